@@ -9,7 +9,7 @@ PACKAGES=(
   libabsl-dev libprotobuf-dev protobuf-compiler
   libyuv-dev libvpx-dev libavutil-dev lzma-dev
   libicu-dev libpixman-1-dev libcairo2-dev
-  rapidjson-dev
+  rapidjson-dev libeigen3-dev
 )
 
 missing=()

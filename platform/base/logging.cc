@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_line.h"
+#include "base/strings/pattern.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -23,6 +26,19 @@ namespace {
 std::atomic<int> g_min_log_level{LOGGING_INFO};
 std::atomic<int> g_vlog_level{0};
 std::atomic<LogMessageHandlerFunction> g_handler{nullptr};
+std::atomic<LoggingDestination> g_destination{LOG_DEFAULT};
+
+// The log file, when LOG_TO_FILE is on.
+std::mutex& LogFileLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+FILE* g_log_file = nullptr;  // Guarded by LogFileLock().
+
+void WriteToStderr(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
 
 struct VModulePattern {
   std::string pattern;
@@ -39,31 +55,21 @@ std::vector<VModulePattern>& VModulePatterns() {
   return patterns;
 }
 
-// Glob match with '*' and '?'; '\' and '/' are treated as one separator.
-bool MatchVlogPattern(std::string_view s, std::string_view p) {
-  size_t si = 0, pi = 0, star = std::string_view::npos, mark = 0;
-  auto same = [](char a, char b) {
-    if ((a == '/' || a == '\\') && (b == '/' || b == '\\'))
-      return true;
-    return a == b;
-  };
-  while (si < s.size()) {
-    if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && same(s[si], p[pi])))) {
-      ++si;
-      ++pi;
-    } else if (pi < p.size() && p[pi] == '*') {
-      star = pi++;
-      mark = si;
-    } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
-    }
+// '\\' and '/' count as one separator: patterns are stored with '/', and
+// paths are rewritten only when they hold a '\\'.
+std::string WithForwardSlashes(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\\')
+      c = '/';
   }
-  while (pi < p.size() && p[pi] == '*')
-    ++pi;
-  return pi == p.size();
+  return out;
+}
+
+bool MatchVlogPattern(std::string_view s, std::string_view p) {
+  if (s.find('\\') != std::string_view::npos)
+    return base::MatchPattern(WithForwardSlashes(s), p);
+  return base::MatchPattern(s, p);
 }
 
 std::string_view ModuleOf(std::string_view file) {
@@ -97,6 +103,51 @@ long CurrentProcessId() {
 
 }  // namespace
 
+bool InitLogging(const LoggingSettings& settings) {
+  bool ok = true;
+  {
+    std::lock_guard<std::mutex> guard(LogFileLock());
+    if (g_log_file) {
+      std::fclose(g_log_file);
+      g_log_file = nullptr;
+    }
+    if (settings.logging_dest & LOG_TO_FILE) {
+#if defined(_WIN32)
+      g_log_file = _wfopen(settings.log_file_path.c_str(),
+                           settings.delete_old == DELETE_OLD_LOG_FILE ? L"w" : L"a");
+#else
+      g_log_file = settings.log_file_path.empty()
+                       ? nullptr
+                       : std::fopen(settings.log_file_path.c_str(),
+                                    settings.delete_old == DELETE_OLD_LOG_FILE ? "w" : "a");
+#endif
+      ok = g_log_file != nullptr;
+    }
+  }
+  g_destination = settings.logging_dest;
+
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+    if (command_line.HasSwitch("v")) {
+      std::string text = command_line.GetSwitchValueASCII("v");
+      char* end = nullptr;
+      long level = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || level < 0 || level > 1000) {
+        ok = false;
+      } else {
+        SetVlogLevel(static_cast<int>(level));
+      }
+    }
+    if (command_line.HasSwitch("vmodule"))
+      SetVModule(command_line.GetSwitchValueASCII("vmodule"));
+  }
+  return ok;
+}
+
+LoggingDestination GetLoggingDestination() {
+  return g_destination;
+}
+
 void SetMinLogLevel(LogSeverity level) {
   g_min_log_level = level < LOGGING_FATAL ? level : LOGGING_FATAL;
 }
@@ -124,7 +175,7 @@ void SetVModule(const std::string& vmodule) {
       long level = std::strtol(level_text.c_str(), &parse_end, 10);
       if (!level_text.empty() && parse_end && *parse_end == '\0') {
         bool path = pattern.find_first_of("/\\") != std::string::npos;
-        parsed.push_back({pattern, static_cast<int>(level), path});
+        parsed.push_back({WithForwardSlashes(pattern), static_cast<int>(level), path});
       }
     }
     start = end + 1;
@@ -209,10 +260,30 @@ void LogMessage::Flush() {
       std::abort();
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-  if (severity_ >= LOGGING_FATAL)
+  const LoggingDestination destination = g_destination;
+  if (destination & LOG_TO_STDERR)
+    WriteToStderr(text);
+  if (destination & LOG_TO_SYSTEM_DEBUG_LOG) {
+#if defined(_WIN32)
+    ::OutputDebugStringA(text.c_str());
+#else
+    if (!(destination & LOG_TO_STDERR))
+      WriteToStderr(text);
+#endif
+  }
+  if (destination & LOG_TO_FILE) {
+    std::lock_guard<std::mutex> guard(LogFileLock());
+    if (g_log_file) {
+      std::fwrite(text.data(), 1, text.size(), g_log_file);
+      std::fflush(g_log_file);
+    }
+  }
+  // A fatal message is never lost, whatever the destinations.
+  if (severity_ >= LOGGING_FATAL) {
+    if (!(destination & (LOG_TO_STDERR | LOG_TO_SYSTEM_DEBUG_LOG)))
+      WriteToStderr(text);
     std::abort();
+  }
 }
 
 LogMessage::~LogMessage() {

@@ -1,6 +1,7 @@
 #ifndef BASE_LOGGING_H_
 #define BASE_LOGGING_H_
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -25,6 +26,40 @@ constexpr LogSeverity LOGGING_DFATAL = LOGGING_FATAL;
 constexpr LogSeverity LOGGING_DFATAL = LOGGING_ERROR;
 #endif
 constexpr LogSeverity LOGGING_DCHECK = LOGGING_FATAL;
+
+// Where messages go. A message handler (below) still sees every message
+// first.
+using LoggingDestination = uint32_t;
+enum : LoggingDestination {
+  LOG_NONE = 0,
+  LOG_TO_FILE = 1 << 0,
+  // The debugger's output on Windows; standard error elsewhere.
+  LOG_TO_SYSTEM_DEBUG_LOG = 1 << 1,
+  LOG_TO_STDERR = 1 << 2,
+  LOG_TO_ALL = LOG_TO_FILE | LOG_TO_SYSTEM_DEBUG_LOG | LOG_TO_STDERR,
+  LOG_DEFAULT = LOG_TO_STDERR,
+};
+
+enum OldFileDeletionState { APPEND_TO_OLD_LOG_FILE, DELETE_OLD_LOG_FILE };
+
+#if defined(_WIN32)
+using PathString = std::wstring;
+#else
+using PathString = std::string;
+#endif
+
+struct LoggingSettings {
+  LoggingDestination logging_dest = LOG_DEFAULT;
+  // Used with LOG_TO_FILE.
+  PathString log_file_path;
+  OldFileDeletionState delete_old = APPEND_TO_OLD_LOG_FILE;
+};
+
+// Applies |settings|, then the "v" (global verbosity) and "vmodule" switches
+// of the process's command line when it exists. False when the log file
+// cannot be opened or a switch value is malformed; the rest still applies.
+BASE_EXPORT bool InitLogging(const LoggingSettings& settings);
+BASE_EXPORT LoggingDestination GetLoggingDestination();
 
 // Messages below this severity are dropped (FATAL is never dropped).
 BASE_EXPORT void SetMinLogLevel(LogSeverity level);

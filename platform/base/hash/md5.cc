@@ -1,0 +1,157 @@
+#include "base/hash/md5.h"
+
+#include <string.h>
+
+namespace base {
+
+namespace {
+
+constexpr uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a,
+    0xa8304613, 0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be,
+    0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340,
+    0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8,
+    0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c,
+    0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
+    0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92,
+    0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
+    0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+constexpr int kShift[4][4] = {
+    {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+inline uint32_t RotateLeft(uint32_t x, int n) {
+  return (x << n) | (x >> (32 - n));
+}
+
+void Transform(uint32_t state[4], const uint8_t block[64]) {
+  uint32_t m[16];
+  for (int i = 0; i < 16; ++i) {
+    m[i] = static_cast<uint32_t>(block[i * 4]) |
+           (static_cast<uint32_t>(block[i * 4 + 1]) << 8) |
+           (static_cast<uint32_t>(block[i * 4 + 2]) << 16) |
+           (static_cast<uint32_t>(block[i * 4 + 3]) << 24);
+  }
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  for (int i = 0; i < 64; ++i) {
+    uint32_t f;
+    int g;
+    const int round = i / 16;
+    switch (round) {
+      case 0:
+        f = (b & c) | (~b & d);
+        g = i;
+        break;
+      case 1:
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) % 16;
+        break;
+      case 2:
+        f = b ^ c ^ d;
+        g = (3 * i + 5) % 16;
+        break;
+      default:
+        f = c ^ (b | ~d);
+        g = (7 * i) % 16;
+        break;
+    }
+    const uint32_t rotated =
+        RotateLeft(a + f + kSine[i] + m[g], kShift[round][i % 4]);
+    a = d;
+    d = c;
+    c = b;
+    b = b + rotated;
+  }
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+}  // namespace
+
+void MD5Init(MD5Context* context) {
+  context->state[0] = 0x67452301;
+  context->state[1] = 0xefcdab89;
+  context->state[2] = 0x98badcfe;
+  context->state[3] = 0x10325476;
+  context->length = 0;
+  memset(context->buffer, 0, sizeof(context->buffer));
+}
+
+void MD5Update(MD5Context* context, span<const uint8_t> data) {
+  const uint8_t* p = data.data();
+  size_t len = data.size();
+  size_t used = static_cast<size_t>(context->length % 64);
+  context->length += len;
+  if (used > 0) {
+    const size_t take = len < 64 - used ? len : 64 - used;
+    memcpy(context->buffer + used, p, take);
+    used += take;
+    p += take;
+    len -= take;
+    if (used < 64)
+      return;
+    Transform(context->state, context->buffer);
+  }
+  while (len >= 64) {
+    Transform(context->state, p);
+    p += 64;
+    len -= 64;
+  }
+  if (len > 0)
+    memcpy(context->buffer, p, len);
+}
+
+void MD5Update(MD5Context* context, std::string_view data) {
+  MD5Update(context, as_bytes(make_span(data)));
+}
+
+void MD5IntermediateFinal(MD5Digest* digest, const MD5Context* context) {
+  MD5Context copy = *context;
+  MD5Final(digest, &copy);
+}
+
+void MD5Final(MD5Digest* digest, MD5Context* context) {
+  const uint64_t bit_length = context->length * 8;
+  uint8_t pad[72] = {0x80};
+  const size_t used = static_cast<size_t>(context->length % 64);
+  const size_t pad_len = used < 56 ? 56 - used : 120 - used;
+  MD5Update(context, span<const uint8_t>(pad, pad_len));
+  uint8_t length_bytes[8];
+  for (int i = 0; i < 8; ++i)
+    length_bytes[i] = static_cast<uint8_t>(bit_length >> (8 * i));
+  MD5Update(context, span<const uint8_t>(length_bytes, 8));
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j)
+      digest->a[i * 4 + j] = static_cast<uint8_t>(context->state[i] >> (8 * j));
+  }
+  memset(context, 0, sizeof(*context));
+}
+
+std::string MD5DigestToBase16(const MD5Digest& digest) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(32, '0');
+  for (int i = 0; i < 16; ++i) {
+    out[i * 2] = kHex[digest.a[i] >> 4];
+    out[i * 2 + 1] = kHex[digest.a[i] & 0xf];
+  }
+  return out;
+}
+
+void MD5Sum(span<const uint8_t> data, MD5Digest* digest) {
+  MD5Context context;
+  MD5Init(&context);
+  MD5Update(&context, data);
+  MD5Final(digest, &context);
+}
+
+std::string MD5String(std::string_view str) {
+  MD5Digest digest;
+  MD5Sum(as_bytes(make_span(str)), &digest);
+  return MD5DigestToBase16(digest);
+}
+
+}  // namespace base

@@ -1,0 +1,538 @@
+#include "base/json/json_parser.h"
+
+#include <stdint.h>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "base/json/json_common.h"
+#include "base/json/json_reader.h"
+#include "base/strings/utf_string_conversion_utils.h"
+
+namespace base {
+namespace internal {
+
+namespace {
+
+// Bytes that end the fast scan of a string body: the quote, the backslash,
+// control characters and every non-ASCII byte.
+constexpr bool IsPlainStringByte(uint8_t c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+int SaturatedInt(size_t n) {
+  return n > static_cast<size_t>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(n);
+}
+
+}  // namespace
+
+// An open dictionary or list. Its members so far sit at the end of the
+// parser's shared `entries_` or `items_`, from `start` on.
+struct JSONParser::Frame {
+  Frame(bool dict, size_t first) : is_dict(dict), start(first) {}
+  bool is_dict;
+  size_t start;
+  std::string key;  // The key whose value is being parsed.
+};
+
+// static
+const char* JSONParser::ErrorToString(Error error) {
+  switch (error) {
+    case Error::kNone:
+      return "";
+    case Error::kUnexpectedEnd:
+      return "Unexpected end of input.";
+    case Error::kUnexpectedToken:
+      return "Unexpected token.";
+    case Error::kTrailingComma:
+      return "Trailing comma not allowed.";
+    case Error::kTooMuchNesting:
+      return "Too much nesting.";
+    case Error::kUnexpectedDataAfterRoot:
+      return "Unexpected data after root element.";
+    case Error::kUnquotedDictionaryKey:
+      return "Dictionary keys must be quoted.";
+    case Error::kExpectedColon:
+      return "Expected ':' after dictionary key.";
+    case Error::kInvalidEscape:
+      return "Invalid escape sequence.";
+    case Error::kInvalidSurrogate:
+      return "Unpaired surrogate in Unicode escape.";
+    case Error::kInvalidUTF8:
+      return "Invalid UTF-8 sequence.";
+    case Error::kControlCharacter:
+      return "Control character in string.";
+    case Error::kInvalidNumber:
+      return "Invalid number.";
+    case Error::kUnrepresentableNumber:
+      return "Number out of range.";
+    case Error::kUnterminatedComment:
+      return "Unterminated comment.";
+  }
+  return "Unknown error.";
+}
+
+JSONParser::JSONParser(int options, size_t max_depth)
+    : options_(options), max_depth_(std::min(max_depth, kAbsoluteMaxJSONDepth)) {}
+
+JSONParser::~JSONParser() = default;
+
+std::optional<Value> JSONParser::Parse(std::string_view input) {
+  input_ = input;
+  pos_ = 0;
+  stack_.clear();
+  entries_.clear();
+  items_.clear();
+  error_ = Error::kNone;
+  error_line_ = 0;
+  error_column_ = 0;
+  Value result;
+  const bool ok = ParseDocument(&result);
+  stack_.clear();
+  entries_.clear();
+  items_.clear();
+  if (!ok)
+    return std::nullopt;
+  return result;
+}
+
+bool JSONParser::Fail(Error error, size_t pos) {
+  error_ = error;
+  pos = std::min(pos, input_.size());
+  size_t line = 1;
+  size_t line_start = 0;
+  for (size_t i = 0; i < pos; ++i) {
+    if (input_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  error_line_ = SaturatedInt(line);
+  error_column_ = SaturatedInt(pos - line_start + 1);
+  return false;
+}
+
+bool JSONParser::SkipWhitespaceAndComments() {
+  const size_t size = input_.size();
+  while (pos_ < size) {
+    const char c = input_[pos_];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++pos_;
+      continue;
+    }
+    if (c != '/' || !(options_ & JSON_ALLOW_COMMENTS) || pos_ + 1 >= size)
+      return true;
+    const char next = input_[pos_ + 1];
+    if (next == '/') {
+      const size_t eol = input_.find('\n', pos_ + 2);
+      pos_ = eol == std::string_view::npos ? size : eol + 1;
+    } else if (next == '*') {
+      const size_t close = input_.find("*/", pos_ + 2);
+      if (close == std::string_view::npos)
+        return Fail(Error::kUnterminatedComment, pos_);
+      pos_ = close + 2;
+    } else {
+      return true;
+    }
+  }
+  return true;
+}
+
+bool JSONParser::ParseDocument(Value* out) {
+  const size_t size = input_.size();
+  while (true) {
+    // Parse a value, or open a container and go round for its first member.
+    if (!SkipWhitespace())
+      return false;
+    if (pos_ >= size)
+      return Fail(Error::kUnexpectedEnd, pos_);
+    Value value;
+    const char c = input_[pos_];
+    switch (c) {
+      case '{':
+      case '[': {
+        if (stack_.size() >= max_depth_)
+          return Fail(Error::kTooMuchNesting, pos_);
+        ++pos_;
+        stack_.emplace_back(c == '{', c == '{' ? entries_.size() : items_.size());
+        if (!SkipWhitespace())
+          return false;
+        if (pos_ < size && input_[pos_] == (c == '{' ? '}' : ']')) {
+          ++pos_;
+          value = CloseTop();
+          break;
+        }
+        if (c == '{' && !ParseKeyAndColon(stack_.back()))
+          return false;
+        continue;
+      }
+      case '"': {
+        std::string s;
+        if (!ParseString(&s))
+          return false;
+        value = Value(std::move(s));
+        break;
+      }
+      case 't':
+        if (!ParseLiteral("true"))
+          return false;
+        value = Value(true);
+        break;
+      case 'f':
+        if (!ParseLiteral("false"))
+          return false;
+        value = Value(false);
+        break;
+      case 'n':
+        if (!ParseLiteral("null"))
+          return false;
+        break;
+      default:
+        if (c == '-' || IsDigit(c)) {
+          if (!ParseNumber(&value))
+            return false;
+          break;
+        }
+        return Fail(Error::kUnexpectedToken, pos_);
+    }
+
+    // A value is complete: hand it to the enclosing container, closing
+    // containers for as long as closers follow.
+    while (true) {
+      if (stack_.empty()) {
+        if (!SkipWhitespace())
+          return false;
+        if (pos_ != size)
+          return Fail(Error::kUnexpectedDataAfterRoot, pos_);
+        *out = std::move(value);
+        return true;
+      }
+      Frame& top = stack_.back();
+      if (top.is_dict)
+        entries_.emplace_back(std::move(top.key), std::make_unique<Value>(std::move(value)));
+      else
+        items_.push_back(std::move(value));
+      if (!SkipWhitespace())
+        return false;
+      if (pos_ >= size)
+        return Fail(Error::kUnexpectedEnd, pos_);
+      const char closer = top.is_dict ? '}' : ']';
+      const char next = input_[pos_];
+      if (next == closer) {
+        ++pos_;
+        value = CloseTop();
+        continue;
+      }
+      if (next != ',')
+        return Fail(Error::kUnexpectedToken, pos_);
+      const size_t comma = pos_++;
+      if (!SkipWhitespace())
+        return false;
+      if (pos_ < size && input_[pos_] == closer) {
+        if (!(options_ & JSON_ALLOW_TRAILING_COMMAS))
+          return Fail(Error::kTrailingComma, comma);
+        ++pos_;
+        value = CloseTop();
+        continue;
+      }
+      if (top.is_dict && !ParseKeyAndColon(top))
+        return false;
+      break;  // Parse the next member.
+    }
+  }
+}
+
+Value JSONParser::CloseTop() {
+  const Frame& top = stack_.back();
+  Value result;
+  if (top.is_dict) {
+    const auto first = entries_.begin() + static_cast<ptrdiff_t>(top.start);
+    Value::Dict::Storage members(std::make_move_iterator(first),
+                                 std::make_move_iterator(entries_.end()));
+    entries_.erase(first, entries_.end());
+    result = Value(Value::Dict(std::move(members)));
+  } else {
+    const auto first = items_.begin() + static_cast<ptrdiff_t>(top.start);
+    std::vector<Value> members(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+    items_.erase(first, items_.end());
+    result = Value(Value::List(std::move(members)));
+  }
+  stack_.pop_back();
+  return result;
+}
+
+bool JSONParser::ParseKeyAndColon(Frame& frame) {
+  if (pos_ >= input_.size())
+    return Fail(Error::kUnexpectedEnd, pos_);
+  if (input_[pos_] != '"')
+    return Fail(Error::kUnquotedDictionaryKey, pos_);
+  if (!ParseString(&frame.key))
+    return false;
+  if (!SkipWhitespace())
+    return false;
+  if (pos_ >= input_.size())
+    return Fail(Error::kUnexpectedEnd, pos_);
+  if (input_[pos_] != ':')
+    return Fail(Error::kExpectedColon, pos_);
+  ++pos_;
+  return true;
+}
+
+bool JSONParser::ParseString(std::string* out) {
+  const char* data = input_.data();
+  const size_t size = input_.size();
+  out->clear();
+  ++pos_;  // The opening quote.
+  size_t run = pos_;
+  while (true) {
+    while (pos_ < size && IsPlainStringByte(static_cast<uint8_t>(data[pos_])))
+      ++pos_;
+    if (pos_ >= size)
+      return Fail(Error::kUnexpectedEnd, pos_);
+    const uint8_t c = static_cast<uint8_t>(data[pos_]);
+    if (c == '"') {
+      out->append(data + run, pos_ - run);
+      ++pos_;
+      return true;
+    }
+    if (c == '\\') {
+      out->append(data + run, pos_ - run);
+      if (!ParseEscape(out))
+        return false;
+      run = pos_;
+      continue;
+    }
+    if (c < 0x20) {
+      const bool allowed = (options_ & JSON_ALLOW_CONTROL_CHARS_IN_STRINGS) ||
+                           ((c == '\n' || c == '\r') && (options_ & JSON_ALLOW_NEWLINES_IN_STRINGS));
+      if (!allowed)
+        return Fail(Error::kControlCharacter, pos_);
+      ++pos_;
+      continue;
+    }
+    // A multi-byte sequence.
+    size_t last = pos_;
+    base_icu::UChar32 code_point;
+    if (!ReadUnicodeCharacter(data, size, &last, &code_point)) {
+      if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
+        return Fail(Error::kInvalidUTF8, pos_);
+      out->append(data + run, pos_ - run);
+      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
+      run = last + 1;
+    }
+    pos_ = last + 1;
+  }
+}
+
+bool JSONParser::ParseHex(size_t pos, size_t digits, unsigned* out) const {
+  if (pos + digits > input_.size())
+    return false;
+  unsigned value = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    const int d = HexValue(input_[pos + i]);
+    if (d < 0)
+      return false;
+    value = value * 16 + static_cast<unsigned>(d);
+  }
+  *out = value;
+  return true;
+}
+
+bool JSONParser::ParseEscape(std::string* out) {
+  const size_t backslash = pos_;
+  if (pos_ + 1 >= input_.size())
+    return Fail(Error::kUnexpectedEnd, input_.size());
+  const char c = input_[pos_ + 1];
+  pos_ += 2;
+  switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+      out->push_back(c);
+      return true;
+    case 'b':
+      out->push_back('\b');
+      return true;
+    case 'f':
+      out->push_back('\f');
+      return true;
+    case 'n':
+      out->push_back('\n');
+      return true;
+    case 'r':
+      out->push_back('\r');
+      return true;
+    case 't':
+      out->push_back('\t');
+      return true;
+    case 'v':
+      if (!(options_ & JSON_ALLOW_VERT_TAB))
+        return Fail(Error::kInvalidEscape, backslash);
+      out->push_back('\v');
+      return true;
+    case 'x': {
+      unsigned byte;
+      if (!(options_ & JSON_ALLOW_X_ESCAPES) || !ParseHex(pos_, 2, &byte))
+        return Fail(Error::kInvalidEscape, backslash);
+      pos_ += 2;
+      WriteUnicodeCharacter(static_cast<base_icu::UChar32>(byte), out);
+      return true;
+    }
+    case 'u': {
+      unsigned unit;
+      if (!ParseHex(pos_, 4, &unit))
+        return Fail(Error::kInvalidEscape, backslash);
+      pos_ += 4;
+      if (unit < 0xD800 || unit > 0xDFFF) {
+        WriteUnicodeCharacter(static_cast<base_icu::UChar32>(unit), out);
+        return true;
+      }
+      unsigned low;
+      if (unit <= 0xDBFF && pos_ + 1 < input_.size() && input_[pos_] == '\\' &&
+          input_[pos_ + 1] == 'u' && ParseHex(pos_ + 2, 4, &low) && low >= 0xDC00 &&
+          low <= 0xDFFF) {
+        pos_ += 6;
+        WriteUnicodeCharacter(
+            static_cast<base_icu::UChar32>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)),
+            out);
+        return true;
+      }
+      // An unpaired surrogate; whatever follows is parsed on its own.
+      if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
+        return Fail(Error::kInvalidSurrogate, backslash);
+      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
+      return true;
+    }
+    default:
+      return Fail(Error::kInvalidEscape, backslash);
+  }
+}
+
+bool JSONParser::ParseLiteral(std::string_view literal) {
+  for (size_t i = 0; i < literal.size(); ++i) {
+    if (pos_ + i >= input_.size())
+      return Fail(Error::kUnexpectedEnd, pos_ + i);
+    if (input_[pos_ + i] != literal[i])
+      return Fail(Error::kUnexpectedToken, pos_ + i);
+  }
+  pos_ += literal.size();
+  return true;
+}
+
+bool JSONParser::ParseNumber(Value* out) {
+  const size_t size = input_.size();
+  const size_t start = pos_;
+  auto digit_at = [&](size_t p) { return p < size && IsDigit(input_[p]); };
+
+  const bool negative = input_[pos_] == '-';
+  if (negative)
+    ++pos_;
+  // Integer part: 0, or a non-zero digit and more digits.
+  if (!digit_at(pos_))
+    return Fail(Error::kInvalidNumber, pos_);
+  const size_t int_start = pos_;
+  if (input_[pos_] == '0') {
+    ++pos_;
+    if (digit_at(pos_))
+      return Fail(Error::kInvalidNumber, pos_);  // Leading zero.
+  } else {
+    while (digit_at(pos_))
+      ++pos_;
+  }
+  const size_t int_end = pos_;
+  size_t frac_start = pos_, frac_end = pos_;
+  bool integral = true;
+  if (pos_ < size && input_[pos_] == '.') {
+    ++pos_;
+    if (!digit_at(pos_))
+      return Fail(Error::kInvalidNumber, pos_);
+    frac_start = pos_;
+    while (digit_at(pos_))
+      ++pos_;
+    frac_end = pos_;
+    integral = false;
+  }
+  int64_t exponent = 0;
+  if (pos_ < size && (input_[pos_] == 'e' || input_[pos_] == 'E')) {
+    ++pos_;
+    bool exp_negative = false;
+    if (pos_ < size && (input_[pos_] == '+' || input_[pos_] == '-')) {
+      exp_negative = input_[pos_] == '-';
+      ++pos_;
+    }
+    if (!digit_at(pos_))
+      return Fail(Error::kInvalidNumber, pos_);
+    while (digit_at(pos_)) {
+      // Saturates far beyond any double's range.
+      if (exponent < 1000000000)
+        exponent = exponent * 10 + (input_[pos_] - '0');
+      ++pos_;
+    }
+    if (exp_negative)
+      exponent = -exponent;
+    integral = false;
+  }
+
+  // Integers of up to ten digits are exact in int64; keep those in int32.
+  if (integral && int_end - int_start <= 10) {
+    int64_t magnitude = 0;
+    for (size_t i = int_start; i < int_end; ++i)
+      magnitude = magnitude * 10 + (input_[i] - '0');
+    const int64_t v = negative ? -magnitude : magnitude;
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+      *out = Value(static_cast<int>(v));
+      return true;
+    }
+  }
+
+  double d = 0;
+  const char* first = input_.data() + start;
+  const char* last = input_.data() + pos_;
+  const std::from_chars_result r = std::from_chars(first, last, d);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Either beyond the largest double (refused) or below the smallest
+    // subnormal, which rounds to zero. The decimal exponent of the leading
+    // significant digit tells the two apart.
+    int64_t lead = 0;
+    if (input_[int_start] != '0') {
+      lead = static_cast<int64_t>(int_end - int_start) - 1;
+    } else {
+      size_t i = frac_start;
+      while (i < frac_end && input_[i] == '0')
+        ++i;
+      lead = -static_cast<int64_t>(i - frac_start) - 1;
+    }
+    if (lead + exponent > 0)
+      return Fail(Error::kUnrepresentableNumber, start);
+    *out = Value(negative ? -0.0 : 0.0);
+    return true;
+  }
+  if (r.ec != std::errc() || r.ptr != last)
+    return Fail(Error::kInvalidNumber, start);
+  *out = Value(d);
+  return true;
+}
+
+}  // namespace internal
+}  // namespace base

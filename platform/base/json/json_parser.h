@@ -1,0 +1,101 @@
+#ifndef BASE_JSON_JSON_PARSER_H_
+#define BASE_JSON_JSON_PARSER_H_
+
+#include <stddef.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/base_export.h"
+#include "base/values.h"
+
+namespace base {
+namespace internal {
+
+// The parser behind JSONReader. It is iterative: nesting lives on an
+// explicit stack, so even a million opening brackets use no more machine
+// stack than one. See json_reader.h for the grammar and the options.
+class BASE_EXPORT JSONParser {
+ public:
+  enum class Error {
+    kNone = 0,
+    kUnexpectedEnd,
+    kUnexpectedToken,
+    kTrailingComma,
+    kTooMuchNesting,
+    kUnexpectedDataAfterRoot,
+    kUnquotedDictionaryKey,
+    kExpectedColon,
+    kInvalidEscape,
+    kInvalidSurrogate,
+    kInvalidUTF8,
+    kControlCharacter,
+    kInvalidNumber,
+    kUnrepresentableNumber,
+    kUnterminatedComment,
+  };
+
+  // The stable message text of each error.
+  static const char* ErrorToString(Error error);
+
+  // `max_depth` is clamped to kAbsoluteMaxJSONDepth.
+  JSONParser(int options, size_t max_depth);
+  JSONParser(const JSONParser&) = delete;
+  JSONParser& operator=(const JSONParser&) = delete;
+  ~JSONParser();
+
+  // Parses one document. On failure returns no value and records the error
+  // and the 1-based line and column (in bytes) of the offending character,
+  // or of the end of the input when it ended too early. Lines end at '\n'.
+  std::optional<Value> Parse(std::string_view input);
+
+  Error error() const { return error_; }
+  std::string error_message() const { return ErrorToString(error_); }
+  int error_line() const { return error_line_; }
+  int error_column() const { return error_column_; }
+
+ private:
+  struct Frame;
+
+  bool ParseDocument(Value* out);
+  // Skips whitespace and, when allowed, comments; false on an unterminated
+  // comment.
+  bool SkipWhitespace() {
+    if (pos_ < input_.size()) {
+      const char c = input_[pos_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '/')
+        return true;
+    }
+    return SkipWhitespaceAndComments();
+  }
+  bool SkipWhitespaceAndComments();
+  bool ParseKeyAndColon(Frame& frame);
+  bool ParseString(std::string* out);
+  bool ParseEscape(std::string* out);
+  bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
+  bool ParseLiteral(std::string_view literal);
+  bool ParseNumber(Value* out);
+  Value CloseTop();
+
+  bool Fail(Error error, size_t pos);
+
+  const int options_;
+  const size_t max_depth_;
+  std::string_view input_;
+  size_t pos_ = 0;
+  std::vector<Frame> stack_;
+  // Members of the open containers, innermost last.
+  Value::Dict::Storage entries_;
+  std::vector<Value> items_;
+
+  Error error_ = Error::kNone;
+  int error_line_ = 0;
+  int error_column_ = 0;
+};
+
+}  // namespace internal
+}  // namespace base
+
+#endif  // BASE_JSON_JSON_PARSER_H_

@@ -1,0 +1,451 @@
+#ifndef BASE_VALUES_H_
+#define BASE_VALUES_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <iosfwd>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/base_export.h"
+
+namespace base {
+
+namespace internal {
+class JSONParser;
+}  // namespace internal
+
+// A JSON-like value: none (null), a boolean, a 32-bit integer, a double, a
+// UTF-8 string, a binary blob, a dictionary (`Value::Dict`) or a list
+// (`Value::List`). Values are move-only; Clone() makes a deep copy.
+//
+// The typed getters `GetX()` CHECK that the value holds that type;
+// `GetIfX()` returns an empty optional or a null pointer instead.
+// GetDouble()/GetIfDouble() also accept an integer, which they convert.
+class BASE_EXPORT Value {
+ public:
+  using BlobStorage = std::vector<uint8_t>;
+
+  // The order of the types is the order of the alternatives of `data_` and
+  // the order used by operator<.
+  enum class Type : unsigned char {
+    NONE = 0,
+    BOOLEAN,
+    INTEGER,
+    DOUBLE,
+    STRING,
+    BINARY,
+    DICT,
+    LIST,
+  };
+
+  class Dict;
+  class List;
+
+  // A dictionary from string keys to values. Keys are unique and kept in
+  // ascending byte order; iteration visits them in that order and yields
+  // `(const std::string& key, Value& value)` pairs. Each value lives in its
+  // own allocation, so a `Value*` returned by Set() or Find() stays valid
+  // until that key is removed or overwritten, whatever else is inserted.
+  //
+  // A dotted path ("a.b.c") walks nested dictionaries: every component but
+  // the last must name a dictionary. Keys that contain dots cannot be reached
+  // by a dotted path; use Find() for them.
+  class BASE_EXPORT Dict {
+   private:
+    using Storage = std::vector<std::pair<std::string, std::unique_ptr<Value>>>;
+
+   public:
+    template <bool kConst>
+    class Iterator {
+     public:
+      using ValueRef = std::conditional_t<kConst, const Value&, Value&>;
+      using reference = std::pair<const std::string&, ValueRef>;
+      using value_type = reference;
+      using difference_type = std::ptrdiff_t;
+      using iterator_category = std::bidirectional_iterator_tag;
+      // operator-> hands out a pointer into this holder.
+      class pointer {
+       public:
+        explicit pointer(reference ref) : ref_(ref) {}
+        const reference* operator->() const { return &ref_; }
+
+       private:
+        reference ref_;
+      };
+
+      Iterator() = default;
+
+      // A mutable iterator converts to a const one.
+      template <bool kOtherConst, typename = std::enable_if_t<kConst && !kOtherConst>>
+      Iterator(const Iterator<kOtherConst>& other)  // NOLINT(google-explicit-constructor)
+          : it_(other.it_) {}
+
+      reference operator*() const { return reference(it_->first, *it_->second); }
+      pointer operator->() const { return pointer(**this); }
+
+      Iterator& operator++() {
+        ++it_;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator tmp = *this;
+        ++it_;
+        return tmp;
+      }
+      Iterator& operator--() {
+        --it_;
+        return *this;
+      }
+      Iterator operator--(int) {
+        Iterator tmp = *this;
+        --it_;
+        return tmp;
+      }
+
+      friend bool operator==(const Iterator& a, const Iterator& b) { return a.it_ == b.it_; }
+
+     private:
+      friend class Dict;
+      template <bool>
+      friend class Iterator;
+      using Base = std::conditional_t<kConst, Storage::const_iterator, Storage::iterator>;
+      explicit Iterator(Base it) : it_(it) {}
+      Base it_{};
+    };
+
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    Dict();
+    Dict(Dict&&) noexcept;
+    Dict& operator=(Dict&&) noexcept;
+    Dict(const Dict&) = delete;
+    Dict& operator=(const Dict&) = delete;
+    ~Dict();
+
+    Dict Clone() const;
+
+    bool empty() const { return storage_.empty(); }
+    size_t size() const { return storage_.size(); }
+    void clear();
+
+    iterator begin() { return iterator(storage_.begin()); }
+    iterator end() { return iterator(storage_.end()); }
+    const_iterator begin() const { return const_iterator(storage_.begin()); }
+    const_iterator end() const { return const_iterator(storage_.end()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    bool contains(std::string_view key) const;
+    iterator find(std::string_view key);
+    const_iterator find(std::string_view key) const;
+    // Removes the entry at `pos` and returns the iterator after it.
+    iterator erase(const_iterator pos);
+
+    // The value under `key`, or null.
+    Value* Find(std::string_view key);
+    const Value* Find(std::string_view key) const;
+
+    // Typed lookups: empty when the key is absent or holds another type.
+    // FindDouble() also converts an integer.
+    std::optional<bool> FindBool(std::string_view key) const;
+    std::optional<int> FindInt(std::string_view key) const;
+    std::optional<double> FindDouble(std::string_view key) const;
+    const std::string* FindString(std::string_view key) const;
+    std::string* FindString(std::string_view key);
+    const BlobStorage* FindBlob(std::string_view key) const;
+    BlobStorage* FindBlob(std::string_view key);
+    const Dict* FindDict(std::string_view key) const;
+    Dict* FindDict(std::string_view key);
+    const List* FindList(std::string_view key) const;
+    List* FindList(std::string_view key);
+
+    // Stores `value` under `key`, replacing any previous value, and returns
+    // the stored value. `value` is anything a Value can be constructed from.
+    template <typename T>
+    Value* Set(std::string_view key, T&& value) & {
+      return SetValue(key, Value(std::forward<T>(value)));
+    }
+    // Chaining form: `Value::Dict().Set("a", 1).Set("b", "x")`.
+    template <typename T>
+    Dict&& Set(std::string_view key, T&& value) && {
+      SetValue(key, Value(std::forward<T>(value)));
+      return std::move(*this);
+    }
+
+    // Removes `key`; false when it was absent.
+    bool Remove(std::string_view key);
+    // Removes `key` and returns its value; empty when it was absent.
+    std::optional<Value> Extract(std::string_view key);
+
+    // Moves every entry of `dict` into this one. Where both hold a
+    // dictionary under the same key the two are merged recursively;
+    // otherwise the entry of `dict` replaces this one's.
+    void Merge(Dict dict);
+
+    // Dotted-path lookups; null or empty when any component is missing or
+    // is not a dictionary, or when the last value has another type.
+    const Value* FindByDottedPath(std::string_view path) const;
+    Value* FindByDottedPath(std::string_view path);
+    std::optional<bool> FindBoolByDottedPath(std::string_view path) const;
+    std::optional<int> FindIntByDottedPath(std::string_view path) const;
+    std::optional<double> FindDoubleByDottedPath(std::string_view path) const;
+    const std::string* FindStringByDottedPath(std::string_view path) const;
+    std::string* FindStringByDottedPath(std::string_view path);
+    const BlobStorage* FindBlobByDottedPath(std::string_view path) const;
+    const Dict* FindDictByDottedPath(std::string_view path) const;
+    Dict* FindDictByDottedPath(std::string_view path);
+    const List* FindListByDottedPath(std::string_view path) const;
+    List* FindListByDottedPath(std::string_view path);
+
+    // Stores `value` at `path`, creating missing intermediate dictionaries.
+    // Fails (returns null, changes nothing) when an intermediate component
+    // exists and is not a dictionary: existing data is never replaced by a
+    // dictionary implicitly.
+    template <typename T>
+    Value* SetByDottedPath(std::string_view path, T&& value) & {
+      return SetValueByDottedPath(path, Value(std::forward<T>(value)));
+    }
+    template <typename T>
+    Dict&& SetByDottedPath(std::string_view path, T&& value) && {
+      SetValueByDottedPath(path, Value(std::forward<T>(value)));
+      return std::move(*this);
+    }
+
+    // Removes the value at `path`; false when there was none. Intermediate
+    // dictionaries are kept, even when left empty.
+    bool RemoveByDottedPath(std::string_view path);
+    std::optional<Value> ExtractByDottedPath(std::string_view path);
+
+    // Pretty-printed JSON-like text, for logs and test failures.
+    std::string DebugString() const;
+
+    friend bool operator==(const Dict& lhs, const Dict& rhs);
+    friend bool operator<(const Dict& lhs, const Dict& rhs);
+    friend bool operator>(const Dict& lhs, const Dict& rhs) { return rhs < lhs; }
+    friend bool operator<=(const Dict& lhs, const Dict& rhs) { return !(rhs < lhs); }
+    friend bool operator>=(const Dict& lhs, const Dict& rhs) { return !(lhs < rhs); }
+
+   private:
+    friend class Value;
+    friend class internal::JSONParser;
+
+    // Takes entries in any order; where a key repeats, the last entry wins.
+    explicit Dict(Storage entries);
+
+    Value* SetValue(std::string_view key, Value&& value);
+    Value* SetValueByDottedPath(std::string_view path, Value&& value);
+    Storage::iterator LowerBound(std::string_view key);
+    Storage::const_iterator LowerBound(std::string_view key) const;
+
+    Storage storage_;
+  };
+
+  // A sequence of values.
+  class BASE_EXPORT List {
+   private:
+    using Storage = std::vector<Value>;
+
+   public:
+    using value_type = Value;
+    using iterator = Storage::iterator;
+    using const_iterator = Storage::const_iterator;
+    using reverse_iterator = Storage::reverse_iterator;
+    using const_reverse_iterator = Storage::const_reverse_iterator;
+
+    List();
+    List(List&&) noexcept;
+    List& operator=(List&&) noexcept;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+    ~List();
+
+    List Clone() const;
+
+    bool empty() const;
+    size_t size() const;
+    void clear();
+    void reserve(size_t capacity);
+
+    iterator begin();
+    iterator end();
+    const_iterator begin() const;
+    const_iterator end() const;
+    const_iterator cbegin() const;
+    const_iterator cend() const;
+    reverse_iterator rbegin();
+    reverse_iterator rend();
+    const_reverse_iterator rbegin() const;
+    const_reverse_iterator rend() const;
+
+    // CHECK that the list is not empty / that `index` is in range.
+    Value& front();
+    const Value& front() const;
+    Value& back();
+    const Value& back() const;
+    Value& operator[](size_t index);
+    const Value& operator[](size_t index) const;
+
+    bool contains(const Value& value) const;
+    bool contains(bool value) const;
+    bool contains(int value) const;
+    bool contains(double value) const;
+    bool contains(std::string_view value) const;
+    bool contains(const char* value) const;
+
+    iterator erase(const_iterator pos);
+    iterator erase(const_iterator first, const_iterator last);
+    // Removes every element equal to `value`; returns how many went.
+    size_t EraseValue(const Value& value);
+    // Removes every element for which `pred(const Value&)` holds.
+    template <typename Predicate>
+    size_t EraseIf(Predicate pred) {
+      const size_t old_size = storage_.size();
+      storage_.erase(std::remove_if(storage_.begin(), storage_.end(),
+                                    [&pred](const Value& v) { return pred(v); }),
+                     storage_.end());
+      return old_size - storage_.size();
+    }
+
+    // Appends a value made from `value`.
+    template <typename T>
+    void Append(T&& value) & {
+      AppendValue(Value(std::forward<T>(value)));
+    }
+    // Chaining form: `Value::List().Append(1).Append("x")`.
+    template <typename T>
+    List&& Append(T&& value) && {
+      AppendValue(Value(std::forward<T>(value)));
+      return std::move(*this);
+    }
+
+    // Inserts `value` before `pos`; returns an iterator to it.
+    iterator Insert(const_iterator pos, Value&& value);
+
+    std::string DebugString() const;
+
+    friend bool operator==(const List& lhs, const List& rhs);
+    friend bool operator<(const List& lhs, const List& rhs);
+    friend bool operator>(const List& lhs, const List& rhs) { return rhs < lhs; }
+    friend bool operator<=(const List& lhs, const List& rhs) { return !(rhs < lhs); }
+    friend bool operator>=(const List& lhs, const List& rhs) { return !(lhs < rhs); }
+
+   private:
+    friend class internal::JSONParser;
+
+    explicit List(Storage storage);
+    void AppendValue(Value&& value);
+
+    Storage storage_;
+  };
+
+  // A none value.
+  Value() noexcept;
+  // The default value of `type`: false, 0, 0.0, "" or an empty container.
+  explicit Value(Type type);
+  explicit Value(bool value);
+  explicit Value(int value);
+  // Any double, non-finite ones included (those cannot be written as JSON).
+  explicit Value(double value);
+  explicit Value(const char* value);
+  explicit Value(std::string_view value);
+  explicit Value(std::string&& value) noexcept;
+  explicit Value(const std::string& value);
+  explicit Value(BlobStorage&& value) noexcept;
+  explicit Value(const BlobStorage& value);
+  explicit Value(Dict&& value) noexcept;
+  explicit Value(List&& value) noexcept;
+  // No implicit pointer-to-bool conversion.
+  template <typename T>
+  explicit Value(const T*) = delete;
+
+  Value(Value&&) noexcept;
+  Value& operator=(Value&&) noexcept;
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
+  ~Value();
+
+  // "null", "boolean", "integer", "double", "string", "binary",
+  // "dictionary" or "list".
+  static const char* TypeToString(Type type);
+
+  Value Clone() const;
+
+  Type type() const { return static_cast<Type>(data_.index()); }
+  bool is_none() const { return type() == Type::NONE; }
+  bool is_bool() const { return type() == Type::BOOLEAN; }
+  bool is_int() const { return type() == Type::INTEGER; }
+  bool is_double() const { return type() == Type::DOUBLE; }
+  bool is_string() const { return type() == Type::STRING; }
+  bool is_blob() const { return type() == Type::BINARY; }
+  bool is_dict() const { return type() == Type::DICT; }
+  bool is_list() const { return type() == Type::LIST; }
+
+  std::optional<bool> GetIfBool() const;
+  std::optional<int> GetIfInt() const;
+  // An integer converts; any other type gives none.
+  std::optional<double> GetIfDouble() const;
+  const std::string* GetIfString() const;
+  std::string* GetIfString();
+  const BlobStorage* GetIfBlob() const;
+  BlobStorage* GetIfBlob();
+  const Dict* GetIfDict() const;
+  Dict* GetIfDict();
+  const List* GetIfList() const;
+  List* GetIfList();
+
+  bool GetBool() const;
+  int GetInt() const;
+  double GetDouble() const;
+  const std::string& GetString() const;
+  std::string& GetString();
+  const BlobStorage& GetBlob() const;
+  BlobStorage& GetBlob();
+  const Dict& GetDict() const;
+  Dict& GetDict();
+  const List& GetList() const;
+  List& GetList();
+
+  // Move the payload out (CHECK on the wrong type); the value keeps its
+  // type with an empty payload.
+  std::string TakeString() &&;
+  BlobStorage TakeBlob() &&;
+  Dict TakeDict() &&;
+  List TakeList() &&;
+
+  // Pretty-printed JSON-like text, for logs and test failures. Unlike the
+  // JSON writer it never fails: binary values print as "<binary: N bytes>"
+  // strings and non-finite doubles as "NaN", "Infinity" or "-Infinity"
+  // strings.
+  std::string DebugString() const;
+
+  // Values of different types are unequal (the integer 1 is not the double
+  // 1.0). Ordering is by type first, then by content.
+  friend bool operator==(const Value& lhs, const Value& rhs);
+  friend bool operator<(const Value& lhs, const Value& rhs);
+  friend bool operator>(const Value& lhs, const Value& rhs) { return rhs < lhs; }
+  friend bool operator<=(const Value& lhs, const Value& rhs) { return !(rhs < lhs); }
+  friend bool operator>=(const Value& lhs, const Value& rhs) { return !(lhs < rhs); }
+
+ private:
+  std::variant<std::monostate, bool, int, double, std::string, BlobStorage, Dict, List> data_;
+};
+
+BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value& value);
+BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value::Dict& dict);
+BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value::List& list);
+BASE_EXPORT std::ostream& operator<<(std::ostream& out, Value::Type type);
+
+}  // namespace base
+
+#endif  // BASE_VALUES_H_
