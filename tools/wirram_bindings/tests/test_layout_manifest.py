@@ -1,0 +1,412 @@
+"""Computed layouts against the record tables of the module descriptions.
+
+Each entry: record -> (byte size, version table or None when unversioned,
+{field: (offset, bit or None, 1-based field index)}). Fields a table does not
+list are not checked; a table that gives a full declaration lists them all.
+"""
+
+import os
+import unittest
+
+from wirram_idl import layout
+from tests.support import MANIFEST, load
+
+U = None  # unversioned
+
+STRUCTS = {
+    "compositing.wirram": {
+        "FrameSinkId": (16, U, {"client_id": (8, None, 1),
+                                "sink_id": (12, None, 2)}),
+        "LocalSurfaceId": (24, U, {"parent_sequence_number": (8, None, 1),
+                                   "child_sequence_number": (12, None, 2),
+                                   "embed_token": (16, None, 3)}),
+        "BeginFrameArgs": (72, U, {
+            "frame_time": (8, None, 1), "deadline": (16, None, 2),
+            "interval": (24, None, 3), "source_id": (32, None, 4),
+            "sequence_number": (40, None, 5),
+            "frames_throttled_since_last": (48, None, 6),
+            "trace_id": (56, None, 7), "type": (64, None, 8),
+            "on_critical_path": (68, 0, 9), "animate_only": (68, 1, 10)}),
+        "BeginFrameAck": (40, U, {"source_id": (8, None, 1),
+                                  "sequence_number": (16, None, 2),
+                                  "trace_id": (24, None, 3),
+                                  "has_damage": (32, 0, 4)}),
+        "MultiplanarFormat": (24, U, {"plane_config": (8, None, 1),
+                                      "subsampling": (12, None, 2),
+                                      "channel_format": (16, None, 3)}),
+        "BundledFrameSubmission": (32, U, {"sink_id": (8, None, 1),
+                                           "data": (16, None, 2)}),
+        "BundledCompositorFrame": (40, U, {
+            "local_surface_id": (8, None, 1), "frame": (16, None, 2),
+            "hit_test_region_list": (24, None, 3),
+            "submit_time": (32, None, 4)}),
+        "BundledReturnedResources": (24, U, {"sink_id": (8, None, 1),
+                                             "resources": (16, None, 2)}),
+        "BeginFrameInfo": (32, U, {"sink_id": (8, None, 1),
+                                   "args": (16, None, 2),
+                                   "details": (24, None, 3)}),
+    },
+    "frame_sink_manager.wirram": {
+        "SurfaceId": (24, U, {"frame_sink_id": (8, None, 1),
+                              "local_surface_id": (16, None, 2)}),
+        "SurfaceInfo": (32, U, {"surface_id": (8, None, 1),
+                                "device_scale_factor": (16, None, 2),
+                                "size_in_pixels": (24, None, 3)}),
+        "AggregatedHitTestRegion": (48, U, {
+            "frame_sink_id": (8, None, 1), "flags": (16, None, 2),
+            "async_hit_test_reasons": (20, None, 3), "rect": (24, None, 4),
+            "child_count": (32, None, 5), "transform": (40, None, 6)}),
+        "CopyOutputRequest": (64, U, {
+            "result_format": (8, None, 1), "result_destination": (12, None, 2),
+            "scale_from": (16, None, 3), "scale_to": (24, None, 4),
+            "source": (32, None, 5), "area": (40, None, 6),
+            "result_selection": (48, None, 7), "result_sender": (56, None, 8)}),
+        # Packed bools, associated receivers and remotes aligned to 4.
+        "RootCompositorFrameSinkParams": (64, U, {
+            "frame_sink_id": (8, None, 1), "widget": (16, None, 2),
+            "gpu_compositing": (24, 0, 3), "renderer_settings": (32, None, 4),
+            "send_swap_size_notifications": (24, 1, 5),
+            "disable_frame_rate_limit": (24, 2, 6),
+            "set_present_duration_allowed": (24, 3, 7),
+            "compositor_frame_sink": (28, None, 8),
+            "compositor_frame_sink_client": (40, None, 9),
+            "display_private": (48, None, 10), "display_client": (52, None, 11),
+            "external_begin_frame_controller": (60, None, 12)}),
+        "FrameCountingData": (16, U, {"per_sink_data": (8, None, 1)}),
+        "PerSinkFrameCount": (24, U, {"type": (8, None, 1),
+                                      "is_root": (12, 0, 2),
+                                      "presented_frames": (16, None, 3)}),
+    },
+    "gfx.wirram": {
+        "GpuMemoryBufferHandle": (40, U, {"id": (8, None, 1),
+                                          "offset": (16, None, 2),
+                                          "stride": (20, None, 3),
+                                          "platform_handle": (24, None, 4)}),
+        "DXGIHandle": (32, U, {"buffer_handle": (8, None, 1),
+                               "token": (16, None, 2),
+                               "shared_memory_handle": (24, None, 3)}),
+        "DXGIHandleToken": (16, U, {"value": (8, None, 1)}),
+        "Size": (16, U, {"width": (8, None, 1), "height": (12, None, 2)}),
+        "Rect": (24, U, {"x": (8, None, 1), "y": (12, None, 2),
+                         "width": (16, None, 3), "height": (20, None, 4)}),
+        "Transform": (16, U, {"matrix": (8, None, 1)}),
+    },
+    "gpu.wirram": {
+        "SyncToken": (32, U, {"verified_flush": (8, 0, 1),
+                              "namespace_id": (12, None, 2),
+                              "command_buffer_id": (16, None, 3),
+                              "release_count": (24, None, 4)}),
+        "Mailbox": (16, U, {"name": (8, None, 1)}),
+    },
+    "media_session.wirram": {
+        "MediaImageBitmap": (32, [(0, 24), (5, 32)], {
+            "width": (8, None, 1), "height": (12, None, 2),
+            "pixel_data": (16, None, 3), "color_type": (24, None, 4)}),
+        "MediaPosition": (48, [(0, 40), (13, 48)], {
+            "playback_rate": (8, None, 1), "duration": (16, None, 2),
+            "position": (24, None, 3), "last_updated_time": (32, None, 4),
+            "end_of_media": (40, 0, 5)}),
+        "RemotePlaybackMetadata": (40, [(0, 32), (17, 40)], {
+            "video_codec": (8, None, 1), "audio_codec": (16, None, 2),
+            "remote_playback_disabled": (24, 0, 3),
+            "remote_playback_started": (24, 1, 4),
+            "remoting_device_friendly_name": (32, None, 5)}),
+        "MediaSessionInfo": (64, [
+            (0, 16), (1, 24), (2, 24), (4, 24), (6, 24), (7, 24), (8, 32),
+            (9, 40), (10, 48), (11, 56), (12, 56), (14, 56), (15, 64)], {
+                "state": (8, None, 1), "force_duck": (12, 0, 2),
+                "playback_state": (16, None, 3),
+                "is_controllable": (12, 1, 4),
+                "prefer_stop_for_gain_focus_loss": (12, 2, 5),
+                "is_sensitive": (12, 3, 6),
+                "picture_in_picture_state": (20, None, 7),
+                "deprecated_audio_video_state": (24, None, 8),
+                "audio_sink_id": (32, None, 9),
+                "audio_video_states": (40, None, 10),
+                "microphone_state": (28, None, 11),
+                "camera_state": (48, None, 12), "muted": (12, 4, 13),
+                "has_presentation": (12, 5, 14),
+                "remote_playback_metadata": (56, None, 15)}),
+        "MediaSessionDebugInfo": (32, U, {"name": (8, None, 1),
+                                          "owner": (16, None, 2),
+                                          "state": (24, None, 3)}),
+        "AudioFocusRequestState": (40, [(0, 24), (2, 32), (3, 40)], {
+            "session_info": (8, None, 1), "audio_focus_type": (16, None, 2),
+            "source_name": (24, None, 3), "request_id": (32, None, 4)}),
+    },
+    "video_capture_types.wirram": {
+        "VideoCaptureControlSupport": (16, U, {"pan": (8, 0, 1),
+                                               "tilt": (8, 1, 2),
+                                               "zoom": (8, 2, 3)}),
+        "VideoCaptureFormat": (24, U, {"frame_size": (8, None, 1),
+                                       "frame_rate": (16, None, 2),
+                                       "pixel_format": (20, None, 3)}),
+        "VideoCaptureParams": (32, U, {
+            "requested_format": (8, None, 1), "buffer_type": (16, None, 2),
+            "resolution_change_policy": (20, None, 3),
+            "power_line_frequency": (24, None, 4),
+            "enable_face_detection": (28, 0, 5)}),
+        "VideoCaptureFeedback": (40, [(0, 32), (1, 40), (2, 40)], {
+            "resource_utilization": (8, None, 1),
+            "max_framerate_fps": (16, None, 2), "max_pixels": (20, None, 3),
+            "require_mapped_frame": (24, 0, 4), "mapped_sizes": (32, None, 5),
+            "frame_id": (28, None, 6), "has_frame_id": (24, 1, 7)}),
+        "PlaneStrides": (16, U, {"stride_by_plane": (8, None, 1)}),
+        "VideoCaptureDeviceDescriptor": (56, U, {
+            "display_name": (8, None, 1), "device_id": (16, None, 2),
+            "model_id": (24, None, 3), "facing_mode": (32, None, 4),
+            "capture_api": (36, None, 5), "control_support": (40, None, 6),
+            "transport_type": (48, None, 7)}),
+    },
+    # Only sizes are given for these records.
+    "stable_video_decoder_types.wirram": {
+        "ColorVolumeMetadata": (48, U, {}),
+        "HDRMetadata": (24, U, {}),
+        "VideoDecoderConfig": (72, U, {}),
+        "StatusData": (64, U, {}),
+        "DecoderBuffer": (56, U, {}),
+        "ColorSpace": (40, U, {}),
+        "EosVideoFrameData": (8, U, {}),
+        "NativeGpuMemoryBufferHandle": (24, U, {}),
+        "GpuMemoryBufferVideoFrameData": (16, U, {}),
+        "VideoFrameMetadata": (16, U, {"allow_overlay": (8, 0, 1),
+                                       "end_of_stream": (8, 1, 2),
+                                       "read_lock_fences_enabled": (8, 2, 3),
+                                       "power_efficient": (8, 3, 4)}),
+        "VideoFrame": (88, U, {"data": (48, None, 6)}),
+        "MediaLogRecord": (32, U, {}),
+    },
+}
+# (interface, method) -> (request record, reply record or None), each as
+# (size, {parameter: (offset, bit, index)}).
+METHODS = {
+    "compositing.wirram": {
+        ("CompositorFrameSink", "SetNeedsBeginFrame"):
+            ((16, {"needs_begin_frame": (8, 0, 1)}), None),
+        ("CompositorFrameSink", "SetWantsAnimateOnlyBeginFrames"):
+            ((8, {}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrame"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3),
+                   "submit_time": (32, None, 4)}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrameSync"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3),
+                   "submit_time": (32, None, 4)}),
+             (16, {"resources": (8, None, 1)})),
+        ("CompositorFrameSink", "DidNotProduceFrame"):
+            ((16, {"ack": (8, None, 1)}), None),
+        ("CompositorFrameSink", "DidAllocateSharedBitmap"):
+            ((24, {"region": (8, None, 1), "id": (16, None, 2)}), None),
+        ("CompositorFrameSink", "DidDeleteSharedBitmap"):
+            ((16, {"id": (8, None, 1)}), None),
+        ("CompositorFrameSink", "InitializeCompositorFrameSinkType"):
+            ((16, {"type": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFrame"):
+            ((24, {"args": (8, None, 1), "details": (16, None, 2)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFramePausedChanged"):
+            ((16, {"paused": (8, 0, 1)}), None),
+        ("CompositorFrameSinkClient",
+         "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sequence_id": (8, None, 1)}), None),
+        ("FrameSinkBundle", "InitializeCompositorFrameSinkType"):
+            ((16, {"sink_id": (8, None, 1), "type": (12, None, 2)}), None),
+        ("FrameSinkBundle", "SetNeedsBeginFrame"):
+            ((16, {"sink_id": (8, None, 1),
+                   "needs_begin_frame": (12, 0, 2)}), None),
+        ("FrameSinkBundle", "Submit"):
+            ((16, {"submissions": (8, None, 1)}), None),
+        ("FrameSinkBundle", "DidAllocateSharedBitmap"):
+            ((32, {"sink_id": (8, None, 1), "region": (16, None, 2),
+                   "id": (24, None, 3)}), None),
+        ("FrameSinkBundleClient", "FlushNotifications"):
+            ((32, {"acks": (8, None, 1), "begin_frames": (16, None, 2),
+                   "reclaimed_resources": (24, None, 3)}), None),
+        ("FrameSinkBundleClient",
+         "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sink_id": (8, None, 1), "sequence_id": (12, None, 2)}),
+             None),
+    },
+    "frame_sink_manager.wirram": {
+        ("FrameSinkManager", "RegisterFrameSinkId"):
+            ((24, {"frame_sink_id": (8, None, 1),
+                   "report_first_activation": (16, 0, 2)}), None),
+        ("FrameSinkManager", "SetFrameSinkDebugLabel"):
+            ((24, {"frame_sink_id": (8, None, 1),
+                   "debug_label": (16, None, 2)}), None),
+        ("FrameSinkManager", "CreateFrameSinkBundle"):
+            ((32, {"bundle_id": (8, None, 1), "receiver": (16, None, 2),
+                   "client": (20, None, 3)}), None),
+        ("FrameSinkManager", "CreateCompositorFrameSink"):
+            ((40, {"frame_sink_id": (8, None, 1), "bundle_id": (16, None, 2),
+                   "receiver": (24, None, 3), "client": (28, None, 4)}), None),
+        ("FrameSinkManager", "DestroyCompositorFrameSink"):
+            ((16, {"frame_sink_id": (8, None, 1)}), (8, {})),
+        ("FrameSinkManager", "Throttle"):
+            ((24, {"frame_sink_ids": (8, None, 1), "interval": (16, None, 2)}),
+             None),
+        ("FrameSinkManager", "StopThrottlingAllFrameSinks"): ((8, {}), None),
+        ("FrameSinkManager", "CacheBackBuffer"):
+            ((24, {"cache_id": (8, None, 1),
+                   "root_frame_sink_id": (16, None, 2)}), None),
+        ("FrameSinkManager", "EvictBackBuffer"):
+            ((16, {"cache_id": (8, None, 1)}), (8, {})),
+        ("FrameSinkManager", "StopFrameCountingForTest"):
+            ((8, {}), (16, {"data": (8, None, 1)})),
+        ("FrameSinkManagerClient", "OnFrameTokenChanged"):
+            ((32, {"frame_sink_id": (8, None, 1), "frame_token": (16, None, 2),
+                   "token_change_time": (24, None, 3)}), None),
+    },
+    "gpu_service.wirram": {
+        ("GpuService", "EstablishGpuChannel"):
+            ((24, {"client_id": (8, None, 1), "client_tag": (16, None, 2),
+                   "channel_flag": (12, 0, 3)}),
+             (32, {"channel_handle": (8, None, 1), "gpu_info": (16, None, 2),
+                   "gpu_feature_info": (24, None, 3)})),
+        ("GpuService", "SetChannelClientPid"):
+            ((24, {"client_id": (8, None, 1), "client_pid": (16, None, 2)}),
+             None),
+        ("GpuService", "SetChannelDiskCacheHandle"):
+            ((32, {"client_id": (8, None, 1), "cache_handle": (16, None, 2)}),
+             None),
+        ("GpuService", "OnDiskCacheHandleDestoyed"):
+            ((24, {"cache_handle": (8, None, 1)}), None),
+        ("GpuService", "RegisterDCOMPSurfaceHandle"):
+            ((16, {"surface_handle": (8, None, 1)}),
+             (16, {"token": (8, None, 1)})),
+        ("GpuService", "CreateGpuMemoryBuffer"):
+            ((48, {"id": (8, None, 1), "size": (16, None, 2),
+                   "format": (24, None, 3), "usage": (28, None, 4),
+                   "client_id": (32, None, 5), "surface_handle": (40, None, 6)}),
+             (16, {"buffer_handle": (8, None, 1)})),
+        ("GpuService", "DestroyGpuMemoryBuffer"):
+            ((32, {"id": (8, None, 1), "client_id": (16, None, 2),
+                   "sync_token": (24, None, 3)}), None),
+        ("GpuService", "CopyGpuMemoryBuffer"):
+            ((24, {"buffer_handle": (8, None, 1),
+                   "shared_memory": (16, None, 2)}),
+             (16, {"success": (8, 0, 1)})),
+        ("GpuService", "GetPeakMemoryUsage"):
+            ((16, {"sequence_number": (8, None, 1)}),
+             (24, {"peak_memory": (8, None, 1),
+                   "peak_memory_per_source": (16, None, 2)})),
+        ("GpuService", "LoadedBlob"):
+            ((40, {"cache_handle": (8, None, 1), "key": (24, None, 2),
+                   "data": (32, None, 3)}), None),
+    },
+    "media_session.wirram": {
+        ("AudioFocusManager", "RequestAudioFocus"):
+            ((32, {"client": (8, None, 1), "session": (12, None, 2),
+                   "session_info": (24, None, 3), "type": (20, None, 4)}),
+             (16, {"request_id": (8, None, 1)})),
+        ("AudioFocusManager", "RequestGroupedAudioFocus"):
+            ((48, {"request_id": (8, None, 1), "client": (16, None, 2),
+                   "session": (20, None, 3), "session_info": (32, None, 4),
+                   "type": (28, None, 5), "group_id": (40, None, 6)}),
+             (16, {"success": (8, 0, 1)})),
+        ("AudioFocusManager", "Method4"):
+            ((24, {"request_id": (8, None, 1), "name": (16, None, 2)}), None),
+        ("AudioFocusManager", "Method6"):
+            ((24, {"request_id": (8, None, 1), "observer": (16, None, 2)}),
+             None),
+        ("AudioFocusRequestClient", "RequestAudioFocus"):
+            ((24, {"session_info": (8, None, 1), "type": (16, None, 2)}),
+             (8, {})),
+    },
+}
+
+
+def _versions(record):
+    return record.versions if record.versioned else U
+
+
+class LayoutManifestTest(unittest.TestCase):
+    maxDiff = None
+
+    def module(self, name):
+        return load(os.path.join(MANIFEST, name), [MANIFEST])
+
+    def check_record(self, where, record, size, versions, fields):
+        self.assertEqual(record.size, size, where)
+        self.assertEqual(_versions(record), versions, where)
+        got = {f.name: (f.offset, f.bit, f.field.index) for f in record.fields}
+        self.assertEqual({k: got.get(k) for k in fields}, fields, where)
+
+    def test_struct_records(self):
+        for file_name, table in STRUCTS.items():
+            module = self.module(file_name)
+            structs = {s.name: s for s in module.structs}
+            for name, (size, versions, fields) in table.items():
+                with self.subTest(record=name):
+                    self.check_record(name, layout.struct_layout(structs[name]),
+                                      size, versions, fields)
+
+    def test_method_records(self):
+        for file_name, table in METHODS.items():
+            module = self.module(file_name)
+            interfaces = {i.name: i for i in module.interfaces}
+            for (iname, mname), (request, reply) in table.items():
+                method = next(m for m in interfaces[iname].methods
+                              if m.name == mname)
+                with self.subTest(method="%s.%s" % (iname, mname)):
+                    self.check_record(method.params_record_name,
+                                      layout.params_layout(method),
+                                      request[0], U, request[1])
+                    response = layout.response_layout(method)
+                    if reply is None:
+                        self.assertIsNone(response)
+                    else:
+                        self.check_record(method.response_record_name,
+                                          response, reply[0], U, reply[1])
+
+    def test_unions_are_sixteen_bytes_with_tags_in_declaration_order(self):
+        module = self.module("compositing.wirram")
+        unions = {u.name: u for u in module.unions}
+        self.assertEqual(
+            [(m.name, m.tag, layout.union_member_encoding(m.type)[2])
+             for m in unions["SharedImageFormat"].members],
+            [("resource_format", 0, "enum"),
+             ("multiplanar_format", 1, "pointer")])
+        self.assertEqual(
+            [(m.name, m.tag, m.index) for m in
+             unions["BundledFrameSubmissionData"].members],
+            [("frame", 0, 1), ("did_not_produce_frame", 1, 2),
+             ("did_delete_shared_bitmap", 2, 3)])
+        # A union member that is itself a union is held out of line.
+        foundation = self.module("foundation.wirram")
+        value = next(u for u in foundation.unions if u.name == "Value")
+        list_member = value.members[-1]
+        self.assertEqual(layout.element_width(list_member.type.element), 16)
+
+    def test_sync_and_ordinal_metadata(self):
+        fsm = {i.name: i for i in self.module("frame_sink_manager.wirram")
+               .interfaces}["FrameSinkManager"]
+        flags = {m.name: (m.request_flags, m.sync_request_flags)
+                 for m in fsm.methods if m.has_reply}
+        self.assertEqual(flags, {"DestroyCompositorFrameSink": (1, 13),
+                                 "EvictBackBuffer": (1, 5),
+                                 "StopFrameCountingForTest": (1, None)})
+        self.assertEqual(len(fsm.methods), 21)
+        self.assertEqual([m.name for m in fsm.sync_methods],
+                         ["DestroyCompositorFrameSink", "EvictBackBuffer"])
+
+        sink = {i.name: i for i in self.module("compositing.wirram")
+                .interfaces}
+        self.assertEqual({m.name: m.creation_flags for m in
+                          sink["CompositorFrameSink"].methods
+                          if m.creation_flags is not None},
+                         {"SubmitCompositorFrame": 1})
+
+        focus = {i.name: i for i in self.module("media_session.wirram")
+                 .interfaces}["AudioFocusManager"]
+        self.assertTrue(focus.ordinal_message_names)
+        self.assertEqual([(m.index, m.ordinal, m.message_name)
+                          for m in focus.methods],
+                         [(0, 0, 0), (1, 4, 4), (2, 1, 1), (3, 2, 2),
+                          (4, 6, 6), (5, 5, 5), (6, 7, 7), (7, 8, 8),
+                          (8, 9, 9)])
+        self.assertIsNone(focus.method_for_ordinal(3))
+
+
+if __name__ == "__main__":
+    unittest.main()

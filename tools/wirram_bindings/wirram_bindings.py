@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Driver of the wirram IDL compiler.
+
+  wirram_bindings.py check [-I DIR]... [--typemap FILE]... FILE...
+      parse and validate; print errors as "file:line:col: error: text"
+  wirram_bindings.py layout [-I DIR]... FILE
+      print the computed layout of every record, union, enum and method
+      of FILE as JSON
+  wirram_bindings.py generate --generator NAME --out DIR [-I DIR]... FILE
+      run a code generator (see wirram_idl/generators)
+"""
+
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from wirram_idl import layout, typemap  # noqa: E402
+from wirram_idl.compiler import Loader  # noqa: E402
+from wirram_idl.errors import CompileError  # noqa: E402
+from wirram_idl.generators import GENERATORS  # noqa: E402
+
+
+def _load(args, paths):
+    loader = Loader(args.include, args.enable)
+    modules = [loader.load_file(p) for p in paths]
+    maps = []
+    for tm in args.typemap:
+        maps.extend(typemap.load_typemap_file(tm))
+    typemap.apply(maps, loader.all_symbols)
+    return modules
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="wirram_bindings.py")
+    sub = parser.add_subparsers(dest="command", required=True)
+
+    def common(p):
+        p.add_argument("-I", dest="include", action="append", default=[],
+                       metavar="DIR", help="directory searched for imports")
+        p.add_argument("--typemap", action="append", default=[],
+                       metavar="FILE", help="typemap JSON file")
+        p.add_argument("--enable", action="append", default=[],
+                       metavar="FEATURE", help="feature for [EnableIf]")
+
+    p = sub.add_parser("check", help="parse and validate files")
+    common(p)
+    p.add_argument("files", nargs="+")
+    p = sub.add_parser("layout", help="print record layouts as JSON")
+    common(p)
+    p.add_argument("file")
+    p = sub.add_parser("generate", help="generate code")
+    common(p)
+    p.add_argument("--generator", required=True, choices=sorted(GENERATORS))
+    p.add_argument("--out", required=True, metavar="DIR")
+    p.add_argument("file")
+    args = parser.parse_args(argv)
+
+    try:
+        if args.command == "check":
+            _load(args, args.files)
+        elif args.command == "layout":
+            (module,) = _load(args, [args.file])
+            json.dump(layout.module_to_json(module), sys.stdout, indent=2)
+            sys.stdout.write("\n")
+        else:
+            (module,) = _load(args, [args.file])
+            generator = GENERATORS[args.generator]()
+            for path in generator.generate(module, layout.module_layouts(module),
+                                           args.out):
+                print(path)
+    except CompileError as e:
+        for d in e.diagnostics:
+            print(d, file=sys.stderr)
+        return 1
+    except NotImplementedError as e:
+        print("error: %s" % e, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
