@@ -21,6 +21,13 @@ if(NV_BUILD_TESTS OR NV_FUZZ)
   endif()
 endif()
 
+if(NV_BUILD_TESTS)
+  find_package(Eigen3 3.3 CONFIG QUIET)
+  if(NOT Eigen3_FOUND)
+    message(FATAL_ERROR "Eigen3 (libeigen3-dev) not found: run scripts/setup.sh")
+  endif()
+endif()
+
 if(NV_BUILD_BENCHMARKS)
   find_package(benchmark CONFIG QUIET)
   if(NOT benchmark_FOUND)

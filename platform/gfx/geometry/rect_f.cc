@@ -1,0 +1,139 @@
+#include "gfx/geometry/rect_f.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "base/strings/stringprintf.h"
+
+namespace gfx {
+
+void RectF::SetByBounds(float left, float top, float right, float bottom) {
+  SetRect(left, top, right - left, bottom - top);
+}
+
+void RectF::Inset(const InsetsF& insets) {
+  SetRect(x() + insets.left(), y() + insets.top(), width() - insets.width(),
+          height() - insets.height());
+}
+
+bool RectF::Contains(const RectF& rect) const {
+  return rect.x() >= x() && rect.right() <= right() && rect.y() >= y() &&
+         rect.bottom() <= bottom();
+}
+
+bool RectF::Intersects(const RectF& rect) const {
+  return !(IsEmpty() || rect.IsEmpty() || rect.x() >= right() || rect.right() <= x() ||
+           rect.y() >= bottom() || rect.bottom() <= y());
+}
+
+void RectF::Intersect(const RectF& rect) {
+  if (!Intersects(rect)) {
+    *this = RectF();
+    return;
+  }
+  SetByBounds(std::max(x(), rect.x()), std::max(y(), rect.y()),
+              std::min(right(), rect.right()), std::min(bottom(), rect.bottom()));
+}
+
+void RectF::Union(const RectF& rect) {
+  if (IsEmpty()) {
+    *this = rect;
+    return;
+  }
+  if (rect.IsEmpty())
+    return;
+  UnionEvenIfEmpty(rect);
+}
+
+void RectF::UnionEvenIfEmpty(const RectF& rect) {
+  SetByBounds(std::min(x(), rect.x()), std::min(y(), rect.y()),
+              std::max(right(), rect.right()), std::max(bottom(), rect.bottom()));
+}
+
+void RectF::Subtract(const RectF& rect) {
+  if (!Intersects(rect))
+    return;
+  if (rect.Contains(*this)) {
+    *this = RectF();
+    return;
+  }
+  float left = x();
+  float top = y();
+  float r = right();
+  float b = bottom();
+  if (rect.y() <= y() && rect.bottom() >= bottom()) {
+    if (rect.x() <= x())
+      left = rect.right();
+    else if (rect.right() >= right())
+      r = rect.x();
+  } else if (rect.x() <= x() && rect.right() >= right()) {
+    if (rect.y() <= y())
+      top = rect.bottom();
+    else if (rect.bottom() >= bottom())
+      b = rect.y();
+  }
+  SetByBounds(left, top, r, b);
+}
+
+bool RectF::IsExpressibleAsRect() const {
+  // 2^31 as a float; every float below it fits an int.
+  constexpr float kLimit = 2147483648.0f;
+  auto fits = [](float v) { return v >= -kLimit && v < kLimit; };
+  return fits(x()) && fits(y()) && fits(width()) && fits(height()) && fits(right()) &&
+         fits(bottom());
+}
+
+float RectF::ManhattanDistanceToPoint(const PointF& point) const {
+  const float dx = std::max(0.0f, std::max(x() - point.x(), point.x() - right()));
+  const float dy = std::max(0.0f, std::max(y() - point.y(), point.y() - bottom()));
+  return dx + dy;
+}
+
+std::string RectF::ToString() const {
+  return base::StringPrintf("%s %s", origin_.ToString().c_str(), size_.ToString().c_str());
+}
+
+RectF IntersectRects(const RectF& a, const RectF& b) {
+  RectF r = a;
+  r.Intersect(b);
+  return r;
+}
+
+RectF UnionRects(const RectF& a, const RectF& b) {
+  RectF r = a;
+  r.Union(b);
+  return r;
+}
+
+RectF UnionRectsEvenIfEmpty(const RectF& a, const RectF& b) {
+  RectF r = a;
+  r.UnionEvenIfEmpty(b);
+  return r;
+}
+
+RectF SubtractRects(const RectF& a, const RectF& b) {
+  RectF r = a;
+  r.Subtract(b);
+  return r;
+}
+
+RectF BoundingRect(const PointF& p1, const PointF& p2) {
+  RectF r;
+  r.SetByBounds(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()), std::max(p1.x(), p2.x()),
+                std::max(p1.y(), p2.y()));
+  return r;
+}
+
+RectF ScaleRect(const RectF& r, float x_scale, float y_scale) {
+  RectF result = r;
+  result.Scale(x_scale, y_scale);
+  return result;
+}
+
+std::ostream& operator<<(std::ostream& os, const RectF& rect) {
+  return os << rect.ToString();
+}
+
+}  // namespace gfx
