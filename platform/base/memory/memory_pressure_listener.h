@@ -20,7 +20,9 @@ class SequencedTaskRunner;
 // arrive are dropped.
 class BASE_EXPORT MemoryPressureListener {
  public:
-  enum MemoryPressureLevel {
+  // A fixed underlying type, so any int (say from a bad wire value) is a
+  // valid object to check, never undefined behaviour.
+  enum MemoryPressureLevel : int {
     MEMORY_PRESSURE_LEVEL_NONE = 0,
     MEMORY_PRESSURE_LEVEL_MODERATE = 1,
     MEMORY_PRESSURE_LEVEL_CRITICAL = 2,

@@ -115,26 +115,25 @@ TEST_F(ThreadPoolTest, PostTaskAndReplyComesBackToThePostingSequence) {
   EXPECT_EQ(result.Take(), 42);
 }
 
-TEST_F(ThreadPoolTest, ShutdownRefusesTasksAndDropsQueuedOnes) {
-  auto instance = std::make_unique<ThreadPoolInstance>("Local");
-  // Not started yet: tasks wait.
-  ThreadPoolInstance* raw = instance.get();
-  auto runner_before = std::make_shared<bool>(false);
+TEST(ThreadPoolInstanceTest, TasksWaitForStartAndShutdownDropsAndRefuses) {
   struct Marker {
     std::shared_ptr<bool> destroyed;
     ~Marker() { *destroyed = true; }
   };
-  scoped_refptr<SequencedTaskRunner> runner;
-  {
-    // Use the core directly through a temporary global swap.
-    ThreadPoolInstance::Set(std::move(instance));
-    runner = ThreadPool::CreateSequencedTaskRunner({});
-    runner->PostTask(FROM_HERE, BindOnce([](std::unique_ptr<Marker>) { ADD_FAILURE(); },
-                                         std::make_unique<Marker>(Marker{runner_before})));
-    raw->Shutdown();
-  }
-  EXPECT_TRUE(*runner_before);
+  auto destroyed = std::make_shared<bool>(false);
+  ThreadPoolInstance::Set(nullptr);  // Drop a default pool made by earlier code.
+  ThreadPoolInstance::Create("Local");
+  ThreadPoolInstance* instance = ThreadPoolInstance::Get();
+  ASSERT_TRUE(instance);
+  auto runner = ThreadPool::CreateSequencedTaskRunner({});
+  // Not started: the task waits, then shutdown destroys it unrun.
+  runner->PostTask(FROM_HERE, BindOnce([](std::unique_ptr<Marker>) { ADD_FAILURE(); },
+                                       std::make_unique<Marker>(Marker{destroyed})));
+  instance->Shutdown();
+  EXPECT_TRUE(*destroyed);
   EXPECT_FALSE(runner->PostTask(FROM_HERE, BindOnce([] { ADD_FAILURE(); })));
+  ThreadPoolInstance::Set(nullptr);
+  EXPECT_FALSE(ThreadPoolInstance::Get());
 }
 
 struct ThreadRecorder {

@@ -8,7 +8,8 @@
 namespace base {
 
 namespace {
-thread_local std::string* g_thread_name = nullptr;
+// Destroyed when its thread exits.
+thread_local std::string g_thread_name;
 thread_local ThreadType g_thread_type = ThreadType::kDefault;
 }  // namespace
 
@@ -29,14 +30,12 @@ void PlatformThread::Sleep(TimeDelta duration) {
 
 // static
 const char* PlatformThread::GetName() {
-  return g_thread_name ? g_thread_name->c_str() : "";
+  return g_thread_name.c_str();
 }
 
 // static
 void PlatformThread::SetName(const std::string& name) {
-  if (!g_thread_name)
-    g_thread_name = new std::string();  // Per thread; lives as long as the thread.
-  *g_thread_name = name;
+  g_thread_name = name;
   SetNameForPlatform(name);
 }
 

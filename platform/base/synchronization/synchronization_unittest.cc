@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/dcheck_is_on.h"
 #include "base/synchronization/atomic_flag.h"
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
@@ -148,10 +149,12 @@ TEST(LockTest, TryAndScopedHelpers) {
   EXPECT_TRUE(try_lock.is_acquired());
 }
 
+#if DCHECK_IS_ON()
 TEST(LockDeathTest, AssertAcquiredFailsWhenNotHeld) {
   Lock lock;
   EXPECT_DEATH(lock.AssertAcquired(), "not held");
 }
+#endif
 
 TEST(ConditionVariableTest, ProducerConsumerAndTimedWait) {
   Lock lock;
