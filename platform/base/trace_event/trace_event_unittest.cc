@@ -152,7 +152,8 @@ TEST(TraceEventTest, LegacyEventsAndArguments) {
 }
 
 TEST(TraceEventTest, TimestampsFollowTheClockAndScopesGetDurations) {
-  static TimeTicks now = TimeTicks() + Seconds(100);
+  static TimeTicks now;
+  now = TimeTicks() + Seconds(100);
   subtle::ScopedTimeClockOverrides clock(nullptr, []() { return now; }, nullptr);
   TraceRecorder recorder("*");
   {
