@@ -1,0 +1,27 @@
+#include "gpu/command_buffer_id.h"
+
+#include <ostream>
+
+namespace gpu {
+
+const char* CommandBufferNamespaceToString(CommandBufferNamespace value) {
+  switch (value) {
+    case CommandBufferNamespace::kInvalid:
+      return "kInvalid";
+    case CommandBufferNamespace::kGpuIo:
+      return "kGpuIo";
+    case CommandBufferNamespace::kInProcess:
+      return "kInProcess";
+    case CommandBufferNamespace::kZellOutputSurface:
+      return "kZellOutputSurface";
+  }
+  return nullptr;
+}
+
+std::ostream& operator<<(std::ostream& out, CommandBufferNamespace value) {
+  if (const char* name = CommandBufferNamespaceToString(value))
+    return out << name;
+  return out << static_cast<int>(value);
+}
+
+}  // namespace gpu
