@@ -1,0 +1,194 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "wirra/public/cpp/bindings/connector.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/message_receiver.h"
+#include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+#include "wirra/test/fixture_record.h"
+#include "wirra/test/fixture_values.h"
+
+namespace wirra::test::fixture {
+namespace {
+
+class SinkRequestValidator : public MessageReceiver {
+ public:
+  bool Accept(Message* message) override { return ValidateSinkRequest(*message); }
+};
+
+// Records the messages it is given; reads each Outer's count.
+class Recorder : public MessageReceiver {
+ public:
+  bool Accept(Message* message) override {
+    names.push_back(message->name());
+    if (message->name() == kPutName) {
+      const auto* params = reinterpret_cast<const OuterParams_Data*>(message->payload());
+      counts.push_back(params->o.Get()->count);
+    }
+    return accept;
+  }
+  std::vector<uint32_t> names;
+  std::vector<int32_t> counts;
+  bool accept = true;
+};
+
+Message PutMessage(int32_t count) {
+  Outer input = MakeValidOuter();
+  input.count = count;
+  Offsets offsets;
+  return BuildOuterMessage(input, &offsets);
+}
+
+class WirraConnectorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    MessagePipe pipe;
+    sender_ = std::make_unique<Connector>(std::move(pipe.handle0),
+                                          base::SequencedTaskRunner::GetCurrentDefault());
+    receiver_ = std::make_unique<Connector>(std::move(pipe.handle1),
+                                            base::SequencedTaskRunner::GetCurrentDefault());
+    receiver_->AddIncomingFilter(std::make_unique<SinkRequestValidator>());
+    receiver_->set_incoming_receiver(&recorder_);
+    receiver_->set_connection_error_handler(
+        base::BindOnce([](int* errors) { ++*errors; }, &receiver_errors_));
+    sender_->set_connection_error_handler(
+        base::BindOnce([](int* errors) { ++*errors; }, &sender_errors_));
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  Recorder recorder_;
+  std::unique_ptr<Connector> sender_;
+  std::unique_ptr<Connector> receiver_;
+  int receiver_errors_ = 0;
+  int sender_errors_ = 0;
+};
+
+TEST_F(WirraConnectorTest, MessagesArriveInOrderOnTheReceiversSequence) {
+  for (int32_t count : {1, 2, 3}) {
+    Message message = PutMessage(count);
+    ASSERT_TRUE(sender_->Accept(&message));
+  }
+  // Nothing is dispatched inside the send.
+  EXPECT_TRUE(recorder_.counts.empty());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(recorder_.counts, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(receiver_errors_, 0);
+}
+
+TEST_F(WirraConnectorTest, InvalidMessageIsNotDispatchedAndEndsTheConnection) {
+  ScopedValidationReportCapture capture;
+  Message good = PutMessage(1);
+  Message bad_name(0x99, 0, 0, 0, nullptr);
+  Message after = PutMessage(3);
+  ASSERT_TRUE(sender_->Accept(&good));
+  ASSERT_TRUE(sender_->Accept(&bad_name));
+  sender_->Accept(&after);
+  task_environment_.RunUntilIdle();
+
+  EXPECT_EQ(recorder_.counts, (std::vector<int32_t>{1}));
+  EXPECT_EQ(capture.last_code(), internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
+  EXPECT_EQ(receiver_errors_, 1);
+  EXPECT_TRUE(receiver_->encountered_error());
+  // The sender hears of it as the peer closing.
+  EXPECT_EQ(sender_errors_, 1);
+  Message late = PutMessage(4);
+  EXPECT_FALSE(sender_->Accept(&late));
+}
+
+TEST_F(WirraConnectorTest, RefusalByTheReceiverEndsTheConnection) {
+  recorder_.accept = false;
+  Message message = PutMessage(1);
+  sender_->Accept(&message);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(receiver_errors_, 1);
+}
+
+TEST_F(WirraConnectorTest, PipeEndsTravelInMessages) {
+  MessagePipe carried;
+  Outer input = MakeValidOuter();
+  input.handles.clear();
+  input.handles.push_back(std::move(carried.handle1));
+  Offsets offsets;
+  Message message = BuildOuterMessage(input, &offsets);
+  ASSERT_TRUE(sender_->Accept(&message));
+
+  // Take the pipe end out of the message as the stub would.
+  struct Taker : MessageReceiver {
+    bool Accept(Message* message) override {
+      const auto* params = reinterpret_cast<const OuterParams_Data*>(message->payload());
+      const auto* handles = params->o.Get()->handles.Get();
+      taken = internal::DeserializeHandle(handles->at(0), *message);
+      return true;
+    }
+    ScopedHandle taken;
+  } taker;
+  receiver_->set_incoming_receiver(&taker);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(GetHandleKind(taker.taken.get()), HandleKind::kMessagePipe);
+
+  Message over_carried(7, 0, 0, 0, nullptr);
+  ASSERT_TRUE(WriteMessage(carried.handle0.get(), std::move(over_carried)));
+  Message read;
+  ASSERT_TRUE(ReadMessage(taker.taken.get(), &read));
+  EXPECT_EQ(read.name(), 7u);
+  taker.taken.reset();
+  EXPECT_TRUE(IsPeerClosed(carried.handle0.get()));
+}
+
+TEST_F(WirraConnectorTest, DestroyedReceiverDropsPendingSignals) {
+  Message message = PutMessage(1);
+  sender_->Accept(&message);
+  receiver_.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(recorder_.counts.empty());
+  EXPECT_EQ(sender_errors_, 1);
+}
+
+TEST(WirraMessagePipeTest, MessageCarryingAnEndOfItsOwnPipe) {
+  MessagePipe pipe;
+  const Handle end0 = pipe.handle0.get();
+  std::vector<ScopedHandle> handles;
+  handles.push_back(std::move(pipe.handle0));
+  ASSERT_TRUE(WriteMessage(end0, Message(1, 0, 0, 0, &handles)));
+  ASSERT_TRUE(WriteMessage(end0, Message(2, 0, 0, 0, nullptr)));
+  Message message;
+  ASSERT_TRUE(ReadMessage(pipe.handle1.get(), &message));
+  EXPECT_FALSE(IsPeerClosed(pipe.handle1.get()));
+  // Reading over the first message drops it, and with it end 0.
+  ASSERT_TRUE(ReadMessage(pipe.handle1.get(), &message));
+  EXPECT_EQ(message.name(), 2u);
+  EXPECT_TRUE(IsPeerClosed(pipe.handle1.get()));
+  EXPECT_FALSE(WriteMessage(pipe.handle1.get(), Message(3, 0, 0, 0, nullptr)));
+}
+
+TEST(WirraMessagePipeTest, WritesFromAnotherThreadArrive) {
+  base::test::TaskEnvironment task_environment;
+  MessagePipe pipe;
+  Recorder recorder;
+  Connector receiver(std::move(pipe.handle1), base::SequencedTaskRunner::GetCurrentDefault());
+  receiver.set_incoming_receiver(&recorder);
+  base::Thread thread("writer");
+  ASSERT_TRUE(thread.Start());
+  Handle end = pipe.handle0.get();
+  thread.task_runner()->PostTask(FROM_HERE, base::BindOnce(
+                                                [](Handle end) {
+                                                  for (uint32_t i = 0; i < 100; ++i)
+                                                    WriteMessage(end, Message(i, 0, 0, 0, nullptr));
+                                                },
+                                                end));
+  thread.Stop();
+  task_environment.RunUntilIdle();
+  ASSERT_EQ(recorder.names.size(), 100u);
+  for (uint32_t i = 0; i < 100; ++i)
+    EXPECT_EQ(recorder.names[i], i);
+}
+
+}  // namespace
+}  // namespace wirra::test::fixture

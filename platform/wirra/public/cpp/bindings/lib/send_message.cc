@@ -1,0 +1,33 @@
+#include "wirra/public/cpp/bindings/lib/send_message.h"
+
+namespace wirra::internal {
+
+void SendWirraMessage(MessageReceiver* receiver, Message& message) {
+  receiver->Accept(&message);
+}
+
+void SendWirraMessage(MessageReceiverWithResponder* receiver,
+                      Message& message,
+                      std::unique_ptr<MessageReceiver> responder) {
+  receiver->AcceptWithResponder(&message, std::move(responder));
+}
+
+ProxyToResponder::ProxyToResponder(const Message& request,
+                                   std::unique_ptr<MessageReceiver> responder)
+    : request_id_(request.request_id()),
+      trace_id_(request.trace_id()),
+      is_sync_(request.has_flag(kMessageIsSync)),
+      responder_(std::move(responder)) {}
+
+ProxyToResponder::~ProxyToResponder() = default;
+
+void ProxyToResponder::SendResponse(Message& reply) {
+  if (!responder_)
+    return;
+  reply.set_request_id(request_id_);
+  reply.set_trace_id(trace_id_);
+  std::unique_ptr<MessageReceiver> responder = std::move(responder_);
+  responder->Accept(&reply);
+}
+
+}  // namespace wirra::internal

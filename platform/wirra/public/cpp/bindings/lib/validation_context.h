@@ -1,0 +1,101 @@
+#ifndef WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_CONTEXT_H_
+#define WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_CONTEXT_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "wirra/public/cpp/bindings/lib/bindings_internal.h"
+#include "wirra/public/cpp/bindings/lib/validation_errors.h"
+
+namespace wirra {
+class Message;
+}
+
+namespace wirra::internal {
+
+// State of checking one message: the range not yet claimed (objects may be
+// claimed only once and only in forward order), the handle and
+// associated-endpoint indexes not yet claimed (likewise ascending), and the
+// nesting depth of followed pointers.
+class ValidationContext {
+ public:
+  // |data| and |data_num_bytes| give the bytes to check; |message| (may be
+  // null) and |description| (the interface name) label the reports.
+  ValidationContext(const void* data,
+                    size_t data_num_bytes,
+                    size_t num_handles,
+                    size_t num_associated_endpoint_handles,
+                    const Message* message = nullptr,
+                    std::string_view description = {},
+                    int stack_depth = 0);
+  ValidationContext(const ValidationContext&) = delete;
+  ValidationContext& operator=(const ValidationContext&) = delete;
+  ~ValidationContext();
+
+  // Claims [position, position + num_bytes): it must lie inside the
+  // unclaimed range; the lowest unclaimed address moves to its end.
+  bool ClaimMemory(const void* position, uint64_t num_bytes);
+
+  // Whether [position, position + num_bytes) lies inside the unclaimed range
+  // without wrapping. Claims nothing.
+  bool IsValidRange(const void* position, uint64_t num_bytes) const;
+
+  // An invalid handle succeeds without claiming. A valid one must be below
+  // the table size and not below the next unclaimed index.
+  bool ClaimHandle(const Handle_Data& encoded_handle);
+  bool ClaimAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& encoded_handle);
+
+  void IncreaseStackDepth() { ++stack_depth_; }
+  void DecreaseStackDepth() { --stack_depth_; }
+  bool ExceedsMaxDepth() const { return stack_depth_ > kMaxRecursionDepth; }
+  int stack_depth() const { return stack_depth_; }
+
+  const Message* message() const { return message_; }
+  const std::string& description() const { return description_; }
+
+  // Set by the generic validators once the method is known.
+  void set_method_ordinal(uint32_t ordinal) { method_ordinal_ = ordinal; }
+  std::optional<uint32_t> method_ordinal() const { return method_ordinal_; }
+  void set_is_response(bool is_response) { is_response_ = is_response; }
+  bool is_response() const { return is_response_; }
+
+  // The first error reported against this context.
+  ValidationError first_error() const;
+  void set_first_error(int error);
+
+ private:
+  const Message* const message_;
+  const std::string description_;
+  uintptr_t data_begin_;
+  const uintptr_t data_end_;
+  uint32_t handle_begin_ = 0;
+  const uint32_t handle_end_;
+  uint32_t associated_endpoint_handle_begin_ = 0;
+  const uint32_t associated_endpoint_handle_end_;
+  int stack_depth_;
+  std::optional<uint32_t> method_ordinal_;
+  bool is_response_ = false;
+  int first_error_ = 0;
+};
+
+// Raises the context's nesting depth for its lifetime.
+class ScopedDepthTracker {
+ public:
+  explicit ScopedDepthTracker(ValidationContext* context) : context_(context) {
+    context_->IncreaseStackDepth();
+  }
+  ScopedDepthTracker(const ScopedDepthTracker&) = delete;
+  ScopedDepthTracker& operator=(const ScopedDepthTracker&) = delete;
+  ~ScopedDepthTracker() { context_->DecreaseStackDepth(); }
+
+ private:
+  ValidationContext* const context_;
+};
+
+}  // namespace wirra::internal
+
+#endif  // WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_CONTEXT_H_

@@ -1,0 +1,239 @@
+#ifndef WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_UTIL_H_
+#define WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_UTIL_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <concepts>
+#include <utility>
+
+#include "base/containers/span.h"
+#include "wirra/public/cpp/bindings/lib/bindings_internal.h"
+#include "wirra/public/cpp/bindings/lib/validation_context.h"
+#include "wirra/public/cpp/bindings/lib/validation_errors.h"
+
+namespace wirra {
+class Message;
+}
+
+namespace wirra::internal {
+
+struct ContainerValidateParams;
+
+// Kinds of wire objects, told apart by the shape of their Validate.
+// Records: Validate(data, context). Unions: Validate(data, context, inlined).
+// Containers (arrays, strings, maps): Validate(data, context, params).
+template <typename T>
+concept StructDataType = requires(const void* data, ValidationContext* context) {
+  { T::Validate(data, context) } -> std::same_as<bool>;
+};
+template <typename T>
+concept UnionDataType = requires(const void* data, ValidationContext* context) {
+  { T::Validate(data, context, true) } -> std::same_as<bool>;
+};
+template <typename T>
+concept ContainerDataType =
+    requires(const void* data, ValidationContext* context, const ContainerValidateParams* params) {
+      { T::Validate(data, context, params) } -> std::same_as<bool>;
+    };
+
+inline bool IsAligned(const void* data) {
+  return (reinterpret_cast<uintptr_t>(data) & 7) == 0;
+}
+
+// Whether |offset|, read from a pointer slot at |slot_address|, is below
+// 2^32 and does not wrap the address space.
+bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset);
+
+// For a non-null pointer: code 18 when the context is already deeper than
+// the limit, code 7 for an illegal offset. A null pointer passes.
+bool ValidatePointerOffset(const void* slot, uint64_t offset, ValidationContext* context);
+template <typename T>
+bool ValidatePointerOffset(const Pointer<T>& input, ValidationContext* context) {
+  return ValidatePointerOffset(&input, input.offset, context);
+}
+
+// Follows a pointer to a record, or to a union held out of line, one
+// nesting level deeper. A null pointer passes (nothing is followed).
+template <typename T>
+bool ValidateStructPointer(const Pointer<T>& input, ValidationContext* context) {
+  if (input.is_null())
+    return true;
+  ScopedDepthTracker depth(context);
+  if (!ValidatePointerOffset(input, context))
+    return false;
+  if constexpr (UnionDataType<T>)
+    return T::Validate(input.Get(), context, false);
+  else
+    return T::Validate(input.Get(), context);
+}
+
+// Follows a pointer to an array, string or map; the depth is tested but
+// not raised.
+template <typename T>
+bool ValidateContainerPointer(const Pointer<T>& input,
+                              ValidationContext* context,
+                              const ContainerValidateParams* params) {
+  if (input.is_null())
+    return true;
+  if (!ValidatePointerOffset(input, context))
+    return false;
+  return T::Validate(input.Get(), context, params);
+}
+
+// Either of the two above, by target kind.
+template <typename T>
+bool ValidatePointer(const Pointer<T>& input,
+                     ValidationContext* context,
+                     const ContainerValidateParams* params = nullptr) {
+  if constexpr (ContainerDataType<T>)
+    return ValidateContainerPointer(input, context, params);
+  else
+    return ValidateStructPointer(input, context);
+}
+
+// Code 8 naming |field_index| when the pointer is null.
+template <typename T>
+bool ValidatePointerNonNullable(const Pointer<T>& input,
+                                int field_index,
+                                ValidationContext* context) {
+  if (!input.is_null())
+    return true;
+  ReportNonNullableValidationError(context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, field_index);
+  return false;
+}
+
+template <typename T>
+bool ValidateContainer(const T* data,
+                       ValidationContext* context,
+                       const ContainerValidateParams* params) {
+  return T::Validate(data, context, params);
+}
+
+// An inline union (a record field or an array element): the depth is
+// tested, not raised; a size word of 0 is a null union and passes.
+template <typename T>
+bool ValidateInlinedUnion(const T& input, ValidationContext* context) {
+  if (context->ExceedsMaxDepth()) {
+    ReportValidationError(context, VALIDATION_ERROR_MAX_RECURSION_DEPTH);
+    return false;
+  }
+  return T::Validate(&input, context, true);
+}
+
+// Code 8 naming |field_index| when the union's size word is 0.
+template <typename T>
+bool ValidateInlinedUnionNonNullable(const T& input,
+                                     int field_index,
+                                     ValidationContext* context) {
+  if (!IsUnionDataNull(&input))
+    return true;
+  ReportNonNullableValidationError(context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, field_index);
+  return false;
+}
+
+// Record and union headers. Each checks alignment (1) and range (2), the
+// header (3), and claims the object's bytes (2).
+bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context);
+// Version 0 with exactly |v0_size| bytes.
+bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
+                                                          size_t v0_size,
+                                                          ValidationContext* context);
+// |version_sizes| ascending, starting at version 0: a known version (or one
+// between known versions) must have exactly the size of the newest listed
+// version not above it; a newer version at least the newest size.
+bool ValidateStructHeaderAndVersionSizeAndClaimMemory(
+    const void* data,
+    base::span<const StructVersionSize> version_sizes,
+    ValidationContext* context);
+// A union behind a pointer: 16 bytes with size word 16.
+bool ValidateNonInlinedUnionHeaderAndClaimMemory(const void* data, ValidationContext* context);
+
+// Handle, interface and associated-endpoint fields.
+bool IsHandleOrInterfaceValid(const Handle_Data& input);
+bool IsHandleOrInterfaceValid(const Interface_Data& input);
+bool IsHandleOrInterfaceValid(const AssociatedEndpointHandle_Data& input);
+bool IsHandleOrInterfaceValid(const AssociatedInterface_Data& input);
+
+// Code 6 naming |field_index| for an invalid value.
+template <typename T>
+bool ValidateHandleOrInterfaceNonNullable(const T& input,
+                                          int field_index,
+                                          ValidationContext* context) {
+  if (IsHandleOrInterfaceValid(input))
+    return true;
+  ReportNonNullableValidationError(context, VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE,
+                                   field_index);
+  return false;
+}
+
+// An invalid value passes; a valid one is claimed: code 5 for a handle (or
+// pending remote) index, code 9 for an associated-endpoint index out of
+// range or not above the last claimed one.
+bool ValidateHandleOrInterface(const Handle_Data& input, ValidationContext* context);
+bool ValidateHandleOrInterface(const Interface_Data& input, ValidationContext* context);
+bool ValidateHandleOrInterface(const AssociatedEndpointHandle_Data& input,
+                               ValidationContext* context);
+bool ValidateHandleOrInterface(const AssociatedInterface_Data& input, ValidationContext* context);
+bool ValidateAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& input,
+                                      ValidationContext* context);
+
+// Enumerations. Closed enums of values 0..n-1 compare unsigned; others test
+// membership in their sorted value list. Failures report code 16.
+inline bool IsEnumValueInRange(int32_t value, uint32_t num_values) {
+  return static_cast<uint32_t>(value) < num_values;
+}
+bool IsEnumValueInSet(int32_t value, base::span<const int32_t> sorted_values);
+bool ValidateKnownEnumValue(bool is_known, ValidationContext* context);
+// Element check of enums that accept any value (extensible enums).
+bool AcceptAnyEnumValue(int32_t value, ValidationContext* context);
+// Reading an extensible enum: an unknown value becomes |default_value|.
+template <typename E>
+E ToKnownEnumValueOrDefault(int32_t value, bool (*is_known)(int32_t), E default_value) {
+  return is_known(value) ? static_cast<E>(value) : default_value;
+}
+
+// Message header and role. The header must fit its version (code 13); a
+// request expecting a reply and every reply need a request id (code 11).
+bool ValidateMessageHeader(const Message* message, ValidationContext* context);
+// Role checks on the flags (code 10).
+bool ValidateMessageIsRequestWithoutResponse(const Message* message, ValidationContext* context);
+bool ValidateMessageIsRequestExpectingResponse(const Message* message,
+                                               ValidationContext* context);
+bool ValidateMessageIsResponse(const Message* message, ValidationContext* context);
+
+using ValidateFunction = bool (*)(const void* data, ValidationContext* context);
+
+// Runs a parameter-record validator on the payload.
+bool ValidateMessagePayload(const Message* message,
+                            ValidationContext* context,
+                            ValidateFunction validate);
+
+// One method's record validators; no response validator for a method
+// without reply.
+struct GenericValidationInfo {
+  ValidateFunction request_validator;
+  ValidateFunction response_validator;
+};
+
+// Checks the header, finds the method by message name (unpacked: table
+// rows in declaration order, the row index is the method ordinal; packed:
+// the name is the ordinal and indexes the table; an empty row is an unknown
+// method), checks the flags against the method and validates the payload.
+// Every failure is reported under |interface_name|.
+bool ValidateRequestGeneric(const Message* message,
+                            const char* interface_name,
+                            base::span<const std::pair<uint32_t, GenericValidationInfo>> table);
+bool ValidateResponseGeneric(const Message* message,
+                             const char* interface_name,
+                             base::span<const std::pair<uint32_t, GenericValidationInfo>> table);
+bool ValidateRequestGenericPacked(const Message* message,
+                                  const char* interface_name,
+                                  base::span<const GenericValidationInfo> table);
+bool ValidateResponseGenericPacked(const Message* message,
+                                   const char* interface_name,
+                                   base::span<const GenericValidationInfo> table);
+
+}  // namespace wirra::internal
+
+#endif  // WIRRA_PUBLIC_CPP_BINDINGS_LIB_VALIDATION_UTIL_H_

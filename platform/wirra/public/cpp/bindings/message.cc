@@ -1,0 +1,140 @@
+#include "wirra/public/cpp/bindings/message.h"
+
+#include <string.h>
+
+#include "base/check.h"
+
+namespace wirra {
+
+Message::Message() = default;
+
+Message::Message(uint32_t name,
+                 uint32_t flags,
+                 size_t payload_size,
+                 size_t payload_interface_id_count,
+                 std::vector<ScopedHandle>* handles)
+    : Message(name, flags, payload_size, payload_interface_id_count, 0, handles) {}
+
+Message::Message(uint32_t name,
+                 uint32_t flags,
+                 size_t payload_size,
+                 size_t payload_interface_id_count,
+                 int creation_flags,
+                 std::vector<ScopedHandle>* handles)
+    : is_null_(false), creation_flags_(creation_flags) {
+  buffer_.Reserve(sizeof(internal::MessageHeaderV1) + payload_size);
+  const size_t offset = buffer_.Allocate(sizeof(internal::MessageHeaderV1));
+  auto* header = buffer_.Get<internal::MessageHeaderV1>(offset);
+  internal::WriteStructHeader(header, sizeof(internal::MessageHeaderV1), 1);
+  header->interface_id = 0;
+  header->name = name;
+  header->flags = flags;
+  header->trace_id = 0;
+  header->request_id = 0;
+  if (handles)
+    handles_ = std::move(*handles);
+  associated_endpoint_ids_.reserve(payload_interface_id_count);
+}
+
+// static
+Message Message::CreateFromReceivedData(base::span<const uint8_t> bytes,
+                                        std::vector<ScopedHandle> handles,
+                                        std::vector<uint32_t> associated_endpoint_ids) {
+  Message message;
+  message.is_null_ = false;
+  message.buffer_ = internal::Buffer(bytes.data(), bytes.size());
+  message.handles_ = std::move(handles);
+  message.associated_endpoint_ids_ = std::move(associated_endpoint_ids);
+  return message;
+}
+
+Message::Message(Message&&) noexcept = default;
+Message& Message::operator=(Message&&) noexcept = default;
+Message::~Message() = default;
+
+const internal::MessageHeader* Message::header() const {
+  if (data_num_bytes() < sizeof(internal::MessageHeader))
+    return nullptr;
+  return buffer_.Get<internal::MessageHeader>(0);
+}
+
+internal::MessageHeader* Message::mutable_header() {
+  CHECK(data_num_bytes() >= sizeof(internal::MessageHeader));
+  return buffer_.Get<internal::MessageHeader>(0);
+}
+
+uint32_t Message::header_num_bytes() const {
+  return data_num_bytes() >= sizeof(internal::StructHeader)
+             ? buffer_.Get<internal::StructHeader>(0)->num_bytes
+             : 0;
+}
+
+uint32_t Message::header_version() const {
+  return data_num_bytes() >= sizeof(internal::StructHeader)
+             ? buffer_.Get<internal::StructHeader>(0)->version
+             : 0;
+}
+
+uint32_t Message::interface_id() const {
+  return header() ? header()->interface_id : 0;
+}
+
+void Message::set_interface_id(uint32_t id) {
+  mutable_header()->interface_id = id;
+}
+
+uint32_t Message::name() const {
+  return header() ? header()->name : 0;
+}
+
+uint32_t Message::flags() const {
+  return header() ? header()->flags : 0;
+}
+
+uint32_t Message::trace_id() const {
+  return header() ? header()->trace_id : 0;
+}
+
+void Message::set_trace_id(uint32_t value) {
+  mutable_header()->trace_id = value;
+}
+
+uint64_t Message::request_id() const {
+  if (data_num_bytes() < sizeof(internal::MessageHeaderV1) || header_version() < 1 ||
+      header_num_bytes() < sizeof(internal::MessageHeaderV1)) {
+    return 0;
+  }
+  return buffer_.Get<internal::MessageHeaderV1>(0)->request_id;
+}
+
+void Message::set_request_id(uint64_t request_id) {
+  CHECK(data_num_bytes() >= sizeof(internal::MessageHeaderV1) && header_version() >= 1);
+  buffer_.Get<internal::MessageHeaderV1>(0)->request_id = request_id;
+}
+
+const uint8_t* Message::payload() const {
+  const size_t header_bytes = header_num_bytes();
+  return data() + (header_bytes <= data_num_bytes() ? header_bytes : data_num_bytes());
+}
+
+uint8_t* Message::mutable_payload() {
+  return const_cast<uint8_t*>(payload());
+}
+
+uint32_t Message::payload_num_bytes() const {
+  return static_cast<uint32_t>(data() + data_num_bytes() - payload());
+}
+
+ScopedHandle Message::TakeHandle(uint32_t index) {
+  if (index >= handles_.size())
+    return ScopedHandle();
+  return std::move(handles_[index]);
+}
+
+uint32_t Message::TakeAssociatedEndpointId(uint32_t index) {
+  if (index >= associated_endpoint_ids_.size())
+    return kInvalidInterfaceId;
+  return std::exchange(associated_endpoint_ids_[index], kInvalidInterfaceId);
+}
+
+}  // namespace wirra

@@ -1,0 +1,260 @@
+#include "wirra/public/cpp/system/handle.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <variant>
+
+#include "base/containers/circular_deque.h"
+#include "base/location.h"
+#include "base/no_destructor.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/system/platform_handle.h"
+
+namespace wirra {
+
+namespace {
+
+// Both ends of one pipe. Each end has its inbox and, when watched, the
+// runner and callback that hear of arrivals.
+class PipeState {
+ public:
+  bool Write(int from, Message message) {
+    std::lock_guard<std::mutex> guard(lock_);
+    End& to = ends_[1 - from];
+    if (ends_[from].closed || to.closed)
+      return false;
+    to.inbox.push_back(std::move(message));
+    NotifyLocked(to);
+    return true;
+  }
+
+  bool Read(int at, Message* message) {
+    Message taken;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      End& end = ends_[at];
+      if (end.inbox.empty())
+        return false;
+      taken = std::move(end.inbox.front());
+      end.inbox.pop_front();
+    }
+    // What |message| held may own an end of this pipe: drop it unlocked.
+    *message = std::move(taken);
+    return true;
+  }
+
+  bool PeerClosed(int at) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return ends_[1 - at].closed;
+  }
+
+  void Watch(int at,
+             scoped_refptr<base::SequencedTaskRunner> runner,
+             base::RepeatingClosure on_signal) {
+    std::lock_guard<std::mutex> guard(lock_);
+    End& end = ends_[at];
+    end.runner = std::move(runner);
+    end.on_signal = std::move(on_signal);
+    if (!end.inbox.empty() || ends_[1 - at].closed)
+      NotifyLocked(end);
+  }
+
+  void Close(int at) {
+    base::circular_deque<Message> dropped;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      End& end = ends_[at];
+      end.closed = true;
+      end.runner = nullptr;
+      end.on_signal.Reset();
+      dropped.swap(end.inbox);
+      NotifyLocked(ends_[1 - at]);
+    }
+    // Dropped messages close their handles outside the lock.
+  }
+
+ private:
+  struct End {
+    base::circular_deque<Message> inbox;
+    bool closed = false;
+    scoped_refptr<base::SequencedTaskRunner> runner;
+    base::RepeatingClosure on_signal;
+  };
+
+  static void NotifyLocked(End& end) {
+    if (end.runner && end.on_signal)
+      end.runner->PostTask(FROM_HERE, end.on_signal);
+  }
+
+  std::mutex lock_;
+  End ends_[2];
+};
+
+// One end; closing its handle closes the end.
+class PipePort {
+ public:
+  PipePort(std::shared_ptr<PipeState> state, int end) : state_(std::move(state)), end_(end) {}
+  PipePort(PipePort&&) = default;
+  PipePort& operator=(PipePort&&) = default;
+  ~PipePort() {
+    if (state_)
+      state_->Close(end_);
+  }
+  PipeState* state() const { return state_.get(); }
+  int end() const { return end_; }
+
+ private:
+  std::shared_ptr<PipeState> state_;
+  int end_;
+};
+
+using Object = std::variant<PlatformHandle,
+                            base::subtle::PlatformSharedMemoryRegion,
+                            std::shared_ptr<PipePort>>;
+
+class HandleTable {
+ public:
+  Handle Add(Object object) {
+    std::lock_guard<std::mutex> guard(lock_);
+    uint32_t value;
+    do {
+      value = next_value_++;
+      if (next_value_ == 0)
+        next_value_ = 1;
+    } while (value == 0 || objects_.count(value));
+    objects_.emplace(value, std::move(object));
+    return Handle(value);
+  }
+
+  // Removes and returns the object; nullopt when |handle| names nothing.
+  std::unique_ptr<Object> Take(Handle handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = objects_.find(handle.value());
+    if (it == objects_.end())
+      return nullptr;
+    auto object = std::make_unique<Object>(std::move(it->second));
+    objects_.erase(it);
+    return object;
+  }
+
+  HandleKind Kind(Handle handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = objects_.find(handle.value());
+    if (it == objects_.end())
+      return HandleKind::kNone;
+    if (std::holds_alternative<PlatformHandle>(it->second))
+      return HandleKind::kPlatformHandle;
+    if (std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
+      return HandleKind::kMessagePipe;
+    return HandleKind::kSharedMemoryRegion;
+  }
+
+  // The port a pipe handle names, kept alive for the caller.
+  std::shared_ptr<PipePort> Port(Handle handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = objects_.find(handle.value());
+    if (it == objects_.end() || !std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
+      return nullptr;
+    return std::get<std::shared_ptr<PipePort>>(it->second);
+  }
+
+ private:
+  std::mutex lock_;
+  uint32_t next_value_ = 1;
+  std::unordered_map<uint32_t, Object> objects_;
+};
+
+HandleTable& Table() {
+  static base::NoDestructor<HandleTable> table;
+  return *table;
+}
+
+}  // namespace
+
+bool WirraClose(Handle handle) {
+  if (!handle.is_valid())
+    return false;
+  // The object closes what it owns as it goes out of scope, outside the
+  // table's lock.
+  return Table().Take(handle) != nullptr;
+}
+
+MessagePipe::MessagePipe() {
+  auto state = std::make_shared<PipeState>();
+  handle0 = ScopedHandle(Table().Add(std::make_shared<PipePort>(state, 0)));
+  handle1 = ScopedHandle(Table().Add(std::make_shared<PipePort>(state, 1)));
+}
+MessagePipe::MessagePipe(MessagePipe&&) noexcept = default;
+MessagePipe& MessagePipe::operator=(MessagePipe&&) noexcept = default;
+MessagePipe::~MessagePipe() = default;
+
+bool WriteMessage(Handle pipe, Message message) {
+  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  return port && port->state()->Write(port->end(), std::move(message));
+}
+
+bool ReadMessage(Handle pipe, Message* message) {
+  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  return port && port->state()->Read(port->end(), message);
+}
+
+bool IsPeerClosed(Handle pipe) {
+  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  return !port || port->state()->PeerClosed(port->end());
+}
+
+bool WatchMessagePipe(Handle pipe,
+                      scoped_refptr<base::SequencedTaskRunner> task_runner,
+                      base::RepeatingClosure on_signal) {
+  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  if (!port)
+    return false;
+  port->state()->Watch(port->end(), std::move(task_runner), std::move(on_signal));
+  return true;
+}
+
+HandleKind GetHandleKind(Handle handle) {
+  if (!handle.is_valid())
+    return HandleKind::kNone;
+  return Table().Kind(handle);
+}
+
+PlatformHandle::PlatformHandle() = default;
+PlatformHandle::PlatformHandle(Scoped handle) : handle_(std::move(handle)) {}
+PlatformHandle::PlatformHandle(PlatformHandle&&) noexcept = default;
+PlatformHandle& PlatformHandle::operator=(PlatformHandle&&) noexcept = default;
+PlatformHandle::~PlatformHandle() = default;
+
+ScopedHandle WrapPlatformHandle(PlatformHandle handle) {
+  if (!handle.is_valid())
+    return ScopedHandle();
+  return ScopedHandle(Table().Add(std::move(handle)));
+}
+
+PlatformHandle UnwrapPlatformHandle(ScopedHandle handle) {
+  if (GetHandleKind(handle.get()) != HandleKind::kPlatformHandle)
+    return PlatformHandle();
+  std::unique_ptr<Object> object = Table().Take(handle.release());
+  if (!object)
+    return PlatformHandle();
+  return std::move(std::get<PlatformHandle>(*object));
+}
+
+ScopedHandle WrapPlatformSharedMemoryRegion(base::subtle::PlatformSharedMemoryRegion region) {
+  if (!region.IsValid())
+    return ScopedHandle();
+  return ScopedHandle(Table().Add(std::move(region)));
+}
+
+base::subtle::PlatformSharedMemoryRegion UnwrapPlatformSharedMemoryRegion(ScopedHandle handle) {
+  if (GetHandleKind(handle.get()) != HandleKind::kSharedMemoryRegion)
+    return base::subtle::PlatformSharedMemoryRegion();
+  std::unique_ptr<Object> object = Table().Take(handle.release());
+  if (!object)
+    return base::subtle::PlatformSharedMemoryRegion();
+  return std::move(std::get<base::subtle::PlatformSharedMemoryRegion>(*object));
+}
+
+}  // namespace wirra
