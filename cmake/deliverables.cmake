@@ -1,0 +1,86 @@
+# Deliverables: the shared libraries and programs that the system ships,
+# each assembled from internal static libraries ("cores") declared with
+# add_component(). The cores hold the code and are what unit tests, fuzz
+# targets and benchmarks link, so a test binary has exactly one copy of each
+# stand-in. A deliverable adds nothing but the packaging.
+#
+# add_deliverable(<name> SHARED|PROGRAM
+#                 CORE <core-target>...
+#                 [DEPS <target>...]
+#                 [INTERFACE_DEPS <target>...]
+#                 [SOURCES <file>...]
+#                 [LINK_TESTS <file>...])
+#
+#   SHARED      a shared library <name>. Every core is linked whole, so all
+#               of its symbols that carry the deliverable's export macro are
+#               exported; everything else stays hidden (the project builds
+#               with -fvisibility=hidden and hidden inlines). Cores must be
+#               compiled with their <NAME>_IMPLEMENTATION define (pass
+#               EXPORT_DEFINE to add_component). Consumers get COMPONENT_BUILD,
+#               which turns the export macros into imports on Windows. The
+#               library is linked with --no-undefined where the linker has it
+#               (not in sanitizer builds).
+#   PROGRAM     an executable <name> made of SOURCES (its entry) and the cores.
+#   CORE        the internal libraries holding the code.
+#   DEPS        what the deliverable links besides its cores, typically other
+#               deliverables (list them here rather than their cores, so that
+#               their code is used from their library and not copied in).
+#   INTERFACE_DEPS
+#               what consumers of a shared deliverable need to compile and
+#               link against its headers (stand-ins, other deliverables).
+#   SOURCES     extra sources of the deliverable itself.
+#   LINK_TESTS  GoogleTest sources built into <name>_link_unittests, which
+#               links the deliverable (not its cores): a check that the
+#               export set is complete enough for a consumer.
+function(add_deliverable NAME)
+  cmake_parse_arguments(ARG "SHARED;PROGRAM" ""
+    "CORE;DEPS;INTERFACE_DEPS;SOURCES;LINK_TESTS" ${ARGN})
+  if((ARG_SHARED AND ARG_PROGRAM) OR (NOT ARG_SHARED AND NOT ARG_PROGRAM))
+    message(FATAL_ERROR "add_deliverable(${NAME}): give exactly one of SHARED or PROGRAM")
+  endif()
+  if(NOT ARG_CORE)
+    message(FATAL_ERROR "add_deliverable(${NAME}): CORE is required")
+  endif()
+
+  set(sources ${ARG_SOURCES})
+  if(NOT sources)
+    # A target needs one source; this one is regenerated only when it changes.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${NAME}_deliverable.cc")
+    file(GENERATE OUTPUT "${stub}"
+         CONTENT "// ${NAME} is assembled from its core libraries.\n")
+    set(sources "${stub}")
+  endif()
+
+  if(ARG_SHARED)
+    add_library(${NAME} SHARED ${sources})
+    set(cores)
+    foreach(core IN LISTS ARG_CORE)
+      list(APPEND cores "$<LINK_LIBRARY:WHOLE_ARCHIVE,${core}>")
+    endforeach()
+    # Other deliverables right after the cores: the cores' references to
+    # them then resolve to their shared library (which --as-needed only
+    # keeps when it satisfies a reference at that point) before any archive
+    # further down the line could supply a second copy.
+    target_link_libraries(${NAME} PRIVATE ${cores} ${ARG_DEPS})
+    target_link_libraries(${NAME} INTERFACE ${ARG_INTERFACE_DEPS})
+    target_include_directories(${NAME} INTERFACE "${NV_SOURCE_ROOT}" "${NV_PLATFORM_DIR}")
+    target_compile_definitions(${NAME} INTERFACE COMPONENT_BUILD)
+    # Sanitizer runtimes are linked into executables only, so a sanitized
+    # shared library has undefined runtime symbols by design.
+    if(NOT APPLE AND NOT WIN32 AND NOT NV_SANITIZE AND NOT NV_FUZZ)
+      target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
+    endif()
+  else()
+    add_executable(${NAME} ${sources})
+    target_compile_options(${NAME} PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} ${ARG_CORE})
+  endif()
+
+  if(NV_BUILD_TESTS AND ARG_LINK_TESTS)
+    add_executable(${NAME}_link_unittests ${ARG_LINK_TESTS})
+    target_compile_options(${NAME}_link_unittests PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${NAME}_link_unittests PRIVATE ${NAME} platform_base_test_main
+                          GTest::gtest)
+    add_test(NAME ${NAME}_link_unittests COMMAND ${NAME}_link_unittests)
+  endif()
+endfunction()
