@@ -1,0 +1,48 @@
+#ifndef LAMC_BASE_MATH_UTIL_H_
+#define LAMC_BASE_MATH_UTIL_H_
+
+#include "gfx/geometry/point3_f.h"
+#include "gfx/geometry/quad_f.h"
+#include "gfx/geometry/rect.h"
+#include "gfx/geometry/rect_f.h"
+#include "gfx/geometry/transform.h"
+
+namespace lamc {
+
+// Mapping of rectangles and quads of the z = 0 plane through transforms that
+// may carry perspective. "Clipped" mappings keep only the part in front of
+// the eye (homogeneous w above a tiny fraction of the largest corner w);
+// where an edge crosses the eye plane its image runs off towards infinity,
+// and the coordinates saturate (half the float range for float results, the
+// int range for integer ones).
+class MathUtil {
+ public:
+  MathUtil() = delete;
+
+  // The bounding box of the clipped image; empty when nothing lies in front.
+  static gfx::RectF MapClippedRect(const gfx::Transform& transform, const gfx::RectF& rect);
+
+  // The smallest integer rectangle enclosing the clipped image. Exact for
+  // integer translations.
+  static gfx::Rect MapEnclosingClippedRect(const gfx::Transform& transform, const gfx::Rect& rect);
+
+  // The largest integer rectangle inside the image, for transforms that keep
+  // axis-aligned rectangles axis-aligned (Preserves2dAxisAlignment). Edges
+  // within 1e-6 of an integer are taken as that integer, and the result
+  // saturates at the int range. Empty when the transform does not preserve
+  // axis alignment or the plane lies behind the eye.
+  static gfx::Rect MapEnclosedRectWith2dAxisAlignedTransform(const gfx::Transform& transform,
+                                                             const gfx::Rect& rect);
+
+  // Maps the quad's corners (z = 0) and clips the polygon against the eye
+  // plane. Up to six points result, in the quad's order, projected to 3D;
+  // none when the whole quad lies behind the eye.
+  static void MapClippedQuad3d(const gfx::Transform& transform,
+                               const gfx::QuadF& quad,
+                               gfx::Point3F clipped_quad[6],
+                               int* num_vertices_in_clipped_quad);
+};
+
+}  // namespace lamc
+
+#endif  // LAMC_BASE_MATH_UTIL_H_
