@@ -1,0 +1,86 @@
+#ifndef KELVAR_CORE_KV_IMAGE_H_
+#define KELVAR_CORE_KV_IMAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_rect.h"
+#include "kelvar/core/kv_ref_cnt.h"
+
+class KvBitmap;
+class KvPixmap;
+
+// An immutable, shared picture: its pixels never change once made. Every
+// image has a process-unique id, so caches can key on it.
+//
+// Kinds of image, each a subclass behind the factories below:
+// - raster (kv_image_raster.h): CPU pixels held by an immutable bitmap;
+// - texture-backed images of the deferred "GPU" backend (promise images
+//   whose pixel stores are fulfilled when a display list is replayed) join
+//   here with that backend: they answer isTextureBacked() true, have no
+//   pixels to peek, and read back through their backing store.
+class KvImage : public KvRefCnt {
+ public:
+  enum CachingHint : int {
+    kAllow_CachingHint = 0,
+    kDisallow_CachingHint = 1,
+  };
+
+  // A copy of the pixels. Null for a pixmap without pixels, with an empty
+  // size, an unknown colour type or an invalid alpha type.
+  static kv_sp<KvImage> MakeRasterCopy(const KvPixmap& pixmap);
+  // Shares the pixels of an immutable bitmap; copies those of a mutable one.
+  // Null when the bitmap draws nothing or its colour type is unknown.
+  static kv_sp<KvImage> MakeFromBitmap(const KvBitmap& bitmap);
+
+  const KvImageInfo& imageInfo() const { return fInfo; }
+  int width() const { return fInfo.width(); }
+  int height() const { return fInfo.height(); }
+  KvISize dimensions() const { return fInfo.dimensions(); }
+  KvIRect bounds() const { return fInfo.bounds(); }
+  KvColorType colorType() const { return fInfo.colorType(); }
+  KvAlphaType alphaType() const { return fInfo.alphaType(); }
+  KvColorSpace* colorSpace() const { return fInfo.colorSpace(); }
+  kv_sp<KvColorSpace> refColorSpace() const { return fInfo.refColorSpace(); }
+  bool isOpaque() const { return fInfo.isOpaque(); }
+  uint32_t uniqueID() const { return fUniqueID; }
+
+  virtual bool isTextureBacked() const = 0;
+  // True for images whose pixels are produced on first use.
+  virtual bool isLazyGenerated() const { return false; }
+
+  // Copies a rectangle of dst_info's size at (src_x, src_y), clipped to the
+  // image, converting pixels. False when nothing overlaps or the
+  // conversion is not supported.
+  bool readPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_row_bytes, int src_x,
+                  int src_y, CachingHint hint = kAllow_CachingHint) const;
+  bool readPixels(const KvPixmap& dst, int src_x, int src_y,
+                  CachingHint hint = kAllow_CachingHint) const;
+
+  // The pixels in place, when the image has CPU pixels.
+  bool peekPixels(KvPixmap* pixmap) const;
+  // An immutable bitmap over (or holding a copy of) the pixels.
+  bool asLegacyBitmap(KvBitmap* bitmap) const;
+  // This image when it already has CPU pixels, else a raster copy (null on
+  // failure).
+  kv_sp<KvImage> makeRasterImage() const;
+  // The part inside subset, which must lie within the bounds (null
+  // otherwise). The whole bounds give this image.
+  kv_sp<KvImage> makeSubset(const KvIRect& subset) const;
+
+ protected:
+  explicit KvImage(const KvImageInfo& info);
+
+  virtual bool onReadPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_row_bytes,
+                            int src_x, int src_y, CachingHint hint) const = 0;
+  virtual bool onPeekPixels(KvPixmap* pixmap) const = 0;
+  virtual bool onAsLegacyBitmap(KvBitmap* bitmap) const = 0;
+  virtual kv_sp<KvImage> onMakeSubset(const KvIRect& subset) const = 0;
+
+ private:
+  const KvImageInfo fInfo;
+  const uint32_t fUniqueID;
+};
+
+#endif  // KELVAR_CORE_KV_IMAGE_H_
