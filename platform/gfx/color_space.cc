@@ -24,15 +24,12 @@ constexpr float kCX = 0.310f, kCY = 0.316f;
 
 // BT.709 style curve (also BT.601 and BT.2020): the inverse of
 // V = 1.099 L^0.45 - 0.099 above L = 0.018, 4.5 L below.
-constexpr TransferFunction kBT709Fn = {1.f / 0.45f, 1.f / 1.099f, 0.099f / 1.099f,
-                                       1.f / 4.5f, 0.081f, 0, 0};
-constexpr TransferFunction kSMPTE240MFn = {1.f / 0.45f, 1.f / 1.1115f, 0.1115f / 1.1115f,
-                                           0.25f, 0.0912f, 0, 0};
-constexpr TransferFunction kSRGBFn = {2.4f, 1.f / 1.055f, 0.055f / 1.055f,
-                                      1.f / 12.92f, 0.04045f, 0, 0};
-constexpr TransferFunction kLinearFn = {1, 1, 0, 0, 0, 0, 0};
+constexpr KvcmsTransferFunction kBT709Fn = {1.f / 0.45f, 1.f / 1.099f, 0.099f / 1.099f,
+                                            1.f / 4.5f, 0.081f, 0, 0};
+constexpr KvcmsTransferFunction kSMPTE240MFn = {1.f / 0.45f, 1.f / 1.1115f, 0.1115f / 1.1115f,
+                                                0.25f, 0.0912f, 0, 0};
 
-constexpr TransferFunction Gamma(float g) {
+constexpr KvcmsTransferFunction Gamma(float g) {
   return {g, 1, 0, 0, 0, 0, 0};
 }
 
@@ -213,18 +210,15 @@ ColorSpace::ColorSpace(PrimaryID primaries,
                        TransferID transfer,
                        MatrixID matrix,
                        RangeID range,
-                       const Matrix3x3* custom_primary_matrix,
-                       const TransferFunction* custom_transfer_fn)
+                       const KvcmsMatrix3x3* custom_primary_matrix,
+                       const KvcmsTransferFunction* custom_transfer_fn)
     : ColorSpace(primaries, transfer, matrix, range) {
   std::array<float, 9> m{};
-  if (custom_primary_matrix) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        m[i * 3 + j] = custom_primary_matrix->m[i][j];
-  }
+  if (custom_primary_matrix)
+    custom_primary_matrix->get9(m.data());
   std::array<float, 7> p{};
   if (custom_transfer_fn)
-    p = custom_transfer_fn->ToArray();
+    custom_transfer_fn->get7(p.data());
   SetCustom(custom_primary_matrix ? m.data() : nullptr,
             custom_transfer_fn ? p.data() : nullptr);
 }
@@ -296,19 +290,20 @@ ColorSpace ColorSpace::CreateJpeg() {
   return ColorSpace(PrimaryID::BT709, TransferID::SRGB, MatrixID::SMPTE170M, RangeID::FULL);
 }
 // static
-ColorSpace ColorSpace::CreateCustom(const Matrix3x3& to_xyzd50, TransferID transfer) {
+ColorSpace ColorSpace::CreateCustom(const KvcmsMatrix3x3& to_xyzd50, TransferID transfer) {
   return ColorSpace(PrimaryID::CUSTOM, transfer, MatrixID::RGB, RangeID::FULL, &to_xyzd50,
                     nullptr);
 }
 // static
-ColorSpace ColorSpace::CreateCustom(const Matrix3x3& to_xyzd50, const TransferFunction& fn) {
+ColorSpace ColorSpace::CreateCustom(const KvcmsMatrix3x3& to_xyzd50,
+                                    const KvcmsTransferFunction& fn) {
   return ColorSpace(PrimaryID::CUSTOM, TransferID::CUSTOM, MatrixID::RGB, RangeID::FULL,
                     &to_xyzd50, &fn);
 }
 // static
-ColorSpace ColorSpace::CreateCustom(const ColorPrimaries& primaries, TransferID transfer) {
-  Matrix3x3 m;
-  if (!PrimariesToXYZD50(primaries, &m))
+ColorSpace ColorSpace::CreateCustom(const KvColorSpacePrimaries& primaries, TransferID transfer) {
+  KvcmsMatrix3x3 m;
+  if (!primaries.toXYZD50(&m))
     return ColorSpace();
   return CreateCustom(m, transfer);
 }
@@ -316,7 +311,7 @@ ColorSpace ColorSpace::CreateCustom(const ColorPrimaries& primaries, TransferID 
 ColorSpace ColorSpace::CreatePiecewiseHDR(PrimaryID primaries,
                                           float sdr_joint,
                                           float hdr_level,
-                                          const Matrix3x3* custom_primary_matrix) {
+                                          const KvcmsMatrix3x3* custom_primary_matrix) {
   ColorSpace cs(primaries, TransferID::PIECEWISE_HDR, MatrixID::RGB, RangeID::FULL,
                 custom_primary_matrix, nullptr);
   cs.transfer_params_[0] = sdr_joint;
@@ -328,13 +323,12 @@ bool ColorSpace::IsValid() const {
   if (!InRange(primaries_) || !InRange(transfer_) || !InRange(matrix_) || !InRange(range_))
     return false;
   if (primaries_ == PrimaryID::CUSTOM) {
-    Matrix3x3 m, inv;
-    for (int i = 0; i < 9; ++i)
-      m.m[i / 3][i % 3] = custom_primary_matrix_[i];
-    if (!m.Invert(&inv))
+    KvcmsMatrix3x3 inv;
+    if (!KvcmsMatrix3x3Invert(KvcmsMatrix3x3::From9(custom_primary_matrix_.data()), &inv))
       return false;
   }
-  if (IsCustomTransfer(transfer_) && !TransferFunction::FromArray(transfer_params_).IsValid())
+  if (IsCustomTransfer(transfer_) &&
+      !KvcmsTransferFunctionIsValid(KvcmsTransferFunction::From7(transfer_params_.data())))
     return false;
   if (transfer_ == TransferID::PIECEWISE_HDR) {
     const float joint = transfer_params_[0], level = transfer_params_[1];
@@ -399,7 +393,7 @@ ColorSpace ColorSpace::GetAsFullRangeRGB() const {
   return GetWithMatrixAndRange(MatrixID::RGB, RangeID::FULL);
 }
 
-bool ColorSpace::GetPrimaries(ColorPrimaries* p) const {
+bool ColorSpace::GetPrimaries(KvColorSpacePrimaries* p) const {
   switch (primaries_) {
     case PrimaryID::BT709:
       *p = kSRGBPrimaries;
@@ -444,21 +438,20 @@ bool ColorSpace::GetPrimaries(ColorPrimaries* p) const {
   }
 }
 
-bool ColorSpace::GetPrimaryMatrix(Matrix3x3* to_xyzd50) const {
+bool ColorSpace::GetPrimaryMatrix(KvcmsMatrix3x3* to_xyzd50) const {
   if (primaries_ == PrimaryID::XYZ_D50) {
-    *to_xyzd50 = Matrix3x3::Identity();
+    *to_xyzd50 = KvNamedGamut::kXYZ;
     return true;
   }
   if (primaries_ == PrimaryID::CUSTOM) {
-    for (int i = 0; i < 9; ++i)
-      to_xyzd50->m[i / 3][i % 3] = custom_primary_matrix_[i];
+    *to_xyzd50 = KvcmsMatrix3x3::From9(custom_primary_matrix_.data());
     return true;
   }
-  ColorPrimaries p;
-  return GetPrimaries(&p) && PrimariesToXYZD50(p, to_xyzd50);
+  KvColorSpacePrimaries p;
+  return GetPrimaries(&p) && p.toXYZD50(to_xyzd50);
 }
 
-bool ColorSpace::GetTransferFunction(TransferFunction* fn, float sdr_white_level) const {
+bool ColorSpace::GetTransferFunction(KvcmsTransferFunction* fn, float sdr_white_level) const {
   switch (transfer_) {
     case TransferID::BT709:
     case TransferID::SMPTE170M:
@@ -475,7 +468,7 @@ bool ColorSpace::GetTransferFunction(TransferFunction* fn, float sdr_white_level
       *fn = Gamma(1.801f);
       return true;
     case TransferID::GAMMA22:
-      *fn = Gamma(2.2f);
+      *fn = KvNamedTransferFn::k2Dot2;
       return true;
     case TransferID::GAMMA24:
       *fn = Gamma(2.4f);
@@ -488,11 +481,11 @@ bool ColorSpace::GetTransferFunction(TransferFunction* fn, float sdr_white_level
       return true;
     case TransferID::LINEAR:
     case TransferID::LINEAR_HDR:
-      *fn = kLinearFn;
+      *fn = KvNamedTransferFn::kLinear;
       return true;
     case TransferID::SRGB:
     case TransferID::SRGB_HDR:
-      *fn = kSRGBFn;
+      *fn = KvNamedTransferFn::kSRGB;
       return true;
     case TransferID::SMPTEST428_1:
       // L = 52.37 / 48 * V^2.6.
@@ -505,8 +498,8 @@ bool ColorSpace::GetTransferFunction(TransferFunction* fn, float sdr_white_level
       return true;
     case TransferID::CUSTOM:
     case TransferID::CUSTOM_HDR: {
-      const TransferFunction custom = TransferFunction::FromArray(transfer_params_);
-      if (!custom.IsValid())
+      const KvcmsTransferFunction custom = KvcmsTransferFunction::From7(transfer_params_.data());
+      if (!KvcmsTransferFunctionIsValid(custom))
         return false;
       *fn = custom;
       return true;
@@ -516,15 +509,17 @@ bool ColorSpace::GetTransferFunction(TransferFunction* fn, float sdr_white_level
   }
 }
 
-bool ColorSpace::GetInverseTransferFunction(TransferFunction* fn, float sdr_white_level) const {
-  TransferFunction forward;
-  return GetTransferFunction(&forward, sdr_white_level) && forward.Invert(fn);
+bool ColorSpace::GetInverseTransferFunction(KvcmsTransferFunction* fn,
+                                            float sdr_white_level) const {
+  KvcmsTransferFunction forward;
+  return GetTransferFunction(&forward, sdr_white_level) &&
+         KvcmsTransferFunctionInvert(forward, fn);
 }
 
 float ColorSpace::ToLinear(float v, float sdr_white_level) const {
-  TransferFunction fn;
+  KvcmsTransferFunction fn;
   if (GetTransferFunction(&fn, sdr_white_level))
-    return fn.Eval(v);
+    return KvcmsTransferFunctionEval(fn, v);
   if (!(sdr_white_level > 0) || !std::isfinite(sdr_white_level))
     return NAN;
   switch (transfer_) {
@@ -541,7 +536,7 @@ float ColorSpace::ToLinear(float v, float sdr_white_level) const {
         return NAN;
       const float joint = transfer_params_[0], level = transfer_params_[1];
       if (v <= joint)
-        return kSRGBFn.Eval(v / joint);
+        return KvcmsTransferFunctionEval(KvNamedTransferFn::kSRGB, v / joint);
       return 1 + (v - joint) / (1 - joint) * (level - 1);
     }
     default:
@@ -550,9 +545,9 @@ float ColorSpace::ToLinear(float v, float sdr_white_level) const {
 }
 
 float ColorSpace::FromLinear(float l, float sdr_white_level) const {
-  TransferFunction fn;
+  KvcmsTransferFunction fn;
   if (GetInverseTransferFunction(&fn, sdr_white_level))
-    return fn.Eval(l);
+    return KvcmsTransferFunctionEval(fn, l);
   if (!(sdr_white_level > 0) || !std::isfinite(sdr_white_level))
     return NAN;
   switch (transfer_) {
@@ -570,9 +565,9 @@ float ColorSpace::FromLinear(float l, float sdr_white_level) const {
       if (!IsValid())
         return NAN;
       const float joint = transfer_params_[0], level = transfer_params_[1];
-      TransferFunction inv;
-      if (l <= 1 && kSRGBFn.Invert(&inv))
-        return joint * inv.Eval(l);
+      KvcmsTransferFunction inv;
+      if (l <= 1 && KvcmsTransferFunctionInvert(KvNamedTransferFn::kSRGB, &inv))
+        return joint * KvcmsTransferFunctionEval(inv, l);
       if (level <= 1)
         return 1;
       return joint + (l - 1) / (level - 1) * (1 - joint);

@@ -23,7 +23,7 @@ namespace gfx {
 //
 // Custom primaries are a row-major 3x3 matrix from linear RGB to XYZ (D50
 // white); custom transfer functions are seven parameters g, a, b, c, d, e, f
-// (see TransferFunction). These are kept only for the ids that use them
+// (see KvcmsTransferFunction). These are kept only for the ids that use them
 // (PrimaryID::CUSTOM; TransferID::CUSTOM, CUSTOM_HDR and PIECEWISE_HDR) and
 // are zero otherwise, so equality and hashing depend on them only there.
 class ColorSpace {
@@ -123,8 +123,8 @@ class ColorSpace {
              TransferID transfer,
              MatrixID matrix,
              RangeID range,
-             const Matrix3x3* custom_primary_matrix,
-             const TransferFunction* custom_transfer_fn);
+             const KvcmsMatrix3x3* custom_primary_matrix,
+             const KvcmsTransferFunction* custom_transfer_fn);
   // From the stored form: the ids and the raw 9 + 7 floats (see above for
   // which of them are kept).
   ColorSpace(PrimaryID primaries,
@@ -149,17 +149,17 @@ class ColorSpace {
   static ColorSpace CreateREC601();
   static ColorSpace CreateJpeg();
   // RGB, full range, custom primaries.
-  static ColorSpace CreateCustom(const Matrix3x3& to_xyzd50, TransferID transfer);
-  static ColorSpace CreateCustom(const Matrix3x3& to_xyzd50, const TransferFunction& fn);
-  // Primaries from chromaticities; an invalid colour space when they are
-  // degenerate.
-  static ColorSpace CreateCustom(const ColorPrimaries& primaries, TransferID transfer);
+  static ColorSpace CreateCustom(const KvcmsMatrix3x3& to_xyzd50, TransferID transfer);
+  static ColorSpace CreateCustom(const KvcmsMatrix3x3& to_xyzd50, const KvcmsTransferFunction& fn);
+  // Primaries from chromaticities; an invalid colour space when
+  // KvColorSpacePrimaries::toXYZD50 refuses them.
+  static ColorSpace CreateCustom(const KvColorSpacePrimaries& primaries, TransferID transfer);
   // sRGB up to |sdr_joint| (0 < joint < 1), then linear up to |hdr_level|
   // (at least 1) at an encoded 1.
   static ColorSpace CreatePiecewiseHDR(PrimaryID primaries,
                                        float sdr_joint,
                                        float hdr_level,
-                                       const Matrix3x3* custom_primary_matrix = nullptr);
+                                       const KvcmsMatrix3x3* custom_primary_matrix = nullptr);
 
   PrimaryID GetPrimaryID() const { return primaries_; }
   TransferID GetTransferID() const { return transfer_; }
@@ -168,7 +168,9 @@ class ColorSpace {
   const std::array<float, 9>& custom_primary_matrix() const { return custom_primary_matrix_; }
   const std::array<float, 7>& transfer_params() const { return transfer_params_; }
 
-  // Every id known and not INVALID, and the custom parameters usable.
+  // Every id known and not INVALID, and the custom parameters usable: an
+  // invertible primary matrix, and a transfer function that
+  // KvcmsTransferFunctionIsValid accepts.
   bool IsValid() const;
   // An HDR transfer: values above 1 (or absolute luminances) are meaningful.
   bool IsHDR() const;
@@ -188,15 +190,15 @@ class ColorSpace {
 
   // The chromaticities of a named primaries id; false for INVALID, CUSTOM,
   // XYZ_D50 and unknown values.
-  bool GetPrimaries(ColorPrimaries* primaries) const;
+  bool GetPrimaries(KvColorSpacePrimaries* primaries) const;
   // Linear RGB to XYZ (D50 white); false for INVALID and unknown values.
-  bool GetPrimaryMatrix(Matrix3x3* to_xyzd50) const;
+  bool GetPrimaryMatrix(KvcmsMatrix3x3* to_xyzd50) const;
   // The parametric form of the transfer from encoded to linear values, with
   // linear 1.0 at SDR white. False for curves that have none (PQ, HLG, LOG,
   // LOG_SQRT, PIECEWISE_HDR) and invalid ids.
-  bool GetTransferFunction(TransferFunction* fn,
+  bool GetTransferFunction(KvcmsTransferFunction* fn,
                            float sdr_white_level = kDefaultSDRWhiteLevel) const;
-  bool GetInverseTransferFunction(TransferFunction* fn,
+  bool GetInverseTransferFunction(KvcmsTransferFunction* fn,
                                   float sdr_white_level = kDefaultSDRWhiteLevel) const;
   // Any transfer, from encoded to linear (1.0 at SDR white, |sdr_white_level|
   // nits) and back. PQ is absolute; HLG assumes a 1000-nit display with the

@@ -25,9 +25,11 @@ E Raw(int v) {
 }
 
 TEST(ColorSpaceTest, Validity) {
-  Matrix3x3 singular;  // all zero
-  TransferFunction nan_fn;
+  KvcmsMatrix3x3 singular;  // all zero
+  KvcmsTransferFunction nan_fn = KvNamedTransferFn::kLinear;
   nan_fn.g = kNaN;
+  KvcmsTransferFunction flat_toe = KvNamedTransferFn::kSRGB;
+  flat_toe.c = 0;  // cannot be inverted
   struct Case {
     const char* name;
     ColorSpace cs;
@@ -49,6 +51,10 @@ TEST(ColorSpaceTest, Validity) {
       {"custom singular", ColorSpace::CreateCustom(singular, T::SRGB), false},
       {"custom primaries", ColorSpace::CreateCustom(kDisplayP3Primaries, T::SRGB), true},
       {"custom nan fn", ColorSpace(P::BT709, T::CUSTOM, M::RGB, R::FULL, nullptr, &nan_fn), false},
+      {"custom flat toe", ColorSpace(P::BT709, T::CUSTOM_HDR, M::RGB, R::FULL, nullptr, &flat_toe),
+       false},
+      {"custom gamma", ColorSpace::CreateCustom(KvNamedGamut::kDisplayP3, KvNamedTransferFn::k2Dot2),
+       true},
       {"custom all zero", ColorSpace(P::BT709, T::CUSTOM), false},
       {"piecewise ok", ColorSpace::CreatePiecewiseHDR(P::BT709, 0.5f, 2.f), true},
       {"piecewise joint 1", ColorSpace::CreatePiecewiseHDR(P::BT709, 1.f, 2.f), false},
@@ -148,29 +154,30 @@ TEST(ColorSpaceTest, PQAndHLGCurves) {
 TEST(ColorSpaceTest, ParametricTransfersInvert) {
   for (int id = 1; id <= static_cast<int>(T::kMaxValue); ++id) {
     const ColorSpace cs(P::BT709, Raw<T>(id));
-    TransferFunction fn, inv;
+    KvcmsTransferFunction fn, inv;
     if (!cs.GetTransferFunction(&fn))
       continue;
     ASSERT_TRUE(cs.GetInverseTransferFunction(&inv)) << cs.ToString();
     for (float x : {0.f, 0.01f, 0.04f, 0.1f, 0.5f, 0.9f, 1.f})
-      EXPECT_NEAR(inv.Eval(fn.Eval(x)), x, 1e-4f) << cs.ToString() << " at " << x;
+      EXPECT_NEAR(KvcmsTransferFunctionEval(inv, KvcmsTransferFunctionEval(fn, x)), x, 1e-4f)
+          << cs.ToString() << " at " << x;
   }
-  TransferFunction fn;
+  KvcmsTransferFunction fn;
   EXPECT_FALSE(ColorSpace::CreateHDR10().GetTransferFunction(&fn));
   EXPECT_FALSE(ColorSpace::CreateHLG().GetTransferFunction(&fn));
-  TransferFunction bad;
+  KvcmsTransferFunction bad = KvNamedTransferFn::kLinear;
   bad.g = 0;
-  EXPECT_FALSE(bad.Invert(&fn));
+  EXPECT_FALSE(KvcmsTransferFunctionInvert(bad, &fn));
 }
 
-void ExpectMatrixNear(const Matrix3x3& got, const float (&want)[3][3], float tolerance) {
+void ExpectMatrixNear(const KvcmsMatrix3x3& got, const float (&want)[3][3], float tolerance) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      EXPECT_NEAR(got.m[i][j], want[i][j], tolerance) << i << "," << j;
+      EXPECT_NEAR(got.vals[i][j], want[i][j], tolerance) << i << "," << j;
 }
 
 TEST(ColorSpaceTest, PrimaryMatricesMatchPublishedValues) {
-  Matrix3x3 m;
+  KvcmsMatrix3x3 m;
   // Bradford-adapted RGB to XYZ (D50) matrices as published for these spaces.
   ASSERT_TRUE(ColorSpace::CreateSRGB().GetPrimaryMatrix(&m));
   ExpectMatrixNear(m, {{0.4360747f, 0.3850649f, 0.1430804f},
@@ -191,18 +198,26 @@ TEST(ColorSpaceTest, PrimaryMatricesMatchPublishedValues) {
       continue;
     const ColorSpace cs(Raw<P>(id), T::SRGB);
     ASSERT_TRUE(cs.GetPrimaryMatrix(&m)) << cs.ToString();
-    const auto white = m.Apply({1, 1, 1});
-    EXPECT_NEAR(white[0], 0.96422f, 2e-3f) << cs.ToString();
-    EXPECT_NEAR(white[1], 1.0f, 2e-3f) << cs.ToString();
-    EXPECT_NEAR(white[2], 0.82521f, 2e-3f) << cs.ToString();
+    // RGB (1, 1, 1) is the sum of each row.
+    EXPECT_NEAR(m.vals[0][0] + m.vals[0][1] + m.vals[0][2], 0.96422f, 2e-3f) << cs.ToString();
+    EXPECT_NEAR(m.vals[1][0] + m.vals[1][1] + m.vals[1][2], 1.0f, 2e-3f) << cs.ToString();
+    EXPECT_NEAR(m.vals[2][0] + m.vals[2][1] + m.vals[2][2], 0.82521f, 2e-3f) << cs.ToString();
   }
   EXPECT_FALSE(ColorSpace().GetPrimaryMatrix(&m));
   // Custom primaries keep the matrix they were given.
-  Matrix3x3 p3;
-  ASSERT_TRUE(PrimariesToXYZD50(kDisplayP3Primaries, &p3));
+  KvcmsMatrix3x3 p3;
+  ASSERT_TRUE(kDisplayP3Primaries.toXYZD50(&p3));
   ASSERT_TRUE(ColorSpace::CreateCustom(p3, T::SRGB).GetPrimaryMatrix(&m));
   EXPECT_EQ(m, p3);
-  EXPECT_FALSE(PrimariesToXYZD50({0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3127f, 0.329f}, &m));
+  EXPECT_FALSE((KvColorSpacePrimaries{0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3127f, 0.329f})
+                   .toXYZD50(&m));
+  EXPECT_FALSE(ColorSpace::CreateCustom(
+                   KvColorSpacePrimaries{0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3127f, 0.329f},
+                   T::SRGB)
+                   .IsValid());
+  // XYZ_D50 is XYZ itself.
+  ASSERT_TRUE(ColorSpace(P::XYZ_D50, T::LINEAR).GetPrimaryMatrix(&m));
+  EXPECT_EQ(m, KvNamedGamut::kXYZ);
 }
 
 TEST(ColorSpaceTest, YUVMatrices) {
@@ -281,7 +296,7 @@ TEST(ColorSpaceTest, ToString) {
   EXPECT_EQ(ColorSpace().ToString(), "{primaries:INVALID, transfer:INVALID, matrix:INVALID, range:INVALID}");
   EXPECT_EQ(ColorSpace(Raw<P>(16), T::PQ, M::RGB, Raw<R>(9)).ToString(),
             "{primaries:16, transfer:PQ, matrix:RGB, range:9}");
-  TransferFunction fn{2.2f, 1, 0, 0, 0, 0, 0};
+  KvcmsTransferFunction fn{2.2f, 1, 0, 0, 0, 0, 0};
   EXPECT_EQ(ColorSpace(P::BT709, T::CUSTOM, M::RGB, R::FULL, nullptr, &fn).ToString(),
             "{primaries:BT709, transfer:CUSTOM, matrix:RGB, range:FULL, "
             "transfer_params:[2.2, 1, 0, 0, 0, 0, 0]}");

@@ -55,8 +55,8 @@ class DisplayColorSpaces {
   const std::array<BufferFormat, kConfigCount>& buffer_formats() const { return buffer_formats_; }
   std::array<BufferFormat, kConfigCount>& buffer_formats() { return buffer_formats_; }
 
-  const ColorPrimaries& GetPrimaries() const { return primaries_; }
-  void SetPrimaries(const ColorPrimaries& primaries) { primaries_ = primaries; }
+  const KvColorSpacePrimaries& GetPrimaries() const { return primaries_; }
+  void SetPrimaries(const KvColorSpacePrimaries& primaries) { primaries_ = primaries; }
   float GetSDRMaxLuminanceNits() const { return sdr_max_luminance_nits_; }
   void SetSDRMaxLuminanceNits(float nits) { sdr_max_luminance_nits_ = nits; }
   // The largest luminance relative to SDR white (1 when there is no HDR).
@@ -70,7 +70,7 @@ class DisplayColorSpaces {
  private:
   std::array<ColorSpace, kConfigCount> color_spaces_;
   std::array<BufferFormat, kConfigCount> buffer_formats_;
-  ColorPrimaries primaries_ = kSRGBPrimaries;
+  KvColorSpacePrimaries primaries_ = kSRGBPrimaries;
   float sdr_max_luminance_nits_ = ColorSpace::kDefaultSDRWhiteLevel;
   float hdr_max_luminance_relative_ = 1.f;
 };

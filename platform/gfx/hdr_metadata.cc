@@ -17,22 +17,22 @@ bool IsChromaticity(float v) {
 }  // namespace
 
 bool ColorVolumeMetadata::IsValid() const {
-  const ColorPrimaries& p = primaries;
-  for (float v : {p.rX, p.rY, p.gX, p.gY, p.bX, p.bY, p.wX, p.wY})
+  const KvColorSpacePrimaries& p = primaries;
+  for (float v : {p.fRX, p.fRY, p.fGX, p.fGY, p.fBX, p.fBY, p.fWX, p.fWY})
     if (!IsChromaticity(v))
       return false;
-  if (!(p.wY > 0))
+  if (!(p.fWY > 0))
     return false;
   return std::isfinite(luminance_max) && std::isfinite(luminance_min) && luminance_min >= 0 &&
          luminance_min < luminance_max;
 }
 
 std::string ColorVolumeMetadata::ToString() const {
-  const ColorPrimaries& p = primaries;
+  const KvColorSpacePrimaries& p = primaries;
   return base::StringPrintf(
       "{r:(%.4g, %.4g), g:(%.4g, %.4g), b:(%.4g, %.4g), wp:(%.4g, %.4g), "
       "luminance:[%.4g, %.4g]}",
-      p.rX, p.rY, p.gX, p.gY, p.bX, p.bY, p.wX, p.wY, luminance_min, luminance_max);
+      p.fRX, p.fRY, p.fGX, p.fGY, p.fBX, p.fBY, p.fWX, p.fWY, luminance_min, luminance_max);
 }
 
 HDRMetadata::HDRMetadata(const ColorVolumeMetadata& color_volume_metadata,

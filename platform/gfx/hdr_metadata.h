@@ -21,7 +21,7 @@ enum class HDRMode : uint8_t {
 // The mastering display colour volume (SMPTE ST 2086): the primaries and
 // white point of the mastering display and its luminance range in nits.
 struct ColorVolumeMetadata {
-  ColorPrimaries primaries;
+  KvColorSpacePrimaries primaries;
   float luminance_max = 0;
   float luminance_min = 0;
 

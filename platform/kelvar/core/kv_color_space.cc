@@ -1,5 +1,6 @@
 #include "kelvar/core/kv_color_space.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -38,6 +39,58 @@ bool AllFinite(const float* v, int n) {
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(v[i])) return false;
   }
+  return true;
+}
+
+using M3 = std::array<std::array<double, 3>, 3>;
+using Vec3 = std::array<double, 3>;
+
+M3 Mul(const M3& a, const M3& b) {
+  M3 r{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+    }
+  }
+  return r;
+}
+
+Vec3 Apply(const M3& m, const Vec3& v) {
+  Vec3 r{};
+  for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+  return r;
+}
+
+// False when m is singular (or nearly so) or not finite.
+bool Invert(const M3& m, M3* out) {
+  const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  const double inv = 1.0 / det;
+  const M3 adj = {{
+      {c00, m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][1] * m[1][2] - m[0][2] * m[1][1]},
+      {c01, m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][2] * m[1][0] - m[0][0] * m[1][2]},
+      {c02, m[0][1] * m[2][0] - m[0][0] * m[2][1], m[0][0] * m[1][1] - m[0][1] * m[1][0]},
+  }};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) (*out)[i][j] = adj[i][j] * inv;
+  }
+  return true;
+}
+
+// False when some entry is not finite as a float.
+bool ToFloat(const M3& m, KvcmsMatrix3x3* out) {
+  KvcmsMatrix3x3 r;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const float v = static_cast<float>(m[i][j]);
+      if (!std::isfinite(v)) return false;
+      r.vals[i][j] = v;
+    }
+  }
+  *out = r;
   return true;
 }
 
@@ -96,29 +149,13 @@ KvcmsMatrix3x3 KvcmsMatrix3x3Concat(const KvcmsMatrix3x3& a, const KvcmsMatrix3x
 }
 
 bool KvcmsMatrix3x3Invert(const KvcmsMatrix3x3& src, KvcmsMatrix3x3* inverse) {
-  double m[3][3];
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m[r][c] = src.vals[r][c];
-  }
-  double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-  double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-  double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-  double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  double inv = 1.0 / det;
-  double r[3][3] = {
-      {c00, m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][1] * m[1][2] - m[0][2] * m[1][1]},
-      {c01, m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][2] * m[1][0] - m[0][0] * m[1][2]},
-      {c02, m[0][1] * m[2][0] - m[0][0] * m[2][1], m[0][0] * m[1][1] - m[0][1] * m[1][0]},
-  };
-  KvcmsMatrix3x3 out;
+  M3 m, r;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      float v = static_cast<float>(r[i][j] * inv);
-      if (!std::isfinite(v)) return false;
-      out.vals[i][j] = v;
-    }
+    for (int j = 0; j < 3; ++j) m[i][j] = src.vals[i][j];
   }
+  if (!Invert(m, &r)) return false;
+  KvcmsMatrix3x3 out;
+  if (!ToFloat(r, &out)) return false;
   *inverse = out;
   return true;
 }
@@ -128,23 +165,24 @@ bool KvcmsTransferFunctionIsValid(const KvcmsTransferFunction& tf) {
   tf.get7(p);
   if (!AllFinite(p, 7)) return false;
   if (!(tf.g > 0 && tf.a > 0 && tf.c >= 0 && tf.d >= 0)) return false;
-  if (tf.a * tf.d + tf.b < 0) return false;
+  if (static_cast<double>(tf.a) * tf.d + tf.b < 0) return false;
   // A flat linear segment cannot be inverted.
   if (tf.d > 0 && tf.c == 0) return false;
   return true;
 }
 
 float KvcmsTransferFunctionEval(const KvcmsTransferFunction& tf, float x) {
-  float sign = x < 0 ? -1.0f : 1.0f;
-  float ax = std::fabs(x);
-  float y;
+  if (std::isnan(x)) return x;
+  const double sign = x < 0 ? -1.0 : 1.0;
+  const double ax = std::fabs(static_cast<double>(x));
+  double y;
   if (ax < tf.d) {
-    y = tf.c * ax + tf.f;
+    y = static_cast<double>(tf.c) * ax + tf.f;
   } else {
-    float base = tf.a * ax + tf.b;
-    y = std::pow(base > 0 ? base : 0.0f, tf.g) + tf.e;
+    const double base = static_cast<double>(tf.a) * ax + tf.b;
+    y = std::pow(base > 0 ? base : 0.0, static_cast<double>(tf.g)) + tf.e;
   }
-  return sign * y;
+  return static_cast<float>(sign * y);
 }
 
 bool KvcmsTransferFunctionInvert(const KvcmsTransferFunction& tf, KvcmsTransferFunction* inv) {
@@ -152,16 +190,16 @@ bool KvcmsTransferFunctionInvert(const KvcmsTransferFunction& tf, KvcmsTransferF
   KvcmsTransferFunction r;
   // Linear piece: x = (y - f) / c below y = c * d + f.
   if (tf.d > 0) {
-    r.c = 1.0f / tf.c;
-    r.f = -tf.f / tf.c;
-    r.d = tf.c * tf.d + tf.f;
+    r.c = static_cast<float>(1.0 / tf.c);
+    r.f = static_cast<float>(-static_cast<double>(tf.f) / tf.c);
+    r.d = static_cast<float>(static_cast<double>(tf.c) * tf.d + tf.f);
   }
   // Power piece: x = ((y - e)^(1/g) - b) / a = (a^-g * y - e * a^-g)^(1/g) - b / a.
-  float a_pow = std::pow(tf.a, -tf.g);
-  r.g = 1.0f / tf.g;
-  r.a = a_pow;
-  r.b = -tf.e * a_pow;
-  r.e = -tf.b / tf.a;
+  const double a_pow = std::pow(static_cast<double>(tf.a), -static_cast<double>(tf.g));
+  r.g = static_cast<float>(1.0 / tf.g);
+  r.a = static_cast<float>(a_pow);
+  r.b = static_cast<float>(-static_cast<double>(tf.e) * a_pow);
+  r.e = static_cast<float>(-static_cast<double>(tf.b) / tf.a);
   float params[7];
   r.get7(params);
   if (!AllFinite(params, 7) || !(r.g > 0 && r.a > 0)) return false;
@@ -174,62 +212,45 @@ bool KvColorSpacePrimaries::toXYZD50(KvcmsMatrix3x3* to_xyzd50) const {
   for (int i = 0; i < 8; ++i) {
     if (!(xy[i] >= 0.0f && xy[i] <= 1.0f)) return false;
   }
-  if (fRY == 0 || fGY == 0 || fBY == 0 || fWY == 0) return false;
+  if (!(fWY > 0)) return false;
 
-  auto to_xyz = [](double x, double y, double out[3]) {
-    out[0] = x / y;
-    out[1] = 1.0;
-    out[2] = (1.0 - x - y) / y;
-  };
-  double cols[3][3];
-  to_xyz(fRX, fRY, cols[0]);
-  to_xyz(fGX, fGY, cols[1]);
-  to_xyz(fBX, fBY, cols[2]);
-  KvcmsMatrix3x3 primaries;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) primaries.vals[r][c] = static_cast<float>(cols[c][r]);
+  // Each primary as a direction (x, y, z); its scale is solved for below.
+  const double xs[3] = {fRX, fGX, fBX}, ys[3] = {fRY, fGY, fBY};
+  M3 primaries;
+  for (int c = 0; c < 3; ++c) {
+    primaries[0][c] = xs[c];
+    primaries[1][c] = ys[c];
+    primaries[2][c] = 1.0 - xs[c] - ys[c];
   }
-  KvcmsMatrix3x3 primaries_inv;
-  if (!KvcmsMatrix3x3Invert(primaries, &primaries_inv)) return false;
-  double white[3];
-  to_xyz(fWX, fWY, white);
+  M3 primaries_inv;
+  if (!Invert(primaries, &primaries_inv)) return false;
+  const Vec3 white = {fWX / static_cast<double>(fWY), 1.0, (1.0 - fWX - fWY) / fWY};
 
   // Scale each primary so that RGB (1, 1, 1) maps to the white point.
-  double scale[3];
+  const Vec3 scale = Apply(primaries_inv, white);
+  M3 to_xyz_native;
   for (int r = 0; r < 3; ++r) {
-    scale[r] = 0;
-    for (int k = 0; k < 3; ++k) scale[r] += primaries_inv.vals[r][k] * white[k];
-  }
-  KvcmsMatrix3x3 to_xyz_native;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) to_xyz_native.vals[r][c] = static_cast<float>(cols[c][r] * scale[c]);
+    for (int c = 0; c < 3; ++c) to_xyz_native[r][c] = primaries[r][c] * scale[c];
   }
 
   // Bradford adaptation from the white point to D50.
-  constexpr KvcmsMatrix3x3 kBradford = {{{0.8951f, 0.2664f, -0.1614f},
-                                         {-0.7502f, 1.7135f, 0.0367f},
-                                         {0.0389f, -0.0685f, 1.0296f}}};
-  constexpr double kD50[3] = {0.96422, 1.0, 0.82521};
-  KvcmsMatrix3x3 bradford_inv;
-  if (!KvcmsMatrix3x3Invert(kBradford, &bradford_inv)) return false;
-  double src_cone[3], dst_cone[3];
+  constexpr M3 kBradford = {{{0.8951, 0.2664, -0.1614},
+                             {-0.7502, 1.7135, 0.0367},
+                             {0.0389, -0.0685, 1.0296}}};
+  constexpr Vec3 kD50 = {0.96422, 1.0, 0.82521};
+  M3 bradford_inv;
+  if (!Invert(kBradford, &bradford_inv)) return false;
+  const Vec3 src_cone = Apply(kBradford, white);
+  const Vec3 dst_cone = Apply(kBradford, kD50);
+  M3 cone_scale{};
   for (int r = 0; r < 3; ++r) {
-    src_cone[r] = dst_cone[r] = 0;
-    for (int k = 0; k < 3; ++k) {
-      src_cone[r] += kBradford.vals[r][k] * white[k];
-      dst_cone[r] += kBradford.vals[r][k] * kD50[k];
-    }
     if (src_cone[r] == 0) return false;
+    cone_scale[r][r] = dst_cone[r] / src_cone[r];
   }
-  KvcmsMatrix3x3 cone_scale;
-  for (int r = 0; r < 3; ++r) cone_scale.vals[r][r] = static_cast<float>(dst_cone[r] / src_cone[r]);
-  KvcmsMatrix3x3 adapt =
-      KvcmsMatrix3x3Concat(bradford_inv, KvcmsMatrix3x3Concat(cone_scale, kBradford));
-  KvcmsMatrix3x3 result = KvcmsMatrix3x3Concat(adapt, to_xyz_native);
-  float flat[9];
-  result.get9(flat);
-  if (!AllFinite(flat, 9)) return false;
-  *to_xyzd50 = result;
+  const M3 result = Mul(Mul(Mul(bradford_inv, cone_scale), kBradford), to_xyz_native);
+  KvcmsMatrix3x3 out;
+  if (!ToFloat(result, &out)) return false;
+  *to_xyzd50 = out;
   return true;
 }
 

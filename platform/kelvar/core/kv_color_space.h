@@ -8,7 +8,8 @@
 // Parametric transfer function, encoded value x to linear value y:
 //   y = c * x + f            for 0 <= x < d
 //   y = (a * x + b)^g + e    for x >= d
-// Negative inputs mirror positive ones (the sign is carried through).
+// Negative inputs mirror positive ones (the sign is carried through), so
+// extended-range values keep their sign; a negative power base counts as 0.
 struct KvcmsTransferFunction {
   float g = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 
@@ -27,17 +28,20 @@ struct KvcmsMatrix3x3 {
   static KvcmsMatrix3x3 From9(const float in[9]);
 };
 
+// The product a * b, which applies b first.
 KvcmsMatrix3x3 KvcmsMatrix3x3Concat(const KvcmsMatrix3x3& a, const KvcmsMatrix3x3& b);
-// False when m is singular or the result is not finite.
+// False (and |inverse| untouched) when m is singular (|det| < 1e-12) or the
+// result is not finite as floats.
 bool KvcmsMatrix3x3Invert(const KvcmsMatrix3x3& m, KvcmsMatrix3x3* inverse);
 
-// True when the parameters are finite and describe a monotonic, invertible
-// curve of the form above (g > 0, a > 0, c >= 0, d >= 0, and the two pieces
-// do not run backwards at d).
+// True when the parameters are finite and describe a curve of the form above
+// that can be inverted: g > 0, a > 0, c >= 0, d >= 0, a linear piece that is
+// not flat when it is used (d > 0), and a power base a * d + b not negative.
 bool KvcmsTransferFunctionIsValid(const KvcmsTransferFunction& tf);
+// Evaluated in double precision; NaN gives NaN.
 float KvcmsTransferFunctionEval(const KvcmsTransferFunction& tf, float x);
 // The inverse curve (linear to encoded) in the same parametric form; false
-// when tf is not valid or has no such inverse.
+// (and |inv| untouched) when tf is not valid or has no such inverse.
 bool KvcmsTransferFunctionInvert(const KvcmsTransferFunction& tf, KvcmsTransferFunction* inv);
 
 namespace KvNamedTransferFn {
@@ -76,8 +80,11 @@ struct KvColorSpacePrimaries {
   bool operator==(const KvColorSpacePrimaries&) const = default;
 
   // The RGB to XYZ matrix of these primaries, adapted from the white point to
-  // D50 with the Bradford transform. False for chromaticities outside [0, 1],
-  // a zero y, or primaries that do not span a space.
+  // D50 with the Bradford transform, computed in double precision. False (and
+  // |to_xyzd50| untouched) for chromaticities outside [0, 1], a white point
+  // with y = 0, or primaries that do not span a space. A primary with y = 0
+  // (no luminance, such as the X and Z axes of XYZ itself) is fine: only its
+  // direction matters.
   bool toXYZD50(KvcmsMatrix3x3* to_xyzd50) const;
 };
 

@@ -14,6 +14,13 @@ void ExpectMatrixNear(const KvcmsMatrix3x3& a, const KvcmsMatrix3x3& b, float to
   }
 }
 
+// RGB white (1, 1, 1), the sum of each row, lands on D50.
+void ExpectWhiteIsD50(const KvcmsMatrix3x3& m) {
+  EXPECT_NEAR(m.vals[0][0] + m.vals[0][1] + m.vals[0][2], 0.96422f, 1e-5f);
+  EXPECT_NEAR(m.vals[1][0] + m.vals[1][1] + m.vals[1][2], 1.0f, 1e-5f);
+  EXPECT_NEAR(m.vals[2][0] + m.vals[2][1] + m.vals[2][2], 0.82521f, 1e-5f);
+}
+
 TEST(KvColorSpaceTest, StandardSpacesAreSharedAndCompareByValue) {
   kv_sp<KvColorSpace> srgb = KvColorSpace::MakeSRGB();
   kv_sp<KvColorSpace> linear = KvColorSpace::MakeSRGBLinear();
@@ -105,6 +112,9 @@ TEST(KvColorSpaceTest, TransferFunctionsEvaluateAndInvert) {
     EXPECT_NEAR(KvcmsTransferFunctionEval(inv, KvcmsTransferFunctionEval(KvNamedTransferFn::kSRGB, x)),
                 x, 1e-4f);
   }
+  // NaN stays NaN rather than turning into a colour.
+  EXPECT_TRUE(std::isnan(KvcmsTransferFunctionEval(KvNamedTransferFn::kSRGB, std::nanf(""))));
+  EXPECT_TRUE(std::isnan(KvcmsTransferFunctionEval(inv, std::nanf(""))));
 }
 
 TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
@@ -123,10 +133,7 @@ TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
     KvcmsMatrix3x3 m;
     ASSERT_TRUE(c.primaries.toXYZD50(&m));
     ExpectMatrixNear(m, c.expected, 2e-6f);
-    // White (1, 1, 1) lands on D50.
-    EXPECT_NEAR(m.vals[0][0] + m.vals[0][1] + m.vals[0][2], 0.96422f, 1e-5f);
-    EXPECT_NEAR(m.vals[1][0] + m.vals[1][1] + m.vals[1][2], 1.0f, 1e-5f);
-    EXPECT_NEAR(m.vals[2][0] + m.vals[2][1] + m.vals[2][2], 0.82521f, 1e-5f);
+    ExpectWhiteIsD50(m);
   }
   // The published D50 sRGB matrix, to the precision of its fixed-point form.
   ExpectMatrixNear(KvNamedGamut::kSRGB,
@@ -135,11 +142,22 @@ TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
                      {0.0139160f, 0.0970764f, 0.7140961f}}},
                    2e-4f);
 
+  // Primaries with y = 0 carry no luminance but still have a direction: the
+  // axes of XYZ itself with a D50 white are (nearly) the diagonal of D50.
+  KvcmsMatrix3x3 xyz_axes;
+  ASSERT_TRUE((KvColorSpacePrimaries{1, 0, 0, 1, 0, 0, 0.3457f, 0.3585f}).toXYZD50(&xyz_axes));
+  ExpectMatrixNear(xyz_axes, {{{0.96422f, 0, 0}, {0, 1, 0}, {0, 0, 0.82521f}}}, 5e-4f);
+  KvcmsMatrix3x3 zero_red_y;
+  ASSERT_TRUE((KvColorSpacePrimaries{0.64f, 0.0f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f})
+                  .toXYZD50(&zero_red_y));
+  ExpectWhiteIsD50(zero_red_y);
+
   KvcmsMatrix3x3 untouched = KvNamedGamut::kXYZ;
-  KvColorSpacePrimaries zero_y = {0.64f, 0.0f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f};
+  KvColorSpacePrimaries zero_white_y = {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.0f};
   KvColorSpacePrimaries collinear = {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3127f, 0.3290f};
   KvColorSpacePrimaries out_of_range = {1.5f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f};
-  for (const auto& p : {zero_y, collinear, out_of_range}) {
+  KvColorSpacePrimaries nan_x = {std::nanf(""), 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f};
+  for (const auto& p : {zero_white_y, collinear, out_of_range, nan_x}) {
     EXPECT_FALSE(p.toXYZD50(&untouched));
   }
   EXPECT_EQ(untouched, KvNamedGamut::kXYZ);
