@@ -6,8 +6,11 @@
   wirram_bindings.py layout [-I DIR]... FILE
       print the computed layout of every record, union, enum and method
       of FILE as JSON
-  wirram_bindings.py generate --generator NAME --out DIR [-I DIR]... FILE
-      run a code generator (see wirram_idl/generators)
+  wirram_bindings.py generate --generator NAME --out DIR [--root DIR]
+                               [-I DIR]... FILE
+      run a code generator (see wirram_idl/generators); generated files go
+      to DIR under FILE's path relative to --root (default: the current
+      directory), and print one path per line
 """
 
 import argparse
@@ -55,6 +58,8 @@ def main(argv=None):
     common(p)
     p.add_argument("--generator", required=True, choices=sorted(GENERATORS))
     p.add_argument("--out", required=True, metavar="DIR")
+    p.add_argument("--root", default=None, metavar="DIR",
+                   help="source root that generated include paths start at")
     p.add_argument("file")
     args = parser.parse_args(argv)
 
@@ -67,7 +72,7 @@ def main(argv=None):
             sys.stdout.write("\n")
         else:
             (module,) = _load(args, [args.file])
-            generator = GENERATORS[args.generator]()
+            generator = GENERATORS[args.generator](root=args.root)
             for path in generator.generate(module, layout.module_layouts(module),
                                            args.out):
                 print(path)

@@ -56,12 +56,13 @@ class DriverTest(unittest.TestCase):
                           destroy["response"]["size"]),
                          ("DestroyCompositorFrameSink", 13, 16, 8))
 
-    def test_generate_is_not_there_yet(self):
+    def test_generate_refuses_what_the_cpp_generator_lacks(self):
         with tempfile.TemporaryDirectory() as d:
             r = run("generate", "--generator", "cpp", "--out", d, "-I", DATA,
                     os.path.join(DATA, "feature_test.wirram"))
-        self.assertEqual(r.returncode, 2)
-        self.assertIn("not implemented", r.stderr)
+            self.assertEqual(os.listdir(d), [])
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("not supported yet", r.stderr)
 
 
 if __name__ == "__main__":

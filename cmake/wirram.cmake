@@ -1,0 +1,99 @@
+# add_wirram_module(NAME <target> SOURCES <file.wirram>...
+#                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...])
+#
+# Generates the C++ bindings of each .wirram file at build time into
+# ${NV_WIRRAM_GEN_DIR} (never into the source tree): for dir/foo.wirram,
+# relative to the source root, dir/foo.wirram.h/.cc (bindings half) and
+# dir/foo.wirram-shared.h/.cc (shared half). The generated sources form the
+# static library <target>, linked to platform_wirra and platform_base and to
+# the IMPORTS targets (the modules whose files the sources import), with the
+# generated root on its public include path, so code writes
+# #include "dir/foo.wirram.h".
+#
+# A file is generated again when it or another source of the target, a
+# .wirram file of its IMPORTS (also indirect ones), a typemap or any Python
+# file of the compiler changes.
+
+set(NV_WIRRAM_GEN_DIR "${CMAKE_BINARY_DIR}/gen")
+get_filename_component(NV_WIRRAM_TOOL_DIR "${CMAKE_CURRENT_LIST_DIR}/../tools/wirram_bindings"
+                       ABSOLUTE)
+set(NV_WIRRAM_DRIVER "${NV_WIRRAM_TOOL_DIR}/wirram_bindings.py")
+file(GLOB_RECURSE NV_WIRRAM_COMPILER_FILES CONFIGURE_DEPENDS
+     "${NV_WIRRAM_TOOL_DIR}/wirram_idl/*.py")
+list(APPEND NV_WIRRAM_COMPILER_FILES "${NV_WIRRAM_DRIVER}")
+
+function(add_wirram_module)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;IMPORTS;TYPEMAPS" ${ARGN})
+  if(NOT NV_SOURCE_ROOT)
+    message(FATAL_ERROR "add_wirram_module needs NV_SOURCE_ROOT (the source root)")
+  endif()
+  if(NOT ARG_NAME OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "add_wirram_module needs NAME and SOURCES")
+  endif()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "add_wirram_module: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+
+  # .wirram files this module's sources may read through their imports.
+  set(import_files)
+  foreach(imp IN LISTS ARG_IMPORTS)
+    if(NOT TARGET ${imp})
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): import ${imp} is not a target "
+                          "(declare imported modules first)")
+    endif()
+    get_target_property(files ${imp} NV_WIRRAM_ALL_FILES)
+    if(NOT files)
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): ${imp} is not a wirram module")
+    endif()
+    list(APPEND import_files ${files})
+  endforeach()
+
+  set(typemap_args)
+  set(typemap_files)
+  foreach(tm IN LISTS ARG_TYPEMAPS)
+    get_filename_component(tm_abs "${tm}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND typemap_args --typemap "${tm_abs}")
+    list(APPEND typemap_files "${tm_abs}")
+  endforeach()
+
+  set(own_files)
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND own_files "${abs}")
+  endforeach()
+
+  set(generated)
+  foreach(abs IN LISTS own_files)
+    file(RELATIVE_PATH rel "${NV_SOURCE_ROOT}" "${abs}")
+    if(NOT rel MATCHES "\\.wirram$" OR rel MATCHES "^\\.\\./")
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): ${abs} is not a .wirram file "
+                          "inside the source tree")
+    endif()
+    string(REGEX REPLACE "\\.wirram$" "" stem "${rel}")
+    set(outs
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.h"
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.cc"
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.h"
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.cc")
+    add_custom_command(
+      OUTPUT ${outs}
+      COMMAND "${Python3_EXECUTABLE}" "${NV_WIRRAM_DRIVER}" generate --generator cpp
+              --out "${NV_WIRRAM_GEN_DIR}" --root "${NV_SOURCE_ROOT}" -I "${NV_SOURCE_ROOT}"
+              ${typemap_args} "${abs}"
+      # Sources of the same target may import each other.
+      DEPENDS ${own_files} ${import_files} ${typemap_files} ${NV_WIRRAM_COMPILER_FILES}
+      WORKING_DIRECTORY "${NV_SOURCE_ROOT}"
+      COMMENT "Generating C++ bindings of ${rel}"
+      VERBATIM)
+    list(APPEND generated ${outs})
+  endforeach()
+
+  add_library(${ARG_NAME} STATIC ${generated})
+  target_include_directories(${ARG_NAME} PUBLIC "${NV_WIRRAM_GEN_DIR}" "${NV_SOURCE_ROOT}"
+                                                "${NV_PLATFORM_DIR}")
+  target_compile_options(${ARG_NAME} PRIVATE ${NV_WARNING_FLAGS})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
+  set(all_files ${own_files} ${import_files})
+  list(REMOVE_DUPLICATES all_files)
+  set_target_properties(${ARG_NAME} PROPERTIES NV_WIRRAM_ALL_FILES "${all_files}")
+endfunction()
