@@ -1,0 +1,970 @@
+#include "ui/accessibility/ax_tree.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "base/debug/crash_key_string.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/time/time.h"
+#include "ui/accessibility/ax_language_detection.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_tree_update_state.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char kUnserializeErrorHistogram[] = "Accessibility.Reliability.Tree.UnserializeError";
+constexpr char kUnserializeTimeHistogram[] = "Accessibility.Performance.Tree.Unserialize";
+constexpr char kDestroyTimeHistogram[] = "Accessibility.Performance.AXTree.Destroy";
+constexpr size_t kCrashKeyLength = 256;
+
+using ax::wirram::Role;
+using ax::wirram::State;
+
+void RecordTime(const char* name, base::TimeDelta elapsed) {
+  base::UmaHistogramCustomTimes(name, elapsed, base::Milliseconds(1), base::Seconds(10), 50);
+}
+
+// Calls |handler| (attribute, old value, new value) for each attribute whose
+// value differs between the two lists; an absent attribute reads as |empty|.
+template <typename Attr, typename Value, typename Handler>
+void ForEachChangedAttribute(const std::vector<std::pair<Attr, Value>>& old_pairs,
+                             const std::vector<std::pair<Attr, Value>>& new_pairs,
+                             const Value& empty, Handler handler) {
+  bool same_layout = old_pairs.size() == new_pairs.size();
+  for (size_t i = 0; same_layout && i < old_pairs.size(); ++i)
+    same_layout = old_pairs[i].first == new_pairs[i].first;
+  if (same_layout) {
+    for (size_t i = 0; i < old_pairs.size(); ++i) {
+      if (old_pairs[i].second != new_pairs[i].second)
+        handler(old_pairs[i].first, old_pairs[i].second, new_pairs[i].second);
+    }
+    return;
+  }
+  std::map<Attr, Value> old_map;
+  for (const auto& pair : old_pairs)
+    old_map[pair.first] = pair.second;
+  std::map<Attr, Value> new_map;
+  for (const auto& pair : new_pairs)
+    new_map[pair.first] = pair.second;
+  for (const auto& pair : old_pairs) {
+    if (pair.second != empty && new_map.find(pair.first) == new_map.end())
+      handler(pair.first, pair.second, empty);
+  }
+  for (const auto& pair : new_pairs) {
+    auto old_it = old_map.find(pair.first);
+    if (old_it == old_map.end()) {
+      if (pair.second != empty)
+        handler(pair.first, empty, pair.second);
+    } else if (old_it->second != pair.second) {
+      handler(pair.first, old_it->second, pair.second);
+    }
+  }
+}
+
+std::string IdList(const std::set<int32_t>& ids) {
+  std::string result;
+  for (int32_t id : ids)
+    result += " " + base::NumberToString(id);
+  return result;
+}
+
+// Restores the tree's update-in-progress flag on every way out of a scope.
+class ScopedUpdateInProgress {
+ public:
+  ScopedUpdateInProgress(bool* flag) : flag_(flag), saved_(*flag) { *flag_ = true; }
+  ~ScopedUpdateInProgress() { *flag_ = saved_; }
+  void Restore() { *flag_ = saved_; }
+
+ private:
+  bool* const flag_;
+  const bool saved_;
+};
+
+}  // namespace
+
+bool AXTree::is_focused_node_always_unignored_ = false;
+
+AXTree::AXTree() {
+  language_detection_manager_ = std::make_unique<AXLanguageDetectionManager>(this);
+}
+
+AXTree::AXTree(const AXTreeUpdate& initial_state) {
+  // A failed initial update leaves what a failed update leaves; the error
+  // text says why.
+  AXTree::Unserialize(initial_state);
+  language_detection_manager_ = std::make_unique<AXLanguageDetectionManager>(this);
+}
+
+AXTree::~AXTree() {
+  Destroy();
+  language_detection_manager_.reset();
+  event_data_.reset();
+}
+
+void AXTree::Destroy() {
+  const bool thread_ticks = base::ThreadTicks::IsSupported();
+  const base::ThreadTicks start = thread_ticks ? base::ThreadTicks::Now() : base::ThreadTicks();
+  if (!root_)
+    return;
+
+  // Pre-order with an explicit stack; a node with id 0 is skipped together
+  // with its subtree.
+  std::vector<AXNode*> stack{root_};
+  while (!stack.empty()) {
+    AXNode* node = stack.back();
+    stack.pop_back();
+    if (node->id() == 0)
+      continue;
+    for (AXTreeObserver& observer : observers_)
+      observer.OnNodeDeleted(this, node->id());
+    for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+      stack.push_back(*it);
+  }
+
+  {
+    ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
+    AXNode* root = root_;
+    root_ = nullptr;
+    DestroyNodeAndSubtree(root, nullptr);
+  }
+  if (thread_ticks)
+    RecordTime(kDestroyTimeHistogram, base::ThreadTicks::Now() - start);
+}
+
+void AXTree::AddObserver(AXTreeObserver* observer) { observers_.AddObserver(observer); }
+
+bool AXTree::HasObserver(AXTreeObserver* observer) {
+  return observer && observers_.HasObserver(observer);
+}
+
+void AXTree::RemoveObserver(AXTreeObserver* observer) { observers_.RemoveObserver(observer); }
+
+AXNode* AXTree::GetFromId(int32_t id) const {
+  if (id == 0)
+    return nullptr;
+  auto it = id_map_.find(id);
+  return it == id_map_.end() ? nullptr : it->second.get();
+}
+
+int32_t AXTree::GetNextNegativeInternalNodeId() {
+  const int32_t result = next_negative_internal_node_id_;
+  if (next_negative_internal_node_id_ == INT32_MIN)
+    next_negative_internal_node_id_ = -1;
+  else
+    --next_negative_internal_node_id_;
+  return result;
+}
+
+AXNode* AXTree::GetUnignoredAncestorFromId(int32_t node_id) const {
+  AXNode* node = GetFromId(node_id);
+  while (node && node->IsIgnored())
+    node = node->parent();
+  return node;
+}
+
+void AXTree::UpdateDataForTesting(const AXTreeData& new_data) {
+  if (data_ == new_data)
+    return;
+  AXTreeUpdate update;
+  update.has_tree_data = true;
+  update.tree_data = new_data;
+  Unserialize(update);
+}
+
+std::string AXTree::TreeToStringHelper(int depth, size_t max_length) const {
+  std::string result;
+  if (!root_)
+    return result;
+  std::vector<std::pair<const AXNode*, int>> stack{{root_, depth}};
+  while (!stack.empty() && result.size() <= max_length) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    result += std::string(2 * static_cast<size_t>(level), ' ') + node->data().ToString() + "\n";
+    for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+      stack.push_back({*it, level + 1});
+  }
+  return result;
+}
+
+std::string AXTree::ToString() const {
+  return "AXTree" + data_.ToString() + "\n" + TreeToStringHelper(0, std::string::npos);
+}
+
+void AXTree::NotifyTreeManagerWillBeRemoved(AXTreeID previous_tree_id) {
+  if (previous_tree_id == AXTreeIDUnknown())
+    return;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnTreeManagerWillBeRemoved(previous_tree_id);
+}
+
+// static
+void AXTree::SetFocusedNodeShouldNeverBeIgnored() { is_focused_node_always_unignored_ = true; }
+
+// static
+bool AXTree::ComputeNodeIsIgnored(const AXTreeData* optional_tree_data,
+                                  const AXNodeData& node_data) {
+  const bool is_ignored = node_data.HasState(State::kIgnored) || node_data.role == Role::kNone;
+  if (is_ignored && is_focused_node_always_unignored_ && optional_tree_data &&
+      optional_tree_data->focus_id != 0 && optional_tree_data->focus_id == node_data.id) {
+    return false;
+  }
+  return is_ignored;
+}
+
+// static
+bool AXTree::ComputeNodeIsIgnoredChanged(const AXTreeData* optional_old_tree_data,
+                                         const AXNodeData& old_node_data,
+                                         const AXTreeData* optional_new_tree_data,
+                                         const AXNodeData& new_node_data) {
+  return ComputeNodeIsIgnored(optional_old_tree_data, old_node_data) !=
+         ComputeNodeIsIgnored(optional_new_tree_data, new_node_data);
+}
+
+bool AXTree::Unserialize(const AXTreeUpdate& update) {
+  event_data_ = std::make_unique<AXEvent>();
+  event_data_->event_from = update.event_from;
+  event_data_->event_from_action = update.event_from_action;
+  event_data_->event_intents = update.event_intents;
+  struct EventDataReset {
+    std::unique_ptr<AXEvent>* event_data;
+    ~EventDataReset() { event_data->reset(); }
+  } event_data_reset{&event_data_};
+
+  AXTreeUpdateState update_state(*this, update);
+  const int32_t old_root_id = root_ ? root_->id() : 0;
+
+  if (!ComputePendingChanges(update, &update_state))
+    return false;
+
+  const base::TimeTicks start = base::TimeTicks::Now();
+  struct TimeRecorder {
+    base::TimeTicks start;
+    ~TimeRecorder() { RecordTime(kUnserializeTimeHistogram, base::TimeTicks::Now() - start); }
+  } time_recorder{start};
+
+  // Removals, in ascending id order.
+  for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
+    if (changes->destroy_subtree_count == 0 && changes->destroy_node_count == 0)
+      continue;
+    AXNode* node = GetFromId(id);
+    if (!node)
+      continue;
+    if (changes->destroy_subtree_count != 0)
+      NotifySubtreeWillBeReparentedOrDeleted(node, &update_state);
+    if (changes->destroy_node_count != 0)
+      NotifyNodeWillBeReparentedOrDeleted(node, &update_state);
+  }
+
+  // Data changes, in node-list order.
+  const AXTreeData* old_tree_data =
+      update_state.old_tree_data ? &*update_state.old_tree_data : nullptr;
+  const AXTreeData* new_tree_data =
+      update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
+  {
+    std::set<int32_t> notified;
+    for (const AXNodeData& new_data : update_state.updated_nodes) {
+      if (update_state.root_will_be_created && new_data.id == update.root_id)
+        continue;
+      AXNode* node = GetFromId(new_data.id);
+      if (node && notified.insert(new_data.id).second) {
+        NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
+                                       new_tree_data, new_data);
+      }
+    }
+  }
+
+  // Ignored changes, in ascending id order.
+  for (int32_t id : update_state.ignored_state_changed_ids) {
+    AXNode* node = GetFromId(id);
+    if (!node)
+      continue;
+    const bool is_ignored = node->IsIgnored();
+    AXNode* parent = node->parent();
+    const bool changing_unignored_parents_children =
+        !parent || update_state.ignored_state_changed_ids.count(parent->id()) == 0 ||
+        is_ignored != parent->IsIgnored();
+    for (AXTreeObserver& observer : observers_)
+      observer.OnIgnoredWillChange(this, node, !is_ignored, changing_unignored_parents_children);
+  }
+
+  ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
+
+  if (update_state.new_tree_data)
+    data_ = update.tree_data;
+
+  bool root_stays = false;
+  int32_t cleared_node_id = 0;
+  if (update.node_id_to_clear != 0) {
+    int32_t clear_id = update.node_id_to_clear;
+    if (!GetFromId(clear_id) && clear_id == update.root_id && clear_id != old_root_id && root_)
+      clear_id = old_root_id;
+    if (AXNode* node = GetFromId(clear_id)) {
+      bool clear_children = true;
+      if (node == root_) {
+        if (update.root_id == old_root_id) {
+          root_stays = true;
+        } else {
+          root_ = nullptr;
+          DestroySubtree(node, &update_state);
+          clear_children = false;
+        }
+      }
+      if (clear_children) {
+        std::vector<AXNode*> children;
+        node->SwapChildren(&children);
+        for (AXNode* child : children)
+          DestroySubtree(child, &update_state);
+        update_state.pending_nodes.insert(node->id());
+        cleared_node_id = node->id();
+      }
+    }
+  }
+
+  for (const AXNodeData& entry : update_state.updated_nodes) {
+    const bool is_new_root = update_state.root_will_be_created && entry.id == update.root_id;
+    if (!UpdateNode(entry, is_new_root, &update_state)) {
+      SyncChildIdsAfterFailure(update_state, cleared_node_id);
+      return false;
+    }
+  }
+
+  if (!root_) {
+    RecordError(update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
+    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    return false;
+  }
+
+  if (!ValidatePendingChangesComplete(update_state)) {
+    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    return false;
+  }
+
+  std::vector<AXTreeObserver::Change> changes;
+  changes.reserve(update_state.updated_nodes.size());
+  std::set<int32_t> in_change_list;
+  for (const AXNodeData& entry : update_state.updated_nodes) {
+    AXNode* node = GetFromId(entry.id);
+    if (!node || !in_change_list.insert(entry.id).second)
+      continue;
+    AXNode* parent = node->parent();
+    const bool parent_is_staying_root = parent && parent == root_ && root_stays;
+    const bool parent_created = parent && update_state.new_nodes.count(parent->id()) != 0;
+    if (update_state.new_nodes.count(entry.id) == 0) {
+      changes.emplace_back(node, AXTreeObserver::kNodeChanged);
+    } else if (update_state.IsReparentedNode(node)) {
+      const bool subtree = !parent || !parent_created || parent_is_staying_root;
+      changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
+                                         : AXTreeObserver::kNodeReparented);
+    } else {
+      const bool subtree = !parent || !parent_created ||
+                           update_state.removed_node_ids.count(parent->id()) != 0 ||
+                           parent_is_staying_root;
+      changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
+                                         : AXTreeObserver::kNodeCreated);
+    }
+  }
+
+  {
+    std::set<int32_t> refreshed;
+    for (int32_t id : update_state.invalidate_unignored_cached_values_ids) {
+      AXNode* ancestor = GetUnignoredAncestorFromId(id);
+      if (!ancestor || !refreshed.insert(ancestor->id()).second)
+        continue;
+      ancestor->UpdateUnignoredCachedValues();
+      if (ancestor->id() != id && in_change_list.insert(ancestor->id()).second)
+        changes.emplace_back(ancestor, AXTreeObserver::kNodeChanged);
+    }
+  }
+
+  in_progress.Restore();
+
+  if (update_state.old_tree_data) {
+    for (AXTreeObserver& observer : observers_)
+      observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
+  }
+
+  for (int32_t id : update_state.new_nodes) {
+    if (AXNode* node = GetFromId(id))
+      NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
+  }
+
+  for (int32_t id : update_state.removed_node_ids) {
+    if (update_state.new_nodes.count(id) == 0)
+      NotifyNodeHasBeenDeleted(id);
+  }
+
+  for (int32_t id : update_state.node_data_changed_ids) {
+    AXNode* node = GetFromId(id);
+    if (!node)
+      continue;
+    if (!(update_state.root_will_be_created && id == update.root_id)) {
+      auto old_it = update_state.old_node_id_to_data.find(id);
+      if (old_it != update_state.old_node_id_to_data.end()) {
+        NotifyNodeAttributesHaveBeenChanged(node, update_state, old_tree_data, old_it->second,
+                                            new_tree_data, node->data());
+      }
+    }
+    for (AXTreeObserver& observer : observers_)
+      observer.OnNodeChanged(this, node);
+  }
+
+  const bool root_changed = root_->id() != old_root_id;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnAtomicUpdateFinished(this, root_changed, changes);
+  return true;
+}
+
+void AXTree::SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state,
+                                      int32_t cleared_node_id) {
+  auto sync = [this](int32_t id) {
+    AXNode* node = GetFromId(id);
+    if (!node)
+      return;
+    std::vector<int32_t>& child_ids = node->data_.child_ids;
+    child_ids.clear();
+    for (const AXNode* child : node->children())
+      child_ids.push_back(child->id());
+  };
+  for (int32_t id : update_state.node_data_changed_ids)
+    sync(id);
+  sync(cleared_node_id);
+}
+
+bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState* update_state) {
+  update_state->pending_update_status = AXTreeUpdateStateStatus::kComputingChanges;
+  const std::optional<int32_t> saved_pending_root_id = update_state->pending_root_id;
+  update_state->pending_root_id =
+      root_ ? std::optional<int32_t>(root_->id()) : std::optional<int32_t>();
+  struct RestorePendingRoot {
+    AXTreeUpdateState* state;
+    std::optional<int32_t> saved;
+    ~RestorePendingRoot() { state->pending_root_id = saved; }
+  } restore{update_state, saved_pending_root_id};
+
+  if (update.has_tree_data && data_ != update.tree_data) {
+    update_state->old_tree_data = data_;
+    update_state->new_tree_data = update.tree_data;
+  }
+
+  update_state->updated_nodes = update.nodes;
+
+  if (update.node_id_to_clear != 0) {
+    if (AXNode* cleared = GetFromId(update.node_id_to_clear)) {
+      if (cleared == root_ && update_state->pending_root_id != update.root_id)
+        MarkSubtreeForDestruction(*update_state->pending_root_id, update_state);
+      if (root_ && update_state->ShouldPendingNodeExistInTree(root_->id())) {
+        update_state->invalidate_unignored_cached_values_ids.insert(cleared->id());
+        update_state->ClearLastKnownPendingNodeData(cleared->id());
+        for (AXNode* child : cleared->children())
+          MarkSubtreeForDestruction(child->id(), update_state);
+      }
+    }
+  }
+
+  if (is_focused_node_always_unignored_ && update_state->old_tree_data &&
+      update_state->new_tree_data) {
+    for (int32_t focus_id :
+         {update_state->old_tree_data->focus_id, update_state->new_tree_data->focus_id}) {
+      if (focus_id == 0)
+        continue;
+      AXNode* focused = GetFromId(focus_id);
+      if (!focused || !update_state->ShouldPendingNodeExistInTree(focus_id))
+        continue;
+      const bool listed =
+          std::any_of(update_state->updated_nodes.begin(), update_state->updated_nodes.end(),
+                      [focus_id](const AXNodeData& data) { return data.id == focus_id; });
+      if (!listed)
+        update_state->updated_nodes.push_back(focused->data());
+    }
+  }
+
+  if (update.root_id != 0) {
+    update_state->root_will_be_created =
+        !GetFromId(update.root_id) || !update_state->ShouldPendingNodeExistInTree(update.root_id);
+  }
+
+  // The node list is not changed from here on, so its entries can serve as
+  // last known data.
+  for (const AXNodeData& entry : update_state->updated_nodes) {
+    if (entry.id == 0)
+      continue;
+    const bool is_new_root = update_state->root_will_be_created && entry.id == update.root_id;
+    if (!ComputePendingChangesToNode(entry, is_new_root, update_state)) {
+      update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
+      return false;
+    }
+  }
+  update_state->pending_update_status = AXTreeUpdateStateStatus::kComputedChanges;
+  return true;
+}
+
+bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new_root,
+                                         AXTreeUpdateState* update_state) {
+  for (size_t i = 0; i < new_data.child_ids.size(); ++i) {
+    const AXNode* child = GetFromId(new_data.child_ids[i]);
+    if (child && child->GetIndexInParent() != i)
+      update_state->InvalidateParentNodeUnignoredCacheValues(child->id());
+  }
+
+  if (!update_state->ShouldPendingNodeExistInTree(new_data.id)) {
+    if (!is_new_root) {
+      RecordError(*update_state,
+                  base::NumberToString(new_data.id) +
+                      " will not be in the tree and is not the new root",
+                  AXTreeUnserializeError::kNotInTree);
+      return false;
+    }
+    update_state->IncrementPendingCreateNodeCount(new_data.id, std::nullopt);
+    if (update_state->pending_root_id)
+      MarkSubtreeForDestruction(*update_state->pending_root_id, update_state);
+    update_state->pending_root_id = new_data.id;
+  }
+
+  std::set<int32_t> new_child_ids;
+  for (int32_t child_id : new_data.child_ids) {
+    // 0 is the invalid id: no entry can ever give such a node its data, and
+    // a node table never holds it.
+    if (child_id == 0) {
+      RecordError(*update_state,
+                  "Node " + base::NumberToString(new_data.id) + " has invalid child id 0",
+                  AXTreeUnserializeError::kNotInTree);
+      return false;
+    }
+    if (!new_child_ids.insert(child_id).second) {
+      RecordError(*update_state,
+                  "Node " + base::NumberToString(new_data.id) + " has duplicate child id " +
+                      base::NumberToString(child_id),
+                  AXTreeUnserializeError::kDuplicateChild);
+      return false;
+    }
+  }
+
+  auto creation_refused = [&](int32_t child_id) {
+    RecordError(*update_state,
+                "Node " + base::NumberToString(child_id) +
+                    " is already pending for creation, cannot be a new child",
+                AXTreeUnserializeError::kCreationPending);
+    return false;
+  };
+
+  if (update_state->DoesPendingNodeRequireNewData(new_data.id)) {
+    update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+    for (int32_t child_id : new_child_ids) {
+      update_state->invalidate_unignored_cached_values_ids.insert(child_id);
+      if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
+        return creation_refused(child_id);
+    }
+    update_state->SetLastKnownPendingNodeData(&new_data);
+    return true;
+  }
+
+  const AXNodeData& old_data = update_state->GetLastKnownPendingNodeData(new_data.id);
+  const AXTreeData* old_tree_data =
+      update_state->old_tree_data ? &*update_state->old_tree_data : nullptr;
+  const AXTreeData* new_tree_data =
+      update_state->new_tree_data ? &*update_state->new_tree_data : nullptr;
+  const bool ignored_changed =
+      ComputeNodeIsIgnoredChanged(old_tree_data, old_data, new_tree_data, new_data);
+  if (ignored_changed)
+    update_state->ignored_state_changed_ids.insert(new_data.id);
+
+  const std::set<int32_t> old_child_ids(old_data.child_ids.begin(), old_data.child_ids.end());
+  std::vector<int32_t> difference;
+  std::set_symmetric_difference(old_child_ids.begin(), old_child_ids.end(),
+                                new_child_ids.begin(), new_child_ids.end(),
+                                std::back_inserter(difference));
+  if (!difference.empty() || ignored_changed) {
+    update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+  }
+
+  for (int32_t child_id : difference) {
+    if (new_child_ids.count(child_id)) {
+      if (update_state->ShouldPendingNodeExistInTree(child_id)) {
+        RecordError(*update_state,
+                    "Node " + base::NumberToString(child_id) +
+                        " is not marked for destruction, would be reparented to " +
+                        base::NumberToString(new_data.id),
+                    AXTreeUnserializeError::kReparent);
+        return false;
+      }
+      update_state->invalidate_unignored_cached_values_ids.insert(child_id);
+      if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
+        return creation_refused(child_id);
+    } else {
+      MarkSubtreeForDestruction(child_id, update_state);
+    }
+  }
+
+  update_state->SetLastKnownPendingNodeData(&new_data);
+  return true;
+}
+
+void AXTree::MarkSubtreeForDestruction(int32_t node_id, AXTreeUpdateState* update_state) {
+  update_state->IncrementPendingDestroySubtreeCount(node_id);
+  MarkNodesForDestructionRecursive(node_id, update_state);
+}
+
+void AXTree::MarkNodesForDestructionRecursive(int32_t node_id,
+                                              AXTreeUpdateState* update_state) {
+  // Depth first in child order with an explicit stack. A node stops existing
+  // before its children are pushed, so a cycle in the data ends the walk.
+  std::vector<int32_t> stack{node_id};
+  while (!stack.empty()) {
+    const int32_t id = stack.back();
+    stack.pop_back();
+    if (!update_state->ShouldPendingNodeExistInTree(id))
+      continue;
+    const std::vector<int32_t> child_ids = update_state->GetLastKnownPendingNodeData(id).child_ids;
+    update_state->IncrementPendingDestroyNodeCount(id);
+    stack.insert(stack.end(), child_ids.rbegin(), child_ids.rend());
+  }
+}
+
+bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
+                        AXTreeUpdateState* update_state) {
+  AXNode* node = GetFromId(src.id);
+  if (node) {
+    update_state->pending_nodes.erase(node->id());
+    if (update_state->new_nodes.count(node->id()) == 0 || update_state->IsReparentedNode(node)) {
+      if (update_state->old_node_id_to_data.count(node->id()) == 0)
+        update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
+    }
+  } else {
+    if (!is_new_root) {
+      RecordError(*update_state,
+                  base::NumberToString(src.id) + " is not in the tree and not the new root",
+                  AXTreeUnserializeError::kNotInTree);
+      return false;
+    }
+    node = CreateNode(nullptr, src.id, 0, update_state);
+  }
+
+  node->SetData(src);
+  if (src.GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject))
+    has_pagination_support_ = true;
+  update_state->node_data_changed_ids.insert(node->id());
+
+  DeleteOldChildren(node, src.child_ids, update_state);
+  std::vector<AXNode*> new_children;
+  const bool success = CreateNewChildVector(node, src.child_ids, &new_children, update_state);
+  node->SwapChildren(&new_children);
+
+  if (is_new_root) {
+    AXNode* old_root = root_;
+    root_ = node;
+    if (old_root && old_root != node)
+      DestroySubtree(old_root, update_state);
+  }
+  return success;
+}
+
+AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                           AXTreeUpdateState* update_state) {
+  update_state->DecrementPendingCreateNodeCount(id);
+  update_state->new_nodes.insert(id);
+  auto node = std::make_unique<AXNode>(this, parent, id, index_in_parent,
+                                       parent ? 0 : index_in_parent);
+  auto [it, inserted] = id_map_.try_emplace(id, std::move(node));
+  return it->second.get();
+}
+
+void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
+                               AXTreeUpdateState* update_state) {
+  const std::set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
+  // The node keeps only the children that stay, so that nothing reached
+  // through it (the tree's text form in an error report, say) meets a
+  // destroyed child before the new children vector is swapped in.
+  std::vector<AXNode*> children;
+  node->SwapChildren(&children);
+  std::vector<AXNode*> kept;
+  for (AXNode* child : children) {
+    if (keep.count(child->id()))
+      kept.push_back(child);
+  }
+  node->SwapChildren(&kept);
+  for (AXNode* child : children) {
+    if (keep.count(child->id()) == 0)
+      DestroySubtree(child, update_state);
+  }
+}
+
+bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
+                                  std::vector<AXNode*>* new_children,
+                                  AXTreeUpdateState* update_state) {
+  bool success = true;
+  for (size_t i = 0; i < new_child_ids.size(); ++i) {
+    const int32_t child_id = new_child_ids[i];
+    AXNode* child = GetFromId(child_id);
+    if (child) {
+      if (child->parent() == node) {
+        // The position in the vector built, which is |i| unless an earlier
+        // child was refused; the index must match the children vector.
+        child->SetIndexInParent(new_children->size());
+        new_children->push_back(child);
+        continue;
+      }
+      success = false;
+      if (child->parent()) {
+        RecordError(*update_state, "Node " + base::NumberToString(child_id) + " reparented from " +
+                                       base::NumberToString(child->parent()->id()) + " to " +
+                                       base::NumberToString(node->id()));
+        continue;
+      }
+      // An old root listed as the child of a new one.
+      const std::string diagnostic =
+          "Node did not have a previous parent, but reparenting error triggered:"
+          "\n* Child = " +
+          child->ToString() + "\n* New parent = " + node->ToString() +
+          "\n* root_will_be_created = " + (update_state->root_will_be_created ? "1" : "0") +
+          "\n* pending_root_id = " +
+          base::NumberToString(update_state->pending_root_id.value_or(0)) +
+          "\nTree update: " + update_state->pending_tree_update.ToString();
+      static crash_reporter::CrashKeyString<kCrashKeyLength> reparenting_error_key(
+          "ax_reparenting_error");
+      reparenting_error_key.Set(std::string_view(diagnostic).substr(0, kCrashKeyLength));
+      // Also kept in the error text, so that the failure says why.
+      RecordError(*update_state, diagnostic);
+      continue;
+    }
+    child = CreateNode(node, child_id, new_children->size(), update_state);
+    update_state->pending_nodes.insert(child_id);
+    new_children->push_back(child);
+  }
+  return success;
+}
+
+void AXTree::DestroySubtree(AXNode* node, AXTreeUpdateState* update_state) {
+  update_state->DecrementPendingDestroySubtreeCount(node->id());
+  DestroyNodeAndSubtree(node, update_state);
+}
+
+void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state) {
+  // Pre-order with an explicit stack, so deep trees cannot exhaust the call
+  // stack. Nodes leave the table as they are met and are freed at the end.
+  std::vector<std::unique_ptr<AXNode>> doomed;
+  std::vector<AXNode*> stack{node};
+  while (!stack.empty()) {
+    AXNode* current = stack.back();
+    stack.pop_back();
+    if (current == root_)
+      root_ = nullptr;
+    auto it = id_map_.find(current->id());
+    if (it != id_map_.end() && it->second.get() == current) {
+      doomed.push_back(std::move(it->second));
+      id_map_.erase(it);
+    }
+    for (auto child = current->children().rbegin(); child != current->children().rend(); ++child)
+      stack.push_back(*child);
+    if (update_state) {
+      const int32_t id = current->id();
+      update_state->pending_nodes.erase(id);
+      update_state->DecrementPendingDestroyNodeCount(id);
+      update_state->removed_node_ids.insert(id);
+      update_state->new_nodes.erase(id);
+      update_state->node_data_changed_ids.erase(id);
+      if (update_state->IsReparentedNode(current) &&
+          update_state->old_node_id_to_data.count(id) == 0) {
+        update_state->old_node_id_to_data.emplace(id, current->TakeData());
+      }
+    }
+  }
+}
+
+bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {
+  if (!update_state.pending_nodes.empty()) {
+    RecordError(update_state,
+                "Nodes left pending by the update:" + IdList(update_state.pending_nodes),
+                AXTreeUnserializeError::kPendingNodes);
+    return false;
+  }
+  std::set<int32_t> destroy_subtrees;
+  std::set<int32_t> destroy_nodes;
+  std::set<int32_t> create_nodes;
+  for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
+    if (changes->destroy_subtree_count != 0)
+      destroy_subtrees.insert(id);
+    if (changes->destroy_node_count != 0)
+      destroy_nodes.insert(id);
+    if (changes->create_node_count != 0)
+      create_nodes.insert(id);
+  }
+  if (destroy_subtrees.empty() && destroy_nodes.empty() && create_nodes.empty())
+    return true;
+  RecordError(update_state,
+              "Changes left pending by the update; destroy subtrees: " +
+                  IdList(destroy_subtrees) + ", destroy nodes: " + IdList(destroy_nodes) +
+                  ", create nodes: " + IdList(create_nodes),
+              AXTreeUnserializeError::kPendingChanges);
+  return false;
+}
+
+void AXTree::RecordError(const AXTreeUpdateState& update_state, const std::string& new_error,
+                         AXTreeUnserializeError kind) {
+  base::UmaHistogramExactLinear(kUnserializeErrorHistogram, static_cast<int>(kind),
+                                static_cast<int>(AXTreeUnserializeError::kMaxValue) + 1);
+  RecordError(update_state, new_error);
+}
+
+void AXTree::RecordError(const AXTreeUpdateState& update_state, const std::string& new_error) {
+  if (!error_.empty())
+    error_ += "\n";
+  error_ += new_error;
+  LOG(ERROR) << new_error;
+  if (disallow_crash_keys_)
+    return;
+  static crash_reporter::CrashKeyString<kCrashKeyLength> error_key("ax_tree_error");
+  static crash_reporter::CrashKeyString<kCrashKeyLength> update_key("ax_tree_update");
+  static crash_reporter::CrashKeyString<kCrashKeyLength> tree_key("ax_tree");
+  static crash_reporter::CrashKeyString<kCrashKeyLength> tree_data_key("ax_tree_data");
+  error_key.Set(new_error);
+  update_key.Set(update_state.pending_tree_update.ToString());
+  tree_key.Set(TreeToStringHelper(1, kCrashKeyLength));
+  tree_data_key.Set(data_.ToString());
+}
+
+void AXTree::NotifySubtreeWillBeReparentedOrDeleted(AXNode* node,
+                                                    const AXTreeUpdateState* update_state) {
+  if (node->id() == 0)
+    return;
+  const bool reparented = update_state->IsReparentedNode(node);
+  AXNode* parent = node->parent();
+  const bool parent_ignored_change_pending =
+      parent && update_state->ignored_state_changed_ids.count(parent->id()) != 0 &&
+      !parent->IsIgnored();
+  for (AXTreeObserver& observer : observers_) {
+    if (reparented)
+      observer.OnSubtreeWillBeReparented(this, node);
+    else if (!parent_ignored_change_pending)
+      observer.OnSubtreeWillBeDeleted(this, node);
+  }
+}
+
+void AXTree::NotifyNodeWillBeReparentedOrDeleted(AXNode* node,
+                                                 const AXTreeUpdateState* update_state) {
+  if (node->id() == 0)
+    return;
+  const bool reparented = update_state->IsReparentedNode(node);
+  for (AXTreeObserver& observer : observers_) {
+    if (reparented)
+      observer.OnNodeWillBeReparented(this, node);
+    else
+      observer.OnNodeWillBeDeleted(this, node);
+  }
+}
+
+void AXTree::NotifyNodeAttributesWillChange(AXNode* node, AXTreeUpdateState& update_state,
+                                            const AXTreeData* optional_old_tree_data,
+                                            const AXNodeData& old_data,
+                                            const AXTreeData* optional_new_tree_data,
+                                            const AXNodeData& new_data) {
+  if (new_data.id == 0)
+    return;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnNodeAttributesWillChange(this, old_data, new_data);
+}
+
+void AXTree::NotifyNodeHasBeenReparentedOrCreated(AXNode* node,
+                                                  const AXTreeUpdateState* update_state) {
+  if (node->id() == 0)
+    return;
+  const bool reparented = update_state->IsReparentedNode(node);
+  for (AXTreeObserver& observer : observers_) {
+    if (reparented)
+      observer.OnNodeReparented(this, node);
+    else
+      observer.OnNodeCreated(this, node);
+  }
+}
+
+void AXTree::NotifyNodeHasBeenDeleted(int32_t node_id) {
+  if (node_id == 0)
+    return;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnNodeDeleted(this, node_id);
+}
+
+void AXTree::NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState& update_state,
+                                                 const AXTreeData* optional_old_tree_data,
+                                                 const AXNodeData& old_data,
+                                                 const AXTreeData* optional_new_tree_data,
+                                                 const AXNodeData& new_data) {
+  if (node->id() == 0)
+    return;
+  if (new_data.role == Role::kRootWebArea && old_data.child_ids.empty() &&
+      !node->GetParentCrossingTreeBoundary()) {
+    return;
+  }
+
+  for (AXTreeObserver& observer : observers_)
+    observer.OnNodeDataChanged(this, old_data, new_data);
+
+  if (old_data.role != new_data.role) {
+    for (AXTreeObserver& observer : observers_)
+      observer.OnRoleChanged(this, node, old_data.role, new_data.role);
+  }
+
+  if (update_state.ignored_state_changed_ids.count(new_data.id)) {
+    const bool is_ignored = node->IsIgnored();
+    for (AXTreeObserver& observer : observers_)
+      observer.OnIgnoredChanged(this, node, is_ignored);
+  }
+
+  if (old_data.state != new_data.state) {
+    for (int value = static_cast<int>(State::kMinValue) + 1;
+         value <= static_cast<int>(State::kMaxValue); ++value) {
+      const auto state = static_cast<State>(value);
+      if (state == State::kIgnored || old_data.HasState(state) == new_data.HasState(state))
+        continue;
+      const bool new_value = new_data.HasState(state);
+      for (AXTreeObserver& observer : observers_)
+        observer.OnStateChanged(this, node, state, new_value);
+    }
+  }
+
+  ForEachChangedAttribute(old_data.string_attributes, new_data.string_attributes,
+                          std::string(), [&](auto attr, const auto& old_value, const auto& new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnStringAttributeChanged(this, node, attr, old_value,
+                                                                new_value);
+                          });
+  ForEachChangedAttribute(old_data.bool_attributes, new_data.bool_attributes, false,
+                          [&](auto attr, bool, bool new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnBoolAttributeChanged(this, node, attr, new_value);
+                          });
+  ForEachChangedAttribute(old_data.float_attributes, new_data.float_attributes, 0.0f,
+                          [&](auto attr, float old_value, float new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnFloatAttributeChanged(this, node, attr, old_value,
+                                                               new_value);
+                          });
+  ForEachChangedAttribute(old_data.int_attributes, new_data.int_attributes, int32_t{0},
+                          [&](auto attr, int32_t old_value, int32_t new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnIntAttributeChanged(this, node, attr, old_value,
+                                                             new_value);
+                          });
+  ForEachChangedAttribute(old_data.intlist_attributes, new_data.intlist_attributes,
+                          std::vector<int32_t>(),
+                          [&](auto attr, const auto& old_value, const auto& new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnIntListAttributeChanged(this, node, attr, old_value,
+                                                                 new_value);
+                          });
+  ForEachChangedAttribute(old_data.stringlist_attributes, new_data.stringlist_attributes,
+                          std::vector<std::string>(),
+                          [&](auto attr, const auto& old_value, const auto& new_value) {
+                            for (AXTreeObserver& observer : observers_)
+                              observer.OnStringListAttributeChanged(this, node, attr, old_value,
+                                                                    new_value);
+                          });
+}
+
+}  // namespace ui

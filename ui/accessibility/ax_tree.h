@@ -1,0 +1,170 @@
+#ifndef UI_ACCESSIBILITY_AX_TREE_H_
+#define UI_ACCESSIBILITY_AX_TREE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ax_base/ax_event.h"
+#include "ax_base/ax_node_data.h"
+#include "ax_base/ax_tree_data.h"
+#include "ax_base/ax_tree_id.h"
+#include "ax_base/ax_tree_update.h"
+#include "base/observer_list.h"
+#include "ui/accessibility/ax_export.h"
+#include "ui/accessibility/ax_tree_observer.h"
+
+namespace ui {
+
+class AXLanguageDetectionManager;
+class AXNode;
+class AXTreeUpdateState;
+
+// Kinds of refused updates, as samples of
+// "Accessibility.Reliability.Tree.UnserializeError".
+enum class AXTreeUnserializeError {
+  kNoRoot = 0,
+  kNotInTree = 1,
+  kDuplicateChild = 3,
+  kCreationPending = 4,
+  kReparent = 5,
+  kPendingNodes = 6,
+  kPendingChanges = 7,
+  kMaxValue = kPendingChanges,
+};
+
+// An accessibility tree: owns its nodes, finds them by id and is changed only
+// by applying serialized updates, telling its observers what changes.
+class AX_EXPORT AXTree {
+ public:
+  AXTree();
+  explicit AXTree(const AXTreeUpdate& initial_state);
+  AXTree(const AXTree&) = delete;
+  AXTree& operator=(const AXTree&) = delete;
+  virtual ~AXTree();
+
+  // Applies |update|; on failure the error text says why (see GetError).
+  virtual bool Unserialize(const AXTreeUpdate& update);
+  // Applies an update that carries only |data| when it differs from the
+  // current tree data.
+  virtual void UpdateDataForTesting(const AXTreeData& data);
+
+  // Tears the tree down, telling observers of each node in pre-order.
+  void Destroy();
+
+  void AddObserver(AXTreeObserver* observer);
+  bool HasObserver(AXTreeObserver* observer);
+  void RemoveObserver(AXTreeObserver* observer);
+
+  AXNode* GetFromId(int32_t id) const;
+  AXNode* root() const { return root_; }
+  AXNode* GetRoot() const { return root_; }
+  const AXTreeData& data() const { return data_; }
+  const AXTreeID& GetAXTreeID() const { return data_.tree_id; }
+  const std::string& GetError() const { return error_; }
+  // Number of nodes in the tree.
+  size_t size() const { return id_map_.size(); }
+  bool GetTreeUpdateInProgressState() const { return tree_update_in_progress_; }
+  bool HasPaginationSupport() const { return has_pagination_support_; }
+  AXLanguageDetectionManager* GetLanguageDetectionManager() const {
+    return language_detection_manager_.get();
+  }
+  const AXEvent* GetUpdateEventData() const { return event_data_.get(); }
+  int32_t GetNextNegativeInternalNodeId();
+
+  // "AXTree", the tree data's text, a line feed, then one line per node in
+  // pre-order indented two spaces per level.
+  std::string ToString() const;
+
+  void NotifyTreeManagerWillBeRemoved(AXTreeID previous_tree_id);
+
+  // When set, a node whose data says it is ignored counts as unignored while
+  // it has the focus. Process-wide; nothing clears it.
+  static void SetFocusedNodeShouldNeverBeIgnored();
+  static bool ComputeNodeIsIgnored(const AXTreeData* optional_tree_data,
+                                   const AXNodeData& node_data);
+  static bool ComputeNodeIsIgnoredChanged(const AXTreeData* optional_old_tree_data,
+                                          const AXNodeData& old_node_data,
+                                          const AXTreeData* optional_new_tree_data,
+                                          const AXNodeData& new_node_data);
+
+  // Recording an error then sets no crash keys.
+  void set_disallow_fail_fast_crash_keys_for_testing(bool value) { disallow_crash_keys_ = value; }
+
+ private:
+  friend class AXTableInfo;
+
+  void SetTreeUpdateInProgressState(bool set_tree_update_value) {
+    tree_update_in_progress_ = set_tree_update_value;
+  }
+  AXNode* GetUnignoredAncestorFromId(int32_t node_id) const;
+
+  // Dry run of an update.
+  bool ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState* update_state);
+  bool ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new_root,
+                                   AXTreeUpdateState* update_state);
+  void MarkSubtreeForDestruction(int32_t node_id, AXTreeUpdateState* update_state);
+  void MarkNodesForDestructionRecursive(int32_t node_id, AXTreeUpdateState* update_state);
+
+  // Application of an update.
+  bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
+  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                     AXTreeUpdateState* update_state);
+  void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
+                         AXTreeUpdateState* update_state);
+  bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
+                            std::vector<AXNode*>* new_children, AXTreeUpdateState* update_state);
+  void DestroySubtree(AXNode* node, AXTreeUpdateState* update_state);
+  void DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state);
+  bool ValidatePendingChangesComplete(const AXTreeUpdateState& update_state);
+  // After an update failed while being applied, makes the child ids in the
+  // data of the nodes it touched name the children those nodes really have,
+  // so that later updates are worked out against the real structure.
+  void SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state, int32_t cleared_node_id);
+  void RecordError(const AXTreeUpdateState& update_state, const std::string& new_error);
+  void RecordError(const AXTreeUpdateState& update_state, const std::string& new_error,
+                   AXTreeUnserializeError kind);
+
+  // Notification steps.
+  void NotifySubtreeWillBeReparentedOrDeleted(AXNode* node,
+                                              const AXTreeUpdateState* update_state);
+  void NotifyNodeWillBeReparentedOrDeleted(AXNode* node, const AXTreeUpdateState* update_state);
+  void NotifyNodeAttributesWillChange(AXNode* node, AXTreeUpdateState& update_state,
+                                      const AXTreeData* optional_old_tree_data,
+                                      const AXNodeData& old_data,
+                                      const AXTreeData* optional_new_tree_data,
+                                      const AXNodeData& new_data);
+  void NotifyNodeHasBeenReparentedOrCreated(AXNode* node, const AXTreeUpdateState* update_state);
+  void NotifyNodeHasBeenDeleted(int32_t node_id);
+  void NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState& update_state,
+                                           const AXTreeData* optional_old_tree_data,
+                                           const AXNodeData& old_data,
+                                           const AXTreeData* optional_new_tree_data,
+                                           const AXNodeData& new_data);
+
+  // The per-node text from |depth| on, stopping once it is longer than
+  // |max_length|.
+  std::string TreeToStringHelper(int depth, size_t max_length) const;
+
+  static bool is_focused_node_always_unignored_;
+
+  std::unique_ptr<AXLanguageDetectionManager> language_detection_manager_;
+  base::ObserverList<AXTreeObserver> observers_;
+  AXNode* root_ = nullptr;
+  std::unordered_map<int32_t, std::unique_ptr<AXNode>> id_map_;
+  std::string error_;
+  bool disallow_crash_keys_ = false;
+  AXTreeData data_;
+  int32_t next_negative_internal_node_id_ = -1;
+  bool tree_update_in_progress_ = false;
+  bool has_pagination_support_ = false;
+  std::unique_ptr<AXEvent> event_data_;
+};
+
+}  // namespace ui
+
+#endif  // UI_ACCESSIBILITY_AX_TREE_H_

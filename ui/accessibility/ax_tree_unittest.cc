@@ -1,0 +1,676 @@
+#include "ui/accessibility/ax_tree.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ax_base/ax_enum_util.h"
+#include "base/debug/crash_logging.h"
+#include "base/test/metrics/histogram_tester.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include "ui/accessibility/ax_language_detection.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_tree_observer.h"
+
+namespace ui {
+namespace {
+
+using ax::wirram::BoolAttribute;
+using ax::wirram::FloatAttribute;
+using ax::wirram::IntAttribute;
+using ax::wirram::Role;
+using ax::wirram::State;
+using ax::wirram::StringAttribute;
+using testing::ElementsAre;
+
+constexpr char kErrorHistogram[] = "Accessibility.Reliability.Tree.UnserializeError";
+constexpr char kTimeHistogram[] = "Accessibility.Performance.Tree.Unserialize";
+
+AXNodeData Node(int32_t id, std::vector<int32_t> child_ids = {},
+                Role role = Role::kGenericContainer) {
+  AXNodeData data;
+  data.id = id;
+  data.role = role;
+  data.child_ids = std::move(child_ids);
+  return data;
+}
+
+AXTreeUpdate Update(int32_t root_id, std::vector<AXNodeData> nodes, int32_t node_id_to_clear = 0) {
+  AXTreeUpdate update;
+  update.root_id = root_id;
+  update.nodes = std::move(nodes);
+  update.node_id_to_clear = node_id_to_clear;
+  return update;
+}
+
+// "1(2 3(4))": ids in pre-order with their children in parentheses; also
+// checks that every child points back at its parent at its own index.
+std::string Shape(const AXNode* node) {
+  std::string result = std::to_string(node->id());
+  if (node->children().empty())
+    return result;
+  result += "(";
+  for (size_t i = 0; i < node->children().size(); ++i) {
+    const AXNode* child = node->children()[i];
+    EXPECT_EQ(child->parent(), node);
+    EXPECT_EQ(child->GetIndexInParent(), i);
+    result += (i ? " " : "") + Shape(child);
+  }
+  return result + ")";
+}
+
+std::string Shape(const AXTree& tree) { return tree.root() ? Shape(tree.root()) : "-"; }
+
+const char* KindName(AXTreeObserver::ChangeType type) {
+  switch (type) {
+    case AXTreeObserver::kNodeCreated:
+      return "nodeCreated";
+    case AXTreeObserver::kSubtreeCreated:
+      return "subtreeCreated";
+    case AXTreeObserver::kNodeChanged:
+      return "nodeChanged";
+    case AXTreeObserver::kNodeReparented:
+      return "nodeReparented";
+    case AXTreeObserver::kSubtreeReparented:
+      return "subtreeReparented";
+  }
+  return "?";
+}
+
+// Writes every call as one line.
+class RecordingObserver : public AXTreeObserver {
+ public:
+  std::vector<std::string> calls;
+
+  void OnIgnoredWillChange(AXTree*, AXNode* node, bool is_ignored, bool flag) override {
+    Add("ignoredWillChange " + Id(node) + " " + B(is_ignored) + " " + B(flag));
+  }
+  void OnNodeAttributesWillChange(AXTree*, const AXNodeData& old_data,
+                                  const AXNodeData& new_data) override {
+    Add("attributesWillChange " + std::to_string(old_data.id) + "/" + std::to_string(new_data.id));
+  }
+  void OnNodeDataChanged(AXTree*, const AXNodeData& old_data, const AXNodeData&) override {
+    Add("dataChanged " + std::to_string(old_data.id));
+  }
+  void OnRoleChanged(AXTree*, AXNode* node, Role old_role, Role new_role) override {
+    Add("roleChanged " + Id(node) + " " + ToString(old_role) + ">" + ToString(new_role));
+  }
+  void OnIgnoredChanged(AXTree*, AXNode* node, bool is_ignored) override {
+    Add("ignoredChanged " + Id(node) + " " + B(is_ignored));
+  }
+  void OnStateChanged(AXTree*, AXNode* node, State state, bool value) override {
+    Add("stateChanged " + Id(node) + " " + ToString(state) + " " + B(value));
+  }
+  void OnStringAttributeChanged(AXTree*, AXNode* node, StringAttribute attr,
+                                const std::string& old_value,
+                                const std::string& new_value) override {
+    Add("string " + Id(node) + " " + ToString(attr) + " '" + old_value + "'>'" + new_value + "'");
+  }
+  void OnIntAttributeChanged(AXTree*, AXNode* node, IntAttribute attr, int32_t old_value,
+                             int32_t new_value) override {
+    Add("int " + Id(node) + " " + ToString(attr) + " " + std::to_string(old_value) + ">" +
+        std::to_string(new_value));
+  }
+  void OnFloatAttributeChanged(AXTree*, AXNode* node, FloatAttribute attr, float,
+                               float) override {
+    Add("float " + Id(node) + " " + ToString(attr));
+  }
+  void OnBoolAttributeChanged(AXTree*, AXNode* node, BoolAttribute attr, bool value) override {
+    Add("bool " + Id(node) + " " + ToString(attr) + " " + B(value));
+  }
+  void OnIntListAttributeChanged(AXTree*, AXNode* node, ax::wirram::IntListAttribute attr,
+                                 const std::vector<int32_t>&,
+                                 const std::vector<int32_t>&) override {
+    Add("intList " + Id(node) + " " + ToString(attr));
+  }
+  void OnTreeDataChanged(AXTree*, const AXTreeData& old_data, const AXTreeData& new_data) override {
+    Add("treeDataChanged '" + old_data.title + "'>'" + new_data.title + "'");
+  }
+  void OnNodeWillBeDeleted(AXTree*, AXNode* node) override { Add("nodeWillBeDeleted " + Id(node)); }
+  void OnSubtreeWillBeDeleted(AXTree*, AXNode* node) override {
+    Add("subtreeWillBeDeleted " + Id(node));
+  }
+  void OnNodeWillBeReparented(AXTree*, AXNode* node) override {
+    Add("nodeWillBeReparented " + Id(node));
+  }
+  void OnSubtreeWillBeReparented(AXTree*, AXNode* node) override {
+    Add("subtreeWillBeReparented " + Id(node));
+  }
+  void OnNodeCreated(AXTree*, AXNode* node) override { Add("created " + Id(node)); }
+  void OnNodeDeleted(AXTree*, int32_t id) override { Add("deleted " + std::to_string(id)); }
+  void OnNodeReparented(AXTree*, AXNode* node) override { Add("reparented " + Id(node)); }
+  void OnNodeChanged(AXTree*, AXNode* node) override { Add("changed " + Id(node)); }
+  void OnTreeManagerWillBeRemoved(AXTreeID) override { Add("managerWillBeRemoved"); }
+  void OnAtomicUpdateFinished(AXTree* tree, bool root_changed,
+                              const std::vector<Change>& changes) override {
+    std::string text = "finished root_changed=" + B(root_changed);
+    for (const Change& change : changes)
+      text += " " + Id(change.node) + ":" + KindName(change.type);
+    Add(text);
+    in_progress_at_finish = tree->GetTreeUpdateInProgressState();
+  }
+
+  bool in_progress_at_finish = true;
+
+ private:
+  static std::string Id(const AXNode* node) { return std::to_string(node->id()); }
+  static std::string B(bool value) { return value ? "true" : "false"; }
+  void Add(std::string call) { calls.push_back(std::move(call)); }
+};
+
+struct Scenario {
+  const char* name;
+  std::optional<AXTreeUpdate> initial;
+  AXTreeUpdate update;
+  bool succeeds;
+  std::string shape_after;  // Shape of the tree after the update.
+  std::string error;        // Error text; empty on success.
+  std::optional<int> error_sample;
+  std::string finished;  // The OnAtomicUpdateFinished line on success.
+};
+
+AXTreeUpdate ThreeNodes() { return Update(1, {Node(1, {2, 3}), Node(2, {4}), Node(3), Node(4)}); }
+
+std::vector<Scenario> Scenarios() {
+  std::vector<Scenario> s;
+  s.push_back({"create", std::nullopt, Update(1, {Node(1, {2, 3}), Node(2), Node(3)}), true,
+               "1(2 3)", "", std::nullopt,
+               "finished root_changed=true 1:subtreeCreated 2:nodeCreated 3:nodeCreated"});
+  s.push_back({"reparent with old parent first", ThreeNodes(),
+               Update(1, {Node(2), Node(3, {4}), Node(4)}), true, "1(2 3(4))", "", std::nullopt,
+               "finished root_changed=false 2:nodeChanged 3:nodeChanged 4:subtreeReparented"});
+  s.push_back({"reparent with new parent first", ThreeNodes(),
+               Update(1, {Node(3, {4}), Node(2), Node(4)}), false, "1(2(4) 3)",
+               "Node 4 is not marked for destruction, would be reparented to 3", 5, ""});
+  s.push_back({"reparent without the child's data", ThreeNodes(),
+               Update(1, {Node(2), Node(3, {4})}), false, "1(2 3(4))",
+               "Nodes left pending by the update: 4", 6, ""});
+  s.push_back({"unknown node", ThreeNodes(), Update(1, {Node(9)}), false, "1(2(4) 3)",
+               "9 will not be in the tree and is not the new root", 1, ""});
+  s.push_back({"node id 0", ThreeNodes(), Update(1, {Node(0)}), false, "1(2(4) 3)",
+               "0 is not in the tree and not the new root", 1, ""});
+  s.push_back({"child id 0", ThreeNodes(), Update(1, {Node(3, {0}), Node(0)}), false,
+               "1(2(4) 3)", "Node 3 has invalid child id 0", 1, ""});
+  s.push_back({"duplicate child", std::nullopt, Update(1, {Node(1, {2, 2}), Node(2)}), false, "-",
+               "Node 1 has duplicate child id 2", 3, ""});
+  s.push_back({"child claimed twice", std::nullopt,
+               Update(1, {Node(1, {2, 3}), Node(2, {5}), Node(3, {5}), Node(5)}), false, "-",
+               "Node 5 is already pending for creation, cannot be a new child", 4, ""});
+  s.push_back({"cycle through the new root", std::nullopt, Update(1, {Node(1, {2}), Node(2, {1})}),
+               false, "-", "Node 1 is already pending for creation, cannot be a new child", 4, ""});
+  s.push_back({"cycle through an existing root", ThreeNodes(), Update(1, {Node(4, {1})}), false,
+               "1(2(4) 3)", "Node 1 is not marked for destruction, would be reparented to 4", 5,
+               ""});
+  s.push_back({"node made its own child", ThreeNodes(), Update(1, {Node(3, {3})}), false,
+               "1(2(4) 3)", "Node 3 is not marked for destruction, would be reparented to 3", 5,
+               ""});
+  s.push_back({"no root", std::nullopt, Update(0, {}), false, "-", "Tree has no root.", 0, ""});
+  s.push_back({"clear the root and send it again", ThreeNodes(),
+               Update(1, {Node(1, {2, 5}), Node(2), Node(5)}, /*node_id_to_clear=*/1), true,
+               "1(2 5)", "", std::nullopt,
+               "finished root_changed=false 1:nodeChanged 2:subtreeReparented 5:subtreeCreated"});
+  s.push_back({"clear the root, children left out", ThreeNodes(), Update(1, {}, 1), false, "1",
+               "Nodes left pending by the update: 1", 6, ""});
+  s.push_back({"replace the root", ThreeNodes(), Update(5, {Node(5, {6}), Node(6)}), true, "5(6)",
+               "", std::nullopt,
+               "finished root_changed=true 5:subtreeCreated 6:nodeCreated"});
+  s.push_back({"new root clears the old", ThreeNodes(), Update(5, {Node(5)}, 5), true, "5", "",
+               std::nullopt, "finished root_changed=true 5:subtreeCreated"});
+  s.push_back({"entries after a replaced root", ThreeNodes(), Update(5, {Node(5), Node(2)}), false,
+               "1(2(4) 3)", "2 will not be in the tree and is not the new root", 1, ""});
+  return s;
+}
+
+TEST(AXTreeUpdateScenarios, Table) {
+  for (const Scenario& scenario : Scenarios()) {
+    SCOPED_TRACE(scenario.name);
+    AXTree tree;
+    if (scenario.initial) {
+      ASSERT_TRUE(tree.Unserialize(*scenario.initial)) << tree.GetError();
+    }
+    RecordingObserver observer;
+    tree.AddObserver(&observer);
+    base::HistogramTester histograms;
+
+    EXPECT_EQ(tree.Unserialize(scenario.update), scenario.succeeds);
+    EXPECT_EQ(tree.GetError(), scenario.error);
+    EXPECT_EQ(Shape(tree), scenario.shape_after);
+    if (scenario.error_sample) {
+      histograms.ExpectUniqueSample(kErrorHistogram, *scenario.error_sample, 1);
+    } else {
+      histograms.ExpectTotalCount(kErrorHistogram, 0);
+    }
+    if (scenario.succeeds) {
+      ASSERT_FALSE(observer.calls.empty());
+      EXPECT_EQ(observer.calls.back(), scenario.finished);
+      EXPECT_FALSE(observer.in_progress_at_finish);
+    } else {
+      for (const std::string& call : observer.calls)
+        EXPECT_TRUE(call.find("finished") == std::string::npos) << call;
+      EXPECT_EQ(base::debug::GetCrashKeyValue("ax_tree_error"), scenario.error);
+    }
+    EXPECT_FALSE(tree.GetTreeUpdateInProgressState());
+    EXPECT_EQ(tree.GetUpdateEventData(), nullptr);
+    tree.RemoveObserver(&observer);
+  }
+}
+
+TEST(AXTreeUpdate, DryRunFailureLeavesTreeAndTimeUntouched) {
+  AXTree tree(ThreeNodes());
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  base::HistogramTester histograms;
+  AXTreeUpdate update = Update(1, {Node(3, {4}), Node(2), Node(4)});
+  update.has_tree_data = true;
+  update.tree_data.title = "new";
+  EXPECT_FALSE(tree.Unserialize(update));
+  EXPECT_EQ(tree.data().title, "");
+  EXPECT_TRUE(observer.calls.empty());
+  histograms.ExpectTotalCount(kTimeHistogram, 0);
+
+  // A failure after the dry run is timed and keeps what it applied.
+  AXTreeUpdate pending = Update(1, {Node(2), Node(3, {4})});
+  pending.has_tree_data = true;
+  pending.tree_data.title = "applied";
+  EXPECT_FALSE(tree.Unserialize(pending));
+  EXPECT_EQ(tree.data().title, "applied");
+  histograms.ExpectTotalCount(kTimeHistogram, 1);
+  EXPECT_EQ(tree.GetError(),
+            "Node 4 is not marked for destruction, would be reparented to 3\n"
+            "Nodes left pending by the update: 4");
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTreeUpdate, TreeDataAloneOnEmptyTree) {
+  AXTree tree;
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  AXTreeUpdate update;
+  update.has_tree_data = true;
+  update.tree_data.title = "T";
+  EXPECT_FALSE(tree.Unserialize(update));
+  EXPECT_EQ(tree.data().title, "T");
+  EXPECT_TRUE(observer.calls.empty());
+  EXPECT_EQ(base::debug::GetCrashKeyValue("ax_tree_data"), tree.data().ToString());
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTreeUpdate, NewRootListingOldRootFailsWithDiagnostic) {
+  AXTree tree(Update(1, {Node(1, {2}), Node(2)}));
+  base::HistogramTester histograms;
+  EXPECT_FALSE(tree.Unserialize(Update(5, {Node(5, {1, 6}), Node(6)})));
+  const std::string key = base::debug::GetCrashKeyValue("ax_reparenting_error");
+  EXPECT_EQ(key.rfind("Node did not have a previous parent, but reparenting error triggered:\n"
+                      "* Child = id=1",
+                      0),
+            0u)
+      << key;
+  EXPECT_LE(key.size(), 256u);
+  EXPECT_NE(tree.GetError().find("* root_will_be_created = 1"), std::string::npos);
+  histograms.ExpectTotalCount(kErrorHistogram, 0);
+  // The new root took over and the old one is gone. The refused child leaves
+  // no gap: 6 sits at index 0. The tree stays usable.
+  EXPECT_EQ(Shape(tree), "5(6)");
+  EXPECT_EQ(tree.GetFromId(1), nullptr);
+  EXPECT_EQ(tree.size(), 2u);
+  EXPECT_TRUE(tree.Unserialize(Update(5, {Node(5, {6, 7}), Node(6), Node(7)})));
+  EXPECT_EQ(Shape(tree), "5(6 7)");
+}
+
+TEST(AXTreeUpdate, CrashKeysCanBeSuppressed) {
+  base::debug::ClearAllCrashKeysForTesting();
+  AXTree tree;
+  tree.set_disallow_fail_fast_crash_keys_for_testing(true);
+  EXPECT_FALSE(tree.Unserialize(Update(1, {Node(9)})));
+  EXPECT_FALSE(base::debug::IsCrashKeySet("ax_tree_error"));
+  EXPECT_FALSE(tree.GetError().empty());
+}
+
+TEST(AXTreeUpdate, CrashKeysDescribeTheFailedUpdate) {
+  AXTree tree(ThreeNodes());
+  EXPECT_FALSE(tree.Unserialize(Update(1, {Node(9)})));
+  EXPECT_EQ(base::debug::GetCrashKeyValue("ax_tree_update"),
+            Update(1, {Node(9)}).ToString().substr(0, 256));
+  const std::string tree_key = base::debug::GetCrashKeyValue("ax_tree");
+  EXPECT_EQ(tree_key.rfind("  " + Node(1, {2, 3}).ToString(), 0), 0u) << tree_key;
+}
+
+TEST(AXTreeObserverOrder, FullUpdate) {
+  AXNodeData root = Node(1, {2, 3}, Role::kRootWebArea);
+  AXNodeData text = Node(2, {}, Role::kStaticText);
+  text.SetName("a");
+  AXTree tree(Update(1, {root, text, Node(3, {4}, Role::kGroup), Node(4, {}, Role::kButton)}));
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+
+  AXTreeUpdate update;
+  update.root_id = 1;
+  update.has_tree_data = true;
+  update.tree_data.title = "T";
+  text.SetName("b");
+  update.nodes = {text, Node(3, {5}, Role::kGroup), Node(5, {}, Role::kCheckBox)};
+  ASSERT_TRUE(tree.Unserialize(update)) << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("subtreeWillBeDeleted 4", "nodeWillBeDeleted 4",
+                          "attributesWillChange 2/2", "attributesWillChange 3/3",
+                          "treeDataChanged ''>'T'", "created 5", "deleted 4", "dataChanged 2",
+                          "string 2 name 'a'>'b'", "changed 2", "dataChanged 3", "changed 3",
+                          "changed 5",
+                          "finished root_changed=false 2:nodeChanged 3:nodeChanged "
+                          "5:subtreeCreated"));
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTreeObserverOrder, ReparentAndIgnoredChanges) {
+  AXTree tree(ThreeNodes());
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  AXNodeData ignored = Node(3, {4});
+  ignored.AddState(State::kIgnored);
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(2), ignored, Node(4)}))) << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("subtreeWillBeReparented 4", "nodeWillBeReparented 4",
+                          "attributesWillChange 2/2", "attributesWillChange 3/3",
+                          "attributesWillChange 4/4", "ignoredWillChange 3 true true",
+                          "reparented 4", "dataChanged 2", "changed 2", "dataChanged 3",
+                          "ignoredChanged 3 true", "changed 3", "dataChanged 4", "changed 4",
+                          "finished root_changed=false 2:nodeChanged 3:nodeChanged "
+                          "4:subtreeReparented"));
+  // Node 4 is now counted as the root's unignored child through ignored 3.
+  EXPECT_EQ(tree.root()->GetUnignoredChildCount(), 2u);
+  EXPECT_EQ(tree.GetFromId(4)->GetUnignoredIndexInParent(), 1u);
+  tree.RemoveObserver(&observer);
+}
+
+struct AttributeCase {
+  const char* name;
+  void (*before)(AXNodeData*);
+  void (*after)(AXNodeData*);
+  std::vector<std::string> expected;  // Calls between dataChanged and changed.
+};
+
+TEST(AXTreeObserverOrder, AttributeDiff) {
+  const AttributeCase cases[] = {
+      {"string value", [](AXNodeData* d) { d->SetName("a"); },
+       [](AXNodeData* d) { d->SetName("b"); }, {"string 2 name 'a'>'b'"}},
+      {"bool removed while true", [](AXNodeData* d) { d->AddBoolAttribute(BoolAttribute::kBusy, true); },
+       [](AXNodeData*) {}, {"bool 2 busy false"}},
+      {"bool removed while false",
+       [](AXNodeData* d) { d->AddBoolAttribute(BoolAttribute::kBusy, false); },
+       [](AXNodeData*) {}, {}},
+      {"ints reordered",
+       [](AXNodeData* d) {
+         d->AddIntAttribute(IntAttribute::kScrollX, 1);
+         d->AddIntAttribute(IntAttribute::kScrollY, 2);
+       },
+       [](AXNodeData* d) {
+         d->AddIntAttribute(IntAttribute::kScrollY, 2);
+         d->AddIntAttribute(IntAttribute::kScrollX, 1);
+       },
+       {}},
+      {"int added", [](AXNodeData*) {},
+       [](AXNodeData* d) { d->AddIntAttribute(IntAttribute::kScrollX, 5); }, {"int 2 scrollX 0>5"}},
+      {"int added as 0", [](AXNodeData*) {},
+       [](AXNodeData* d) { d->AddIntAttribute(IntAttribute::kScrollX, 0); }, {}},
+      {"repeated attribute, last wins",
+       [](AXNodeData* d) {
+         d->int_attributes = {{IntAttribute::kScrollX, 1}, {IntAttribute::kScrollX, 7}};
+       },
+       [](AXNodeData* d) { d->int_attributes = {{IntAttribute::kScrollX, 7}}; }, {}},
+      {"states", [](AXNodeData* d) { d->AddState(State::kCollapsed); },
+       [](AXNodeData* d) { d->AddState(State::kFocusable); },
+       {"stateChanged 2 collapsed false", "stateChanged 2 focusable true"}},
+      {"ignored state alone", [](AXNodeData*) {},
+       [](AXNodeData* d) { d->AddState(State::kIgnored); }, {"ignoredChanged 2 true"}},
+      {"role", [](AXNodeData*) {}, [](AXNodeData* d) { d->role = Role::kButton; },
+       {"roleChanged 2 genericContainer>button"}},
+      {"NaN always differs",
+       [](AXNodeData* d) {
+         d->AddFloatAttribute(FloatAttribute::kValueForRange, std::nanf(""));
+       },
+       [](AXNodeData* d) {
+         d->AddFloatAttribute(FloatAttribute::kValueForRange, std::nanf(""));
+       },
+       {"float 2 valueForRange"}},
+  };
+  for (const AttributeCase& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    AXNodeData before = Node(2);
+    test_case.before(&before);
+    AXTree tree(Update(1, {Node(1, {2}), before}));
+    RecordingObserver observer;
+    tree.AddObserver(&observer);
+    AXNodeData after = Node(2);
+    test_case.after(&after);
+    ASSERT_TRUE(tree.Unserialize(Update(1, {after})));
+    std::vector<std::string> expected = {"attributesWillChange 2/2"};
+    if (test_case.expected.size() == 1 && test_case.expected[0].rfind("ignored", 0) == 0)
+      expected.push_back("ignoredWillChange 2 true true");
+    expected.push_back("dataChanged 2");
+    expected.insert(expected.end(), test_case.expected.begin(), test_case.expected.end());
+    expected.push_back("changed 2");
+    expected.push_back("finished root_changed=false 2:nodeChanged");
+    EXPECT_EQ(observer.calls, expected);
+    tree.RemoveObserver(&observer);
+  }
+}
+
+TEST(AXTreeObserverOrder, ChildlessDocumentRootIsNotDiffed) {
+  AXTree tree(Update(1, {Node(1, {}, Role::kRootWebArea)}));
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  AXNodeData root = Node(1, {}, Role::kRootWebArea);
+  root.SetName("x");
+  ASSERT_TRUE(tree.Unserialize(Update(1, {root})));
+  EXPECT_THAT(observer.calls, ElementsAre("attributesWillChange 1/1", "changed 1",
+                                          "finished root_changed=false 1:nodeChanged"));
+  // Once it has children, its changes are announced.
+  root.child_ids = {2};
+  ASSERT_TRUE(tree.Unserialize(Update(1, {root, Node(2)})));
+  observer.calls.clear();
+  root.SetName("y");
+  ASSERT_TRUE(tree.Unserialize(Update(1, {root})));
+  EXPECT_THAT(observer.calls, testing::Contains("string 1 name 'x'>'y'"));
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTreeObserver, RemovedDuringNotificationGetsNoFurtherCall) {
+  AXTree tree(ThreeNodes());
+  struct SelfRemoving : RecordingObserver {
+    AXTree* tree = nullptr;
+    void OnNodeChanged(AXTree* t, AXNode* node) override {
+      RecordingObserver::OnNodeChanged(t, node);
+      tree->RemoveObserver(this);
+    }
+  } first;
+  first.tree = &tree;
+  RecordingObserver second;
+  tree.AddObserver(&first);
+  tree.AddObserver(&first);  // A second add does nothing.
+  tree.AddObserver(&second);
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(2, {4}), Node(3)})));
+  EXPECT_THAT(first.calls, ElementsAre("attributesWillChange 2/2", "attributesWillChange 3/3",
+                                       "dataChanged 2", "changed 2"));
+  EXPECT_EQ(second.calls.back(), "finished root_changed=false 2:nodeChanged 3:nodeChanged");
+  EXPECT_FALSE(tree.HasObserver(&first));
+  EXPECT_FALSE(tree.HasObserver(nullptr));
+  tree.NotifyTreeManagerWillBeRemoved(AXTreeIDUnknown());
+  EXPECT_NE(second.calls.back(), "managerWillBeRemoved");
+  tree.NotifyTreeManagerWillBeRemoved(AXTreeID::CreateNewAXTreeID());
+  EXPECT_EQ(second.calls.back(), "managerWillBeRemoved");
+  tree.RemoveObserver(&second);
+}
+
+TEST(AXTree, DestroySendsDeletionsInPreOrder) {
+  base::HistogramTester histograms;
+  AXTree tree(Update(1, {Node(1, {2, 3}), Node(2, {4}), Node(3), Node(4)}));
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  tree.Destroy();
+  EXPECT_THAT(observer.calls, ElementsAre("deleted 1", "deleted 2", "deleted 4", "deleted 3"));
+  EXPECT_EQ(tree.root(), nullptr);
+  EXPECT_EQ(tree.size(), 0u);
+  const int samples = histograms.GetTotalCount("Accessibility.Performance.AXTree.Destroy");
+  tree.Destroy();  // Empty: nothing recorded.
+  EXPECT_EQ(histograms.GetTotalCount("Accessibility.Performance.AXTree.Destroy"), samples);
+  EXPECT_TRUE(tree.Unserialize(ThreeNodes()));
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTree, DeepTreesDoNotExhaustTheStack) {
+  constexpr int kDepth = 100000;
+  AXTreeUpdate update;
+  update.root_id = 1;
+  for (int id = 1; id <= kDepth; ++id) {
+    AXNodeData data = Node(id, id < kDepth ? std::vector<int32_t>{id + 1} : std::vector<int32_t>{});
+    if (id % 2)
+      data.AddState(State::kIgnored);
+    update.nodes.push_back(std::move(data));
+  }
+  AXTree tree;
+  ASSERT_TRUE(tree.Unserialize(update));
+  EXPECT_EQ(tree.size(), static_cast<size_t>(kDepth));
+  // Replacing the root destroys the whole chain.
+  EXPECT_TRUE(tree.Unserialize(Update(kDepth + 1, {Node(kDepth + 1)}, kDepth + 1)));
+  EXPECT_EQ(tree.size(), 1u);
+  ASSERT_TRUE(tree.Unserialize(update));
+}
+
+TEST(AXTree, BasicsOfAnEmptyTree) {
+  AXTree tree;
+  EXPECT_EQ(tree.root(), nullptr);
+  EXPECT_EQ(tree.GetFromId(0), nullptr);
+  EXPECT_EQ(tree.GetFromId(1), nullptr);
+  EXPECT_FALSE(tree.HasPaginationSupport());
+  EXPECT_EQ(tree.GetNextNegativeInternalNodeId(), -1);
+  EXPECT_EQ(tree.GetNextNegativeInternalNodeId(), -2);
+  EXPECT_EQ(tree.ToString(), "AXTree" + AXTreeData().ToString() + "\n");
+  ASSERT_NE(tree.GetLanguageDetectionManager(), nullptr);
+  EXPECT_EQ(tree.GetLanguageDetectionManager()->tree(), &tree);
+
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  tree.UpdateDataForTesting(tree.data());
+  EXPECT_TRUE(observer.calls.empty());
+  tree.RemoveObserver(&observer);
+}
+
+TEST(AXTree, ToStringAndPagination) {
+  AXNodeData page = Node(2);
+  page.AddBoolAttribute(BoolAttribute::kIsPageBreakingObject, true);
+  AXTree tree(Update(1, {Node(1, {2}), page}));
+  EXPECT_TRUE(tree.HasPaginationSupport());
+  EXPECT_EQ(tree.ToString(), "AXTree" + tree.data().ToString() + "\n" + Node(1, {2}).ToString() +
+                                 "\n  " + page.ToString() + "\n");
+}
+
+TEST(AXTree, UpdateEventDataLivesDuringTheUpdate) {
+  AXTree tree(ThreeNodes());
+  struct EventReader : AXTreeObserver {
+    std::optional<ax::wirram::EventFrom> seen;
+    void OnNodeChanged(AXTree* tree, AXNode*) override {
+      if (const AXEvent* event = tree->GetUpdateEventData())
+        seen = event->event_from;
+    }
+  } reader;
+  tree.AddObserver(&reader);
+  AXTreeUpdate update = Update(1, {Node(3)});
+  update.event_from = ax::wirram::EventFrom::kUser;
+  ASSERT_TRUE(tree.Unserialize(update));
+  EXPECT_EQ(reader.seen, ax::wirram::EventFrom::kUser);
+  EXPECT_EQ(tree.GetUpdateEventData(), nullptr);
+  tree.RemoveObserver(&reader);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// Sets the process-wide focus rule, which nothing clears; the other tests
+// never give their trees a focus, so they are not affected by it.
+TEST(AXTreeFocusRule, FocusedNodeCountsAsUnignored) {
+  AXNodeData ignored = Node(2);
+  ignored.AddState(State::kIgnored);
+  AXTreeData focus_on_2;
+  focus_on_2.focus_id = 2;
+  AXTreeData focus_none;
+  EXPECT_TRUE(AXTree::ComputeNodeIsIgnored(&focus_on_2, ignored));
+
+  AXTree::SetFocusedNodeShouldNeverBeIgnored();
+  EXPECT_FALSE(AXTree::ComputeNodeIsIgnored(&focus_on_2, ignored));
+  EXPECT_TRUE(AXTree::ComputeNodeIsIgnored(&focus_none, ignored));
+  EXPECT_TRUE(AXTree::ComputeNodeIsIgnored(nullptr, ignored));
+  AXNodeData ignored_zero = ignored;
+  ignored_zero.id = 0;
+  EXPECT_TRUE(AXTree::ComputeNodeIsIgnored(&focus_none, ignored_zero));
+
+  AXNodeData ignored3 = Node(3);
+  ignored3.AddState(State::kIgnored);
+  AXTree tree(Update(1, {Node(1, {2, 3}), ignored, ignored3}));
+  EXPECT_EQ(tree.root()->GetUnignoredChildCount(), 0u);
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+
+  // An update that only moves the focus gets entries for the focused nodes.
+  AXTreeUpdate update = Update(1, {});
+  update.has_tree_data = true;
+  update.tree_data.focus_id = 2;
+  ASSERT_TRUE(tree.Unserialize(update)) << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("attributesWillChange 2/2", "ignoredWillChange 2 false true",
+                          "treeDataChanged ''>''", "dataChanged 2", "ignoredChanged 2 false",
+                          "changed 2", "finished root_changed=false 2:nodeChanged"));
+  EXPECT_EQ(tree.root()->GetUnignoredChildCount(), 1u);
+
+  observer.calls.clear();
+  update.tree_data.focus_id = 3;
+  ASSERT_TRUE(tree.Unserialize(update)) << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("attributesWillChange 2/2", "attributesWillChange 3/3",
+                          "ignoredWillChange 2 true true", "ignoredWillChange 3 false true",
+                          "treeDataChanged ''>''", "dataChanged 2", "ignoredChanged 2 true",
+                          "changed 2", "dataChanged 3", "ignoredChanged 3 false", "changed 3",
+                          "finished root_changed=false 2:nodeChanged 3:nodeChanged"));
+  EXPECT_EQ(tree.root()->GetUnignoredChildCount(), 1u);
+  EXPECT_EQ(tree.GetFromId(3)->GetUnignoredIndexInParent(), 0u);
+  tree.RemoveObserver(&observer);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// A failed update leaves each node it touched with data that names the
+// children the node really has; otherwise later updates, worked out from the
+// data, would be refused or applied against a different structure than the
+// one they were checked against.
+TEST(AXTreeUpdate, FailedUpdateKeepsChildIdsTrue) {
+  AXTree tree(Update(1, {Node(1, {2}), Node(2)}));
+  EXPECT_FALSE(tree.Unserialize(Update(5, {Node(5, {1, 2})})));
+  EXPECT_EQ(Shape(tree), "5");
+  EXPECT_TRUE(tree.root()->data().child_ids.empty());
+  // Checked against 5's real (empty) children, the next update is refused
+  // before anything changes, with the dry run's text.
+  EXPECT_FALSE(tree.Unserialize(Update(1, {Node(1, {2}), Node(1, {1})})));
+  EXPECT_THAT(tree.GetError(), testing::EndsWith(
+                                   "Node 1 is not marked for destruction, would be reparented to 1"));
+  EXPECT_EQ(Shape(tree), "5");
+
+  // A clear whose node never gets its data back.
+  AXTree cleared(Update(1, {Node(1, {2}), Node(2, {3}), Node(3)}));
+  EXPECT_FALSE(cleared.Unserialize(Update(1, {}, /*node_id_to_clear=*/2)));
+  EXPECT_EQ(Shape(cleared), "1(2)");
+  EXPECT_TRUE(cleared.GetFromId(2)->data().child_ids.empty());
+  EXPECT_TRUE(cleared.Unserialize(Update(1, {Node(2, {4}), Node(4)})));
+  EXPECT_EQ(Shape(cleared), "1(2(4))");
+}
+
+}  // namespace
+}  // namespace ui

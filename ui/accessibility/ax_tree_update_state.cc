@@ -1,0 +1,118 @@
+#include "ui/accessibility/ax_tree_update_state.h"
+
+#include "base/no_destructor.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_tree.h"
+
+namespace ui {
+
+AXTreeUpdateState::AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& update)
+    : pending_tree_update(update), tree(tree) {}
+
+AXTreeUpdateState::~AXTreeUpdateState() = default;
+
+PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
+  auto it = node_id_to_pending_data.find(node_id);
+  return it == node_id_to_pending_data.end() ? nullptr : it->second.get();
+}
+
+PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
+  if (PendingNodeChanges* existing = FindPendingNodeChanges(node_id))
+    return existing;
+  auto changes = std::make_unique<PendingNodeChanges>();
+  if (const AXNode* node = tree.GetFromId(node_id)) {
+    changes->node_exists = true;
+    if (node->parent())
+      changes->parent_node_id = node->parent()->id();
+    changes->last_known_data = &node->data();
+  }
+  PendingNodeChanges* result = changes.get();
+  node_id_to_pending_data.emplace(node_id, std::move(changes));
+  return result;
+}
+
+const PendingNodeChanges* AXTreeUpdateState::GetPendingNodeChanges(int32_t node_id) const {
+  return FindPendingNodeChanges(node_id);
+}
+
+bool AXTreeUpdateState::ShouldPendingNodeExistInTree(int32_t node_id) {
+  return GetOrCreatePendingNodeChanges(node_id)->node_exists;
+}
+
+bool AXTreeUpdateState::DoesPendingNodeRequireNewData(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->node_exists && !changes->last_known_data;
+}
+
+const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(int32_t node_id) const {
+  static const base::NoDestructor<AXNodeData> empty_data;
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->last_known_data ? *changes->last_known_data : *empty_data;
+}
+
+void AXTreeUpdateState::ClearLastKnownPendingNodeData(int32_t node_id) {
+  GetOrCreatePendingNodeChanges(node_id)->last_known_data = nullptr;
+}
+
+void AXTreeUpdateState::SetLastKnownPendingNodeData(const AXNodeData* data) {
+  GetOrCreatePendingNodeChanges(data->id)->last_known_data = data;
+}
+
+bool AXTreeUpdateState::IsReparentedNode(const AXNode* node) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node->id());
+  if (!changes || !changes->node_exists)
+    return false;
+  return changes->destroy_node_count != 0 || removed_node_ids.count(node->id()) != 0;
+}
+
+bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
+                                                        std::optional<int32_t> parent_node_id) {
+  PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
+  if (changes->node_exists)
+    return false;
+  ++changes->create_node_count;
+  changes->node_exists = true;
+  changes->parent_node_id = parent_node_id;
+  return true;
+}
+
+void AXTreeUpdateState::IncrementPendingDestroySubtreeCount(int32_t node_id) {
+  PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
+  if (changes->node_exists)
+    ++changes->destroy_subtree_count;
+}
+
+void AXTreeUpdateState::IncrementPendingDestroyNodeCount(int32_t node_id) {
+  PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
+  if (!changes->node_exists)
+    return;
+  ++changes->destroy_node_count;
+  changes->node_exists = false;
+  changes->last_known_data = nullptr;
+  changes->parent_node_id.reset();
+  if (pending_root_id == node_id)
+    pending_root_id.reset();
+}
+
+void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(int32_t node_id) {
+  const PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
+  if (changes->parent_node_id)
+    invalidate_unignored_cached_values_ids.insert(*changes->parent_node_id);
+}
+
+void AXTreeUpdateState::DecrementPendingDestroySubtreeCount(int32_t node_id) {
+  if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
+    --changes->destroy_subtree_count;
+}
+
+void AXTreeUpdateState::DecrementPendingDestroyNodeCount(int32_t node_id) {
+  if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
+    --changes->destroy_node_count;
+}
+
+void AXTreeUpdateState::DecrementPendingCreateNodeCount(int32_t node_id) {
+  if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
+    --changes->create_node_count;
+}
+
+}  // namespace ui

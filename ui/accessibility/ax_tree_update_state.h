@@ -1,0 +1,89 @@
+#ifndef UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
+#define UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "ax_base/ax_node_data.h"
+#include "ax_base/ax_tree_data.h"
+#include "ax_base/ax_tree_update.h"
+#include "ui/accessibility/ax_export.h"
+
+namespace ui {
+
+class AXNode;
+class AXTree;
+
+enum class AXTreeUpdateStateStatus {
+  kNotStarted = 0,
+  kComputingChanges = 1,
+  kComputedChanges = 2,
+  kFailed = 3,
+};
+
+// What one update will do to one node, worked out before the tree changes.
+struct AX_EXPORT PendingNodeChanges {
+  int32_t destroy_subtree_count = 0;
+  int32_t destroy_node_count = 0;
+  int32_t create_node_count = 0;
+  bool node_exists = false;
+  std::optional<int32_t> parent_node_id;
+  // The node's data in the tree or an entry of the update's node list; null
+  // while the node's data is still to come.
+  const AXNodeData* last_known_data = nullptr;
+};
+
+// The bookkeeping of one AXTree::Unserialize call.
+class AX_EXPORT AXTreeUpdateState {
+ public:
+  AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& update);
+  AXTreeUpdateState(const AXTreeUpdateState&) = delete;
+  AXTreeUpdateState& operator=(const AXTreeUpdateState&) = delete;
+  ~AXTreeUpdateState();
+
+  bool ShouldPendingNodeExistInTree(int32_t node_id);
+  bool DoesPendingNodeRequireNewData(int32_t node_id) const;
+  const AXNodeData& GetLastKnownPendingNodeData(int32_t node_id) const;
+  void ClearLastKnownPendingNodeData(int32_t node_id);
+  void SetLastKnownPendingNodeData(const AXNodeData* data);
+  bool IsReparentedNode(const AXNode* node) const;
+  // False when the node will already exist.
+  bool IncrementPendingCreateNodeCount(int32_t node_id, std::optional<int32_t> parent_node_id);
+  void IncrementPendingDestroySubtreeCount(int32_t node_id);
+  void IncrementPendingDestroyNodeCount(int32_t node_id);
+  void InvalidateParentNodeUnignoredCacheValues(int32_t node_id);
+  void DecrementPendingDestroySubtreeCount(int32_t node_id);
+  void DecrementPendingDestroyNodeCount(int32_t node_id);
+  void DecrementPendingCreateNodeCount(int32_t node_id);
+  // Null when no record was made for the id.
+  const PendingNodeChanges* GetPendingNodeChanges(int32_t node_id) const;
+
+  AXTreeUpdateStateStatus pending_update_status = AXTreeUpdateStateStatus::kNotStarted;
+  std::optional<int32_t> pending_root_id;
+  bool root_will_be_created = false;
+  std::set<int32_t> pending_nodes;
+  std::vector<AXNodeData> updated_nodes;
+  std::set<int32_t> invalidate_unignored_cached_values_ids;
+  std::set<int32_t> node_data_changed_ids;
+  std::set<int32_t> ignored_state_changed_ids;
+  std::set<int32_t> new_nodes;
+  std::set<int32_t> removed_node_ids;
+  std::map<int32_t, std::unique_ptr<PendingNodeChanges>> node_id_to_pending_data;
+  std::map<int32_t, AXNodeData> old_node_id_to_data;
+  std::optional<AXTreeData> old_tree_data;
+  std::optional<AXTreeData> new_tree_data;
+  const AXTreeUpdate& pending_tree_update;
+  const AXTree& tree;
+
+ private:
+  PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
+  PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
+};
+
+}  // namespace ui
+
+#endif  // UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
