@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ax_base/ax_role_properties.h"
 #include "ui/accessibility/ax_language_detection.h"
 #include "ui/accessibility/ax_tree.h"
 
@@ -78,6 +79,137 @@ std::string AXNode::ToString() const { return data_.ToString(); }
 
 std::ostream& operator<<(std::ostream& stream, const AXNode& node) {
   return stream << node.ToString();
+}
+
+AXNode* AXNode::GetUnignoredParent() const {
+  AXNode* ancestor = parent_;
+  while (ancestor && ancestor->IsIgnored())
+    ancestor = ancestor->parent();
+  return ancestor;
+}
+
+std::optional<int> AXNode::GetHierarchicalLevel() const {
+  const int32_t level = data_.GetIntAttribute(ax::wirram::IntAttribute::kHierarchicalLevel);
+  if (level > 0)
+    return level;
+  return std::nullopt;
+}
+
+// Ordered sets.
+
+namespace {
+
+// The first ancestor of |node| that is not an ignored container for ordered
+// sets, or null.
+AXNode* FirstOrderedSetAncestor(const AXNode* node) {
+  AXNode* ancestor = node->parent();
+  while (ancestor && ancestor->IsIgnoredContainerForOrderedSet())
+    ancestor = ancestor->parent();
+  return ancestor;
+}
+
+bool ItemRoleMatches(Role set_role, Role item_role) {
+  switch (set_role) {
+    case Role::kDescriptionList:
+      return item_role == Role::kTerm || item_role == Role::kDescriptionListTerm;
+    case Role::kFeed:
+      return item_role == Role::kArticle;
+    case Role::kGroup:
+      return item_role == Role::kListBoxOption || item_role == Role::kListItem ||
+             item_role == Role::kMenuItem || item_role == Role::kMenuItemRadio ||
+             item_role == Role::kComment || item_role == Role::kTreeItem;
+    case Role::kList:
+      return item_role == Role::kListItem;
+    case Role::kListBox:
+      return item_role == Role::kListBoxOption;
+    case Role::kMenu:
+    case Role::kMenuBar:
+      return item_role == Role::kMenuItem || item_role == Role::kMenuItemCheckBox ||
+             item_role == Role::kMenuItemRadio;
+    case Role::kMenuListPopup:
+      return item_role == Role::kMenuItem || item_role == Role::kMenuItemCheckBox ||
+             item_role == Role::kMenuItemRadio || item_role == Role::kMenuListOption;
+    case Role::kRadioGroup:
+      return item_role == Role::kRadioButton;
+    case Role::kTabList:
+      return item_role == Role::kTab;
+    case Role::kTree:
+      return item_role == Role::kTreeItem;
+    case Role::kSelectComboBox:
+      return item_role == Role::kMenuListPopup;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+AXNode* AXNode::GetOrderedSet() const { return FirstOrderedSetAncestor(this); }
+
+bool AXNode::IsIgnoredContainerForOrderedSet() const {
+  if (IsIgnored())
+    return true;
+  switch (GetRole()) {
+    case Role::kGroup:
+      return parent_ && IsSetLike(parent_->GetRole());
+    case Role::kGenericContainer:
+    case Role::kLabelText:
+    case Role::kListItem:
+    case Role::kScrollView:
+    case Role::kUnknown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AXNode::IsEmbeddedGroup() const {
+  return GetRole() == Role::kGroup && parent_ && IsSetLike(parent_->GetRole());
+}
+
+bool AXNode::IsOrderedSet() const {
+  if (GetRole() == Role::kRowGroup)
+    return IsRowGroupInTreeGrid();
+  return IsSetLike(GetRole());
+}
+
+bool AXNode::IsOrderedSetItem() const {
+  return IsRowInTreeGrid(GetOrderedSet()) || IsItemLike(GetRole());
+}
+
+bool AXNode::IsRowGroupInTreeGrid() const {
+  if (GetRole() != Role::kRowGroup)
+    return false;
+  const AXNode* ancestor = FirstOrderedSetAncestor(this);
+  return ancestor && ancestor->GetRole() == Role::kTreeGrid;
+}
+
+bool AXNode::IsRowInTreeGrid(const AXNode* ordered_set) const {
+  // Rows that are only likely active descendants are not recognised yet:
+  // that test needs the reverse relations of the tree.
+  if (!ordered_set || GetRole() != Role::kRow ||
+      !data_.HasState(ax::wirram::State::kFocusable)) {
+    return false;
+  }
+  if (ordered_set->GetRole() == Role::kTreeGrid)
+    return true;
+  return ordered_set->IsRowGroupInTreeGrid();
+}
+
+bool AXNode::SetRoleMatchesItemRole(const AXNode* ordered_set) const {
+  if (!ordered_set)
+    return false;
+  if (IsRowInTreeGrid(ordered_set))
+    return true;
+  return ItemRoleMatches(ordered_set->GetRole(), GetRole());
+}
+
+std::optional<int> AXNode::GetPosInSet() const {
+  return tree_ ? tree_->GetPosInSet(*this) : std::nullopt;
+}
+
+std::optional<int> AXNode::GetSetSize() const {
+  return tree_ ? tree_->GetSetSize(*this) : std::nullopt;
 }
 
 }  // namespace ui

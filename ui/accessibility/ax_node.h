@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,26 @@ class AX_EXPORT AXNode {
   std::string GetLanguage() const;
 
   std::string ToString() const;
+
+  // The nearest ancestor that is not ignored, or null.
+  AXNode* GetUnignoredParent() const;
+  // The hierarchical level attribute when it is above 0.
+  std::optional<int> GetHierarchicalLevel() const;
+
+  // Ordered sets: lists, menus, trees, radio groups and their items.
+  // The nearest ancestor that is not an ignored container for ordered sets.
+  AXNode* GetOrderedSet() const;
+  bool IsIgnoredContainerForOrderedSet() const;
+  // A group whose parent is set-like.
+  bool IsEmbeddedGroup() const;
+  bool IsOrderedSet() const;
+  bool IsOrderedSetItem() const;
+  bool IsRowInTreeGrid(const AXNode* ordered_set) const;
+  bool IsRowGroupInTreeGrid() const;
+  // Whether this node's role is an item role of |ordered_set|'s role.
+  bool SetRoleMatchesItemRole(const AXNode* ordered_set) const;
+  std::optional<int> GetPosInSet() const;
+  std::optional<int> GetSetSize() const;
 
  private:
   friend class AXTree;

@@ -328,6 +328,8 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   for (const AXNodeData& entry : update_state.updated_nodes) {
     const bool is_new_root = update_state.root_will_be_created && entry.id == update.root_id;
     if (!UpdateNode(entry, is_new_root, &update_state)) {
+      // Nodes may be gone or changed already: cached set numbers are stale.
+      node_set_size_pos_in_set_info_map_.clear();
       SyncChildIdsAfterFailure(update_state, cleared_node_id);
       return false;
     }
@@ -335,14 +337,18 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
 
   if (!root_) {
     RecordError(update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
+    node_set_size_pos_in_set_info_map_.clear();
     SyncChildIdsAfterFailure(update_state, cleared_node_id);
     return false;
   }
 
   if (!ValidatePendingChangesComplete(update_state)) {
+    node_set_size_pos_in_set_info_map_.clear();
     SyncChildIdsAfterFailure(update_state, cleared_node_id);
     return false;
   }
+
+  node_set_size_pos_in_set_info_map_.clear();
 
   std::vector<AXTreeObserver::Change> changes;
   changes.reserve(update_state.updated_nodes.size());

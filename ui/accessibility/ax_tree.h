@@ -2,6 +2,7 @@
 #define UI_ACCESSIBILITY_AX_TREE_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -76,6 +77,12 @@ class AX_EXPORT AXTree {
   const AXEvent* GetUpdateEventData() const { return event_data_.get(); }
   int32_t GetNextNegativeInternalNodeId();
 
+  // Position in its set and size of the set of an ordered-set item (or the
+  // size of an ordered set), computed for the whole set at once and cached
+  // until the next update. Empty when there is no answer.
+  std::optional<int> GetPosInSet(const AXNode& node);
+  std::optional<int> GetSetSize(const AXNode& node);
+
   // "AXTree", the tree data's text, a line feed, then one line per node in
   // pre-order indented two spaces per level.
   std::string ToString() const;
@@ -146,6 +153,48 @@ class AX_EXPORT AXTree {
                                            const AXTreeData* optional_new_tree_data,
                                            const AXNodeData& new_data);
 
+  // Ordered sets.
+  struct SetSizePosInSetEntry {
+    std::optional<int> pos_in_set;
+    std::optional<int> set_size;
+    std::optional<int> lowest_hierarchical_level;
+  };
+  // The items of one set in tree order, and its container (may be null).
+  struct OrderedSetContent {
+    explicit OrderedSetContent(const AXNode* container = nullptr) : set_container(container) {}
+    std::vector<const AXNode*> set_items;
+    const AXNode* set_container;
+  };
+  // Sets by hierarchical level; the empty level sorts first. The last content
+  // of a level is the one being filled.
+  class OrderedSetItemsMap {
+   public:
+    bool HierarchicalLevelExists(std::optional<int> level) const;
+    void Add(std::optional<int> level, const OrderedSetContent& content);
+    void AddItemToBack(std::optional<int> level, const AXNode* node);
+    OrderedSetContent* GetFirstOrderedSetContent();
+    void Clear() { items_map_.clear(); }
+    const std::map<std::optional<int>, std::vector<OrderedSetContent>>& items_map() const {
+      return items_map_;
+    }
+
+   private:
+    std::map<std::optional<int>, std::vector<OrderedSetContent>> items_map_;
+  };
+
+  std::optional<int> ComputeSetSizeWithoutFollowingControls(const AXNode& node,
+                                                            const AXNode& container);
+  void ComputeSetSizePosInSetAndCache(const AXNode& node, const AXNode* ordered_set);
+  void ComputeSetSizePosInSetAndCacheHelper(const OrderedSetContent& ordered_set_content);
+  void PopulateOrderedSetItemsMap(const AXNode& original_node, const AXNode* ordered_set,
+                                  OrderedSetItemsMap* items_map_to_be_populated) const;
+  void RecursivelyPopulateOrderedSetItemsMap(const AXNode& original_node,
+                                             const AXNode* ordered_set,
+                                             const AXNode* local_parent,
+                                             std::optional<int> ordered_set_min_level,
+                                             std::optional<int> prev_level,
+                                             OrderedSetItemsMap* items_map_to_be_populated) const;
+
   // The per-node text from |depth| on, stopping once it is longer than
   // |max_length|.
   std::string TreeToStringHelper(int depth, size_t max_length) const;
@@ -163,6 +212,7 @@ class AX_EXPORT AXTree {
   bool tree_update_in_progress_ = false;
   bool has_pagination_support_ = false;
   std::unique_ptr<AXEvent> event_data_;
+  std::unordered_map<int32_t, SetSizePosInSetEntry> node_set_size_pos_in_set_info_map_;
 };
 
 }  // namespace ui

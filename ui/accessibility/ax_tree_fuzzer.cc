@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -48,6 +50,36 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
     data.AddBoolAttribute(ax::wirram::BoolAttribute::kBusy, reader.Next() & 1);
   if (flags & 32)
     data.SetName(std::string(1, static_cast<char>('a' + reader.Next() % 3)));
+  if (flags & 64) {
+    // Roles of ordered sets and their items.
+    static constexpr ax::wirram::Role kSetRoles[] = {
+        ax::wirram::Role::kList,          ax::wirram::Role::kListItem,
+        ax::wirram::Role::kTree,          ax::wirram::Role::kTreeItem,
+        ax::wirram::Role::kGroup,         ax::wirram::Role::kRadioButton,
+        ax::wirram::Role::kSelectComboBox, ax::wirram::Role::kMenuListPopup,
+        ax::wirram::Role::kMenuListOption, ax::wirram::Role::kPopUpButton,
+        ax::wirram::Role::kTreeGrid,      ax::wirram::Role::kRow,
+        ax::wirram::Role::kRowGroup,      ax::wirram::Role::kComment,
+        ax::wirram::Role::kListBox,       ax::wirram::Role::kListBoxOption};
+    data.role = kSetRoles[reader.Next() % std::size(kSetRoles)];
+  }
+  if (flags & 128) {
+    const uint8_t extras = reader.Next();
+    if (extras & 1)
+      data.AddIntAttribute(ax::wirram::IntAttribute::kHierarchicalLevel, reader.Next() % 4);
+    if (extras & 2)
+      data.AddIntAttribute(ax::wirram::IntAttribute::kPosInSet, reader.Next() % 8 - 2);
+    if (extras & 4)
+      data.AddIntAttribute(ax::wirram::IntAttribute::kSetSize, reader.Next() % 8 - 2);
+    if (extras & 8)
+      data.AddIntListAttribute(ax::wirram::IntListAttribute::kControlsIds, {reader.Id()});
+    if (extras & 16)
+      data.AddState(ax::wirram::State::kInvisible);
+    if (extras & 32)
+      data.AddState(ax::wirram::State::kCollapsed);
+    if (extras & 64)
+      data.AddState(ax::wirram::State::kFocusable);
+  }
   const int child_count = reader.Next() % 6;
   for (int i = 0; i < child_count; ++i)
     data.child_ids.push_back(reader.Id());
@@ -136,6 +168,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t reachable = CheckStructure(tree);
     CHECK(!tree.GetTreeUpdateInProgressState());
     CHECK(!tree.GetUpdateEventData());
+    // Set numbers, asked twice: computed, then from the cache.
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<ui::AXNode*> stack;
+      if (tree.root())
+        stack.push_back(tree.root());
+      while (!stack.empty()) {
+        ui::AXNode* node = stack.back();
+        stack.pop_back();
+        const std::optional<int> pos = node->GetPosInSet();
+        const std::optional<int> size = node->GetSetSize();
+        // Only a pop-up button or select repeats its own attributes unchecked.
+        const bool own_attributes = node->GetRole() == ax::wirram::Role::kPopUpButton ||
+                                    node->GetRole() == ax::wirram::Role::kSelectComboBox;
+        CHECK(!pos || *pos >= 1 || own_attributes);
+        CHECK(!size || *size >= 0 || own_attributes);
+        stack.insert(stack.end(), node->children().begin(), node->children().end());
+      }
+    }
     if (ok)
       CHECK(reachable == tree.size());
     else
