@@ -87,7 +87,7 @@ class BASE_EXPORT Value {
 
       // A mutable iterator converts to a const one.
       template <bool kOtherConst, typename = std::enable_if_t<kConst && !kOtherConst>>
-      Iterator(const Iterator<kOtherConst>& other)  // NOLINT(google-explicit-constructor)
+      Iterator(const Iterator<kOtherConst>& other)
           : it_(other.it_) {}
 
       reference operator*() const { return reference(it_->first, *it_->second); }

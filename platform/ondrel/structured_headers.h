@@ -44,10 +44,10 @@ class Item {
 
   // A null item: no value, cannot be serialized.
   Item();
-  Item(int64_t value);  // NOLINT(google-explicit-constructor)
-  Item(int32_t value);  // NOLINT(google-explicit-constructor)
-  Item(double value);   // NOLINT(google-explicit-constructor)
-  Item(bool value);     // NOLINT(google-explicit-constructor)
+  Item(int64_t value);
+  Item(int32_t value);
+  Item(double value);
+  Item(bool value);
   // A string, token or byte sequence; any other `type` is a fatal error.
   Item(std::string value, ItemType type = kStringType);  // NOLINT
   // Keeps string literals from binding to the bool constructor.

@@ -38,7 +38,7 @@ class GURL {
   // The canonical text of a valid URL, or the input of an invalid one.
   const std::string& possibly_invalid_spec() const { return spec_; }
 
-  // Components as copies or views into the spec; empty when absent.
+  // Components as copies or views into the serialized URL; empty when absent.
   std::string scheme() const { return std::string(scheme_piece()); }
   std::string username() const { return std::string(username_piece()); }
   std::string password() const { return std::string(password_piece()); }

@@ -11,7 +11,7 @@
 #include "url/url_canon.h"
 
 // Parses arbitrary text as a URL and checks that canonical forms are fixed
-// points: the spec of a valid URL, the serialization of its origin and a
+// points: the serialized form of a valid URL, the serialization of its origin and a
 // canonical host all parse back to themselves. The input is also used as a
 // relative reference against a fixed base and as a host.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
