@@ -9,6 +9,7 @@
 #include "base/numerics/clamped_math.h"
 #include "base/numerics/safe_conversions.h"
 #include "base/strings/stringprintf.h"
+#include "gfx/geometry/rect_algorithms.h"
 
 namespace gfx {
 
@@ -95,64 +96,27 @@ void Rect::Offset(int dx, int dy) {
 }
 
 bool Rect::Contains(const Rect& rect) const {
-  return rect.x() >= x() && rect.right() <= right() && rect.y() >= y() &&
-         rect.bottom() <= bottom();
+  return internal::RectContains(*this, rect);
 }
 
 bool Rect::Intersects(const Rect& rect) const {
-  return !(IsEmpty() || rect.IsEmpty() || rect.x() >= right() || rect.right() <= x() ||
-           rect.y() >= bottom() || rect.bottom() <= y());
+  return internal::RectsIntersect(*this, rect);
 }
 
 void Rect::Intersect(const Rect& rect) {
-  if (!Intersects(rect)) {
-    *this = Rect();
-    return;
-  }
-  SetByBounds(std::max(x(), rect.x()), std::max(y(), rect.y()),
-              std::min(right(), rect.right()), std::min(bottom(), rect.bottom()));
+  internal::IntersectRect(this, rect);
 }
 
 void Rect::Union(const Rect& rect) {
-  if (IsEmpty()) {
-    *this = rect;
-    return;
-  }
-  if (rect.IsEmpty())
-    return;
-  UnionEvenIfEmpty(rect);
+  internal::UnionRect(this, rect);
 }
 
 void Rect::UnionEvenIfEmpty(const Rect& rect) {
-  SetByBounds(std::min(x(), rect.x()), std::min(y(), rect.y()),
-              std::max(right(), rect.right()), std::max(bottom(), rect.bottom()));
+  internal::UnionRectEvenIfEmpty(this, rect);
 }
 
 void Rect::Subtract(const Rect& rect) {
-  if (!Intersects(rect))
-    return;
-  if (rect.Contains(*this)) {
-    *this = Rect();
-    return;
-  }
-  int left = x();
-  int top = y();
-  int r = right();
-  int b = bottom();
-  if (rect.y() <= y() && rect.bottom() >= bottom()) {
-    // |rect| spans the full height: cut from the left or the right.
-    if (rect.x() <= x())
-      left = rect.right();
-    else if (rect.right() >= right())
-      r = rect.x();
-  } else if (rect.x() <= x() && rect.right() >= right()) {
-    // Full width: cut from the top or the bottom.
-    if (rect.y() <= y())
-      top = rect.bottom();
-    else if (rect.bottom() >= bottom())
-      b = rect.y();
-  }
-  SetByBounds(left, top, r, b);
+  internal::SubtractRect(this, rect);
 }
 
 void Rect::ClampToCenteredSize(const Size& to_size) {

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "base/strings/stringprintf.h"
+#include "gfx/geometry/rect_algorithms.h"
 
 namespace gfx {
 
@@ -19,62 +20,27 @@ void RectF::Inset(const InsetsF& insets) {
 }
 
 bool RectF::Contains(const RectF& rect) const {
-  return rect.x() >= x() && rect.right() <= right() && rect.y() >= y() &&
-         rect.bottom() <= bottom();
+  return internal::RectContains(*this, rect);
 }
 
 bool RectF::Intersects(const RectF& rect) const {
-  return !(IsEmpty() || rect.IsEmpty() || rect.x() >= right() || rect.right() <= x() ||
-           rect.y() >= bottom() || rect.bottom() <= y());
+  return internal::RectsIntersect(*this, rect);
 }
 
 void RectF::Intersect(const RectF& rect) {
-  if (!Intersects(rect)) {
-    *this = RectF();
-    return;
-  }
-  SetByBounds(std::max(x(), rect.x()), std::max(y(), rect.y()),
-              std::min(right(), rect.right()), std::min(bottom(), rect.bottom()));
+  internal::IntersectRect(this, rect);
 }
 
 void RectF::Union(const RectF& rect) {
-  if (IsEmpty()) {
-    *this = rect;
-    return;
-  }
-  if (rect.IsEmpty())
-    return;
-  UnionEvenIfEmpty(rect);
+  internal::UnionRect(this, rect);
 }
 
 void RectF::UnionEvenIfEmpty(const RectF& rect) {
-  SetByBounds(std::min(x(), rect.x()), std::min(y(), rect.y()),
-              std::max(right(), rect.right()), std::max(bottom(), rect.bottom()));
+  internal::UnionRectEvenIfEmpty(this, rect);
 }
 
 void RectF::Subtract(const RectF& rect) {
-  if (!Intersects(rect))
-    return;
-  if (rect.Contains(*this)) {
-    *this = RectF();
-    return;
-  }
-  float left = x();
-  float top = y();
-  float r = right();
-  float b = bottom();
-  if (rect.y() <= y() && rect.bottom() >= bottom()) {
-    if (rect.x() <= x())
-      left = rect.right();
-    else if (rect.right() >= right())
-      r = rect.x();
-  } else if (rect.x() <= x() && rect.right() >= right()) {
-    if (rect.y() <= y())
-      top = rect.bottom();
-    else if (rect.bottom() >= bottom())
-      b = rect.y();
-  }
-  SetByBounds(left, top, r, b);
+  internal::SubtractRect(this, rect);
 }
 
 bool RectF::IsExpressibleAsRect() const {
