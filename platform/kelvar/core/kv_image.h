@@ -5,21 +5,23 @@
 #include <cstdint>
 
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
 class KvBitmap;
 class KvPixmap;
+class KvYUVAInfo;
 
 // An immutable, shared picture: its pixels never change once made. Every
 // image has a process-unique id, so caches can key on it.
 //
 // Kinds of image, each a subclass behind the factories below:
 // - raster (kv_image_raster.h): CPU pixels held by an immutable bitmap;
-// - texture-backed images of the deferred "GPU" backend (promise images
-//   whose pixel stores are fulfilled when a display list is replayed) join
-//   here with that backend: they answer isTextureBacked() true, have no
-//   pixels to peek, and read back through their backing store.
+// - promise images (kv_image_promise.cc): texture-backed, their pixels
+//   come from a store that a fulfil callback supplies when the image is
+//   first drawn (typically while a display list is replayed) or read. They
+//   answer isTextureBacked() true and have no pixels to peek.
 class KvImage : public KvRefCnt {
  public:
   enum CachingHint : int {
@@ -33,6 +35,30 @@ class KvImage : public KvRefCnt {
   // Shares the pixels of an immutable bitmap; copies those of a mutable one.
   // Null when the bitmap draws nothing or its colour type is unknown.
   static kv_sp<KvImage> MakeFromBitmap(const KvBitmap& bitmap);
+
+  // A promise image of the given description. fulfil runs at most once,
+  // on first use; release runs exactly once with context, when the image
+  // is destroyed, or at once when no image is made (null for an empty size,
+  // an unknown colour type, an alpha type that does not suit it, or null
+  // callbacks; with a null release nothing is called).
+  static kv_sp<KvImage> MakePromiseTexture(KvISize dimensions, KvColorType color_type,
+                                           KvAlphaType alpha_type,
+                                           kv_sp<KvColorSpace> color_space,
+                                           KvPromiseImageTextureFulfillProc fulfil,
+                                           KvPromiseImageTextureReleaseProc release,
+                                           KvPromiseImageTextureContext context);
+  // A promise image over the planes of info, one context per plane
+  // (contexts holds info.numPlanes() entries). Drawn as native 32-bit
+  // pixels (premultiplied with alpha, opaque without), converted from the
+  // planes with info's YUV matrix; chroma is upsampled from the nearest
+  // sample. Each plane store holds its channels as the colour channels
+  // (alpha-only stores give their alpha). Failure as MakePromiseTexture,
+  // release running for every context.
+  static kv_sp<KvImage> MakePromiseYUVATexture(const KvYUVAInfo& info,
+                                               kv_sp<KvColorSpace> color_space,
+                                               KvPromiseImageTextureFulfillProc fulfil,
+                                               KvPromiseImageTextureReleaseProc release,
+                                               const KvPromiseImageTextureContext contexts[]);
 
   const KvImageInfo& imageInfo() const { return fInfo; }
   int width() const { return fInfo.width(); }

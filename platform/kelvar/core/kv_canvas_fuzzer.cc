@@ -1,0 +1,207 @@
+// Drives a raster canvas and a recording canvas with the same stream of
+// operations (odd values included: NaN, infinities, huge and singular
+// matrices, empty shapes), then replays the recording: it must neither
+// crash nor differ from the direct drawing.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/check.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_color_filter.h"
+#include "kelvar/core/kv_deferred_display_list.h"
+#include "kelvar/core/kv_image_filter.h"
+#include "kelvar/core/kv_mask_filter.h"
+#include "kelvar/core/kv_nway_canvas.h"
+#include "kelvar/core/kv_shader.h"
+#include "kelvar/core/kv_surface.h"
+
+namespace {
+
+constexpr int kSize = 16;
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+  bool done() const { return fPos >= fSize; }
+  uint8_t byte() { return fPos < fSize ? fData[fPos++] : 0; }
+  bool flag() { return byte() & 1; }
+  // Mostly small coordinates, sometimes special values.
+  float coord() {
+    uint8_t sel = byte();
+    if (sel >= 0xF8) {
+      static const float kSpecial[8] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 0.0f, 1e-30f, 32767.5f};
+      return kSpecial[sel - 0xF8];
+    }
+    int16_t v = static_cast<int16_t>((sel << 8) | byte());
+    return static_cast<float>(v) / 1024.0f;
+  }
+  KvRect rect() { return KvRect::MakeLTRB(coord(), coord(), coord(), coord()); }
+  KvColor color() {
+    return KvColorSetARGB(byte(), byte(), byte(), byte());
+  }
+
+ private:
+  const uint8_t* fData;
+  size_t fSize;
+  size_t fPos = 0;
+};
+
+kv_sp<KvImage> TestImage() {
+  KvBitmap bm;
+  bm.allocN32Pixels(3, 3);
+  for (int i = 0; i < 9; ++i) {
+    bm.erase(KvColorSetARGB(0x40 + i * 20, i * 28, 255 - i * 28, 0x80), KvIRect::MakeXYWH(i % 3, i / 3, 1, 1));
+  }
+  bm.setImmutable();
+  return KvImage::MakeFromBitmap(bm);
+}
+
+KvPath ReadPath(Reader& r) {
+  KvPath path;
+  const int verbs = r.byte() % 8;
+  for (int i = 0; i < verbs; ++i) {
+    switch (r.byte() % 5) {
+      case 0: path.moveTo(r.coord(), r.coord()); break;
+      case 1: path.lineTo(r.coord(), r.coord()); break;
+      case 2: path.quadTo(r.coord(), r.coord(), r.coord(), r.coord()); break;
+      case 3: path.cubicTo(r.coord(), r.coord(), r.coord(), r.coord(), r.coord(), r.coord()); break;
+      default: path.close(); break;
+    }
+  }
+  path.setFillType(static_cast<KvPathFillType>(r.byte() % 4));
+  return path;
+}
+
+KvPaint ReadPaint(Reader& r, const kv_sp<KvImage>& image) {
+  KvPaint paint;
+  paint.setColor(r.color());
+  paint.setBlendMode(static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount));
+  paint.setAntiAlias(r.flag());
+  paint.setStyle(static_cast<KvPaint::Style>(r.byte() % 3));
+  paint.setStrokeWidth(std::fabs(r.coord()));
+  paint.setStrokeJoin(static_cast<KvPaint::Join>(r.byte() % 3));
+  paint.setStrokeCap(static_cast<KvPaint::Cap>(r.byte() % 3));
+  const uint8_t extras = r.byte();
+  if (extras & 1) {
+    paint.setShader(KvShaders::Image(image, static_cast<KvTileMode>(r.byte() % 4),
+                                     static_cast<KvTileMode>(r.byte() % 4),
+                                     KvSamplingOptions(static_cast<KvFilterMode>(r.byte() % 2))));
+  }
+  if (extras & 2) {
+    const KvPoint pts[2] = {{r.coord(), r.coord()}, {r.coord(), r.coord()}};
+    const KvColor colors[2] = {r.color(), r.color()};
+    paint.setShader(KvGradientShader::MakeLinear(pts, colors, nullptr, 2, static_cast<KvTileMode>(r.byte() % 4)));
+  }
+  if (extras & 4) {
+    float m[20];
+    for (float& v : m) v = r.coord();
+    paint.setColorFilter(KvColorFilters::Matrix(m));
+  }
+  if (extras & 8) {
+    paint.setColorFilter(KvColorFilters::Blend(r.color(), static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount)));
+  }
+  if (extras & 16) paint.setMaskFilter(KvShaderMaskFilter::Make(KvShaders::Color(r.color())));
+  if (extras & 32) paint.setImageFilter(KvImageFilters::Offset(r.coord(), r.coord(), nullptr));
+  return paint;
+}
+
+void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
+  int ops = 0;
+  while (!r.done() && ops++ < 64) {
+    switch (r.byte() % 16) {
+      case 0: c->save(); break;
+      case 1: {
+        KvPaint p = ReadPaint(r, image);
+        KvRect bounds = r.rect();
+        bool use_bounds = r.flag();
+        kv_sp<KvImageFilter> backdrop;
+        if (r.flag()) {
+          backdrop = KvImageFilters::ColorFilter(KvColorFilters::Blend(r.color(), KvBlendMode::kMultiply), nullptr);
+        }
+        c->saveLayer(KvCanvas::SaveLayerRec(use_bounds ? &bounds : nullptr, &p, backdrop.get(), 0));
+        break;
+      }
+      case 2: c->restore(); break;
+      case 3: c->translate(r.coord(), r.coord()); break;
+      case 4: c->scale(r.coord(), r.coord()); break;
+      case 5: c->rotate(r.coord() * 64); break;
+      case 6: {
+        float m[9];
+        for (float& v : m) v = r.coord();
+        KvMatrix matrix;
+        matrix.set9(m);
+        c->setMatrix(matrix);
+        break;
+      }
+      case 7: c->clipRect(r.rect(), static_cast<KvClipOp>(r.byte() % 2), r.flag()); break;
+      case 8: {
+        KvRect rect = r.rect();
+        c->clipRRect(KvRRect::MakeRectXY(rect, r.coord(), r.coord()), static_cast<KvClipOp>(r.byte() % 2), r.flag());
+        break;
+      }
+      case 9: {
+        KvPath path = ReadPath(r);
+        c->clipPath(path, static_cast<KvClipOp>(r.byte() % 2), r.flag());
+        break;
+      }
+      case 10: c->clipShader(KvShaders::Color(r.color()), static_cast<KvClipOp>(r.byte() % 2)); break;
+      case 11: c->drawPaint(ReadPaint(r, image)); break;
+      case 12: {
+        KvRect rect = r.rect();
+        c->drawRect(rect, ReadPaint(r, image));
+        break;
+      }
+      case 13: {
+        KvPath path = ReadPath(r);
+        c->drawPath(path, ReadPaint(r, image));
+        break;
+      }
+      case 14: {
+        KvRect src = r.rect(), dst = r.rect();
+        KvPaint p = ReadPaint(r, image);
+        c->drawImageRect(image, src, dst, KvSamplingOptions(static_cast<KvFilterMode>(r.byte() % 2)), &p,
+                         static_cast<KvCanvas::SrcRectConstraint>(r.byte() % 2));
+        break;
+      }
+      default: {
+        KvPoint quad[4];
+        for (KvPoint& q : quad) q = {r.coord(), r.coord()};
+        KvRect rect = r.rect();
+        bool use_clip = r.flag();
+        c->experimental_DrawEdgeAAQuad(rect, use_clip ? quad : nullptr,
+                                       static_cast<KvCanvas::QuadAAFlags>(r.byte() % 16),
+                                       KvColor4f::FromColor(r.color()),
+                                       static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const kv_sp<KvImage> image = TestImage();
+  auto direct = KvSurface::MakeRasterN32Premul(kSize, kSize);
+  KvDeferredDisplayListRecorder recorder(
+      KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(kSize, kSize), KvSurfaceProps()));
+  KvNWayCanvas both(kSize, kSize);
+  both.addCanvas(direct->getCanvas());
+  both.addCanvas(recorder.getCanvas());
+  Reader reader(data, size);
+  Run(reader, &both, image);
+  both.removeAll();
+  direct->getCanvas()->restoreToCount(1);
+
+  auto replayed = KvSurface::MakeRasterN32Premul(kSize, kSize);
+  CHECK(replayed->draw(recorder.detach()));
+  KvPixmap a, b;
+  CHECK(direct->peekPixels(&a) && replayed->peekPixels(&b));
+  for (int y = 0; y < kSize; ++y) {
+    CHECK(memcmp(a.addr(0, y), b.addr(0, y), kSize * 4) == 0) << "replay differs in row " << y;
+  }
+  return 0;
+}

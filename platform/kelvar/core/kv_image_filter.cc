@@ -1,0 +1,240 @@
+#include "kelvar/core/kv_image_filter.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Device offset of the local vector (dx, dy), rounded to whole pixels.
+KvIPoint DeviceOffset(float dx, float dy, const KvMatrix& ctm) {
+  KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
+  return {static_cast<int32_t>(std::lround(b.fX - a.fX)), static_cast<int32_t>(std::lround(b.fY - a.fY))};
+}
+
+bool CopyBitmap(const KvBitmap& src, KvBitmap* dst) {
+  KvBitmap copy;
+  if (!copy.tryAllocPixels(KvImageInfo::MakeN32Premul(src.width(), src.height())) ||
+      !src.readPixels(copy.pixmap(), 0, 0)) {
+    return false;
+  }
+  *dst = std::move(copy);
+  return true;
+}
+
+class OffsetFilter final : public KvImageFilter {
+ public:
+  OffsetFilter(float dx, float dy, kv_sp<KvImageFilter> input, const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fDx(dx), fDy(dy) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    if (!CopyBitmap(src, dst)) return false;
+    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    *dst_origin = {origin.fX + d.fX, origin.fY + d.fY};
+    return true;
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    if (direction == kReverse_MapDirection) d = {-d.fX, -d.fY};
+    return src.makeOffset(d.fX, d.fY);
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    return bounds.makeOffset(fDx, fDy);
+  }
+
+  const float fDx, fDy;
+};
+
+class ColorFilterFilter final : public KvImageFilter {
+ public:
+  ColorFilterFilter(kv_sp<KvColorFilter> cf, kv_sp<KvImageFilter> input, const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fFilter(std::move(cf)) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    KvBitmap out;
+    KvIPoint out_origin = origin;
+    const KvRect* crop = cropRect();
+    if (crop && fFilter->affectsTransparentBlack()) {
+      // The filter paints where there was nothing: the whole crop area.
+      KvIRect area = ctm.mapRect(*crop).roundOut();
+      if (area.isEmpty() ||
+          !out.tryAllocPixels(KvImageInfo::MakeN32Premul(area.width(), area.height()))) {
+        return false;
+      }
+      out.eraseColor(KV_ColorTRANSPARENT);
+      KvIRect overlap = src.bounds().makeOffset(origin.fX, origin.fY);
+      if (overlap.intersect(area)) {
+        KvPixmap part;
+        if (out.pixmap().extractSubset(&part, overlap.makeOffset(-area.fLeft, -area.fTop))) {
+          src.readPixels(part, overlap.fLeft - origin.fX, overlap.fTop - origin.fY);
+        }
+      }
+      out_origin = area.topLeft();
+    } else if (!CopyBitmap(src, &out)) {
+      return false;
+    }
+    for (int y = 0; y < out.height(); ++y) fFilter->filterPremulN32(out.getAddr32(0, y), out.width());
+    *dst = std::move(out);
+    *dst_origin = out_origin;
+    return true;
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    if (direction == kForward_MapDirection && cropRect() && fFilter->affectsTransparentBlack()) {
+      return ctm.mapRect(*cropRect()).roundOut();
+    }
+    return src;
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    if (cropRect() && fFilter->affectsTransparentBlack()) return *cropRect();
+    return bounds;
+  }
+  bool onIsColorFilterNode(KvColorFilter** filter) const override {
+    if (filter) *filter = kv_ref_sp(fFilter.get()).release();
+    return true;
+  }
+
+  const kv_sp<KvColorFilter> fFilter;
+};
+
+// outer applied to the output of the input (inner).
+class ComposeFilter final : public KvImageFilter {
+ public:
+  ComposeFilter(kv_sp<KvImageFilter> outer, kv_sp<KvImageFilter> inner)
+      : KvImageFilter(std::move(inner), nullptr), fOuter(std::move(outer)) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    return fOuter->filterImage(src, origin, ctm, dst, dst_origin);
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    return fOuter->filterBounds(src, ctm, direction);
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    return fOuter->computeFastBounds(bounds);
+  }
+
+  const kv_sp<KvImageFilter> fOuter;
+};
+
+// The wrapped filter with its local space mapped by a matrix.
+class LocalMatrixFilter final : public KvImageFilter {
+ public:
+  LocalMatrixFilter(kv_sp<KvImageFilter> wrapped, const KvMatrix& m)
+      : KvImageFilter(nullptr, nullptr), fWrapped(std::move(wrapped)), fMatrix(m) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    return fWrapped->filterImage(src, origin, KvMatrix::Concat(ctm, fMatrix), dst, dst_origin);
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    return fWrapped->filterBounds(src, KvMatrix::Concat(ctm, fMatrix), direction);
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    KvMatrix inverse;
+    if (!fMatrix.invert(&inverse)) return bounds;
+    return fMatrix.mapRect(fWrapped->computeFastBounds(inverse.mapRect(bounds)));
+  }
+
+  const kv_sp<KvImageFilter> fWrapped;
+  const KvMatrix fMatrix;
+};
+
+}  // namespace
+
+KvImageFilter::KvImageFilter(kv_sp<KvImageFilter> input, const KvRect* crop)
+    : fInput(std::move(input)) {
+  if (crop) {
+    fCrop = *crop;
+    fCrop.sort();
+    fHasCrop = true;
+  }
+}
+
+KvIRect KvImageFilter::filterBounds(const KvIRect& src, const KvMatrix& ctm, MapDirection direction,
+                                    const KvIRect* input_rect) const {
+  const KvIRect crop = fHasCrop ? ctm.mapRect(fCrop).roundOut() : KvIRect();
+  if (direction == kForward_MapDirection) {
+    KvIRect r = input_rect ? *input_rect : src;
+    if (fInput) r = fInput->filterBounds(r, ctm, direction);
+    r = onFilterNodeBounds(r, ctm, direction);
+    if (fHasCrop && !r.intersect(crop)) return KvIRect::MakeEmpty();
+    return r;
+  }
+  KvIRect r = src;
+  if (fHasCrop && !r.intersect(crop)) return KvIRect::MakeEmpty();
+  r = onFilterNodeBounds(r, ctm, direction);
+  if (fInput) r = fInput->filterBounds(r, ctm, direction);
+  return r;
+}
+
+KvRect KvImageFilter::computeFastBounds(const KvRect& bounds) const {
+  KvRect r = fInput ? fInput->computeFastBounds(bounds) : bounds;
+  r = onComputeFastBounds(r);
+  if (fHasCrop && !r.intersect(fCrop)) return KvRect::MakeEmpty();
+  return r;
+}
+
+bool KvImageFilter::isColorFilterNode(KvColorFilter** filter) const {
+  return onIsColorFilterNode(filter);
+}
+
+bool KvImageFilter::asAColorFilter(KvColorFilter** filter) const {
+  if (fInput || fHasCrop) return false;
+  return onIsColorFilterNode(filter);
+}
+
+kv_sp<KvImageFilter> KvImageFilter::makeWithLocalMatrix(const KvMatrix& m) const {
+  if (m.isIdentity()) return kv_ref_sp(this);
+  return kv_make_sp<LocalMatrixFilter>(kv_ref_sp(this), m);
+}
+
+bool KvImageFilter::filterImage(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm,
+                                KvBitmap* dst, KvIPoint* dst_origin) const {
+  KvBitmap input = src;
+  KvIPoint input_origin = origin;
+  if (fInput && !fInput->filterImage(src, origin, ctm, &input, &input_origin)) return false;
+  KvBitmap out;
+  KvIPoint out_origin;
+  if (input.drawsNothing() || !onFilter(input, input_origin, ctm, &out, &out_origin)) return false;
+  if (fHasCrop) {
+    KvIRect area = out.bounds().makeOffset(out_origin.fX, out_origin.fY);
+    if (!area.intersect(ctm.mapRect(fCrop).roundOut())) return false;
+    KvBitmap cropped;
+    if (!out.extractSubset(&cropped, area.makeOffset(-out_origin.fX, -out_origin.fY))) return false;
+    out = cropped;
+    out_origin = area.topLeft();
+  }
+  *dst = std::move(out);
+  *dst_origin = out_origin;
+  return true;
+}
+
+namespace KvImageFilters {
+
+kv_sp<KvImageFilter> Offset(float dx, float dy, kv_sp<KvImageFilter> input, const KvRect* crop_rect) {
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return nullptr;
+  return kv_make_sp<OffsetFilter>(dx, dy, std::move(input), crop_rect);
+}
+
+kv_sp<KvImageFilter> ColorFilter(kv_sp<KvColorFilter> cf, kv_sp<KvImageFilter> input,
+                                 const KvRect* crop_rect) {
+  if (!cf) return nullptr;
+  return kv_make_sp<ColorFilterFilter>(std::move(cf), std::move(input), crop_rect);
+}
+
+kv_sp<KvImageFilter> Compose(kv_sp<KvImageFilter> outer, kv_sp<KvImageFilter> inner) {
+  if (!outer) return inner;
+  if (!inner) return outer;
+  return kv_make_sp<ComposeFilter>(std::move(outer), std::move(inner));
+}
+
+}  // namespace KvImageFilters

@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/check.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_raster.h"
+#include "kelvar/core/kv_pixel_ref.h"
+#include "kelvar/core/kv_promise_image_texture.h"
+#include "kelvar/core/kv_raster_device.h"
+#include "kelvar/core/kv_yuva_info.h"
+
+KvPromiseImageTexture::KvPromiseImageTexture(const KvBitmap& store)
+    : fStore(store), fUniqueID(KvNextUniqueID()) {}
+
+kv_sp<KvPromiseImageTexture> KvPromiseImageTexture::Make(const KvBitmap& store) {
+  if (store.drawsNothing() || store.colorType() == kUnknown_KvColorType) return nullptr;
+  return kv_sp<KvPromiseImageTexture>(new KvPromiseImageTexture(store));
+}
+
+namespace {
+
+using PC = KvYUVAInfo::PlaneConfig;
+
+// Y'CbCr to R'G'B' coefficients for one encoding, on values in [0, 1].
+struct YUVMatrix {
+  float kr = 0, kb = 0;
+  float y_off = 0, y_range = 1, c_off = 0.5f, c_range = 1;
+  bool identity = false;
+};
+
+YUVMatrix MatrixFor(KvYUVColorSpace cs) {
+  YUVMatrix m;
+  int bits = 8;
+  bool limited = false;
+  switch (cs) {
+    case kJPEG_Full_KvYUVColorSpace: m.kr = 0.299f; m.kb = 0.114f; break;
+    case kRec601_Limited_KvYUVColorSpace: m.kr = 0.299f; m.kb = 0.114f; limited = true; break;
+    case kRec709_Full_KvYUVColorSpace: m.kr = 0.2126f; m.kb = 0.0722f; break;
+    case kRec709_Limited_KvYUVColorSpace: m.kr = 0.2126f; m.kb = 0.0722f; limited = true; break;
+    case kBT2020_8bit_Full_KvYUVColorSpace: m.kr = 0.2627f; m.kb = 0.0593f; break;
+    case kBT2020_8bit_Limited_KvYUVColorSpace: m.kr = 0.2627f; m.kb = 0.0593f; limited = true; break;
+    case kBT2020_10bit_Full_KvYUVColorSpace: m.kr = 0.2627f; m.kb = 0.0593f; bits = 10; break;
+    case kBT2020_10bit_Limited_KvYUVColorSpace:
+      m.kr = 0.2627f; m.kb = 0.0593f; bits = 10; limited = true; break;
+    case kBT2020_12bit_Full_KvYUVColorSpace: m.kr = 0.2627f; m.kb = 0.0593f; bits = 12; break;
+    case kBT2020_12bit_Limited_KvYUVColorSpace:
+      m.kr = 0.2627f; m.kb = 0.0593f; bits = 12; limited = true; break;
+    case kIdentity_KvYUVColorSpace:
+      m.identity = true;
+      return m;
+  }
+  const float max = static_cast<float>((1 << bits) - 1);
+  const float unit = static_cast<float>(1 << (bits - 8));
+  m.c_off = static_cast<float>(1 << (bits - 1)) / max;
+  if (limited) {
+    m.y_off = 16 * unit / max;
+    m.y_range = 219 * unit / max;
+    m.c_off = 128 * unit / max;
+    m.c_range = 224 * unit / max;
+  }
+  return m;
+}
+
+// Channel c of a plane store at (x, y): alpha-only stores give alpha.
+float Channel(const KvBitmap& store, int x, int y, int c) {
+  x = std::clamp(x, 0, store.width() - 1);
+  y = std::clamp(y, 0, store.height() - 1);
+  KvColor4f p = store.getColor4f(x, y);
+  const uint32_t flags = KvColorTypeChannelFlags(store.colorType());
+  if (flags == kAlpha_KvColorChannelFlag) return p.fA;
+  if (flags == kGray_KvColorChannelFlag) return p.fR;
+  return p[c];
+}
+
+class KvImage_Promise final : public KvImage {
+ public:
+  KvImage_Promise(const KvImageInfo& info, KvPromiseImageTextureFulfillProc fulfil,
+                  KvPromiseImageTextureReleaseProc release,
+                  std::vector<KvPromiseImageTextureContext> contexts,
+                  std::optional<KvYUVAInfo> yuva)
+      : KvImage(info), fFulfil(fulfil), fRelease(release), fYUVA(std::move(yuva)) {
+    for (void* c : contexts) fPlanes.push_back({c, nullptr, false});
+  }
+
+  ~KvImage_Promise() override {
+    if (fRelease) {
+      for (const Plane& p : fPlanes) fRelease(p.context);
+    }
+  }
+
+  bool isTextureBacked() const override { return true; }
+
+  // The pixels to draw: fulfils every plane on first use.
+  bool pixels(KvBitmap* out) const {
+    std::lock_guard<std::mutex> lock(fLock);
+    for (Plane& p : fPlanes) {
+      if (!p.asked) {
+        p.asked = true;
+        p.texture = fFulfil(p.context);
+      }
+      if (!p.texture) return false;
+    }
+    if (!fYUVA) {
+      *out = fPlanes[0].texture->store();
+      return true;
+    }
+    return convertYUVA(out);
+  }
+
+ private:
+  struct Plane {
+    KvPromiseImageTextureContext context;
+    kv_sp<KvPromiseImageTexture> texture;
+    bool asked;
+  };
+
+  bool convertYUVA(KvBitmap* out) const {
+    const KvYUVAInfo& info = *fYUVA;
+    KvBitmap rgba;
+    if (!rgba.tryAllocPixels(imageInfo().makeColorType(kN32_KvColorType)
+                                 .makeAlphaType(info.hasAlpha() ? kUnpremul_KvAlphaType
+                                                                : kOpaque_KvAlphaType))) {
+      return false;
+    }
+    // Where Y, U, V, A live: (plane, channel).
+    int yp = 0, yc = 0, up = 1, uc = 0, vp = 2, vc = 0, ap = -1, ac = 0;
+    switch (info.planeConfig()) {
+      case PC::kY_U_V: break;
+      case PC::kY_V_U: up = 2; vp = 1; break;
+      case PC::kY_UV: vp = 1; vc = 1; break;
+      case PC::kY_VU: vp = 1; uc = 1; break;
+      case PC::kYUV: up = vp = 0; uc = 1; vc = 2; break;
+      case PC::kUYV: up = vp = 0; yc = 1; uc = 0; vc = 2; break;
+      case PC::kY_U_V_A: ap = 3; break;
+      case PC::kY_V_U_A: up = 2; vp = 1; ap = 3; break;
+      case PC::kY_UV_A: vp = 1; vc = 1; ap = 2; break;
+      case PC::kY_VU_A: vp = 1; uc = 1; ap = 2; break;
+      case PC::kYUVA: up = vp = ap = 0; uc = 1; vc = 2; ac = 3; break;
+      case PC::kUYVA: up = vp = ap = 0; yc = 1; uc = 0; vc = 2; ac = 3; break;
+      case PC::kUnknown: return false;
+    }
+    const YUVMatrix m = MatrixFor(info.yuvColorSpace());
+    const float kg = 1 - m.kr - m.kb;
+    auto store = [&](int plane) -> const KvBitmap& { return fPlanes[static_cast<size_t>(plane)].texture->store(); };
+    auto [ufx, ufy] = info.planeSubsamplingFactors(up);
+    auto [vfx, vfy] = info.planeSubsamplingFactors(vp);
+    for (int y = 0; y < rgba.height(); ++y) {
+      uint32_t* row = rgba.getAddr32(0, y);
+      for (int x = 0; x < rgba.width(); ++x) {
+        float Y = Channel(store(yp), x, y, yc);
+        float U = Channel(store(up), x / ufx, y / ufy, uc);
+        float V = Channel(store(vp), x / vfx, y / vfy, vc);
+        float A = ap >= 0 ? Channel(store(ap), x, y, ac) : 1.0f;
+        float r, g, b;
+        if (m.identity) {
+          r = Y;
+          g = U;
+          b = V;
+        } else {
+          float yy = (Y - m.y_off) / m.y_range;
+          float cb = (U - m.c_off) / m.c_range, cr = (V - m.c_off) / m.c_range;
+          r = yy + 2 * (1 - m.kr) * cr;
+          b = yy + 2 * (1 - m.kb) * cb;
+          g = (yy - m.kr * r - m.kb * b) / kg;
+        }
+        auto byte = [](float v) {
+          return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        row[x] = (byte(A) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+      }
+    }
+    // Drawing wants premultiplied pixels.
+    KvBitmap premul;
+    if (!premul.tryAllocPixels(rgba.info().makeAlphaType(info.hasAlpha() ? kPremul_KvAlphaType
+                                                                         : kOpaque_KvAlphaType)) ||
+        !rgba.readPixels(premul.pixmap(), 0, 0)) {
+      return false;
+    }
+    *out = std::move(premul);
+    return true;
+  }
+
+  bool onReadPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_row_bytes, int src_x,
+                    int src_y, CachingHint) const override {
+    KvBitmap bm;
+    return pixels(&bm) && bm.readPixels(dst_info, dst_pixels, dst_row_bytes, src_x, src_y);
+  }
+  bool onPeekPixels(KvPixmap*) const override { return false; }
+  bool onAsLegacyBitmap(KvBitmap* bitmap) const override {
+    KvBitmap bm, copy;
+    if (!pixels(&bm) || !copy.tryAllocPixels(imageInfo()) || !bm.readPixels(copy.pixmap(), 0, 0)) {
+      return false;
+    }
+    copy.setImmutable();
+    *bitmap = copy;
+    return true;
+  }
+  kv_sp<KvImage> onMakeSubset(const KvIRect& subset) const override {
+    KvBitmap bm, part;
+    if (!pixels(&bm) || !part.tryAllocPixels(imageInfo().makeDimensions(subset.size())) ||
+        !bm.readPixels(part.pixmap(), subset.x(), subset.y())) {
+      return nullptr;
+    }
+    part.setImmutable();
+    return kv_make_sp<KvImage_Raster>(part);
+  }
+
+  const KvPromiseImageTextureFulfillProc fFulfil;
+  const KvPromiseImageTextureReleaseProc fRelease;
+  const std::optional<KvYUVAInfo> fYUVA;
+  mutable std::mutex fLock;
+  mutable std::vector<Plane> fPlanes;
+};
+
+}  // namespace
+
+kv_sp<KvImage> KvImage::MakePromiseTexture(KvISize dimensions, KvColorType color_type,
+                                           KvAlphaType alpha_type, kv_sp<KvColorSpace> color_space,
+                                           KvPromiseImageTextureFulfillProc fulfil,
+                                           KvPromiseImageTextureReleaseProc release,
+                                           KvPromiseImageTextureContext context) {
+  KvAlphaType canonical;
+  if (dimensions.isEmpty() || color_type == kUnknown_KvColorType || !fulfil ||
+      !KvColorTypeValidateAlphaType(color_type, alpha_type, &canonical)) {
+    if (release) release(context);
+    return nullptr;
+  }
+  KvImageInfo info = KvImageInfo::Make(dimensions, color_type, canonical, std::move(color_space));
+  return kv_make_sp<KvImage_Promise>(info, fulfil, release,
+                                     std::vector<KvPromiseImageTextureContext>{context}, std::nullopt);
+}
+
+kv_sp<KvImage> KvImage::MakePromiseYUVATexture(const KvYUVAInfo& info, kv_sp<KvColorSpace> color_space,
+                                               KvPromiseImageTextureFulfillProc fulfil,
+                                               KvPromiseImageTextureReleaseProc release,
+                                               const KvPromiseImageTextureContext contexts[]) {
+  const int n = info.numPlanes();
+  if (!info.isValid() || !fulfil || !contexts) {
+    if (release && contexts) {
+      for (int i = 0; i < n; ++i) release(contexts[i]);
+    }
+    return nullptr;
+  }
+  KvImageInfo image_info = KvImageInfo::Make(
+      info.dimensions(), kN32_KvColorType,
+      info.hasAlpha() ? kPremul_KvAlphaType : kOpaque_KvAlphaType, std::move(color_space));
+  return kv_make_sp<KvImage_Promise>(image_info, fulfil, release,
+                                     std::vector<KvPromiseImageTextureContext>(contexts, contexts + n),
+                                     info);
+}
+
+bool KvImageBitmapForDrawing(const KvImage* image, KvBitmap* bitmap) {
+  if (!image) return false;
+  if (auto* promise = dynamic_cast<const KvImage_Promise*>(image)) return promise->pixels(bitmap);
+  if (image->asLegacyBitmap(bitmap) && !bitmap->drawsNothing()) return true;
+  KvBitmap copy;
+  if (!copy.tryAllocPixels(image->imageInfo()) || !image->readPixels(copy.pixmap(), 0, 0)) {
+    return false;
+  }
+  *bitmap = copy;
+  return true;
+}

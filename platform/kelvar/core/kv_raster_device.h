@@ -1,0 +1,116 @@
+#ifndef KELVAR_CORE_KV_RASTER_DEVICE_H_
+#define KELVAR_CORE_KV_RASTER_DEVICE_H_
+
+// Internal to the raster engine: the cairo device behind raster canvases,
+// and the conversion of images into cairo sources.
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_matrix.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/core/kv_path.h"
+#include "kelvar/core/kv_pixmap.h"
+#include "kelvar/core/kv_shader.h"
+
+// A cairo image surface (caller owns a reference) over the image's pixels
+// as premultiplied native 32-bit pixels, sharing them when they already are
+// (the surface keeps the image alive) and converting a copy otherwise.
+// subset (clipped to the image) limits the surface to part of the image.
+// Null when the image has no pixels to draw (a promise image whose texture
+// was not supplied, an unknown colour type).
+cairo_surface_t* KvImageToCairoSurface(const KvImage* image, const KvIRect* subset = nullptr);
+// The pixels an image draws with: raster images share theirs, promise
+// images give their supplied texture's store (asking for it on first use),
+// YUVA promise images a conversion of their planes. False when there is
+// nothing to draw.
+bool KvImageBitmapForDrawing(const KvImage* image, KvBitmap* bitmap);
+// A cairo image surface over a native premultiplied bitmap, keeping its
+// pixel store alive; null when cairo refuses it.
+cairo_surface_t* KvBitmapToCairoSurface(const KvBitmap& bitmap, const KvIRect* subset = nullptr);
+
+// cairo filter for sampling options.
+cairo_filter_t KvCairoFilter(const KvSamplingOptions& sampling);
+cairo_extend_t KvCairoExtend(KvTileMode mode);
+// false when m is singular or not finite (cairo refuses such matrices).
+bool KvToCairoMatrix(const KvMatrix& m, cairo_matrix_t* out);
+
+class KvRasterDevice {
+ public:
+  // target must hold premultiplied or opaque pixels of a colour type that
+  // converts to and from the native 32-bit type; other than native pixels
+  // draw through a shadow copy. Null when the pixmap cannot be drawn.
+  static std::unique_ptr<KvRasterDevice> Make(const KvPixmap& target);
+  // Keeps the pixel store of target alive as long as the device.
+  void setOwner(const KvBitmap& owner) { fOwner = owner; }
+  ~KvRasterDevice();
+
+  const KvPixmap& target() const { return fTarget; }
+  // Brings the target up to date (converts the shadow back).
+  void flush();
+  // Converts src into the pixels at (x, y), clipped; drawing state is kept.
+  bool writePixels(const KvPixmap& src, int x, int y);
+
+  void save();
+  void saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix& ctm);
+  void restore();
+
+  void clipPath(const KvPath* path, const KvRect* rect, const KvMatrix& ctm, KvClipOp op, bool aa);
+  void clipShader(kv_sp<KvShader> shader, const KvMatrix& ctm, KvClipOp op);
+
+  // Fills (or strokes, per paint) path, or the whole clip for a null path.
+  void drawPath(const KvPath* path, const KvPaint& paint, const KvMatrix& ctm);
+  void drawImageRect(const KvImage* image, const KvRect& src, const KvRect& dst,
+                     const KvSamplingOptions& sampling, const KvPaint* paint,
+                     KvCanvas::SrcRectConstraint constraint, const KvMatrix& ctm);
+
+ private:
+  struct Layer {
+    KvPaint paint;
+    bool has_paint = false;
+  };
+  struct ClipShader {
+    kv_sp<KvShader> shader;
+    KvMatrix ctm;
+    KvClipOp op;
+    size_t level;
+  };
+  struct SaveRec {
+    bool is_layer = false;
+    Layer layer;
+    KvMatrix ctm;  // of the layer, for its image filter
+  };
+
+  KvRasterDevice() = default;
+
+  // Draws source (a pattern in local space, reference adopted) through the
+  // coverage of path (null: the whole clip) with paint's alpha, blend mode,
+  // colour and mask filters. solid: the paint's colour (already filtered)
+  // is the source.
+  void composite(cairo_pattern_t* source, bool solid, const KvPath* path, const KvPaint& paint,
+                 const KvMatrix& ctm, float alpha);
+  void compositeSlow(cairo_pattern_t* source, bool filter_source, const KvPath* path,
+                     const KvPaint& paint, const KvMatrix& ctm, float alpha);
+  void appendPath(const KvPath& path);
+  void setCoverageParams(const KvPaint& paint);
+  void drawCoverage(const KvPath* path, const KvPaint& paint);
+  void didDraw();
+
+  KvIRect deviceClipBounds();
+  bool layerOpen() const;
+
+  KvPixmap fTarget;
+  KvBitmap fOwner;
+  KvBitmap fShadow;  // native copy when the target is not native
+  cairo_surface_t* fSurface = nullptr;
+  cairo_t* fCr = nullptr;
+  std::vector<SaveRec> fSaves;
+  std::vector<ClipShader> fClipShaders;
+};
+
+#endif  // KELVAR_CORE_KV_RASTER_DEVICE_H_

@@ -1,0 +1,94 @@
+#ifndef KELVAR_CORE_KV_SURFACE_H_
+#define KELVAR_CORE_KV_SURFACE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_pixel_ref.h"
+#include "kelvar/core/kv_ref_cnt.h"
+#include "kelvar/core/kv_surface_props.h"
+
+class KvDeferredDisplayList;
+class KvSurfaceCharacterization;
+
+// Pixels plus the canvas that draws into them. Raster surfaces own their
+// pixels or wrap caller memory; the canvas belongs to the surface.
+class KvSurface : public KvRefCnt {
+ public:
+  // Zero-filled pixels; row_bytes 0 means the minimum. Null when the info
+  // cannot be drawn into (unknown colour type, empty or too large).
+  static kv_sp<KvSurface> MakeRaster(const KvImageInfo& info, size_t row_bytes = 0,
+                                     const KvSurfaceProps* props = nullptr);
+  static kv_sp<KvSurface> MakeRaster(const KvImageInfo& info, const KvSurfaceProps* props) {
+    return MakeRaster(info, 0, props);
+  }
+  static kv_sp<KvSurface> MakeRasterN32Premul(int width, int height,
+                                              const KvSurfaceProps* props = nullptr);
+  // Draws into caller memory, which must outlive the surface. With the
+  // release form, release runs exactly once: when no surface uses the
+  // memory any more, or at once when no surface is made.
+  static kv_sp<KvSurface> MakeRasterDirect(const KvImageInfo& info, void* pixels, size_t row_bytes,
+                                           const KvSurfaceProps* props = nullptr);
+  static kv_sp<KvSurface> MakeRasterDirectReleaseProc(const KvImageInfo& info, void* pixels,
+                                                      size_t row_bytes, KvReleaseProc release,
+                                                      void* context,
+                                                      const KvSurfaceProps* props = nullptr);
+  // A raster surface matching a characterization (its size, colour type,
+  // alpha type, colour space and properties); null for an invalid one.
+  static kv_sp<KvSurface> MakeRaster(const KvSurfaceCharacterization& characterization);
+
+  ~KvSurface() override;
+
+  int width() const { return fBitmap.width(); }
+  int height() const { return fBitmap.height(); }
+  KvISize dimensions() const { return fBitmap.dimensions(); }
+  const KvImageInfo& imageInfo() const { return fBitmap.info(); }
+  const KvSurfaceProps& props() const { return fProps; }
+  uint32_t uniqueID() const { return fUniqueID; }
+
+  // The same canvas every time.
+  KvCanvas* getCanvas();
+
+  // Immutable copy of the pixels now (or of the part inside bounds,
+  // clipped; null when nothing is left).
+  kv_sp<KvImage> makeImageSnapshot();
+  kv_sp<KvImage> makeImageSnapshot(const KvIRect& bounds);
+
+  bool peekPixels(KvPixmap* pixmap);
+  bool readPixels(const KvPixmap& dst, int src_x, int src_y);
+  bool readPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_row_bytes, int src_x,
+                  int src_y);
+  bool readPixels(const KvBitmap& dst, int src_x, int src_y);
+  void writePixels(const KvPixmap& src, int dst_x, int dst_y);
+
+  // Draws the surface's pixels into canvas at (x, y).
+  void draw(KvCanvas* canvas, float x, float y, const KvSamplingOptions& sampling = {},
+            const KvPaint* paint = nullptr);
+
+  // Pending drawing reaches the pixels (raster surfaces draw at once).
+  void flush();
+  void flushAndSubmit() { flush(); }
+
+  // The description recordings for this surface are made against.
+  bool characterize(KvSurfaceCharacterization* characterization) const;
+  bool isCompatible(const KvSurfaceCharacterization& characterization) const;
+  // Plays a recording back at (x, y). False (drawing nothing) for a null
+  // list or one recorded for an incompatible characterization.
+  bool draw(const kv_sp<const KvDeferredDisplayList>& list, int x = 0, int y = 0);
+
+ private:
+  KvSurface(const KvBitmap& bitmap, const KvSurfaceProps* props);
+  static kv_sp<KvSurface> Wrap(KvBitmap bitmap, const KvSurfaceProps* props);
+
+  KvBitmap fBitmap;
+  KvSurfaceProps fProps;
+  std::unique_ptr<KvCanvas> fCanvas;
+  const uint32_t fUniqueID;
+};
+
+#endif  // KELVAR_CORE_KV_SURFACE_H_
