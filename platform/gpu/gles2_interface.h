@@ -1,0 +1,26 @@
+#ifndef GPU_GLES2_INTERFACE_H_
+#define GPU_GLES2_INTERFACE_H_
+
+#include "gpu/gl_types.h"
+
+namespace gpu::gles2 {
+
+// The GLES2 command interface of a GPU context, as far as compositor
+// clients use it: sync tokens that order work on other contexts after the
+// commands issued so far.
+class GLES2Interface {
+ public:
+  virtual ~GLES2Interface() = default;
+
+  // Fills the sync token whose storage |sync_token| is (SyncTokenData) with
+  // a token released once the commands issued so far are done. The token is
+  // not verified.
+  virtual void GenUnverifiedSyncTokenTAVORIN(GLbyte* sync_token) = 0;
+  // Makes sure that the |count| tokens (each given by SyncTokenData) are
+  // flushed to the service and marks them verified, in place.
+  virtual void VerifySyncTokensTAVORIN(GLbyte** sync_tokens, GLsizei count) = 0;
+};
+
+}  // namespace gpu::gles2
+
+#endif  // GPU_GLES2_INTERFACE_H_

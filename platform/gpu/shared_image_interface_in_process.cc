@@ -1,0 +1,126 @@
+#include "gpu/shared_image_interface_in_process.h"
+
+#include <atomic>
+
+#include "gfx/gpu_memory_buffer.h"
+
+namespace gpu {
+
+namespace {
+
+// Ids of these streams carry bit 62, which ids made from a channel and a
+// route never do, and come from one process-wide counter.
+CommandBufferId NextCommandBufferId() {
+  static std::atomic<uint64_t> next{1};
+  return CommandBufferId::FromUnsafeValue((uint64_t{1} << 62) |
+                                          next.fetch_add(1, std::memory_order_relaxed));
+}
+
+bool IsAcceptableSize(const gfx::Size& size) {
+  return !size.IsEmpty() &&
+         size.width() <= SharedImageInterfaceInProcess::kMaxImageDimension &&
+         size.height() <= SharedImageInterfaceInProcess::kMaxImageDimension;
+}
+
+bool IsKnownFormat(gfx::BufferFormat format) {
+  return static_cast<uint8_t>(format) <= static_cast<uint8_t>(gfx::BufferFormat::LAST);
+}
+
+}  // namespace
+
+SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
+    SyncPointManager* sync_point_manager)
+    : sync_point_manager_(sync_point_manager),
+      command_buffer_id_(NextCommandBufferId()) {
+  if (sync_point_manager_) {
+    order_data_ = sync_point_manager_->CreateSyncPointOrderData();
+    client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
+        CommandBufferNamespace::kInProcess, command_buffer_id_,
+        order_data_->sequence_id()));
+  }
+}
+
+SharedImageInterfaceInProcess::~SharedImageInterfaceInProcess() {
+  client_state_.Reset();
+  if (order_data_)
+    order_data_->Destroy();
+}
+
+Mailbox SharedImageInterfaceInProcess::CreateSharedImage(
+    gfx::BufferFormat format,
+    const gfx::Size& size,
+    const gfx::ColorSpace& color_space,
+    SurfaceOrigin surface_origin,
+    KvAlphaType alpha_type,
+    uint32_t usage) {
+  if (!IsKnownFormat(format) || !IsAcceptableSize(size))
+    return Mailbox();
+  return AddImage({format, size, color_space, surface_origin, alpha_type, usage,
+                   /*from_buffer=*/false});
+}
+
+Mailbox SharedImageInterfaceInProcess::CreateSharedImage(
+    gfx::GpuMemoryBuffer* buffer,
+    const gfx::ColorSpace& color_space,
+    SurfaceOrigin surface_origin,
+    KvAlphaType alpha_type,
+    uint32_t usage) {
+  if (!buffer || !IsKnownFormat(buffer->GetFormat()) ||
+      !IsAcceptableSize(buffer->GetSize())) {
+    return Mailbox();
+  }
+  return AddImage({buffer->GetFormat(), buffer->GetSize(), color_space, surface_origin,
+                   alpha_type, usage, /*from_buffer=*/true});
+}
+
+Mailbox SharedImageInterfaceInProcess::AddImage(const SharedImageInfo& info) {
+  const Mailbox mailbox = Mailbox::GenerateForSharedImage();
+  base::AutoLock lock(lock_);
+  images_.insert_or_assign(mailbox, info);
+  return mailbox;
+}
+
+void SharedImageInterfaceInProcess::DestroySharedImage(const SyncToken& sync_token,
+                                                       const Mailbox& mailbox) {
+  // The work before |sync_token| was done when its token was made, so the
+  // image can go at once.
+  base::AutoLock lock(lock_);
+  images_.erase(mailbox);
+}
+
+SyncToken SharedImageInterfaceInProcess::NextSyncToken() {
+  uint64_t release;
+  {
+    base::AutoLock lock(lock_);
+    release = next_release_++;
+  }
+  if (client_state_)
+    client_state_->ReleaseFenceSync(release);
+  return SyncToken(CommandBufferNamespace::kInProcess, command_buffer_id_, release);
+}
+
+SyncToken SharedImageInterfaceInProcess::GenUnverifiedSyncToken() {
+  return NextSyncToken();
+}
+
+SyncToken SharedImageInterfaceInProcess::GenVerifiedSyncToken() {
+  SyncToken token = NextSyncToken();
+  token.SetVerifyFlush();
+  return token;
+}
+
+std::optional<SharedImageInterfaceInProcess::SharedImageInfo>
+SharedImageInterfaceInProcess::GetSharedImageInfo(const Mailbox& mailbox) const {
+  base::AutoLock lock(lock_);
+  auto it = images_.find(mailbox);
+  if (it == images_.end())
+    return std::nullopt;
+  return it->second;
+}
+
+size_t SharedImageInterfaceInProcess::shared_image_count() const {
+  base::AutoLock lock(lock_);
+  return images_.size();
+}
+
+}  // namespace gpu

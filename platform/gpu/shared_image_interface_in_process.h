@@ -1,0 +1,88 @@
+#ifndef GPU_SHARED_IMAGE_INTERFACE_IN_PROCESS_H_
+#define GPU_SHARED_IMAGE_INTERFACE_IN_PROCESS_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <optional>
+
+#include "base/containers/flat_map.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/synchronization/lock.h"
+#include "gpu/command_buffer_id.h"
+#include "gpu/shared_image_interface.h"
+#include "gpu/sync_point_manager.h"
+
+namespace gpu {
+
+// A shared image interface whose work is done at once, in the calling
+// process: it keeps a registry of the images it made (their description;
+// there is no pixel storage) and hands out sync tokens of its own command
+// stream in the kInProcess namespace. With a sync point manager each token
+// is registered there and released as it is made, since the work before it
+// is already done; without one its tokens count as released anyway (no
+// stream is registered). Thread-safe.
+class SharedImageInterfaceInProcess : public SharedImageInterface {
+ public:
+  // What the registry keeps of one image.
+  struct SharedImageInfo {
+    friend bool operator==(const SharedImageInfo&, const SharedImageInfo&) = default;
+
+    gfx::BufferFormat format = gfx::BufferFormat::RGBA_8888;
+    gfx::Size size;
+    gfx::ColorSpace color_space;
+    SurfaceOrigin surface_origin = SurfaceOrigin::kTopLeft;
+    KvAlphaType alpha_type = kPremul_KvAlphaType;
+    uint32_t usage = 0;
+    // Made over a GPU memory buffer.
+    bool from_buffer = false;
+  };
+
+  // Images wider or taller than this are refused.
+  static constexpr int kMaxImageDimension = 16384;
+
+  // |sync_point_manager| may be null; when given, it must outlive this.
+  explicit SharedImageInterfaceInProcess(SyncPointManager* sync_point_manager);
+  SharedImageInterfaceInProcess(const SharedImageInterfaceInProcess&) = delete;
+  SharedImageInterfaceInProcess& operator=(const SharedImageInterfaceInProcess&) =
+      delete;
+  ~SharedImageInterfaceInProcess() override;
+
+  // SharedImageInterface:
+  Mailbox CreateSharedImage(gfx::BufferFormat format,
+                            const gfx::Size& size,
+                            const gfx::ColorSpace& color_space,
+                            SurfaceOrigin surface_origin,
+                            KvAlphaType alpha_type,
+                            uint32_t usage) override;
+  Mailbox CreateSharedImage(gfx::GpuMemoryBuffer* buffer,
+                            const gfx::ColorSpace& color_space,
+                            SurfaceOrigin surface_origin,
+                            KvAlphaType alpha_type,
+                            uint32_t usage) override;
+  void DestroySharedImage(const SyncToken& sync_token, const Mailbox& mailbox) override;
+  SyncToken GenUnverifiedSyncToken() override;
+  SyncToken GenVerifiedSyncToken() override;
+
+  // The description of a live image; none for an unknown mailbox.
+  std::optional<SharedImageInfo> GetSharedImageInfo(const Mailbox& mailbox) const;
+  size_t shared_image_count() const;
+  CommandBufferId command_buffer_id() const { return command_buffer_id_; }
+
+ private:
+  Mailbox AddImage(const SharedImageInfo& info);
+  SyncToken NextSyncToken();
+
+  SyncPointManager* const sync_point_manager_;
+  const CommandBufferId command_buffer_id_;
+  scoped_refptr<SyncPointOrderData> order_data_;
+  ScopedSyncPointClientState client_state_;
+
+  mutable base::Lock lock_;
+  uint64_t next_release_ = 1;
+  base::flat_map<Mailbox, SharedImageInfo> images_;
+};
+
+}  // namespace gpu
+
+#endif  // GPU_SHARED_IMAGE_INTERFACE_IN_PROCESS_H_

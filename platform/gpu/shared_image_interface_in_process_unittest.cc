@@ -1,0 +1,143 @@
+#include "gpu/shared_image_interface_in_process.h"
+
+#include <gtest/gtest.h>
+
+#include "gfx/gpu_memory_buffer.h"
+#include "gpu/gles2_interface.h"
+
+namespace gpu {
+namespace {
+
+class FakeBuffer : public gfx::GpuMemoryBuffer {
+ public:
+  FakeBuffer(const gfx::Size& size, gfx::BufferFormat format)
+      : size_(size), format_(format) {}
+  bool Map() override { return false; }
+  void* memory(size_t) override { return nullptr; }
+  void Unmap() override {}
+  gfx::Size GetSize() const override { return size_; }
+  gfx::BufferFormat GetFormat() const override { return format_; }
+  int stride(size_t) const override { return 0; }
+  gfx::GpuMemoryBufferId GetId() const override { return gfx::GpuMemoryBufferId(); }
+  gfx::GpuMemoryBufferType GetType() const override { return gfx::GpuMemoryBufferType(); }
+  gfx::GpuMemoryBufferHandle CloneHandle() const override { return {}; }
+
+ private:
+  gfx::Size size_;
+  gfx::BufferFormat format_;
+};
+
+TEST(SharedImageInterfaceInProcessTest, CreateDescribeDestroy) {
+  SharedImageInterfaceInProcess sii(nullptr);
+  const Mailbox a = sii.CreateSharedImage(gfx::BufferFormat::BGRA_8888, gfx::Size(4, 3),
+                                          gfx::ColorSpace::CreateSRGB(),
+                                          SurfaceOrigin::kBottomLeft, kUnpremul_KvAlphaType,
+                                          kSharedImageUsageDisplayRead);
+  FakeBuffer buffer(gfx::Size(8, 8), gfx::BufferFormat::YUV_420_BIPLANAR);
+  const Mailbox b = sii.CreateSharedImage(&buffer, gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                          kPremul_KvAlphaType, 56);
+  ASSERT_FALSE(a.IsZero());
+  ASSERT_FALSE(b.IsZero());
+  EXPECT_TRUE(a.IsSharedImage());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(sii.shared_image_count(), 2u);
+
+  const auto info = sii.GetSharedImageInfo(a);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->format, gfx::BufferFormat::BGRA_8888);
+  EXPECT_EQ(info->size, gfx::Size(4, 3));
+  EXPECT_EQ(info->surface_origin, SurfaceOrigin::kBottomLeft);
+  EXPECT_EQ(info->alpha_type, kUnpremul_KvAlphaType);
+  EXPECT_FALSE(info->from_buffer);
+  const auto buffer_info = sii.GetSharedImageInfo(b);
+  ASSERT_TRUE(buffer_info.has_value());
+  EXPECT_EQ(buffer_info->format, gfx::BufferFormat::YUV_420_BIPLANAR);
+  EXPECT_EQ(buffer_info->size, gfx::Size(8, 8));
+  EXPECT_EQ(buffer_info->usage, 56u);
+  EXPECT_TRUE(buffer_info->from_buffer);
+
+  sii.DestroySharedImage(sii.GenUnverifiedSyncToken(), a);
+  EXPECT_FALSE(sii.GetSharedImageInfo(a).has_value());
+  sii.DestroySharedImage(SyncToken(), a);  // a second time: ignored
+  sii.DestroySharedImage(SyncToken(), Mailbox::GenerateForSharedImage());
+  EXPECT_EQ(sii.shared_image_count(), 1u);
+}
+
+TEST(SharedImageInterfaceInProcessTest, RefusesImagesItCannotMake) {
+  SharedImageInterfaceInProcess sii(nullptr);
+  const gfx::Size kTooWide(SharedImageInterfaceInProcess::kMaxImageDimension + 1, 1);
+  for (const gfx::Size& size : {gfx::Size(), gfx::Size(0, 5), kTooWide}) {
+    EXPECT_TRUE(sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, size, gfx::ColorSpace(),
+                                      SurfaceOrigin::kTopLeft, kPremul_KvAlphaType, 0)
+                    .IsZero())
+        << size.ToString();
+  }
+  EXPECT_TRUE(sii.CreateSharedImage(static_cast<gfx::BufferFormat>(200), gfx::Size(1, 1),
+                                    gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                    kPremul_KvAlphaType, 0)
+                  .IsZero());
+  EXPECT_TRUE(sii.CreateSharedImage(nullptr, gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                    kPremul_KvAlphaType, 0)
+                  .IsZero());
+  FakeBuffer empty(gfx::Size(), gfx::BufferFormat::R_8);
+  EXPECT_TRUE(sii.CreateSharedImage(&empty, gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                    kPremul_KvAlphaType, 0)
+                  .IsZero());
+  EXPECT_EQ(sii.shared_image_count(), 0u);
+}
+
+TEST(SharedImageInterfaceInProcessTest, SyncTokensAreReleasedStreamPoints) {
+  SyncPointManager manager;
+  {
+    SharedImageInterfaceInProcess sii(&manager);
+    SharedImageInterfaceInProcess other(&manager);
+    EXPECT_NE(sii.command_buffer_id(), other.command_buffer_id());
+
+    const SyncToken first = sii.GenUnverifiedSyncToken();
+    const SyncToken second = sii.GenVerifiedSyncToken();
+    EXPECT_EQ(first.namespace_id(), CommandBufferNamespace::kInProcess);
+    EXPECT_EQ(first.command_buffer_id(), sii.command_buffer_id());
+    EXPECT_FALSE(first.verified_flush());
+    EXPECT_TRUE(second.verified_flush());
+    EXPECT_LT(first.release_count(), second.release_count());
+    EXPECT_TRUE(manager.IsSyncTokenReleased(first));
+    EXPECT_TRUE(manager.IsSyncTokenReleased(second));
+    // A later point of the same stream is not released until it is made.
+    EXPECT_FALSE(manager.IsSyncTokenReleased(SyncToken(
+        CommandBufferNamespace::kInProcess, sii.command_buffer_id(),
+        second.release_count() + 1)));
+  }
+  // Both streams and their order data are gone before the manager.
+}
+
+// A GLES2 interface fills tokens through their storage.
+class TokenMakingGL : public gles2::GLES2Interface {
+ public:
+  void GenUnverifiedSyncTokenTAVORIN(GLbyte* sync_token) override {
+    *SyncTokenFromData(sync_token) = sii_.GenUnverifiedSyncToken();
+  }
+  void VerifySyncTokensTAVORIN(GLbyte** sync_tokens, GLsizei count) override {
+    for (GLsizei i = 0; i < count; ++i)
+      SyncTokenFromData(sync_tokens[i])->SetVerifyFlush();
+  }
+
+ private:
+  SharedImageInterfaceInProcess sii_{nullptr};
+};
+
+TEST(GLES2InterfaceTest, TokensFilledAndVerifiedInPlace) {
+  TokenMakingGL gl;
+  SyncToken tokens[2];
+  gl.GenUnverifiedSyncTokenTAVORIN(SyncTokenData(&tokens[0]));
+  gl.GenUnverifiedSyncTokenTAVORIN(SyncTokenData(&tokens[1]));
+  EXPECT_TRUE(tokens[0].HasData());
+  EXPECT_FALSE(tokens[0].verified_flush());
+  GLbyte* data[] = {SyncTokenData(&tokens[0]), SyncTokenData(&tokens[1])};
+  gl.VerifySyncTokensTAVORIN(data, 2);
+  EXPECT_TRUE(tokens[0].verified_flush());
+  EXPECT_TRUE(tokens[1].verified_flush());
+  EXPECT_NE(tokens[0], tokens[1]);
+}
+
+}  // namespace
+}  // namespace gpu

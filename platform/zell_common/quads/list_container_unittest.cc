@@ -1,0 +1,147 @@
+#include "zell_common/quads/list_container.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "zell_common/quads/quad_list.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
+
+namespace zell {
+namespace {
+
+// Elements that count their live instances and carry a value.
+struct Counted {
+  explicit Counted(int v, int* live) : value(v), live(live) { ++*live; }
+  Counted(const Counted& other) : value(other.value), live(other.live) { ++*live; }
+  virtual ~Counted() { --*live; }
+  int value;
+  int* live;
+};
+
+struct BigCounted : Counted {
+  BigCounted(int v, int* live) : Counted(v, live) {}
+  char padding[40] = {};
+};
+
+using CountedList = ListContainer<Counted>;
+
+std::vector<int> Values(const CountedList& list) {
+  std::vector<int> values;
+  for (const Counted* element : list)
+    values.push_back(element->value);
+  return values;
+}
+
+TEST(ListContainerTest, ElementsKeepTheirAddressesAndAreDestroyedOnce) {
+  int live = 0;
+  {
+    CountedList list(sizeof(BigCounted), alignof(BigCounted), 1);
+    std::vector<const Counted*> addresses;
+    for (int i = 0; i < 20; ++i)  // Several chunks.
+      addresses.push_back(i % 2 ? list.AllocateAndConstruct<BigCounted>(i, &live)
+                                : list.AllocateAndConstruct<Counted>(i, &live));
+    EXPECT_EQ(live, 20);
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(list.ElementAt(i), addresses[i]);
+      EXPECT_EQ(list.ElementAt(i)->value, i);
+    }
+
+    list.EraseAndInvalidateAllPointers(list.begin() + 3);
+    list.RemoveLast();
+    EXPECT_EQ(live, 18);
+    EXPECT_EQ(list.ElementAt(3), addresses[4]);
+    EXPECT_EQ(list.back(), addresses[18]);
+  }
+  EXPECT_EQ(live, 0);
+}
+
+TEST(ListContainerTest, FreedSlotsAreReused) {
+  int live = 0;
+  CountedList list(sizeof(Counted), alignof(Counted), 4);
+  for (int i = 0; i < 4; ++i)
+    list.AllocateAndConstruct<Counted>(i, &live);
+  const size_t capacity = list.CapacityForTesting();
+  for (int round = 0; round < 10; ++round) {
+    list.EraseAndInvalidateAllPointers(list.begin());
+    list.AllocateAndConstruct<Counted>(100 + round, &live);
+  }
+  list.clear();
+  for (int i = 0; i < 4; ++i)
+    list.AllocateAndConstruct<Counted>(i, &live);
+  EXPECT_EQ(list.CapacityForTesting(), capacity);
+  EXPECT_EQ(live, 4);
+}
+
+TEST(ListContainerTest, ReplaceInsertAndIterate) {
+  int live = 0;
+  CountedList list(sizeof(BigCounted), alignof(BigCounted), 2);
+  for (int i = 0; i < 3; ++i)
+    list.AllocateAndConstruct<Counted>(i, &live);
+  const Counted* last = list.back();
+
+  // Replacement keeps the position and the other elements.
+  Counted* replaced = list.ReplaceExistingElement<BigCounted>(list.begin() + 1, 7, &live);
+  EXPECT_EQ(list.ElementAt(1), replaced);
+  EXPECT_EQ(list.back(), last);
+  EXPECT_EQ(Values(list), (std::vector<int>{0, 7, 2}));
+  EXPECT_EQ(live, 3);
+
+  // Insertion at the front, in the middle and at the end.
+  auto at = list.InsertBeforeAndInvalidateAllPointers<Counted>(list.begin(), 1, -1, &live);
+  EXPECT_EQ(at.index(), 0u);
+  at = list.InsertBeforeAndInvalidateAllPointers<Counted>(list.begin() + 2, 2, 5, &live);
+  EXPECT_EQ(at.index(), 2u);
+  EXPECT_EQ(at->value, 5);
+  list.InsertBeforeAndInvalidateAllPointers<BigCounted>(list.end(), 1, 9, &live);
+  EXPECT_EQ(Values(list), (std::vector<int>{-1, 0, 5, 5, 7, 2, 9}));
+  EXPECT_EQ(live, 7);
+
+  std::vector<int> reversed;
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    reversed.push_back(it->value);
+  EXPECT_EQ(reversed, (std::vector<int>{9, 2, 7, 5, 5, 0, -1}));
+}
+
+TEST(ListContainerTest, SwapExchangesContents) {
+  int live = 0;
+  CountedList a(sizeof(Counted), alignof(Counted), 1);
+  CountedList b(sizeof(BigCounted), alignof(BigCounted), 1);
+  a.AllocateAndConstruct<Counted>(1, &live);
+  b.AllocateAndConstruct<BigCounted>(2, &live);
+  b.AllocateAndConstruct<BigCounted>(3, &live);
+  a.swap(b);
+  EXPECT_EQ(Values(a), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Values(b), (std::vector<int>{1}));
+  a.AllocateAndConstruct<BigCounted>(4, &live);  // |a| now has the big slots.
+  EXPECT_EQ(live, 4);
+}
+
+TEST(ListContainerDeathTest, RefusesClassesLargerThanTheSlotsAndBadPositions) {
+  int live = 0;
+  CountedList list(sizeof(Counted), alignof(Counted), 1);
+  EXPECT_DEATH(list.AllocateAndConstruct<BigCounted>(1, &live), "larger than");
+  EXPECT_DEATH(list.RemoveLast(), "");
+  EXPECT_DEATH(list.ElementAt(0), "");
+  EXPECT_DEATH(list.EraseAndInvalidateAllPointers(list.end()), "");
+}
+
+// Every quad class fits a quad list: the largest one included.
+TEST(QuadListTest, HoldsTheLargestQuadClass) {
+  EXPECT_GE(LargestDrawQuadSize(), sizeof(TextureDrawQuad));
+  QuadList list(1);
+  SharedQuadState state;
+  auto* texture = list.AllocateAndConstruct<TextureDrawQuad>();
+  texture->SetNew(&state, gfx::Rect(4, 4), gfx::Rect(4, 4), false, ResourceId::FromUnsafeValue(1),
+                  true, gfx::PointF(), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
+                  false, false, false, gfx::ProtectedVideoType::kClear);
+  auto* solid = list.ReplaceExistingElement<SolidColorDrawQuad>(list.begin());
+  solid->SetNew(&state, gfx::Rect(4, 4), gfx::Rect(4, 4), KvColors::kRed, false);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.front()->material, DrawQuad::Material::kSolidColor);
+  EXPECT_EQ(list.front()->resources.count, 0u);
+}
+
+}  // namespace
+}  // namespace zell

@@ -1,0 +1,52 @@
+#include "zell_common/quads/render_pass_internal.h"
+
+#include "base/check.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+
+namespace zell {
+
+RenderPassInternal::RenderPassInternal() = default;
+
+RenderPassInternal::RenderPassInternal(size_t shared_quad_state_list_size, size_t quad_list_size)
+    : quad_list(quad_list_size), shared_quad_state_list(shared_quad_state_list_size) {}
+
+RenderPassInternal::~RenderPassInternal() = default;
+
+SharedQuadState* RenderPassInternal::CreateAndAppendSharedQuadState() {
+  return shared_quad_state_list.AllocateAndConstruct<SharedQuadState>();
+}
+
+QuadList::Iterator RenderPassInternal::ReplaceExistingQuadWithSolidColor(QuadList::Iterator at,
+                                                                         KvColor4f color,
+                                                                         KvBlendMode blend_mode) {
+  CHECK(at != quad_list.end());
+  const DrawQuad* old_quad = *at;
+  const SharedQuadState* state = old_quad->shared_quad_state;
+  CHECK(state);
+  if (state->blend_mode != blend_mode) {
+    SharedQuadState* copy = shared_quad_state_list.AllocateAndCopyFrom(state);
+    copy->blend_mode = blend_mode;
+    state = copy;
+  }
+  const gfx::Rect rect = old_quad->rect;
+  const gfx::Rect visible_rect = old_quad->visible_rect;
+  auto* replacement = quad_list.ReplaceExistingElement<SolidColorDrawQuad>(at);
+  replacement->SetAll(state, rect, visible_rect, /*needs_blending=*/false, color,
+                      /*anti_aliasing_off=*/true);
+  return at;
+}
+
+void RenderPassInternal::CopyAllFieldsButQuadsFrom(const RenderPassInternal& source) {
+  output_rect = source.output_rect;
+  damage_rect = source.damage_rect;
+  transform_to_root_target = source.transform_to_root_target;
+  filters = source.filters;
+  backdrop_filters = source.backdrop_filters;
+  backdrop_filter_bounds = source.backdrop_filter_bounds;
+  has_transparent_background = source.has_transparent_background;
+  cache_render_pass = source.cache_render_pass;
+  has_damage_from_contributing_content = source.has_damage_from_contributing_content;
+  generate_mipmap = source.generate_mipmap;
+}
+
+}  // namespace zell

@@ -1,0 +1,106 @@
+#ifndef ZELL_COMMON_QUADS_RENDER_PASS_INTERNAL_H_
+#define ZELL_COMMON_QUADS_RENDER_PASS_INTERNAL_H_
+
+#include <stddef.h>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "gfx/geometry/rect.h"
+#include "gfx/geometry/rrect_f.h"
+#include "gfx/geometry/transform.h"
+#include "kelvar/core/kv_blend_mode.h"
+#include "kelvar/core/kv_color.h"
+#include "lamc/paint/filter_operations.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/quads/quad_list.h"
+
+namespace zell {
+
+// What client and aggregated render passes share: the pass's target
+// geometry, its filters, its copy requests, and its quads with the shared
+// quad states they point at. A pass owns its quads and states; quads point
+// only at states of their own pass.
+class RenderPassInternal {
+ public:
+  RenderPassInternal(const RenderPassInternal&) = delete;
+  RenderPassInternal& operator=(const RenderPassInternal&) = delete;
+
+  // Appends a default shared quad state; returns it.
+  SharedQuadState* CreateAndAppendSharedQuadState();
+
+  // Replaces the quad at |at| by a solid colour quad of |color| over the
+  // same rect and visible rect, without blending of its own and with
+  // anti-aliasing off. When |blend_mode| differs from that of the quad's
+  // shared quad state, the new quad gets a copy of that state, appended to
+  // the list, with |blend_mode|. Returns |at|.
+  QuadList::Iterator ReplaceExistingQuadWithSolidColor(QuadList::Iterator at,
+                                                       KvColor4f color,
+                                                       KvBlendMode blend_mode);
+
+  // The pass's output, in the pass's own pixels.
+  gfx::Rect output_rect;
+  // The part of |output_rect| that changed since the last frame.
+  gfx::Rect damage_rect;
+  // Maps the pass's pixels to those of the root pass.
+  gfx::Transform transform_to_root_target;
+  // Applied to the pass's output when it is drawn.
+  lamc::FilterOperations filters;
+  // Applied to what lies behind the pass, within |backdrop_filter_bounds|
+  // when set.
+  lamc::FilterOperations backdrop_filters;
+  std::optional<gfx::RRectF> backdrop_filter_bounds;
+
+  bool has_transparent_background = true;
+  // The display may keep the pass's output and reuse it while it is not
+  // damaged.
+  bool cache_render_pass = false;
+  // Something drawn into the pass changed since the last frame.
+  bool has_damage_from_contributing_content = false;
+  bool generate_mipmap = false;
+
+  std::vector<std::unique_ptr<CopyOutputRequest>> copy_requests;
+
+  QuadList quad_list;
+  SharedQuadStateList shared_quad_state_list;
+
+ protected:
+  RenderPassInternal();
+  RenderPassInternal(size_t shared_quad_state_list_size, size_t quad_list_size);
+  ~RenderPassInternal();
+
+  // Copies every shared quad state and quad of |source| into this pass (which
+  // holds none yet), the copies pointing at the copied states in the same
+  // pattern. |copy_quad| appends one quad copy given the source quad and the
+  // copied state.
+  template <typename CopyQuad>
+  void CopyQuadsAndStatesFrom(const RenderPassInternal& source, CopyQuad copy_quad);
+
+  // Copies the fields of this class but the copy requests, the quads and the
+  // shared quad states.
+  void CopyAllFieldsButQuadsFrom(const RenderPassInternal& source);
+};
+
+template <typename CopyQuad>
+void RenderPassInternal::CopyQuadsAndStatesFrom(const RenderPassInternal& source,
+                                                CopyQuad copy_quad) {
+  CHECK(quad_list.empty());
+  CHECK(shared_quad_state_list.empty());
+  // States are copied in list order, so a state no quad uses is kept too and
+  // the state order survives.
+  std::unordered_map<const SharedQuadState*, const SharedQuadState*> copies;
+  copies.reserve(source.shared_quad_state_list.size());
+  for (const SharedQuadState* state : source.shared_quad_state_list)
+    copies.emplace(state, shared_quad_state_list.AllocateAndCopyFrom(state));
+  for (const DrawQuad* quad : source.quad_list) {
+    auto copy = copies.find(quad->shared_quad_state);
+    CHECK(copy != copies.end()) << "quad points at a shared quad state of another pass";
+    copy_quad(*quad, copy->second);
+  }
+}
+
+}  // namespace zell
+
+#endif  // ZELL_COMMON_QUADS_RENDER_PASS_INTERNAL_H_
