@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ax_base/ax_role_properties.h"
+#include "gfx/geometry/transform.h"
+#include "ui/accessibility/ax_computed_node_data.h"
 #include "ui/accessibility/ax_language_detection.h"
 #include "ui/accessibility/ax_tree.h"
 
@@ -30,7 +32,26 @@ bool AXNode::IsIgnored() const {
 
 void AXNode::SetData(const AXNodeData& src) { data_ = src; }
 
+void AXNode::SetLocation(int32_t offset_container_id, const gfx::RectF& location,
+                         const gfx::Transform* transform) {
+  data_.relative_bounds.offset_container_id = offset_container_id;
+  data_.relative_bounds.bounds = location;
+  if (transform)
+    data_.relative_bounds.transform = std::make_unique<gfx::Transform>(*transform);
+  else
+    data_.relative_bounds.transform.reset();
+}
+
+void AXNode::ClearComputedNodeData() { computed_node_data_.reset(); }
+
+AXComputedNodeData& AXNode::GetComputedNodeData() const {
+  if (!computed_node_data_)
+    computed_node_data_ = std::make_unique<AXComputedNodeData>(*this);
+  return *computed_node_data_;
+}
+
 void AXNode::UpdateUnignoredCachedValues() {
+  computed_node_data_.reset();
   if (IsIgnored())
     return;
   // Walks down through ignored children with an explicit stack, so a long
@@ -72,7 +93,15 @@ void AXNode::SetLanguageInfo(std::unique_ptr<AXLanguageInfo> language_info) {
 void AXNode::ClearLanguageInfo() { language_info_.reset(); }
 
 std::string AXNode::GetLanguage() const {
-  return language_info_ ? language_info_->language : std::string();
+  for (const AXNode* node = this; node; node = node->parent_) {
+    if (node->language_info_ && !node->language_info_->language.empty())
+      return node->language_info_->language;
+  }
+  for (const AXNode* node = this; node; node = node->parent_) {
+    if (node->HasStringAttribute(ax::wirram::StringAttribute::kLanguage))
+      return node->GetStringAttribute(ax::wirram::StringAttribute::kLanguage);
+  }
+  return std::string();
 }
 
 std::string AXNode::ToString() const { return data_.ToString(); }
@@ -185,10 +214,8 @@ bool AXNode::IsRowGroupInTreeGrid() const {
 }
 
 bool AXNode::IsRowInTreeGrid(const AXNode* ordered_set) const {
-  // Rows that are only likely active descendants are not recognised yet:
-  // that test needs the reverse relations of the tree.
   if (!ordered_set || GetRole() != Role::kRow ||
-      !data_.HasState(ax::wirram::State::kFocusable)) {
+      (!data_.HasState(ax::wirram::State::kFocusable) && !IsLikelyARIAActiveDescendant())) {
     return false;
   }
   if (ordered_set->GetRole() == Role::kTreeGrid)

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "ax_base/ax_role_properties.h"
 #include "base/debug/crash_key_string.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -11,6 +12,7 @@
 #include "base/time/time.h"
 #include "ui/accessibility/ax_language_detection.h"
 #include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_table_info.h"
 #include "ui/accessibility/ax_tree_update_state.h"
 
 namespace ui {
@@ -66,6 +68,26 @@ void ForEachChangedAttribute(const std::vector<std::pair<Attr, Value>>& old_pair
   }
 }
 
+// The pairs of |pairs| whose attribute |keep| accepts, each attribute once
+// with its last value (the one the getters see), in the order attributes
+// first appear.
+template <typename Attr, typename Value, typename Keep>
+std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
+    const std::vector<std::pair<Attr, Value>>& pairs, Keep keep) {
+  std::vector<std::pair<Attr, Value>> result;
+  for (const auto& [attr, value] : pairs) {
+    if (!keep(attr))
+      continue;
+    auto it = std::find_if(result.begin(), result.end(),
+                           [attr = attr](const auto& pair) { return pair.first == attr; });
+    if (it == result.end())
+      result.emplace_back(attr, value);
+    else
+      it->second = value;
+  }
+  return result;
+}
+
 std::string IdList(const std::set<int32_t>& ids) {
   std::string result;
   for (int32_t id : ids)
@@ -109,6 +131,7 @@ AXTree::~AXTree() {
 void AXTree::Destroy() {
   const bool thread_ticks = base::ThreadTicks::IsSupported();
   const base::ThreadTicks start = thread_ticks ? base::ThreadTicks::Now() : base::ThreadTicks();
+  table_info_map_.clear();
   if (!root_)
     return;
 
@@ -328,8 +351,10 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   for (const AXNodeData& entry : update_state.updated_nodes) {
     const bool is_new_root = update_state.root_will_be_created && entry.id == update.root_id;
     if (!UpdateNode(entry, is_new_root, &update_state)) {
-      // Nodes may be gone or changed already: cached set numbers are stale.
+      // Nodes may be gone or changed already: cached set numbers and table
+      // information are stale.
       node_set_size_pos_in_set_info_map_.clear();
+      InvalidateAllTableInfos();
       SyncChildIdsAfterFailure(update_state, cleared_node_id);
       return false;
     }
@@ -338,20 +363,34 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   if (!root_) {
     RecordError(update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
     node_set_size_pos_in_set_info_map_.clear();
+    InvalidateAllTableInfos();
     SyncChildIdsAfterFailure(update_state, cleared_node_id);
     return false;
   }
 
   if (!ValidatePendingChangesComplete(update_state)) {
     node_set_size_pos_in_set_info_map_.clear();
+    InvalidateAllTableInfos();
     SyncChildIdsAfterFailure(update_state, cleared_node_id);
     return false;
   }
 
-  node_set_size_pos_in_set_info_map_.clear();
-
   std::vector<AXTreeObserver::Change> changes;
   changes.reserve(update_state.updated_nodes.size());
+
+  if (!table_info_map_.empty()) {
+    std::set<int32_t> visited;
+    for (const AXNodeData& entry : update_state.updated_nodes) {
+      for (AXNode* node = GetFromId(entry.id); node && visited.insert(node->id()).second;
+           node = node->parent()) {
+        auto it = table_info_map_.find(node->id());
+        if (it != table_info_map_.end())
+          it->second->Invalidate();
+      }
+    }
+  }
+
+  node_set_size_pos_in_set_info_map_.clear();
   std::set<int32_t> in_change_list;
   for (const AXNodeData& entry : update_state.updated_nodes) {
     AXNode* node = GetFromId(entry.id);
@@ -372,6 +411,19 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
                            parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
                                          : AXTreeObserver::kNodeCreated);
+    }
+  }
+
+  {
+    // Cached text and offsets of a node depend on its descendants: drop them
+    // for every changed node and all its ancestors, each node once. A node
+    // met before had its ancestors cleared then, so the walk stops there.
+    std::set<int32_t> cleared;
+    for (int32_t id : update_state.node_data_changed_ids) {
+      for (AXNode* node = GetFromId(id); node && cleared.insert(node->id()).second;
+           node = node->parent()) {
+        node->ClearComputedNodeData();
+      }
     }
   }
 
@@ -638,6 +690,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   AXNode* node = GetFromId(src.id);
   if (node) {
     update_state->pending_nodes.erase(node->id());
+    UpdateReverseRelations(node, src);
     if (update_state->new_nodes.count(node->id()) == 0 || update_state->IsReparentedNode(node)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
         update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
@@ -650,6 +703,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
       return false;
     }
     node = CreateNode(nullptr, src.id, 0, update_state);
+    UpdateReverseRelations(node, src);
   }
 
   node->SetData(src);
@@ -759,6 +813,12 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
   while (!stack.empty()) {
     AXNode* current = stack.back();
     stack.pop_back();
+    AXNodeData empty_data;
+    empty_data.id = current->id();
+    UpdateReverseRelations(current, empty_data);
+    // No table information outlives its table node.
+    if (!table_info_map_.empty())
+      table_info_map_.erase(current->id());
     if (current == root_)
       root_ = nullptr;
     auto it = id_map_.find(current->id());
@@ -856,6 +916,7 @@ void AXTree::NotifyNodeWillBeReparentedOrDeleted(AXNode* node,
                                                  const AXTreeUpdateState* update_state) {
   if (node->id() == 0)
     return;
+  table_info_map_.erase(node->id());
   const bool reparented = update_state->IsReparentedNode(node);
   for (AXTreeObserver& observer : observers_) {
     if (reparented)
@@ -971,6 +1032,238 @@ void AXTree::NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState
                               observer.OnStringListAttributeChanged(this, node, attr, old_value,
                                                                     new_value);
                           });
+}
+
+void AXTree::UpdateReverseRelations(AXNode* node, const AXNodeData& new_data) {
+  const AXNodeData& old_data = node->data();
+  const int32_t id = node->id();
+
+  // A list from the wire may repeat an attribute; the maps follow the value
+  // the getters see, so that a later change removes what was added.
+  ForEachChangedAttribute(
+      LastValuePerAttribute(old_data.int_attributes, IsNodeIdIntAttribute),
+      LastValuePerAttribute(new_data.int_attributes, IsNodeIdIntAttribute), int32_t{0},
+      [&](ax::wirram::IntAttribute attr, int32_t old_id, int32_t new_id) {
+        auto& targets = int_reverse_relations_[attr];
+        auto it = targets.find(old_id);
+        if (it != targets.end()) {
+          it->second.erase(id);
+          if (it->second.empty())
+            targets.erase(it);
+        }
+        if (new_id != 0)
+          targets[new_id].insert(id);
+        if (targets.empty())
+          int_reverse_relations_.erase(attr);
+      });
+
+  ForEachChangedAttribute(
+      LastValuePerAttribute(old_data.intlist_attributes, IsNodeIdIntListAttribute),
+      LastValuePerAttribute(new_data.intlist_attributes, IsNodeIdIntListAttribute),
+      std::vector<int32_t>(),
+      [&](ax::wirram::IntListAttribute attr, const std::vector<int32_t>& old_ids,
+          const std::vector<int32_t>& new_ids) {
+        auto& targets = intlist_reverse_relations_[attr];
+        for (int32_t old_id : old_ids) {
+          auto it = targets.find(old_id);
+          if (it == targets.end())
+            continue;
+          it->second.erase(id);
+          if (it->second.empty())
+            targets.erase(it);
+        }
+        for (int32_t new_id : new_ids)
+          targets[new_id].insert(id);
+        if (targets.empty())
+          intlist_reverse_relations_.erase(attr);
+      });
+
+  const std::string& old_child_tree =
+      old_data.GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
+  const std::string& new_child_tree =
+      new_data.GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
+  if (old_child_tree != new_child_tree) {
+    auto it = child_tree_id_reverse_map_.find(AXTreeID::FromString(old_child_tree));
+    if (it != child_tree_id_reverse_map_.end()) {
+      it->second.erase(id);
+      if (it->second.empty())
+        child_tree_id_reverse_map_.erase(it);
+    }
+    if (!new_child_tree.empty())
+      child_tree_id_reverse_map_[AXTreeID::FromString(new_child_tree)].insert(id);
+  }
+}
+
+std::set<int32_t> AXTree::GetReverseRelations(ax::wirram::IntAttribute attr,
+                                              int32_t dst_id) const {
+  auto attr_it = int_reverse_relations_.find(attr);
+  if (attr_it == int_reverse_relations_.end())
+    return {};
+  auto it = attr_it->second.find(dst_id);
+  return it == attr_it->second.end() ? std::set<int32_t>() : it->second;
+}
+
+std::set<int32_t> AXTree::GetReverseRelations(ax::wirram::IntListAttribute attr,
+                                              int32_t dst_id) const {
+  auto attr_it = intlist_reverse_relations_.find(attr);
+  if (attr_it == intlist_reverse_relations_.end())
+    return {};
+  auto it = attr_it->second.find(dst_id);
+  return it == attr_it->second.end() ? std::set<int32_t>() : it->second;
+}
+
+std::set<int32_t> AXTree::GetNodeIdsForChildTreeId(AXTreeID tree_id) const {
+  auto it = child_tree_id_reverse_map_.find(tree_id);
+  return it == child_tree_id_reverse_map_.end() ? std::set<int32_t>() : it->second;
+}
+
+std::set<AXTreeID> AXTree::GetAllChildTreeIds() const {
+  std::set<AXTreeID> result;
+  for (const auto& [tree_id, node_ids] : child_tree_id_reverse_map_)
+    result.insert(tree_id);
+  return result;
+}
+
+gfx::RectF AXTree::GetTreeBounds(const AXNode* node, bool* offscreen, bool clip_bounds) const {
+  return RelativeToTreeBoundsInternal(node, gfx::RectF(), offscreen, clip_bounds,
+                                      /*skip_container_offset=*/false,
+                                      /*allow_recursion=*/true);
+}
+
+gfx::RectF AXTree::RelativeToTreeBounds(const AXNode* node, gfx::RectF bounds, bool* offscreen,
+                                        bool clip_bounds, bool skip_container_offset) const {
+  return RelativeToTreeBoundsInternal(node, bounds, offscreen, clip_bounds,
+                                      skip_container_offset, /*allow_recursion=*/true);
+}
+
+gfx::RectF AXTree::RelativeToTreeBoundsInternal(const AXNode* node, gfx::RectF bounds,
+                                                bool* offscreen, bool clip_bounds,
+                                                bool skip_container_offset,
+                                                bool allow_recursion) const {
+  if (!node)
+    return bounds;
+  const gfx::RectF& own_bounds = node->data().relative_bounds.bounds;
+
+  if (bounds.width() == 0 && bounds.height() == 0) {
+    bounds = own_bounds;
+    // A node without a size of its own covers its children.
+    if (bounds.IsEmpty() && !GetTreeUpdateInProgressState() && allow_recursion) {
+      for (const AXNode* child : node->children()) {
+        bounds.Union(RelativeToTreeBoundsInternal(child, gfx::RectF(), nullptr, clip_bounds,
+                                                  skip_container_offset,
+                                                  /*allow_recursion=*/false));
+      }
+      if (bounds.width() > 0 && bounds.height() > 0)
+        return bounds;
+    }
+  } else if (!skip_container_offset) {
+    bounds.Offset(own_bounds.x(), own_bounds.y());
+  }
+
+  // Offset containers come from the update and may form a cycle; a chain
+  // without one never has more links than the tree has nodes.
+  const AXNode* current = node;
+  for (size_t links = 0; links <= id_map_.size(); ++links) {
+    const AXRelativeBounds& relative = current->data().relative_bounds;
+    if (relative.transform)
+      bounds = relative.transform->MapRect(bounds);
+
+    const AXNode* container = GetFromId(relative.offset_container_id);
+    if (!container)
+      container = root_;
+    if (!container || container == current || skip_container_offset)
+      break;
+
+    const gfx::RectF& container_bounds = container->data().relative_bounds.bounds;
+    bounds.Offset(container_bounds.x(), container_bounds.y());
+    int32_t scroll_x = 0;
+    int32_t scroll_y = 0;
+    if (container->data().GetIntAttribute(ax::wirram::IntAttribute::kScrollX, &scroll_x) &&
+        container->data().GetIntAttribute(ax::wirram::IntAttribute::kScrollY, &scroll_y)) {
+      bounds.Offset(-static_cast<float>(scroll_x), -static_cast<float>(scroll_y));
+    }
+
+    gfx::RectF intersection = bounds;
+    intersection.Intersect(container_bounds);
+    gfx::RectF clipped = bounds;
+    const bool clips_children =
+        container->data().GetBoolAttribute(ax::wirram::BoolAttribute::kClipsChildren);
+    if (clips_children) {
+      if (!intersection.IsEmpty()) {
+        clipped = intersection;
+      } else {
+        // Keep a one-unit sliver at the edge the node lies beyond.
+        if (clipped.x() >= container_bounds.width()) {
+          clipped.set_x(container_bounds.right() - 1);
+          clipped.set_width(1);
+        } else if (clipped.x() + clipped.width() <= 0) {
+          clipped.set_x(container_bounds.x());
+          clipped.set_width(1);
+        }
+        if (clipped.y() >= container_bounds.height()) {
+          clipped.set_y(container_bounds.bottom() - 1);
+          clipped.set_height(1);
+        } else if (clipped.y() + clipped.height() <= 0) {
+          clipped.set_y(container_bounds.y());
+          clipped.set_height(1);
+        }
+      }
+    }
+    if (clip_bounds)
+      bounds = clipped;
+    if (clips_children && intersection.IsEmpty() && !clipped.IsEmpty() && offscreen)
+      *offscreen = true;
+    current = container;
+  }
+
+  // A node without a size takes it from the nearest ancestor that has one.
+  if (bounds.width() == 0 && bounds.height() == 0) {
+    const AXNode* ancestor = node->parent();
+    while (ancestor && ancestor->data().relative_bounds.bounds.width() <= 0 &&
+           ancestor->data().relative_bounds.bounds.height() <= 0) {
+      ancestor = ancestor->parent();
+    }
+    if (ancestor && allow_recursion) {
+      const gfx::RectF ancestor_bounds = RelativeToTreeBoundsInternal(
+          ancestor, gfx::RectF(), nullptr, clip_bounds, skip_container_offset,
+          /*allow_recursion=*/false);
+      if (own_bounds.x() == 0 && own_bounds.y() == 0) {
+        bounds = ancestor_bounds;
+      } else {
+        bounds.set_width(std::max(0.0f, ancestor_bounds.right() - bounds.x()));
+        bounds.set_height(std::max(0.0f, ancestor_bounds.bottom() - bounds.y()));
+      }
+      if (offscreen)
+        *offscreen = true;
+    }
+  }
+  return bounds;
+}
+
+AXTableInfo* AXTree::GetTableInfo(const AXNode* const_table_node) const {
+  if (!const_table_node || const_table_node->tree() != this)
+    return nullptr;
+  // The cache is filled by lookups; the node and tree stay the caller's.
+  AXNode* table_node = const_cast<AXNode*>(const_table_node);
+  auto it = table_info_map_.find(table_node->id());
+  if (it != table_info_map_.end()) {
+    AXTableInfo* info = it->second.get();
+    if (info->valid() || info->Update())
+      return info;
+    table_info_map_.erase(it);
+    return nullptr;
+  }
+  std::unique_ptr<AXTableInfo> info = AXTableInfo::Create(const_cast<AXTree*>(this), table_node);
+  if (!info)
+    return nullptr;
+  AXTableInfo* result = info.get();
+  table_info_map_[table_node->id()] = std::move(info);
+  return result;
+}
+
+void AXTree::InvalidateAllTableInfos() {
+  for (auto& [id, info] : table_info_map_)
+    info->Invalidate();
 }
 
 }  // namespace ui

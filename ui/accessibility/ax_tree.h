@@ -16,6 +16,7 @@
 #include "ax_base/ax_tree_id.h"
 #include "ax_base/ax_tree_update.h"
 #include "base/observer_list.h"
+#include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
@@ -23,6 +24,7 @@ namespace ui {
 
 class AXLanguageDetectionManager;
 class AXNode;
+class AXTableInfo;
 class AXTreeUpdateState;
 
 // Kinds of refused updates, as samples of
@@ -83,6 +85,33 @@ class AX_EXPORT AXTree {
   std::optional<int> GetPosInSet(const AXNode& node);
   std::optional<int> GetSetSize(const AXNode& node);
 
+  // The ids of the nodes whose id-valued attribute |attr| names |dst_id|;
+  // empty for attributes that do not hold node ids.
+  std::set<int32_t> GetReverseRelations(ax::wirram::IntAttribute attr, int32_t dst_id) const;
+  std::set<int32_t> GetReverseRelations(ax::wirram::IntListAttribute attr,
+                                        int32_t dst_id) const;
+  // The ids of the nodes that name |tree_id| as their child tree.
+  std::set<int32_t> GetNodeIdsForChildTreeId(AXTreeID tree_id) const;
+  // Every tree id that some node names as its child tree.
+  std::set<AXTreeID> GetAllChildTreeIds() const;
+
+  // |node|'s bounds in the coordinates of the tree: the offset containers'
+  // origins, transforms and scroll offsets applied, and, with |clip_bounds|,
+  // clipped by containers that clip their children. |offscreen|, when given,
+  // is set to true (never cleared) when the node lies outside such a
+  // container or has no size of its own.
+  gfx::RectF GetTreeBounds(const AXNode* node, bool* offscreen = nullptr,
+                           bool clip_bounds = true) const;
+  // |bounds| given relative to |node|, in tree coordinates; with
+  // |skip_container_offset| only |node|'s own transform is applied.
+  gfx::RectF RelativeToTreeBounds(const AXNode* node, gfx::RectF bounds,
+                                  bool* offscreen = nullptr, bool clip_bounds = true,
+                                  bool skip_container_offset = false) const;
+
+  // The table information of a table-like node, built on first request and
+  // rebuilt after updates that touch the table; null for other nodes.
+  AXTableInfo* GetTableInfo(const AXNode* table_node) const;
+
   // "AXTree", the tree data's text, a line feed, then one line per node in
   // pre-order indented two spaces per level.
   std::string ToString() const;
@@ -109,6 +138,16 @@ class AX_EXPORT AXTree {
     tree_update_in_progress_ = set_tree_update_value;
   }
   AXNode* GetUnignoredAncestorFromId(int32_t node_id) const;
+
+  // Brings the reverse relations and the child-tree map from |node|'s
+  // current data to |new_data|.
+  void UpdateReverseRelations(AXNode* node, const AXNodeData& new_data);
+  gfx::RectF RelativeToTreeBoundsInternal(const AXNode* node, gfx::RectF bounds, bool* offscreen,
+                                          bool clip_bounds, bool skip_container_offset,
+                                          bool allow_recursion) const;
+  // Marks every cached table information stale, after an update failed
+  // while being applied.
+  void InvalidateAllTableInfos();
 
   // Dry run of an update.
   bool ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState* update_state);
@@ -213,6 +252,13 @@ class AX_EXPORT AXTree {
   bool has_pagination_support_ = false;
   std::unique_ptr<AXEvent> event_data_;
   std::unordered_map<int32_t, SetSizePosInSetEntry> node_set_size_pos_in_set_info_map_;
+  // Attribute, then target id, then the ids of the nodes naming the target.
+  std::map<ax::wirram::IntAttribute, std::map<int32_t, std::set<int32_t>>> int_reverse_relations_;
+  std::map<ax::wirram::IntListAttribute, std::map<int32_t, std::set<int32_t>>>
+      intlist_reverse_relations_;
+  std::map<AXTreeID, std::set<int32_t>> child_tree_id_reverse_map_;
+  // Filled by lookups on a const tree.
+  mutable std::unordered_map<int32_t, std::unique_ptr<AXTableInfo>> table_info_map_;
 };
 
 }  // namespace ui

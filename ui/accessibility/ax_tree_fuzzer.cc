@@ -8,13 +8,19 @@
 #include <stdint.h>
 
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "ax_base/ax_tree_id.h"
 #include "ax_base/ax_tree_update.h"
 #include "base/check.h"
 #include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+#include "ui/accessibility/ax_computed_node_data.h"
+#include "ui/accessibility/ax_dummy_tree_manager.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_observer.h"
@@ -35,6 +41,14 @@ class ByteReader {
   size_t pos_ = 0;
 };
 
+// The id the fuzzed tree takes when an update carries tree data; nodes may
+// name it as their child tree, and the tree may name it as its parent, so
+// that walks across trees meet a tree hosting itself.
+const ui::AXTreeID& SelfTreeId() {
+  static const ui::AXTreeID id = ui::AXTreeID::CreateNewAXTreeID();
+  return id;
+}
+
 ui::AXNodeData ReadNode(ByteReader& reader) {
   ui::AXNodeData data;
   data.id = reader.Id();
@@ -48,8 +62,10 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
     data.AddIntAttribute(ax::wirram::IntAttribute::kActivedescendantId, reader.Id());
   if (flags & 16)
     data.AddBoolAttribute(ax::wirram::BoolAttribute::kBusy, reader.Next() & 1);
-  if (flags & 32)
+  if (flags & 32) {
     data.SetName(std::string(1, static_cast<char>('a' + reader.Next() % 3)));
+    data.SetNameFrom(ax::wirram::NameFrom::kContents);
+  }
   if (flags & 64) {
     // Roles of ordered sets and their items.
     static constexpr ax::wirram::Role kSetRoles[] = {
@@ -60,7 +76,13 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
         ax::wirram::Role::kMenuListOption, ax::wirram::Role::kPopUpButton,
         ax::wirram::Role::kTreeGrid,      ax::wirram::Role::kRow,
         ax::wirram::Role::kRowGroup,      ax::wirram::Role::kComment,
-        ax::wirram::Role::kListBox,       ax::wirram::Role::kListBoxOption};
+        ax::wirram::Role::kListBox,       ax::wirram::Role::kListBoxOption,
+        ax::wirram::Role::kStaticText,    ax::wirram::Role::kInlineTextBox,
+        ax::wirram::Role::kCheckBox,      ax::wirram::Role::kTextField,
+        ax::wirram::Role::kImage,         ax::wirram::Role::kIframe,
+        ax::wirram::Role::kListMarker,    ax::wirram::Role::kLineBreak,
+        ax::wirram::Role::kGrid,          ax::wirram::Role::kCell,
+        ax::wirram::Role::kPortal,        ax::wirram::Role::kColorWell};
     data.role = kSetRoles[reader.Next() % std::size(kSetRoles)];
   }
   if (flags & 128) {
@@ -79,6 +101,37 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
       data.AddState(ax::wirram::State::kCollapsed);
     if (extras & 64)
       data.AddState(ax::wirram::State::kFocusable);
+    if (extras & 128) {
+      // Attributes read by the node's text, value and role queries.
+      const uint8_t more = reader.Next();
+      if (more & 1)
+        data.AddChildTreeId(SelfTreeId());
+      if (more & 2) {
+        std::vector<int32_t> offsets;
+        for (int i = reader.Next() % 5; i > 0; --i)
+          offsets.push_back(static_cast<int8_t>(reader.Next()));
+        data.AddIntListAttribute(ax::wirram::IntListAttribute::kCharacterOffsets, offsets);
+      }
+      if (more & 4)
+        data.AddIntAttribute(ax::wirram::IntAttribute::kTextDirection, reader.Next() % 6);
+      if (more & 8)
+        data.AddState(ax::wirram::State::kEditable);
+      if (more & 16)
+        data.AddBoolAttribute(ax::wirram::BoolAttribute::kEditableRoot, true);
+      if (more & 32) {
+        const int32_t color = static_cast<int32_t>(reader.Next() * 0x01010101u);
+        data.AddIntAttribute(ax::wirram::IntAttribute::kColor, color);
+        data.AddIntAttribute(ax::wirram::IntAttribute::kColorValue, color);
+      }
+      if (more & 64) {
+        data.AddHtmlAttribute("id", "x");
+        data.AddStringAttribute(ax::wirram::StringAttribute::kRole, "option");
+      }
+      if (more & 128) {
+        data.AddIntAttribute(ax::wirram::IntAttribute::kRestriction, reader.Next() % 4);
+        data.AddIntAttribute(ax::wirram::IntAttribute::kNameFrom, reader.Next() % 11);
+      }
+    }
   }
   const int child_count = reader.Next() % 6;
   for (int i = 0; i < child_count; ++i)
@@ -134,6 +187,119 @@ size_t CheckStructure(const ui::AXTree& tree) {
   return seen.size();
 }
 
+// Asks every node query of |node|, checking the answers that must agree with
+// each other. |settled| when every update applied: after a failed one the
+// stored unignored counts may be stale.
+void QueryNode(ui::AXNode& node, bool settled) {
+  // Unignored children: the iterator, indexed access, the siblings, the
+  // stored numbers and the computed ids agree.
+  std::vector<int32_t> ids;
+  ui::AXNode* previous = nullptr;
+  size_t index = 0;
+  for (auto it = node.UnignoredChildrenBegin(); it != node.UnignoredChildrenEnd();
+       ++it, ++index) {
+    ui::AXNode* child = it.get();
+    CHECK(!child->IsIgnored());
+    CHECK(node.GetUnignoredChildAtIndex(index) == child);
+    // The first unignored child of an ignored node may have a previous
+    // sibling outside it.
+    if (previous || !node.IsIgnored())
+      CHECK(child->GetPreviousUnignoredSibling() == previous);
+    if (settled && !node.IsIgnored()) {
+      CHECK(child->GetUnignoredIndexInParent() == index);
+      CHECK(child->GetUnignoredParent() == &node);
+    }
+    ids.push_back(child->id());
+    previous = child;
+  }
+  if (settled && !node.IsIgnored()) {
+    CHECK(node.GetUnignoredChildCount() == index)
+        << "node " << node.id() << " counts " << node.GetUnignoredChildCount() << " of " << index
+        << "\n" << node.tree()->ToString();
+    CHECK(!previous || !previous->GetNextUnignoredSibling());
+  }
+  node.ClearComputedNodeData();
+  const ui::AXComputedNodeData& computed = node.GetComputedNodeData();
+  CHECK(computed.GetOrComputeUnignoredChildIDs() == ids);
+  CHECK(computed.GetOrComputeUnignoredChildCount() == static_cast<int>(ids.size()));
+  CHECK(computed.GetOrComputeUnignoredParent() == node.GetUnignoredParent());
+  computed.GetOrComputeUnignoredIndexInParent();
+  computed.GetOrComputeIsDescendantOfPlatformLeaf();
+
+  // Navigation, with and without crossing into the tree itself.
+  node.GetDeepestFirstUnignoredChild();
+  node.GetDeepestLastUnignoredChild();
+  node.GetDeepestFirstChildCrossingTreeBoundary();
+  node.GetDeepestLastUnignoredChildCrossingTreeBoundary();
+  node.GetUnignoredParentCrossingTreeBoundary();
+  for (auto it = node.UnignoredChildrenCrossingTreeBoundaryBegin();
+       it != node.UnignoredChildrenCrossingTreeBoundaryEnd(); ++it) {
+    CHECK(it.get());
+  }
+  if (settled && !node.IsIgnored()) {
+    if (ui::AXNode* next = node.GetNextUnignoredInTreeOrder())
+      CHECK(next->GetPreviousUnignoredInTreeOrder() == &node);
+  }
+  const auto ancestors = node.GetAncestorsCrossingTreeBoundaryAsStack();
+  CHECK(!ancestors.empty());
+  ui::AXNode* top = ancestors.top();
+  if (top != &node) {
+    CHECK(node.IsDescendantOfCrossingTreeBoundary(top));
+    CHECK(top->CompareTo(node) == -1);
+    CHECK(node.CompareTo(*top) == 1);
+    CHECK(node.GetLowestCommonAncestor(*top) == top);
+  }
+  node.IsLeaf();
+  node.IsChildOfLeaf();
+  node.IsEmptyLeaf();
+  CHECK(node.GetLowestPlatformAncestor());
+  node.GetTextFieldInnerEditorElement();
+  node.IsInListMarker();
+  node.IsRootWebAreaForPresentationalIframe();
+
+  // Text: both encodings agree, offsets lie in the text, every hyperlink
+  // offset points at an embedded-object character.
+  const std::u16string text = node.GetTextContentUTF16();
+  CHECK(base::UTF8ToUTF16(node.GetTextContentUTF8()) == text);
+  for (auto attribute : {ax::wirram::IntListAttribute::kWordStarts,
+                         ax::wirram::IntListAttribute::kWordEnds,
+                         ax::wirram::IntListAttribute::kSentenceStarts,
+                         ax::wirram::IntListAttribute::kLineEnds}) {
+    for (int32_t offset : node.GetIntListAttribute(attribute))
+      CHECK(offset >= 0 && static_cast<size_t>(offset) <= text.size());
+  }
+  node.SetNeedsToUpdateHypertext();
+  const std::u16string hypertext = node.GetHypertext();
+  for (const auto& [offset, child_index] : node.GetHypertextOffsetToHyperlinkChildIndex()) {
+    CHECK(offset >= 0 && static_cast<size_t>(offset) < hypertext.size());
+    CHECK(hypertext[offset] == ui::AXNode::kEmbeddedObjectCharacterUTF16[0]);
+    CHECK(child_index >= 0);
+  }
+  const int length16 = node.GetTextContentLengthUTF16();
+  const int length8 = node.GetTextContentLengthUTF8();
+  for (int start : {-1, 0, 1, length16}) {
+    node.GetTextContentRangeBoundsUTF16(start, length16);
+    node.GetTextContentRangeBoundsUTF16(length16, start);
+  }
+  for (int start : {-1, 0, 1, length8})
+    node.GetTextContentRangeBoundsUTF8(start, length8);
+  node.GetNameUTF8();
+  node.GetValueForControl();
+  node.GetLanguage();
+  node.ComputeColor();
+  node.ComputeBackgroundColor();
+  node.HasVisibleCaretOrSelection();
+  node.GetStringAttribute(ax::wirram::StringAttribute::kValue);
+
+  // Role predicates.
+  node.GetCollapsedMenuListSelectAncestor();
+  node.IsFocusable();
+  node.IsReadOnlyOrDisabled();
+  node.GetSelectionContainer();
+  node.IsOrderedSetItem();
+  node.IsOrderedSet();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -146,9 +312,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
 
   ByteReader reader(data, size);
-  ui::AXTree tree;
+  // Held by a manager, so that the tree can host itself.
+  ui::AXDummyTreeManager manager(std::make_unique<ui::AXTree>());
+  ui::AXTree& tree = *manager.GetTree();
   ReadingObserver observer;
   tree.AddObserver(&observer);
+  // Whether every update so far applied: a failed one may leave stored
+  // unignored counts stale for later ones.
+  bool all_applied = true;
   for (int round = 0; round < 8 && !reader.empty(); ++round) {
     ui::AXTreeUpdate update;
     update.root_id = reader.Id();
@@ -158,6 +329,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (header & 2) {
       update.has_tree_data = true;
       update.tree_data.focus_id = reader.Id();
+      update.tree_data.tree_id = SelfTreeId();
+      if (header & 4)
+        update.tree_data.parent_tree_id = SelfTreeId();
+      if (header & 8) {
+        update.tree_data.sel_anchor_object_id = reader.Id();
+        update.tree_data.sel_focus_object_id = reader.Id();
+        update.tree_data.sel_focus_offset = reader.Next() % 4;
+      }
       update.tree_data.title = std::string(1, static_cast<char>('A' + (header >> 4)));
     }
     const int node_count = reader.Next() % 16;
@@ -165,6 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       update.nodes.push_back(ReadNode(reader));
 
     const bool ok = tree.Unserialize(update);
+    all_applied = all_applied && ok;
     const size_t reachable = CheckStructure(tree);
     CHECK(!tree.GetTreeUpdateInProgressState());
     CHECK(!tree.GetUpdateEventData());
@@ -183,6 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     node->GetRole() == ax::wirram::Role::kSelectComboBox;
         CHECK(!pos || *pos >= 1 || own_attributes);
         CHECK(!size || *size >= 0 || own_attributes);
+        if (pass == 0)
+          QueryNode(*node, all_applied);
         stack.insert(stack.end(), node->children().begin(), node->children().end());
       }
     }

@@ -674,3 +674,183 @@ TEST(AXTreeUpdate, FailedUpdateKeepsChildIdsTrue) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+using ax::wirram::IntListAttribute;
+
+TEST(AXTreeReverseRelations, FollowTheCurrentData) {
+  AXNodeData five = Node(5);
+  five.AddIntAttribute(IntAttribute::kActivedescendantId, 7);
+  five.AddIntAttribute(IntAttribute::kScrollX, 7);  // not a node id
+  five.AddIntListAttribute(IntListAttribute::kLabelledbyIds, {7, 8});
+  AXNodeData six = Node(6);
+  six.AddIntListAttribute(IntListAttribute::kLabelledbyIds, {7, 0});
+  AXTree tree(Update(1, {Node(1, {5, 6}), five, six}));
+
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kActivedescendantId, 7), ElementsAre(5));
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kScrollX, 7), testing::IsEmpty());
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 7), ElementsAre(5, 6));
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 0), ElementsAre(6));
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 8), ElementsAre(5));
+
+  // A value of 0 removes the relation.
+  five.AddIntAttribute(IntAttribute::kActivedescendantId, 0);
+  ASSERT_TRUE(tree.Unserialize(Update(1, {five})));
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kActivedescendantId, 7), testing::IsEmpty());
+
+  // A destroyed source leaves every map.
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(1, {6})})));
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 7), ElementsAre(6));
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 8), testing::IsEmpty());
+
+  // A repeated attribute counts with the value its getter sees, so a later
+  // change leaves nothing behind.
+  AXNodeData repeated = Node(6);
+  repeated.int_attributes = {{IntAttribute::kActivedescendantId, 3},
+                             {IntAttribute::kActivedescendantId, 4}};
+  ASSERT_TRUE(tree.Unserialize(Update(1, {repeated})));
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kActivedescendantId, 3), testing::IsEmpty());
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kActivedescendantId, 4), ElementsAre(6));
+  repeated.int_attributes = {{IntAttribute::kActivedescendantId, 4}};
+  ASSERT_TRUE(tree.Unserialize(Update(1, {repeated})));
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(6)})));
+  EXPECT_THAT(tree.GetReverseRelations(IntAttribute::kActivedescendantId, 4), testing::IsEmpty());
+
+  tree.Destroy();
+  EXPECT_THAT(tree.GetReverseRelations(IntListAttribute::kLabelledbyIds, 7), testing::IsEmpty());
+}
+
+TEST(AXTreeReverseRelations, ChildTrees) {
+  const AXTreeID child_tree = AXTreeID::CreateNewAXTreeID();
+  AXNodeData two = Node(2);
+  two.AddChildTreeId(child_tree);
+  AXNodeData three = Node(3);
+  three.AddChildTreeId(child_tree);
+  AXTree tree(Update(1, {Node(1, {2, 3}), two, three}));
+  EXPECT_THAT(tree.GetNodeIdsForChildTreeId(child_tree), ElementsAre(2, 3));
+  EXPECT_THAT(tree.GetAllChildTreeIds(), ElementsAre(child_tree));
+
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(1, {3})})));
+  EXPECT_THAT(tree.GetNodeIdsForChildTreeId(child_tree), ElementsAre(3));
+  ASSERT_TRUE(tree.Unserialize(Update(1, {Node(3)})));
+  EXPECT_THAT(tree.GetNodeIdsForChildTreeId(child_tree), testing::IsEmpty());
+  EXPECT_THAT(tree.GetAllChildTreeIds(), testing::IsEmpty());
+}
+
+struct BoundsSpec {
+  int32_t id;
+  std::vector<int32_t> children;
+  gfx::RectF rect;
+  int32_t container = -1;
+  std::vector<std::pair<IntAttribute, int32_t>> ints = {};
+  bool clips = false;
+  float scale = 1;
+};
+
+AXNodeData BoundsNode(const BoundsSpec& spec) {
+  AXNodeData data = Node(spec.id, spec.children);
+  data.relative_bounds.bounds = spec.rect;
+  data.relative_bounds.offset_container_id = spec.container;
+  for (const auto& [attr, value] : spec.ints)
+    data.AddIntAttribute(attr, value);
+  if (spec.clips)
+    data.AddBoolAttribute(BoolAttribute::kClipsChildren, true);
+  if (spec.scale != 1) {
+    data.relative_bounds.transform = std::make_unique<gfx::Transform>();
+    data.relative_bounds.transform->Scale(spec.scale, spec.scale);
+  }
+  return data;
+}
+
+TEST(AXTreeBounds, InTreeCoordinates) {
+  const IntAttribute kScrollX = IntAttribute::kScrollX;
+  const IntAttribute kScrollY = IntAttribute::kScrollY;
+  struct Case {
+    const char* name;
+    std::vector<BoundsSpec> nodes;  // the first is the root
+    int32_t node;
+    bool clip;
+    gfx::RectF expected;
+    bool offscreen;
+  };
+  const std::vector<Case> cases = {
+      {"the root's origin moves its children",
+       {{1, {2}, {10, 20, 100, 100}}, {2, {}, {5, 5, 10, 10}}}, 2, true, {15, 25, 10, 10}, false},
+      {"nested offset containers",
+       {{1, {2}, {0, 0, 800, 600}}, {2, {3}, {100, 100, 200, 200}}, {3, {}, {10, 10, 5, 5}, 2}},
+       3, true, {110, 110, 5, 5}, false},
+      {"a container's transform maps what it contains",
+       {{1, {2}, {0, 0, 800, 600}}, {2, {3}, {10, 10, 100, 100}, -1, {}, false, 2},
+        {3, {}, {5, 5, 10, 10}, 2}},
+       3, true, {30, 30, 20, 20}, false},
+      {"a container scrolled both ways",
+       {{1, {2}, {0, 0, 800, 600}},
+        {2, {3}, {0, 0, 100, 100}, -1, {{kScrollX, 30}, {kScrollY, 40}}},
+        {3, {}, {50, 50, 10, 10}, 2}},
+       3, true, {20, 10, 10, 10}, false},
+      {"scrolled one way only: no scrolling",
+       {{1, {2}, {0, 0, 800, 600}}, {2, {3}, {0, 0, 100, 100}, -1, {{kScrollX, 30}}},
+        {3, {}, {50, 50, 10, 10}, 2}},
+       3, true, {50, 50, 10, 10}, false},
+      {"past the right of a clipping container: a sliver at its edge",
+       {{1, {2}, {0, 0, 100, 100}, -1, {}, true}, {2, {}, {200, 0, 10, 10}}}, 2, true,
+       {99, 0, 1, 10}, true},
+      {"past the right, not clipped: offscreen all the same",
+       {{1, {2}, {0, 0, 100, 100}, -1, {}, true}, {2, {}, {200, 0, 10, 10}}}, 2, false,
+       {200, 0, 10, 10}, true},
+      {"past the left and the bottom",
+       {{1, {2}, {0, 0, 100, 100}, -1, {}, true}, {2, {}, {-20, 150, 10, 10}}}, 2, true,
+       {0, 99, 1, 1}, true},
+      {"partly inside a clipping container",
+       {{1, {2}, {0, 0, 100, 100}, -1, {}, true}, {2, {}, {90, 0, 20, 10}}}, 2, true,
+       {90, 0, 10, 10}, false},
+      {"outside a container that does not clip",
+       {{1, {2}, {0, 0, 100, 100}}, {2, {}, {200, 0, 10, 10}}}, 2, true, {200, 0, 10, 10},
+       false},
+      {"no size: the union of the children",
+       {{1, {2}, {0, 0, 100, 100}}, {2, {3, 4}, {10, 10, 0, 0}}, {3, {}, {10, 10, 5, 5}},
+        {4, {}, {20, 20, 5, 5}}},
+       2, true, {10, 10, 15, 15}, false},
+      {"no size, no children: up to the ancestor's far edges",
+       {{1, {2}, {0, 0, 100, 50}}, {2, {}, {5, 5, 0, 0}}}, 2, true, {5, 5, 95, 45}, true},
+      {"no size at the origin: the ancestor's bounds",
+       {{1, {2}, {0, 0, 100, 50}}, {2, {}, {0, 0, 0, 0}}}, 2, true, {0, 0, 100, 50}, true},
+      {"the container is the node itself",
+       {{1, {2}, {0, 0, 100, 50}}, {2, {}, {7, 7, 3, 3}, 2}}, 2, true, {7, 7, 3, 3}, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    AXTreeUpdate update;
+    update.root_id = test.nodes.front().id;
+    for (const BoundsSpec& spec : test.nodes)
+      update.nodes.push_back(BoundsNode(spec));
+    AXTree tree(update);
+    bool offscreen = false;
+    EXPECT_EQ(tree.GetTreeBounds(tree.GetFromId(test.node), &offscreen, test.clip),
+              test.expected);
+    EXPECT_EQ(offscreen, test.offscreen);
+  }
+}
+
+TEST(AXTreeBounds, RelativeRectsAndContainerCycles) {
+  AXTree tree(Update(1, {BoundsNode({1, {2}, {0, 0, 800, 600}}),
+                         BoundsNode({2, {3}, {10, 10, 100, 100}, -1, {}, false, 2}),
+                         BoundsNode({3, {}, {5, 5, 10, 10}, 2})}));
+  EXPECT_EQ(tree.RelativeToTreeBounds(tree.GetFromId(2), gfx::RectF(1, 1, 2, 2)),
+            gfx::RectF(22, 22, 4, 4));
+  // Skipping offsets applies only the node's own transform.
+  EXPECT_EQ(tree.RelativeToTreeBounds(tree.GetFromId(2), gfx::RectF(1, 1, 2, 2), nullptr, true,
+                                      /*skip_container_offset=*/true),
+            gfx::RectF(2, 2, 4, 4));
+
+  // Offset containers that name each other end the walk.
+  AXTree cycle(Update(1, {BoundsNode({1, {2, 3}, {0, 0, 800, 600}}),
+                          BoundsNode({2, {}, {10, 0, 10, 10}, 3}),
+                          BoundsNode({3, {}, {0, 10, 10, 10}, 2})}));
+  EXPECT_EQ(cycle.GetTreeBounds(cycle.GetFromId(2)).size(), gfx::SizeF(10, 10));
+}
+
+}  // namespace
+}  // namespace ui

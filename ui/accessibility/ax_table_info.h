@@ -1,0 +1,119 @@
+#ifndef UI_ACCESSIBILITY_AX_TABLE_INFO_H_
+#define UI_ACCESSIBILITY_AX_TABLE_INFO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/accessibility/ax_export.h"
+
+namespace ui {
+
+class AXNode;
+class AXTree;
+
+// The computed structure of one table-like node (table, grid, tree grid):
+// its rows, the cell at every row and column, the headers, the caption and
+// the row and column counts. Built from the unignored subtree of the table
+// node; missing, non-positive and contradictory indices and spans given by
+// authors are mended by the build rules, never reported.
+//
+// Sizes come from authors, so they are bounded. The grid has at most
+// kMaxTableDimension columns, then at most kMaxTableDimension rows and
+// kMaxTableSlots slots; what lies beyond is cut off the grid and the counts,
+// and cells there keep their records but cover no slot of the grid. Placing
+// the cells enters at most kMaxTableSlots slots that can show: a cell that
+// would go past it has its spans cut down (to a single slot once nothing is
+// left).
+class AX_EXPORT AXTableInfo {
+ public:
+  static constexpr uint64_t kMaxTableSlots = uint64_t{1} << 20;
+  static constexpr uint64_t kMaxTableDimension = uint64_t{1} << 16;
+
+  struct CellData {
+    AXNode* cell = nullptr;
+    uint64_t col_index = 0;
+    uint64_t row_index = 0;
+    uint64_t col_span = 1;
+    uint64_t row_span = 1;
+    uint64_t aria_col_index = 0;
+    uint64_t aria_row_index = 0;
+  };
+
+  // Null unless |table_node| has a table-like role; else built already.
+  static std::unique_ptr<AXTableInfo> Create(AXTree* tree, AXNode* table_node);
+
+  AXTableInfo(const AXTableInfo&) = delete;
+  AXTableInfo& operator=(const AXTableInfo&) = delete;
+  virtual ~AXTableInfo();
+
+  // Rebuilds everything; false, changing nothing, when the table node is no
+  // longer table-like.
+  bool Update();
+  void Invalidate() { valid_ = false; }
+  bool valid() const { return valid_; }
+
+  // The cell id grid, one line per row: "|7 |12|\n".
+  std::string ToString() const;
+
+  uint64_t row_count = 0;
+  uint64_t col_count = 0;
+  // Per column (row) the header cells covering it.
+  std::vector<std::vector<int32_t>> col_headers;
+  std::vector<std::vector<int32_t>> row_headers;
+  // Every header id, once per header list it was added to.
+  std::vector<int32_t> all_headers;
+  int32_t caption_id = 0;
+  // row_count rows by col_count columns; 0 where no cell covers the slot.
+  std::vector<std::vector<int32_t>> cell_ids;
+  std::vector<CellData> cell_data_vector;
+  std::vector<int32_t> unique_cell_ids;
+  // Generated column nodes and a header container, when built.
+  std::vector<std::unique_ptr<AXNode>> extra_mac_nodes;
+  std::map<int32_t, size_t> cell_id_to_index;
+  std::map<int32_t, size_t> row_id_to_index;
+  std::vector<AXNode*> row_nodes;
+  // As the table node gives them; -1 (undetermined) is never changed.
+  int32_t aria_row_count = 0;
+  int32_t aria_col_count = 0;
+
+ private:
+  friend class AXTableInfoTestPeer;
+
+  AXTableInfo(AXTree* tree, AXNode* table_node);
+
+  void ClearVectors();
+  void FindRowsAndCells(std::vector<std::vector<AXNode*>>* cell_nodes_per_row);
+  void BuildCellDataVectorFromRowAndCellNodes(
+      const std::vector<std::vector<AXNode*>>& cell_nodes_per_row);
+  void BuildCellAndHeaderVectorsFromCellData();
+
+  // Column nodes and a header container node, made up for platforms that
+  // want them; the library itself never builds them.
+  void UpdateExtraMacNodes();
+  void ClearExtraMacNodes();
+  std::unique_ptr<AXNode> CreateExtraMacColumnNode(size_t col_index);
+  std::unique_ptr<AXNode> CreateExtraMacTableHeaderNode();
+  void UpdateExtraMacColumnNodeAttributes(size_t col_index);
+
+  AXTree* const tree_;
+  AXNode* const table_node_;
+  bool valid_ = false;
+
+  // Occupied slots while cells are placed: (row, column) to the index of the
+  // covering cell in cell_data_vector. Emptied after each build.
+  struct SlotHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& slot) const {
+      return std::hash<uint64_t>()(slot.first * 0x9E3779B97F4A7C15ull ^ slot.second);
+    }
+  };
+  std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, SlotHash> incremental_slot_map_;
+};
+
+}  // namespace ui
+
+#endif  // UI_ACCESSIBILITY_AX_TABLE_INFO_H_

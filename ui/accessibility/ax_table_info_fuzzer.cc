@@ -1,0 +1,195 @@
+// Applies a few updates of table-shaped trees, with author indices, spans and
+// counts from the bytes (huge ones included), and after each asks every node
+// for its table information, its table queries and its bounds. The grid must
+// stay within the slot limit and agree with the cell records.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "ax_base/ax_role_properties.h"
+#include "ax_base/ax_tree_update.h"
+#include "base/check.h"
+#include "base/logging.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_table_info.h"
+#include "ui/accessibility/ax_tree.h"
+
+namespace {
+
+using ax::wirram::IntAttribute;
+using ax::wirram::Role;
+
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return pos_ >= size_; }
+  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  int32_t Id() { return Next() % 20; }
+  // Mostly small, now and then large or at the edges of the range (these
+  // build tables at the size limits, which is slow, so they are rare).
+  int32_t Value() {
+    const uint8_t byte = Next();
+    if (byte < 4)
+      return std::numeric_limits<int32_t>::max();
+    if (byte < 8)
+      return std::numeric_limits<int32_t>::min();
+    if (byte < 16)
+      return (byte & 7) << 14;
+    return (byte & 15) - 3;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+constexpr Role kRoles[] = {
+    Role::kTable,           Role::kGrid,         Role::kTreeGrid,        Role::kLayoutTable,
+    Role::kRow,             Role::kRow,          Role::kLayoutTableRow,  Role::kCell,
+    Role::kCell,            Role::kColumnHeader, Role::kRowHeader,       Role::kLayoutTableCell,
+    Role::kCaption,         Role::kGenericContainer, Role::kGroup,       Role::kRowGroup,
+    Role::kStaticText,      Role::kNone,
+};
+
+constexpr IntAttribute kAttributes[] = {
+    IntAttribute::kTableRowCount,       IntAttribute::kTableColumnCount,
+    IntAttribute::kAriaRowCount,        IntAttribute::kAriaColumnCount,
+    IntAttribute::kTableRowIndex,       IntAttribute::kTableCellRowIndex,
+    IntAttribute::kTableCellColumnIndex, IntAttribute::kTableCellRowSpan,
+    IntAttribute::kTableCellColumnSpan, IntAttribute::kAriaCellRowIndex,
+    IntAttribute::kAriaCellColumnIndex, IntAttribute::kScrollX,
+    IntAttribute::kScrollY,
+};
+
+ui::AXNodeData ReadNode(ByteReader& reader) {
+  ui::AXNodeData data;
+  data.id = reader.Id();
+  const uint8_t flags = reader.Next();
+  data.role = kRoles[flags % std::size(kRoles)];
+  if (flags & 0x80)
+    data.AddState(ax::wirram::State::kIgnored);
+  const int attributes = reader.Next() % 4;
+  for (int i = 0; i < attributes; ++i)
+    data.AddIntAttribute(kAttributes[reader.Next() % std::size(kAttributes)], reader.Value());
+  const uint8_t bounds = reader.Next();
+  if (bounds & 1) {
+    data.relative_bounds.bounds =
+        gfx::RectF(reader.Next() % 64, reader.Next() % 64, reader.Next() % 32, reader.Next() % 32);
+  }
+  if (bounds & 2)
+    data.relative_bounds.offset_container_id = reader.Id();
+  if (bounds & 4)
+    data.AddBoolAttribute(ax::wirram::BoolAttribute::kClipsChildren, true);
+  if (bounds & 8) {
+    data.relative_bounds.transform = std::make_unique<gfx::Transform>();
+    data.relative_bounds.transform->Scale(1 + reader.Next() % 3, 1);
+  }
+  const int child_count = reader.Next() % 5;
+  for (int i = 0; i < child_count; ++i)
+    data.child_ids.push_back(reader.Id());
+  return data;
+}
+
+void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
+  CHECK(info.valid());
+  const uint64_t limit = ui::AXTableInfo::kMaxTableSlots;
+  CHECK(info.row_count * info.col_count <= limit);
+  CHECK(info.row_count <= ui::AXTableInfo::kMaxTableDimension);
+  CHECK(info.col_count <= ui::AXTableInfo::kMaxTableDimension);
+  CHECK(info.cell_ids.size() == info.row_count);
+  CHECK(info.row_headers.size() == info.row_count);
+  CHECK(info.col_headers.size() == info.col_count);
+  CHECK(info.cell_data_vector.size() == info.unique_cell_ids.size());
+  CHECK(info.cell_id_to_index.size() == info.unique_cell_ids.size());
+  CHECK(info.row_id_to_index.size() == info.row_nodes.size());
+  std::set<int32_t> cells(info.unique_cell_ids.begin(), info.unique_cell_ids.end());
+  for (size_t r = 0; r < info.cell_ids.size(); ++r) {
+    CHECK(info.cell_ids[r].size() == info.col_count);
+    for (size_t c = 0; c < info.cell_ids[r].size(); ++c) {
+      const int32_t id = info.cell_ids[r][c];
+      if (id == 0)
+        continue;
+      CHECK(cells.count(id));
+      // The cell covering a slot says it does.
+      const ui::AXTableInfo::CellData& data = info.cell_data_vector[info.cell_id_to_index.at(id)];
+      CHECK(data.row_index <= r && r < data.row_index + data.row_span);
+      CHECK(data.col_index <= c && c < data.col_index + data.col_span);
+    }
+  }
+  for (const ui::AXTableInfo::CellData& data : info.cell_data_vector) {
+    CHECK(tree.GetFromId(data.cell->id()) == data.cell);
+    CHECK(data.row_span >= 1 && data.col_span >= 1);
+  }
+  CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
+  info.ToString();
+}
+
+void AskEveryNode(ui::AXTree& tree) {
+  if (!tree.root())
+    return;
+  std::vector<ui::AXNode*> stack{tree.root()};
+  while (!stack.empty()) {
+    ui::AXNode* node = stack.back();
+    stack.pop_back();
+    if (ui::IsTableLike(node->GetRole())) {
+      const ui::AXTableInfo* info = tree.GetTableInfo(node);
+      CHECK(info);
+      CheckTableInfo(tree, *info);
+      CHECK(tree.GetTableInfo(node) == info);
+    }
+    node->GetTableRowCount();
+    node->GetTableAriaColCount();
+    node->GetTableCaption();
+    node->GetTableCellFromIndex(node->id() % 3);
+    node->GetTableCellFromCoords(node->id() % 3, node->id() % 2);
+    node->GetTableColHeaderNodeIds();
+    node->GetTableRowHeaderNodeIds(1);
+    node->GetTableRowRowIndex();
+    node->GetTableCellIndex();
+    node->GetTableCellColIndex();
+    node->GetTableCellAriaRowIndex();
+    node->GetTableCellColSpan();
+    std::vector<ui::AXNode*> headers;
+    node->GetTableCellColHeaders(&headers);
+    node->GetTableCellRowHeaders(&headers);
+    for (ui::AXNode* header : headers)
+      CHECK(tree.GetFromId(header->id()) == header);
+    node->GetTableAncestor();
+    bool offscreen = false;
+    tree.GetTreeBounds(node, &offscreen, node->id() & 1);
+    stack.insert(stack.end(), node->children().begin(), node->children().end());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
+
+  ByteReader reader(data, size);
+  ui::AXTree tree;
+  for (int round = 0; round < 6 && !reader.empty(); ++round) {
+    ui::AXTreeUpdate update;
+    update.root_id = reader.Id();
+    if (reader.Next() & 1)
+      update.node_id_to_clear = reader.Id();
+    const int node_count = reader.Next() % 16;
+    for (int i = 0; i < node_count; ++i)
+      update.nodes.push_back(ReadNode(reader));
+    tree.Unserialize(update);
+    AskEveryNode(tree);
+  }
+  return 0;
+}
