@@ -37,6 +37,16 @@ if(NV_BUILD_BENCHMARKS)
   if(NOT RapidJSON_FOUND AND NOT EXISTS /usr/include/rapidjson/document.h)
     message(FATAL_ERROR "RapidJSON not found: run scripts/setup.sh")
   endif()
+  # Wire formats compared with the IPC runtime's.
+  find_package(FlatBuffers CONFIG QUIET)
+  if(NOT FlatBuffers_FOUND OR NOT TARGET flatbuffers::flatc)
+    message(FATAL_ERROR "FlatBuffers (libflatbuffers-dev, flatbuffers-compiler) not found: "
+                        "run scripts/setup.sh")
+  endif()
+  find_package(CapnProto CONFIG QUIET)
+  if(NOT CapnProto_FOUND OR NOT CAPNP_EXECUTABLE OR NOT CAPNPC_CXX_EXECUTABLE)
+    message(FATAL_ERROR "Cap'n Proto (capnproto, libcapnp-dev) not found: run scripts/setup.sh")
+  endif()
 endif()
 
 find_package(absl CONFIG QUIET)

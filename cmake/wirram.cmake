@@ -10,6 +10,10 @@
 # generated root on its public include path, so code writes
 # #include "dir/foo.wirram.h".
 #
+# TYPEMAPS (JSON, see tools/wirram_bindings/README.md) carry IDL types as
+# hand-written C++ types; the typemaps of the IMPORTS (also indirect ones)
+# apply as well.
+#
 # A file is generated again when it or another source of the target, a
 # .wirram file of its IMPORTS (also indirect ones), a typemap or any Python
 # file of the compiler changes.
@@ -48,12 +52,23 @@ function(add_wirram_module)
     list(APPEND import_files ${files})
   endforeach()
 
-  set(typemap_args)
+  # Typemaps of imported modules apply here too: a type is carried as the
+  # same C++ type wherever it is used.
   set(typemap_files)
+  foreach(imp IN LISTS ARG_IMPORTS)
+    get_target_property(imp_typemaps ${imp} NV_WIRRAM_TYPEMAPS)
+    if(imp_typemaps)
+      list(APPEND typemap_files ${imp_typemaps})
+    endif()
+  endforeach()
   foreach(tm IN LISTS ARG_TYPEMAPS)
     get_filename_component(tm_abs "${tm}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND typemap_args --typemap "${tm_abs}")
     list(APPEND typemap_files "${tm_abs}")
+  endforeach()
+  list(REMOVE_DUPLICATES typemap_files)
+  set(typemap_args)
+  foreach(tm IN LISTS typemap_files)
+    list(APPEND typemap_args --typemap "${tm}")
   endforeach()
 
   set(own_files)
@@ -95,5 +110,6 @@ function(add_wirram_module)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
   set(all_files ${own_files} ${import_files})
   list(REMOVE_DUPLICATES all_files)
-  set_target_properties(${ARG_NAME} PROPERTIES NV_WIRRAM_ALL_FILES "${all_files}")
+  set_target_properties(${ARG_NAME} PROPERTIES NV_WIRRAM_ALL_FILES "${all_files}"
+                                               NV_WIRRAM_TYPEMAPS "${typemap_files}")
 endfunction()

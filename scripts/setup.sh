@@ -10,6 +10,7 @@ PACKAGES=(
   libyuv-dev libvpx-dev libavutil-dev lzma-dev
   libicu-dev libpixman-1-dev libcairo2-dev
   rapidjson-dev libeigen3-dev
+  libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "base/containers/flat_map.h"
 #include "base/memory/platform_shared_memory_region.h"
 #include "wirra/public/cpp/bindings/array_data_view.h"
+#include "wirra/public/cpp/bindings/lib/associated_endpoint_serialization.h"
 #include "wirra/public/cpp/bindings/lib/handle_serialization.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/send_message.h"
@@ -147,6 +148,16 @@ TEST(WirraSerializationTest, NumberArraysAndViews) {
   ASSERT_TRUE(
       (Serializer<ArrayDataView<int16_t>, std::vector<int16_t>>::Deserialize(nullptr, &output)));
   EXPECT_TRUE(output.empty());
+
+  // Elements copied from an iterator into an array allocated beforehand.
+  const std::vector<float> floats = {0.5f, -1.0f, 2.0f};
+  MessageFragment<Array_Data<float>> array(message);
+  array.AllocateArrayData(2);
+  ArrayIterator<std::vector<float>> iterator(floats);
+  Serializer<ArrayDataView<float>, std::vector<float>>::SerializeElements(iterator, array);
+  EXPECT_EQ(array->at(0), 0.5f);
+  EXPECT_EQ(array->at(1), -1.0f);
+  EXPECT_EQ(iterator.GetNext(), 2.0f);
 }
 
 TEST(WirraSerializationTest, MapsWriteKeysThenValuesAndReadFirstKeyWins) {
@@ -334,19 +345,30 @@ TEST(WirraHandleTest, SharedMemoryRegionsAndWrongKinds) {
 
 TEST(WirraHandleTest, AssociatedEndpoints) {
   Message message(1, 0, 0, 0, nullptr);
+  ScopedInterfaceEndpointHandle a0, a1, b0, b1;
+  ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&a0, &a1);
+  ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&b0, &b1);
   AssociatedEndpointHandle_Data first, absent;
-  AssociatedInterface_Data remote;
-  SerializeAssociatedEndpoint(5, message, &first);
-  SerializeAssociatedEndpoint(kInvalidInterfaceId, message, &absent);
-  SerializeAssociatedInterfaceInfo(9, 2, message, &remote);
+  AssociatedInterface_Data remote, absent_remote;
+  SerializeAssociatedEndpoint(std::move(a0), message, &first);
+  SerializeAssociatedEndpoint(ScopedInterfaceEndpointHandle(), message, &absent);
+  SerializeAssociatedInterfaceInfo(std::move(b0), 2, message, &remote);
+  SerializeAssociatedInterfaceInfo(ScopedInterfaceEndpointHandle(), 3, message, &absent_remote);
   EXPECT_EQ(first.value, 0u);
   EXPECT_FALSE(absent.is_valid());
   EXPECT_EQ(remote.handle.value, 1u);
   EXPECT_EQ(remote.version, 2u);
-  EXPECT_EQ(message.associated_endpoint_ids(), (std::vector<uint32_t>{5, 9}));
-  EXPECT_EQ(DeserializeAssociatedEndpointHandle(remote.handle, message), 9u);
-  EXPECT_EQ(DeserializeAssociatedEndpointHandle(remote.handle, message), kInvalidInterfaceId);
-  EXPECT_EQ(DeserializeAssociatedEndpointHandle(absent, message), kInvalidInterfaceId);
+  EXPECT_FALSE(absent_remote.handle.is_valid());
+  EXPECT_EQ(absent_remote.version, 0u);
+  EXPECT_EQ(message.associated_endpoint_ids().size(), 2u);
+  // Each endpoint is taken out once.
+  ScopedInterfaceEndpointHandle out;
+  DeserializeAssociatedEndpointHandle(remote.handle, message, &out);
+  EXPECT_TRUE(out.is_valid());
+  DeserializeAssociatedEndpointHandle(remote.handle, message, &out);
+  EXPECT_FALSE(out.is_valid());
+  DeserializeAssociatedEndpointHandle(absent, message, &out);
+  EXPECT_FALSE(out.is_valid());
 }
 
 }  // namespace

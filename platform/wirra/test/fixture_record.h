@@ -322,7 +322,14 @@ inline void WriteOuter(Outer& input, wi::MessageFragment<Outer_Data>& fragment, 
   fragment->color = static_cast<int32_t>(input.color);
   wi::Serializer<PlatformHandleDataView, PlatformHandle>::Serialize(input.fence, &fragment->fence,
                                                                    &message);
-  wi::SerializeAssociatedEndpoint(input.endpoint, message, &fragment->endpoint);
+  // A raw endpoint id in the message's list, as the router writes it.
+  if (input.endpoint == kInvalidInterfaceId) {
+    fragment->endpoint.value = wi::kEncodedInvalidHandleValue;
+  } else {
+    std::vector<uint32_t>* ids = message.mutable_associated_endpoint_ids();
+    fragment->endpoint.value = static_cast<uint32_t>(ids->size());
+    ids->push_back(input.endpoint);
+  }
 
   if (input.pair) {
     wi::MessageFragment<wi::Array_Data<wi::Pointer<Inner_Data>>> pair(message);
@@ -418,7 +425,9 @@ inline bool ReadOuter(const Outer_Data* data, Message& message, Outer* output) {
   output->color = static_cast<Color>(data->color);
   wi::Serializer<PlatformHandleDataView, PlatformHandle>::Deserialize(&data->fence, &output->fence,
                                                                      &message);
-  output->endpoint = wi::DeserializeAssociatedEndpointHandle(data->endpoint, message);
+  output->endpoint = data->endpoint.is_valid()
+                         ? message.TakeAssociatedEndpointId(data->endpoint.value)
+                         : kInvalidInterfaceId;
   if (const auto* pair = data->pair.Get()) {
     output->pair.emplace();
     for (uint32_t i = 0; i < pair->size(); ++i) {

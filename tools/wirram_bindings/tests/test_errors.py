@@ -62,8 +62,6 @@ SEMANTIC = [
     ("module m;\nenum E { kA };\nstruct S { E? e; };\n",
      ["3:12: enum type 'E' cannot be nullable; declare a separate presence "
       "flag"]),
-    ("module m;\nstruct S { array<bool> flags; };\n",
-     ["2:18: arrays of bool are not supported"]),
     ("module m;\nstruct T {};\nstruct S { map<T, int32> m; };\n",
      ["3:16: map key type must be a number, an enum or a string, not 'm.T'"]),
     ("module m;\nstruct S { pending_remote<S> r; };\n",

@@ -162,7 +162,7 @@ class FilesAndConstantsTest(unittest.TestCase):
             self.assertIn(line, shared)
         bindings = files["snippet.wirram.h"]
         self.assertIn("static constexpr int16_t kNested = -2;", bindings)
-        self.assertIn("::m::E e = ::m::E::kY;", bindings)
+        self.assertIn("S::S()\n    : e(::m::E::kY) {}", files["snippet.wirram.cc"])
 
 
 class RecordGenerationTest(unittest.TestCase):
@@ -172,7 +172,7 @@ class RecordGenerationTest(unittest.TestCase):
             "struct S { int64 second @1; int8 first @0; bool third @2;"
             " bool class @3; };\n")
         shared = files["snippet.wirram-shared.h"]
-        body = shared[shared.index("class S_Data {"):]
+        body = shared[shared.index("class S_Data {"):shared.index("static_assert(sizeof(S_Data)")]
         order = re.findall(r"^  (?:uint8_t|int8_t|int64_t) (\w+)", body, re.M)
         self.assertEqual(order, ["first", "bools_9_", "pad_10_", "second"])
         self.assertIn("static_assert(sizeof(S_Data) == 24);", shared)
@@ -182,7 +182,7 @@ class RecordGenerationTest(unittest.TestCase):
         self.assertIn("bool class_() const { return (bools_9_ >> 1) & 1; }", shared)
         self.assertIn("ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context)",
                       files["snippet.wirram-shared.cc"])
-        self.assertIn("fragment->set_class(input.class_);", files["snippet.wirram.cc"])
+        self.assertIn("fragment->set_class(Traits::class_(input));", files["snippet.wirram.h"])
 
     def test_versioned_checks_and_reads(self):
         files = render_snippet(
@@ -201,10 +201,157 @@ class RecordGenerationTest(unittest.TestCase):
         self.assertIn("if (object->header_.version >= 2u && "
                       "!::wirra::internal::ValidateContainerPointer(object->t,", source)
         self.assertNotIn("ValidatePointerNonNullable(object->t", source)
-        view = files["snippet.wirram.h"]
+        view = shared
         self.assertIn("(data_->header_.version >= 1u ? data_->e : "
                       "static_cast<int32_t>(::m::E::kB))", view)
-        self.assertIn("if (!(data_->header_.version >= 2u)) {", view)
+        self.assertIn("(data_->header_.version >= 2u ? data_->t.Get() : nullptr)", view)
+
+
+class ContainerAndUnionGenerationTest(unittest.TestCase):
+    def test_container_rules_are_shared_constants(self):
+        files = render_snippet(
+            "module m;\nenum E { kA, kB };\n[Extensible] enum O { kX };\n"
+            "struct S { array<array<E>, 3> a; array<array<E>, 3> b; array<O> o;"
+            " array<S?> maybe; map<string, array<E>> m; array<bool> bits; };\n")
+        source = files["snippet.wirram-shared.cc"]
+        rows = re.findall(r"^constexpr ::wirra::internal::ContainerValidateParams (\w+)\{(.*)\};",
+                          source, re.M)
+        self.assertEqual(rows, [
+            ("kValidateParams0", "0u, false, nullptr, nullptr, &::m::internal::E_Data::Validate"),
+            ("kValidateParams1", "3u, false, nullptr, &kValidateParams0, nullptr"),
+            ("kValidateParams2", "0u, true, nullptr, nullptr, nullptr"),
+            ("kValidateParams3", "0u, false, nullptr, &kValidateParams0, nullptr"),
+            ("kValidateParams4", "0u, false, &::wirra::internal::kDefaultContainerValidateParams, "
+                                 "&kValidateParams3, nullptr")])
+        # Two fields with one rule share it; open enums and bools need none.
+        self.assertEqual(source.count("&kValidateParams1)"), 2)
+        self.assertIn("ValidateContainerPointer(object->o, context, "
+                      "&::wirra::internal::kDefaultContainerValidateParams)", source)
+        shared = files["snippet.wirram-shared.h"]
+        self.assertIn("::wirra::internal::Pointer<::wirra::internal::Array_Data<bool>> bits;", shared)
+
+    def test_unions_records_and_holders(self):
+        files = render_snippet(
+            "module m;\nstruct P { int32 x; };\nstruct R { string s; };\n"
+            "union U { bool b; P p; V v; handle<platform> h; };\n"
+            "[Extensible] union V { [Default] int8 i; };\n"
+            "struct S { U u; U? maybe; P p = default; R? r; };\n")
+        shared = files["snippet.wirram-shared.h"]
+        self.assertIn("enum class U_Tag : uint32_t {\n  kB = 0u,\n  kP = 1u,\n  kV = 2u,\n"
+                      "  kH = 3u,\n};", shared)
+        # A union member that is a union is the one held behind a pointer.
+        self.assertIn("::wirra::internal::Pointer<::m::internal::V_Data> f_v;", shared)
+        self.assertIn("::m::internal::U_Data u;  // 8", shared)
+        source = files["snippet.wirram-shared.cc"]
+        self.assertIn('"unknown tag in U");', source)
+        self.assertIn("ValidatePointerNonNullable(object->data.f_p, 2, context)", source)
+        self.assertIn("ValidateStructPointer(object->data.f_v, context)", source)
+        self.assertIn("ValidateHandleOrInterfaceNonNullable(object->data.f_h, 4, context)", source)
+        self.assertIn("ValidateInlinedUnionNonNullable(object->u, 1, context)", source)
+        self.assertNotIn("ValidateInlinedUnionNonNullable(object->maybe", source)
+        v_validate = source[source.index("bool V_Data::Validate"):]
+        self.assertIn("return true;\n}", v_validate[:v_validate.index("\n}\n") + 3])
+        bindings = files["snippet.wirram.h"]
+        # Plain-value records are held by value, others behind a pointer.
+        self.assertIn("using PPtr = ::wirra::InlinedStructPtr<::m::P>;", bindings)
+        self.assertIn("using RPtr = ::wirra::StructPtr<::m::R>;", bindings)
+        self.assertIn("using UPtr = ::wirra::StructPtr<::m::U>;", bindings)
+        self.assertIn("std::variant<bool, ::wirra::InlinedStructPtr<::m::P>, "
+                      "::wirra::StructPtr<::m::V>, ::wirra::PlatformHandle> value_;", bindings)
+        self.assertLess(bindings.index("class P {"), bindings.index("class U {"))
+        # A handle member makes the union move-only and without Clone.
+        u_class = bindings[bindings.index("class U {"):bindings.index("class V {")]
+        self.assertIn("U(const U&) = delete;", u_class)
+        self.assertNotIn("Clone", u_class)
+        self.assertIn("static ::wirra::PlatformHandle& h(::m::U& input)", bindings)
+        self.assertIn("    output->set_i(int8_t{});\n    return true;", bindings)
+        self.assertIn("S::S()\n    : u(),\n      maybe(),\n      p(::wirra::InlinedStructPtr<::m::P>::New()),",
+                      files["snippet.wirram.cc"])
+
+    def test_typemapped_fields_use_the_mapped_type(self):
+        module = compile_snippet(
+            "module m;\nenum E { kA };\nstruct T { int32 x; };\n"
+            "struct S { E e; T t; T? maybe; array<T> all; };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.E", "cpp": "::o::E", "headers": ["o/e.h"]},'
+            ' {"wirram": "m.T", "cpp": "::o::T", "traits_headers": ["o/t_traits.h"]}]}',
+            "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        bindings = files["snippet.wirram.h"]
+        for line in ["  ::o::E e;", "  ::o::T t;", "  std::optional<::o::T> maybe;",
+                     "  std::vector<::o::T> all;", '#include "o/e.h"', '#include "o/t_traits.h"',
+                     "    fragment->e = EnumToWire<::m::E>(Traits::e(input));"]:
+            self.assertIn(line, bindings)
+        # Typemapped values have no generated comparison.
+        self.assertNotIn("bool Equals(const S& other)", bindings)
+
+    def test_native_enums_need_a_typemap_and_stay_out_of_containers(self):
+        text = ("module m;\n[Native] enum N;\n"
+                "struct S { N n; array<N> all; };\nunion U { N n; };\n")
+        module = compile_snippet(text)
+        with self.assertRaises(CompileError) as ctx:
+            cpp.check_supported(module)
+        errors = "\n".join(str(d) for d in ctx.exception.diagnostics)
+        self.assertIn("field 'S.n': a field of [Native] enum 'm.N' without a typemap", errors)
+        self.assertIn("field 'S.all': [Native] enum 'm.N' inside a container or union", errors)
+        self.assertIn("member 'U.n': [Native] enum 'm.N' inside a container or union", errors)
+
+        module = compile_snippet("module m;\n[Native] enum N;\nstruct S { N n; };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.N", "cpp": "::o::N"}]}', "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>::Write(",
+                      files["snippet.wirram.h"])
+        self.assertIn("::wirra::internal::NativeEnumSerializer<UserType>::Read(data_->n, output)",
+                      files["snippet.wirram-shared.h"])
+        self.assertNotIn("N_Data::Validate", files["snippet.wirram-shared.cc"])
+
+
+class InterfaceGenerationTest(unittest.TestCase):
+    def test_explicit_ordinals_name_messages_rows_and_reports(self):
+        files = render_snippet(
+            "module m;\n[Stable] interface S { A@2(int32 x); B@4() => (string s); };\n"
+            "interface P { C@7(int32 y) => (); };\n")
+        shared, source = files["snippet.wirram-shared.h"], files["snippet.wirram.cc"]
+        # [Stable]: the ordinal is the name; the packed table has a row per
+        # ordinal up to the largest, the gaps empty.
+        self.assertIn("kS_A_Name = 2u;", shared)
+        self.assertIn("kS_B_Name = 4u;", shared)
+        rows = re.search(r"kSValidationInfo\[\] = \{(.*?)\};", shared, re.S).group(1)
+        self.assertEqual(re.findall(r"\{([&\w:]+), ([&\w:]+)\}", rows),
+                         [("nullptr", "nullptr"), ("nullptr", "nullptr"),
+                          ("&S_A_Params_Data::Validate", "nullptr"), ("nullptr", "nullptr"),
+                          ("&S_B_Params_Data::Validate", "&S_B_ResponseParams_Data::Validate")])
+        self.assertIn("ValidateRequestGenericPacked(message, S::Name_,", source)
+        # Other interfaces: hashed names, a table by name.
+        self.assertNotIn("kP_C_Name = 7u;", shared)
+        self.assertIn("ValidateRequestGeneric(message, P::Name_,", source)
+        # Reports carry the ordinal, for requests and replies.
+        for name, ordinal, reply in [("S", 4, "true"), ("S", 4, "false"), ("S", 2, "false"),
+                                     ("P", 7, "true"), ("P", 7, "false")]:
+            self.assertRegex(source, r"DESERIALIZATION_FAILED, %s::Name_, %d,\s+%s\);"
+                             % (name, ordinal, reply))
+
+    def test_request_flags_and_creation_flags(self):
+        files = render_snippet(
+            "module m;\ninterface I {\n  A();\n  B() => ();\n  [Sync] C() => ();\n"
+            "  [Sync, NoInterrupt] D() => ();\n  [CreationFlags=6] E();\n};\n")
+        source = files["snippet.wirram.cc"]
+        header = files["snippet.wirram.h"]
+        self.assertIn("message(internal::kI_A_Name, 0, 0, 0, nullptr);", source)
+        self.assertIn("message(internal::kI_B_Name, ::wirra::kMessageExpectsResponse, 0, 0, nullptr);",
+                      source)
+        self.assertIn("message(internal::kI_C_Name, ::wirra::kMessageExpectsResponse | "
+                      "::wirra::kMessageIsSync, 0, 0, nullptr);", source)
+        self.assertIn("message(internal::kI_D_Name, ::wirra::kMessageExpectsResponse | "
+                      "::wirra::kMessageIsSync | ::wirra::kMessageNoInterrupt, 0, 0, nullptr);", source)
+        self.assertIn("message(internal::kI_E_Name, 0, 0, 0, 6, nullptr);", source)
+        self.assertIn("kSyncMethodNames_ = {internal::kI_C_Name, internal::kI_D_Name};", header)
+        self.assertIn("HasUninterruptableSyncMethods_ = true;", header)
+        # An interface without replies has no response validator.
+        files = render_snippet("module m;\ninterface J { A(); };\n")
+        self.assertIn("using ResponseValidator_ = ::wirra::PassThroughFilter;",
+                      files["snippet.wirram.h"])
 
 
 class UnsupportedTest(unittest.TestCase):
@@ -219,47 +366,39 @@ class UnsupportedTest(unittest.TestCase):
                             for e in errors), errors)
         text = "\n".join(errors)
         for needle in [
-                "union 'Choice'", "union 'Inner'", "interface 'Widget'",
-                "interface 'Submitter'",
-                "field 'Everything.bytes': array fields ('array<uint8>')",
-                "field 'Everything.points': map fields",
                 "field 'Everything.native_kind': a field of [Native] enum",
-                "field 'Everything.native_blob': struct-typed fields",
-                "field 'Everything.point': struct-typed fields",
-                "field 'Everything.choice': union fields",
-                "field 'Everything.any_handle': handle fields",
-                "field 'Everything.remote': pending_remote fields",
-                "field 'Everything.assoc_receiver': pending_associated_receiver fields"]:
+                "field 'Everything.native_blob': a field of [Native] struct",
+                "field 'Everything.consumer': handle fields ('handle<data_pipe_consumer>'): "
+                "the runtime has no data pipes",
+                "member 'Choice.remote': pending_remote inside a container or union"]:
             self.assertIn(needle, text)
-        # Supported fields of the same struct are not listed.
+        # Records, arrays, maps, unions and handles are generated, so fields
+        # of those kinds are not listed.
         for ok in ["'Everything.flag0'", "'Everything.s'", "'Everything.closed'",
-                   "'Everything.maybe_s'", "'WithOrdinals"]:
+                   "'Everything.maybe_s'", "'WithOrdinals", "'Everything.bytes'",
+                   "'Everything.points'", "'Everything.point'", "'Everything.choice'",
+                   "'Everything.any_handle'", "union 'Choice'", "union 'Inner'",
+                   "'Everything.remote'", "'Everything.assoc_receiver'", "interface"]:
             self.assertNotIn(ok, text)
         # Each refusal points at its source line.
         self.assertTrue(all(re.match(r"^.*feature_test\.wirram:\d+:\d+: error: ", e)
                             for e in errors), errors)
-
-    def test_typemapped_enum_field_is_refused(self):
-        module = compile_snippet("module m;\nenum E { kA };\nstruct S { E e; };\n")
-        typemap.apply(typemap.parse_typemap(
-            '{"types": [{"wirram": "m.E", "cpp": "::other::E"}]}', "t.json"),
-            module.symbols)
-        self.assertIn("a field of typemapped enum 'm.E'",
-                      "\n".join(self.refusals(module)))
 
     def test_driver_writes_nothing_when_refusing(self):
         with tempfile.TemporaryDirectory() as d:
             src = os.path.join(d, "src")
             os.makedirs(os.path.join(src, "a"))
             with open(os.path.join(src, "a", "u.wirram"), "w") as fh:
-                fh.write("module a;\nenum Ok { kA };\nunion U { int32 x; };\n")
+                fh.write("module a;\nenum Ok { kA };\nstruct S { array<pending_remote<I>> r; };\n"
+                         "interface I { F(); };\n")
             out = os.path.join(d, "out")
             r = subprocess.run([sys.executable, DRIVER, "generate", "--generator",
                                 "cpp", "--out", out, "--root", src,
                                 os.path.join(src, "a", "u.wirram")],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("u.wirram:3:1: error: union 'U': not supported yet", r.stderr)
+            self.assertIn("u.wirram:3:37: error: field 'S.r': pending_remote inside a container",
+                          r.stderr)
             self.assertFalse(os.path.exists(out))
 
     def test_driver_writes_under_the_path_relative_to_the_root(self):

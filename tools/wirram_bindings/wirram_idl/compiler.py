@@ -242,10 +242,6 @@ class ModuleBuilder:
             element = self.resolve_type(spec.element, parent, True)
             if element is None:
                 return None
-            if element.kind == "bool":
-                self.sink.error(spec.element.loc,
-                                "arrays of bool are not supported")
-                return None
             return model.Type("array", spec.nullable, element=element,
                               length=spec.length)
         if k == "map":

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/check.h"
 #include "wirra/public/cpp/bindings/lib/array_internal.h"
 #include "wirra/public/cpp/bindings/lib/map_data_internal.h"
 
@@ -36,27 +37,62 @@ class StringDataView {
 
 namespace internal {
 
-// The wire element of a data-view element type: numbers and bools as
-// themselves, strings as pointers.
-template <typename T>
-struct ElementWire {
-  static_assert(std::is_arithmetic_v<T>);
-  using Type = T;
+// Kinds of data views, by what they declare:
+//   numbers and bools are their own views;
+//   generated enums (wire int32) are their own views;
+//   unions declare `InlineData_` (16 bytes held in place);
+//   handles declare `HandleWire_` (an index into the handle table);
+//   strings, records, arrays and maps declare `Data_` (reached by pointer).
+template <typename V>
+concept InlineUnionView = requires { typename V::InlineData_; };
+template <typename V>
+concept HandleView = requires { typename V::HandleWire_; };
+template <typename V>
+concept PointerView =
+    !InlineUnionView<V> && !HandleView<V> && requires { typename V::Data_; };
+template <typename V>
+concept EnumView = std::is_enum_v<V>;
+template <typename V>
+concept ArithmeticView = std::is_arithmetic_v<V>;
+
+// The wire form of a value of view V where it is held in a record, array
+// element or union slot.
+template <typename V>
+struct ElementWire;
+template <ArithmeticView V>
+struct ElementWire<V> {
+  using Type = V;
 };
-template <>
-struct ElementWire<StringDataView> {
-  using Type = Pointer<String_Data>;
+template <EnumView V>
+struct ElementWire<V> {
+  using Type = int32_t;
 };
+template <InlineUnionView V>
+struct ElementWire<V> {
+  using Type = typename V::InlineData_;
+};
+template <HandleView V>
+struct ElementWire<V> {
+  using Type = typename V::HandleWire_;
+};
+template <PointerView V>
+struct ElementWire<V> {
+  using Type = Pointer<typename V::Data_>;
+};
+
+template <typename V>
+using ElementWireType = typename ElementWire<V>::Type;
 
 }  // namespace internal
 
-// Reading side of a validated array. Numbers and bools are read directly;
-// string elements as StringDataView.
+// Reading side of a validated array. Numbers, bools and enums are read
+// directly; strings, records, arrays, maps and unions as their views.
+// Handle elements are taken through the serializers, not through a view.
 template <typename T>
 class ArrayDataView {
  public:
   using Element = T;
-  using Data_ = internal::Array_Data<typename internal::ElementWire<T>::Type>;
+  using Data_ = internal::Array_Data<internal::ElementWireType<T>>;
 
   ArrayDataView() = default;
   ArrayDataView(const Data_* data, Message* message) : data_(data), message_(message) {}
@@ -64,12 +100,19 @@ class ArrayDataView {
   bool is_null() const { return !data_; }
   size_t size() const { return data_ ? data_->size() : 0; }
 
-  T operator[](size_t index) const {
-    DCHECK(index < size());
-    if constexpr (std::is_same_v<T, StringDataView>)
-      return StringDataView(data_->at(static_cast<uint32_t>(index)).Get(), message_);
+  T operator[](size_t index) const
+    requires(!internal::HandleView<T>)
+  {
+    CHECK(index < size());
+    const uint32_t i = static_cast<uint32_t>(index);
+    if constexpr (internal::ArithmeticView<T>)
+      return data_->at(i);
+    else if constexpr (internal::EnumView<T>)
+      return static_cast<T>(data_->at(i));
+    else if constexpr (internal::InlineUnionView<T>)
+      return T(&data_->at(i), message_);
     else
-      return data_->at(static_cast<uint32_t>(index));
+      return T(data_->at(i).Get(), message_);
   }
 
   // The packed elements (not for bools, which are bits).
@@ -79,6 +122,7 @@ class ArrayDataView {
     return data_ ? data_->storage() : nullptr;
   }
 
+  const Data_* raw() const { return data_; }
   Message* message() const { return message_; }
 
  private:
@@ -90,8 +134,7 @@ class ArrayDataView {
 template <typename K, typename V>
 class MapDataView {
  public:
-  using Data_ = internal::Map_Data<typename internal::ElementWire<K>::Type,
-                                   typename internal::ElementWire<V>::Type>;
+  using Data_ = internal::Map_Data<internal::ElementWireType<K>, internal::ElementWireType<V>>;
 
   MapDataView() = default;
   MapDataView(const Data_* data, Message* message) : data_(data), message_(message) {}
@@ -104,6 +147,9 @@ class MapDataView {
   ArrayDataView<V> values() const {
     return ArrayDataView<V>(data_ ? data_->values.Get() : nullptr, message_);
   }
+
+  const Data_* raw() const { return data_; }
+  Message* message() const { return message_; }
 
  private:
   const Data_* data_ = nullptr;

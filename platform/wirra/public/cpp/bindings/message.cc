@@ -137,4 +137,49 @@ uint32_t Message::TakeAssociatedEndpointId(uint32_t index) {
   return std::exchange(associated_endpoint_ids_[index], kInvalidInterfaceId);
 }
 
+uint32_t Message::AppendAssociatedEndpointHandle(ScopedInterfaceEndpointHandle handle) {
+  const size_t index = associated_endpoint_ids_.size();
+  associated_endpoint_ids_.push_back(kInvalidInterfaceId);
+  associated_endpoint_handles_.resize(index + 1);
+  associated_endpoint_handles_[index] = std::move(handle);
+  return static_cast<uint32_t>(index);
+}
+
+ScopedInterfaceEndpointHandle Message::TakeAssociatedEndpointHandle(uint32_t index) {
+  if (index >= associated_endpoint_handles_.size())
+    return ScopedInterfaceEndpointHandle();
+  return std::move(associated_endpoint_handles_[index]);
+}
+
+bool Message::SerializeAssociatedEndpointHandles(AssociatedGroupController* controller) {
+  bool ok = true;
+  for (size_t i = 0; i < associated_endpoint_handles_.size(); ++i) {
+    ScopedInterfaceEndpointHandle& handle = associated_endpoint_handles_[i];
+    if (!handle.is_valid())
+      continue;
+    if (!handle.pending_association()) {
+      // Already on a pipe: it cannot move to another one.
+      ok = false;
+      continue;
+    }
+    associated_endpoint_ids_[i] = controller->AssociateInterface(std::move(handle));
+  }
+  associated_endpoint_handles_.clear();
+  return ok;
+}
+
+bool Message::DeserializeAssociatedEndpointHandles(AssociatedGroupController* controller) {
+  associated_endpoint_handles_.clear();
+  associated_endpoint_handles_.resize(associated_endpoint_ids_.size());
+  for (size_t i = 0; i < associated_endpoint_ids_.size(); ++i) {
+    const uint32_t id = associated_endpoint_ids_[i];
+    if (id == kInvalidInterfaceId)
+      continue;
+    associated_endpoint_handles_[i] = controller->CreateLocalEndpointHandle(id);
+    if (!associated_endpoint_handles_[i].is_valid())
+      return false;
+  }
+  return true;
+}
+
 }  // namespace wirra

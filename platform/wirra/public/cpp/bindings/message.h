@@ -4,11 +4,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "base/containers/span.h"
+#include "base/functional/callback.h"
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/buffer.h"
+#include "wirra/public/cpp/bindings/scoped_interface_endpoint_handle.h"
 #include "wirra/public/cpp/system/handle.h"
 
 namespace wirra {
@@ -127,6 +130,22 @@ class Message {
   // kInvalidInterfaceId when out of range or already taken.
   uint32_t TakeAssociatedEndpointId(uint32_t index);
 
+  // Endpoint handles of pending associated remotes and receivers, at the
+  // same indexes as the ids (whose slots hold kInvalidInterfaceId until the
+  // message is sent). Returns the index. A message uses either these or
+  // raw ids, not both.
+  uint32_t AppendAssociatedEndpointHandle(ScopedInterfaceEndpointHandle handle);
+  // Invalid when out of range or already taken.
+  ScopedInterfaceEndpointHandle TakeAssociatedEndpointHandle(uint32_t index);
+  bool has_associated_endpoint_handles() const { return !associated_endpoint_handles_.empty(); }
+  // Sender side, over the pipe of |controller|: associates each pending
+  // handle and writes its id; false when a handle cannot go over this pipe
+  // (it is already on one).
+  bool SerializeAssociatedEndpointHandles(AssociatedGroupController* controller);
+  // Receiver side: a handle for each id. False when an id cannot be taken
+  // (the message is then refused).
+  bool DeserializeAssociatedEndpointHandles(AssociatedGroupController* controller);
+
   int creation_flags() const { return creation_flags_; }
 
  private:
@@ -137,8 +156,26 @@ class Message {
   internal::Buffer buffer_;
   std::vector<ScopedHandle> handles_;
   std::vector<uint32_t> associated_endpoint_ids_;
+  std::vector<ScopedInterfaceEndpointHandle> associated_endpoint_handles_;
   int creation_flags_ = 0;
 };
+
+// Bad messages: a message that passed validation but that the receiving
+// code refuses. Called while a message is dispatched, ReportBadMessage
+// reports |error| (through the process error handler) and closes the
+// message's pipe: every endpoint on it is disconnected once the dispatch
+// returns. Outside a dispatch it only reports.
+void ReportBadMessage(const std::string& error);
+// The same for later: a callback, made while the message is dispatched,
+// that reports and closes the pipe when it runs (on any sequence). Nothing
+// happens when it is dropped without running.
+using ReportBadMessageCallback = base::OnceCallback<void(const std::string& error)>;
+ReportBadMessageCallback GetBadMessageCallback();
+
+// Receives every bad-message report as "<interface>: <error>"; without one
+// the report is logged as an error. Returns the previous handler.
+using ProcessErrorCallback = base::RepeatingCallback<void(const std::string& error)>;
+ProcessErrorCallback SetDefaultProcessErrorHandler(ProcessErrorCallback handler);
 
 }  // namespace wirra
 

@@ -1,13 +1,16 @@
 #include "wirra/public/cpp/system/handle.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "base/containers/circular_deque.h"
 #include "base/location.h"
 #include "base/no_destructor.h"
+#include "base/synchronization/waitable_event.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/system/platform_handle.h"
@@ -61,6 +64,23 @@ class PipeState {
       NotifyLocked(end);
   }
 
+  void AddSyncEvent(int at, std::shared_ptr<base::WaitableEvent> event) {
+    std::lock_guard<std::mutex> guard(lock_);
+    End& end = ends_[at];
+    end.sync_events.push_back(std::move(event));
+    if (!end.inbox.empty() || ends_[1 - at].closed)
+      end.sync_events.back()->Signal();
+  }
+
+  void RemoveSyncEvent(int at, const base::WaitableEvent* event) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto& events = ends_[at].sync_events;
+    auto it = std::find_if(events.begin(), events.end(),
+                           [event](const auto& e) { return e.get() == event; });
+    if (it != events.end())
+      events.erase(it);
+  }
+
   void Close(int at) {
     base::circular_deque<Message> dropped;
     {
@@ -69,6 +89,7 @@ class PipeState {
       end.closed = true;
       end.runner = nullptr;
       end.on_signal.Reset();
+      end.sync_events.clear();
       dropped.swap(end.inbox);
       NotifyLocked(ends_[1 - at]);
     }
@@ -81,11 +102,15 @@ class PipeState {
     bool closed = false;
     scoped_refptr<base::SequencedTaskRunner> runner;
     base::RepeatingClosure on_signal;
+    // Events of threads blocked in a synchronous wait that reads this end.
+    std::vector<std::shared_ptr<base::WaitableEvent>> sync_events;
   };
 
   static void NotifyLocked(End& end) {
     if (end.runner && end.on_signal)
       end.runner->PostTask(FROM_HERE, end.on_signal);
+    for (const auto& event : end.sync_events)
+      event->Signal();
   }
 
   std::mutex lock_;
@@ -213,6 +238,19 @@ bool WatchMessagePipe(Handle pipe,
     return false;
   port->state()->Watch(port->end(), std::move(task_runner), std::move(on_signal));
   return true;
+}
+
+bool AddMessagePipeSyncEvent(Handle pipe, std::shared_ptr<base::WaitableEvent> event) {
+  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  if (!port)
+    return false;
+  port->state()->AddSyncEvent(port->end(), std::move(event));
+  return true;
+}
+
+void RemoveMessagePipeSyncEvent(Handle pipe, const base::WaitableEvent* event) {
+  if (std::shared_ptr<PipePort> port = Table().Port(pipe))
+    port->state()->RemoveSyncEvent(port->end(), event);
 }
 
 HandleKind GetHandleKind(Handle handle) {

@@ -1,10 +1,16 @@
 #ifndef WIRRA_PUBLIC_CPP_SYSTEM_MESSAGE_PIPE_H_
 #define WIRRA_PUBLIC_CPP_SYSTEM_MESSAGE_PIPE_H_
 
+#include <memory>
+
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "wirra/public/cpp/system/handle.h"
+
+namespace base {
+class WaitableEvent;
+}
 
 namespace wirra {
 
@@ -42,6 +48,12 @@ bool IsPeerClosed(Handle pipe);
 bool WatchMessagePipe(Handle pipe,
                       scoped_refptr<base::SequencedTaskRunner> task_runner,
                       base::RepeatingClosure on_signal);
+
+// Also signals |event| whenever a message arrives at |pipe| or its peer
+// closes (and now if either is already the case), without a task: for a
+// thread blocked in a synchronous call. False when |pipe| is not a pipe end.
+bool AddMessagePipeSyncEvent(Handle pipe, std::shared_ptr<base::WaitableEvent> event);
+void RemoveMessagePipeSyncEvent(Handle pipe, const base::WaitableEvent* event);
 
 }  // namespace wirra
 

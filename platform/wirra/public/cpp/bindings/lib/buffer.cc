@@ -40,25 +40,24 @@ Buffer& Buffer::operator=(Buffer&& other) noexcept {
 
 Buffer::~Buffer() = default;
 
-size_t Buffer::Allocate(size_t num_bytes) {
+size_t Buffer::AllocateSlow(size_t num_bytes) {
   // A received buffer may end off an 8-byte boundary; new objects never do.
   const size_t begin = (cursor_ + 7) & ~static_cast<size_t>(7);
   CHECK(num_bytes <= kMaxSize && begin <= kMaxSize - num_bytes);
   const size_t end = begin + ((num_bytes + 7) & ~static_cast<size_t>(7));
   CHECK(end <= kMaxSize);
   const size_t words = WordsFor(end);
-  if (words > words_.size()) {
-    if (words > words_.capacity())
-      words_.reserve(std::max(words, words_.capacity() * 2));
-    words_.resize(words, 0);
-  }
+  if (words > words_.size())
+    words_.resize(std::max({words, words_.size() * 2, size_t{64}}), 0);
   cursor_ = end;
   return begin;
 }
 
 void Buffer::Reserve(size_t num_bytes) {
   CHECK(num_bytes <= kMaxSize && cursor_ <= kMaxSize - num_bytes);
-  words_.reserve(WordsFor(cursor_ + num_bytes));
+  const size_t words = WordsFor(cursor_ + num_bytes);
+  if (words > words_.size())
+    words_.resize(words, 0);
 }
 
 }  // namespace wirra::internal

@@ -26,7 +26,18 @@ class Buffer {
 
   // Reserves |num_bytes| rounded up to 8 at the end, zero-filled, and returns
   // their offset from the start. Growing past kMaxSize ends the process.
-  size_t Allocate(size_t num_bytes);
+  size_t Allocate(size_t num_bytes) {
+    const size_t begin = (cursor_ + 7) & ~static_cast<size_t>(7);
+    if (num_bytes <= kMaxSize && begin <= kMaxSize - num_bytes) {
+      const size_t end = begin + ((num_bytes + 7) & ~static_cast<size_t>(7));
+      // Words past the cursor are kept zero, so the fast path only moves it.
+      if (end <= words_.size() * 8) {
+        cursor_ = end;
+        return begin;
+      }
+    }
+    return AllocateSlow(num_bytes);
+  }
 
   // Makes room for |num_bytes| more without allocating them.
   void Reserve(size_t num_bytes);
@@ -46,6 +57,8 @@ class Buffer {
   }
 
  private:
+  size_t AllocateSlow(size_t num_bytes);
+
   std::vector<uint64_t> words_;
   size_t cursor_ = 0;
 };

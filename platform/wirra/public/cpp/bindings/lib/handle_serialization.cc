@@ -20,26 +20,6 @@ void SerializeInterfaceInfo(ScopedHandle pipe,
   output->version = output->handle.is_valid() ? version : 0;
 }
 
-void SerializeAssociatedEndpoint(uint32_t interface_id,
-                                 Message& message,
-                                 AssociatedEndpointHandle_Data* output) {
-  if (interface_id == kInvalidInterfaceId) {
-    output->value = kEncodedInvalidHandleValue;
-    return;
-  }
-  std::vector<uint32_t>* ids = message.mutable_associated_endpoint_ids();
-  output->value = static_cast<uint32_t>(ids->size());
-  ids->push_back(interface_id);
-}
-
-void SerializeAssociatedInterfaceInfo(uint32_t interface_id,
-                                      uint32_t version,
-                                      Message& message,
-                                      AssociatedInterface_Data* output) {
-  SerializeAssociatedEndpoint(interface_id, message, &output->handle);
-  output->version = output->handle.is_valid() ? version : 0;
-}
-
 ScopedHandle DeserializeHandle(const Handle_Data& input, Message& message) {
   if (!input.is_valid())
     return ScopedHandle();
@@ -50,15 +30,29 @@ ScopedHandle DeserializeHandleAsReceiver(const Handle_Data& input, Message& mess
   return DeserializeHandle(input, message);
 }
 
-uint32_t DeserializeAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& input,
-                                             Message& message) {
-  if (!input.is_valid())
-    return kInvalidInterfaceId;
-  return message.TakeAssociatedEndpointId(input.value);
-}
-
 void DeserializeScopedHandle(const Handle_Data* input, ScopedHandle* slot, Message* message) {
   *slot = DeserializeHandle(*input, *message);
+}
+
+}  // namespace wirra::internal
+
+namespace wirra::internal {
+
+bool TakeHandleOfKind(const Handle_Data& input,
+                      HandleKind kind,
+                      Message* message,
+                      ScopedHandle* output) {
+  if (!input.is_valid()) {
+    output->reset();
+    return true;
+  }
+  ScopedHandle handle;
+  if (message)
+    handle = DeserializeHandle(input, *message);
+  if (handle.is_valid() && kind != HandleKind::kNone && GetHandleKind(handle.get()) != kind)
+    return false;
+  *output = std::move(handle);
+  return true;
 }
 
 }  // namespace wirra::internal

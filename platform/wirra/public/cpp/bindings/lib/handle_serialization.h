@@ -7,10 +7,35 @@
 #include "wirra/public/cpp/bindings/lib/serialization.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/system/handle.h"
+#include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/system/platform_handle.h"
 
 namespace wirra {
-class PlatformHandleDataView {};
+
+// Data views of handle fields and elements: an index into the message's
+// handle table. |kKind| is what the handle must name when it is read
+// (kNone: anything).
+class HandleDataView {
+ public:
+  using HandleWire_ = internal::Handle_Data;
+  static constexpr HandleKind kKind = HandleKind::kNone;
+};
+class MessagePipeHandleDataView {
+ public:
+  using HandleWire_ = internal::Handle_Data;
+  static constexpr HandleKind kKind = HandleKind::kMessagePipe;
+};
+class SharedBufferHandleDataView {
+ public:
+  using HandleWire_ = internal::Handle_Data;
+  static constexpr HandleKind kKind = HandleKind::kSharedMemoryRegion;
+};
+class PlatformHandleDataView {
+ public:
+  using HandleWire_ = internal::Handle_Data;
+  static constexpr HandleKind kKind = HandleKind::kPlatformHandle;
+};
+
 }  // namespace wirra
 
 namespace wirra::internal {
@@ -23,23 +48,37 @@ void SerializeInterfaceInfo(ScopedHandle pipe,
                             uint32_t version,
                             Message& message,
                             Interface_Data* output);
-// An associated endpoint: its id joins the message's list.
-void SerializeAssociatedEndpoint(uint32_t interface_id,
-                                 Message& message,
-                                 AssociatedEndpointHandle_Data* output);
-void SerializeAssociatedInterfaceInfo(uint32_t interface_id,
-                                      uint32_t version,
-                                      Message& message,
-                                      AssociatedInterface_Data* output);
 
 // Take them back out of a received, validated message. An invalid index
-// (or one already taken) gives an invalid handle / kInvalidInterfaceId.
+// (or one already taken) gives an invalid handle. (Associated endpoints:
+// associated_endpoint_serialization.h.)
 ScopedHandle DeserializeHandle(const Handle_Data& input, Message& message);
 ScopedHandle DeserializeHandleAsReceiver(const Handle_Data& input, Message& message);
-uint32_t DeserializeAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& input,
-                                             Message& message);
 // Into |slot|, closing what it held.
 void DeserializeScopedHandle(const Handle_Data* input, ScopedHandle* slot, Message* message);
+
+// Takes the handle of |input| for a field or element that expects |kind|
+// (kNone: any). An invalid index, one already taken or one outside the
+// table give an invalid handle; a handle of another kind is refused (false;
+// it is closed).
+bool TakeHandleOfKind(const Handle_Data& input,
+                      HandleKind kind,
+                      Message* message,
+                      ScopedHandle* output);
+
+// Handles held as ScopedHandle (plain handles, message pipes, shared
+// buffers): moved into the message on writing, out of it on reading.
+template <typename V>
+  requires(std::is_same_v<V, HandleDataView> || std::is_same_v<V, MessagePipeHandleDataView> ||
+           std::is_same_v<V, SharedBufferHandleDataView>)
+struct Serializer<V, ScopedHandle> {
+  static void Serialize(ScopedHandle& input, Handle_Data* output, Message* message) {
+    SerializeHandle(std::move(input), *message, output);
+  }
+  static bool Deserialize(const Handle_Data* input, ScopedHandle* output, Message* message) {
+    return TakeHandleOfKind(*input, V::kKind, message, output);
+  }
+};
 
 template <>
 struct Serializer<PlatformHandleDataView, PlatformHandle> {
@@ -47,9 +86,13 @@ struct Serializer<PlatformHandleDataView, PlatformHandle> {
   static void Serialize(PlatformHandle& input, Handle_Data* output, Message* message) {
     SerializeHandle(WrapPlatformHandle(std::move(input)), *message, output);
   }
-  // Replaces |output|; an invalid index gives an empty handle. Never fails.
+  // Replaces |output|; an invalid index gives an empty handle. A handle
+  // that is not a platform handle is refused.
   static bool Deserialize(const Handle_Data* input, PlatformHandle* output, Message* message) {
-    *output = UnwrapPlatformHandle(DeserializeHandle(*input, *message));
+    ScopedHandle handle;
+    if (!TakeHandleOfKind(*input, HandleKind::kPlatformHandle, message, &handle))
+      return false;
+    *output = UnwrapPlatformHandle(std::move(handle));
     return true;
   }
 };

@@ -1,76 +1,323 @@
 #ifndef WIRRA_PUBLIC_CPP_BINDINGS_LIB_SERIALIZATION_H_
 #define WIRRA_PUBLIC_CPP_BINDINGS_LIB_SERIALIZATION_H_
 
+#include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "base/check_op.h"
 #include "base/containers/flat_map.h"
-#include "base/strings/string_util.h"
 #include "wirra/public/cpp/bindings/array_data_view.h"
+#include "wirra/public/cpp/bindings/array_traits.h"
 #include "wirra/public/cpp/bindings/lib/array_internal.h"
 #include "wirra/public/cpp/bindings/lib/map_data_internal.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
+#include "wirra/public/cpp/bindings/map_traits.h"
 #include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/string_traits.h"
+#include "wirra/public/cpp/bindings/struct_ptr.h"
+#include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra::internal {
 
 // Writes and reads one value of a user type as its data-view (wire) type.
-// The base cases live here; generated code adds records and unions.
+// The forms by kind of view:
+//   strings, records, arrays, maps:
+//     template <typename In> static void Serialize(In&& input,
+//                                                  MessageFragment<Data>&);
+//     static bool Deserialize(const Data*, UserType*, Message*);
+//   unions (inlined: the fragment names the 16 bytes in place; otherwise
+//   the serializer allocates them):
+//     template <typename In> static void Serialize(In&&, MessageFragment<U_Data>&,
+//                                                  bool inlined);
+//     static bool Deserialize(const U_Data*, UserType*, Message*);
+//   handles:
+//     static void Serialize(UserType&, Handle_Data*, Message*);
+//     static bool Deserialize(const Handle_Data*, UserType*, Message*);
+// The base cases live here and in handle_serialization.h; generated code
+// adds records and unions. Nullable holders (std::optional, StructPtr,
+// InlinedStructPtr, and types whose traits have IsNull / SetToNull) are
+// unwrapped by the Write* / Read* helpers below, never by a Serializer.
 template <typename DataView, typename UserType, typename Enable = void>
 struct Serializer;
 
-template <>
-struct Serializer<StringDataView, std::string> {
-  static void Serialize(std::string_view input, MessageFragment<String_Data>& fragment) {
-    fragment.AllocateArrayData(input.size());
-    if (!input.empty())
-      memcpy(fragment.data()->storage(), input.data(), input.size());
+// Unions written in place: a null union is 16 zero bytes; a set one has
+// size 16 and its tag, its value written by the caller.
+inline void SetUnionNull(void* union_data) {
+  memset(union_data, 0, kUnionDataSize);
+}
+inline void SetUnionHeader(void* union_data, uint32_t tag) {
+  const UnionHeader header{kUnionDataSize, tag};
+  memcpy(union_data, &header, sizeof(header));
+}
+template <typename T>
+void SetUnionNullAt(MessageFragment<T>& fragment) {
+  SetUnionNull(fragment.data());
+}
+
+// --- nullable holders --------------------------------------------------------
+
+template <typename T>
+struct HolderTraits {
+  static constexpr bool kIsHolder = false;
+};
+
+template <typename T>
+struct HolderTraits<std::optional<T>> {
+  static constexpr bool kIsHolder = true;
+  static bool IsNull(const std::optional<T>& value) { return !value.has_value(); }
+  static void Reset(std::optional<T>* value) { value->reset(); }
+  static T* Emplace(std::optional<T>* value) { return &value->emplace(); }
+};
+
+template <typename S>
+struct HolderTraits<StructPtr<S>> {
+  static constexpr bool kIsHolder = true;
+  static bool IsNull(const StructPtr<S>& value) { return value.is_null(); }
+  static void Reset(StructPtr<S>* value) { value->reset(); }
+  static S* Emplace(StructPtr<S>* value) {
+    *value = StructPtr<S>::New();
+    return value->get();
+  }
+};
+
+template <typename S>
+struct HolderTraits<InlinedStructPtr<S>> {
+  static constexpr bool kIsHolder = true;
+  static bool IsNull(const InlinedStructPtr<S>& value) { return value.is_null(); }
+  static void Reset(InlinedStructPtr<S>* value) { value->reset(); }
+  static S* Emplace(InlinedStructPtr<S>* value) {
+    *value = InlinedStructPtr<S>::New();
+    return value->get();
+  }
+};
+
+template <typename T>
+inline constexpr bool kIsHolder = HolderTraits<std::remove_cvref_t<T>>::kIsHolder;
+
+// A user type whose serializer knows its own null state.
+template <typename V, typename U>
+concept SelfNullable = requires(const U& value, U* output) {
+  { Serializer<V, U>::IsNull(value) } -> std::same_as<bool>;
+  Serializer<V, U>::SetToNull(output);
+};
+
+// --- enums ---------------------------------------------------------------------
+
+// Wire value of an enum field or element: the generated enum itself, or a
+// hand-written one through EnumTraits.
+template <typename E, typename U>
+int32_t EnumToWire(const U& value) {
+  if constexpr (std::is_same_v<U, E>)
+    return static_cast<int32_t>(value);
+  else
+    return static_cast<int32_t>(EnumTraits<E, U>::ToWirram(value));
+}
+
+// Reading: extensible enums map unknown values first; a hand-written enum's
+// FromWirram may refuse the value.
+template <typename E, typename U>
+bool EnumFromWire(int32_t raw, U* output) {
+  E value = static_cast<E>(raw);
+  if constexpr (requires(E e) { ToKnownEnumValue(e); })
+    value = ToKnownEnumValue(value);
+  if constexpr (std::is_same_v<U, E>) {
+    *output = value;
+    return true;
+  } else {
+    return EnumTraits<E, U>::FromWirram(value, output);
+  }
+}
+
+// --- handles -------------------------------------------------------------------
+
+template <typename V, typename In>
+void WriteHandle(In&& input, typename V::HandleWire_* output, Message& message) {
+  Serializer<V, std::remove_cvref_t<In>>::Serialize(input, output, &message);
+}
+
+template <typename V, typename U>
+bool ReadHandle(const typename V::HandleWire_* input, U* output, Message* message) {
+  return Serializer<V, U>::Deserialize(input, output, message);
+}
+
+// --- pointers: strings, records, arrays, maps ------------------------------------
+
+// Writes |input| into a fresh fragment; a null holder leaves it null.
+template <typename V, typename In>
+void WriteValue(In&& input, MessageFragment<typename V::Data_>& fragment) {
+  using U = std::remove_cvref_t<In>;
+  if constexpr (kIsHolder<U>) {
+    if (HolderTraits<U>::IsNull(input))
+      return;
+    WriteValue<V>(*input, fragment);
+  } else {
+    if constexpr (SelfNullable<V, U>) {
+      if (Serializer<V, U>::IsNull(input))
+        return;
+    }
+    Serializer<V, U>::Serialize(std::forward<In>(input), fragment);
+  }
+}
+
+// Writes a pointed-to value and points |slot| (by offset in the buffer,
+// since writing may move the bytes) at it.
+template <typename V, typename In>
+void WritePointerField(In&& input, Message& message, size_t slot_offset) {
+  MessageFragment<typename V::Data_> child(message);
+  WriteValue<V>(std::forward<In>(input), child);
+  auto* slot = message.payload_buffer()->template Get<Pointer<typename V::Data_>>(slot_offset);
+  slot->Set(child.is_null() ? nullptr : child.data());
+}
+
+// Reads a validated object; null empties a holder.
+template <typename V, typename U>
+bool ReadValue(const typename V::Data_* input, U* output, Message* message) {
+  if constexpr (kIsHolder<U>) {
+    if (!input) {
+      HolderTraits<U>::Reset(output);
+      return true;
+    }
+    return ReadValue<V>(input, HolderTraits<U>::Emplace(output), message);
+  } else {
+    if constexpr (SelfNullable<V, U>) {
+      if (!input) {
+        Serializer<V, U>::SetToNull(output);
+        return true;
+      }
+    }
+    return Serializer<V, U>::Deserialize(input, output, message);
+  }
+}
+
+// --- unions ----------------------------------------------------------------------
+
+// |fragment| names the 16 bytes of an inline union (Claim), or is empty for
+// one behind a pointer, which is then allocated. A null holder writes a
+// null inline union, or leaves the pointer null.
+template <typename V, typename In>
+void WriteUnion(In&& input, MessageFragment<typename V::InlineData_>& fragment, bool inlined) {
+  using U = std::remove_cvref_t<In>;
+  bool is_null = false;
+  if constexpr (kIsHolder<U>)
+    is_null = HolderTraits<U>::IsNull(input);
+  else if constexpr (SelfNullable<V, U>)
+    is_null = Serializer<V, U>::IsNull(input);
+  if (is_null) {
+    if (inlined)
+      SetUnionNullAt(fragment);
+    return;
+  }
+  if constexpr (kIsHolder<U>)
+    Serializer<V, std::remove_cvref_t<decltype(*input)>>::Serialize(*input, fragment, inlined);
+  else
+    Serializer<V, U>::Serialize(std::forward<In>(input), fragment, inlined);
+}
+
+template <typename V, typename U>
+bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message) {
+  const bool is_null = !input || IsUnionDataNull(input);
+  if constexpr (kIsHolder<U>) {
+    if (is_null) {
+      HolderTraits<U>::Reset(output);
+      return true;
+    }
+    return ReadUnion<V>(input, HolderTraits<U>::Emplace(output), message);
+  } else {
+    if constexpr (SelfNullable<V, U>) {
+      if (is_null) {
+        Serializer<V, U>::SetToNull(output);
+        return true;
+      }
+    }
+    if (is_null)
+      return false;
+    return Serializer<V, U>::Deserialize(input, output, message);
+  }
+}
+
+// --- elements of arrays and maps -----------------------------------------------
+
+template <typename E, typename X, typename W>
+void WriteElement(X&& value, MessageFragment<Array_Data<W>>& array, size_t index) {
+  const uint32_t i = static_cast<uint32_t>(index);
+  if constexpr (std::is_same_v<E, bool>) {
+    array->set(i, static_cast<bool>(value));
+  } else if constexpr (ArithmeticView<E>) {
+    array->at(i) = static_cast<W>(value);
+  } else if constexpr (EnumView<E>) {
+    array->at(i) = EnumToWire<E>(value);
+  } else if constexpr (InlineUnionView<E>) {
+    MessageFragment<W> slot(array.message());
+    slot.Claim(array.index() + sizeof(ArrayHeader) + sizeof(W) * index);
+    WriteUnion<E>(std::forward<X>(value), slot, true);
+  } else if constexpr (HandleView<E>) {
+    WriteHandle<E>(std::forward<X>(value), &array->at(i), array.message());
+  } else {
+    WritePointerField<E>(std::forward<X>(value), array.message(),
+                         array.index() + sizeof(ArrayHeader) + sizeof(W) * index);
+  }
+}
+
+// |output| may be a proxy (std::vector<bool>); it is assigned, not addressed,
+// for numbers and bools.
+template <typename E, typename W, typename Out>
+bool ReadElement(const Array_Data<W>* array, uint32_t index, Out&& output, Message* message) {
+  if constexpr (ArithmeticView<E>) {
+    output = array->at(index);
+    return true;
+  } else if constexpr (EnumView<E>) {
+    return EnumFromWire<E>(array->at(index), &output);
+  } else if constexpr (InlineUnionView<E>) {
+    return ReadUnion<E>(&array->at(index), &output, message);
+  } else if constexpr (HandleView<E>) {
+    return ReadHandle<E>(&array->at(index), &output, message);
+  } else {
+    return ReadValue<E>(array->at(index).Get(), &output, message);
+  }
+}
+
+// --- strings ---------------------------------------------------------------------
+
+template <typename S>
+  requires requires(const S& s) { StringTraits<S>::GetSize(s); }
+struct Serializer<StringDataView, S> {
+  template <typename In>
+  static void Serialize(const In& input, MessageFragment<String_Data>& fragment) {
+    size_t size;
+    const char* bytes;
+    if constexpr (std::is_convertible_v<const In&, std::string_view>) {
+      const std::string_view view(input);
+      size = view.size();
+      bytes = view.data();
+    } else {
+      size = StringTraits<In>::GetSize(input);
+      bytes = StringTraits<In>::GetData(input);
+    }
+    fragment.AllocateArrayData(size);
+    if (size)
+      memcpy(fragment.data()->storage(), bytes, size);
   }
 
   // A null string leaves |output| unchanged. Bytes that are not UTF-8 are
   // counted and kept.
-  static bool Deserialize(const String_Data* input, std::string* output) {
+  static bool Deserialize(const String_Data* input, S* output, Message* message = nullptr) {
     if (!input)
       return true;
-    output->assign(input->storage(), input->size());
-    if (!base::IsStringUTF8(*output))
-      RecordInvalidStringDeserialization();
-    return true;
+    return StringTraits<S>::Read(StringDataView(input, message), output);
   }
 };
 
-// One element of an array (or map key/value array) of numbers, bools or
-// strings.
-template <typename View, typename User>
-struct ElementSerializer {
-  using Wire = typename ElementWire<View>::Type;
-
-  static void Write(const User& value, MessageFragment<Array_Data<Wire>>& array, uint32_t index) {
-    if constexpr (std::is_same_v<View, StringDataView>) {
-      MessageFragment<String_Data> child(array.message());
-      Serializer<StringDataView, std::string>::Serialize(value, child);
-      array.data()->at(index).Set(child.data());
-    } else if constexpr (std::is_same_v<View, bool>) {
-      array.data()->set(index, value);
-    } else {
-      array.data()->at(index) = static_cast<Wire>(value);
-    }
-  }
-
-  static bool Read(const Array_Data<Wire>* array, uint32_t index, User* value) {
-    if constexpr (std::is_same_v<View, StringDataView>)
-      return Serializer<StringDataView, std::string>::Deserialize(array->at(index).Get(), value);
-    else
-      *value = static_cast<User>(array->at(index));
-    return true;
-  }
-};
+// --- arrays ----------------------------------------------------------------------
 
 // Walks the elements of a container being written; asking past the end
 // ends the process.
@@ -89,129 +336,98 @@ class ArrayIterator {
   size_t index_ = 0;
 };
 
-// Writes the elements into an array already allocated for them.
-template <typename View, typename User>
-void SerializeElements(ArrayIterator<std::vector<User>>& input,
-                       MessageFragment<Array_Data<typename ElementWire<View>::Type>>& fragment) {
-  const uint32_t n = fragment.data()->size();
-  for (uint32_t i = 0; i < n; ++i)
-    ElementSerializer<View, User>::Write(input.GetNext(), fragment, i);
-}
+template <typename E, typename C>
+  requires requires { typename ArrayTraits<C>::Element; }
+struct Serializer<ArrayDataView<E>, C> {
+  using Traits = ArrayTraits<C>;
+  using Data = Array_Data<ElementWireType<E>>;
 
-template <typename View, typename User>
-void SerializeArrayElements(const std::vector<User>& input,
-                            MessageFragment<Array_Data<typename ElementWire<View>::Type>>& fragment) {
-  fragment.AllocateArrayData(input.size());
-  ArrayIterator<std::vector<User>> iterator(input);
-  SerializeElements<View, User>(iterator, fragment);
-}
+  // Elements in index order, each followed by the objects it points to.
+  template <typename In>
+  static void Serialize(In&& input, MessageFragment<Data>& fragment) {
+    const size_t size = Traits::GetSize(input);
+    fragment.AllocateArrayData(size);
+    for (size_t i = 0; i < size; ++i)
+      WriteElement<E>(Traits::GetAt(input, i), fragment, i);
+  }
 
-template <typename T>
-struct Serializer<ArrayDataView<T>, std::vector<T>, std::enable_if_t<std::is_arithmetic_v<T>>> {
-  using Data = Array_Data<T>;
-  static void Serialize(const std::vector<T>& input, MessageFragment<Data>& fragment) {
-    SerializeArrayElements<T, T>(input, fragment);
+  // Copies the remaining elements of |input| into an array already
+  // allocated for them; asking past the end ends the process.
+  static void SerializeElements(ArrayIterator<C>& input, MessageFragment<Data>& fragment) {
+    const uint32_t size = fragment.data()->size();
+    for (uint32_t i = 0; i < size; ++i)
+      WriteElement<E>(input.GetNext(), fragment, i);
   }
-  static void SerializeElements(ArrayIterator<std::vector<T>>& input,
-                                MessageFragment<Data>& fragment) {
-    internal::SerializeElements<T, T>(input, fragment);
-  }
-  // A null array reads as empty.
-  static bool Deserialize(const Data* input, std::vector<T>* output) {
-    output->clear();
+
+  // A null array reads as empty (where the container can be).
+  static bool Deserialize(const Data* input, C* output, Message* message = nullptr) {
     if (!input)
-      return true;
-    output->resize(input->size());
+      return Traits::Resize(*output, 0);
+    if (!Traits::Resize(*output, input->size()))
+      return false;
     for (uint32_t i = 0; i < input->size(); ++i) {
-      T value;
-      ElementSerializer<T, T>::Read(input, i, &value);
-      (*output)[i] = value;
-    }
-    return true;
-  }
-};
-
-template <>
-struct Serializer<ArrayDataView<StringDataView>, std::vector<std::string>> {
-  using Data = Array_Data<Pointer<String_Data>>;
-  static void Serialize(const std::vector<std::string>& input, MessageFragment<Data>& fragment) {
-    SerializeArrayElements<StringDataView, std::string>(input, fragment);
-  }
-  static bool Deserialize(const Data* input, std::vector<std::string>* output) {
-    output->clear();
-    if (!input)
-      return true;
-    output->resize(input->size());
-    for (uint32_t i = 0; i < input->size(); ++i) {
-      if (!ElementSerializer<StringDataView, std::string>::Read(input, i, &(*output)[i]))
+      if (!ReadElement<E>(input, i, Traits::GetAt(*output, i), message))
         return false;
     }
     return true;
   }
 };
 
-// Maps of numbers and strings, into std::map or base::flat_map. Reading
-// keeps the first of duplicate keys.
-template <typename K, typename V, typename MapType>
-struct MapSerializer {
-  using Data = Map_Data<typename ElementWire<K>::Type, typename ElementWire<V>::Type>;
-  using KeyUser = typename MapType::key_type;
-  using ValueUser = typename MapType::mapped_type;
+// --- maps ------------------------------------------------------------------------
 
-  static void Serialize(const MapType& input, MessageFragment<Data>& fragment) {
+template <typename K, typename V, typename M>
+  requires requires { typename MapTraits<M>::Key; }
+struct Serializer<MapDataView<K, V>, M> {
+  using Traits = MapTraits<M>;
+  using KeyWire = ElementWireType<K>;
+  using ValueWire = ElementWireType<V>;
+  using Data = Map_Data<KeyWire, ValueWire>;
+
+  // The map record, then the key array with its objects, then the values.
+  template <typename In>
+  static void Serialize(In&& input, MessageFragment<Data>& fragment) {
     fragment.Allocate();
-    std::vector<KeyUser> keys;
-    std::vector<ValueUser> values;
-    keys.reserve(input.size());
-    values.reserve(input.size());
-    for (const auto& [key, value] : input) {
-      keys.push_back(key);
-      values.push_back(value);
+    const size_t size = Traits::GetSize(input);
+    {
+      MessageFragment<Array_Data<KeyWire>> keys(fragment.message());
+      keys.AllocateArrayData(size);
+      size_t i = 0;
+      for (auto&& entry : input) {
+        CHECK_LT(i, size);
+        WriteElement<K>(entry.first, keys, i++);
+      }
+      fragment->keys.Set(keys.data());
     }
-    MessageFragment<Array_Data<typename ElementWire<K>::Type>> key_array(fragment.message());
-    SerializeArrayElements<K, KeyUser>(keys, key_array);
-    fragment.data()->keys.Set(key_array.data());
-    MessageFragment<Array_Data<typename ElementWire<V>::Type>> value_array(fragment.message());
-    SerializeArrayElements<V, ValueUser>(values, value_array);
-    fragment.data()->values.Set(value_array.data());
+    {
+      MessageFragment<Array_Data<ValueWire>> values(fragment.message());
+      values.AllocateArrayData(size);
+      size_t i = 0;
+      for (auto&& entry : input) {
+        CHECK_LT(i, size);
+        WriteElement<V>(entry.second, values, i++);
+      }
+      fragment->values.Set(values.data());
+    }
   }
 
-  // A null map reads as empty.
-  static bool Deserialize(const Data* input, MapType* output) {
-    output->clear();
+  // A null map reads as empty; the first of duplicate keys wins.
+  static bool Deserialize(const Data* input, M* output, Message* message = nullptr) {
+    Traits::SetToEmpty(output);
     if (!input)
       return true;
     const auto* keys = input->keys.Get();
     const auto* values = input->values.Get();
     for (uint32_t i = 0; i < keys->size(); ++i) {
-      KeyUser key{};
-      ValueUser value{};
-      if (!ElementSerializer<K, KeyUser>::Read(keys, i, &key) ||
-          !ElementSerializer<V, ValueUser>::Read(values, i, &value)) {
+      typename Traits::Key key{};
+      typename Traits::Value value{};
+      if (!ReadElement<K>(keys, i, key, message) || !ReadElement<V>(values, i, value, message))
         return false;
-      }
-      output->try_emplace(std::move(key), std::move(value));
+      if (!Traits::Insert(output, std::move(key), std::move(value)))
+        return false;
     }
     return true;
   }
 };
-
-template <typename K, typename V, typename KU, typename VU>
-struct Serializer<MapDataView<K, V>, std::map<KU, VU>>
-    : MapSerializer<K, V, std::map<KU, VU>> {};
-template <typename K, typename V, typename KU, typename VU>
-struct Serializer<MapDataView<K, V>, base::flat_map<KU, VU>>
-    : MapSerializer<K, V, base::flat_map<KU, VU>> {};
-
-// Unions written in place: a null union is 16 zero bytes; a set one has
-// size 16 and its tag, its value written by the caller.
-inline void SetUnionNull(void* union_data) {
-  memset(union_data, 0, kUnionDataSize);
-}
-inline void SetUnionHeader(void* union_data, uint32_t tag) {
-  const UnionHeader header{kUnionDataSize, tag};
-  memcpy(union_data, &header, sizeof(header));
-}
 
 }  // namespace wirra::internal
 

@@ -35,20 +35,6 @@ ValidationContext::ValidationContext(const void* data,
 
 ValidationContext::~ValidationContext() = default;
 
-bool ValidationContext::IsValidRange(const void* position, uint64_t num_bytes) const {
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(position);
-  if (begin < data_begin_ || begin > data_end_)
-    return false;
-  return num_bytes <= data_end_ - begin;
-}
-
-bool ValidationContext::ClaimMemory(const void* position, uint64_t num_bytes) {
-  if (!IsValidRange(position, num_bytes))
-    return false;
-  data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
-  return true;
-}
-
 bool ValidationContext::ClaimHandle(const Handle_Data& encoded_handle) {
   const uint32_t index = encoded_handle.value;
   if (index == kEncodedInvalidHandleValue)

@@ -38,11 +38,21 @@ class ValidationContext {
 
   // Claims [position, position + num_bytes): it must lie inside the
   // unclaimed range; the lowest unclaimed address moves to its end.
-  bool ClaimMemory(const void* position, uint64_t num_bytes);
+  bool ClaimMemory(const void* position, uint64_t num_bytes) {
+    if (!IsValidRange(position, num_bytes))
+      return false;
+    data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
+    return true;
+  }
 
   // Whether [position, position + num_bytes) lies inside the unclaimed range
   // without wrapping. Claims nothing.
-  bool IsValidRange(const void* position, uint64_t num_bytes) const;
+  bool IsValidRange(const void* position, uint64_t num_bytes) const {
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(position);
+    if (begin < data_begin_ || begin > data_end_)
+      return false;
+    return num_bytes <= data_end_ - begin;
+  }
 
   // An invalid handle succeeds without claiming. A valid one must be below
   // the table size and not below the next unclaimed index.

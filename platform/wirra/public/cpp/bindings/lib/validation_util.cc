@@ -71,13 +71,7 @@ bool ReportUnknownMethod(ValidationContext* context) {
 
 }  // namespace
 
-bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset) {
-  if (offset > std::numeric_limits<uint32_t>::max())
-    return false;
-  return offset <= std::numeric_limits<uintptr_t>::max() - slot_address;
-}
-
-bool ValidatePointerOffset(const void* slot, uint64_t offset, ValidationContext* context) {
+bool ValidatePointerOffsetSlow(const void* slot, uint64_t offset, ValidationContext* context) {
   if (offset == 0)
     return true;
   if (context->ExceedsMaxDepth()) {
@@ -100,9 +94,9 @@ bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* con
   return Claim(data, header.num_bytes, context);
 }
 
-bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
-                                                          size_t v0_size,
-                                                          ValidationContext* context) {
+bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
+                                                              size_t v0_size,
+                                                              ValidationContext* context) {
   if (!ValidateObjectStart(data, sizeof(StructHeader), context))
     return false;
   const StructHeader header = ReadStructHeader(data);

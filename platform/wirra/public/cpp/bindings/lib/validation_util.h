@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <concepts>
 #include <utility>
@@ -43,11 +44,21 @@ inline bool IsAligned(const void* data) {
 
 // Whether |offset|, read from a pointer slot at |slot_address|, is below
 // 2^32 and does not wrap the address space.
-bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset);
+inline bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset) {
+  if (offset > 0xFFFFFFFFu)
+    return false;
+  return offset <= UINTPTR_MAX - slot_address;
+}
 
 // For a non-null pointer: code 18 when the context is already deeper than
 // the limit, code 7 for an illegal offset. A null pointer passes.
-bool ValidatePointerOffset(const void* slot, uint64_t offset, ValidationContext* context);
+bool ValidatePointerOffsetSlow(const void* slot, uint64_t offset, ValidationContext* context);
+inline bool ValidatePointerOffset(const void* slot, uint64_t offset, ValidationContext* context) {
+  if (offset == 0 ||
+      (!context->ExceedsMaxDepth() && IsValidPointerOffset(reinterpret_cast<uintptr_t>(slot), offset)))
+    return true;
+  return ValidatePointerOffsetSlow(slot, offset, context);
+}
 template <typename T>
 bool ValidatePointerOffset(const Pointer<T>& input, ValidationContext* context) {
   return ValidatePointerOffset(&input, input.offset, context);
@@ -136,9 +147,23 @@ bool ValidateInlinedUnionNonNullable(const T& input,
 // header (3), and claims the object's bytes (2).
 bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context);
 // Version 0 with exactly |v0_size| bytes.
-bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
-                                                          size_t v0_size,
-                                                          ValidationContext* context);
+bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
+                                                              size_t v0_size,
+                                                              ValidationContext* context);
+inline bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
+                                                                 size_t v0_size,
+                                                                 ValidationContext* context) {
+  // Fast path: the whole record is in range, so its header is too.
+  if (IsAligned(data) && context->IsValidRange(data, v0_size)) {
+    StructHeader header;
+    memcpy(&header, data, sizeof(header));
+    if (header.num_bytes == v0_size && header.version == 0) {
+      context->ClaimMemory(data, v0_size);
+      return true;
+    }
+  }
+  return ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(data, v0_size, context);
+}
 // |version_sizes| ascending, starting at version 0: a known version (or one
 // between known versions) must have exactly the size of the newest listed
 // version not above it; a newer version at least the newest size.
