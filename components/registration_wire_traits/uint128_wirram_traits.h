@@ -1,0 +1,24 @@
+#ifndef COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
+#define COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
+
+#include <stdint.h>
+
+#include "absl/numeric/int128.h"
+#include "components/registration_wire_traits/uint128.wirram-shared.h"
+#include "wirra/public/cpp/bindings/traits.h"
+
+namespace wirra {
+
+template <>
+struct StructTraits<wirra_base::wirram::Uint128DataView, absl::uint128> {
+  static uint64_t high(absl::uint128 value) { return absl::Uint128High64(value); }
+  static uint64_t low(absl::uint128 value) { return absl::Uint128Low64(value); }
+  static bool Read(wirra_base::wirram::Uint128DataView data, absl::uint128* out) {
+    *out = absl::MakeUint128(data.high(), data.low());
+    return true;
+  }
+};
+
+}  // namespace wirra
+
+#endif  // COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
