@@ -1,0 +1,219 @@
+// Builds two small trees from the bytes (the second hosted by a node of the
+// first, and sometimes hosting the first back), then moves positions from
+// several starting points by every text boundary, in both directions and
+// under every option, a bounded number of times each. Every move, conversion
+// and comparison must return (the fuzzer's timeout catches a loop) and leave
+// a position that is null or valid enough to be printed.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ax_base/ax_enums.h"
+#include "ax_base/ax_node_data.h"
+#include "ax_base/ax_tree_id.h"
+#include "ax_base/ax_tree_update.h"
+#include "base/check.h"
+#include "base/logging.h"
+#include "ui/accessibility/ax_dummy_tree_manager.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_node_position.h"
+#include "ui/accessibility/ax_range.h"
+#include "ui/accessibility/ax_selection.h"
+#include "ui/accessibility/ax_tree.h"
+
+namespace {
+
+using ax::wirram::MoveDirection;
+using ax::wirram::Role;
+using ax::wirram::TextAffinity;
+using ax::wirram::TextBoundary;
+using Position = ui::AXNodePosition::AXPositionInstance;
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool empty() const { return pos_ >= size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+constexpr Role kRoles[] = {
+    Role::kGenericContainer, Role::kStaticText, Role::kInlineTextBox, Role::kLineBreak,
+    Role::kImage,            Role::kParagraph,  Role::kIframe,        Role::kButton,
+    Role::kListMarker,       Role::kTextField,  Role::kRootWebArea,   Role::kEmbeddedObject,
+    Role::kSpinButton,       Role::kLink,       Role::kNone,          Role::kDocument,
+};
+
+// Pieces of text: spaces, line feeds, a combining mark, a surrogate pair,
+// the object character and words.
+constexpr const char* kPieces[] = {
+    "a", "bc ", " ", "\n", "e\xCC\x81", "\xF0\x9F\x98\x80", "\xEF\xBF\xBC", "Word. ",
+};
+
+std::string ReadText(Bytes& bytes) {
+  std::string text;
+  const int pieces = bytes.Next() % 4;
+  for (int i = 0; i < pieces; ++i)
+    text += kPieces[bytes.Next() % std::size(kPieces)];
+  return text;
+}
+
+// A tree of up to 16 nodes: node i hangs under one of the nodes before it.
+ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
+                          const ui::AXTreeID& parent_tree_id, const ui::AXTreeID& hosted) {
+  ui::AXTreeUpdate update;
+  update.has_tree_data = true;
+  update.tree_data.tree_id = tree_id;
+  update.tree_data.parent_tree_id = parent_tree_id;
+  update.root_id = 1;
+  const int count = 1 + bytes.Next() % 16;
+  for (int id = 1; id <= count; ++id) {
+    ui::AXNodeData data;
+    data.id = id;
+    const uint8_t flags = bytes.Next();
+    data.role = id == 1 ? Role::kRootWebArea : kRoles[flags % std::size(kRoles)];
+    if (id > 1 && (flags & 0x10))
+      data.AddState(ax::wirram::State::kIgnored);
+    if (flags & 0x20) {
+      data.SetName(ReadText(bytes));
+      data.SetNameFrom(ax::wirram::NameFrom::kContents);
+    }
+    const uint8_t extras = bytes.Next();
+    if (extras & 1)
+      data.AddBoolAttribute(ax::wirram::BoolAttribute::kIsLineBreakingObject, true);
+    if (extras & 2)
+      data.AddBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject, true);
+    if (extras & 4)
+      data.AddIntAttribute(ax::wirram::IntAttribute::kNextOnLineId, 1 + bytes.Next() % 18);
+    if (extras & 8)
+      data.AddIntAttribute(ax::wirram::IntAttribute::kPreviousOnLineId, 1 + bytes.Next() % 18);
+    if (extras & 16)
+      data.AddStringAttribute(ax::wirram::StringAttribute::kDisplay, "inline-block");
+    if (extras & 32)
+      data.AddFloatAttribute(ax::wirram::FloatAttribute::kFontWeight, 700);
+    if ((extras & 64) && (flags & 0xC0) == 0xC0 && !hosted.ToString().empty())
+      data.AddStringAttribute(ax::wirram::StringAttribute::kChildTreeId, hosted.ToString());
+    if (extras & 128)
+      data.AddState(ax::wirram::State::kEditable);
+    if (id > 1) {
+      const int parent = 1 + bytes.Next() % (id - 1);
+      update.nodes[parent - 1].child_ids.push_back(id);
+    }
+    update.nodes.push_back(data);
+  }
+  return update;
+}
+
+std::unique_ptr<ui::AXDummyTreeManager> MakeManager(const ui::AXTreeUpdate& update) {
+  auto tree = std::make_unique<ui::AXTree>();
+  CHECK(tree->Unserialize(update)) << tree->GetError();
+  return std::make_unique<ui::AXDummyTreeManager>(std::move(tree));
+}
+
+void Exercise(const Position& position) {
+  if (position->IsNullPosition())
+    return;
+  (void)position->ToString();
+  (void)position->AsLeafTextPosition()->AsTreePosition();
+  (void)position->AsLeafTreePosition()->AsTextPosition();
+  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveForward);
+  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveBackward);
+  (void)position->AsValidPosition();
+  (void)position->AsDomSelectionPosition();
+  (void)position->CreatePositionAtStartOfContent();
+  (void)position->CreatePositionAtEndOfContent();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
+  Bytes bytes(data, size);
+  const ui::AXTreeID main_id = ui::AXTreeID::CreateNewAXTreeID();
+  const ui::AXTreeID child_id = ui::AXTreeID::CreateNewAXTreeID();
+  const uint8_t shape = bytes.Next();
+  // Bit 0: the child tree also hosts the main tree, and the main tree names
+  // the child as its parent, a cycle of hosting links.
+  const bool cycle = shape & 1;
+  std::unique_ptr<ui::AXDummyTreeManager> main = MakeManager(
+      ReadTree(bytes, main_id, cycle ? child_id : ui::AXTreeIDUnknown(), child_id));
+  std::unique_ptr<ui::AXDummyTreeManager> child =
+      MakeManager(ReadTree(bytes, child_id, main_id, cycle ? main_id : ui::AXTreeIDUnknown()));
+  if (shape & 2) {
+    ui::g_ax_embedded_object_behavior = ui::AXEmbeddedObjectBehavior::kSuppressCharacter;
+  }
+
+  std::vector<Position> starts;
+  for (ui::AXDummyTreeManager* manager : {main.get(), child.get()}) {
+    const int count = static_cast<int>(manager->GetTree()->size());
+    for (int id = 1; id <= count && starts.size() < 4; ++id) {
+      ui::AXNode* node = manager->GetTree()->GetFromId(id);
+      if (!node || (bytes.Next() & 1))
+        continue;
+      const int value = static_cast<int>(bytes.Next() % 8) - 1;
+      starts.push_back(ui::AXNodePosition::CreatePosition(
+          *node, value, (bytes.Next() & 1) ? TextAffinity::kUpstream : TextAffinity::kDownstream));
+      starts.push_back(ui::AXNodePosition::CreateTreePosition(*node, value));
+    }
+  }
+
+  const ui::AXBoundaryBehavior stops[] = {ui::AXBoundaryBehavior::kCrossBoundary,
+                                          ui::AXBoundaryBehavior::kStopAtAnchorBoundary,
+                                          ui::AXBoundaryBehavior::kStopAtLastAnchorBoundary};
+  const ui::AXBoundaryDetection detections[] = {
+      ui::AXBoundaryDetection::kCheckInitialPosition,
+      ui::AXBoundaryDetection::kDontCheckInitialPosition};
+  const int32_t max_boundary = static_cast<int32_t>(TextBoundary::kMaxValue);
+  for (const Position& start : starts) {
+    Exercise(start);
+    for (int32_t b = 1; b <= max_boundary; ++b) {
+      const TextBoundary boundary = static_cast<TextBoundary>(b);
+      for (MoveDirection direction : {MoveDirection::kForward, MoveDirection::kBackward}) {
+        const ui::AXMovementOptions options(stops[bytes.Next() % 3],
+                                            detections[bytes.Next() % 2]);
+        Position position = start->Clone();
+        for (int step = 0; step < 6 && !position->IsNullPosition(); ++step) {
+          Position next = position->CreatePositionAtTextBoundary(boundary, direction, options);
+          (void)next->CompareTo(*position);
+          position = std::move(next);
+        }
+        Exercise(position);
+      }
+      (void)start->ExpandToEnclosingTextBoundary(boundary, ui::AXRangeExpandBehavior::kLeftFirst)
+          .GetText();
+    }
+  }
+  // Leaf walks run to the end of the content in both directions.
+  if (!starts.empty()) {
+    for (Position p = starts[0]->Clone(); !p->IsNullPosition(); p = p->CreateNextLeafTextPosition())
+      (void)p->AtStartOfWord();
+    for (Position p = starts[0]->Clone(); !p->IsNullPosition();
+         p = p->CreatePreviousLeafTreePosition()) {
+      (void)p->IsIgnored();
+    }
+  }
+
+  ui::AXSelection selection;
+  selection.tree_id = main_id;
+  selection.is_backward = bytes.Next() & 1;
+  selection.anchor_object_id = 1 + bytes.Next() % 16;
+  selection.anchor_offset = static_cast<int>(bytes.Next() % 8) - 1;
+  selection.focus_object_id = 1 + bytes.Next() % 16;
+  selection.focus_offset = static_cast<int>(bytes.Next() % 8) - 1;
+  selection.ToUnignoredSelection();
+
+  ui::g_ax_embedded_object_behavior = ui::AXEmbeddedObjectBehavior::kExposeCharacterForHypertext;
+  return 0;
+}
