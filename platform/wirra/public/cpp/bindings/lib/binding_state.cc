@@ -16,40 +16,32 @@ EndpointBindingBase::~EndpointBindingBase() {
 void EndpointBindingBase::BindPrimary(ScopedMessagePipeHandle pipe,
                                       bool is_remote_side,
                                       scoped_refptr<base::SequencedTaskRunner> runner,
-                                      MessageReceiverWithResponder* stub,
-                                      std::unique_ptr<MessageReceiver> validator,
-                                      base::span<const uint32_t> sync_method_names,
-                                      uint32_t interface_version,
-                                      const char* interface_name,
-                                      MessageToMethodInfoCallback method_info_callback,
-                                      MessageToMethodNameCallback method_name_callback) {
+                                      EndpointClientParams params) {
   Reset();
   if (!pipe.is_valid())
     return;
   if (!runner)
     runner = base::SequencedTaskRunner::GetCurrentDefault();
-  router_ = MultiplexRouter::Create(std::move(pipe), is_remote_side, runner, interface_name);
-  client_ = std::make_unique<InterfaceEndpointClient>(
-      router_->CreateLocalEndpointHandle(kPrimaryInterfaceId), stub, std::move(validator),
-      sync_method_names, std::move(runner), interface_version, interface_name, method_info_callback,
-      method_name_callback);
+  router_ = MultiplexRouter::Create(std::move(pipe), is_remote_side, runner, params.interface_name);
+  CreateClient(router_->CreateLocalEndpointHandle(kPrimaryInterfaceId), std::move(runner),
+               std::move(params));
 }
 
 void EndpointBindingBase::BindAssociated(ScopedInterfaceEndpointHandle handle,
                                          scoped_refptr<base::SequencedTaskRunner> runner,
-                                         MessageReceiverWithResponder* stub,
-                                         std::unique_ptr<MessageReceiver> validator,
-                                         base::span<const uint32_t> sync_method_names,
-                                         uint32_t interface_version,
-                                         const char* interface_name,
-                                         MessageToMethodInfoCallback method_info_callback,
-                                         MessageToMethodNameCallback method_name_callback) {
+                                         EndpointClientParams params) {
   Reset();
-  if (!handle.is_valid())
-    return;
+  if (handle.is_valid())
+    CreateClient(std::move(handle), std::move(runner), std::move(params));
+}
+
+void EndpointBindingBase::CreateClient(ScopedInterfaceEndpointHandle handle,
+                                       scoped_refptr<base::SequencedTaskRunner> runner,
+                                       EndpointClientParams params) {
   client_ = std::make_unique<InterfaceEndpointClient>(
-      std::move(handle), stub, std::move(validator), sync_method_names, std::move(runner),
-      interface_version, interface_name, method_info_callback, method_name_callback);
+      std::move(handle), params.stub, std::move(params.validator), params.sync_method_names,
+      std::move(runner), params.version, params.interface_name, params.method_info_callback,
+      params.method_name_callback);
 }
 
 void EndpointBindingBase::Reset() {
@@ -123,67 +115,6 @@ ScopedInterfaceEndpointHandle EndpointBindingBase::PassHandle() {
   ScopedInterfaceEndpointHandle handle = client_->PassHandle();
   Reset();
   return handle;
-}
-
-void InterfacePtrStateBase::InitializeEndpointClient(
-    ScopedMessagePipeHandle pipe,
-    uint32_t version,
-    scoped_refptr<base::SequencedTaskRunner> runner,
-    bool passes_associated_kinds,
-    bool has_sync_methods,
-    bool has_uninterruptable_sync_methods,
-    std::unique_ptr<MessageReceiver> payload_validator,
-    const char* interface_name,
-    MessageToMethodInfoCallback method_info_callback,
-    MessageToMethodNameCallback method_name_callback) {
-  (void)passes_associated_kinds;
-  (void)has_sync_methods;
-  (void)has_uninterruptable_sync_methods;
-  BindPrimary(std::move(pipe), /*is_remote_side=*/true, std::move(runner), nullptr,
-              std::move(payload_validator), {}, version, interface_name, method_info_callback,
-              method_name_callback);
-}
-
-void AssociatedInterfacePtrStateBase::InitializeEndpointClient(
-    ScopedInterfaceEndpointHandle handle,
-    uint32_t version,
-    scoped_refptr<base::SequencedTaskRunner> runner,
-    std::unique_ptr<MessageReceiver> payload_validator,
-    const char* interface_name,
-    MessageToMethodInfoCallback method_info_callback,
-    MessageToMethodNameCallback method_name_callback) {
-  BindAssociated(std::move(handle), std::move(runner), nullptr, std::move(payload_validator), {},
-                 version, interface_name, method_info_callback, method_name_callback);
-}
-
-void BindingStateBase::BindInternal(ScopedMessagePipeHandle pipe,
-                                    scoped_refptr<base::SequencedTaskRunner> runner,
-                                    const char* interface_name,
-                                    std::unique_ptr<MessageReceiver> request_validator,
-                                    bool passes_associated_kinds,
-                                    base::span<const uint32_t> sync_method_names,
-                                    MessageReceiverWithResponder* stub,
-                                    uint32_t interface_version,
-                                    MessageToMethodInfoCallback method_info_callback,
-                                    MessageToMethodNameCallback method_name_callback) {
-  (void)passes_associated_kinds;
-  BindPrimary(std::move(pipe), /*is_remote_side=*/false, std::move(runner), stub,
-              std::move(request_validator), sync_method_names, interface_version, interface_name,
-              method_info_callback, method_name_callback);
-}
-
-void AssociatedReceiverBase::BindImpl(ScopedInterfaceEndpointHandle handle,
-                                      MessageReceiverWithResponder* stub,
-                                      std::unique_ptr<MessageReceiver> request_validator,
-                                      base::span<const uint32_t> sync_method_names,
-                                      scoped_refptr<base::SequencedTaskRunner> runner,
-                                      uint32_t interface_version,
-                                      const char* interface_name,
-                                      MessageToMethodInfoCallback method_info_callback,
-                                      MessageToMethodNameCallback method_name_callback) {
-  BindAssociated(std::move(handle), std::move(runner), stub, std::move(request_validator),
-                 sync_method_names, interface_version, interface_name, method_info_callback,
-                 method_name_callback);
 }
 
 }  // namespace wirra::internal

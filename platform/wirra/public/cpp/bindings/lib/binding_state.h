@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/containers/span.h"
 #include "base/functional/callback.h"
@@ -40,6 +41,19 @@ class InterfaceStub : public MessageReceiverWithResponder {
   Interface* sink_ = nullptr;
 };
 
+// What an endpoint's client takes from its interface and its side.
+struct EndpointClientParams {
+  // The dispatcher of a receiver; null for a remote.
+  MessageReceiverWithResponder* stub = nullptr;
+  // Checks incoming requests (receiver) or replies (remote).
+  std::unique_ptr<MessageReceiver> validator;
+  base::span<const uint32_t> sync_method_names;
+  uint32_t version = 0;
+  const char* interface_name = nullptr;
+  MessageToMethodInfoCallback method_info_callback = nullptr;
+  MessageToMethodNameCallback method_name_callback = nullptr;
+};
+
 // What every remote and receiver holds: the endpoint client and, for a
 // primary endpoint, the router of its pipe. One sequence.
 class EndpointBindingBase {
@@ -72,27 +86,20 @@ class EndpointBindingBase {
   ScopedInterfaceEndpointHandle PassHandle();
 
  protected:
+  // Both unbind first and leave this unbound when given an invalid handle.
   void BindPrimary(ScopedMessagePipeHandle pipe,
                    bool is_remote_side,
                    scoped_refptr<base::SequencedTaskRunner> runner,
-                   MessageReceiverWithResponder* stub,
-                   std::unique_ptr<MessageReceiver> validator,
-                   base::span<const uint32_t> sync_method_names,
-                   uint32_t interface_version,
-                   const char* interface_name,
-                   MessageToMethodInfoCallback method_info_callback,
-                   MessageToMethodNameCallback method_name_callback);
+                   EndpointClientParams params);
   void BindAssociated(ScopedInterfaceEndpointHandle handle,
                       scoped_refptr<base::SequencedTaskRunner> runner,
-                      MessageReceiverWithResponder* stub,
-                      std::unique_ptr<MessageReceiver> validator,
-                      base::span<const uint32_t> sync_method_names,
-                      uint32_t interface_version,
-                      const char* interface_name,
-                      MessageToMethodInfoCallback method_info_callback,
-                      MessageToMethodNameCallback method_name_callback);
+                      EndpointClientParams params);
 
  private:
+  void CreateClient(ScopedInterfaceEndpointHandle handle,
+                    scoped_refptr<base::SequencedTaskRunner> runner,
+                    EndpointClientParams params);
+
   scoped_refptr<MultiplexRouter> router_;
   std::unique_ptr<InterfaceEndpointClient> client_;
 };
@@ -101,46 +108,69 @@ class EndpointBindingBase {
 // generated code; this runtime always multiplexes and can always wait.
 class InterfacePtrStateBase : public EndpointBindingBase {
  public:
+  using EndpointHandle = ScopedMessagePipeHandle;
+
   void InitializeEndpointClient(ScopedMessagePipeHandle pipe,
                                 uint32_t version,
                                 scoped_refptr<base::SequencedTaskRunner> runner,
-                                bool passes_associated_kinds,
-                                bool has_sync_methods,
-                                bool has_uninterruptable_sync_methods,
+                                bool /*passes_associated_kinds*/,
+                                bool /*has_sync_methods*/,
+                                bool /*has_uninterruptable_sync_methods*/,
                                 std::unique_ptr<MessageReceiver> payload_validator,
                                 const char* interface_name,
                                 MessageToMethodInfoCallback method_info_callback,
-                                MessageToMethodNameCallback method_name_callback);
+                                MessageToMethodNameCallback method_name_callback) {
+    BindPrimary(std::move(pipe), /*is_remote_side=*/true, std::move(runner),
+                {nullptr, std::move(payload_validator), {}, version, interface_name,
+                 method_info_callback, method_name_callback});
+  }
+  EndpointHandle PassEndpoint() { return PassPipe(); }
 };
 
 class AssociatedInterfacePtrStateBase : public EndpointBindingBase {
  public:
+  using EndpointHandle = ScopedInterfaceEndpointHandle;
+
   void InitializeEndpointClient(ScopedInterfaceEndpointHandle handle,
                                 uint32_t version,
                                 scoped_refptr<base::SequencedTaskRunner> runner,
                                 std::unique_ptr<MessageReceiver> payload_validator,
                                 const char* interface_name,
                                 MessageToMethodInfoCallback method_info_callback,
-                                MessageToMethodNameCallback method_name_callback);
+                                MessageToMethodNameCallback method_name_callback) {
+    BindAssociated(std::move(handle), std::move(runner),
+                   {nullptr, std::move(payload_validator), {}, version, interface_name,
+                    method_info_callback, method_name_callback});
+  }
+  EndpointHandle PassEndpoint() { return PassHandle(); }
 };
 
 // A receiver's state.
 class BindingStateBase : public EndpointBindingBase {
  public:
+  using EndpointHandle = ScopedMessagePipeHandle;
+
   void BindInternal(ScopedMessagePipeHandle pipe,
                     scoped_refptr<base::SequencedTaskRunner> runner,
                     const char* interface_name,
                     std::unique_ptr<MessageReceiver> request_validator,
-                    bool passes_associated_kinds,
+                    bool /*passes_associated_kinds*/,
                     base::span<const uint32_t> sync_method_names,
                     MessageReceiverWithResponder* stub,
                     uint32_t interface_version,
                     MessageToMethodInfoCallback method_info_callback,
-                    MessageToMethodNameCallback method_name_callback);
+                    MessageToMethodNameCallback method_name_callback) {
+    BindPrimary(std::move(pipe), /*is_remote_side=*/false, std::move(runner),
+                {stub, std::move(request_validator), sync_method_names, interface_version,
+                 interface_name, method_info_callback, method_name_callback});
+  }
+  EndpointHandle PassEndpoint() { return PassPipe(); }
 };
 
 class AssociatedReceiverBase : public EndpointBindingBase {
  public:
+  using EndpointHandle = ScopedInterfaceEndpointHandle;
+
   void BindImpl(ScopedInterfaceEndpointHandle handle,
                 MessageReceiverWithResponder* stub,
                 std::unique_ptr<MessageReceiver> request_validator,
@@ -149,7 +179,12 @@ class AssociatedReceiverBase : public EndpointBindingBase {
                 uint32_t interface_version,
                 const char* interface_name,
                 MessageToMethodInfoCallback method_info_callback,
-                MessageToMethodNameCallback method_name_callback);
+                MessageToMethodNameCallback method_name_callback) {
+    BindAssociated(std::move(handle), std::move(runner),
+                   {stub, std::move(request_validator), sync_method_names, interface_version,
+                    interface_name, method_info_callback, method_name_callback});
+  }
+  EndpointHandle PassEndpoint() { return PassHandle(); }
 };
 
 }  // namespace wirra::internal
