@@ -233,6 +233,63 @@ ColorSpace::ColorSpace(PrimaryID primaries,
   SetCustom(custom_primary_matrix.data(), transfer_params.data());
 }
 
+namespace {
+
+bool NearlyEqual(const float* a, const float* b, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!(std::fabs(a[i] - b[i]) <= 1e-3f))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ColorSpace::ColorSpace(const KvColorSpace& kv_color_space, bool is_hdr)
+    : ColorSpace(PrimaryID::CUSTOM,
+                 is_hdr ? TransferID::CUSTOM_HDR : TransferID::CUSTOM,
+                 MatrixID::RGB,
+                 RangeID::FULL) {
+  KvcmsMatrix3x3 to_xyzd50;
+  kv_color_space.toXYZD50(&to_xyzd50);
+  KvcmsTransferFunction fn;
+  kv_color_space.transferFn(&fn);
+  float m[9];
+  to_xyzd50.get9(m);
+  float p[7];
+  fn.get7(p);
+
+  for (PrimaryID id : {PrimaryID::BT709, PrimaryID::P3, PrimaryID::BT2020, PrimaryID::ADOBE_RGB,
+                       PrimaryID::SMPTEST431_2}) {
+    KvcmsMatrix3x3 named;
+    float n[9];
+    if (ColorSpace(id, TransferID::LINEAR).GetPrimaryMatrix(&named)) {
+      named.get9(n);
+      if (NearlyEqual(m, n, 9)) {
+        primaries_ = id;
+        break;
+      }
+    }
+  }
+  for (TransferID id : {TransferID::SRGB, TransferID::LINEAR, TransferID::GAMMA22,
+                        TransferID::GAMMA24, TransferID::BT709}) {
+    KvcmsTransferFunction named;
+    float n[7];
+    if (ColorSpace(PrimaryID::BT709, id).GetTransferFunction(&named)) {
+      named.get7(n);
+      if (NearlyEqual(p, n, 7)) {
+        transfer_ = id;
+        break;
+      }
+    }
+  }
+  if (is_hdr && transfer_ == TransferID::SRGB)
+    transfer_ = TransferID::SRGB_HDR;
+  else if (is_hdr && transfer_ == TransferID::LINEAR)
+    transfer_ = TransferID::LINEAR_HDR;
+  SetCustom(m, p);
+}
+
 void ColorSpace::SetCustom(const float* primary_matrix, const float* transfer_params) {
   if (primaries_ == PrimaryID::CUSTOM && primary_matrix)
     std::copy(primary_matrix, primary_matrix + 9, custom_primary_matrix_.begin());
@@ -387,6 +444,18 @@ ColorSpace ColorSpace::GetWithMatrixAndRange(MatrixID matrix, RangeID range) con
   result.matrix_ = matrix;
   result.range_ = range;
   return result;
+}
+
+kv_sp<KvColorSpace> ColorSpace::ToKvColorSpace(std::optional<float> sdr_white_level) const {
+  if (!IsValid())
+    return nullptr;
+  KvcmsMatrix3x3 to_xyzd50;
+  KvcmsTransferFunction fn;
+  if (!GetPrimaryMatrix(&to_xyzd50))
+    return nullptr;
+  if (!GetTransferFunction(&fn, sdr_white_level.value_or(kDefaultSDRWhiteLevel)))
+    return nullptr;
+  return KvColorSpace::MakeRGB(fn, to_xyzd50);
 }
 
 ColorSpace ColorSpace::GetAsFullRangeRGB() const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "gfx/color_math.h"
@@ -117,6 +118,10 @@ class ColorSpace {
              TransferID transfer,
              MatrixID matrix = MatrixID::RGB,
              RangeID range = RangeID::FULL);
+  // The RGB full-range space of a 2D-library colour space: named primaries
+  // and transfers where its values are within 1e-3 of one (sRGB and linear
+  // become SRGB_HDR and LINEAR_HDR with |is_hdr|), custom ones otherwise.
+  explicit ColorSpace(const KvColorSpace& kv_color_space, bool is_hdr = false);
   // With custom parameters; each may be null, and each is kept only when the
   // matching id is a custom one.
   ColorSpace(PrimaryID primaries,
@@ -187,6 +192,11 @@ class ColorSpace {
   ColorSpace GetWithMatrixAndRange(MatrixID matrix, RangeID range) const;
   // The same primaries and transfer as RGB in full range.
   ColorSpace GetAsFullRangeRGB() const;
+  // The 2D library's colour space of the primaries and transfer (the matrix
+  // and range describe the encoding, not the space, and are not looked at);
+  // the transfer's parametric form at |sdr_white_level| when given. Null for
+  // invalid spaces and for curves without a parametric form.
+  kv_sp<KvColorSpace> ToKvColorSpace(std::optional<float> sdr_white_level = std::nullopt) const;
 
   // The chromaticities of a named primaries id; false for INVALID, CUSTOM,
   // XYZ_D50 and unknown values.

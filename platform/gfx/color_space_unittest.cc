@@ -64,6 +64,31 @@ TEST(ColorSpaceTest, Validity) {
     EXPECT_EQ(c.cs.IsValid(), c.valid) << c.name << " " << c.cs.ToString();
 }
 
+TEST(ColorSpaceTest, ToKvColorSpace) {
+  const kv_sp<KvColorSpace> srgb = ColorSpace::CreateSRGB().ToKvColorSpace();
+  ASSERT_TRUE(srgb);
+  EXPECT_TRUE(srgb->isSRGB());
+  // A YUV encoding of sRGB content is the same space once in RGB.
+  const kv_sp<KvColorSpace> rec709 = ColorSpace::CreateREC709().GetAsFullRangeRGB().ToKvColorSpace();
+  ASSERT_TRUE(rec709);
+  EXPECT_FALSE(rec709->isSRGB());  // the BT.709 curve is not the sRGB curve
+  KvcmsMatrix3x3 m;
+  ASSERT_TRUE(rec709->toXYZD50(&m));
+  KvcmsMatrix3x3 srgb_m;
+  ASSERT_TRUE(srgb->toXYZD50(&srgb_m));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(m.vals[r][c], srgb_m.vals[r][c], 1e-4);
+  }
+  const kv_sp<KvColorSpace> linear = ColorSpace::CreateSRGBLinear().ToKvColorSpace();
+  ASSERT_TRUE(linear);
+  EXPECT_TRUE(linear->gammaIsLinear());
+  // No parametric curve, or nothing valid to convert.
+  EXPECT_FALSE(ColorSpace::CreateHDR10().ToKvColorSpace());
+  EXPECT_FALSE(ColorSpace::CreateHLG().ToKvColorSpace());
+  EXPECT_FALSE(ColorSpace().ToKvColorSpace());
+}
+
 TEST(ColorSpaceTest, Queries) {
   struct Case {
     const char* name;

@@ -12,11 +12,11 @@ class GLES2Interface {
  public:
   virtual ~GLES2Interface() = default;
 
-  // Fills the sync token whose storage |sync_token| is (SyncTokenData) with
+  // Fills the sync token whose storage |sync_token| is (SyncToken::GetData) with
   // a token released once the commands issued so far are done. The token is
   // not verified.
   virtual void GenUnverifiedSyncTokenTAVORIN(GLbyte* sync_token) = 0;
-  // Makes sure that the |count| tokens (each given by SyncTokenData) are
+  // Makes sure that the |count| tokens (each given by SyncToken::GetData) are
   // flushed to the service and marks them verified, in place.
   virtual void VerifySyncTokensTAVORIN(GLbyte** sync_tokens, GLsizei count) = 0;
 };

@@ -14,6 +14,7 @@
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "gpu/gpu_task_scheduler_helper.h"
 #include "gpu/scheduler_sequence.h"
 
 namespace gpu {
@@ -124,6 +125,43 @@ TEST_F(SchedulerTest, TaskWaitsForTokenReleasedByAnotherSequence) {
   EXPECT_EQ(ready_time, submitted + base::Milliseconds(5));
   EXPECT_EQ(scheduler_->TakeTotalBlockingTime(), base::Milliseconds(5));
   EXPECT_EQ(scheduler_->TakeTotalBlockingTime(), base::TimeDelta());
+}
+
+// The helper's tasks run on its own sequence, behind their tokens, and die
+// with it.
+TEST_F(SchedulerTest, TaskSchedulerHelperOwnsItsSequence) {
+  const SequenceId producer = NewSequence();
+  SyncPointClientState* stream = NewStream(producer, 1);
+  auto helper = std::make_unique<GpuTaskSchedulerHelper>(std::make_unique<SchedulerSequence>(
+      scheduler_.get(), task_environment_.GetMainThreadTaskRunner()));
+  const SequenceId own = helper->GetSequenceId();
+  EXPECT_NE(own, producer);
+  EXPECT_EQ(helper->GetTaskSequence()->GetSequenceId(), own);
+
+  // The release is submitted first (so the wait is for real work), but
+  // held back.
+  scheduler_->DisableSequence(producer);
+  Schedule(producer, Release(stream, 1, "release 1"));
+  bool reported = false;
+  helper->ScheduleGpuTask(log_.Add("waits for 1"), {SyncToken(kNs, Id(1), 1)},
+                          base::BindOnce([](bool* out, base::TimeTicks) { *out = true; },
+                                         &reported));
+  helper->ScheduleOrRetainGpuTask(log_.Add("next"), {});
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(log_.entries().empty());
+
+  scheduler_->EnableSequence(producer);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(log_.entries(), (Entries{"release 1", "waits for 1", "next"}));
+  EXPECT_TRUE(reported);
+
+  scheduler_->DisableSequence(producer);
+  Schedule(producer, Release(stream, 2, "release 2"));
+  helper->ScheduleGpuTask(log_.Add("dropped"), {SyncToken(kNs, Id(1), 2)});
+  helper.reset();
+  scheduler_->EnableSequence(producer);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(log_.entries(), (Entries{"release 1", "waits for 1", "next", "release 2"}));
 }
 
 TEST_F(SchedulerTest, TasksNeedEveryTokenAndRunInReleaseOrder) {

@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "base/check.h"
 #include "gfx/gpu_memory_buffer.h"
+#include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 
 namespace gpu {
 
@@ -26,6 +28,12 @@ bool IsKnownFormat(gfx::BufferFormat format) {
   return static_cast<uint8_t>(format) <= static_cast<uint8_t>(gfx::BufferFormat::LAST);
 }
 
+DisplayCompositorMemoryAndTaskControllerOnGpu* Checked(
+    DisplayCompositorMemoryAndTaskControllerOnGpu* controller) {
+  CHECK(controller) << "a display's shared image interface needs its controller";
+  return controller;
+}
+
 }  // namespace
 
 SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
@@ -40,7 +48,23 @@ SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
   }
 }
 
+SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
+    SingleTaskSequence* task_sequence,
+    DisplayCompositorMemoryAndTaskControllerOnGpu* controller)
+    : sync_point_manager_(Checked(controller)->sync_point_manager()),
+      shared_image_manager_(controller->shared_image_manager()),
+      task_sequence_(task_sequence),
+      command_buffer_id_(NextCommandBufferId()) {
+  order_data_ = sync_point_manager_->CreateSyncPointOrderData();
+  client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
+      CommandBufferNamespace::kInProcess, command_buffer_id_, order_data_->sequence_id()));
+}
+
 SharedImageInterfaceInProcess::~SharedImageInterfaceInProcess() {
+  if (shared_image_manager_) {
+    for (const auto& [mailbox, info] : images_)
+      shared_image_manager_->Unregister(mailbox);
+  }
   client_state_.Reset();
   if (order_data_)
     order_data_->Destroy();
@@ -77,6 +101,8 @@ Mailbox SharedImageInterfaceInProcess::AddImage(const SharedImageInfo& info) {
   const Mailbox mailbox = Mailbox::GenerateForSharedImage();
   base::AutoLock lock(lock_);
   images_.insert_or_assign(mailbox, info);
+  if (shared_image_manager_)
+    shared_image_manager_->Register(mailbox, info);
   return mailbox;
 }
 
@@ -85,7 +111,8 @@ void SharedImageInterfaceInProcess::DestroySharedImage(const SyncToken& sync_tok
   // The work before |sync_token| was done when its token was made, so the
   // image can go at once.
   base::AutoLock lock(lock_);
-  images_.erase(mailbox);
+  if (images_.erase(mailbox) && shared_image_manager_)
+    shared_image_manager_->Unregister(mailbox);
 }
 
 SyncToken SharedImageInterfaceInProcess::NextSyncToken() {

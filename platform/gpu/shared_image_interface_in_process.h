@@ -10,10 +10,14 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/synchronization/lock.h"
 #include "gpu/command_buffer_id.h"
+#include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_interface.h"
 #include "gpu/sync_point_manager.h"
 
 namespace gpu {
+
+class DisplayCompositorMemoryAndTaskControllerOnGpu;
+class SingleTaskSequence;
 
 // A shared image interface whose work is done at once, in the calling
 // process: it keeps a registry of the images it made (their description;
@@ -25,24 +29,21 @@ namespace gpu {
 class SharedImageInterfaceInProcess : public SharedImageInterface {
  public:
   // What the registry keeps of one image.
-  struct SharedImageInfo {
-    friend bool operator==(const SharedImageInfo&, const SharedImageInfo&) = default;
-
-    gfx::BufferFormat format = gfx::BufferFormat::RGBA_8888;
-    gfx::Size size;
-    gfx::ColorSpace color_space;
-    SurfaceOrigin surface_origin = SurfaceOrigin::kTopLeft;
-    KvAlphaType alpha_type = kPremul_KvAlphaType;
-    uint32_t usage = 0;
-    // Made over a GPU memory buffer.
-    bool from_buffer = false;
-  };
+  using SharedImageInfo = gpu::SharedImageInfo;
 
   // Images wider or taller than this are refused.
   static constexpr int kMaxImageDimension = 16384;
 
   // |sync_point_manager| may be null; when given, it must outlive this.
   explicit SharedImageInterfaceInProcess(SyncPointManager* sync_point_manager);
+  // A display compositor's interface: its tokens are points of the
+  // controller's sync point manager, and its images are also registered in
+  // the controller's shared image manager (until destroyed, or until this
+  // interface goes). |task_sequence| is the display's GPU sequence; the work
+  // here is done at once, so nothing is scheduled on it. Both must outlive
+  // this; CHECKs a controller.
+  SharedImageInterfaceInProcess(SingleTaskSequence* task_sequence,
+                                DisplayCompositorMemoryAndTaskControllerOnGpu* controller);
   SharedImageInterfaceInProcess(const SharedImageInterfaceInProcess&) = delete;
   SharedImageInterfaceInProcess& operator=(const SharedImageInterfaceInProcess&) =
       delete;
@@ -68,12 +69,15 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   std::optional<SharedImageInfo> GetSharedImageInfo(const Mailbox& mailbox) const;
   size_t shared_image_count() const;
   CommandBufferId command_buffer_id() const { return command_buffer_id_; }
+  SingleTaskSequence* task_sequence() const { return task_sequence_; }
 
  private:
   Mailbox AddImage(const SharedImageInfo& info);
   SyncToken NextSyncToken();
 
   SyncPointManager* const sync_point_manager_;
+  SharedImageManager* const shared_image_manager_ = nullptr;
+  SingleTaskSequence* const task_sequence_ = nullptr;
   const CommandBufferId command_buffer_id_;
   scoped_refptr<SyncPointOrderData> order_data_;
   ScopedSyncPointClientState client_state_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gpu_memory_buffer.h"
+#include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/gles2_interface.h"
+#include "gpu/shared_image_representation_factory.h"
 
 namespace gpu {
 namespace {
@@ -114,25 +116,65 @@ TEST(SharedImageInterfaceInProcessTest, SyncTokensAreReleasedStreamPoints) {
 class TokenMakingGL : public gles2::GLES2Interface {
  public:
   void GenUnverifiedSyncTokenTAVORIN(GLbyte* sync_token) override {
-    *SyncTokenFromData(sync_token) = sii_.GenUnverifiedSyncToken();
+    *SyncToken::FromData(sync_token) = sii_.GenUnverifiedSyncToken();
   }
   void VerifySyncTokensTAVORIN(GLbyte** sync_tokens, GLsizei count) override {
     for (GLsizei i = 0; i < count; ++i)
-      SyncTokenFromData(sync_tokens[i])->SetVerifyFlush();
+      SyncToken::FromData(sync_tokens[i])->SetVerifyFlush();
   }
 
  private:
   SharedImageInterfaceInProcess sii_{nullptr};
 };
 
+// A display's interface shares its images through the controller's manager
+// and its tokens through the controller's sync point manager.
+TEST(SharedImageInterfaceInProcessTest, DisplayInterfaceRegistersWithTheController) {
+  SyncPointManager sync_points;
+  SharedImageManager manager(/*thread_safe=*/true);
+  auto context = base::MakeRefCounted<SharedContextState>();
+  DisplayCompositorMemoryAndTaskControllerOnGpu controller(
+      context, nullptr, nullptr, &manager, &sync_points, GpuPreferences(),
+      GpuDriverBugWorkarounds(), GpuFeatureInfo());
+  SharedImageRepresentationFactory factory(&manager, controller.memory_tracker());
+
+  Mailbox kept;
+  {
+    SharedImageInterfaceInProcess sii(nullptr, &controller);
+    const Mailbox a = sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2),
+                                            gfx::ColorSpace::CreateSRGB(), SurfaceOrigin::kTopLeft,
+                                            kPremul_KvAlphaType, kSharedImageUsageDisplayRead);
+    kept = sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(3, 3), gfx::ColorSpace(),
+                                 SurfaceOrigin::kTopLeft, kPremul_KvAlphaType, 0);
+    ASSERT_TRUE(factory.GetSharedImageInfo(a));
+    EXPECT_EQ(factory.GetSharedImageInfo(a)->size, gfx::Size(2, 2));
+    EXPECT_EQ(manager.image_count(), 2u);
+    // An image the manager already holds under that name is not replaced.
+    EXPECT_FALSE(manager.Register(a, SharedImageInfo()));
+
+    const SyncToken token = sii.GenVerifiedSyncToken();
+    EXPECT_TRUE(sync_points.IsSyncTokenReleased(token));
+    EXPECT_FALSE(sync_points.IsSyncTokenReleased(SyncToken(
+        token.namespace_id(), token.command_buffer_id(), token.release_count() + 1)));
+    sii.DestroySharedImage(token, a);
+    EXPECT_FALSE(manager.IsRegistered(a));
+    EXPECT_TRUE(manager.IsRegistered(kept));
+  }
+  // What the interface still held goes with it.
+  EXPECT_FALSE(manager.IsRegistered(kept));
+  EXPECT_EQ(manager.image_count(), 0u);
+  EXPECT_FALSE(manager.Register(Mailbox(), SharedImageInfo()));
+  EXPECT_FALSE(manager.Register(Mailbox::Generate(), SharedImageInfo()));
+}
+
 TEST(GLES2InterfaceTest, TokensFilledAndVerifiedInPlace) {
   TokenMakingGL gl;
   SyncToken tokens[2];
-  gl.GenUnverifiedSyncTokenTAVORIN(SyncTokenData(&tokens[0]));
-  gl.GenUnverifiedSyncTokenTAVORIN(SyncTokenData(&tokens[1]));
+  gl.GenUnverifiedSyncTokenTAVORIN(tokens[0].GetData());
+  gl.GenUnverifiedSyncTokenTAVORIN(tokens[1].GetData());
   EXPECT_TRUE(tokens[0].HasData());
   EXPECT_FALSE(tokens[0].verified_flush());
-  GLbyte* data[] = {SyncTokenData(&tokens[0]), SyncTokenData(&tokens[1])};
+  GLbyte* data[] = {tokens[0].GetData(), tokens[1].GetData()};
   gl.VerifySyncTokensTAVORIN(data, 2);
   EXPECT_TRUE(tokens[0].verified_flush());
   EXPECT_TRUE(tokens[1].verified_flush());

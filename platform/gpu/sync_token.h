@@ -7,8 +7,10 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <type_traits>
 
 #include "gpu/command_buffer_id.h"
+#include "gpu/gl_types.h"
 
 namespace gpu {
 
@@ -49,6 +51,16 @@ class SyncToken {
   }
   constexpr uint64_t release_count() const { return release_count_; }
 
+  // The token's storage as the GL interfaces pass it: they fill or verify a
+  // token in place through these bytes.
+  GLbyte* GetData() { return reinterpret_cast<GLbyte*>(this); }
+  const GLbyte* GetConstData() const { return reinterpret_cast<const GLbyte*>(this); }
+  // The token whose storage GetData() gave; for the interfaces' side.
+  static SyncToken* FromData(GLbyte* data) { return reinterpret_cast<SyncToken*>(data); }
+  static const SyncToken* FromData(const GLbyte* data) {
+    return reinterpret_cast<const SyncToken*>(data);
+  }
+
   // "SyncToken(<namespace>, 0x<command buffer id in hex>, <release count>)"
   // with ", verified" before the closing parenthesis when verified, or
   // "SyncToken(none)" without data.
@@ -77,6 +89,9 @@ class SyncToken {
   CommandBufferId command_buffer_id_;
   uint64_t release_count_ = 0;
 };
+
+static_assert(std::is_standard_layout_v<SyncToken> && std::is_trivially_copyable_v<SyncToken>,
+              "sync tokens travel as their bytes");
 
 std::ostream& operator<<(std::ostream& out, const SyncToken& token);
 

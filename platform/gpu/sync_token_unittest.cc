@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <set>
 #include <unordered_set>
@@ -43,6 +44,19 @@ TEST(SyncTokenTest, DataVerificationAndClear) {
   token.Clear();
   EXPECT_EQ(token, SyncToken());
   EXPECT_FALSE(token.verified_flush());
+}
+
+// The GL interfaces fill and verify tokens through their bytes.
+TEST(SyncTokenTest, FilledThroughItsBytes) {
+  SyncToken source(CommandBufferNamespace::kInProcess, Id(0x123456789), 77);
+  source.SetVerifyFlush();
+  SyncToken filled;
+  std::memcpy(filled.GetData(), source.GetConstData(), sizeof(SyncToken));
+  EXPECT_EQ(filled, source);
+  EXPECT_TRUE(filled.verified_flush());
+  EXPECT_EQ(SyncToken::FromData(filled.GetData()), &filled);
+  SyncToken::FromData(filled.GetData())->Clear();
+  EXPECT_FALSE(filled.HasData());
 }
 
 TEST(SyncTokenDeathTest, VerifyingATokenWithoutDataIsFatal) {

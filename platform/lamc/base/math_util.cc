@@ -123,4 +123,82 @@ void MathUtil::MapClippedQuad3d(const gfx::Transform& transform,
   *num_vertices_in_clipped_quad = count;
 }
 
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::Rect& rect,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendInteger(rect.x());
+  res->AppendInteger(rect.y());
+  res->AppendInteger(rect.width());
+  res->AppendInteger(rect.height());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::RectF& rect,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendDouble(rect.x());
+  res->AppendDouble(rect.y());
+  res->AppendDouble(rect.width());
+  res->AppendDouble(rect.height());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::Size& size,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendInteger(size.width());
+  res->AppendInteger(size.height());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::SizeF& size,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendDouble(size.width());
+  res->AppendDouble(size.height());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::PointF& point,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendDouble(point.x());
+  res->AppendDouble(point.y());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::Vector2dF& vector,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  res->AppendDouble(vector.x());
+  res->AppendDouble(vector.y());
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::Transform& transform,
+                                base::trace_event::TracedValue* res) {
+  res->BeginArray(name);
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col)
+      res->AppendDouble(transform.rc(row, col));
+  }
+  res->EndArray();
+}
+
+void MathUtil::AddToTracedValue(std::string_view name, const gfx::RRectF& rrect,
+                                base::trace_event::TracedValue* res) {
+  res->BeginDictionary(name);
+  AddToTracedValue("rect", rrect.rect(), res);
+  res->BeginArray("radii");
+  for (gfx::RRectF::Corner corner :
+       {gfx::RRectF::Corner::kUpperLeft, gfx::RRectF::Corner::kUpperRight,
+        gfx::RRectF::Corner::kLowerRight, gfx::RRectF::Corner::kLowerLeft}) {
+    const gfx::Vector2dF radii = rrect.GetCornerRadii(corner);
+    res->AppendDouble(radii.x());
+    res->AppendDouble(radii.y());
+  }
+  res->EndArray();
+  res->EndDictionary();
+}
+
 }  // namespace lamc

@@ -1,11 +1,19 @@
 #ifndef LAMC_BASE_MATH_UTIL_H_
 #define LAMC_BASE_MATH_UTIL_H_
 
+#include <string_view>
+
+#include "base/trace_event/traced_value.h"
 #include "gfx/geometry/point3_f.h"
+#include "gfx/geometry/point_f.h"
 #include "gfx/geometry/quad_f.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/rect_f.h"
+#include "gfx/geometry/rrect_f.h"
+#include "gfx/geometry/size.h"
+#include "gfx/geometry/size_f.h"
 #include "gfx/geometry/transform.h"
+#include "gfx/geometry/vector2d_f.h"
 
 namespace lamc {
 
@@ -18,6 +26,27 @@ namespace lamc {
 class MathUtil {
  public:
   MathUtil() = delete;
+
+  // Trace forms: rects and sizes as arrays [x, y, width, height] and
+  // [width, height], points and vectors as [x, y], transforms as their 16
+  // entries row by row, rounded rects as {"rect": [...], "radii": [8 values,
+  // upper left first, clockwise]}.
+  static void AddToTracedValue(std::string_view name, const gfx::Rect& rect,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::RectF& rect,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::Size& size,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::SizeF& size,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::PointF& point,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::Vector2dF& vector,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::Transform& transform,
+                               base::trace_event::TracedValue* res);
+  static void AddToTracedValue(std::string_view name, const gfx::RRectF& rrect,
+                               base::trace_event::TracedValue* res);
 
   // The bounding box of the clipped image; empty when nothing lies in front.
   static gfx::RectF MapClippedRect(const gfx::Transform& transform, const gfx::RectF& rect);

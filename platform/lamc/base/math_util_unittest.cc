@@ -2,8 +2,13 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "base/json/json_reader.h"
+#include "lamc/paint/filter_operations.h"
 
 namespace lamc {
 namespace {
@@ -160,6 +165,55 @@ TEST(MathUtilTest, ClippedQuad3dKeepsFrontPartInOrder) {
                            gfx::PointF(300, 0));
   MathUtil::MapClippedQuad3d(t, bow_tie, points, &count);
   EXPECT_EQ(count, 6);
+}
+
+// The trace forms read back as JSON with the documented shapes.
+TEST(MathUtilTest, TracedValueForms) {
+  base::trace_event::TracedValue value;
+  MathUtil::AddToTracedValue("rect", gfx::Rect(1, -2, 30, 40), &value);
+  MathUtil::AddToTracedValue("size", gfx::SizeF(1.5f, 2), &value);
+  MathUtil::AddToTracedValue("transform", gfx::Transform::MakeTranslation(7, 8), &value);
+  gfx::RRectF rrect(gfx::RectF(0, 0, 10, 10), 0);
+  rrect.SetCornerRadii(gfx::RRectF::Corner::kUpperRight, 2, 3);
+  MathUtil::AddToTracedValue("rrect", rrect, &value);
+  FilterOperations filters;
+  filters.Append(FilterOperation::CreateBlurFilter(3));
+  filters.AsValueInto("filters", &value);
+
+  std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(value.ToJSON());
+  ASSERT_TRUE(dict) << value.ToJSON();
+  auto numbers = [&](const char* key) {
+    std::vector<double> out;
+    const base::Value::List* list = dict->FindList(key);
+    if (list) {
+      for (const base::Value& v : *list)
+        out.push_back(v.GetDouble());
+    }
+    return out;
+  };
+  EXPECT_EQ(numbers("rect"), (std::vector<double>{1, -2, 30, 40}));
+  EXPECT_EQ(numbers("size"), (std::vector<double>{1.5, 2}));
+  EXPECT_EQ(numbers("transform"),
+            (std::vector<double>{1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 0, 0, 0, 0, 1}));
+  const base::Value::Dict* rr = dict->FindDict("rrect");
+  ASSERT_TRUE(rr);
+  ASSERT_TRUE(rr->FindList("radii"));
+  std::vector<double> radii;
+  for (const base::Value& v : *rr->FindList("radii"))
+    radii.push_back(v.GetDouble());
+  EXPECT_EQ(radii, (std::vector<double>{0, 0, 2, 3, 0, 0, 0, 0}));
+  const base::Value::List* list = dict->FindList("filters");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  // Whole doubles come back as integers.
+  const base::Value::Dict& blur = (*list)[0].GetDict();
+  const base::Value::List expected_list = filters.AsValue();
+  const base::Value::Dict& expected = expected_list[0].GetDict();
+  ASSERT_TRUE(blur.FindInt("type"));
+  EXPECT_EQ(*blur.FindInt("type"), *expected.FindInt("type"));
+  ASSERT_TRUE(blur.FindDouble("std_deviation"));
+  EXPECT_EQ(*blur.FindDouble("std_deviation"), 3.0);
+  EXPECT_EQ(blur.size(), expected.size());
 }
 
 }  // namespace

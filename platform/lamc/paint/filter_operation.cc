@@ -140,7 +140,7 @@ FilterOperation FilterOperation::CreateZoomFilter(float amount, int inset) {
   return op;
 }
 
-FilterOperation FilterOperation::CreateReferenceFilter(scoped_refptr<PaintFilter> image_filter) {
+FilterOperation FilterOperation::CreateReferenceFilter(kv_sp<PaintFilter> image_filter) {
   FilterOperation op(REFERENCE, 0);
   op.image_filter_ = std::move(image_filter);
   return op;
@@ -297,7 +297,7 @@ base::Value::Dict FilterOperation::AsValue() const {
       value.Set("std_deviation", static_cast<double>(amount_));
       value.Set("offset", point(offset_));
       base::Value::List color;
-      for (float c : drop_shadow_color_)
+      for (float c : drop_shadow_color_.array())
         color.Append(static_cast<double>(c));
       value.Set("color", std::move(color));
       break;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/memory/scoped_refptr.h"
 #include "base/values.h"
 #include "gfx/geometry/point.h"
 #include "gfx/geometry/rect.h"
@@ -75,7 +74,7 @@ class FilterOperation {
                                                 const Color4f& color);
   static FilterOperation CreateColorMatrixFilter(const Matrix& matrix);
   static FilterOperation CreateZoomFilter(float amount, int inset);
-  static FilterOperation CreateReferenceFilter(scoped_refptr<PaintFilter> image_filter);
+  static FilterOperation CreateReferenceFilter(kv_sp<PaintFilter> image_filter);
   static FilterOperation CreateSaturatingBrightnessFilter(float amount);
   static FilterOperation CreateAlphaThresholdFilter(const ShapeRects& shape,
                                                     float inner_threshold,
@@ -87,7 +86,7 @@ class FilterOperation {
   float outer_threshold() const { return outer_threshold_; }
   const gfx::Point& offset() const { return offset_; }
   const Color4f& drop_shadow_color() const { return drop_shadow_color_; }
-  const scoped_refptr<PaintFilter>& image_filter() const { return image_filter_; }
+  const kv_sp<PaintFilter>& image_filter() const { return image_filter_; }
   const Matrix& matrix() const { return matrix_; }
   int zoom_inset() const { return zoom_inset_; }
   TileMode blur_tile_mode() const { return blur_tile_mode_; }
@@ -98,7 +97,7 @@ class FilterOperation {
   void set_outer_threshold(float threshold) { outer_threshold_ = threshold; }
   void set_offset(const gfx::Point& offset) { offset_ = offset; }
   void set_drop_shadow_color(const Color4f& color) { drop_shadow_color_ = color; }
-  void set_image_filter(scoped_refptr<PaintFilter> filter) { image_filter_ = std::move(filter); }
+  void set_image_filter(kv_sp<PaintFilter> filter) { image_filter_ = std::move(filter); }
   void set_matrix(const Matrix& matrix) { matrix_ = matrix; }
   void set_zoom_inset(int inset) { zoom_inset_ = inset; }
   void set_blur_tile_mode(TileMode mode) { blur_tile_mode_ = mode; }
@@ -134,7 +133,7 @@ class FilterOperation {
   float outer_threshold_ = 0;
   gfx::Point offset_;
   Color4f drop_shadow_color_ = {0, 0, 0, 0};
-  scoped_refptr<PaintFilter> image_filter_;
+  kv_sp<PaintFilter> image_filter_;
   Matrix matrix_ = {};
   int zoom_inset_ = 0;
   TileMode blur_tile_mode_ = TileMode::kDecal;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/check_op.h"
+#include "base/notreached.h"
 
 namespace lamc {
 
@@ -75,6 +76,54 @@ std::string FilterOperations::ToString() const {
     text += op.ToString();
   }
   return text;
+}
+
+namespace {
+
+// Writes |v| as the next entry of the open container (named when |name| is
+// given: a dictionary entry).
+void AppendValue(const std::string* name,
+                 const base::Value& v,
+                 base::trace_event::TracedValue* out) {
+  switch (v.type()) {
+    case base::Value::Type::BOOLEAN:
+      name ? out->SetBoolean(*name, v.GetBool()) : out->AppendBoolean(v.GetBool());
+      return;
+    case base::Value::Type::INTEGER:
+      name ? out->SetInteger(*name, v.GetInt()) : out->AppendInteger(v.GetInt());
+      return;
+    case base::Value::Type::DOUBLE:
+      name ? out->SetDouble(*name, v.GetDouble()) : out->AppendDouble(v.GetDouble());
+      return;
+    case base::Value::Type::STRING:
+      name ? out->SetString(*name, v.GetString()) : out->AppendString(v.GetString());
+      return;
+    case base::Value::Type::DICT:
+      name ? out->BeginDictionary(*name) : out->BeginDictionary();
+      for (const auto [key, item] : v.GetDict())
+        AppendValue(&key, item, out);
+      out->EndDictionary();
+      return;
+    case base::Value::Type::LIST:
+      name ? out->BeginArray(*name) : out->BeginArray();
+      for (const base::Value& item : v.GetList())
+        AppendValue(nullptr, item, out);
+      out->EndArray();
+      return;
+    case base::Value::Type::NONE:
+    case base::Value::Type::BINARY:
+      // Filter values hold neither.
+      name ? out->SetString(*name, "") : out->AppendString("");
+      return;
+  }
+}
+
+}  // namespace
+
+void FilterOperations::AsValueInto(std::string_view name,
+                                   base::trace_event::TracedValue* value) const {
+  const std::string key(name);
+  AppendValue(&key, base::Value(AsValue()), value);
 }
 
 base::Value::List FilterOperations::AsValue() const {

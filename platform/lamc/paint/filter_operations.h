@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/trace_event/traced_value.h"
 #include "base/values.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/transform.h"
@@ -51,6 +52,8 @@ class FilterOperations {
   // The operations' texts joined by " "; "" when empty.
   std::string ToString() const;
   base::Value::List AsValue() const;
+  // The AsValue() list as the array |name| of |value|.
+  void AsValueInto(std::string_view name, base::trace_event::TracedValue* value) const;
 
   friend bool operator==(const FilterOperations&, const FilterOperations&) = default;
 

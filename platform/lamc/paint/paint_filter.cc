@@ -39,7 +39,7 @@ std::string CropText(const std::optional<gfx::RectF>& crop) {
   return crop ? " crop " + crop->ToString() : std::string();
 }
 
-std::string InputText(const scoped_refptr<PaintFilter>& input) {
+std::string InputText(const kv_sp<PaintFilter>& input) {
   return input ? input->ToString() : std::string("source");
 }
 
@@ -50,7 +50,7 @@ PaintFilter::PaintFilter(Type type, std::optional<gfx::RectF> crop_rect)
 
 PaintFilter::~PaintFilter() = default;
 
-void PaintFilter::SetInputs(scoped_refptr<PaintFilter> first, scoped_refptr<PaintFilter> second) {
+void PaintFilter::SetInputs(kv_sp<PaintFilter> first, kv_sp<PaintFilter> second) {
   int deepest = 0;
   if (first)
     deepest = std::max(deepest, first->depth_);
@@ -61,12 +61,12 @@ void PaintFilter::SetInputs(scoped_refptr<PaintFilter> first, scoped_refptr<Pain
   inputs_[1] = std::move(second);
 }
 
-scoped_refptr<PaintFilter> PaintFilter::MakeBlur(float sigma_x,
+kv_sp<PaintFilter> PaintFilter::MakeBlur(float sigma_x,
                                                  float sigma_y,
                                                  TileMode tile_mode,
-                                                 scoped_refptr<PaintFilter> input,
+                                                 kv_sp<PaintFilter> input,
                                                  std::optional<gfx::RectF> crop_rect) {
-  scoped_refptr<PaintFilter> f(new PaintFilter(Type::kBlur, std::move(crop_rect)));
+  kv_sp<PaintFilter> f(new PaintFilter(Type::kBlur, std::move(crop_rect)));
   f->sigma_x_ = sigma_x;
   f->sigma_y_ = sigma_y;
   f->tile_mode_ = tile_mode;
@@ -74,15 +74,15 @@ scoped_refptr<PaintFilter> PaintFilter::MakeBlur(float sigma_x,
   return f;
 }
 
-scoped_refptr<PaintFilter> PaintFilter::MakeDropShadow(float dx,
+kv_sp<PaintFilter> PaintFilter::MakeDropShadow(float dx,
                                                        float dy,
                                                        float sigma_x,
                                                        float sigma_y,
                                                        const Color4f& color,
                                                        bool shadow_only,
-                                                       scoped_refptr<PaintFilter> input,
+                                                       kv_sp<PaintFilter> input,
                                                        std::optional<gfx::RectF> crop_rect) {
-  scoped_refptr<PaintFilter> f(new PaintFilter(Type::kDropShadow, std::move(crop_rect)));
+  kv_sp<PaintFilter> f(new PaintFilter(Type::kDropShadow, std::move(crop_rect)));
   f->dx_ = dx;
   f->dy_ = dy;
   f->sigma_x_ = sigma_x;
@@ -93,33 +93,33 @@ scoped_refptr<PaintFilter> PaintFilter::MakeDropShadow(float dx,
   return f;
 }
 
-scoped_refptr<PaintFilter> PaintFilter::MakeOffset(float dx,
+kv_sp<PaintFilter> PaintFilter::MakeOffset(float dx,
                                                    float dy,
-                                                   scoped_refptr<PaintFilter> input,
+                                                   kv_sp<PaintFilter> input,
                                                    std::optional<gfx::RectF> crop_rect) {
-  scoped_refptr<PaintFilter> f(new PaintFilter(Type::kOffset, std::move(crop_rect)));
+  kv_sp<PaintFilter> f(new PaintFilter(Type::kOffset, std::move(crop_rect)));
   f->dx_ = dx;
   f->dy_ = dy;
   f->SetInputs(std::move(input), nullptr);
   return f;
 }
 
-scoped_refptr<PaintFilter> PaintFilter::MakeColorMatrix(const ColorMatrix& matrix,
-                                                        scoped_refptr<PaintFilter> input,
+kv_sp<PaintFilter> PaintFilter::MakeColorMatrix(const ColorMatrix& matrix,
+                                                        kv_sp<PaintFilter> input,
                                                         std::optional<gfx::RectF> crop_rect) {
-  scoped_refptr<PaintFilter> f(new PaintFilter(Type::kColorMatrix, std::move(crop_rect)));
+  kv_sp<PaintFilter> f(new PaintFilter(Type::kColorMatrix, std::move(crop_rect)));
   f->matrix_ = matrix;
   f->SetInputs(std::move(input), nullptr);
   return f;
 }
 
-scoped_refptr<PaintFilter> PaintFilter::MakeCompose(scoped_refptr<PaintFilter> outer,
-                                                    scoped_refptr<PaintFilter> inner) {
+kv_sp<PaintFilter> PaintFilter::MakeCompose(kv_sp<PaintFilter> outer,
+                                                    kv_sp<PaintFilter> inner) {
   if (!outer)
     return inner;
   if (!inner)
     return outer;
-  scoped_refptr<PaintFilter> f(new PaintFilter(Type::kCompose, std::nullopt));
+  kv_sp<PaintFilter> f(new PaintFilter(Type::kCompose, std::nullopt));
   f->SetInputs(std::move(outer), std::move(inner));
   return f;
 }

@@ -7,26 +7,22 @@
 #include <optional>
 #include <string>
 
-#include "base/memory/ref_counted.h"
-#include "base/memory/scoped_refptr.h"
 #include "gfx/geometry/rect_f.h"
 #include "gfx/geometry/transform.h"
+#include "kelvar/core/kv_color.h"
+#include "kelvar/core/kv_ref_cnt.h"
+#include "kelvar/core/kv_shader.h"
 
 namespace lamc {
 
-// How a filter samples outside its input: the 2D library's four tile modes.
-enum class TileMode : uint8_t {
-  kClamp = 0,
-  kRepeat = 1,
-  kMirror = 2,
-  kDecal = 3,
-  kLast = kDecal,
-};
+// How a filter samples outside its input (clamp 0, repeat 1, mirror 2,
+// decal 3).
+using TileMode = KvTileMode;
 
 // An immutable image filter node, shared by reference. Inputs are other
 // filters; a null input stands for the source image. Each node may carry a
 // crop rectangle that bounds its output.
-class PaintFilter : public base::RefCountedThreadSafe<PaintFilter> {
+class PaintFilter : public KvRefCnt {
  public:
   enum class Type : uint32_t {
     kNullFilter = 0,  // Wire tag of a null filter; no node has this type.
@@ -38,36 +34,36 @@ class PaintFilter : public base::RefCountedThreadSafe<PaintFilter> {
     kMaxValue = kCompose,
   };
   using ColorMatrix = std::array<float, 20>;
-  using Color4f = std::array<float, 4>;  // r, g, b, a; unpremultiplied.
+  using Color4f = KvColor4f;  // unpremultiplied
 
   // Deepest nesting the serialized form carries (a node without inputs has
   // depth 1).
   static constexpr int kMaxDepth = 16;
 
-  static scoped_refptr<PaintFilter> MakeBlur(float sigma_x,
+  static kv_sp<PaintFilter> MakeBlur(float sigma_x,
                                              float sigma_y,
                                              TileMode tile_mode,
-                                             scoped_refptr<PaintFilter> input = nullptr,
+                                             kv_sp<PaintFilter> input = nullptr,
                                              std::optional<gfx::RectF> crop_rect = std::nullopt);
-  static scoped_refptr<PaintFilter> MakeDropShadow(float dx,
+  static kv_sp<PaintFilter> MakeDropShadow(float dx,
                                                    float dy,
                                                    float sigma_x,
                                                    float sigma_y,
                                                    const Color4f& color,
                                                    bool shadow_only,
-                                                   scoped_refptr<PaintFilter> input = nullptr,
+                                                   kv_sp<PaintFilter> input = nullptr,
                                                    std::optional<gfx::RectF> crop_rect = std::nullopt);
-  static scoped_refptr<PaintFilter> MakeOffset(float dx,
+  static kv_sp<PaintFilter> MakeOffset(float dx,
                                                float dy,
-                                               scoped_refptr<PaintFilter> input = nullptr,
+                                               kv_sp<PaintFilter> input = nullptr,
                                                std::optional<gfx::RectF> crop_rect = std::nullopt);
-  static scoped_refptr<PaintFilter> MakeColorMatrix(const ColorMatrix& matrix,
-                                                    scoped_refptr<PaintFilter> input = nullptr,
+  static kv_sp<PaintFilter> MakeColorMatrix(const ColorMatrix& matrix,
+                                                    kv_sp<PaintFilter> input = nullptr,
                                                     std::optional<gfx::RectF> crop_rect = std::nullopt);
   // |outer| applied to the result of |inner|. When one side is null the
   // other is returned as it is.
-  static scoped_refptr<PaintFilter> MakeCompose(scoped_refptr<PaintFilter> outer,
-                                                scoped_refptr<PaintFilter> inner);
+  static kv_sp<PaintFilter> MakeCompose(kv_sp<PaintFilter> outer,
+                                                kv_sp<PaintFilter> inner);
 
   // An upper bound of the bytes PaintOpWriter writes for |filter|; null
   // included.
@@ -88,9 +84,9 @@ class PaintFilter : public base::RefCountedThreadSafe<PaintFilter> {
   bool shadow_only() const { return shadow_only_; }
   const ColorMatrix& matrix() const { return matrix_; }
   // The input of single-input nodes; the outer filter of a compose.
-  const scoped_refptr<PaintFilter>& input() const { return inputs_[0]; }
+  const kv_sp<PaintFilter>& input() const { return inputs_[0]; }
   // The inner filter of a compose.
-  const scoped_refptr<PaintFilter>& inner() const { return inputs_[1]; }
+  const kv_sp<PaintFilter>& inner() const { return inputs_[1]; }
 
   // The output area that input pixels inside |rect| can reach, and the
   // input area that the output |rect| depends on. |ctm| maps the filter's
@@ -104,13 +100,12 @@ class PaintFilter : public base::RefCountedThreadSafe<PaintFilter> {
   static bool Equals(const PaintFilter* a, const PaintFilter* b);
 
  private:
-  friend class base::RefCountedThreadSafe<PaintFilter>;
   friend class PaintOpReader;
 
   PaintFilter(Type type, std::optional<gfx::RectF> crop_rect);
-  ~PaintFilter();
+  ~PaintFilter() override;
 
-  void SetInputs(scoped_refptr<PaintFilter> first, scoped_refptr<PaintFilter> second);
+  void SetInputs(kv_sp<PaintFilter> first, kv_sp<PaintFilter> second);
   gfx::RectF MapNode(const gfx::RectF& rect, const gfx::Transform& ctm, bool reverse) const;
 
   const Type type_;
@@ -124,7 +119,7 @@ class PaintFilter : public base::RefCountedThreadSafe<PaintFilter> {
   Color4f color_ = {0, 0, 0, 0};
   bool shadow_only_ = false;
   ColorMatrix matrix_ = {};
-  scoped_refptr<PaintFilter> inputs_[2];
+  kv_sp<PaintFilter> inputs_[2];
 };
 
 }  // namespace lamc

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lamc/paint/filter_operation.h"
 #include "lamc/paint/paint_op_reader.h"
 #include "lamc/paint/paint_op_writer.h"
 
@@ -27,7 +28,7 @@ std::vector<uint8_t> Serialize(const PaintFilter* filter, bool* valid = nullptr)
 struct ReadResult {
   bool valid;
   size_t remaining;
-  scoped_refptr<PaintFilter> filter;
+  kv_sp<PaintFilter> filter;
 };
 
 ReadResult Deserialize(const std::vector<uint8_t>& bytes) {
@@ -49,7 +50,7 @@ PaintFilter::ColorMatrix Ramp() {
   return m;
 }
 
-std::vector<scoped_refptr<PaintFilter>> SampleFilters() {
+std::vector<kv_sp<PaintFilter>> SampleFilters() {
   return {
       PaintFilter::MakeBlur(2, 3.5f, TileMode::kMirror),
       PaintFilter::MakeBlur(0, 0, TileMode::kDecal, nullptr, gfx::RectF(1, 2, 30, 40)),
@@ -61,7 +62,7 @@ std::vector<scoped_refptr<PaintFilter>> SampleFilters() {
 }
 
 TEST(PaintFilterTest, RoundTripsThroughWriterAndReader) {
-  for (const scoped_refptr<PaintFilter>& filter : SampleFilters()) {
+  for (const kv_sp<PaintFilter>& filter : SampleFilters()) {
     SCOPED_TRACE(filter->ToString());
     bool valid = false;
     const std::vector<uint8_t> bytes = Serialize(filter.get(), &valid);
@@ -94,7 +95,7 @@ TEST(PaintFilterTest, ReaderLeavesTrailingBytes) {
 }
 
 TEST(PaintFilterTest, EveryTruncationIsRefused) {
-  for (const scoped_refptr<PaintFilter>& filter : SampleFilters()) {
+  for (const kv_sp<PaintFilter>& filter : SampleFilters()) {
     const std::vector<uint8_t> bytes = Serialize(filter.get());
     for (size_t n = 0; n < bytes.size(); ++n) {
       const ReadResult read =
@@ -155,22 +156,22 @@ TEST(PaintFilterTest, MalformedFieldsAreRefused) {
   EXPECT_TRUE(Deserialize(compose).valid);
 }
 
-scoped_refptr<PaintFilter> Chain(int depth) {
-  scoped_refptr<PaintFilter> f;
+kv_sp<PaintFilter> Chain(int depth) {
+  kv_sp<PaintFilter> f;
   for (int i = 0; i < depth; ++i)
     f = PaintFilter::MakeOffset(1, 0, f);
   return f;
 }
 
 TEST(PaintFilterTest, NestingIsLimited) {
-  const scoped_refptr<PaintFilter> deepest = Chain(PaintFilter::kMaxDepth);
+  const kv_sp<PaintFilter> deepest = Chain(PaintFilter::kMaxDepth);
   EXPECT_EQ(deepest->depth(), PaintFilter::kMaxDepth);
   bool valid = false;
   const std::vector<uint8_t> bytes = Serialize(deepest.get(), &valid);
   EXPECT_TRUE(valid);
   EXPECT_TRUE(Deserialize(bytes).valid);
 
-  const scoped_refptr<PaintFilter> too_deep = Chain(PaintFilter::kMaxDepth + 1);
+  const kv_sp<PaintFilter> too_deep = Chain(PaintFilter::kMaxDepth + 1);
   Serialize(too_deep.get(), &valid);
   EXPECT_FALSE(valid);
 
@@ -186,7 +187,7 @@ TEST(PaintFilterTest, NestingIsLimited) {
 }
 
 TEST(PaintFilterTest, WriterRefusesSmallBuffer) {
-  const scoped_refptr<PaintFilter> filter = PaintFilter::MakeBlur(1, 1, TileMode::kClamp);
+  const kv_sp<PaintFilter> filter = PaintFilter::MakeBlur(1, 1, TileMode::kClamp);
   std::vector<uint8_t> bytes(PaintFilter::GetFilterSize(filter.get()) - 1);
   PaintOpWriter writer(bytes.data(), bytes.size(), PaintOpWriter::SerializeOptions());
   writer.Write(filter.get(), gfx::Transform());
@@ -199,23 +200,40 @@ TEST(PaintFilterTest, WriterRefusesSmallBuffer) {
 }
 
 TEST(PaintFilterTest, ComposeWithNullSideIsTheOtherSide) {
-  const scoped_refptr<PaintFilter> blur = PaintFilter::MakeBlur(1, 1, TileMode::kClamp);
+  const kv_sp<PaintFilter> blur = PaintFilter::MakeBlur(1, 1, TileMode::kClamp);
   EXPECT_EQ(PaintFilter::MakeCompose(blur, nullptr), blur);
   EXPECT_EQ(PaintFilter::MakeCompose(nullptr, blur), blur);
   EXPECT_FALSE(PaintFilter::MakeCompose(nullptr, nullptr));
+}
+
+TEST(PaintFilterTest, SharedByReferenceAcrossOperations) {
+  kv_sp<PaintFilter> blur = PaintFilter::MakeBlur(1, 1, TileMode::kClamp);
+  EXPECT_TRUE(blur->unique());
+  {
+    const FilterOperation op = FilterOperation::CreateReferenceFilter(blur);
+    const FilterOperation copy = op;
+    EXPECT_EQ(copy.image_filter().get(), blur.get());
+    EXPECT_EQ(blur->getRefCntForTesting(), 3);
+    // A read filter is adopted, not referenced twice.
+    const std::vector<uint8_t> bytes = Serialize(blur.get());
+    const kv_sp<PaintFilter> read = Deserialize(bytes).filter;
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->unique());
+  }
+  EXPECT_TRUE(blur->unique());
 }
 
 TEST(PaintFilterTest, MapRectFollowsTheTree) {
   const gfx::RectF rect(0, 0, 10, 10);
   // Inner offset first, then the outer blur. The crop bounds the offset's
   // output, so backwards only the cropped part needs input.
-  const scoped_refptr<PaintFilter> filter = PaintFilter::MakeCompose(
+  const kv_sp<PaintFilter> filter = PaintFilter::MakeCompose(
       PaintFilter::MakeBlur(1, 2, TileMode::kDecal),
       PaintFilter::MakeOffset(5, 0, nullptr, gfx::RectF(0, 0, 12, 100)));
   EXPECT_EQ(filter->MapRect(rect, gfx::Transform()), gfx::RectF(2, -6, 13, 22));
   EXPECT_EQ(filter->MapRectReverse(rect, gfx::Transform()), gfx::RectF(-5, 0, 12, 16));
 
-  const scoped_refptr<PaintFilter> shadow =
+  const kv_sp<PaintFilter> shadow =
       PaintFilter::MakeDropShadow(10, 0, 0, 0, {0, 0, 0, 1}, /*shadow_only=*/true);
   EXPECT_EQ(shadow->MapRect(rect, gfx::Transform()), gfx::RectF(10, 0, 10, 10));
   EXPECT_EQ(shadow->MapRect(rect, gfx::Transform::MakeScale(2)), gfx::RectF(20, 0, 10, 10));

@@ -15,8 +15,8 @@ PaintOpReader::PaintOpReader(const void* memory,
   (void)enable_security_constraints;
 }
 
-void PaintOpReader::Read(scoped_refptr<PaintFilter>* filter) {
-  scoped_refptr<PaintFilter> result;
+void PaintOpReader::Read(kv_sp<PaintFilter>* filter) {
+  kv_sp<PaintFilter> result;
   if (valid_)
     result = ReadFilter(1);
   *filter = valid_ ? std::move(result) : nullptr;
@@ -56,7 +56,7 @@ float PaintOpReader::ReadNonNegative() {
   return value;
 }
 
-scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
+kv_sp<PaintFilter> PaintOpReader::ReadFilter(int depth) {
   const uint32_t type = ReadU32();
   if (!valid_ || type == static_cast<uint32_t>(PaintFilter::Type::kNullFilter))
     return nullptr;
@@ -82,11 +82,11 @@ scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
       const float sx = ReadNonNegative();
       const float sy = ReadNonNegative();
       const uint32_t mode = ReadU32();
-      if (mode > static_cast<uint32_t>(TileMode::kLast))
+      if (mode > static_cast<uint32_t>(TileMode::kLastTileMode))
         valid_ = false;
       if (!valid_)
         return nullptr;
-      scoped_refptr<PaintFilter> input = ReadFilter(depth + 1);
+      kv_sp<PaintFilter> input = ReadFilter(depth + 1);
       if (!valid_)
         return nullptr;
       return PaintFilter::MakeBlur(sx, sy, static_cast<TileMode>(mode), std::move(input), crop);
@@ -97,12 +97,12 @@ scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
       const float sx = ReadNonNegative();
       const float sy = ReadNonNegative();
       PaintFilter::Color4f color;
-      for (float& c : color)
-        c = ReadFloat();
+      for (int i = 0; i < 4; ++i)
+        color[i] = ReadFloat();
       const bool shadow_only = ReadFlag();
       if (!valid_)
         return nullptr;
-      scoped_refptr<PaintFilter> input = ReadFilter(depth + 1);
+      kv_sp<PaintFilter> input = ReadFilter(depth + 1);
       if (!valid_)
         return nullptr;
       return PaintFilter::MakeDropShadow(dx, dy, sx, sy, color, shadow_only, std::move(input), crop);
@@ -112,7 +112,7 @@ scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
       const float dy = ReadFloat();
       if (!valid_)
         return nullptr;
-      scoped_refptr<PaintFilter> input = ReadFilter(depth + 1);
+      kv_sp<PaintFilter> input = ReadFilter(depth + 1);
       if (!valid_)
         return nullptr;
       return PaintFilter::MakeOffset(dx, dy, std::move(input), crop);
@@ -123,7 +123,7 @@ scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
         v = ReadFloat();
       if (!valid_)
         return nullptr;
-      scoped_refptr<PaintFilter> input = ReadFilter(depth + 1);
+      kv_sp<PaintFilter> input = ReadFilter(depth + 1);
       if (!valid_)
         return nullptr;
       return PaintFilter::MakeColorMatrix(matrix, std::move(input), crop);
@@ -134,8 +134,8 @@ scoped_refptr<PaintFilter> PaintOpReader::ReadFilter(int depth) {
         valid_ = false;
         return nullptr;
       }
-      scoped_refptr<PaintFilter> outer = ReadFilter(depth + 1);
-      scoped_refptr<PaintFilter> inner = valid_ ? ReadFilter(depth + 1) : nullptr;
+      kv_sp<PaintFilter> outer = ReadFilter(depth + 1);
+      kv_sp<PaintFilter> inner = valid_ ? ReadFilter(depth + 1) : nullptr;
       if (!valid_ || !outer || !inner) {
         valid_ = false;
         return nullptr;

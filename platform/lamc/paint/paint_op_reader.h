@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/memory/scoped_refptr.h"
 #include "lamc/paint/paint_filter.h"
 
 namespace lamc {
@@ -33,13 +32,13 @@ class PaintOpReader {
 
   // Reads one filter (null is a valid filter). When the reader is or becomes
   // invalid, |*filter| is null.
-  void Read(scoped_refptr<PaintFilter>* filter);
+  void Read(kv_sp<PaintFilter>* filter);
 
   bool valid() const { return valid_; }
   size_t remaining_bytes() const { return size_ - offset_; }
 
  private:
-  scoped_refptr<PaintFilter> ReadFilter(int depth);
+  kv_sp<PaintFilter> ReadFilter(int depth);
   uint32_t ReadU32();
   float ReadFloat();
   bool ReadFlag();

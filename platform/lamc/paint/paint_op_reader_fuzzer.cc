@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lamc::PaintOpReader::DeserializeOptions options;
   options.scratch_buffer = &scratch;
   lamc::PaintOpReader reader(data, size, options, true);
-  scoped_refptr<lamc::PaintFilter> filter;
+  kv_sp<lamc::PaintFilter> filter;
   reader.Read(&filter);
   if (!reader.valid()) {
     CHECK(!filter);
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> first = Write(filter.get());
 
   lamc::PaintOpReader again(first.data(), first.size(), options, true);
-  scoped_refptr<lamc::PaintFilter> copy;
+  kv_sp<lamc::PaintFilter> copy;
   again.Read(&copy);
   CHECK(again.valid());
   CHECK_EQ(again.remaining_bytes(), 0u);

@@ -68,7 +68,7 @@ void PaintOpWriter::WriteFilter(const PaintFilter* filter, int depth) {
       WriteFloat(filter->dy());
       WriteFloat(filter->sigma_x());
       WriteFloat(filter->sigma_y());
-      for (float c : filter->shadow_color())
+      for (float c : filter->shadow_color().array())
         WriteFloat(c);
       WriteU32(filter->shadow_only() ? 1 : 0);
       WriteFilter(filter->input().get(), depth + 1);

@@ -15,6 +15,10 @@
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/render_pass_internal.h"
 
+namespace base::trace_event {
+class TracedValue;
+}  // namespace base::trace_event
+
 namespace zell {
 
 class AggregatedRenderPass;
@@ -83,6 +87,8 @@ class AggregatedRenderPass : public RenderPassInternal {
 
   // "AggregatedRenderPass(id: ..., output: ..., damage: ..., quads: N)".
   std::string ToString() const;
+  // The trace form, as CompositorRenderPass::AsValueInto.
+  void AsValueInto(base::trace_event::TracedValue* value) const;
 
   AggregatedRenderPassId id;
   // The widest colour any quad of the pass uses.

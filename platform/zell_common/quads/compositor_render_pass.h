@@ -14,6 +14,10 @@
 #include "zell_common/surfaces/subtree_capture_id.h"
 #include "zell_common/view_transitions/view_transition_element_resource_id.h"
 
+namespace base::trace_event {
+class TracedValue;
+}  // namespace base::trace_event
+
 namespace zell {
 
 class CompositorRenderPass;
@@ -76,6 +80,9 @@ class CompositorRenderPass : public RenderPassInternal {
 
   // "CompositorRenderPass(id: ..., output: ..., damage: ..., quads: N)".
   std::string ToString() const;
+  // The trace form: the id, the fields of the pass with every shared quad
+  // state and quad, then the compositor pass's own fields.
+  void AsValueInto(base::trace_event::TracedValue* value) const;
 
   CompositorRenderPassId id;
   // Names the layer subtree whose content this pass holds, for capture.

@@ -13,6 +13,10 @@
 #include "gfx/geometry/rect.h"
 #include "zell_common/resources/resource_id.h"
 
+namespace base::trace_event {
+class TracedValue;
+}  // namespace base::trace_event
+
 namespace zell {
 
 class SharedQuadState;
@@ -78,6 +82,8 @@ class DrawQuad {
   bool BaseFieldsEqual(const DrawQuad& other) const;
 
   std::string ToString() const;
+  // The trace form: the base fields, then those of the quad's class.
+  void AsValueInto(base::trace_event::TracedValue* value) const;
 
   // |quad| viewed as the quad class T (const or not) that its material names;
   // CHECKs the material.

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "base/unguessable_token.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image.h"
 #include "gfx/color_space.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/shared_element_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
@@ -73,6 +76,23 @@ std::vector<QuadCase> AllKinds() {
        },
        Compare<DebugBorderDrawQuad>(
            [](const DebugBorderDrawQuad& q) { return std::make_tuple(q.color, q.width); })},
+      {"picture",
+       Material::kPictureContent,
+       {},
+       [](CompositorRenderPass* pass, const SharedQuadState* sqs) -> DrawQuad* {
+         auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+         list->Finalize();
+         auto* q = pass->CreateAndAppendDrawQuad<PictureDrawQuad>();
+         q->SetAll(sqs, kRect, kVisible, true, gfx::RectF(1, 2, 30, 40), gfx::Size(64, 32), false,
+                   true, true, gfx::Rect(8, 9, 100, 200), 1.5f, {{7, 2}}, std::move(list));
+         return q;
+       },
+       Compare<PictureDrawQuad>([](const PictureDrawQuad& q) {
+         return std::make_tuple(q.tex_coord_rect, q.texture_size, q.is_premultiplied,
+                                q.nearest_neighbor, q.force_anti_aliasing_off, q.content_rect,
+                                q.contents_scale, q.image_animation_map,
+                                q.display_item_list.get());
+       })},
       {"solid color",
        Material::kSolidColor,
        {},
@@ -364,6 +384,26 @@ TEST_F(DrawQuadKindsTest, BlendingFollowsTheSharedQuadState) {
     quad->shared_quad_state = &changed;
     EXPECT_TRUE(quad->ShouldDrawWithBlending());
   }
+}
+
+TEST_F(DrawQuadKindsTest, PictureFrameChoice) {
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(1, 1);
+  const lamc::PaintImage animated = lamc::PaintImage::MakeAnimated(
+      {KvImage::MakeFromBitmap(bitmap), KvImage::MakeFromBitmap(bitmap)});
+  const lamc::PaintImage still = lamc::PaintImage::Make(KvImage::MakeFromBitmap(bitmap));
+  auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+  list->Finalize();
+  auto* q = pass_->CreateAndAppendDrawQuad<PictureDrawQuad>();
+  q->SetNew(state_, kRect, kVisible, false, gfx::RectF(50, 60), gfx::Size(50, 60), false,
+            gfx::Rect(50, 60), 1.f, {{animated.stable_id(), 1}}, list);
+  EXPECT_EQ(q->FrameIndexFor(animated), 1u);
+  EXPECT_EQ(q->FrameIndexFor(still), lamc::PaintImage::kDefaultFrameIndex);
+  EXPECT_TRUE(q->is_premultiplied);
+  EXPECT_EQ(q->resources.count, 0u);
+  EXPECT_DEATH(q->SetNew(state_, kRect, kVisible, false, gfx::RectF(), gfx::Size(), false,
+                         gfx::Rect(), 1.f, {}, nullptr),
+               "display list");
 }
 
 using DrawQuadDeathTest = DrawQuadKindsTest;

@@ -6,6 +6,7 @@
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/shared_element_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
@@ -30,6 +31,7 @@ struct QuadClasses {
 using AllQuadClasses = QuadClasses<AggregatedRenderPassDrawQuad,
                                    CompositorRenderPassDrawQuad,
                                    DebugBorderDrawQuad,
+                                   PictureDrawQuad,
                                    SharedElementDrawQuad,
                                    SolidColorDrawQuad,
                                    SurfaceDrawQuad,
@@ -49,6 +51,8 @@ DrawQuad* CopyByMaterial(const DrawQuad& quad, Copy copy) {
       return copy(*CompositorRenderPassDrawQuad::MaterialCast(&quad));
     case DrawQuad::Material::kDebugBorder:
       return copy(*DebugBorderDrawQuad::MaterialCast(&quad));
+    case DrawQuad::Material::kPictureContent:
+      return copy(*PictureDrawQuad::MaterialCast(&quad));
     case DrawQuad::Material::kSharedElement:
       return copy(*SharedElementDrawQuad::MaterialCast(&quad));
     case DrawQuad::Material::kSolidColor:
@@ -64,7 +68,6 @@ DrawQuad* CopyByMaterial(const DrawQuad& quad, Copy copy) {
     case DrawQuad::Material::kYuvVideoContent:
       return copy(*YUVVideoDrawQuad::MaterialCast(&quad));
     case DrawQuad::Material::kInvalid:
-    case DrawQuad::Material::kPictureContent:
     case DrawQuad::Material::kStreamVideoContent:
       break;
   }

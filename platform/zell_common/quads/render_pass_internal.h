@@ -17,6 +17,10 @@
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/quad_list.h"
 
+namespace base::trace_event {
+class TracedValue;
+}  // namespace base::trace_event
+
 namespace zell {
 
 // What client and aggregated render passes share: the pass's target
@@ -70,6 +74,10 @@ class RenderPassInternal {
   RenderPassInternal();
   RenderPassInternal(size_t shared_quad_state_list_size, size_t quad_list_size);
   ~RenderPassInternal();
+
+  // The fields common to both pass kinds, with every shared quad state and
+  // quad (as arrays "shared_quad_state_list" and "quad_list").
+  void AsValueInto(base::trace_event::TracedValue* value) const;
 
   // Copies every shared quad state and quad of |source| into this pass (which
   // holds none yet), the copies pointing at the copied states in the same

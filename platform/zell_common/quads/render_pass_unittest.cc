@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/trace_event/traced_value.h"
 #include "lamc/paint/filter_operation.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/tile_draw_quad.h"
@@ -51,6 +54,46 @@ std::vector<size_t> StateIndices(const RenderPassInternal& pass) {
     indices.push_back(index);  // The list size when the state is not the pass's.
   }
   return indices;
+}
+
+// The trace lists every state and quad in order, each quad naming its state
+// by the id the state list gives it.
+TEST(CompositorRenderPassTest, TraceFormListsStatesAndQuads) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(PassId(9), gfx::Rect(100, 100), gfx::Rect(10, 10), gfx::Transform());
+  pass->filters.Append(lamc::FilterOperation::CreateOpacityFilter(0.5f));
+  SharedQuadState* first = AddState(pass.get(), 1.f);
+  AddSolid(pass.get(), first, 0);
+  SharedQuadState* second = AddState(pass.get(), 0.5f);
+  auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+  list->Finalize();
+  pass->CreateAndAppendDrawQuad<PictureDrawQuad>()->SetNew(
+      second, gfx::Rect(20, 20), gfx::Rect(20, 20), true, gfx::RectF(20, 20), gfx::Size(20, 20),
+      false, gfx::Rect(20, 20), 2.f, {}, list);
+  AddSolid(pass.get(), second, 30);
+
+  base::trace_event::TracedValue value;
+  pass->AsValueInto(&value);
+  std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(value.ToJSON());
+  ASSERT_TRUE(dict) << value.ToJSON();
+  EXPECT_EQ(*dict->FindString("id"), "9");
+  ASSERT_TRUE(dict->FindList("filters"));
+  EXPECT_EQ(dict->FindList("filters")->size(), 1u);
+  const base::Value::List* states = dict->FindList("shared_quad_state_list");
+  const base::Value::List* quads = dict->FindList("quad_list");
+  ASSERT_TRUE(states && quads);
+  ASSERT_EQ(states->size(), 2u);
+  ASSERT_EQ(quads->size(), 3u);
+  EXPECT_EQ(*(*states)[1].GetDict().FindDouble("opacity"), 0.5);
+  const std::vector<std::string> materials = {"kSolidColor", "kPictureContent", "kSolidColor"};
+  const std::vector<size_t> state_of_quad = {0, 1, 1};
+  for (size_t i = 0; i < quads->size(); ++i) {
+    const base::Value::Dict& quad = (*quads)[i].GetDict();
+    EXPECT_EQ(*quad.FindString("material"), materials[i]);
+    EXPECT_EQ(*quad.FindString("shared_state"),
+              *(*states)[state_of_quad[i]].GetDict().FindString("id"));
+  }
+  EXPECT_EQ(*(*quads)[1].GetDict().FindDouble("contents_scale"), 2.0);
 }
 
 TEST(CompositorRenderPassTest, DeepCopyKeepsQuadToStateLinks) {

@@ -12,6 +12,10 @@
 #include "gfx/geometry/transform.h"
 #include "kelvar/core/kv_blend_mode.h"
 
+namespace base::trace_event {
+class TracedValue;
+}  // namespace base::trace_event
+
 namespace zell {
 
 // What a run of quads of one layer shares: where the layer's space maps to in
@@ -39,6 +43,7 @@ class SharedQuadState {
 
   // "SharedQuadState(transform: ..., layer: ..., ...)".
   std::string ToString() const;
+  void AsValueInto(base::trace_event::TracedValue* value) const;
 
   // Maps the quads' layer space to the space of their render pass.
   gfx::Transform quad_to_target_transform;

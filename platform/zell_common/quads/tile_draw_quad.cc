@@ -31,14 +31,10 @@ void TileDrawQuad::SetAll(const SharedQuadState* shared_quad_state,
                           bool premultiplied,
                           bool nearest,
                           bool anti_aliasing_off) {
-  DrawQuad::SetAll(shared_quad_state, kMaterial, rect, visible_rect, needs_blending);
+  ContentDrawQuadBase::SetAll(shared_quad_state, kMaterial, rect, visible_rect, needs_blending,
+                              tex_coords, size, premultiplied, nearest, anti_aliasing_off);
   resources = Resources(1);
   resources.ids[kResourceIdIndex] = resource_id;
-  tex_coord_rect = tex_coords;
-  texture_size = size;
-  is_premultiplied = premultiplied;
-  nearest_neighbor = nearest;
-  force_anti_aliasing_off = anti_aliasing_off;
 }
 
 }  // namespace zell

@@ -3,13 +3,13 @@
 
 #include "gfx/geometry/rect_f.h"
 #include "gfx/geometry/size.h"
-#include "zell_common/quads/draw_quad.h"
+#include "zell_common/quads/content_draw_quad_base.h"
 
 namespace zell {
 
 // One raster tile of a layer: |tex_coord_rect| of a tile texture of
 // |texture_size| drawn over the quad's rect.
-class TileDrawQuad : public DrawQuad {
+class TileDrawQuad : public ContentDrawQuadBase {
  public:
   static constexpr Material kMaterial = Material::kTiledContent;
 
@@ -48,13 +48,6 @@ class TileDrawQuad : public DrawQuad {
   static TileDrawQuad* MaterialCast(DrawQuad* quad) { return CastByMaterial<TileDrawQuad>(quad); }
 
   static constexpr size_t kResourceIdIndex = 0;
-
-  // In texels of the tile texture.
-  gfx::RectF tex_coord_rect;
-  gfx::Size texture_size;
-  bool is_premultiplied = false;
-  bool nearest_neighbor = false;
-  bool force_anti_aliasing_off = false;
 };
 
 }  // namespace zell

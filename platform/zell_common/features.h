@@ -1,0 +1,36 @@
+#ifndef ZELL_COMMON_FEATURES_H_
+#define ZELL_COMMON_FEATURES_H_
+
+#include "base/feature_list.h"
+
+// Switches of the compositor, with test overrides through base::FeatureList.
+namespace features {
+
+// Surfaces of evicted frame sinks are collected at once, not at the next
+// draw.
+BASE_DECLARE_FEATURE(kEagerSurfaceGarbageCollection);
+// Throttled sinks get begin frames and feedback at the throttled interval.
+BASE_DECLARE_FEATURE(kOverrideThrottledFrameRateParams);
+// The video detector counts only frames that hold video.
+BASE_DECLARE_FEATURE(kVideoDetectorIgnoreNonVideos);
+// A non-root render pass without damage may keep its last content.
+BASE_DECLARE_FEATURE(kAllowUndamagedNonrootRenderPassToSkip);
+// The platform draws delegated ink trails where it can.
+BASE_DECLARE_FEATURE(kUsePlatformDelegatedInk);
+// Client compositors drop unlocked frames periodically and under pressure.
+BASE_DECLARE_FEATURE(kAggressiveFrameCulling);
+
+bool ShouldOverrideThrottledFrameRateParams();
+bool ShouldVideoDetectorIgnoreNonVideoFrames();
+bool ShouldUsePlatformDelegatedInk();
+
+// Names of the ink point predictors.
+inline constexpr char kPredictorKalman[] = "kalman";
+inline constexpr char kPredictorLinearResampling[] = "linear_resampling";
+inline constexpr char kPredictorLinear1[] = "linear_first";
+inline constexpr char kPredictorLinear2[] = "linear_second";
+inline constexpr char kPredictorLsq[] = "lsq";
+
+}  // namespace features
+
+#endif  // ZELL_COMMON_FEATURES_H_
