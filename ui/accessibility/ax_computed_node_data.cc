@@ -11,6 +11,8 @@
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_node_position.h"
+#include "ui/accessibility/ax_range.h"
 #include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
@@ -199,22 +201,17 @@ void AXComputedNodeData::ComputeUnignoredValues(int32_t unignored_parent_id,
 }
 
 bool AXComputedNodeData::GetOrComputeIsDescendantOfPlatformLeaf() const {
-  if (!is_descendant_of_leaf_)
-    ComputeIsDescendantOfPlatformLeaf();
+  // Asked afresh every time: an update drops the computed data of changed
+  // nodes and their ancestors, not of their descendants, so a value kept
+  // here would miss an ancestor that became (or stopped being) a leaf.
+  ComputeIsDescendantOfPlatformLeaf();
   return *is_descendant_of_leaf_;
 }
 
 void AXComputedNodeData::ComputeIsDescendantOfPlatformLeaf() const {
-  is_descendant_of_leaf_ = false;
-  for (const AXNode* parent = GetOrComputeUnignoredParent(); parent;
-       parent = parent->GetComputedNodeData().GetOrComputeUnignoredParent()) {
-    const AXComputedNodeData& parent_data = parent->GetComputedNodeData();
-    if ((parent_data.is_descendant_of_leaf_ && *parent_data.is_descendant_of_leaf_) ||
-        parent->IsLeaf()) {
-      is_descendant_of_leaf_ = true;
-      return;
-    }
-  }
+  // The same question as the node's IsChildOfLeaf, whose answers are kept
+  // per structure generation (linear over a whole tree).
+  is_descendant_of_leaf_ = owner_.IsChildOfLeaf();
 }
 
 // Attributes.
@@ -338,9 +335,20 @@ const std::u16string& AXComputedNodeData::GetOrComputeTextContentWithParagraphBr
   if (!text_content_with_paragraph_breaks_utf16_) {
     VLOG_IF(1, text_content_with_paragraph_breaks_utf8_.has_value())
         << "Only a single encoding of text content with paragraph breaks should be cached.";
-    // Paragraph breaks are found by walking text positions, which this
-    // library does not have yet; until then this is the plain text content.
-    text_content_with_paragraph_breaks_utf16_ = ComputeTextContentUTF16();
+    AXNodePosition::AXPositionInstance start =
+        AXNodePosition::CreatePosition(owner_, 0, ax::wirram::TextAffinity::kDownstream);
+    AXNodePosition::AXPositionInstance end = start->CreatePositionAtEndOfAnchor();
+    // Positions find their tree through its manager; a tree without one
+    // gives the text without breaks rather than none.
+    if (start->IsNullPosition()) {
+      text_content_with_paragraph_breaks_utf16_ = ComputeTextContentUTF16();
+    } else {
+      text_content_with_paragraph_breaks_utf16_ =
+          AXNodePosition::AXRangeType(std::move(start), std::move(end))
+              .GetText(AXTextConcatenationBehavior::kWithParagraphBreaks,
+                       AXEmbeddedObjectBehavior::kSuppressCharacter, -1,
+                       /*include_ignored=*/false);
+    }
   }
   return *text_content_with_paragraph_breaks_utf16_;
 }

@@ -1,14 +1,32 @@
 #include "ui/accessibility/ax_node.h"
 
+#include <atomic>
 #include <utility>
 
 #include "ax_base/ax_role_properties.h"
 #include "gfx/geometry/transform.h"
 #include "ui/accessibility/ax_computed_node_data.h"
 #include "ui/accessibility/ax_language_detection.h"
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree.h"
 
 namespace ui {
+
+namespace internal {
+
+namespace {
+std::atomic<uint64_t> g_structure_generation{1};
+}  // namespace
+
+uint64_t CurrentStructureGeneration() {
+  return g_structure_generation.load(std::memory_order_relaxed);
+}
+
+void AdvanceStructureGeneration() {
+  g_structure_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace internal
 
 AXNode::AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
                size_t unignored_index_in_parent)
@@ -30,7 +48,15 @@ bool AXNode::IsIgnored() const {
   return AXTree::ComputeNodeIsIgnored(tree_ ? &tree_->data() : nullptr, data_);
 }
 
-void AXNode::SetData(const AXNodeData& src) { data_ = src; }
+void AXNode::SetData(const AXNodeData& src) {
+  data_ = src;
+  internal::AdvanceStructureGeneration();
+}
+
+void AXNode::SwapChildren(std::vector<AXNode*>* children) {
+  children_.swap(*children);
+  internal::AdvanceStructureGeneration();
+}
 
 void AXNode::SetLocation(int32_t offset_container_id, const gfx::RectF& location,
                          const gfx::Transform* transform) {

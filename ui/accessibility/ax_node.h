@@ -17,6 +17,7 @@
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
 #include "ui/accessibility/ax_hypertext.h"
+#include "ui/accessibility/ax_selection.h"
 
 namespace gfx {
 class Transform;
@@ -71,7 +72,7 @@ class AX_EXPORT AXNode {
   void SetData(const AXNodeData& src);
   AXNodeData&& TakeData() { return std::move(data_); }
   void SetIndexInParent(size_t index_in_parent) { index_in_parent_ = index_in_parent; }
-  void SwapChildren(std::vector<AXNode*>* children) { children_.swap(*children); }
+  void SwapChildren(std::vector<AXNode*>* children);
   // Sets the relative bounds; |transform| is deep-copied, null clears it.
   void SetLocation(int32_t offset_container_id, const gfx::RectF& location,
                    const gfx::Transform* transform);
@@ -384,6 +385,11 @@ class AX_EXPORT AXNode {
   // Whether the tree's selection has its focus in this node's subtree and
   // shows there: inside a text field, or as a non-empty range.
   bool HasVisibleCaretOrSelection() const;
+  // The tree's selection; the unignored form also turns the child index of
+  // an end on a node with children into an index among its unignored
+  // children. Default selections without a tree.
+  AXSelection GetSelection() const;
+  AXSelection GetUnignoredSelection() const;
 
   // Role predicates for focus, read-only state and selection.
   bool IsCollapsedMenuListSelect() const;
@@ -416,6 +422,10 @@ class AX_EXPORT AXNode {
   mutable AXHypertext old_hypertext_;
   mutable std::unique_ptr<AXComputedNodeData> computed_node_data_;
   std::unique_ptr<AXLanguageInfo> language_info_;
+  // IsChildOfLeaf, valid while the structure generation it was found under
+  // lasts (0: never found).
+  mutable uint64_t child_of_leaf_generation_ = 0;
+  mutable bool child_of_leaf_ = false;
 };
 
 AX_EXPORT std::ostream& operator<<(std::ostream& stream, const AXNode& node);

@@ -13,6 +13,7 @@
 #include "ax_base/ax_role_properties.h"
 #include "base/numerics/safe_conversions.h"
 #include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
@@ -543,12 +544,44 @@ bool AXNode::IsLeaf() const {
 }
 
 bool AXNode::IsChildOfLeaf() const {
-  for (const AXNode* ancestor = GetUnignoredParent(); ancestor;
-       ancestor = ancestor->GetUnignoredParent()) {
-    if (ancestor->IsLeaf())
-      return true;
+  // Mid-update the structure is in flux: nothing is cached.
+  if (tree_ && tree_->GetTreeUpdateInProgressState()) {
+    for (const AXNode* ancestor = GetUnignoredParent(); ancestor;
+         ancestor = ancestor->GetUnignoredParent()) {
+      if (ancestor->IsLeaf())
+        return true;
+    }
+    return false;
   }
-  return false;
+  // Otherwise the answer is kept per node, so that asking every node of a
+  // deep tree costs linear time: climb plain parents until an unignored
+  // leaf, a node whose answer is known, or the root, then store the answer
+  // along the way. Every node climbed past has no unignored leaf between it
+  // and where the climb ended, so it shares the answer.
+  const uint64_t generation = internal::CurrentStructureGeneration();
+  std::vector<const AXNode*> climbed;
+  const AXNode* node = this;
+  bool answer = false;
+  while (true) {
+    if (node->child_of_leaf_generation_ == generation) {
+      answer = node->child_of_leaf_;
+      break;
+    }
+    climbed.push_back(node);
+    const AXNode* parent = node->parent();
+    if (!parent)
+      break;
+    if (!parent->IsIgnored() && parent->IsLeaf()) {
+      answer = true;
+      break;
+    }
+    node = parent;
+  }
+  for (const AXNode* climbed_node : climbed) {
+    climbed_node->child_of_leaf_ = answer;
+    climbed_node->child_of_leaf_generation_ = generation;
+  }
+  return answer;
 }
 
 bool AXNode::IsEmptyLeaf() const {
@@ -578,12 +611,18 @@ AXNode* AXNode::GetLowestPlatformAncestor() const {
     lowest_unignored = lowest_unignored->parent_;
   if (!lowest_unignored)
     return const_cast<AXNode*>(this);
-  AXNode* highest_leaf = nullptr;
-  for (AXNode* node = lowest_unignored; node; node = node->GetUnignoredParent()) {
-    if (node->IsLeaf())
-      highest_leaf = node;
+  // The highest leaf on the unignored chain is the first node, going up,
+  // with no leaf above it; below it every node is a child of a leaf. Without
+  // a leaf above, the lowest unignored node is the answer whether or not it
+  // is a leaf itself.
+  AXNode* node = lowest_unignored;
+  while (node->IsChildOfLeaf()) {
+    AXNode* parent = node->GetUnignoredParent();
+    if (!parent)
+      break;
+    node = parent;
   }
-  return highest_leaf ? highest_leaf : lowest_unignored;
+  return node;
 }
 
 AXNode* AXNode::GetTextFieldAncestor() const {

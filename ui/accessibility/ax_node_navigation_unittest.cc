@@ -374,5 +374,60 @@ TEST(AXNodeNavigationTest, DeepTreesDoNotExhaustTheStack) {
   EXPECT_EQ(IdOf(root->GetFirstUnignoredChild()), "3");
 }
 
+// Every node of a deep chain asks whether it lies below a leaf; the answers
+// follow later updates that make the leaf an ordinary container and back.
+TEST(AXNodeNavigationTest, ChildOfLeafOnDeepChainFollowsUpdates) {
+  constexpr int kDepth = 30000;
+  constexpr int kLeafId = 10000;
+  auto node_data = [](int id, ax::wirram::Role leaf_role) {
+    AXNodeData data;
+    data.id = id;
+    data.role = id == kLeafId ? leaf_role : ax::wirram::Role::kGenericContainer;
+    // Ignored nodes on the way; the last node is not, or its parent would
+    // have no unignored child and be a leaf itself.
+    if (id % 3 == 0 && id != kDepth)
+      data.AddState(ax::wirram::State::kIgnored);
+    if (id < kDepth)
+      data.child_ids = {id + 1};
+    return data;
+  };
+  AXTreeUpdate update;
+  update.root_id = 1;
+  for (int id = 1; id <= kDepth; ++id)
+    update.nodes.push_back(node_data(id, ax::wirram::Role::kSlider));
+  AXTree tree;
+  ASSERT_TRUE(tree.Unserialize(update)) << tree.GetError();
+  auto count_below_leaf = [&tree] {
+    int below = 0;
+    // Bottom up, then top down: both orders reuse earlier answers.
+    for (int id = kDepth; id >= 1; --id)
+      below += tree.GetFromId(id)->IsChildOfLeaf() ? 1 : 0;
+    for (int id = 1; id <= kDepth; ++id)
+      EXPECT_EQ(tree.GetFromId(id)->IsChildOfLeaf(), id > kLeafId) << id;
+    return below;
+  };
+  EXPECT_EQ(count_below_leaf(), kDepth - kLeafId);
+  EXPECT_EQ(IdOf(tree.GetFromId(kDepth)->GetLowestPlatformAncestor()), std::to_string(kLeafId));
+  EXPECT_EQ(IdOf(tree.GetFromId(2)->GetLowestPlatformAncestor()), "2");
+  EXPECT_TRUE(tree.GetFromId(kDepth)->GetComputedNodeData().GetOrComputeIsDescendantOfPlatformLeaf());
+
+  AXTreeUpdate change;
+  change.nodes.push_back(node_data(kLeafId, ax::wirram::Role::kGenericContainer));
+  ASSERT_TRUE(tree.Unserialize(change)) << tree.GetError();
+  for (int id = 1; id <= kDepth; ++id)
+    EXPECT_FALSE(tree.GetFromId(id)->IsChildOfLeaf()) << id;
+  EXPECT_TRUE(tree.GetFromId(kDepth)->CanFireEvents());
+  // The update cleared the computed data of the changed node and its
+  // ancestors only; the deepest node must not keep its old answer.
+  EXPECT_FALSE(tree.GetFromId(kDepth)->GetComputedNodeData().GetOrComputeIsDescendantOfPlatformLeaf());
+  EXPECT_EQ(IdOf(tree.GetFromId(kDepth)->GetLowestPlatformAncestor()), std::to_string(kDepth));
+
+  change.nodes[0] = node_data(kLeafId, ax::wirram::Role::kSlider);
+  ASSERT_TRUE(tree.Unserialize(change)) << tree.GetError();
+  EXPECT_TRUE(tree.GetFromId(kDepth)->IsChildOfLeaf());
+  EXPECT_FALSE(tree.GetFromId(kDepth)->CanFireEvents());
+  EXPECT_FALSE(tree.GetFromId(kLeafId)->IsChildOfLeaf());
+}
+
 }  // namespace
 }  // namespace ui

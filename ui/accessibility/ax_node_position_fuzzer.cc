@@ -19,6 +19,7 @@
 #include "base/check.h"
 #include "base/logging.h"
 #include "ui/accessibility/ax_dummy_tree_manager.h"
+#include "ui/accessibility/ax_fuzz_support.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_node_position.h"
 #include "ui/accessibility/ax_range.h"
@@ -33,17 +34,7 @@ using ax::wirram::TextAffinity;
 using ax::wirram::TextBoundary;
 using Position = ui::AXNodePosition::AXPositionInstance;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool empty() const { return pos_ >= size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using Bytes = ui::AXFuzzByteReader;
 
 constexpr Role kRoles[] = {
     Role::kGenericContainer, Role::kStaticText, Role::kInlineTextBox, Role::kLineBreak,

@@ -445,6 +445,76 @@ TEST_F(AXPositionTest, MovesByBoundaryUnderEachStopRule) {
   }
 }
 
+// Sentences come from each leaf's own offsets; a move that runs out of them
+// continues in the next leaf, or stops as the rule says.
+TEST(AXPositionSentenceTest, SentenceMovesUnderEachStopRule) {
+  FixtureTree tree(R"(
+1 rootWebArea
+  2 paragraph isLineBreakingObject=true
+    3 staticText name="One. Two. " nameFrom=contents
+      4 inlineTextBox name="One. Two. " nameFrom=contents
+    5 staticText name=Three. nameFrom=contents
+      6 inlineTextBox name=Three. nameFrom=contents
+)");
+  auto at = [&](int32_t id, int offset) {
+    return AXNodePosition::CreateTextPosition(*tree.Node(id), offset, kDown);
+  };
+  auto describe = [](const Position& position) -> std::string {
+    if (position->IsNullPosition())
+      return "null";
+    return std::to_string(position->anchor_id()) + ":" + std::to_string(position->text_offset());
+  };
+  const AXMovementOptions cross(AXBoundaryBehavior::kCrossBoundary,
+                                AXBoundaryDetection::kCheckInitialPosition);
+  const AXMovementOptions stop(AXBoundaryBehavior::kStopAtAnchorBoundary,
+                               AXBoundaryDetection::kCheckInitialPosition);
+  const AXMovementOptions last(AXBoundaryBehavior::kStopAtLastAnchorBoundary,
+                               AXBoundaryDetection::kCheckInitialPosition);
+  const AXMovementOptions cross_moving(AXBoundaryBehavior::kCrossBoundary,
+                                       AXBoundaryDetection::kDontCheckInitialPosition);
+  EXPECT_TRUE(at(4, 5)->AtStartOfSentence());
+  EXPECT_FALSE(at(4, 6)->AtStartOfSentence());
+  EXPECT_TRUE(at(6, 6)->AtEndOfSentence());
+  struct Case {
+    int32_t id;
+    int offset;
+    TextBoundary boundary;
+    MoveDirection direction;
+    AXMovementOptions options;
+    std::string expected;
+  };
+  constexpr auto kForward = MoveDirection::kForward;
+  constexpr auto kBackward = MoveDirection::kBackward;
+  const Case cases[] = {
+      {4, 1, TextBoundary::kSentenceStart, kForward, cross, "4:5"},
+      {4, 5, TextBoundary::kSentenceStart, kForward, cross, "4:5"},
+      {4, 5, TextBoundary::kSentenceStart, kForward, cross_moving, "6:0"},
+      // Past the last start of the leaf: the next leaf, or this leaf's end.
+      {4, 6, TextBoundary::kSentenceStart, kForward, cross, "6:0"},
+      {4, 6, TextBoundary::kSentenceStart, kForward, stop, "4:10"},
+      {4, 6, TextBoundary::kSentenceStart, kForward, last, "6:0"},
+      // Out of the content.
+      {6, 2, TextBoundary::kSentenceStart, kForward, cross, "null"},
+      {6, 2, TextBoundary::kSentenceStart, kForward, stop, "6:6"},
+      {6, 2, TextBoundary::kSentenceStart, kForward, last, "6:6"},
+      {6, 2, TextBoundary::kSentenceStart, kBackward, cross, "6:0"},
+      {4, 7, TextBoundary::kSentenceStart, kBackward, cross, "4:5"},
+      {4, 1, TextBoundary::kSentenceEnd, kForward, cross, "4:5"},
+      {6, 2, TextBoundary::kSentenceEnd, kForward, cross, "6:6"},
+      {6, 2, TextBoundary::kSentenceEnd, kBackward, cross, "4:10"},
+      {6, 2, TextBoundary::kSentenceStartOrEnd, kForward, cross, "6:6"},
+      {6, 2, TextBoundary::kSentenceStartOrEnd, kBackward, cross, "6:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + ":" + std::to_string(c.offset) + " boundary " +
+                 std::to_string(static_cast<int>(c.boundary)) + " direction " +
+                 std::to_string(static_cast<int>(c.direction)));
+    EXPECT_EQ(describe(at(c.id, c.offset)->CreatePositionAtTextBoundary(c.boundary, c.direction,
+                                                                       c.options)),
+              c.expected);
+  }
+}
+
 TEST_F(AXPositionTest, ComparisonAcrossLeavesAndLineWraps) {
   struct Case {
     Position a;
@@ -550,6 +620,28 @@ TEST_F(AXPositionTest, FormatBoundaries) {
                                                          MoveDirection::kBackward, cross);
   EXPECT_EQ(start->anchor_id(), 3);
   EXPECT_EQ(start->text_offset(), 0);
+
+  // No format starts after "bold" (the next leaf shares its format): the
+  // stop rules decide where the move ends.
+  struct Case {
+    AXBoundaryBehavior stop_rule;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {AXBoundaryBehavior::kCrossBoundary, "null"},
+      {AXBoundaryBehavior::kStopAtAnchorBoundary, "3:4"},
+      {AXBoundaryBehavior::kStopAtLastAnchorBoundary, "4:4"},
+  };
+  for (const Case& c : cases) {
+    Position moved = at(3, 1)->CreatePositionAtTextBoundary(
+        TextBoundary::kFormatStart, MoveDirection::kForward,
+        AXMovementOptions(c.stop_rule, AXBoundaryDetection::kCheckInitialPosition));
+    EXPECT_EQ(moved->IsNullPosition() ? "null"
+                                      : std::to_string(moved->anchor_id()) + ":" +
+                                            std::to_string(moved->text_offset()),
+              c.expected)
+        << static_cast<int>(c.stop_rule);
+  }
 }
 
 TEST_F(AXPositionTest, PageBoundariesNeedBothSidesToBreak) {

@@ -280,4 +280,30 @@ bool AXNode::HasVisibleCaretOrSelection() const {
            data.sel_anchor_offset == data.sel_focus_offset);
 }
 
+AXSelection AXNode::GetSelection() const {
+  return tree_ ? tree_->GetSelection() : AXSelection();
+}
+
+AXSelection AXNode::GetUnignoredSelection() const {
+  if (!tree_)
+    return AXSelection();
+  AXSelection selection = tree_->GetUnignoredSelection();
+  // An end on a node with children names a child over all children; clients
+  // see only the unignored ones.
+  auto adjust = [this](int32_t id, int32_t& offset) {
+    const AXNode* node = tree_->GetFromId(id);
+    if (!node || node->IsLeaf())
+      return;
+    if (offset >= 0 && static_cast<size_t>(offset) < node->GetChildCount()) {
+      offset = base::saturated_cast<int32_t>(
+          node->GetChildAtIndex(static_cast<size_t>(offset))->GetUnignoredIndexInParent());
+    } else {
+      offset = base::saturated_cast<int32_t>(node->GetUnignoredChildCount());
+    }
+  };
+  adjust(selection.anchor_object_id, selection.anchor_offset);
+  adjust(selection.focus_object_id, selection.focus_offset);
+  return selection;
+}
+
 }  // namespace ui

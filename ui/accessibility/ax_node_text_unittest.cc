@@ -211,6 +211,79 @@ TEST(AXNodeTextTest, StringAttributes) {
   EXPECT_EQ(tree.Node(5)->GetLanguage(), "de");
 }
 
+// The computed value of an editable root shows a line feed where each
+// paragraph after the first begins; the plain text content has none.
+TEST(AXNodeTextTest, ValueOfEditableRootHasParagraphBreaks) {
+  FixtureTree tree(R"(
+1 rootWebArea
+  2 genericContainer editable editableRoot=true
+    3 paragraph isLineBreakingObject=true
+      4 staticText name=One nameFrom=contents
+    6 paragraph isLineBreakingObject=true
+      7 staticText name="Two words" nameFrom=contents
+    8 paragraph isLineBreakingObject=true ignored
+      9 staticText name=Hidden nameFrom=contents ignored
+)");
+  const AXNode* editable = tree.Node(2);
+  EXPECT_EQ(editable->GetStringAttribute(StringAttribute::kValue), "One\nTwo words");
+  EXPECT_EQ(editable->GetString16Attribute(StringAttribute::kValue), u"One\nTwo words");
+  EXPECT_EQ(editable->GetTextContentUTF8(), "OneTwo words");
+  EXPECT_EQ(editable->GetComputedNodeData().GetOrComputeTextContentWithParagraphBreaksUTF8(),
+            "One\nTwo words");
+
+  // Without a manager positions cannot reach the tree; the value is then
+  // the text without breaks.
+  AXTree unmanaged(test::FixtureUpdate(R"(
+1 genericContainer editable editableRoot=true
+  2 paragraph isLineBreakingObject=true
+    3 staticText name=One nameFrom=contents
+  4 paragraph isLineBreakingObject=true
+    5 staticText name=Two nameFrom=contents
+)"));
+  EXPECT_EQ(unmanaged.root()->GetStringAttribute(StringAttribute::kValue), "OneTwo");
+}
+
+TEST(AXNodeTextTest, SelectionsOfTreeAndNode) {
+  FixtureTree tree(R"(
+1 rootWebArea
+  2 staticText name=before nameFrom=contents
+  3 genericContainer ignored
+    4 staticText name=hidden nameFrom=contents ignored
+  5 staticText name=after nameFrom=contents
+)");
+  AXTreeUpdate update;
+  update.has_tree_data = true;
+  update.tree_data = tree.tree().data();
+  // Anchor before child 2 of the root (node 5), focus past its children.
+  update.tree_data.sel_anchor_object_id = 1;
+  update.tree_data.sel_anchor_offset = 2;
+  update.tree_data.sel_focus_object_id = 1;
+  update.tree_data.sel_focus_offset = 7;
+  ASSERT_TRUE(tree.tree().Unserialize(update));
+  const AXSelection plain = tree.tree().GetSelection();
+  EXPECT_EQ(plain.tree_id, tree.id());
+  EXPECT_EQ(plain.anchor_offset, 2);
+  EXPECT_EQ(plain.focus_offset, 7);
+  EXPECT_EQ(tree.Node(4)->GetSelection().focus_offset, 7);
+  // The node's form counts unignored children only: node 5 is the second.
+  const AXSelection unignored = tree.Node(2)->GetUnignoredSelection();
+  EXPECT_EQ(unignored.anchor_object_id, 1);
+  EXPECT_EQ(unignored.anchor_offset, 1);
+  EXPECT_EQ(unignored.focus_offset, 2);
+
+  // An end on an ignored node moves off it in the tree's unignored form.
+  update.tree_data.sel_anchor_object_id = 4;
+  update.tree_data.sel_anchor_offset = 1;
+  update.tree_data.sel_focus_object_id = 5;
+  update.tree_data.sel_focus_offset = 2;
+  ASSERT_TRUE(tree.tree().Unserialize(update));
+  const AXSelection moved = tree.tree().GetUnignoredSelection();
+  EXPECT_EQ(moved.anchor_object_id, 2);
+  EXPECT_EQ(moved.anchor_offset, 6);
+  EXPECT_EQ(moved.focus_object_id, 5);
+  EXPECT_EQ(tree.tree().GetSelection().anchor_object_id, 4);
+}
+
 TEST(AXNodeTextTest, ValuesAndColours) {
   FixtureTree tree(R"(
 1 rootWebArea color=-16777216 backgroundColor=-1

@@ -17,6 +17,7 @@
 #include "ax_base/ax_tree_update.h"
 #include "base/check.h"
 #include "base/logging.h"
+#include "ui/accessibility/ax_fuzz_support.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_table_info.h"
 #include "ui/accessibility/ax_tree.h"
@@ -26,12 +27,10 @@ namespace {
 using ax::wirram::IntAttribute;
 using ax::wirram::Role;
 
-class ByteReader {
+class ByteReader : public ui::AXFuzzByteReader {
  public:
-  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return pos_ >= size_; }
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int32_t Id() { return Next() % 20; }
+  using AXFuzzByteReader::AXFuzzByteReader;
+  int32_t Id() { return AXFuzzByteReader::Id(20); }
   // Mostly small, now and then large or at the edges of the range (these
   // build tables at the size limits, which is slow, so they are rare).
   int32_t Value() {
@@ -44,11 +43,6 @@ class ByteReader {
       return (byte & 7) << 14;
     return (byte & 15) - 3;
   }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
 };
 
 constexpr Role kRoles[] = {

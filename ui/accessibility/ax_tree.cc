@@ -12,6 +12,7 @@
 #include "base/time/time.h"
 #include "ui/accessibility/ax_language_detection.h"
 #include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_table_info.h"
 #include "ui/accessibility/ax_tree_update_state.h"
 
@@ -98,9 +99,17 @@ std::string IdList(const std::set<int32_t>& ids) {
 // Restores the tree's update-in-progress flag on every way out of a scope.
 class ScopedUpdateInProgress {
  public:
-  ScopedUpdateInProgress(bool* flag) : flag_(flag), saved_(*flag) { *flag_ = true; }
-  ~ScopedUpdateInProgress() { *flag_ = saved_; }
-  void Restore() { *flag_ = saved_; }
+  // Entering and leaving an update both move the structure generation on,
+  // so that nothing cached before or during the update is used after it.
+  ScopedUpdateInProgress(bool* flag) : flag_(flag), saved_(*flag) {
+    *flag_ = true;
+    internal::AdvanceStructureGeneration();
+  }
+  ~ScopedUpdateInProgress() { Restore(); }
+  void Restore() {
+    *flag_ = saved_;
+    internal::AdvanceStructureGeneration();
+  }
 
  private:
   bool* const flag_;
@@ -226,7 +235,11 @@ void AXTree::NotifyTreeManagerWillBeRemoved(AXTreeID previous_tree_id) {
 }
 
 // static
-void AXTree::SetFocusedNodeShouldNeverBeIgnored() { is_focused_node_always_unignored_ = true; }
+void AXTree::SetFocusedNodeShouldNeverBeIgnored() {
+  is_focused_node_always_unignored_ = true;
+  // Which nodes are ignored, and so which are leaves, may change with it.
+  internal::AdvanceStructureGeneration();
+}
 
 // static
 bool AXTree::ComputeNodeIsIgnored(const AXTreeData* optional_tree_data,
@@ -1259,6 +1272,14 @@ AXTableInfo* AXTree::GetTableInfo(const AXNode* const_table_node) const {
   AXTableInfo* result = info.get();
   table_info_map_[table_node->id()] = std::move(info);
   return result;
+}
+
+AXSelection AXTree::GetSelection() const { return AXSelection(*this); }
+
+AXSelection AXTree::GetUnignoredSelection() const {
+  AXSelection selection(*this);
+  selection.ToUnignoredSelection();
+  return selection;
 }
 
 void AXTree::InvalidateAllTableInfos() {

@@ -18,6 +18,7 @@
 #include "base/observer_list.h"
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
+#include "ui/accessibility/ax_selection.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
 namespace ui {
@@ -111,6 +112,11 @@ class AX_EXPORT AXTree {
   // The table information of a table-like node, built on first request and
   // rebuilt after updates that touch the table; null for other nodes.
   AXTableInfo* GetTableInfo(const AXNode* table_node) const;
+
+  // The selection of the tree data; the unignored form has both ends moved
+  // off ignored nodes (cleared when one cannot be placed).
+  AXSelection GetSelection() const;
+  AXSelection GetUnignoredSelection() const;
 
   // "AXTree", the tree data's text, a line feed, then one line per node in
   // pre-order indented two spaces per level.

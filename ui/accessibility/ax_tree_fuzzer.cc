@@ -21,24 +21,18 @@
 #include "base/strings/utf_string_conversions.h"
 #include "ui/accessibility/ax_computed_node_data.h"
 #include "ui/accessibility/ax_dummy_tree_manager.h"
+#include "ui/accessibility/ax_fuzz_support.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
 namespace {
 
-class ByteReader {
+// A small id, so that updates name the same nodes often; 0 now and then.
+class ByteReader : public ui::AXFuzzByteReader {
  public:
-  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return pos_ >= size_; }
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  // A small id, so that updates name the same nodes often; 0 now and then.
-  int32_t Id() { return Next() % 24; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
+  using AXFuzzByteReader::AXFuzzByteReader;
+  int32_t Id() { return AXFuzzByteReader::Id(24); }
 };
 
 // The id the fuzzed tree takes when an update carries tree data; nodes may
@@ -250,7 +244,15 @@ void QueryNode(ui::AXNode& node, bool settled) {
     CHECK(node.GetLowestCommonAncestor(*top) == top);
   }
   node.IsLeaf();
-  node.IsChildOfLeaf();
+  {
+    // The kept answer agrees with a walk up the unignored ancestors.
+    bool below_leaf = false;
+    for (const ui::AXNode* ancestor = node.GetUnignoredParent(); ancestor && !below_leaf;
+         ancestor = ancestor->GetUnignoredParent()) {
+      below_leaf = ancestor->IsLeaf();
+    }
+    CHECK_EQ(node.IsChildOfLeaf(), below_leaf);
+  }
   node.IsEmptyLeaf();
   CHECK(node.GetLowestPlatformAncestor());
   node.GetTextFieldInnerEditorElement();
@@ -289,6 +291,7 @@ void QueryNode(ui::AXNode& node, bool settled) {
   node.ComputeColor();
   node.ComputeBackgroundColor();
   node.HasVisibleCaretOrSelection();
+  node.GetUnignoredSelection();
   node.GetStringAttribute(ax::wirram::StringAttribute::kValue);
 
   // Role predicates.

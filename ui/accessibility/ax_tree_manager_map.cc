@@ -1,5 +1,6 @@
 #include "ui/accessibility/ax_tree_manager_map.h"
 
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
 namespace ui {
@@ -14,6 +15,7 @@ void AXTreeManagerMap::AddTreeManager(const AXTreeID& tree_id, AXTreeManager* ma
   if (tree_id == AXTreeIDUnknown())
     return;
   map_[tree_id] = manager;
+  internal::AdvanceStructureGeneration();
 }
 
 void AXTreeManagerMap::RemoveTreeManager(const AXTreeID& tree_id) {
@@ -25,6 +27,7 @@ void AXTreeManagerMap::RemoveTreeManager(const AXTreeID& tree_id) {
   if (it->second)
     it->second->WillBeRemovedFromMap();
   map_.erase(id);
+  internal::AdvanceStructureGeneration();
 }
 
 AXTreeManager* AXTreeManagerMap::GetManager(const AXTreeID& tree_id) const {

@@ -19,20 +19,12 @@ using ax::wirram::State;
 
 namespace {
 
-// The unignored children of |node| in order, looking through ignored
-// children as if their unignored children belonged to |node|.
+// The unignored children of |node| in order, through the node's own
+// iterator (ignored children stand for their unignored children).
 std::vector<const AXNode*> UnignoredChildren(const AXNode& node) {
   std::vector<const AXNode*> result;
-  std::vector<const AXNode*> stack(node.children().rbegin(), node.children().rend());
-  while (!stack.empty()) {
-    const AXNode* child = stack.back();
-    stack.pop_back();
-    if (!child->IsIgnored()) {
-      result.push_back(child);
-      continue;
-    }
-    stack.insert(stack.end(), child->children().rbegin(), child->children().rend());
-  }
+  for (auto it = node.UnignoredChildrenBegin(); it != node.UnignoredChildrenEnd(); ++it)
+    result.push_back(it.get());
   return result;
 }
 

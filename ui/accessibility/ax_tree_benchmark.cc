@@ -1,0 +1,83 @@
+// Scaling of tree work that peers can drive with large trees. Compare the
+// times across sizes (the reported complexity should be linear), not the
+// absolute numbers.
+
+#include <cstdint>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+
+#include "ax_base/ax_node_data.h"
+#include "ax_base/ax_tree_update.h"
+#include "base/check.h"
+#include "ui/accessibility/ax_node.h"
+#include "ui/accessibility/ax_structure_generation.h"
+#include "ui/accessibility/ax_tree.h"
+
+namespace {
+
+// A root with |count| static texts below it.
+ui::AXTreeUpdate FlatTree(int count) {
+  ui::AXTreeUpdate update;
+  update.root_id = 1;
+  ui::AXNodeData root;
+  root.id = 1;
+  root.role = ax::wirram::Role::kRootWebArea;
+  for (int id = 2; id <= count + 1; ++id)
+    root.child_ids.push_back(id);
+  update.nodes.push_back(root);
+  for (int id = 2; id <= count + 1; ++id) {
+    ui::AXNodeData text;
+    text.id = id;
+    text.role = ax::wirram::Role::kStaticText;
+    text.SetName("text");
+    update.nodes.push_back(std::move(text));
+  }
+  return update;
+}
+
+// A chain |depth| deep, every third node ignored.
+ui::AXTreeUpdate Chain(int depth) {
+  ui::AXTreeUpdate update;
+  update.root_id = 1;
+  for (int id = 1; id <= depth; ++id) {
+    ui::AXNodeData data;
+    data.id = id;
+    data.role = ax::wirram::Role::kGenericContainer;
+    if (id % 3 == 0 && id != depth)
+      data.AddState(ax::wirram::State::kIgnored);
+    if (id < depth)
+      data.child_ids = {id + 1};
+    update.nodes.push_back(std::move(data));
+  }
+  return update;
+}
+
+void BM_UnserializeFlatTree(benchmark::State& state) {
+  const ui::AXTreeUpdate update = FlatTree(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ui::AXTree tree;
+    CHECK(tree.Unserialize(update));
+    benchmark::DoNotOptimize(tree.size());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UnserializeFlatTree)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
+// Every node of a deep chain asks whether it lies below a leaf, from the
+// deepest up, with nothing known beforehand.
+void BM_ChildOfLeafOnDeepChain(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  ui::AXTree tree(Chain(depth));
+  for (auto _ : state) {
+    ui::internal::AdvanceStructureGeneration();
+    int below = 0;
+    for (int id = depth; id >= 1; --id)
+      below += tree.GetFromId(id)->IsChildOfLeaf() ? 1 : 0;
+    benchmark::DoNotOptimize(below);
+  }
+  state.SetComplexityN(depth);
+}
+BENCHMARK(BM_ChildOfLeafOnDeepChain)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
+}  // namespace
