@@ -1,5 +1,6 @@
 # add_wirram_module(NAME <target> SOURCES <file.wirram>...
-#                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...])
+#                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...]
+#                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>])
 #
 # Generates the C++ bindings of each .wirram file at build time into
 # ${NV_WIRRAM_GEN_DIR} (never into the source tree): for dir/foo.wirram,
@@ -14,6 +15,17 @@
 # hand-written C++ types; the typemaps of the IMPORTS (also indirect ones)
 # apply as well.
 #
+# EXPORT_MACRO marks the generated out-of-line classes and functions
+# (records, unions, validators, enum texts, interface classes) for export;
+# EXPORT_HEADER (an include path) defines it, and EXPORT_DEFINE is the
+# definition that turns it into an export while the target is compiled.
+# The target is then an object library: its objects go into the core
+# library that links it (and so into the shared deliverable made of that
+# core), and the deliverable's consumers reach the code through it.
+#
+# A target's sources are generated in one run, so a module split over
+# several files may share one target.
+#
 # A file is generated again when it or another source of the target, a
 # .wirram file of its IMPORTS (also indirect ones), a typemap or any Python
 # file of the compiler changes.
@@ -27,7 +39,8 @@ file(GLOB_RECURSE NV_WIRRAM_COMPILER_FILES CONFIGURE_DEPENDS
 list(APPEND NV_WIRRAM_COMPILER_FILES "${NV_WIRRAM_DRIVER}")
 
 function(add_wirram_module)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;IMPORTS;TYPEMAPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE"
+                        "SOURCES;IMPORTS;TYPEMAPS" ${ARGN})
   if(NOT NV_SOURCE_ROOT)
     message(FATAL_ERROR "add_wirram_module needs NV_SOURCE_ROOT (the source root)")
   endif()
@@ -36,6 +49,15 @@ function(add_wirram_module)
   endif()
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "add_wirram_module: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+
+  set(export_args)
+  if(ARG_EXPORT_MACRO OR ARG_EXPORT_HEADER OR ARG_EXPORT_DEFINE)
+    if(NOT ARG_EXPORT_MACRO OR NOT ARG_EXPORT_HEADER OR NOT ARG_EXPORT_DEFINE)
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): EXPORT_MACRO, EXPORT_HEADER and "
+                          "EXPORT_DEFINE go together")
+    endif()
+    set(export_args --export-macro "${ARG_EXPORT_MACRO}" --export-header "${ARG_EXPORT_HEADER}")
   endif()
 
   # .wirram files this module's sources may read through their imports.
@@ -53,23 +75,34 @@ function(add_wirram_module)
   endforeach()
 
   # Typemaps of imported modules apply here too: a type is carried as the
-  # same C++ type wherever it is used.
-  set(typemap_files)
+  # same C++ type wherever it is used. They apply to the types the sources
+  # load (they were checked when their own module was generated); the
+  # module's own typemaps must each name a type of its sources or imports.
+  set(import_typemaps)
   foreach(imp IN LISTS ARG_IMPORTS)
     get_target_property(imp_typemaps ${imp} NV_WIRRAM_TYPEMAPS)
     if(imp_typemaps)
-      list(APPEND typemap_files ${imp_typemaps})
+      list(APPEND import_typemaps ${imp_typemaps})
     endif()
   endforeach()
+  set(own_typemaps)
   foreach(tm IN LISTS ARG_TYPEMAPS)
     get_filename_component(tm_abs "${tm}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND typemap_files "${tm_abs}")
+    list(APPEND own_typemaps "${tm_abs}")
   endforeach()
-  list(REMOVE_DUPLICATES typemap_files)
+  list(REMOVE_DUPLICATES own_typemaps)
+  list(REMOVE_DUPLICATES import_typemaps)
+  if(own_typemaps)
+    list(REMOVE_ITEM import_typemaps ${own_typemaps})
+  endif()
   set(typemap_args)
-  foreach(tm IN LISTS typemap_files)
+  foreach(tm IN LISTS own_typemaps)
     list(APPEND typemap_args --typemap "${tm}")
   endforeach()
+  foreach(tm IN LISTS import_typemaps)
+    list(APPEND typemap_args --typemap-if-loaded "${tm}")
+  endforeach()
+  set(typemap_files ${import_typemaps} ${own_typemaps})
 
   set(own_files)
   foreach(src IN LISTS ARG_SOURCES)
@@ -77,7 +110,10 @@ function(add_wirram_module)
     list(APPEND own_files "${abs}")
   endforeach()
 
+  # One run generates every source of the target: its typemaps apply over
+  # all of them, so a module split over several files can share a target.
   set(generated)
+  set(rels)
   foreach(abs IN LISTS own_files)
     file(RELATIVE_PATH rel "${NV_SOURCE_ROOT}" "${abs}")
     if(NOT rel MATCHES "\\.wirram$" OR rel MATCHES "^\\.\\./")
@@ -85,29 +121,37 @@ function(add_wirram_module)
                           "inside the source tree")
     endif()
     string(REGEX REPLACE "\\.wirram$" "" stem "${rel}")
-    set(outs
+    list(APPEND generated
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.h"
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.cc"
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.h"
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.cc")
-    add_custom_command(
-      OUTPUT ${outs}
-      COMMAND "${Python3_EXECUTABLE}" "${NV_WIRRAM_DRIVER}" generate --generator cpp
-              --out "${NV_WIRRAM_GEN_DIR}" --root "${NV_SOURCE_ROOT}" -I "${NV_SOURCE_ROOT}"
-              ${typemap_args} "${abs}"
-      # Sources of the same target may import each other.
-      DEPENDS ${own_files} ${import_files} ${typemap_files} ${NV_WIRRAM_COMPILER_FILES}
-      WORKING_DIRECTORY "${NV_SOURCE_ROOT}"
-      COMMENT "Generating C++ bindings of ${rel}"
-      VERBATIM)
-    list(APPEND generated ${outs})
+    list(APPEND rels "${rel}")
   endforeach()
+  list(JOIN rels ", " rels_text)
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND "${Python3_EXECUTABLE}" "${NV_WIRRAM_DRIVER}" generate --generator cpp
+            --out "${NV_WIRRAM_GEN_DIR}" --root "${NV_SOURCE_ROOT}" -I "${NV_SOURCE_ROOT}"
+            ${export_args} ${typemap_args} ${own_files}
+    DEPENDS ${own_files} ${import_files} ${typemap_files} ${NV_WIRRAM_COMPILER_FILES}
+    WORKING_DIRECTORY "${NV_SOURCE_ROOT}"
+    COMMENT "Generating C++ bindings of ${rels_text}"
+    VERBATIM)
 
-  add_library(${ARG_NAME} STATIC ${generated})
+  if(ARG_EXPORT_DEFINE)
+    # Its objects go into the core library that links it.
+    add_library(${ARG_NAME} OBJECT ${generated})
+  else()
+    add_library(${ARG_NAME} STATIC ${generated})
+  endif()
   target_include_directories(${ARG_NAME} PUBLIC "${NV_WIRRAM_GEN_DIR}" "${NV_SOURCE_ROOT}"
                                                 "${NV_PLATFORM_DIR}")
   target_compile_options(${ARG_NAME} PRIVATE ${NV_WARNING_FLAGS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
+  if(ARG_EXPORT_DEFINE)
+    target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_EXPORT_DEFINE})
+  endif()
   set(all_files ${own_files} ${import_files})
   list(REMOVE_DUPLICATES all_files)
   set_target_properties(${ARG_NAME} PROPERTIES NV_WIRRAM_ALL_FILES "${all_files}"

@@ -3,8 +3,9 @@
 
 // The aggregation coordinator enumeration of the registrations' IDL module,
 // with the text functions that IDL enumerations have: a name function, a
-// stream operator and a trace writer. Written by hand until the IDL code
-// generator emits it; the values and texts are those of the module.
+// stream operator and a trace writer. The IDL module maps its enum onto this
+// one (components/registration_wire_traits/aggregation_coordinator.typemap.json):
+// the generated code validates it by the IDL values and declares nothing.
 
 #include <stdint.h>
 

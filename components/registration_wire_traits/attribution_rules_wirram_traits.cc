@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "components/registration_wire_traits/uint128_wirram_traits.h"
+#include "wirra/public/cpp/base/uint128_wirram_traits.h"
 #include "services/network/public/wirram/origin_wirram_traits.h"
 #include "wirra/public/cpp/base/time_wirram_traits.h"
 #include "wirra/public/cpp/bindings/array_traits.h"

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Driver of the wirram IDL compiler.
 
-  wirram_bindings.py check [-I DIR]... [--typemap FILE]... FILE...
+  wirram_bindings.py check [-I DIR]... [--typemap FILE]... [--typemap-if-loaded FILE]... FILE...
       parse and validate; print errors as "file:line:col: error: text"
   wirram_bindings.py layout [-I DIR]... FILE
       print the computed layout of every record, union, enum and method
       of FILE as JSON
   wirram_bindings.py generate --generator NAME --out DIR [--root DIR]
-                               [-I DIR]... FILE
-      run a code generator (see wirram_idl/generators); generated files go
-      to DIR under FILE's path relative to --root (default: the current
-      directory), and print one path per line
+                               [-I DIR]... [--export-macro M --export-header H] FILE...
+      run a code generator (see wirram_idl/generators) over each FILE;
+      generated files go to DIR under FILE's path relative to --root
+      (default: the current directory), and print one path per line
+
+  --typemap FILE applies a typemap whose every entry must name a loaded
+  type; --typemap-if-loaded FILE (the typemaps of imported modules) applies
+  the entries whose type is loaded and skips the others.
 """
 
 import argparse
@@ -32,7 +36,11 @@ def _load(args, paths):
     maps = []
     for tm in args.typemap:
         maps.extend(typemap.load_typemap_file(tm))
-    typemap.apply(maps, loader.all_symbols)
+    optional = []
+    for tm in args.typemap_if_loaded:
+        if tm not in args.typemap:
+            optional.extend(typemap.load_typemap_file(tm))
+    typemap.apply(maps, loader.all_symbols, optional)
     return modules
 
 
@@ -45,6 +53,9 @@ def main(argv=None):
                        metavar="DIR", help="directory searched for imports")
         p.add_argument("--typemap", action="append", default=[],
                        metavar="FILE", help="typemap JSON file")
+        p.add_argument("--typemap-if-loaded", action="append", default=[],
+                       metavar="FILE",
+                       help="typemap JSON file applied to the loaded types only")
         p.add_argument("--enable", action="append", default=[],
                        metavar="FEATURE", help="feature for [EnableIf]")
 
@@ -60,8 +71,15 @@ def main(argv=None):
     p.add_argument("--out", required=True, metavar="DIR")
     p.add_argument("--root", default=None, metavar="DIR",
                    help="source root that generated include paths start at")
-    p.add_argument("file")
+    p.add_argument("--export-macro", default=None, metavar="MACRO",
+                   help="macro marking the generated out-of-line classes and "
+                        "functions for export from a shared library")
+    p.add_argument("--export-header", default=None, metavar="PATH",
+                   help="header defining the export macro (include path)")
+    p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
+    if args.command == "generate" and bool(args.export_macro) != bool(args.export_header):
+        parser.error("--export-macro and --export-header go together")
 
     try:
         if args.command == "check":
@@ -71,11 +89,14 @@ def main(argv=None):
             json.dump(layout.module_to_json(module), sys.stdout, indent=2)
             sys.stdout.write("\n")
         else:
-            (module,) = _load(args, [args.file])
-            generator = GENERATORS[args.generator](root=args.root)
-            for path in generator.generate(module, layout.module_layouts(module),
-                                           args.out):
-                print(path)
+            modules = _load(args, args.files)
+            generator = GENERATORS[args.generator](root=args.root,
+                                                   export_macro=args.export_macro,
+                                                   export_header=args.export_header)
+            for module in modules:
+                for path in generator.generate(module, layout.module_layouts(module),
+                                               args.out):
+                    print(path)
     except CompileError as e:
         for d in e.diagnostics:
             print(d, file=sys.stderr)

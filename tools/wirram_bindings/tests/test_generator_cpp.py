@@ -285,6 +285,77 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         # Typemapped values have no generated comparison.
         self.assertNotIn("bool Equals(const S& other)", bindings)
 
+    def test_typemapped_records_are_judged_by_their_fields(self):
+        # A record mapped to a C++ type still carries its IDL fields: a
+        # handle inside makes writers take it non-const and its own class
+        # loses Equals; a mapped record of plain values keeps its Clone.
+        module = compile_snippet(
+            "module m;\nstruct Region { handle<shared_buffer> buffer; };\n"
+            "union Choice { int32 n; Region r; };\nstruct Plain { int32 x; };\n"
+            "struct Holder { Region region; Choice choice; array<Region> all; Plain plain; };\n"
+            "interface I { Take(Holder h); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.Region", "cpp": "::o::Region", "move_only": true},'
+            ' {"wirram": "m.Choice", "cpp": "::o::Choice", "move_only": true},'
+            ' {"wirram": "m.Plain", "cpp": "::o::Plain", "move_only": true}]}',
+            "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        bindings = files["snippet.wirram.h"]
+        region = re.search(r"class Region \{.*?\n\};", bindings, re.S).group(0)
+        choice = re.search(r"class Choice \{.*?\n\};", bindings, re.S).group(0)
+        plain = re.search(r"class Plain \{.*?\n\};", bindings, re.S).group(0)
+        self.assertNotIn("Equals", region)
+        self.assertNotIn("Equals", choice)
+        self.assertIn("Clone() const;", plain)
+        self.assertIn("bool Equals(const Plain& other) const;", plain)
+        for name, cpp_type in [("region", "::o::Region"), ("choice", "::o::Choice"),
+                               ("all", "std::vector<::o::Region>")]:
+            self.assertIn("static %s& %s(::m::Holder& input)" % (cpp_type, name), bindings)
+        self.assertIn("static const ::o::Plain& plain(const ::m::Holder& input)", bindings)
+
+    def test_existing_enums_are_validated_but_not_declared(self):
+        text = "module m;\nenum Coord { kA, kB = kA };\nstruct S { Coord c; };\n"
+        module = compile_snippet(text)
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.Coord", "cpp": "::m::Coord", "headers": ["o/coord.h"],'
+            ' "existing_enum": true}]}', "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        shared, shared_cc = files["snippet.wirram-shared.h"], files["snippet.wirram-shared.cc"]
+        self.assertIn('#include "o/coord.h"', shared)
+        self.assertNotIn("enum class Coord", shared)
+        self.assertNotIn("ToString(Coord", shared + shared_cc)
+        self.assertIn("struct Coord_Data {", shared)
+        self.assertIn("IsEnumValueInRange(value, 1u)", shared)
+        self.assertIn("size_t Hash(size_t seed) const;", files["snippet.wirram.h"])
+
+        # The hand-written enum must carry the generated name.
+        module = compile_snippet(text)
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.Coord", "cpp": "::o::Coord", "existing_enum": true}]}',
+            "t.json"), module.symbols)
+        with self.assertRaises(CompileError) as ctx:
+            cpp.check_supported(module)
+        self.assertIn("existing enum 'm.Coord' must be the C++ enum '::m::Coord', not '::o::Coord'",
+                      str(ctx.exception.diagnostics[0]))
+
+    def test_export_macro_marks_out_of_line_code(self):
+        module = compile_snippet(
+            "module m;\nenum E { kA };\nstruct S { string s; };\nunion U { int32 i; };\n"
+            "interface I { F(S s) => (); };\n")
+        files = cpp.CppGenerator(root=os.getcwd(), export_macro="M_EXPORT",
+                                 export_header="m/export.h").render(
+            module, layout.module_layouts(module))
+        shared, bindings = files["snippet.wirram-shared.h"], files["snippet.wirram.h"]
+        self.assertIn('#include "m/export.h"', shared)
+        for line in ["M_EXPORT std::string ToString(E value);", "class M_EXPORT S_Data {",
+                     "class M_EXPORT U_Data {", "class M_EXPORT I_F_Params_Data {"]:
+            self.assertIn(line, shared)
+        for name in ["S", "U", "I", "IProxy", "IStubDispatch", "IRequestValidator",
+                     "IResponseValidator", "IAsyncWaiter"]:
+            self.assertRegex(bindings, r"class M_EXPORT %s\b" % name)
+        plain = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        self.assertNotIn("M_EXPORT", "".join(plain.values()))
+
     def test_native_enums_need_a_typemap_and_stay_out_of_containers(self):
         text = ("module m;\n[Native] enum N;\n"
                 "struct S { N n; array<N> all; };\nunion U { N n; };\n")
@@ -369,9 +440,9 @@ class UnsupportedTest(unittest.TestCase):
                 "field 'Everything.native_kind': a field of [Native] enum",
                 "field 'Everything.native_blob': a field of [Native] struct",
                 "field 'Everything.consumer': handle fields ('handle<data_pipe_consumer>'): "
-                "the runtime has no data pipes",
-                "member 'Choice.remote': pending_remote inside a container or union"]:
+                "the runtime has no data pipes"]:
             self.assertIn(needle, text)
+        self.assertNotIn("Choice.remote", text)
         # Records, arrays, maps, unions and handles are generated, so fields
         # of those kinds are not listed.
         for ok in ["'Everything.flag0'", "'Everything.s'", "'Everything.closed'",
@@ -389,7 +460,7 @@ class UnsupportedTest(unittest.TestCase):
             src = os.path.join(d, "src")
             os.makedirs(os.path.join(src, "a"))
             with open(os.path.join(src, "a", "u.wirram"), "w") as fh:
-                fh.write("module a;\nenum Ok { kA };\nstruct S { array<pending_remote<I>> r; };\n"
+                fh.write("module a;\nenum Ok { kA };\nstruct S { array<handle<data_pipe_consumer>> r; };\n"
                          "interface I { F(); };\n")
             out = os.path.join(d, "out")
             r = subprocess.run([sys.executable, DRIVER, "generate", "--generator",
@@ -397,8 +468,7 @@ class UnsupportedTest(unittest.TestCase):
                                 os.path.join(src, "a", "u.wirram")],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("u.wirram:3:37: error: field 'S.r': pending_remote inside a container",
-                          r.stderr)
+            self.assertIn("u.wirram:3:46: error: field 'S.r': handle fields", r.stderr)
             self.assertFalse(os.path.exists(out))
 
     def test_driver_writes_under_the_path_relative_to_the_root(self):
@@ -418,6 +488,40 @@ class UnsupportedTest(unittest.TestCase):
                 "ok.wirram.cc")]
             self.assertEqual(r.stdout.split(), expected)
             self.assertTrue(all(os.path.isfile(p) for p in expected))
+
+    def test_one_run_generates_a_module_split_over_files(self):
+        # The target's own typemap names types of both files; the typemap
+        # of an import applies where its type is loaded and is skipped
+        # elsewhere, while an own entry naming no loaded type is an error.
+        with tempfile.TemporaryDirectory() as d:
+            files = {
+                "a/x.wirram": "module a;\nstruct X { int32 v; };\n",
+                "a/y.wirram": "module a;\nstruct Y { int32 v; };\n",
+                "b/z.wirram": "module b;\nstruct Z { int32 v; };\n",
+                "own.json": '{"types": [{"wirram": "a.X", "cpp": "::c::X"},'
+                            ' {"wirram": "a.Y", "cpp": "::c::Y"}]}',
+                "imported.json": '{"types": [{"wirram": "b.Z", "cpp": "::c::Z"}]}',
+            }
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(d, name)), exist_ok=True)
+                with open(os.path.join(d, name), "w") as fh:
+                    fh.write(text)
+
+            def generate(*extra):
+                return subprocess.run(
+                    [sys.executable, DRIVER, "generate", "--generator", "cpp",
+                     "--out", os.path.join(d, "out"), "--root", d] + list(extra),
+                    capture_output=True, text=True)
+
+            r = generate("--typemap", os.path.join(d, "own.json"),
+                         "--typemap-if-loaded", os.path.join(d, "imported.json"),
+                         os.path.join(d, "a/x.wirram"), os.path.join(d, "a/y.wirram"))
+            self.assertEqual((r.returncode, r.stderr), (0, ""))
+            self.assertEqual(len(r.stdout.split()), 8)
+            r = generate("--typemap", os.path.join(d, "imported.json"),
+                         os.path.join(d, "a/x.wirram"))
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("typemap for unknown type 'b.Z'", r.stderr)
 
     def test_files_outside_the_root_are_refused(self):
         with tempfile.TemporaryDirectory() as d:

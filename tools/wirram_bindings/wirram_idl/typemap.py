@@ -16,7 +16,13 @@ A typemap file is JSON:
                                               e.g. a ref-counted pointer)
                                               instead of std::optional<T>
         "default_constructible": true,
-        "hashable": false
+        "hashable": false,
+        "existing_enum": false                an enum only: the C++ enum is
+                                              hand-written under the name the
+                                              generator would give it (cpp),
+                                              declared by |headers|; the
+                                              generator validates it by the
+                                              IDL values and declares nothing
       }
     ]
   }
@@ -34,6 +40,7 @@ _BOOL_KEYS = {
     "nullable_is_same_type": False,
     "default_constructible": True,
     "hashable": False,
+    "existing_enum": False,
 }
 _LIST_KEYS = ("headers", "traits_headers")
 
@@ -143,13 +150,18 @@ def load_typemap_file(path):
     return parse_typemap(text, path)
 
 
-def apply(typemaps, symbols):
+def apply(typemaps, symbols, if_loaded=()):
     """Attaches typemaps to the definitions they name (symbols: full name ->
-    definition of every loaded module)."""
+    definition of every loaded module). Those of |if_loaded| (typemaps that
+    come with imported modules) apply where their type is loaded and are
+    skipped otherwise; the others must name a loaded type."""
     errors = []
     seen = {}
-    for tm in typemaps:
+    optional = set(id(tm) for tm in if_loaded)
+    for tm in list(typemaps) + list(if_loaded):
         d = symbols.get(tm.wirram)
+        if d is None and id(tm) in optional:
+            continue
         if d is None:
             errors.append(Diagnostic(tm.loc, "typemap for unknown type '%s'"
                                      % tm.wirram))
@@ -159,6 +171,10 @@ def apply(typemaps, symbols):
                                      "unions and enums can be typemapped"
                                      % (tm.wirram, "an" if d.kind[0] in "aeiou"
                                         else "a", d.kind)))
+            continue
+        if tm.existing_enum and d.kind != "enum":
+            errors.append(Diagnostic(tm.loc, "'%s' is not an enum; only enums "
+                                     "can be existing_enum" % tm.wirram))
             continue
         if d.kind == "enum" and (tm.move_only or tm.nullable_is_same_type):
             errors.append(Diagnostic(tm.loc, "enum '%s' cannot be move_only "

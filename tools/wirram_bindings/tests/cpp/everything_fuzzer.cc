@@ -1,7 +1,7 @@
 // Feeds arbitrary messages to receivers of the generated interfaces of
 // everything.wirram, through the pipe, router, validators and stubs, as a
 // hostile peer would. Input: one byte choosing the interface (Everything,
-// Echo, Versioned, Sink), then repeated {u16 size, size bytes of message
+// Echo, Versioned, Sink, Fleet), then repeated {u16 size, size bytes of message
 // data, u8 number of message pipe handles to attach (0 to 3), u8 id count,
 // that many u32 endpoint ids}.
 #include <stddef.h>
@@ -112,6 +112,28 @@ class VersionedImpl : public e::Versioned {
   void Flush(FlushCallback callback) override { std::move(callback).Run(); }
 };
 
+// Keeps every endpoint of the containers and unions it is given.
+class FleetImpl : public e::Fleet {
+ public:
+  void Deploy(e::EndpointsPtr endpoints, e::EndpointPtr single, DeployCallback callback) override {
+    uint32_t valid = 0;
+    for (auto& remote : endpoints->remotes) {
+      remotes.emplace_back(std::move(remote));
+      if (remotes.back().is_bound()) {
+        remotes.back()->Put(1);
+        ++valid;
+      }
+    }
+    kept.push_back(std::move(endpoints));
+    kept_single.push_back(std::move(single));
+    std::move(callback).Run(valid);
+  }
+
+  std::vector<wirra::Remote<e::Sink>> remotes;
+  std::vector<e::EndpointsPtr> kept;
+  std::vector<e::EndpointPtr> kept_single;
+};
+
 std::vector<wirra::Message> ParseMessages(const uint8_t* data, size_t size) {
   std::vector<wirra::Message> messages;
   size_t at = 0;
@@ -160,7 +182,7 @@ void RunOne(std::vector<wirra::Message> messages) {
 }
 
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
-  switch (target % 4) {
+  switch (target % 5) {
     case 0:
       RunOne<e::Everything, EverythingImpl>(std::move(messages));
       break;
@@ -169,6 +191,9 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
       break;
     case 2:
       RunOne<e::Versioned, VersionedImpl>(std::move(messages));
+      break;
+    case 4:
+      RunOne<e::Fleet, FleetImpl>(std::move(messages));
       break;
     default:
       RunOne<e::Sink, SinkImpl>(std::move(messages));

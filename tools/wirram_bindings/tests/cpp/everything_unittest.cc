@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/receiver_set.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/system/platform_handle.h"
@@ -424,6 +426,152 @@ TEST_F(WirramEverythingTest, InterceptorAndAsyncWaiterForward) {
   EXPECT_EQ(text, "w!");
   ASSERT_EQ(impl.told.size(), 1u);
   EXPECT_EQ(impl.told[0].first, "a+");
+}
+
+// Puts 10 + i into the i-th remote it gets and binds every receiver to
+// |sink|.
+class FleetImpl : public Fleet {
+ public:
+  void Deploy(EndpointsPtr endpoints, EndpointPtr single, DeployCallback callback) override {
+    uint32_t valid = 0;
+    for (auto& remote : endpoints->remotes)
+      valid += UseRemote(std::move(remote));
+    for (auto& [name, receiver] : endpoints->receivers) {
+      if (receiver.is_valid()) {
+        ++valid;
+        receivers_.Add(&sink, std::move(receiver));
+      }
+    }
+    for (auto& remote : endpoints->associated_remotes)
+      valid += UseAssociatedRemote(std::move(remote));
+    for (auto& endpoint : endpoints->endpoints)
+      valid += Use(*endpoint);
+    if (single)
+      valid += Use(*single);
+    std::move(callback).Run(valid);
+  }
+
+  SinkImpl sink;
+
+ private:
+  uint32_t UseRemote(wirra::PendingRemote<Sink> pending) {
+    if (!pending.is_valid())
+      return 0;
+    remotes_.emplace_back(std::move(pending))->Put(10 + static_cast<int32_t>(put_++));
+    return 1;
+  }
+  uint32_t UseAssociatedRemote(wirra::PendingAssociatedRemote<Sink> pending) {
+    if (!pending.is_valid())
+      return 0;
+    associated_remotes_.emplace_back(std::move(pending))->Put(10 + static_cast<int32_t>(put_++));
+    return 1;
+  }
+  uint32_t Use(Endpoint& endpoint) {
+    if (endpoint.is_remote())
+      return UseRemote(std::move(endpoint.get_remote()));
+    if (endpoint.is_associated_remote())
+      return UseAssociatedRemote(std::move(endpoint.get_associated_remote()));
+    if (endpoint.is_receiver() && endpoint.get_receiver().is_valid()) {
+      receivers_.Add(&sink, std::move(endpoint.get_receiver()));
+      return 1;
+    }
+    if (endpoint.is_associated_receiver() && endpoint.get_associated_receiver().is_valid()) {
+      associated_receivers_.emplace_back(&sink, std::move(endpoint.get_associated_receiver()));
+      return 1;
+    }
+    return 0;
+  }
+
+  uint32_t put_ = 0;
+  std::vector<wirra::Remote<Sink>> remotes_;
+  std::vector<wirra::AssociatedRemote<Sink>> associated_remotes_;
+  wirra::ReceiverSet<Sink> receivers_;
+  std::list<wirra::AssociatedReceiver<Sink>> associated_receivers_;
+};
+
+TEST_F(WirramEverythingTest, EndpointsTravelInContainersAndUnions) {
+  FleetImpl impl;
+  wirra::Remote<Fleet> fleet;
+  wirra::Receiver<Fleet> fleet_receiver(&impl, fleet.BindNewPipeAndPassReceiver());
+
+  SinkImpl ours;
+  std::list<wirra::Receiver<Sink>> our_receivers;
+  std::list<wirra::AssociatedReceiver<Sink>> our_associated;
+  auto endpoints = Endpoints::New();
+  endpoints->remotes.push_back(our_receivers.emplace_back(&ours).BindNewPipeAndPassRemote());
+  endpoints->remotes.push_back(our_receivers.emplace_back(&ours).BindNewPipeAndPassRemote());
+  wirra::Remote<Sink> to_map;
+  endpoints->receivers["a"] = to_map.BindNewPipeAndPassReceiver();
+  endpoints->receivers["none"] = wirra::PendingReceiver<Sink>();
+  endpoints->associated_remotes.push_back(
+      our_associated.emplace_back(&ours).BindNewEndpointAndPassRemote());
+  endpoints->endpoints.push_back(Endpoint::NewRemote(our_receivers.emplace_back(&ours).BindNewPipeAndPassRemote()));
+  wirra::AssociatedRemote<Sink> to_union;
+  endpoints->endpoints.push_back(
+      Endpoint::NewAssociatedReceiver(to_union.BindNewEndpointAndPassReceiver()));
+  wirra::Remote<Sink> to_single;
+  uint32_t valid = 0;
+  fleet->Deploy(std::move(endpoints), Endpoint::NewReceiver(to_single.BindNewPipeAndPassReceiver()),
+                base::BindOnce([](uint32_t* out, uint32_t v) { *out = v; }, &valid));
+  to_map->Put(1);
+  to_union->Put(2);
+  to_single->Put(3);
+  task_environment_.RunUntilIdle();
+
+  EXPECT_EQ(valid, 7u);
+  std::vector<int32_t> got = ours.values;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<int32_t>{10, 11, 12, 13}));
+  got = impl.sink.values;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<int32_t>{1, 2, 3}));
+}
+
+class AwkwardImpl : public Awkward {
+ public:
+  void Wait(int32_t loop, int32_t run_loop, int32_t proxy_, WaitCallback callback) override {
+    std::move(callback).Run(loop * 100 + run_loop * 10 + proxy_);
+  }
+  void Call(const std::string& callback, CallCallback callback_) override {
+    std::move(callback_).Run(callback + "!");
+  }
+  void Stamped(const ::wirram_test::Stamp& stamp, StampedCallback callback) override {
+    std::move(callback).Run(::wirram_test::Stamp(stamp.value() + 1));
+  }
+};
+
+TEST_F(WirramEverythingTest, ParameterNamesAndValuesWithoutDefaultsPassThroughTheHelpers) {
+  class Interceptor : public AwkwardInterceptorForTesting {
+   public:
+    explicit Interceptor(Awkward* impl) : impl_(impl) {}
+    Awkward* GetForwardingInterface() override { return impl_; }
+
+   private:
+    Awkward* impl_;
+  };
+  AwkwardImpl impl;
+  Interceptor interceptor(&impl);
+  wirra::Remote<Awkward> remote;
+  wirra::Receiver<Awkward> receiver(&interceptor, remote.BindNewPipeAndPassReceiver());
+  AwkwardAsyncWaiter waiter(remote.get());
+  EXPECT_EQ(waiter.Wait(1, 2, 3), 123);
+  EXPECT_EQ(waiter.Call("c"), "c!");
+  std::optional<::wirram_test::Stamp> stamp;
+  remote->Stamped(::wirram_test::Stamp(41),
+                  base::BindOnce([](std::optional<::wirram_test::Stamp>* out,
+                                    const ::wirram_test::Stamp& s) { out->emplace(s); },
+                                 &stamp));
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(stamp.has_value());
+  EXPECT_EQ(stamp->value(), 42u);
+
+  // A value the traits refuse fails the read: the stub reports and closes.
+  ScopedValidationReportCapture capture;
+  bool disconnected = false;
+  remote.set_disconnect_handler(base::BindOnce([](bool* d) { *d = true; }, &disconnected));
+  remote->Stamped(::wirram_test::Stamp(0), base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(disconnected);
 }
 
 TEST_F(WirramEverythingTest, UnknownNamesAreRefusedByBothDispatchPathsAndTheValidators) {

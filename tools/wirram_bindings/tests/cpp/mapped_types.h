@@ -47,6 +47,16 @@ class Ticket {
   std::unique_ptr<uint64_t> id_;
 };
 
+// No default constructor: readers construct it in a std::optional.
+class Stamp {
+ public:
+  explicit Stamp(uint32_t value) : value_(value) {}
+  uint32_t value() const { return value_; }
+
+ private:
+  uint32_t value_;
+};
+
 // Two of the wire enum's three values.
 enum class Switch { kDisabled, kEnabled };
 

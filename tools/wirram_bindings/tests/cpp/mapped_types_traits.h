@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,6 +52,20 @@ struct StructTraits<wirram_test::mapped::TicketDataView, wirram_test::Ticket> {
   static uint64_t id(const wirram_test::Ticket& t) { return t.id(); }
   static bool Read(wirram_test::mapped::TicketDataView data, wirram_test::Ticket* out) {
     *out = wirram_test::Ticket(data.id());
+    return true;
+  }
+};
+
+// Read into a std::optional, the type having no default constructor; 0 is
+// refused.
+template <>
+struct StructTraits<wirram_test::mapped::StampDataView, wirram_test::Stamp> {
+  static uint32_t value(const wirram_test::Stamp& s) { return s.value(); }
+  static bool Read(wirram_test::mapped::StampDataView data,
+                   std::optional<wirram_test::Stamp>* out) {
+    if (data.value() == 0)
+      return false;
+    out->emplace(data.value());
     return true;
   }
 };

@@ -51,6 +51,15 @@ union unsigned using virtual void volatile wchar_t while xor xor_eq
 """.split())
 
 
+# Export macro of the module being rendered (with its trailing space), or "".
+_export = [""]
+
+
+def export():
+    """The export macro to put before an out-of-line class or function."""
+    return _export[0]
+
+
 def cpp_name(name):
     """An IDL identifier as a C++ identifier (keywords get a trailing '_')."""
     return name + "_" if name in _CPP_KEYWORDS else name
@@ -163,15 +172,23 @@ def _type_refusal(t, top_level=True):
             return "a field of [Native] struct '%s'" % u.definition.full_name
         if k == "handle" and u.handle_kind not in _HANDLE_VIEWS:
             return "%s fields ('%s'): the runtime has no data pipes" % (k, u.spec())
-        if k in model.ENDPOINT_KINDS and (u is not t or not top_level):
-            return "%s inside a container or union ('%s')" % (k, u.spec())
     return None
+
+
+def _existing_enum(enum):
+    tm = getattr(enum, "typemap", None)
+    return tm is not None and tm.existing_enum
 
 
 def check_supported(module):
     """Raises CompileError listing every construct of |module| that cannot
     be generated yet."""
     u = _Unsupported()
+    for e in module.all_enums:
+        if _existing_enum(e) and e.typemap.cpp.lstrip(":") != _qualified(e).lstrip(":"):
+            u.diagnostics.append(Diagnostic(
+                e.typemap.loc, "existing enum '%s' must be the C++ enum '%s', not '%s'"
+                % (e.full_name, _qualified(e), e.typemap.cpp)))
     for d in module.definitions:
         if d.kind == "interface":
             for m in d.methods:
@@ -269,11 +286,12 @@ def enum_functions_decl(enum):
         out.append("}")
     out.append("")
     out.append("// The declared name of a known value (the first of aliases).")
-    out.append("std::optional<std::string_view> EnumValueName(%s value);" % name)
+    x = export()
+    out.append("%sstd::optional<std::string_view> EnumValueName(%s value);" % (x, name))
     out.append("// The name, or \"Unknown %s value: <n>\"." % name)
-    out.append("std::string ToString(%s value);" % name)
-    out.append("std::ostream& operator<<(std::ostream& os, %s value);" % name)
-    out.append("void WriteIntoTrace(strandel::TracedValue context, %s value);" % name)
+    out.append("%sstd::string ToString(%s value);" % (x, name))
+    out.append("%sstd::ostream& operator<<(std::ostream& os, %s value);" % (x, name))
+    out.append("%svoid WriteIntoTrace(strandel::TracedValue context, %s value);" % (x, name))
     return "\n".join(out)
 
 
@@ -395,6 +413,13 @@ _ENDPOINT_WIRE = {
     "pending_associated_remote": "::wirra::internal::AssociatedInterface_Data",
     "pending_associated_receiver": "::wirra::internal::AssociatedEndpointHandle_Data",
 }
+# Views of endpoints as elements of arrays and maps or members of unions.
+_ENDPOINT_VIEWS = {
+    "pending_remote": "::wirra::PendingRemoteDataView<%s>",
+    "pending_receiver": "::wirra::PendingReceiverDataView<%s>",
+    "pending_associated_remote": "::wirra::PendingAssociatedRemoteDataView<%s>",
+    "pending_associated_receiver": "::wirra::PendingAssociatedReceiverDataView<%s>",
+}
 _ENDPOINT_USER = {
     "pending_remote": "::wirra::PendingRemote<%s>",
     "pending_receiver": "::wirra::PendingReceiver<%s>",
@@ -410,7 +435,7 @@ def is_endpoint(t):
 def moves_out(t):
     """Whether writing |t| moves something out of the value (handles and
     endpoints), so writers take it non-const."""
-    return any(u.is_handle_or_endpoint for u in _walk(t))
+    return any(u.is_handle_or_endpoint for u in _walk(t, into_typemaps=True))
 
 
 def endpoint_write_lines(t, value, message, slot, indent="    "):
@@ -507,6 +532,8 @@ def view_type(t):
         return "::wirra::MapDataView<%s, %s>" % (view_type(t.key), view_type(t.value))
     if k == "handle":
         return _HANDLE_VIEWS[t.handle_kind]
+    if k in _ENDPOINT_VIEWS:
+        return _ENDPOINT_VIEWS[k] % _qualified(t.definition)
     raise AssertionError(k)
 
 
@@ -564,24 +591,26 @@ def wire_type(t, in_union=False):
     raise AssertionError(k)
 
 
-def _walk(t, seen=None):
+def _walk(t, seen=None, into_typemaps=False):
     """|t| and every type reachable from it (through containers and the
-    fields of generated records and unions)."""
+    fields of generated records and unions; with |into_typemaps| also
+    through the IDL fields of typemapped ones, which the mapped C++ type
+    carries all the same)."""
     if seen is None:
         seen = set()
     yield t
     if t.kind == "array":
-        yield from _walk(t.element, seen)
+        yield from _walk(t.element, seen, into_typemaps)
     elif t.kind == "map":
-        yield from _walk(t.key, seen)
-        yield from _walk(t.value, seen)
-    elif t.kind in ("struct", "union") and _typemap(t) is None:
+        yield from _walk(t.key, seen, into_typemaps)
+        yield from _walk(t.value, seen, into_typemaps)
+    elif t.kind in ("struct", "union") and (into_typemaps or _typemap(t) is None):
         d = t.definition
-        if id(d) in seen:
+        if id(d) in seen or getattr(d, "native", False):
             return
         seen.add(id(d))
         for f in (d.fields if d.kind == "struct" else d.members):
-            yield from _walk(f.type, seen)
+            yield from _walk(f.type, seen, into_typemaps)
 
 
 def _walk_containers(t):
@@ -620,11 +649,12 @@ def is_clonable(t):
 
 
 def is_comparable(t):
-    return all(not u.is_handle_or_endpoint for u in _walk(t))
+    return all(not u.is_handle_or_endpoint for u in _walk(t, into_typemaps=True))
 
 
 def _is_hash_field(t):
-    return (t.kind in _SCALAR_CPP or t.kind == "enum") and _typemap(t) is None
+    return (t.kind in _SCALAR_CPP or t.kind == "enum") and (
+        _typemap(t) is None or _typemap(t).existing_enum)
 
 
 def _camel(name):
@@ -790,7 +820,7 @@ def record_data_decl(spec):
     s = spec.layout
     name = spec.name
     versioned = s.versioned
-    out = ["class %s_Data {" % name, " public:"]
+    out = ["class %s%s_Data {" % (export(), name), " public:"]
     out.append("  static constexpr uint32_t kSize = %du;" % s.size)
     out.append("  static constexpr uint32_t kVersion = %du;" % s.version)
     if versioned:
@@ -1001,24 +1031,30 @@ def record_view_defs(spec):
     return "\n".join(out).rstrip("\n")
 
 
-def _struct_capabilities(st):
-    types = [f.type for f in st.fields]
-    from ..model import Type
-    self_type = Type("struct", definition=st)
+def _capabilities(types):
+    """What the generated class of a record or union with fields or members
+    of |types| can do. Its own typemap, if any, does not matter: the class
+    holds the IDL fields."""
     return {
         "copyable": all(is_copyable(t) for t in types),
-        "clonable": is_clonable(self_type),
-        "comparable": is_comparable(self_type) and all(
+        "clonable": all(is_clonable(t) for t in types),
+        "comparable": all(is_comparable(t) for t in types) and all(
             _typemap(u) is None or u.kind == "enum" for t in types for u in _walk(t)),
-        "hashable": all(_is_hash_field(t) for t in types),
     }
+
+
+def _struct_capabilities(st):
+    types = [f.type for f in st.fields]
+    caps = _capabilities(types)
+    caps["hashable"] = all(_is_hash_field(t) for t in types)
+    return caps
 
 
 def record_class_decl(spec):
     st = spec.struct
     name = spec.name
     caps = _struct_capabilities(st)
-    out = ["class %s {" % name, " public:",
+    out = ["class %s%s {" % (export(), name), " public:",
            "  using DataView = %sDataView;" % name,
            "  using Data_ = internal::%s_Data;" % name]
     for e in st.enums:
@@ -1120,7 +1156,8 @@ def record_class_def(spec):
     out.append("  [[maybe_unused]] strandel::TracedDictionary dict = "
                "std::move(context).WriteDictionary();")
     for f in st.fields:
-        out.append("  ::wirra::internal::AddTraceField(dict, \"%s\", %s);" % (f.name, cpp_name(f.name)))
+        out.append("  strandel::WriteTracedField(dict.AddItem(\"%s\"), %s, \"<value>\");"
+                   % (f.name, cpp_name(f.name)))
     out.append("}")
     return "\n".join(out)
 
@@ -1236,8 +1273,11 @@ def record_serializer_decl(spec):
         out += field_write_lines(f, "Traits::%s(input)" % cpp_name(f.name), "fragment", "Data")
     out += ["  }",
             "",
-            "  // |input| has been validated; false when a value is refused.",
-            "  static bool Deserialize(const Data* input, UserType* output, Message* message) {",
+            "  // |input| has been validated; false when a value is refused. |output|",
+            "  // is a UserType or, for one that cannot be default-constructed, a",
+            "  // std::optional<UserType> the traits' Read fills.",
+            "  template <typename Out>",
+            "  static bool Deserialize(const Data* input, Out* output, Message* message) {",
             "    if (!input)",
             "      return false;",
             "    return Traits::Read(%s(input, message), output);" % view,
@@ -1266,7 +1306,7 @@ def union_tag_decl(spec):
 def union_data_decl(spec):
     u = spec.union
     name = spec.name
-    out = ["class %s_Data {" % name, " public:",
+    out = ["class %s%s_Data {" % (export(), name), " public:",
            "  // |inlined|: held in place in a record or array (a size word of 0",
            "  // is a null union); otherwise reached through a pointer.",
            "  static bool Validate(const void* data, "
@@ -1362,7 +1402,7 @@ def union_view_decl(spec):
             out.append("  bool Read%s(UserType* output) const {" % camel)
             out.append("    return ::wirra::internal::EnumFromWire<%s>(%s, output);" % (q, slot))
             out.append("  }")
-        elif t.kind == "handle":
+        elif t.kind == "handle" or is_endpoint(t):
             out.append("  template <typename UserType>")
             out.append("  bool Read%s(UserType* output) const {" % camel)
             out.append("    return ::wirra::internal::ReadHandle<%s>(&%s, output, message_);"
@@ -1401,15 +1441,7 @@ def union_view_defs(spec):
 
 
 def _union_caps(u):
-    from ..model import Type
-    self_type = Type("union", definition=u)
-    types = [m.type for m in u.members]
-    return {
-        "copyable": all(is_copyable(t) for t in types),
-        "clonable": is_clonable(self_type),
-        "comparable": is_comparable(self_type) and all(
-            _typemap(x) is None or x.kind == "enum" for t in types for x in _walk(t)),
-    }
+    return _capabilities([m.type for m in u.members])
 
 
 def union_class_decl(spec):
@@ -1420,7 +1452,7 @@ def union_class_decl(spec):
     out = ["// Holds one member, selected by its tag. A default union holds the",
            "// first member, default-constructed; setting another member destroys",
            "// the old one first.",
-           "class %s {" % name, " public:",
+           "class %s%s {" % (export(), name), " public:",
            "  using DataView = %sDataView;" % name,
            "  using Data_ = internal::%s_Data;" % name,
            "  using Tag = %s_Tag;" % name, "",
@@ -1591,15 +1623,17 @@ def union_serializer_decl(spec):
             out.append("          WriteUnion<%s>(%s, child, false);" % (view_type(t), get))
             out.append("          %s.Set(child.is_null() ? nullptr : child.data());" % slot)
             out.append("        }")
-        elif t.kind == "handle":
+        elif t.kind == "handle" or is_endpoint(t):
             out.append("        WriteHandle<%s>(%s, &%s, fragment.message());"
                        % (view_type(t), get, slot))
         out.append("        break;")
     out += ["    }",
             "  }",
             "",
-            "  // Null unions are the holders' business (ReadUnion).",
-            "  static bool Deserialize(const Data* input, UserType* output, Message* message) {",
+            "  // Null unions are the holders' business (ReadUnion). |output| as for",
+            "  // records.",
+            "  template <typename Out>",
+            "  static bool Deserialize(const Data* input, Out* output, Message* message) {",
             "    if (!input || input->is_null())",
             "      return false;",
             "    return Traits::Read(%s(input, message), output);" % view,
@@ -1624,8 +1658,12 @@ def _close_ns(ns):
 class CppGenerator:
     name = "cpp"
 
-    def __init__(self, root=None):
+    def __init__(self, root=None, export_macro=None, export_header=None):
         self.root = root or os.getcwd()
+        if bool(export_macro) != bool(export_header):
+            raise ValueError("an export macro needs its header, and the reverse")
+        self.export_macro = export_macro
+        self.export_header = export_header
 
     def outputs(self, module):
         rel = module_relative_path(module, self.root)
@@ -1658,12 +1696,21 @@ class CppGenerator:
 
     def render(self, module, layouts):
         """{relative path: text} of the four files of |module|."""
+        _export[0] = self.export_macro + " " if self.export_macro else ""
+        try:
+            return self._render(module, layouts)
+        finally:
+            _export[0] = ""
+
+    def _render(self, module, layouts):
         check_supported(module)
         from . import cpp_interface as ci
         rel = module_relative_path(module, self.root)
         paths = self.outputs(module)
         ns = _namespace(module)
         enums = [e for e in module.all_enums if not e.native]
+        # Enums written by hand elsewhere get only their validators here.
+        declared = [e for e in enums if not _existing_enum(e)]
         structs = [s for s in module.structs if not s.native]
         specs = [RecordSpec(s, layouts[s.name]) for s in structs]
         unions = [UnionSpec(u) for u in module.unions]
@@ -1698,6 +1745,12 @@ class CppGenerator:
              '#include "wirra/public/cpp/system/handle.h"']
         for inc in self._import_headers(module, "shared_h"):
             h.append('#include "%s"' % inc)
+        if self.export_header:
+            h.append('#include "%s"' % self.export_header)
+        for e in enums:
+            if _existing_enum(e):
+                for inc in e.typemap.headers:
+                    h.append('#include "%s"' % inc)
         h += ["", _open_ns(ns)]
         for i in interfaces:
             h.append("class %s;" % i.name)
@@ -1707,7 +1760,7 @@ class CppGenerator:
             h.append(constant_declaration(c))
         if module.constants:
             h.append("")
-        for e in enums:
+        for e in declared:
             h.append(enum_declaration(e))
             h.append("")
             h.append(enum_functions_decl(e))
@@ -1769,7 +1822,7 @@ class CppGenerator:
         c = [note, "", '#include "%s"' % paths["shared_h"], "",
              "#include <iterator>", "#include <ostream>", "#include <utility>", "",
              '#include "base/strings/stringprintf.h"', "", _open_ns(ns)]
-        for e in enums:
+        for e in declared:
             c.append("")
             c.append(enum_functions_def(e))
         c += ["", _close_ns(ns), "", _open_ns(ns + "::internal")]
@@ -1795,6 +1848,7 @@ class CppGenerator:
             b.append('#include "%s"' % inc)
         b += ['#include "base/check.h"',
               '#include "base/containers/flat_map.h"',
+              '#include "base/trace_event/strandel/traced_field.h"',
               '#include "base/trace_event/strandel/traced_value.h"',
               '#include "wirra/public/cpp/bindings/array_data_view.h"',
               '#include "wirra/public/cpp/bindings/lib/handle_serialization.h"',

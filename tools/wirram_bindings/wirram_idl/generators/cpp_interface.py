@@ -62,7 +62,7 @@ def _flags(m, sync=False):
 def _passes_associated(interface):
     for m in interface.methods:
         for p in m.params + (m.response or []):
-            for u in c._walk(p.type):
+            for u in c._walk(p.type, into_typemaps=True):
                 if u.kind in ("pending_associated_remote", "pending_associated_receiver"):
                     return True
     return False
@@ -141,7 +141,7 @@ def interface_class_decl(interface):
            "class %sRequestValidator;" % x]
     if interface.has_replies:
         out.append("class %sResponseValidator;" % x)
-    out += ["", "class %s {" % x, " public:",
+    out += ["", "class %s%s {" % (c.export(), x), " public:",
             "  static constexpr char Name_[] = \"%s\";" % interface.full_name,
             "  static constexpr uint32_t Version_ = %du;" % interface.version,
             "  static constexpr bool PassesAssociatedKinds_ = %s;"
@@ -172,7 +172,8 @@ def interface_class_decl(interface):
         params = _params_decl(m.params)
         if m.has_reply:
             out.append("  using %sCallback = %s;" % (m.name, _callback_type(m)))
-            out.append("  virtual void %s(%s) = 0;" % (m.name, ", ".join(params + ["%sCallback callback" % m.name])))
+            out.append("  virtual void %s(%s) = 0;" % (m.name, ", ".join(
+                params + ["%sCallback %s" % (m.name, _callback_param(m))])))
             if m.sync:
                 out.append("  // The synchronous form; only proxies implement it.")
                 out.append("  virtual bool %s(%s) { return false; }"
@@ -181,6 +182,14 @@ def interface_class_decl(interface):
             out.append("  virtual void %s(%s) = 0;" % (m.name, ", ".join(params)))
     out.append("};")
     return "\n".join(out)
+
+
+def _callback_param(m):
+    """Name of the reply callback beside the method's own parameters."""
+    name = "callback"
+    while name in set(c.cpp_name(p.name) for p in m.params):
+        name += "_"
+    return name
 
 
 def _async_slots(m, prefix=""):
@@ -192,7 +201,7 @@ def _async_slots(m, prefix=""):
 
 def helper_classes_decl(interface):
     x = interface.name
-    out = ["class %sProxy : public %s {" % (x, x), " public:",
+    out = ["class %s%sProxy : public %s {" % (c.export(), x, x), " public:",
            "  using InterfaceType = %s;" % x,
            "  explicit %sProxy(::wirra::MessageReceiverWithResponder* receiver) : receiver_(receiver) {}"
            % x, ""]
@@ -202,34 +211,36 @@ def helper_classes_decl(interface):
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
     out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
-    out += ["class %sStubDispatch {" % x, " public:",
+    out += ["class %s%sStubDispatch {" % (c.export(), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
             "                                  ::wirra::Message* message,",
             "                                  std::unique_ptr<::wirra::MessageReceiver> responder);",
             "};", ""]
-    out += ["class %sRequestValidator : public ::wirra::MessageReceiver {" % x, " public:",
+    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (c.export(), x),
+            " public:",
             "  bool Accept(::wirra::Message* message) override;", "};", ""]
     if interface.has_replies:
-        out += ["class %sResponseValidator : public ::wirra::MessageReceiver {" % x, " public:",
+        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (c.export(), x),
+                " public:",
                 "  bool Accept(::wirra::Message* message) override;", "};", ""]
     # Interceptor.
     out += ["// Forwards every call to GetForwardingInterface(); tests override what",
             "// they need.",
-            "class %sInterceptorForTesting : public %s {" % (x, x), " public:",
+            "class %s%sInterceptorForTesting : public %s {" % (c.export(), x, x), " public:",
             "  virtual %s* GetForwardingInterface() = 0;" % x]
     for m in interface.methods:
-        args = ["std::move(%s)" % c.cpp_name(p.name) for p in m.params]
+        args = ["std::move(in_%s)" % c.cpp_name(p.name) for p in m.params]
         if m.has_reply:
             args.append("std::move(callback)")
-        out.append("  void %s(%s) override {" % (m.name, ", ".join(_async_slots(m))))
+        out.append("  void %s(%s) override {" % (m.name, ", ".join(_async_slots(m, "in_"))))
         out.append("    GetForwardingInterface()->%s(%s);" % (m.name, ", ".join(args)))
         out.append("  }")
     out += ["};", ""]
     # Async waiter.
     out += ["// Calls methods with replies through |proxy| and waits for the reply in a",
             "// nested run loop.",
-            "class %sAsyncWaiter {" % x, " public:",
+            "class %s%sAsyncWaiter {" % (c.export(), x), " public:",
             "  explicit %sAsyncWaiter(%s* proxy) : proxy_(proxy) {}" % (x, x),
             "  %sAsyncWaiter(const %sAsyncWaiter&) = delete;" % (x, x),
             "  %sAsyncWaiter& operator=(const %sAsyncWaiter&) = delete;" % (x, x),
@@ -239,7 +250,7 @@ def helper_classes_decl(interface):
             continue
         out.append("")
         out.append("  void %s(%s);" % (m.name, ", ".join(_params_decl(m.params) + _outs_decl(m.response))))
-        if len(m.response) == 1:
+        if len(m.response) == 1 and not _read_in_place(m.response[0].type):
             out.append("  %s %s(%s);" % (c.user_type(m.response[0].type), m.name,
                                          ", ".join(_params_decl(m.params))))
     out += ["", " private:", "  [[maybe_unused]] %s* const proxy_;" % x, "};"]
@@ -258,6 +269,12 @@ def _read_lines(fields, view_class, data_class, source, x, m, is_response, inden
     for f in fields:
         t = f.type
         name = c.cpp_name(f.name)
+        if _read_in_place(t):
+            out.append(indent + "std::optional<%s> p_%s;" % (c.user_type(t), f.name))
+            out.append(indent + "if (success && (!input_data_view.Read%s(&p_%s) || !p_%s))"
+                       % (c._camel(f.name), f.name, f.name))
+            out.append(indent + "  success = false;")
+            continue
         out.append(indent + "%s p_%s{};" % (c.user_type(t), f.name))
         if t.kind in c._SCALAR_CPP:
             out.append(indent + "if (success)")
@@ -290,8 +307,16 @@ def _write_lines(fields, data_class, name_expr, flags, m, prefix="in_", indent="
     return out
 
 
+def _read_in_place(t):
+    """Whether a read value of |t| is held in a std::optional local: a
+    typemapped type that cannot be default-constructed."""
+    tm = c._typemap(t)
+    return tm is not None and not tm.default_constructible and not t.nullable
+
+
 def _moved(fields, prefix):
-    return ["std::move(%s%s)" % (prefix, f.name) for f in fields]
+    return ["std::move(%s%s%s)" % ("*" if _read_in_place(f.type) else "", prefix, f.name)
+            for f in fields]
 
 
 def interface_source(interface, module_path):
@@ -349,8 +374,8 @@ def interface_source(interface, module_path):
                     "      : %s {}" % ", ".join(inits),
                     "  bool Accept(::wirra::Message* message) override {"]
             out += _read_lines(m.response, view, rname + "_Data", "message", x, m, True, "    ")
-            for f in m.response:
-                out.append("    *out_%s_ = std::move(p_%s);" % (f.name, f.name))
+            for f, moved in zip(m.response, _moved(m.response, "p_")):
+                out.append("    *out_%s_ = %s;" % (f.name, moved))
             out += ["    *result_ = true;", "    return true;", "  }", "", " private:",
                     "  bool* result_;"]
             for f in m.response:
@@ -445,24 +470,27 @@ def interface_source(interface, module_path):
     for m in interface.methods:
         if not m.has_reply:
             continue
-        lam_params = ["base::RunLoop* loop"] + _outs_decl(m.response) + _params_decl(m.response)
-        body = ["*out_%s = std::move(%s);" % (f.name, c.cpp_name(f.name)) for f in m.response]
-        args = ["std::move(%s)" % c.cpp_name(p.name) for p in m.params]
-        bind_args = ["&loop"] + ["out_%s" % f.name for f in m.response]
+        # Parameters and reply values carry prefixes so no IDL name meets
+        # the locals.
+        lam_params = (["base::RunLoop* run_loop"] + _outs_decl(m.response) +
+                      _params_decl(m.response, "in_"))
+        body = ["*out_%s = std::move(in_%s);" % (f.name, c.cpp_name(f.name)) for f in m.response]
+        args = ["std::move(in_%s)" % c.cpp_name(p.name) for p in m.params]
+        bind_args = ["&run_loop"] + ["out_%s" % f.name for f in m.response]
         out.append("void %sAsyncWaiter::%s(%s) {" % (x, m.name, ", ".join(
-            _params_decl(m.params) + _outs_decl(m.response))))
-        out.append("  base::RunLoop loop;")
+            _params_decl(m.params, "in_") + _outs_decl(m.response))))
+        out.append("  base::RunLoop run_loop;")
         out.append("  proxy_->%s(%s);" % (m.name, ", ".join(args + [
-            "base::BindOnce(\n      [](%s) {\n%s        loop->Quit();\n      },\n      %s)"
+            "base::BindOnce(\n      [](%s) {\n%s        run_loop->Quit();\n      },\n      %s)"
             % (", ".join(lam_params), "".join("        %s\n" % b for b in body), ", ".join(bind_args))])))
-        out.append("  loop.Run(base::Location::Current(\"%s\", \"gen/%s\", %d));"
+        out.append("  run_loop.Run(base::Location::Current(\"%s\", \"gen/%s\", %d));"
                    % (m.name, module_path, m.loc.line or 0))
         out.append("}")
         out.append("")
-        if len(m.response) == 1:
+        if len(m.response) == 1 and not _read_in_place(m.response[0].type):
             f = m.response[0]
             out.append("%s %sAsyncWaiter::%s(%s) {" % (c.user_type(f.type), x, m.name,
-                                                     ", ".join(_params_decl(m.params))))
+                                                     ", ".join(_params_decl(m.params, "in_"))))
             out.append("  %s async_wait_result{};" % c.user_type(f.type))
             out.append("  %s(%s);" % (m.name, ", ".join(args + ["&async_wait_result"])))
             out.append("  return async_wait_result;")

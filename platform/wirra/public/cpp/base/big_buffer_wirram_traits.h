@@ -41,12 +41,6 @@ struct UnionTraits<wirra_base::wirram::BigBufferDataView, wirra_base::BigBuffer>
       wirra_base::BigBuffer& buffer) {
     return buffer.shared_memory();
   }
-  // Stopgap for generated writers that pass the field as const (see
-  // shared_memory_wirram_traits.h); the value written is never const.
-  static wirra_base::internal::BigBufferSharedMemoryRegion& shared_memory(
-      const wirra_base::BigBuffer& buffer) {
-    return const_cast<wirra_base::BigBuffer&>(buffer).shared_memory();
-  }
   static bool invalid_buffer(const wirra_base::BigBuffer&) { return true; }
   static bool Read(wirra_base::wirram::BigBufferDataView data, wirra_base::BigBuffer* out);
 };
@@ -61,12 +55,6 @@ struct UnionTraits<wirra_base::wirram::BigBufferDataView, wirra_base::BigBufferV
   static wirra_base::internal::BigBufferSharedMemoryRegion& shared_memory(
       wirra_base::BigBufferView& view) {
     return view.shared_memory();
-  }
-  // Stopgap for generated writers that pass the field as const (see
-  // shared_memory_wirram_traits.h); the value written is never const.
-  static wirra_base::internal::BigBufferSharedMemoryRegion& shared_memory(
-      const wirra_base::BigBufferView& view) {
-    return const_cast<wirra_base::BigBufferView&>(view).shared_memory();
   }
   static bool invalid_buffer(const wirra_base::BigBufferView&) { return true; }
   static bool Read(wirra_base::wirram::BigBufferDataView data, wirra_base::BigBufferView* out);

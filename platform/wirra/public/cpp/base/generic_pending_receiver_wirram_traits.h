@@ -26,11 +26,6 @@ struct StructTraits<wirra_base::wirram::GenericPendingReceiverDataView, GenericP
   static ScopedMessagePipeHandle receiving_pipe(GenericPendingReceiver& receiver) {
     return receiver.PassPipe();
   }
-  // Stopgap for generated writers that pass the field as const (see
-  // shared_memory_wirram_traits.h); the value written is never const.
-  static ScopedMessagePipeHandle receiving_pipe(const GenericPendingReceiver& receiver) {
-    return const_cast<GenericPendingReceiver&>(receiver).PassPipe();
-  }
 
   static bool Read(wirra_base::wirram::GenericPendingReceiverDataView data,
                    GenericPendingReceiver* out) {

@@ -27,11 +27,6 @@ struct SharedMemoryRegionTraits {
   static ScopedHandle buffer(Region& region) {
     return WrapPlatformSharedMemoryRegion(Region::TakeHandleForSerialization(std::move(region)));
   }
-  // Stopgap: the generated writers of records holding a region field pass
-  // the field as const (the generator does not see the handle inside a
-  // typemapped record). Those records are always written from non-const
-  // values, so the region is moved all the same.
-  static ScopedHandle buffer(const Region& region) { return buffer(const_cast<Region&>(region)); }
   static bool Read(View data, Region* out) {
     ScopedHandle handle;
     if (!data.ReadBuffer(&handle))

@@ -6,6 +6,8 @@
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/serialization.h"
 #include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
+#include "wirra/public/cpp/bindings/pending_remote.h"
 #include "wirra/public/cpp/system/handle.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/system/platform_handle.h"
@@ -34,6 +36,20 @@ class PlatformHandleDataView {
  public:
   using HandleWire_ = internal::Handle_Data;
   static constexpr HandleKind kKind = HandleKind::kPlatformHandle;
+};
+
+// Data views of pending remotes and receivers of interface I where they are
+// elements of arrays and maps or members of unions: a pipe's handle index
+// (with the version for remotes).
+template <typename I>
+class PendingRemoteDataView {
+ public:
+  using HandleWire_ = internal::Interface_Data;
+};
+template <typename I>
+class PendingReceiverDataView {
+ public:
+  using HandleWire_ = internal::Handle_Data;
 };
 
 }  // namespace wirra
@@ -93,6 +109,39 @@ struct Serializer<PlatformHandleDataView, PlatformHandle> {
     if (!TakeHandleOfKind(*input, HandleKind::kPlatformHandle, message, &handle))
       return false;
     *output = UnwrapPlatformHandle(std::move(handle));
+    return true;
+  }
+};
+
+// Pending remotes and receivers as elements and union members: the pipe
+// moves into the message; reading refuses a handle that is not a message
+// pipe. A remote read without a pipe has version 0.
+template <typename I>
+struct Serializer<PendingRemoteDataView<I>, PendingRemote<I>> {
+  static void Serialize(PendingRemote<I>& input, Interface_Data* output, Message* message) {
+    const uint32_t version = input.version();
+    SerializeInterfaceInfo(input.PassPipe(), version, *message, output);
+  }
+  static bool Deserialize(const Interface_Data* input, PendingRemote<I>* output, Message* message) {
+    ScopedHandle pipe;
+    if (!TakeHandleOfKind(input->handle, HandleKind::kMessagePipe, message, &pipe))
+      return false;
+    const uint32_t version = pipe.is_valid() ? input->version : 0;
+    *output = PendingRemote<I>(std::move(pipe), version);
+    return true;
+  }
+};
+
+template <typename I>
+struct Serializer<PendingReceiverDataView<I>, PendingReceiver<I>> {
+  static void Serialize(PendingReceiver<I>& input, Handle_Data* output, Message* message) {
+    SerializeHandle(input.PassPipe(), *message, output);
+  }
+  static bool Deserialize(const Handle_Data* input, PendingReceiver<I>* output, Message* message) {
+    ScopedHandle pipe;
+    if (!TakeHandleOfKind(*input, HandleKind::kMessagePipe, message, &pipe))
+      return false;
+    *output = PendingReceiver<I>(std::move(pipe));
     return true;
   }
 };

@@ -74,6 +74,10 @@ struct HolderTraits {
 template <typename T>
 struct HolderTraits<std::optional<T>> {
   static constexpr bool kIsHolder = true;
+  // A value that cannot be default-constructed is read by its traits'
+  // Read(DataView, std::optional<T>*), which constructs it in place.
+  static constexpr bool kReadsInPlace = !std::is_default_constructible_v<T>;
+  using Value = T;
   static bool IsNull(const std::optional<T>& value) { return !value.has_value(); }
   static void Reset(std::optional<T>* value) { value->reset(); }
   static T* Emplace(std::optional<T>* value) { return &value->emplace(); }
@@ -103,6 +107,9 @@ struct HolderTraits<InlinedStructPtr<S>> {
 
 template <typename T>
 inline constexpr bool kIsHolder = HolderTraits<std::remove_cvref_t<T>>::kIsHolder;
+
+template <typename T>
+concept ReadsInPlace = HolderTraits<T>::kReadsInPlace;
 
 // A user type whose serializer knows its own null state.
 template <typename V, typename U>
@@ -187,7 +194,10 @@ bool ReadValue(const typename V::Data_* input, U* output, Message* message) {
       HolderTraits<U>::Reset(output);
       return true;
     }
-    return ReadValue<V>(input, HolderTraits<U>::Emplace(output), message);
+    if constexpr (ReadsInPlace<U>)
+      return Serializer<V, typename HolderTraits<U>::Value>::Deserialize(input, output, message);
+    else
+      return ReadValue<V>(input, HolderTraits<U>::Emplace(output), message);
   } else {
     if constexpr (SelfNullable<V, U>) {
       if (!input) {
@@ -231,7 +241,10 @@ bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message
       HolderTraits<U>::Reset(output);
       return true;
     }
-    return ReadUnion<V>(input, HolderTraits<U>::Emplace(output), message);
+    if constexpr (ReadsInPlace<U>)
+      return Serializer<V, typename HolderTraits<U>::Value>::Deserialize(input, output, message);
+    else
+      return ReadUnion<V>(input, HolderTraits<U>::Emplace(output), message);
   } else {
     if constexpr (SelfNullable<V, U>) {
       if (is_null) {

@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "base/containers/flat_map.h"
-#include "base/trace_event/strandel/traced_value.h"
 
 // Value helpers of generated records and unions: deep copies, deep
-// comparison, the field hash fold and trace entries.
+// comparison and the field hash fold.
 namespace wirra::internal {
 
 template <typename T>
@@ -126,16 +125,6 @@ template <typename T>
 size_t HashCombine(size_t seed, T value) {
   const uint64_t s = seed;
   return static_cast<size_t>(s ^ (HashWord(value) + (s << 6) + (s >> 2)));
-}
-
-// A record field's trace entry: its trace form, or "<value>" for a type
-// without one.
-template <typename T>
-void AddTraceField(strandel::TracedDictionary& dict, std::string_view name, const T& value) {
-  if constexpr (strandel::kIsTraceable<T>)
-    dict.Add(name, value);
-  else
-    dict.Add(name, "<value>");
 }
 
 }  // namespace wirra::internal

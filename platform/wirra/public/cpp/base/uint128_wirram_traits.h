@@ -1,10 +1,10 @@
-#ifndef COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
-#define COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
+#ifndef WIRRA_PUBLIC_CPP_BASE_UINT128_WIRRAM_TRAITS_H_
+#define WIRRA_PUBLIC_CPP_BASE_UINT128_WIRRAM_TRAITS_H_
 
 #include <stdint.h>
 
 #include "absl/numeric/int128.h"
-#include "components/registration_wire_traits/uint128.wirram-shared.h"
+#include "platform/wirra/public/wirram/base/uint128.wirram-shared.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {
@@ -21,4 +21,4 @@ struct StructTraits<wirra_base::wirram::Uint128DataView, absl::uint128> {
 
 }  // namespace wirra
 
-#endif  // COMPONENTS_REGISTRATION_WIRE_TRAITS_UINT128_WIRRAM_TRAITS_H_
+#endif  // WIRRA_PUBLIC_CPP_BASE_UINT128_WIRRAM_TRAITS_H_
