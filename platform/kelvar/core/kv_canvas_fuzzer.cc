@@ -105,6 +105,36 @@ KvPaint ReadPaint(Reader& r, const kv_sp<KvImage>& image) {
   }
   if (extras & 16) paint.setMaskFilter(KvShaderMaskFilter::Make(KvShaders::Color(r.color())));
   if (extras & 32) paint.setImageFilter(KvImageFilters::Offset(r.coord(), r.coord(), nullptr));
+  if (extras & 64) {
+    // Small local sigmas; the canvas matrix may still scale them up.
+    auto sigma = [&r] { return std::fmod(std::fabs(r.coord()), 8.0f); };
+    kv_sp<KvImageFilter> f;
+    switch (r.byte() % 4) {
+      case 0:
+        f = KvImageFilters::Blur(sigma(), sigma(), static_cast<KvTileMode>(r.byte() % 4), nullptr);
+        break;
+      case 1: {
+        const float dx = r.coord(), dy = r.coord(), sx = sigma(), sy = sigma();
+        const KvColor4f color = KvColor4f::FromColor(r.color());
+        f = r.flag() ? KvImageFilters::DropShadowOnly(dx, dy, sx, sy, color, nullptr)
+                     : KvImageFilters::DropShadow(dx, dy, sx, sy, color, nullptr);
+        break;
+      }
+      case 2: {
+        const KvRect lens = r.rect();
+        const float zoom = r.coord(), inset = r.coord();
+        f = KvImageFilters::Magnifier(lens, zoom, inset, nullptr);
+        break;
+      }
+      default: {
+        const KvIRect region = r.rect().roundOut();
+        const float inner = r.byte() / 255.0f, outer = r.byte() / 255.0f;
+        f = KvImageFilters::AlphaThreshold({region}, inner, outer, nullptr);
+        break;
+      }
+    }
+    paint.setImageFilter(KvImageFilters::Compose(std::move(f), paint.refImageFilter()));
+  }
   return paint;
 }
 

@@ -1,12 +1,16 @@
 #ifndef KELVAR_CORE_KV_IMAGE_FILTER_H_
 #define KELVAR_CORE_KV_IMAGE_FILTER_H_
 
+#include <cstdint>
+#include <vector>
+
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_filter.h"
 #include "kelvar/core/kv_matrix.h"
 #include "kelvar/core/kv_point.h"
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_ref_cnt.h"
+#include "kelvar/core/kv_shader.h"
 
 // Turns the pixels of a layer into other pixels: a graph of nodes, each
 // with an optional input (null means the layer itself) and an optional crop
@@ -69,6 +73,66 @@ kv_sp<KvImageFilter> ColorFilter(kv_sp<KvColorFilter> cf, kv_sp<KvImageFilter> i
                                  const KvRect* crop_rect = nullptr);
 // outer applied to the result of inner; either may be null.
 kv_sp<KvImageFilter> Compose(kv_sp<KvImageFilter> outer, kv_sp<KvImageFilter> inner);
+
+// Gaussian blur approximated by three successive box blurs per axis (see
+// KvBlurBoxes), horizontal pass first. Sigmas are local and map to device
+// space by the lengths of the matrix's mapped unit vectors (capped at 256
+// device pixels). Decal tiling grows the output by ceil(3 sigma) on each
+// side; the other modes keep the input's bounds and read the tiled input.
+// Null for negative or non-finite sigmas.
+kv_sp<KvImageFilter> Blur(float sigma_x, float sigma_y, KvTileMode tile_mode,
+                          kv_sp<KvImageFilter> input, const KvRect* crop_rect = nullptr);
+inline kv_sp<KvImageFilter> Blur(float sigma_x, float sigma_y, kv_sp<KvImageFilter> input,
+                                 const KvRect* crop_rect = nullptr) {
+  return Blur(sigma_x, sigma_y, KvTileMode::kDecal, std::move(input), crop_rect);
+}
+// The input's alpha, blurred (decal), tinted with color (unpremultiplied)
+// and moved by (dx, dy); the input is drawn over it (source-over) unless
+// only the shadow is asked for.
+kv_sp<KvImageFilter> DropShadow(float dx, float dy, float sigma_x, float sigma_y,
+                                const KvColor4f& color, kv_sp<KvImageFilter> input,
+                                const KvRect* crop_rect = nullptr);
+kv_sp<KvImageFilter> DropShadowOnly(float dx, float dy, float sigma_x, float sigma_y,
+                                    const KvColor4f& color, kv_sp<KvImageFilter> input,
+                                    const KvRect* crop_rect = nullptr);
+// Inside lens_bounds (local), each pixel shows the input at
+// c + (p - c) / zoom_amount (c the lens centre, p the pixel centre, nearest
+// sample). Within inset of the lens edge the source point moves back
+// towards p in proportion to the distance from the edge, so the edge joins
+// the unzoomed content. Pixels outside the lens pass unchanged; every
+// sample lies in the lens. Null for an empty or non-finite lens, a zoom
+// below 1 or a negative inset.
+kv_sp<KvImageFilter> Magnifier(const KvRect& lens_bounds, float zoom_amount, float inset,
+                               kv_sp<KvImageFilter> input, const KvRect* crop_rect = nullptr);
+// Pixels whose centre lies in the region (local rects, mapped by the
+// matrix) and whose alpha is below inner_min are scaled up to alpha
+// inner_min; pixels outside it with alpha above outer_max are scaled down
+// to outer_max. Thresholds are in [0, 1] (clamped); transparent pixels stay
+// transparent. Null for non-finite thresholds.
+kv_sp<KvImageFilter> AlphaThreshold(std::vector<KvIRect> region, float inner_min, float outer_max,
+                                    kv_sp<KvImageFilter> input, const KvRect* crop_rect = nullptr);
 }  // namespace KvImageFilters
+
+// The box blurs that approximate a Gaussian of standard deviation sigma:
+// d = floor(sigma * 3 * sqrt(2 pi) / 4 + 0.5); for odd d three centred boxes
+// of width d; for even d two boxes of width d (the first reaching one pixel
+// further left, the second one pixel further right) and a centred box of
+// width d + 1. No boxes (no blur) when d is at most 1. Each pass rounds the
+// window mean of every byte to nearest; samples outside the line are 0.
+struct KvBlurBoxes {
+  struct Box {
+    int size = 0;
+    int first = 0;  // window of output i: [i + first, i + first + size)
+  };
+  int count = 0;
+  Box box[3];
+
+  static KvBlurBoxes ForSigma(float sigma);
+  // Runs the passes over a line of packed 8-bit channels, in place.
+  void apply(std::vector<uint32_t>& line) const;
+};
+
+// Source-over of premultiplied native 32-bit pixels, rounded per channel.
+uint32_t KvPremulSrcOver(uint32_t src, uint32_t dst);
 
 #endif  // KELVAR_CORE_KV_IMAGE_FILTER_H_

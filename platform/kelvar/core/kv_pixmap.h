@@ -6,6 +6,7 @@
 
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_sampling_options.h"
 #include "kelvar/core/kv_rect.h"
 
 // A view of pixels: image info, address and row stride. It owns nothing;
@@ -66,6 +67,12 @@ class KvPixmap {
   bool readPixels(const KvPixmap& dst, int src_x = 0, int src_y = 0) const {
     return readPixels(dst.info(), dst.writable_addr(), dst.rowBytes(), src_x, src_y);
   }
+
+  // Resamples this pixmap's pixels to fill dst (converting colour types as
+  // readPixels does), sampled as the raster engine draws images (pixel
+  // centres, edges clamped, mipmaps unused). Equal sizes copy. False when either side has no pixels or an unknown colour type,
+  // or when dst is immutable memory the raster engine cannot draw into.
+  bool scalePixels(const KvPixmap& dst, const KvSamplingOptions& sampling) const;
 
   // Fills subset (or everything), converting the sRGB colour into the
   // pixmap's colour type and space. False without pixels or for an unknown

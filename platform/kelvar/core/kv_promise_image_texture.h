@@ -6,6 +6,8 @@
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
+class ZkxBackendTexture;
+
 // The texture a promise image's fulfil callback supplies: a pixel store
 // that the image reads when it is drawn (so later writes to the store are
 // seen by later draws).
@@ -13,6 +15,8 @@ class KvPromiseImageTexture : public KvNVRefCnt<KvPromiseImageTexture> {
  public:
   // Null when the store has no pixels.
   static kv_sp<KvPromiseImageTexture> Make(const KvBitmap& store);
+  // The store of a backend texture (kelvar/gpu/); null when it has none.
+  static kv_sp<KvPromiseImageTexture> Make(const ZkxBackendTexture& texture);
 
   const KvBitmap& store() const { return fStore; }
   uint32_t uniqueID() const { return fUniqueID; }

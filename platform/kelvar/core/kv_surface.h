@@ -15,6 +15,9 @@
 
 class KvDeferredDisplayList;
 class KvSurfaceCharacterization;
+class ZkxBackendTexture;
+class ZkxDirectContext;
+enum ZkxSurfaceOrigin : int;
 
 // Pixels plus the canvas that draws into them. Raster surfaces own their
 // pixels or wrap caller memory; the canvas belongs to the surface.
@@ -41,6 +44,21 @@ class KvSurface : public KvRefCnt {
   // A raster surface matching a characterization (its size, colour type,
   // alpha type, colour space and properties); null for an invalid one.
   static kv_sp<KvSurface> MakeRaster(const KvSurfaceCharacterization& characterization);
+
+  // Draws into the texture's pixel store (see kelvar/gpu/), read as
+  // color_type (same bytes per pixel as the store), premultiplied. Null for
+  // a null or abandoned context, a texture without a live store, a
+  // bottom-left origin (not supported) or a mismatched pixel size; release
+  // runs once, at once on failure, otherwise when the surface is gone.
+  // Multisampling is not done (the sample count is only checked).
+  static kv_sp<KvSurface> MakeFromBackendTexture(ZkxDirectContext* context,
+                                                 const ZkxBackendTexture& texture,
+                                                 ZkxSurfaceOrigin origin, int sample_count,
+                                                 KvColorType color_type,
+                                                 kv_sp<KvColorSpace> color_space,
+                                                 const KvSurfaceProps* props,
+                                                 KvReleaseProc release = nullptr,
+                                                 void* release_context = nullptr);
 
   ~KvSurface() override;
 

@@ -1,0 +1,447 @@
+// Blur, drop shadow, magnifier and alpha threshold image filters.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kelvar/core/kv_color.h"
+#include "kelvar/core/kv_image_filter.h"
+
+namespace {
+
+// Device sigmas above this are treated as this (768 pixels of reach), which
+// bounds the memory one blur takes.
+constexpr float kMaxDeviceSigma = 256.0f;
+
+KvIRect Outset(const KvIRect& r, int32_t dx, int32_t dy) {
+  KvIRect out = r;
+  if (r.isEmpty()) return out;
+  auto sat = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  out.fLeft = sat(static_cast<int64_t>(r.fLeft) - dx);
+  out.fTop = sat(static_cast<int64_t>(r.fTop) - dy);
+  out.fRight = sat(static_cast<int64_t>(r.fRight) + dx);
+  out.fBottom = sat(static_cast<int64_t>(r.fBottom) + dy);
+  return out;
+}
+
+KvIRect Join(const KvIRect& a, const KvIRect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return KvIRect::MakeLTRB(std::min(a.fLeft, b.fLeft), std::min(a.fTop, b.fTop),
+                           std::max(a.fRight, b.fRight), std::max(a.fBottom, b.fBottom));
+}
+
+KvIPoint DeviceOffset(float dx, float dy, const KvMatrix& ctm) {
+  KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
+  auto r = [](float v) {
+    if (!std::isfinite(v)) return int32_t{0};
+    return static_cast<int32_t>(std::clamp<double>(std::lround(v), -(1 << 30), 1 << 30));
+  };
+  return {r(b.fX - a.fX), r(b.fY - a.fY)};
+}
+
+// Sigmas mapped to device space by the lengths of the mapped unit vectors.
+void DeviceSigma(float sx, float sy, const KvMatrix& ctm, float* dsx, float* dsy) {
+  auto clampSigma = [](double v) {
+    if (!std::isfinite(v) || v < 0) return 0.0f;
+    return static_cast<float>(std::min<double>(v, kMaxDeviceSigma));
+  };
+  *dsx = clampSigma(sx * std::hypot(ctm.getScaleX(), ctm.getSkewY()));
+  *dsy = clampSigma(sy * std::hypot(ctm.getSkewX(), ctm.getScaleY()));
+}
+
+int32_t Reach(float device_sigma) { return static_cast<int32_t>(std::ceil(3.0f * device_sigma)); }
+
+int32_t TileIndex(int64_t i, int32_t n, KvTileMode mode) {
+  switch (mode) {
+    case KvTileMode::kClamp:
+      return static_cast<int32_t>(std::clamp<int64_t>(i, 0, n - 1));
+    case KvTileMode::kRepeat: {
+      int64_t m = i % n;
+      return static_cast<int32_t>(m < 0 ? m + n : m);
+    }
+    case KvTileMode::kMirror: {
+      int64_t period = 2 * static_cast<int64_t>(n);
+      int64_t m = i % period;
+      if (m < 0) m += period;
+      return static_cast<int32_t>(m < n ? m : period - 1 - m);
+    }
+    case KvTileMode::kDecal:
+      break;
+  }
+  return i >= 0 && i < n ? static_cast<int32_t>(i) : -1;
+}
+
+bool AllocN32(int w, int h, KvBitmap* bitmap) {
+  if (w <= 0 || h <= 0) return false;
+  return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(w, h));
+}
+
+}  // namespace
+
+KvBlurBoxes KvBlurBoxes::ForSigma(float sigma) {
+  KvBlurBoxes boxes;
+  if (!(sigma > 0)) return boxes;
+  const double d = std::floor(std::min(sigma, kMaxDeviceSigma) * 3.0 * std::sqrt(2.0 * 3.14159265358979323846) / 4.0 + 0.5);
+  const int size = static_cast<int>(d);
+  if (size <= 1) return boxes;
+  boxes.count = 3;
+  if (size % 2 == 1) {
+    for (int i = 0; i < 3; ++i) boxes.box[i] = {size, -(size / 2)};
+  } else {
+    boxes.box[0] = {size, -(size / 2)};
+    boxes.box[1] = {size, -(size / 2) + 1};
+    boxes.box[2] = {size + 1, -(size / 2)};
+  }
+  return boxes;
+}
+
+void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
+  const int n = static_cast<int>(line.size());
+  std::vector<uint32_t> next(line.size());
+  for (int k = 0; k < count; ++k) {
+    const int size = box[k].size, lo = box[k].first;
+    // Running sums of the four bytes over the window [i + lo, i + lo + size).
+    uint32_t sum[4] = {0, 0, 0, 0};
+    auto add = [&](int j, int sign) {
+      if (j < 0 || j >= n) return;
+      uint32_t p = line[j];
+      for (int c = 0; c < 4; ++c) {
+        uint32_t v = (p >> (8 * c)) & 0xFF;
+        sum[c] = sign > 0 ? sum[c] + v : sum[c] - v;
+      }
+    };
+    for (int j = lo; j < lo + size; ++j) add(j, 1);
+    for (int i = 0; i < n; ++i) {
+      uint32_t p = 0;
+      for (int c = 0; c < 4; ++c) {
+        p |= ((sum[c] + static_cast<uint32_t>(size) / 2) / static_cast<uint32_t>(size)) << (8 * c);
+      }
+      next[i] = p;
+      add(i + lo, -1);
+      add(i + lo + size, 1);
+    }
+    line.swap(next);
+  }
+}
+
+namespace {
+
+// Blurs src (at origin) in device space. Decal tiling grows the result by
+// the reach on each side; the other modes keep the source bounds and sample
+// the tiled source.
+bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTileMode mode,
+                KvBitmap* dst, KvIPoint* dst_origin) {
+  const KvBlurBoxes bx = KvBlurBoxes::ForSigma(dsx), by = KvBlurBoxes::ForSigma(dsy);
+  const int32_t rx = bx.count ? Reach(dsx) : 0, ry = by.count ? Reach(dsy) : 0;
+  const int w = src.width(), h = src.height();
+  const bool decal = mode == KvTileMode::kDecal;
+  const int64_t out_w64 = decal ? int64_t{w} + 2 * int64_t{rx} : w;
+  const int64_t out_h64 = decal ? int64_t{h} + 2 * int64_t{ry} : h;
+  if (out_w64 > INT32_MAX / 4 || out_h64 > INT32_MAX / 4) return false;
+  const int out_w = static_cast<int>(out_w64), out_h = static_cast<int>(out_h64);
+  KvBitmap out;
+  if (!AllocN32(out_w, out_h, &out)) return false;
+
+  // Horizontal pass over rows, padded by the reach; into a w_out x h buffer.
+  std::vector<uint32_t> mid(static_cast<size_t>(out_w) * h);
+  std::vector<uint32_t> line;
+  for (int y = 0; y < h; ++y) {
+    line.assign(static_cast<size_t>(w) + 2 * rx, 0);
+    for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
+      int32_t sx = TileIndex(i - rx, w, mode);
+      if (sx >= 0) line[i] = *src.getAddr32(sx, y);
+    }
+    bx.apply(line);
+    const int skip = decal ? 0 : rx;
+    std::copy(line.begin() + skip, line.begin() + skip + out_w, mid.begin() + static_cast<size_t>(y) * out_w);
+  }
+  // Vertical pass over columns.
+  for (int x = 0; x < out_w; ++x) {
+    line.assign(static_cast<size_t>(h) + 2 * ry, 0);
+    for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
+      int32_t sy = TileIndex(i - ry, h, mode);
+      if (sy >= 0) line[i] = mid[static_cast<size_t>(sy) * out_w + x];
+    }
+    by.apply(line);
+    const int skip = decal ? 0 : ry;
+    for (int y = 0; y < out_h; ++y) *out.getAddr32(x, y) = line[skip + y];
+  }
+  *dst = std::move(out);
+  *dst_origin = decal ? KvIPoint{origin.fX - rx, origin.fY - ry} : origin;
+  return true;
+}
+
+class BlurFilter final : public KvImageFilter {
+ public:
+  BlurFilter(float sx, float sy, KvTileMode mode, kv_sp<KvImageFilter> input, const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fSigmaX(sx), fSigmaY(sy), fMode(mode) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    float dsx, dsy;
+    DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
+    return BlurBitmap(src, origin, dsx, dsy, fMode, dst, dst_origin);
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    // Every mode reads within the reach; only decal output grows.
+    if (direction == kForward_MapDirection && fMode != KvTileMode::kDecal) return src;
+    float dsx, dsy;
+    DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
+    return Outset(src, Reach(dsx), Reach(dsy));
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    if (fMode != KvTileMode::kDecal) return bounds;
+    KvRect r = bounds;
+    r.outset(3 * fSigmaX, 3 * fSigmaY);
+    return r;
+  }
+
+  const float fSigmaX, fSigmaY;
+  const KvTileMode fMode;
+};
+
+class DropShadowFilter final : public KvImageFilter {
+ public:
+  DropShadowFilter(float dx, float dy, float sx, float sy, const KvColor4f& color, bool only,
+                   kv_sp<KvImageFilter> input, const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fDx(dx), fDy(dy), fSigmaX(sx), fSigmaY(sy),
+        fColor(color), fShadowOnly(only) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    float dsx, dsy;
+    DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
+    KvBitmap shadow;
+    KvIPoint shadow_origin;
+    if (!BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, &shadow, &shadow_origin)) return false;
+    // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    const float ca = unit(fColor.fA);
+    const unsigned pa = static_cast<unsigned>(std::lround(ca * 255));
+    const unsigned pr = static_cast<unsigned>(std::lround(unit(fColor.fR) * ca * 255));
+    const unsigned pg = static_cast<unsigned>(std::lround(unit(fColor.fG) * ca * 255));
+    const unsigned pb = static_cast<unsigned>(std::lround(unit(fColor.fB) * ca * 255));
+    for (int y = 0; y < shadow.height(); ++y) {
+      uint32_t* row = shadow.getAddr32(0, y);
+      for (int x = 0; x < shadow.width(); ++x) {
+        unsigned a = KvColorGetA(row[x]);
+        row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
+                                KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+      }
+    }
+    const KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    shadow_origin = {shadow_origin.fX + d.fX, shadow_origin.fY + d.fY};
+    if (fShadowOnly) {
+      *dst = std::move(shadow);
+      *dst_origin = shadow_origin;
+      return true;
+    }
+    const KvIRect shadow_rect = shadow.bounds().makeOffset(shadow_origin.fX, shadow_origin.fY);
+    const KvIRect src_rect = src.bounds().makeOffset(origin.fX, origin.fY);
+    const KvIRect all = Join(shadow_rect, src_rect);
+    KvBitmap out;
+    if (all.width64() > INT32_MAX / 4 || all.height64() > INT32_MAX / 4 ||
+        !AllocN32(all.width(), all.height(), &out)) {
+      return false;
+    }
+    out.eraseColor(KV_ColorTRANSPARENT);
+    for (int y = 0; y < shadow.height(); ++y) {
+      std::copy_n(shadow.getAddr32(0, y), shadow.width(),
+                  out.getAddr32(shadow_rect.fLeft - all.fLeft, shadow_rect.fTop - all.fTop + y));
+    }
+    // The source over the shadow.
+    for (int y = 0; y < src.height(); ++y) {
+      uint32_t* d_row = out.getAddr32(src_rect.fLeft - all.fLeft, src_rect.fTop - all.fTop + y);
+      const uint32_t* s_row = src.getAddr32(0, y);
+      for (int x = 0; x < src.width(); ++x) d_row[x] = KvPremulSrcOver(s_row[x], d_row[x]);
+    }
+    *dst = std::move(out);
+    *dst_origin = all.topLeft();
+    return true;
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    float dsx, dsy;
+    DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
+    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    if (direction == kReverse_MapDirection) d = {-d.fX, -d.fY};
+    KvIRect shadow = Outset(src, Reach(dsx), Reach(dsy)).makeOffset(d.fX, d.fY);
+    return fShadowOnly ? shadow : Join(shadow, src);
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override {
+    KvRect shadow = bounds.makeOffset(fDx, fDy);
+    shadow.outset(3 * fSigmaX, 3 * fSigmaY);
+    if (fShadowOnly) return shadow;
+    shadow.join(bounds);
+    return shadow;
+  }
+
+  const float fDx, fDy, fSigmaX, fSigmaY;
+  const KvColor4f fColor;
+  const bool fShadowOnly;
+};
+
+class MagnifierFilter final : public KvImageFilter {
+ public:
+  MagnifierFilter(const KvRect& lens, float zoom, float inset, kv_sp<KvImageFilter> input,
+                  const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fLens(lens), fZoom(zoom), fInset(inset) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    KvBitmap out;
+    if (!AllocN32(src.width(), src.height(), &out) || !src.readPixels(out.pixmap(), 0, 0)) return false;
+    const KvRect lens = ctm.mapRect(fLens);
+    const float inset = fInset * std::hypot(ctm.getScaleX(), ctm.getSkewY());
+    const float cx = (lens.fLeft + lens.fRight) / 2, cy = (lens.fTop + lens.fBottom) / 2;
+    for (int y = 0; y < out.height(); ++y) {
+      for (int x = 0; x < out.width(); ++x) {
+        const float px = origin.fX + x + 0.5f, py = origin.fY + y + 0.5f;
+        if (!lens.contains(px, py)) continue;
+        float weight = 1;
+        if (inset > 0) {
+          float edge = std::min(std::min(px - lens.fLeft, lens.fRight - px),
+                                std::min(py - lens.fTop, lens.fBottom - py));
+          weight = std::min(edge / inset, 1.0f);
+        }
+        const float zx = cx + (px - cx) / fZoom, zy = cy + (py - cy) / fZoom;
+        const float sx = px + weight * (zx - px), sy = py + weight * (zy - py);
+        const int ix = static_cast<int>(std::floor(sx)) - origin.fX;
+        const int iy = static_cast<int>(std::floor(sy)) - origin.fY;
+        *out.getAddr32(x, y) = src.bounds().contains(ix, iy) ? *src.getAddr32(ix, iy) : 0;
+      }
+    }
+    *dst = std::move(out);
+    *dst_origin = origin;
+    return true;
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
+                             MapDirection direction) const override {
+    if (direction == kForward_MapDirection) return src;
+    // Output inside the lens reads from between its pixel and the lens
+    // centre: anywhere in the lens.
+    const KvIRect lens = ctm.mapRect(fLens).roundOut();
+    return KvIRect::Intersects(src, lens) ? Join(src, lens) : src;
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override { return bounds; }
+
+  const KvRect fLens;
+  const float fZoom, fInset;
+};
+
+class AlphaThresholdFilter final : public KvImageFilter {
+ public:
+  AlphaThresholdFilter(std::vector<KvIRect> region, float inner_min, float outer_max,
+                       kv_sp<KvImageFilter> input, const KvRect* crop)
+      : KvImageFilter(std::move(input), crop), fRegion(std::move(region)),
+        fInnerMin(static_cast<unsigned>(std::lround(std::clamp(inner_min, 0.0f, 1.0f) * 255))),
+        fOuterMax(static_cast<unsigned>(std::lround(std::clamp(outer_max, 0.0f, 1.0f) * 255))) {}
+
+ private:
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
+                KvIPoint* dst_origin) const override {
+    KvBitmap out;
+    if (!AllocN32(src.width(), src.height(), &out) || !src.readPixels(out.pixmap(), 0, 0)) return false;
+    std::vector<KvRect> region;
+    for (const KvIRect& r : fRegion) region.push_back(ctm.mapRect(KvRect::Make(r)));
+    for (int y = 0; y < out.height(); ++y) {
+      uint32_t* row = out.getAddr32(0, y);
+      for (int x = 0; x < out.width(); ++x) {
+        const unsigned a = KvColorGetA(row[x]);
+        if (a == 0) continue;
+        const float px = origin.fX + x + 0.5f, py = origin.fY + y + 0.5f;
+        const bool inside = std::any_of(region.begin(), region.end(),
+                                        [&](const KvRect& r) { return r.contains(px, py); });
+        unsigned target = a;
+        if (inside && a < fInnerMin) target = fInnerMin;
+        if (!inside && a > fOuterMax) target = fOuterMax;
+        if (target == a) continue;
+        auto scale = [&](unsigned c) {
+          return std::min<unsigned>(target, (c * target + a / 2) / a);
+        };
+        row[x] = KvColorSetARGB(target, scale(KvColorGetR(row[x])), scale(KvColorGetG(row[x])),
+                                scale(KvColorGetB(row[x])));
+      }
+    }
+    *dst = std::move(out);
+    *dst_origin = origin;
+    return true;
+  }
+  KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix&, MapDirection) const override {
+    return src;
+  }
+  KvRect onComputeFastBounds(const KvRect& bounds) const override { return bounds; }
+
+  const std::vector<KvIRect> fRegion;
+  const unsigned fInnerMin, fOuterMax;
+};
+
+bool ValidSigma(float s) { return std::isfinite(s) && s >= 0; }
+
+}  // namespace
+
+uint32_t KvPremulSrcOver(uint32_t src, uint32_t dst) {
+  const unsigned inv = 255 - KvColorGetA(src);
+  uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    unsigned s = (src >> (8 * c)) & 0xFF, d = (dst >> (8 * c)) & 0xFF;
+    out |= std::min(255u, s + KvMulDiv255Round(d, inv)) << (8 * c);
+  }
+  return out;
+}
+
+namespace KvImageFilters {
+
+kv_sp<KvImageFilter> Blur(float sigma_x, float sigma_y, KvTileMode tile_mode,
+                          kv_sp<KvImageFilter> input, const KvRect* crop_rect) {
+  if (!ValidSigma(sigma_x) || !ValidSigma(sigma_y)) return nullptr;
+  if (static_cast<int>(tile_mode) < 0 || tile_mode > KvTileMode::kLastTileMode) return nullptr;
+  return kv_make_sp<BlurFilter>(sigma_x, sigma_y, tile_mode, std::move(input), crop_rect);
+}
+
+kv_sp<KvImageFilter> DropShadow(float dx, float dy, float sigma_x, float sigma_y,
+                                const KvColor4f& color, kv_sp<KvImageFilter> input,
+                                const KvRect* crop_rect) {
+  if (!std::isfinite(dx) || !std::isfinite(dy) || !ValidSigma(sigma_x) || !ValidSigma(sigma_y)) {
+    return nullptr;
+  }
+  return kv_make_sp<DropShadowFilter>(dx, dy, sigma_x, sigma_y, color, false, std::move(input),
+                                      crop_rect);
+}
+
+kv_sp<KvImageFilter> DropShadowOnly(float dx, float dy, float sigma_x, float sigma_y,
+                                    const KvColor4f& color, kv_sp<KvImageFilter> input,
+                                    const KvRect* crop_rect) {
+  if (!std::isfinite(dx) || !std::isfinite(dy) || !ValidSigma(sigma_x) || !ValidSigma(sigma_y)) {
+    return nullptr;
+  }
+  return kv_make_sp<DropShadowFilter>(dx, dy, sigma_x, sigma_y, color, true, std::move(input),
+                                      crop_rect);
+}
+
+kv_sp<KvImageFilter> Magnifier(const KvRect& lens_bounds, float zoom_amount, float inset,
+                               kv_sp<KvImageFilter> input, const KvRect* crop_rect) {
+  if (!lens_bounds.isFinite() || lens_bounds.isEmpty() || !std::isfinite(zoom_amount) ||
+      zoom_amount < 1 || !std::isfinite(inset) || inset < 0) {
+    return nullptr;
+  }
+  return kv_make_sp<MagnifierFilter>(lens_bounds, zoom_amount, inset, std::move(input), crop_rect);
+}
+
+kv_sp<KvImageFilter> AlphaThreshold(std::vector<KvIRect> region, float inner_min, float outer_max,
+                                    kv_sp<KvImageFilter> input, const KvRect* crop_rect) {
+  if (!std::isfinite(inner_min) || !std::isfinite(outer_max)) return nullptr;
+  return kv_make_sp<AlphaThresholdFilter>(std::move(region), inner_min, outer_max,
+                                          std::move(input), crop_rect);
+}
+
+}  // namespace KvImageFilters

@@ -1,0 +1,257 @@
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_image_filter.h"
+#include "kelvar/core/kv_surface.h"
+
+namespace {
+
+KvBitmap MakeBitmap(int w, int h, KvColor fill = KV_ColorTRANSPARENT) {
+  KvBitmap b;
+  b.allocPixels(KvImageInfo::MakeN32Premul(w, h));
+  b.eraseColor(fill);
+  return b;
+}
+
+uint32_t Pm(unsigned a, unsigned r, unsigned g, unsigned b) { return KvColorSetARGB(a, r, g, b); }
+
+// Straightforward box passes: each output is the rounded mean of its
+// window, samples outside the line being 0.
+std::vector<uint32_t> ReferenceBoxes(std::vector<uint32_t> line, const KvBlurBoxes& boxes) {
+  for (int k = 0; k < boxes.count; ++k) {
+    std::vector<uint32_t> out(line.size());
+    const int n = static_cast<int>(line.size());
+    for (int i = 0; i < n; ++i) {
+      uint32_t px = 0;
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int j = i + boxes.box[k].first; j < i + boxes.box[k].first + boxes.box[k].size; ++j) {
+          if (j >= 0 && j < n) sum += (line[j] >> (8 * c)) & 0xFF;
+        }
+        px |= ((sum + boxes.box[k].size / 2) / boxes.box[k].size) << (8 * c);
+      }
+      out[i] = px;
+    }
+    line = out;
+  }
+  return line;
+}
+
+TEST(KvImageFilterEffectsTest, BlurBoxesFollowTheSigmaRule) {
+  struct Case {
+    float sigma;
+    int count, size0, first0, first1, size2;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0},     {0.5f, 0, 0, 0, 0, 0},  // d <= 1: no blur
+      {2, 3, 4, -2, -1, 5},                           // d = 4 (even)
+      {3, 3, 6, -3, -2, 7},   {1.6f, 3, 3, -1, -1, 3}, // d = 3 (odd)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sigma);
+    KvBlurBoxes b = KvBlurBoxes::ForSigma(c.sigma);
+    ASSERT_EQ(b.count, c.count);
+    if (!c.count) continue;
+    EXPECT_EQ(b.box[0].size, c.size0);
+    EXPECT_EQ(b.box[0].first, c.first0);
+    EXPECT_EQ(b.box[1].first, c.first1);
+    EXPECT_EQ(b.box[2].size, c.size2);
+  }
+}
+
+TEST(KvImageFilterEffectsTest, BlurMatchesReferenceBoxesAndApproximatesGaussian) {
+  // A 5x3 opaque block with distinct colours per column in a 9x7 bitmap.
+  KvBitmap src = MakeBitmap(9, 7);
+  for (int y = 2; y < 5; ++y)
+    for (int x = 2; x < 7; ++x) *src.getAddr32(x, y) = Pm(255, 40 * x, 255 - 30 * y, 7 * x * y);
+  const float sigma = 2;
+  const KvBlurBoxes boxes = KvBlurBoxes::ForSigma(sigma);
+  const int reach = 6;  // ceil(3 sigma)
+  kv_sp<KvImageFilter> blur = KvImageFilters::Blur(sigma, sigma, nullptr);
+  ASSERT_TRUE(blur);
+  KvBitmap out;
+  KvIPoint origin;
+  ASSERT_TRUE(blur->filterImage(src, {10, 20}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(origin, (KvIPoint{10 - reach, 20 - reach}));
+  ASSERT_EQ(out.width(), 9 + 2 * reach);
+  ASSERT_EQ(out.height(), 7 + 2 * reach);
+  EXPECT_EQ(blur->filterBounds(KvIRect::MakeXYWH(10, 20, 9, 7), KvMatrix(),
+                               KvImageFilter::kForward_MapDirection),
+            KvIRect::MakeXYWH(10 - reach, 20 - reach, 9 + 2 * reach, 7 + 2 * reach));
+
+  // Reference: rows, then columns, on the padded grid.
+  const int w = out.width(), h = out.height();
+  std::vector<std::vector<uint32_t>> grid(h, std::vector<uint32_t>(w, 0));
+  for (int y = 0; y < 7; ++y) {
+    std::vector<uint32_t> row(w, 0);
+    for (int x = 0; x < 9; ++x) row[x + reach] = *src.getAddr32(x, y);
+    grid[y + reach] = ReferenceBoxes(row, boxes);
+  }
+  for (int x = 0; x < w; ++x) {
+    std::vector<uint32_t> col(h);
+    for (int y = 0; y < h; ++y) col[y] = grid[y][x];
+    col = ReferenceBoxes(col, boxes);
+    for (int y = 0; y < h; ++y) ASSERT_EQ(*out.getAddr32(x, y), col[y]) << x << "," << y;
+  }
+
+  // Alpha of a single opaque pixel stays close to a true Gaussian.
+  KvBitmap dot = MakeBitmap(1, 1, KV_ColorWHITE);
+  kv_sp<KvImageFilter> wide = KvImageFilters::Blur(4, 4, nullptr);
+  ASSERT_TRUE(wide->filterImage(dot, {0, 0}, KvMatrix(), &out, &origin));
+  double total = 0;
+  for (int y = 0; y < out.height(); ++y) {
+    for (int x = 0; x < out.width(); ++x) {
+      const double dx = x + origin.fX, dy = y + origin.fY;
+      const double g = 255 * std::exp(-(dx * dx + dy * dy) / 32) / (2 * 3.14159265 * 16);
+      EXPECT_NEAR(KvColorGetA(*out.getAddr32(x, y)), g, 1.0) << dx << "," << dy;
+      total += KvColorGetA(*out.getAddr32(x, y));
+    }
+  }
+  EXPECT_NEAR(total, 255, 40);
+}
+
+TEST(KvImageFilterEffectsTest, BlurTileModesKeepBoundsAndScaleWithMatrix) {
+  // A uniform colour stays uniform under clamp, repeat and mirror.
+  KvBitmap src = MakeBitmap(6, 4, KvColorSetARGB(255, 10, 200, 30));
+  for (KvTileMode mode : {KvTileMode::kClamp, KvTileMode::kRepeat, KvTileMode::kMirror}) {
+    KvBitmap out;
+    KvIPoint origin;
+    ASSERT_TRUE(KvImageFilters::Blur(3, 3, mode, nullptr)->filterImage(src, {1, 1}, KvMatrix(),
+                                                                       &out, &origin));
+    EXPECT_EQ(origin, (KvIPoint{1, 1}));
+    ASSERT_EQ(out.bounds(), src.bounds());
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(out.getColor(x, y), src.getColor(x, y));
+  }
+  // Repeat wraps: a left red column and right blue column mix at both edges.
+  KvBitmap stripes = MakeBitmap(4, 1, KV_ColorBLUE);
+  *stripes.getAddr32(0, 0) = Pm(255, 255, 0, 0);
+  KvBitmap out;
+  KvIPoint origin;
+  ASSERT_TRUE(KvImageFilters::Blur(1, 0, KvTileMode::kRepeat, nullptr)
+                  ->filterImage(stripes, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_GT(KvColorGetR(out.getColor(3, 0)), 0u);
+  // Clamped output keeps its bounds but reads within the reach.
+  kv_sp<KvImageFilter> clamp = KvImageFilters::Blur(1, 2, KvTileMode::kClamp, nullptr);
+  EXPECT_EQ(clamp->filterBounds(KvIRect::MakeWH(10, 10), KvMatrix(), KvImageFilter::kForward_MapDirection),
+            KvIRect::MakeWH(10, 10));
+  EXPECT_EQ(clamp->filterBounds(KvIRect::MakeWH(10, 10), KvMatrix(), KvImageFilter::kReverse_MapDirection),
+            KvIRect::MakeLTRB(-3, -6, 13, 16));
+  // A 2x scale doubles the device reach.
+  KvMatrix scale;
+  scale.setScale(2, 2);
+  EXPECT_EQ(KvImageFilters::Blur(1, 1, nullptr)->filterBounds(
+                KvIRect::MakeWH(10, 10), scale, KvImageFilter::kForward_MapDirection),
+            KvIRect::MakeLTRB(-6, -6, 16, 16));
+  // Refused arguments.
+  EXPECT_FALSE(KvImageFilters::Blur(-1, 1, nullptr));
+  EXPECT_FALSE(KvImageFilters::Blur(NAN, 1, nullptr));
+  EXPECT_FALSE(KvImageFilters::DropShadow(INFINITY, 0, 1, 1, {0, 0, 0, 1}, nullptr));
+}
+
+TEST(KvImageFilterEffectsTest, DropShadowTintsMovesAndComposites) {
+  // Sigma 0: the shadow is the source's alpha in the shadow colour.
+  KvBitmap src = MakeBitmap(2, 2);
+  *src.getAddr32(0, 0) = Pm(255, 0, 255, 0);
+  *src.getAddr32(1, 0) = Pm(128, 0, 0, 128);
+  const KvColor4f red_half = {1, 0, 0, 0.5f};
+  KvBitmap out;
+  KvIPoint origin;
+  ASSERT_TRUE(KvImageFilters::DropShadow(1, 1, 0, 0, red_half, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(origin, (KvIPoint{0, 0}));
+  ASSERT_EQ(out.width(), 3);
+  ASSERT_EQ(out.height(), 3);
+  EXPECT_EQ(*out.getAddr32(0, 0), Pm(255, 0, 255, 0));  // source
+  // Shadow of (0,0) under the translucent source at (1,0): no overlap at (1,1).
+  EXPECT_EQ(*out.getAddr32(1, 1), Pm(128, 128, 0, 0));
+  EXPECT_EQ(*out.getAddr32(2, 1), Pm(KvMulDiv255Round(128, 128), KvMulDiv255Round(128, 128), 0, 0));
+  EXPECT_EQ(*out.getAddr32(2, 0), 0u);
+  // Source (1,0) is drawn over nothing there; (1,1) keeps only the shadow.
+  EXPECT_EQ(*out.getAddr32(1, 0), Pm(128, 0, 0, 128));
+
+  // Shadow only: the same shadow pixels, without the source.
+  ASSERT_TRUE(KvImageFilters::DropShadowOnly(1, 1, 0, 0, red_half, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(origin, (KvIPoint{1, 1}));
+  EXPECT_EQ(*out.getAddr32(0, 0), Pm(128, 128, 0, 0));
+  EXPECT_EQ(KvImageFilters::DropShadowOnly(4, -2, 1, 1, red_half, nullptr)
+                ->filterBounds(KvIRect::MakeWH(10, 10), KvMatrix(),
+                               KvImageFilter::kForward_MapDirection),
+            KvIRect::MakeLTRB(1, -5, 17, 11));
+}
+
+TEST(KvImageFilterEffectsTest, MagnifierZoomsAroundTheLensCentre) {
+  // Pixel value encodes its coordinates.
+  KvBitmap src = MakeBitmap(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) *src.getAddr32(x, y) = Pm(255, x * 10, y * 10, 0);
+  KvBitmap out;
+  KvIPoint origin;
+  ASSERT_TRUE(KvImageFilters::Magnifier(KvRect::MakeWH(8, 8), 2, 0, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int sx = static_cast<int>(std::floor(4 + (x + 0.5f - 4) / 2));
+      const int sy = static_cast<int>(std::floor(4 + (y + 0.5f - 4) / 2));
+      ASSERT_EQ(*out.getAddr32(x, y), *src.getAddr32(sx, sy)) << x << "," << y;
+    }
+  }
+  // An inset equal to the half size blends to identity at the edge: the
+  // border pixels move at most half a pixel, so they stay themselves.
+  ASSERT_TRUE(KvImageFilters::Magnifier(KvRect::MakeWH(8, 8), 4, 4, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(*out.getAddr32(0, 3), *src.getAddr32(0, 3));
+  EXPECT_EQ(*out.getAddr32(7, 7), *src.getAddr32(7, 7));
+  // Pixels outside the lens pass unchanged.
+  ASSERT_TRUE(KvImageFilters::Magnifier(KvRect::MakeXYWH(0, 0, 4, 4), 2, 0, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(*out.getAddr32(5, 6), *src.getAddr32(5, 6));
+  EXPECT_EQ(*out.getAddr32(0, 0), *src.getAddr32(1, 1));
+  // Output in a lens corner needs input up to the lens centre and beyond.
+  EXPECT_EQ(KvImageFilters::Magnifier(KvRect::MakeWH(8, 8), 2, 0, nullptr)
+                ->filterBounds(KvIRect::MakeWH(2, 2), KvMatrix(), KvImageFilter::kReverse_MapDirection),
+            KvIRect::MakeWH(8, 8));
+  EXPECT_FALSE(KvImageFilters::Magnifier(KvRect::MakeEmpty(), 2, 0, nullptr));
+  EXPECT_FALSE(KvImageFilters::Magnifier(KvRect::MakeWH(4, 4), 0.5f, 0, nullptr));
+}
+
+TEST(KvImageFilterEffectsTest, AlphaThresholdRaisesInsideAndLowersOutside) {
+  KvBitmap src = MakeBitmap(4, 1);
+  *src.getAddr32(0, 0) = Pm(51, 51, 0, 0);    // inside, below the inner minimum
+  *src.getAddr32(1, 0) = Pm(204, 0, 102, 0);  // inside, above it: unchanged
+  *src.getAddr32(2, 0) = Pm(255, 0, 0, 255);  // outside, above the outer maximum
+  *src.getAddr32(3, 0) = 0;                   // outside, transparent
+  KvBitmap out;
+  KvIPoint origin;
+  ASSERT_TRUE(KvImageFilters::AlphaThreshold({KvIRect::MakeWH(2, 1)}, 0.6f, 0.2f, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+  EXPECT_EQ(*out.getAddr32(0, 0), Pm(153, 153, 0, 0));
+  EXPECT_EQ(*out.getAddr32(1, 0), Pm(204, 0, 102, 0));
+  EXPECT_EQ(*out.getAddr32(2, 0), Pm(51, 0, 0, 51));
+  EXPECT_EQ(*out.getAddr32(3, 0), 0u);
+}
+
+TEST(KvImageFilterEffectsTest, CanvasAppliesBlurToADraw) {
+  // Drawn with a blur paint, a rect spreads by the blur's reach; the filter
+  // runs in device space under the canvas matrix.
+  kv_sp<KvSurface> surface = KvSurface::MakeRasterN32Premul(40, 40);
+  KvCanvas* canvas = surface->getCanvas();
+  canvas->clear(KV_ColorTRANSPARENT);
+  KvPaint paint;
+  paint.setColor(KV_ColorBLACK);
+  paint.setImageFilter(KvImageFilters::Blur(1, 1, nullptr));
+  canvas->translate(10, 10);
+  canvas->drawRect(KvRect::MakeWH(10, 10), paint);
+  KvBitmap bm = MakeBitmap(40, 40);
+  ASSERT_TRUE(surface->readPixels(bm.pixmap(), 0, 0));
+  EXPECT_EQ(KvColorGetA(bm.getColor(15, 15)), 255u);
+  EXPECT_GT(KvColorGetA(bm.getColor(9, 15)), 0u);
+  EXPECT_LT(KvColorGetA(bm.getColor(9, 15)), 255u);
+  EXPECT_EQ(KvColorGetA(bm.getColor(5, 15)), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#ifndef KELVAR_GPU_ZKX_BACKEND_SURFACE_H_
+#define KELVAR_GPU_ZKX_BACKEND_SURFACE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_color_type.h"
+#include "kelvar/core/kv_size.h"
+
+// The "GPU" side of the stand-in runs in process on CPU pixel stores: a
+// texture is a KvBitmap registered under a GL-style texture id (ids are
+// process-wide here), and a backend texture names one by that id.
+
+enum class ZkxBackendApi : unsigned {
+  kOpenGL = 0,
+  kVulkan = 1,
+  kMock = 2,
+};
+
+enum class ZkxMipmapped : bool { kNo = false, kYes = true };
+enum class ZkxRenderable : bool { kNo = false, kYes = true };
+enum class ZkxProtected : bool { kNo = false, kYes = true };
+enum class ZkxSyncCpu : bool { kNo = false, kYes = true };
+
+enum ZkxSurfaceOrigin : int {
+  kTopLeft_ZkxSurfaceOrigin = 0,
+  kBottomLeft_ZkxSurfaceOrigin = 1,
+};
+
+// GL texture description: target, texture id (0 is no texture) and sized
+// internal format.
+struct ZkxGLTextureInfo {
+  uint32_t fTarget = 0;
+  uint32_t fID = 0;
+  uint32_t fFormat = 0;
+  bool operator==(const ZkxGLTextureInfo&) const = default;
+};
+
+// GL sized internal formats the stand-in knows, and their colour types.
+constexpr uint32_t kZkxGL_TEXTURE_2D = 0x0DE1;
+constexpr uint32_t kZkxGL_RGBA8 = 0x8058;
+constexpr uint32_t kZkxGL_RGB8 = 0x8051;
+constexpr uint32_t kZkxGL_BGRA8 = 0x93A1;
+constexpr uint32_t kZkxGL_R8 = 0x8229;
+constexpr uint32_t kZkxGL_RG8 = 0x822B;
+constexpr uint32_t kZkxGL_R16 = 0x822A;
+constexpr uint32_t kZkxGL_RG16 = 0x822C;
+constexpr uint32_t kZkxGL_RGBA16F = 0x881A;
+constexpr uint32_t kZkxGL_RGB10_A2 = 0x8059;
+constexpr uint32_t kZkxGL_RGB565 = 0x8D62;
+constexpr uint32_t kZkxGL_RGBA4 = 0x8056;
+
+// Unknown colour type for other formats.
+KvColorType ZkxGLFormatToColorType(uint32_t gl_format);
+// 0 for colour types without a GL format here.
+uint32_t ZkxColorTypeToGLFormat(KvColorType color_type);
+
+class ZkxBackendFormat {
+ public:
+  ZkxBackendFormat() = default;
+  static ZkxBackendFormat MakeGL(uint32_t gl_format, uint32_t target = kZkxGL_TEXTURE_2D);
+
+  // A format the stand-in can hold pixels in.
+  bool isValid() const { return fValid; }
+  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
+  // 0 when invalid.
+  uint32_t asGLFormat() const { return fValid ? fGLFormat : 0; }
+  uint32_t textureType() const { return fTarget; }
+  KvColorType colorType() const { return ZkxGLFormatToColorType(fGLFormat); }
+  bool operator==(const ZkxBackendFormat&) const = default;
+
+ private:
+  uint32_t fGLFormat = 0;
+  uint32_t fTarget = 0;
+  bool fValid = false;
+};
+
+class ZkxBackendTexture {
+ public:
+  ZkxBackendTexture() = default;
+  ZkxBackendTexture(int width, int height, ZkxMipmapped mipmapped, const ZkxGLTextureInfo& info,
+                    std::string_view label = {});
+
+  // Positive size and a texture id; the id need not name a live store.
+  bool isValid() const;
+  int width() const { return fWidth; }
+  int height() const { return fHeight; }
+  KvISize dimensions() const { return {fWidth, fHeight}; }
+  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
+  bool hasMipmaps() const { return fMipmapped == ZkxMipmapped::kYes; }
+  bool getGLTextureInfo(ZkxGLTextureInfo* info) const;
+  ZkxBackendFormat getBackendFormat() const;
+  const std::string& label() const { return fLabel; }
+
+  // The pixel store the id names, when it is live and at least as large as
+  // the texture; an empty bitmap otherwise.
+  KvBitmap store() const;
+
+ private:
+  int fWidth = 0;
+  int fHeight = 0;
+  ZkxMipmapped fMipmapped = ZkxMipmapped::kNo;
+  ZkxGLTextureInfo fInfo;
+  std::string fLabel;
+};
+
+// The process-wide table of texture stores.
+class ZkxTextureRegistry {
+ public:
+  ZkxTextureRegistry() = delete;
+  // The new id (never 0) of a store with pixels; 0 for one without.
+  static uint32_t Register(const KvBitmap& store);
+  static KvBitmap Find(uint32_t id);
+  // False for ids that are not live.
+  static bool Unregister(uint32_t id);
+};
+
+#endif  // KELVAR_GPU_ZKX_BACKEND_SURFACE_H_

@@ -1,0 +1,145 @@
+#include "kelvar/gpu/zkx_direct_context.h"
+
+#include <memory>
+#include <utility>
+
+#include "kelvar/core/kv_surface.h"
+
+ZkxDirectContext::ZkxDirectContext() : fProxy(new ZkxContextThreadSafeProxy) {}
+
+ZkxDirectContext::~ZkxDirectContext() {
+  abandonContext();
+  for (uint32_t id : fTextures) ZkxTextureRegistry::Unregister(id);
+}
+
+kv_sp<ZkxDirectContext> ZkxDirectContext::MakeInProcess() {
+  return kv_sp<ZkxDirectContext>(new ZkxDirectContext);
+}
+
+kv_sp<ZkxContextThreadSafeProxy> ZkxDirectContext::threadSafeProxy() const {
+  return fProxy;
+}
+
+ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,
+                                                         const ZkxBackendFormat& format,
+                                                         ZkxMipmapped mipmapped,
+                                                         ZkxRenderable renderable,
+                                                         ZkxProtected is_protected,
+                                                         std::string_view label) {
+  return createBackendTexture(width, height, format, KvColor4f{0, 0, 0, 0}, mipmapped, renderable,
+                              is_protected, label);
+}
+
+ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,
+                                                         const ZkxBackendFormat& format,
+                                                         const KvColor4f& color,
+                                                         ZkxMipmapped mipmapped, ZkxRenderable,
+                                                         ZkxProtected, std::string_view label) {
+  if (abandoned() || !format.isValid() || width <= 0 || height <= 0 || width > kMaxTextureSize ||
+      height > kMaxTextureSize) {
+    return ZkxBackendTexture();
+  }
+  KvBitmap store;
+  if (!store.tryAllocPixels(KvImageInfo::Make(width, height, format.colorType(), kPremul_KvAlphaType))) {
+    return ZkxBackendTexture();
+  }
+  store.eraseColor(color);
+  const uint32_t id = ZkxTextureRegistry::Register(store);
+  if (!id) return ZkxBackendTexture();
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    fTextures.insert(id);
+  }
+  return ZkxBackendTexture(width, height, mipmapped,
+                           ZkxGLTextureInfo{format.textureType(), id, format.asGLFormat()}, label);
+}
+
+ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,
+                                                         KvColorType color_type,
+                                                         ZkxMipmapped mipmapped,
+                                                         ZkxRenderable renderable,
+                                                         ZkxProtected is_protected,
+                                                         std::string_view label) {
+  return createBackendTexture(width, height, fProxy->defaultBackendFormat(color_type, renderable),
+                              mipmapped, renderable, is_protected, label);
+}
+
+void ZkxDirectContext::deleteBackendTexture(const ZkxBackendTexture& texture) {
+  ZkxGLTextureInfo info;
+  if (!texture.getGLTextureInfo(&info)) return;
+  std::lock_guard<std::mutex> hold(fLock);
+  if (fTextures.erase(info.fID)) ZkxTextureRegistry::Unregister(info.fID);
+}
+
+bool ZkxDirectContext::submit(ZkxSyncCpu) {
+  if (abandoned()) return false;
+  fSubmitCount.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+void ZkxDirectContext::abandonContext() {
+  fAbandoned.store(true, std::memory_order_release);
+}
+
+ZkxBackendFormat ZkxContextThreadSafeProxy::defaultBackendFormat(KvColorType color_type,
+                                                                 ZkxRenderable) const {
+  const uint32_t gl = ZkxColorTypeToGLFormat(color_type);
+  return gl ? ZkxBackendFormat::MakeGL(gl) : ZkxBackendFormat();
+}
+
+int ZkxContextThreadSafeProxy::maxSurfaceSampleCountForColorType(KvColorType color_type) const {
+  return ZkxColorTypeToGLFormat(color_type) ? 1 : 0;
+}
+
+KvSurfaceCharacterization ZkxContextThreadSafeProxy::createCharacterization(
+    size_t cache_max_resource_bytes, const KvImageInfo& info, const ZkxBackendFormat& format,
+    int sample_count, ZkxSurfaceOrigin, const KvSurfaceProps& props, bool is_mipmapped,
+    bool will_use_gl_fbo0, bool is_textureable, ZkxProtected, bool, bool) const {
+  if (!format.isValid() || format.colorType() != info.colorType() || info.width() <= 0 ||
+      info.height() <= 0 || info.width() > ZkxDirectContext::kMaxTextureSize ||
+      info.height() > ZkxDirectContext::kMaxTextureSize || sample_count < 1 ||
+      sample_count > maxSurfaceSampleCountForColorType(info.colorType()) ||
+      (is_mipmapped && !is_textureable) || (will_use_gl_fbo0 && is_textureable)) {
+    return KvSurfaceCharacterization();
+  }
+  return KvSurfaceCharacterization(info, props, sample_count, is_mipmapped, is_textureable,
+                                   will_use_gl_fbo0, cache_max_resource_bytes);
+}
+
+namespace {
+
+struct StoreHold {
+  KvBitmap store;
+  KvReleaseProc release;
+  void* context;
+};
+
+void ReleaseStore(void* addr, void* context) {
+  std::unique_ptr<StoreHold> hold(static_cast<StoreHold*>(context));
+  if (hold->release) hold->release(addr, hold->context);
+}
+
+}  // namespace
+
+kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
+                                                   const ZkxBackendTexture& texture,
+                                                   ZkxSurfaceOrigin origin, int sample_count,
+                                                   KvColorType color_type,
+                                                   kv_sp<KvColorSpace> color_space,
+                                                   const KvSurfaceProps* props,
+                                                   KvReleaseProc release, void* release_context) {
+  KvBitmap store = texture.store();
+  if (!context || context->abandoned() || origin != kTopLeft_ZkxSurfaceOrigin || sample_count < 0 ||
+      store.drawsNothing() || KvColorTypeBytesPerPixel(color_type) != store.bytesPerPixel() ||
+      color_type == kUnknown_KvColorType) {
+    if (release) release(nullptr, release_context);
+    return nullptr;
+  }
+  const KvImageInfo info = KvImageInfo::Make(texture.width(), texture.height(), color_type,
+                                             kPremul_KvAlphaType, std::move(color_space));
+  // The surface shares the store's memory; the hold keeps the store alive
+  // until the last user of the memory goes.
+  auto* hold = new StoreHold{store, release, release_context};
+  return MakeRasterDirectReleaseProc(info, store.getPixels(), store.rowBytes(), ReleaseStore, hold,
+                                     props);
+}

@@ -1,0 +1,122 @@
+#ifndef KELVAR_GPU_ZKX_DIRECT_CONTEXT_H_
+#define KELVAR_GPU_ZKX_DIRECT_CONTEXT_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string_view>
+
+#include "kelvar/core/kv_color.h"
+#include "kelvar/core/kv_color_space.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_ref_cnt.h"
+#include "kelvar/core/kv_surface_characterization.h"
+#include "kelvar/core/kv_surface_props.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+
+class ZkxContextThreadSafeProxy;
+
+// The in-process "GPU" context: it creates texture stores (CPU bitmaps in
+// the process-wide registry) and surfaces over them. Drawing reaches the
+// pixels at once, so flush and submit only count. After abandonment it
+// creates nothing more; stores already handed out stay valid.
+class ZkxDirectContext : public KvRefCnt {
+ public:
+  static constexpr int kMaxTextureSize = 16384;
+  static constexpr size_t kDefaultResourceCacheLimit = 256u << 20;
+
+  static kv_sp<ZkxDirectContext> MakeInProcess();
+  ~ZkxDirectContext() override;
+
+  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
+  kv_sp<ZkxContextThreadSafeProxy> threadSafeProxy() const;
+
+  // A zero-filled (or colour-filled, converted to the format) texture of
+  // the format's colour type, premultiplied; invalid (id 0) for an invalid
+  // format, a size outside 1..kMaxTextureSize, failed allocation or an
+  // abandoned context. Textures are 2D; mipmap and renderable flags are
+  // kept only in the description.
+  ZkxBackendTexture createBackendTexture(int width, int height, const ZkxBackendFormat& format,
+                                         ZkxMipmapped mipmapped, ZkxRenderable renderable,
+                                         ZkxProtected is_protected = ZkxProtected::kNo,
+                                         std::string_view label = {});
+  ZkxBackendTexture createBackendTexture(int width, int height, const ZkxBackendFormat& format,
+                                         const KvColor4f& color, ZkxMipmapped mipmapped,
+                                         ZkxRenderable renderable,
+                                         ZkxProtected is_protected = ZkxProtected::kNo,
+                                         std::string_view label = {});
+  ZkxBackendTexture createBackendTexture(int width, int height, KvColorType color_type,
+                                         ZkxMipmapped mipmapped, ZkxRenderable renderable,
+                                         ZkxProtected is_protected = ZkxProtected::kNo,
+                                         std::string_view label = {});
+  // Drops the store's registry entry of a texture this context created;
+  // surfaces and promise textures over it keep their pixels.
+  void deleteBackendTexture(const ZkxBackendTexture& texture);
+
+  void flush() { fFlushCount.fetch_add(1, std::memory_order_relaxed); }
+  // True unless abandoned.
+  bool submit(ZkxSyncCpu sync = ZkxSyncCpu::kNo);
+  void flushAndSubmit(ZkxSyncCpu sync = ZkxSyncCpu::kNo) {
+    flush();
+    submit(sync);
+  }
+  int flushCountForTesting() const { return fFlushCount.load(std::memory_order_relaxed); }
+  int submitCountForTesting() const { return fSubmitCount.load(std::memory_order_relaxed); }
+
+  void resetContext(uint32_t state = 0xFFFFFFFF) {}
+  int maxTextureSize() const { return kMaxTextureSize; }
+  int maxRenderTargetSize() const { return kMaxTextureSize; }
+  void setResourceCacheLimit(size_t bytes) { fCacheLimit.store(bytes, std::memory_order_relaxed); }
+  size_t getResourceCacheLimit() const { return fCacheLimit.load(std::memory_order_relaxed); }
+  void freeGpuResources() {}
+
+  void abandonContext();
+  void releaseResourcesAndAbandonContext() { abandonContext(); }
+  bool abandoned() const { return fAbandoned.load(std::memory_order_acquire); }
+
+ private:
+  ZkxDirectContext();
+
+  std::atomic<bool> fAbandoned{false};
+  std::atomic<int> fFlushCount{0};
+  std::atomic<int> fSubmitCount{0};
+  std::atomic<size_t> fCacheLimit{kDefaultResourceCacheLimit};
+  std::mutex fLock;
+  std::set<uint32_t> fTextures;  // ids this context created and still holds
+  kv_sp<ZkxContextThreadSafeProxy> fProxy;
+};
+
+// What the display thread may ask of the context: fixed capabilities, so
+// it is safe on any thread.
+class ZkxContextThreadSafeProxy : public KvNVRefCnt<ZkxContextThreadSafeProxy> {
+ public:
+  // The format textures of color_type get; invalid for colour types without
+  // one.
+  ZkxBackendFormat defaultBackendFormat(KvColorType color_type, ZkxRenderable renderable) const;
+  // 1 for drawable colour types (no multisampling), 0 otherwise.
+  int maxSurfaceSampleCountForColorType(KvColorType color_type) const;
+
+  // Invalid (unknown colour type) when the format is invalid or does not
+  // match the info's colour type, the size is outside 1..kMaxTextureSize,
+  // the sample count is below 1 or above the maximum, a mipmapped
+  // characterization is not textureable, or GL framebuffer 0 is combined
+  // with textureable.
+  KvSurfaceCharacterization createCharacterization(size_t cache_max_resource_bytes,
+                                                   const KvImageInfo& info,
+                                                   const ZkxBackendFormat& format,
+                                                   int sample_count, ZkxSurfaceOrigin origin,
+                                                   const KvSurfaceProps& props,
+                                                   bool is_mipmapped, bool will_use_gl_fbo0 = false,
+                                                   bool is_textureable = true,
+                                                   ZkxProtected is_protected = ZkxProtected::kNo,
+                                                   bool vk_rt_supports_input_attachment = false,
+                                                   bool for_vulkan_secondary_command_buffer = false) const;
+
+ private:
+  friend class ZkxDirectContext;
+  ZkxContextThreadSafeProxy() = default;
+};
+
+#endif  // KELVAR_GPU_ZKX_DIRECT_CONTEXT_H_

@@ -1,0 +1,123 @@
+#include "kelvar/gpu/zkx_direct_context.h"
+
+#include <gtest/gtest.h>
+
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_promise_image_texture.h"
+#include "kelvar/core/kv_surface.h"
+
+namespace {
+
+void CountRelease(void*, void* context) {
+  ++*static_cast<int*>(context);
+}
+
+TEST(ZkxDirectContextTest, SurfacesAndPromiseTexturesShareTheTextureStore) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  const ZkxBackendFormat rgba = ZkxBackendFormat::MakeGL(kZkxGL_RGBA8);
+  ZkxBackendTexture texture = context->createBackendTexture(
+      4, 3, rgba, KvColor4f{1, 1, 1, 1}, ZkxMipmapped::kNo, ZkxRenderable::kYes);
+  ASSERT_TRUE(texture.isValid());
+  ZkxGLTextureInfo info;
+  ASSERT_TRUE(texture.getGLTextureInfo(&info));
+  EXPECT_EQ(info.fFormat, kZkxGL_RGBA8);
+  EXPECT_EQ(texture.store().getColor(3, 2), KV_ColorWHITE);
+
+  // A texture described again from its GL info (as a client does) names
+  // the same store.
+  ZkxBackendTexture again(4, 3, ZkxMipmapped::kNo, info);
+  int released = 0;
+  kv_sp<KvSurface> surface = KvSurface::MakeFromBackendTexture(
+      context.get(), again, kTopLeft_ZkxSurfaceOrigin, 1, kRGBA_8888_KvColorType, nullptr,
+      nullptr, CountRelease, &released);
+  ASSERT_TRUE(surface);
+  surface->getCanvas()->clear(KV_ColorRED);
+  surface->flushAndSubmit();
+  kv_sp<KvPromiseImageTexture> promise = KvPromiseImageTexture::Make(texture);
+  ASSERT_TRUE(promise);
+  EXPECT_EQ(promise->store().getColor(1, 1), KV_ColorRED);
+  EXPECT_EQ(promise->store().width(), 4);
+
+  // Deleting the texture ends new uses; the surface keeps its pixels.
+  context->deleteBackendTexture(texture);
+  EXPECT_FALSE(KvPromiseImageTexture::Make(texture));
+  int refused = 0;
+  EXPECT_FALSE(KvSurface::MakeFromBackendTexture(context.get(), again, kTopLeft_ZkxSurfaceOrigin,
+                                                 1, kRGBA_8888_KvColorType, nullptr, nullptr,
+                                                 CountRelease, &refused));
+  EXPECT_EQ(refused, 1);
+  surface->getCanvas()->clear(KV_ColorBLUE);
+  EXPECT_EQ(released, 0);
+  surface.reset();
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(promise->store().getColor(0, 0), KV_ColorBLUE);
+}
+
+TEST(ZkxDirectContextTest, RefusesWhatItCannotHold) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  const ZkxBackendFormat rgba = ZkxBackendFormat::MakeGL(kZkxGL_RGBA8);
+  EXPECT_FALSE(ZkxBackendFormat::MakeGL(0x1234).isValid());
+  EXPECT_FALSE(context->createBackendTexture(0, 4, rgba, ZkxMipmapped::kNo, ZkxRenderable::kYes).isValid());
+  EXPECT_FALSE(context->createBackendTexture(ZkxDirectContext::kMaxTextureSize + 1, 1, rgba,
+                                             ZkxMipmapped::kNo, ZkxRenderable::kYes).isValid());
+  EXPECT_FALSE(context->createBackendTexture(4, 4, ZkxBackendFormat(), ZkxMipmapped::kNo,
+                                             ZkxRenderable::kYes).isValid());
+  ZkxBackendTexture texture =
+      context->createBackendTexture(4, 4, kRGBA_8888_KvColorType, ZkxMipmapped::kNo, ZkxRenderable::kYes);
+  ASSERT_TRUE(texture.isValid());
+  auto make = [&](ZkxDirectContext* c, const ZkxBackendTexture& t, ZkxSurfaceOrigin origin,
+                  KvColorType ct) {
+    return KvSurface::MakeFromBackendTexture(c, t, origin, 1, ct, nullptr, nullptr);
+  };
+  EXPECT_TRUE(make(context.get(), texture, kTopLeft_ZkxSurfaceOrigin, kBGRA_8888_KvColorType));
+  EXPECT_FALSE(make(nullptr, texture, kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
+  EXPECT_FALSE(make(context.get(), texture, kBottomLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
+  EXPECT_FALSE(make(context.get(), texture, kTopLeft_ZkxSurfaceOrigin, kRGBA_F16_KvColorType));
+  // Larger than its store.
+  ZkxGLTextureInfo info;
+  ASSERT_TRUE(texture.getGLTextureInfo(&info));
+  EXPECT_FALSE(make(context.get(), ZkxBackendTexture(5, 4, ZkxMipmapped::kNo, info),
+                    kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
+  context->abandonContext();
+  EXPECT_FALSE(make(context.get(), texture, kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
+  EXPECT_FALSE(context->submit());
+  EXPECT_FALSE(context->createBackendTexture(4, 4, rgba, ZkxMipmapped::kNo, ZkxRenderable::kYes).isValid());
+}
+
+TEST(ZkxDirectContextTest, ProxyCharacterizations) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  kv_sp<ZkxContextThreadSafeProxy> proxy = context->threadSafeProxy();
+  const KvImageInfo info = KvImageInfo::Make(64, 32, kRGBA_8888_KvColorType, kPremul_KvAlphaType);
+  const ZkxBackendFormat format = proxy->defaultBackendFormat(kRGBA_8888_KvColorType, ZkxRenderable::kYes);
+  ASSERT_TRUE(format.isValid());
+  EXPECT_EQ(proxy->maxSurfaceSampleCountForColorType(kRGBA_8888_KvColorType), 1);
+  KvSurfaceCharacterization c = proxy->createCharacterization(
+      1000, info, format, 1, kTopLeft_ZkxSurfaceOrigin, KvSurfaceProps(), false);
+  ASSERT_TRUE(c.isValid());
+  EXPECT_EQ(c.cacheMaxResourceBytes(), 1000u);
+  // A raster surface made for it accepts recordings for it.
+  EXPECT_TRUE(KvSurface::MakeRaster(c)->isCompatible(c));
+  struct Case {
+    const char* what;
+    KvImageInfo info;
+    ZkxBackendFormat format;
+    int samples;
+    bool mipmapped, fbo0, textureable;
+  } invalid[] = {
+      {"format mismatch", info, ZkxBackendFormat::MakeGL(kZkxGL_BGRA8), 1, false, false, true},
+      {"no format", info, ZkxBackendFormat(), 1, false, false, true},
+      {"empty", info.makeWH(0, 32), format, 1, false, false, true},
+      {"samples", info, format, 4, false, false, true},
+      {"mipmapped untextureable", info, format, 1, true, false, false},
+      {"fbo0 textureable", info, format, 1, false, true, true},
+  };
+  for (const Case& k : invalid) {
+    EXPECT_FALSE(proxy
+                     ->createCharacterization(0, k.info, k.format, k.samples, kTopLeft_ZkxSurfaceOrigin,
+                                              KvSurfaceProps(), k.mipmapped, k.fbo0, k.textureable)
+                     .isValid())
+        << k.what;
+  }
+}
+
+}  // namespace
