@@ -137,7 +137,8 @@ class PipePort {
 
 using Object = std::variant<PlatformHandle,
                             base::subtle::PlatformSharedMemoryRegion,
-                            std::shared_ptr<PipePort>>;
+                            std::shared_ptr<PipePort>,
+                            std::shared_ptr<internal::HandleObject>>;
 
 class HandleTable {
  public:
@@ -173,6 +174,8 @@ class HandleTable {
       return HandleKind::kPlatformHandle;
     if (std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
       return HandleKind::kMessagePipe;
+    if (const auto* other = std::get_if<std::shared_ptr<internal::HandleObject>>(&it->second))
+      return (*other)->kind();
     return HandleKind::kSharedMemoryRegion;
   }
 
@@ -183,6 +186,15 @@ class HandleTable {
     if (it == objects_.end() || !std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
       return nullptr;
     return std::get<std::shared_ptr<PipePort>>(it->second);
+  }
+
+  std::shared_ptr<internal::HandleObject> Other(Handle handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = objects_.find(handle.value());
+    if (it == objects_.end())
+      return nullptr;
+    const auto* other = std::get_if<std::shared_ptr<internal::HandleObject>>(&it->second);
+    return other ? *other : nullptr;
   }
 
  private:
@@ -205,6 +217,22 @@ bool WirraClose(Handle handle) {
   // table's lock.
   return Table().Take(handle) != nullptr;
 }
+
+namespace internal {
+
+Handle AddHandleObject(std::shared_ptr<HandleObject> object) {
+  if (!object)
+    return Handle();
+  return Table().Add(std::move(object));
+}
+
+std::shared_ptr<HandleObject> GetHandleObject(Handle handle) {
+  if (!handle.is_valid())
+    return nullptr;
+  return Table().Other(handle);
+}
+
+}  // namespace internal
 
 MessagePipe::MessagePipe() {
   auto state = std::make_shared<PipeState>();

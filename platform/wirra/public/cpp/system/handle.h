@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <utility>
 
 namespace wirra {
@@ -29,6 +30,8 @@ enum class HandleKind {
   kPlatformHandle,
   kSharedMemoryRegion,
   kMessagePipe,
+  kDataPipeProducer,
+  kDataPipeConsumer,
 };
 
 // Closes a raw handle and the object it names; an invalid or unknown handle
@@ -37,6 +40,24 @@ bool WirraClose(Handle handle);
 
 // Kind of the object a handle names (kNone when it names nothing).
 HandleKind GetHandleKind(Handle handle);
+
+namespace internal {
+
+// An object of the handle table defined outside it (a data pipe end). It
+// is closed when its handle is closed and no call still holds it.
+class HandleObject {
+ public:
+  virtual ~HandleObject() = default;
+  virtual HandleKind kind() const = 0;
+};
+
+// Adds |object| to the table; the handle that names it is returned.
+Handle AddHandleObject(std::shared_ptr<HandleObject> object);
+// The object |handle| names, kept alive for the caller; null when it names
+// nothing or an object of the table's own kinds.
+std::shared_ptr<HandleObject> GetHandleObject(Handle handle);
+
+}  // namespace internal
 
 // Owns a raw handle and closes it on destruction.
 class ScopedHandle {
