@@ -17,8 +17,8 @@
 #include "ax_base/ax_tree_data.h"
 #include "ax_base/ax_tree_id.h"
 #include "ax_base/ax_tree_update.h"
+#include "ipc/ipc_param_traits.h"
 #include "ui/accessibility/ax_export.h"
-#include "ui/accessibility/ipc_param_traits.h"
 
 namespace IPC {
 

@@ -377,6 +377,58 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
                       files["snippet.wirram-shared.h"])
         self.assertNotIn("N_Data::Validate", files["snippet.wirram-shared.cc"])
 
+    def test_native_structs_need_a_typemap_and_stay_out_of_containers(self):
+        text = ("module m;\n[Native] struct P;\n"
+                "struct S { P p; array<P> all; map<int32, P> by_id; };\n"
+                "union U { P p; };\ninterface I { Send(P p); };\n")
+        errors = "\n".join(str(d) for d in self._refusals(text))
+        self.assertIn("field 'S.p': a field of [Native] struct 'm.P' without a typemap", errors)
+        self.assertIn("field 'S.all': [Native] struct 'm.P' inside a container or union", errors)
+        self.assertIn("field 'S.by_id': [Native] struct 'm.P' inside a container or union", errors)
+        self.assertIn("member 'U.p': [Native] struct 'm.P' inside a container or union", errors)
+        self.assertIn("parameter 'I.Send.p': a field of [Native] struct 'm.P' without", errors)
+
+    def test_native_struct_fields_and_parameters_go_through_the_typemap(self):
+        module = compile_snippet(
+            "module m;\n[Native] struct P;\nstruct S { P p; P? maybe; };\n"
+            "interface I { Send(P p) => (P? r); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.P", "cpp": "::o::P", "headers": ["o/p.h"],'
+            ' "traits_headers": ["o/p_ipc_traits.h"]}]}', "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        shared_h, shared_cc = files["snippet.wirram-shared.h"], files["snippet.wirram-shared.cc"]
+        h, cc = files["snippet.wirram.h"], files["snippet.wirram.cc"]
+        self.assertIn('#include "wirra/public/cpp/bindings/lib/native_struct_serialization.h"',
+                      shared_h)
+        for field in ("p;  // 8", "maybe;  // 16"):
+            self.assertIn("::wirra::internal::Pointer<::wirra::native::internal::NativeStruct_Data> "
+                          + field, shared_h)
+        self.assertIn("ReadValue<::wirra::native::NativeStructDataView>(data_->maybe.Get(), "
+                      "output, message_)", shared_h)
+        # Required native structs are non-null pointers to a validated record.
+        self.assertIn("ValidatePointerNonNullable(object->p, 1, context)", shared_cc)
+        self.assertIn("ValidateStructPointer(object->maybe, context)", shared_cc)
+        self.assertNotIn("ValidatePointerNonNullable(object->maybe", shared_cc)
+        # In-memory: the mapped type, optional when nullable; no Equals.
+        self.assertIn("  ::o::P p;\n  std::optional<::o::P> maybe;", h)
+        self.assertNotIn("bool Equals(", h)
+        self.assertIn('strandel::WriteTracedField(dict.AddItem("p"), p, "<value>");', cc)
+        self.assertIn("WritePointerField<::wirra::native::NativeStructDataView>(Traits::p(input)", h)
+        self.assertIn("WritePointerField<::wirra::native::NativeStructDataView>(in_p, ", cc)
+        # The traits come in where only a parameter reaches the type.
+        module = compile_snippet("module m;\n[Native] struct P;\ninterface I { Send(P p); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.P", "cpp": "::o::P",'
+            ' "traits_headers": ["o/p_ipc_traits.h"]}]}', "t.json"), module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        self.assertIn('#include "o/p_ipc_traits.h"', files["snippet.wirram.h"])
+        self.assertIn("native_struct_serialization.h", files["snippet.wirram-shared.h"])
+
+    def _refusals(self, text):
+        with self.assertRaises(CompileError) as ctx:
+            cpp.check_supported(compile_snippet(text))
+        return ctx.exception.diagnostics
+
 
 class InterfaceGenerationTest(unittest.TestCase):
     def test_explicit_ordinals_name_messages_rows_and_reports(self):
@@ -438,9 +490,7 @@ class UnsupportedTest(unittest.TestCase):
         text = "\n".join(errors)
         for needle in [
                 "field 'Everything.native_kind': a field of [Native] enum",
-                "field 'Everything.native_blob': a field of [Native] struct",
-                "field 'Everything.consumer': handle fields ('handle<data_pipe_consumer>'): "
-                "the runtime has no data pipes"]:
+                "field 'Everything.native_blob': a field of [Native] struct"]:
             self.assertIn(needle, text)
         self.assertNotIn("Choice.remote", text)
         # Records, arrays, maps, unions and handles are generated, so fields
@@ -448,7 +498,7 @@ class UnsupportedTest(unittest.TestCase):
         for ok in ["'Everything.flag0'", "'Everything.s'", "'Everything.closed'",
                    "'Everything.maybe_s'", "'WithOrdinals", "'Everything.bytes'",
                    "'Everything.points'", "'Everything.point'", "'Everything.choice'",
-                   "'Everything.any_handle'", "union 'Choice'", "union 'Inner'",
+                   "'Everything.any_handle'", "'Everything.consumer'", "union 'Choice'", "union 'Inner'",
                    "'Everything.remote'", "'Everything.assoc_receiver'", "interface"]:
             self.assertNotIn(ok, text)
         # Each refusal points at its source line.
@@ -460,7 +510,7 @@ class UnsupportedTest(unittest.TestCase):
             src = os.path.join(d, "src")
             os.makedirs(os.path.join(src, "a"))
             with open(os.path.join(src, "a", "u.wirram"), "w") as fh:
-                fh.write("module a;\nenum Ok { kA };\nstruct S { array<handle<data_pipe_consumer>> r; };\n"
+                fh.write("module a;\nenum Ok { kA };\n[Native] struct N;\nstruct S { N r; };\n"
                          "interface I { F(); };\n")
             out = os.path.join(d, "out")
             r = subprocess.run([sys.executable, DRIVER, "generate", "--generator",
@@ -468,7 +518,7 @@ class UnsupportedTest(unittest.TestCase):
                                 os.path.join(src, "a", "u.wirram")],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("u.wirram:3:46: error: field 'S.r': handle fields", r.stderr)
+            self.assertIn("u.wirram:4:14: error: field 'S.r': a field of [Native] struct", r.stderr)
             self.assertFalse(os.path.exists(out))
 
     def test_driver_writes_under_the_path_relative_to_the_root(self):

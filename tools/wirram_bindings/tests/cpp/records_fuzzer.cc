@@ -11,6 +11,7 @@
 #include "base/check.h"
 #include "tools/wirram_bindings/tests/cpp/containers.wirram.h"
 #include "tools/wirram_bindings/tests/cpp/mapped.wirram.h"
+#include "tools/wirram_bindings/tests/cpp/native.wirram.h"
 #include "tools/wirram_bindings/tests/cpp/records.wirram.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -23,6 +24,7 @@ namespace wi = ::wirra::internal;
 namespace records = ::wirram_test::records;
 namespace containers = ::wirram_test::containers;
 namespace mapped = ::wirram_test::mapped;
+namespace native = ::wirram_test::native;
 
 template <typename T>
 wirra::Message Write(T& value) {
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wirra::test::ScopedValidationReportCapture capture;  // no logging
   if (size < 1)
     return 0;
-  switch (data[0] % 8) {
+  switch (data[0] % 9) {
     case 0:
       Run<records::Scalars>(data + 1, size - 1);
       break;
@@ -95,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 7:
       Run<containers::Named>(data + 1, size - 1);
+      break;
+    case 8:
+      Run<native::Carrier>(data + 1, size - 1);
       break;
   }
   return 0;

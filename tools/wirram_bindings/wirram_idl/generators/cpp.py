@@ -15,9 +15,11 @@ For `dir/name.wirram` (path relative to the source root) it writes
 Records and unions may hold numbers, bools, enums, strings, records, unions,
 arrays, maps and handles, and typemapped types; records also hold pending
 endpoints. Interfaces (cpp_interface.py) get their parameter records,
-proxies, stubs, validators and test helpers in the same files. Data pipes,
-endpoints inside containers or unions and [Native] field types are refused
-with a "not supported yet" error at their location.
+proxies, stubs, validators and test helpers in the same files. [Native]
+enums and structs are fields and parameters through a typemap to their C++
+type (its legacy parameter traits write and read it). Data pipes, endpoints
+and [Native] types inside containers or unions, and [Native] types without
+a typemap are refused with a "not supported yet" error at their location.
 """
 
 import os
@@ -169,9 +171,13 @@ def _type_refusal(t, top_level=True):
                 return ("a field of [Native] enum '%s' without a typemap to its C++ enum"
                         % u.definition.full_name)
         if k == "struct" and u.definition.native:
-            return "a field of [Native] struct '%s'" % u.definition.full_name
+            if u is not t or not top_level:
+                return "[Native] struct '%s' inside a container or union" % u.definition.full_name
+            if _typemap(u) is None:
+                return ("a field of [Native] struct '%s' without a typemap to its C++ type"
+                        % u.definition.full_name)
         if k == "handle" and u.handle_kind not in _HANDLE_VIEWS:
-            return "%s fields ('%s'): the runtime has no data pipes" % (k, u.spec())
+            return "%s fields ('%s'): a handle kind the runtime does not have" % (k, u.spec())
     return None
 
 
@@ -397,12 +403,16 @@ _HANDLE_VIEWS = {
     "message_pipe": "::wirra::MessagePipeHandleDataView",
     "shared_buffer": "::wirra::SharedBufferHandleDataView",
     "platform": "::wirra::PlatformHandleDataView",
+    "data_pipe_consumer": "::wirra::DataPipeConsumerHandleDataView",
+    "data_pipe_producer": "::wirra::DataPipeProducerHandleDataView",
 }
 _HANDLE_USER = {
     None: "::wirra::ScopedHandle",
     "message_pipe": "::wirra::ScopedMessagePipeHandle",
     "shared_buffer": "::wirra::ScopedHandle",
     "platform": "::wirra::PlatformHandle",
+    "data_pipe_consumer": "::wirra::ScopedDataPipeConsumerHandle",
+    "data_pipe_producer": "::wirra::ScopedDataPipeProducerHandle",
 }
 
 
@@ -515,6 +525,25 @@ def _holder(definition):
     return "::wirra::StructPtr<%s>" % _qualified(definition)
 
 
+# A [Native] struct field points to the runtime's record holding the bytes
+# and handles of a legacy message, written and read through the parameter
+# traits of the C++ type its typemap names.
+_NATIVE_STRUCT_VIEW = "::wirra::native::NativeStructDataView"
+_NATIVE_STRUCT_DATA = "::wirra::native::internal::NativeStruct_Data"
+
+
+def uses_native_structs(module):
+    """Whether a record field or parameter of |module| is a [Native] struct."""
+    types = []
+    for d in module.definitions:
+        if d.kind == "struct" and not d.native:
+            types += [f.type for f in d.fields]
+        elif d.kind == "interface":
+            for m in d.methods:
+                types += [p.type for p in m.params + (m.response or [])]
+    return any(t.kind == "struct" and t.definition.native for t in types)
+
+
 def view_type(t):
     """The data-view type naming |t| on the wire (nullability aside)."""
     k = t.kind
@@ -524,6 +553,8 @@ def view_type(t):
         return _qualified(t.definition)
     if k == "string":
         return "::wirra::StringDataView"
+    if k == "struct" and t.definition.native:
+        return _NATIVE_STRUCT_VIEW
     if k in ("struct", "union"):
         return _qualified(t.definition, "DataView")
     if k == "array":
@@ -573,6 +604,8 @@ def wire_type(t, in_union=False):
         return "int32_t"
     if k == "string":
         return "::wirra::internal::Pointer<::wirra::internal::String_Data>"
+    if k == "struct" and t.definition.native:
+        return "::wirra::internal::Pointer<%s>" % _NATIVE_STRUCT_DATA
     if k == "struct":
         return "::wirra::internal::Pointer<%s>" % _qualified_data(t.definition)
     if k == "union":
@@ -1685,6 +1718,8 @@ class CppGenerator:
                 types = [f.type for f in d.fields]
             elif d.kind == "union":
                 types = [m.type for m in d.members]
+            elif d.kind == "interface":
+                types = [p.type for m in d.methods for p in m.params + (m.response or [])]
             else:
                 continue
             for t in types:
@@ -1731,6 +1766,7 @@ class CppGenerator:
              '#include "wirra/public/cpp/bindings/lib/array_internal.h"',
              '#include "wirra/public/cpp/bindings/lib/associated_endpoint_serialization.h"',
              '#include "wirra/public/cpp/bindings/lib/bindings_internal.h"',
+             '#include "wirra/public/cpp/bindings/lib/data_pipe_serialization.h"',
              '#include "wirra/public/cpp/bindings/lib/handle_serialization.h"',
              '#include "wirra/public/cpp/bindings/lib/map_data_internal.h"',
              '#include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"',
@@ -1743,6 +1779,8 @@ class CppGenerator:
              '#include "wirra/public/cpp/bindings/pending_receiver.h"',
              '#include "wirra/public/cpp/bindings/pending_remote.h"',
              '#include "wirra/public/cpp/system/handle.h"']
+        if uses_native_structs(module):
+            h.append('#include "wirra/public/cpp/bindings/lib/native_struct_serialization.h"')
         for inc in self._import_headers(module, "shared_h"):
             h.append('#include "%s"' % inc)
         if self.export_header:

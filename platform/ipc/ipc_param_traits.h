@@ -1,9 +1,11 @@
-#ifndef UI_ACCESSIBILITY_IPC_PARAM_TRAITS_H_
-#define UI_ACCESSIBILITY_IPC_PARAM_TRAITS_H_
+#ifndef IPC_IPC_PARAM_TRAITS_H_
+#define IPC_IPC_PARAM_TRAITS_H_
 
-// Pickle traits of the scalars, strings, lists and graphics types that the
-// legacy message form of the accessibility records is made of. They stand in
-// for those of the legacy message library until it has a stand-in of its own.
+// Pickle traits of values carried by legacy messages: ParamTraits<P> has
+// static Write(pickle, value), Read(pickle, iterator, out) -> bool (false at
+// the first item that is missing or refused) and Log(value, out text).
+// Specializations for scalars, strings, lists, pairs, gfx::RectF and
+// gfx::Transform live here; other libraries add their own types.
 
 #include <climits>
 #include <cstdint>
@@ -13,7 +15,6 @@
 
 #include "base/check_op.h"
 #include "base/pickle.h"
-#include "ui/accessibility/ax_export.h"
 
 namespace gfx {
 class RectF;
@@ -41,7 +42,7 @@ void LogParam(const P& p, std::string* l) {
 }
 
 template <>
-struct AX_EXPORT ParamTraits<bool> {
+struct ParamTraits<bool> {
   using param_type = bool;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteBool(p); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -51,7 +52,7 @@ struct AX_EXPORT ParamTraits<bool> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<int> {
+struct ParamTraits<int> {
   using param_type = int;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteInt(p); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -61,7 +62,7 @@ struct AX_EXPORT ParamTraits<int> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<unsigned int> {
+struct ParamTraits<unsigned int> {
   using param_type = unsigned int;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteInt(static_cast<int>(p)); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -75,7 +76,7 @@ struct AX_EXPORT ParamTraits<unsigned int> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<int64_t> {
+struct ParamTraits<int64_t> {
   using param_type = int64_t;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteInt64(p); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -85,7 +86,7 @@ struct AX_EXPORT ParamTraits<int64_t> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<uint64_t> {
+struct ParamTraits<uint64_t> {
   using param_type = uint64_t;
   static void Write(base::Pickle* m, const param_type& p) {
     m->WriteInt64(static_cast<int64_t>(p));
@@ -101,7 +102,7 @@ struct AX_EXPORT ParamTraits<uint64_t> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<float> {
+struct ParamTraits<float> {
   using param_type = float;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteFloat(p); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -111,7 +112,7 @@ struct AX_EXPORT ParamTraits<float> {
 };
 
 template <>
-struct AX_EXPORT ParamTraits<std::string> {
+struct ParamTraits<std::string> {
   using param_type = std::string;
   static void Write(base::Pickle* m, const param_type& p) { m->WriteString(p); }
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r) {
@@ -180,7 +181,7 @@ struct ParamTraits<std::pair<A, B>> {
 
 // x, y, width, height as floats.
 template <>
-struct AX_EXPORT ParamTraits<gfx::RectF> {
+struct ParamTraits<gfx::RectF> {
   using param_type = gfx::RectF;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
@@ -189,7 +190,7 @@ struct AX_EXPORT ParamTraits<gfx::RectF> {
 
 // The 16 entries in column-major order, as floats.
 template <>
-struct AX_EXPORT ParamTraits<gfx::Transform> {
+struct ParamTraits<gfx::Transform> {
   using param_type = gfx::Transform;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
@@ -198,4 +199,4 @@ struct AX_EXPORT ParamTraits<gfx::Transform> {
 
 }  // namespace IPC
 
-#endif  // UI_ACCESSIBILITY_IPC_PARAM_TRAITS_H_
+#endif  // IPC_IPC_PARAM_TRAITS_H_

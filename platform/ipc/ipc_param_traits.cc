@@ -1,4 +1,4 @@
-#include "ui/accessibility/ipc_param_traits.h"
+#include "ipc/ipc_param_traits.h"
 
 #include <cmath>
 

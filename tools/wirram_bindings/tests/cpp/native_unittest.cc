@@ -1,0 +1,270 @@
+// Generated records and interfaces with [Native] struct fields: the value's
+// legacy pickle and its attached handles on the wire, read back through the
+// parameter traits, and refused when the traits refuse the bytes.
+
+#include <stdint.h>
+#include <string.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/memory/shared_memory_mapping.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "tools/wirram_bindings/tests/cpp/native.wirram.h"
+#include "wirra/public/cpp/bindings/lib/message_fragment.h"
+#include "wirra/public/cpp/bindings/lib/native_struct_serialization.h"
+#include "wirra/public/cpp/bindings/lib/validation_context.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+
+namespace wirram_test::native {
+namespace {
+
+namespace wi = ::wirra::internal;
+using NativeStructData = ::wirra::native::internal::NativeStruct_Data;
+
+wirra::Message Write(Carrier& value) {
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  wi::MessageFragment<internal::Carrier_Data> fragment(message);
+  wi::Serializer<CarrierDataView, Carrier>::Serialize(value, fragment);
+  return message;
+}
+
+bool Check(const wirra::Message& message) {
+  wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
+                                message.handles().size(), 0, &message, "wirram_test.native");
+  return internal::Carrier_Data::Validate(message.payload(), &context);
+}
+
+bool Read(wirra::Message& message, Carrier* out) {
+  const auto* data = reinterpret_cast<const internal::Carrier_Data*>(message.payload());
+  return wi::Serializer<CarrierDataView, Carrier>::Deserialize(data, out, &message);
+}
+
+internal::Carrier_Data* Record(wirra::Message& message) {
+  return reinterpret_cast<internal::Carrier_Data*>(message.mutable_payload());
+}
+
+std::vector<uint8_t> Bytes(const wirra::Message& message) {
+  return std::vector<uint8_t>(message.payload(), message.payload() + message.payload_num_bytes());
+}
+
+// The pickled ints of a native struct's byte array.
+std::vector<int32_t> Ints(const NativeStructData* data) {
+  const auto* bytes = data->data.Get();
+  std::vector<int32_t> ints(bytes->size() / sizeof(int32_t));
+  memcpy(ints.data(), bytes->storage(), ints.size() * sizeof(int32_t));
+  return ints;
+}
+
+base::UnsafeSharedMemoryRegion RegionHolding(const std::string& text) {
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(64);
+  base::WritableSharedMemoryMapping mapping = region.Map();
+  memcpy(mapping.memory(), text.data(), text.size());
+  return region;
+}
+
+std::string Text(const base::UnsafeSharedMemoryRegion& region, size_t size) {
+  base::WritableSharedMemoryMapping mapping = region.MapAt(0, size);
+  return std::string(static_cast<const char*>(mapping.memory()), size);
+}
+
+Carrier MakeCarrier() {
+  Carrier carrier;
+  carrier.point = LegacyPoint{3, 4};
+  carrier.maybe_point = LegacyPoint{5, 6};
+  carrier.tag = 7;
+  return carrier;
+}
+
+TEST(WirramNativeStructTest, PickleIsTheByteArrayAndReadsBackInPlace) {
+  Carrier carrier = MakeCarrier();
+  wirra::Message message = Write(carrier);
+  ASSERT_TRUE(Check(message));
+
+  const NativeStructData* point = Record(message)->point.Get();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->header_.num_bytes, NativeStructData::kSize);
+  EXPECT_EQ(point->data.Get()->size(), 8u);  // the two ints, no pickle header
+  EXPECT_EQ(Ints(point), (std::vector<int32_t>{3, 4}));
+  EXPECT_TRUE(point->handles.is_null());
+  EXPECT_TRUE(Record(message)->buffer.is_null());
+
+  const std::vector<uint8_t> before = Bytes(message);
+  Carrier read;
+  ASSERT_TRUE(Read(message, &read));
+  EXPECT_EQ(read.point, (LegacyPoint{3, 4}));
+  EXPECT_EQ(read.maybe_point, (LegacyPoint{5, 6}));
+  EXPECT_FALSE(read.buffer.has_value());
+  EXPECT_EQ(read.tag, 7);
+  // The array headers lent to the reader are whole again.
+  EXPECT_EQ(Bytes(message), before);
+  Carrier again;
+  ASSERT_TRUE(Read(message, &again));
+  EXPECT_EQ(again.point, read.point);
+}
+
+TEST(WirramNativeStructTest, RefusedBytesPassValidationAndFailTheRead) {
+  struct Case {
+    const char* name;
+    std::function<void(wirra::Message&)> damage;
+  };
+  const Case cases[] = {
+      {"value the traits refuse",
+       [](wirra::Message& m) {
+         int32_t negative = -1;
+         memcpy(Record(m)->point.Get()->data.Get()->storage() + 4, &negative, 4);
+       }},
+      {"payload cut short",
+       [](wirra::Message& m) {
+         auto* bytes = Record(m)->point.Get()->data.Get();
+         const wi::ArrayHeader shorter{12, 4};
+         memcpy(static_cast<void*>(bytes), &shorter, sizeof(shorter));
+       }},
+      {"empty payload",
+       [](wirra::Message& m) {
+         auto* bytes = Record(m)->maybe_point.Get()->data.Get();
+         const wi::ArrayHeader empty{8, 0};
+         memcpy(static_cast<void*>(bytes), &empty, sizeof(empty));
+       }},
+  };
+  for (const Case& c : cases) {
+    Carrier carrier = MakeCarrier();
+    wirra::Message message = Write(carrier);
+    c.damage(message);
+    EXPECT_TRUE(Check(message)) << c.name;
+    Carrier read;
+    EXPECT_FALSE(Read(message, &read)) << c.name;
+  }
+
+  // A null record fails the read; validation refuses it where required.
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  LegacyPoint point;
+  EXPECT_FALSE((wi::Serializer<wirra::native::NativeStructDataView, LegacyPoint>::Deserialize(
+      nullptr, &point, &message)));
+  Carrier carrier = MakeCarrier();
+  message = Write(carrier);
+  Record(message)->point.offset = 0;
+  wirra::test::ScopedValidationReportCapture capture;
+  EXPECT_FALSE(Check(message));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+}
+
+TEST(WirramNativeStructTest, AttachmentsTravelInTheHandleTable) {
+  Carrier carrier = MakeCarrier();
+  carrier.buffer = LegacyBuffer{"frame", RegionHolding("pixels")};
+  wirra::Message message = Write(carrier);
+  ASSERT_TRUE(Check(message));
+  ASSERT_EQ(message.handles().size(), 1u);
+  // The writer's traits duplicated the region; the value keeps its own.
+  EXPECT_TRUE(carrier.buffer->region.IsValid());
+  const auto* handles = Record(message)->buffer.Get()->handles.Get();
+  ASSERT_NE(handles, nullptr);
+  ASSERT_EQ(handles->size(), 1u);
+  EXPECT_EQ(handles->at(0).value, 0u);
+
+  Carrier read;
+  ASSERT_TRUE(Read(message, &read));
+  ASSERT_TRUE(read.buffer.has_value());
+  EXPECT_EQ(read.buffer->label, "frame");
+  ASSERT_TRUE(read.buffer->region.IsValid());
+  EXPECT_EQ(Text(read.buffer->region, 6), "pixels");
+  EXPECT_EQ(read.buffer->region.GetGUID(), carrier.buffer->region.GetGUID());
+  EXPECT_FALSE(message.handles()[0].is_valid());
+  // The handle was taken: the attachments cannot be restored twice.
+  Carrier again;
+  EXPECT_FALSE(Read(message, &again));
+
+  // A region that does not arrive (the list shorter than the pickle says).
+  carrier.buffer = LegacyBuffer{"frame", RegionHolding("x")};
+  message = Write(carrier);
+  auto* list = Record(message)->buffer.Get()->handles.Get();
+  const wi::ArrayHeader none{8, 0};
+  memcpy(static_cast<void*>(list), &none, sizeof(none));
+  EXPECT_FALSE(Read(message, &again));
+}
+
+class LegacyImpl : public Legacy {
+ public:
+  void Echo(const LegacyPoint& point, EchoCallback callback) override {
+    ++calls;
+    std::move(callback).Run(LegacyPoint{point.y, point.x});
+  }
+  void Keep(LegacyBuffer buffer, const std::optional<LegacyPoint>& where) override {
+    ++calls;
+    kept = std::move(buffer);
+    kept_where = where;
+  }
+  int calls = 0;
+  std::optional<LegacyBuffer> kept;
+  std::optional<LegacyPoint> kept_where;
+};
+
+class CapturingReceiver : public wirra::MessageReceiverWithResponder {
+ public:
+  bool Accept(wirra::Message* message) override {
+    messages.push_back(std::move(*message));
+    return true;
+  }
+  bool AcceptWithResponder(wirra::Message* message,
+                           std::unique_ptr<wirra::MessageReceiver> responder) override {
+    messages.push_back(std::move(*message));
+    return true;
+  }
+  std::vector<wirra::Message> messages;
+};
+
+TEST(WirramNativeStructTest, InterfaceCarriesNativeValuesAndAttachments) {
+  base::test::TaskEnvironment task_environment{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  LegacyImpl impl;
+  wirra::Remote<Legacy> remote;
+  wirra::Receiver<Legacy> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+
+  std::optional<LegacyPoint> reply;
+  remote->Echo(LegacyPoint{1, 2}, base::BindOnce([](std::optional<LegacyPoint>* out,
+                                                    const LegacyPoint& p) { *out = p; },
+                                                 &reply));
+  remote->Keep(LegacyBuffer{"kept", RegionHolding("shared")}, std::nullopt);
+  task_environment.RunUntilIdle();
+  EXPECT_EQ(reply, (LegacyPoint{2, 1}));
+  ASSERT_TRUE(impl.kept.has_value());
+  EXPECT_EQ(impl.kept->label, "kept");
+  EXPECT_EQ(Text(impl.kept->region, 6), "shared");
+  EXPECT_FALSE(impl.kept_where.has_value());
+}
+
+TEST(WirramNativeStructTest, RequestWithRefusedNativeValueIsReportedWith17) {
+  base::test::TaskEnvironment task_environment{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  CapturingReceiver capture;
+  LegacyProxy proxy(&capture);
+  proxy.Echo(LegacyPoint{1, 2}, base::BindOnce([](const LegacyPoint&) {}));
+  ASSERT_EQ(capture.messages.size(), 1u);
+  wirra::Message& request = capture.messages[0];
+  // The params record holds the pointer at 8; its target's bytes say y = -1.
+  auto* params = reinterpret_cast<internal::Legacy_Echo_Params_Data*>(request.mutable_payload());
+  int32_t negative = -1;
+  memcpy(params->point.Get()->data.Get()->storage() + 4, &negative, 4);
+
+  LegacyImpl impl;
+  wirra::test::ScopedValidationReportCapture reports;
+  EXPECT_FALSE(LegacyStubDispatch::AcceptWithResponder(&impl, &request, nullptr));
+  EXPECT_EQ(impl.calls, 0);
+  ASSERT_EQ(reports.reports().size(), 1u);
+  const wi::ValidationReport report = reports.reports()[0];
+  EXPECT_EQ(report.code, wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  EXPECT_EQ(report.interface_name, "wirram_test.native.Legacy");
+  EXPECT_EQ(report.method_ordinal, 0u);
+  EXPECT_FALSE(report.is_response);
+}
+
+}  // namespace
+}  // namespace wirram_test::native
