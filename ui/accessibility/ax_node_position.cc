@@ -1073,24 +1073,28 @@ AX_INSTANCE AX_POSITION::CreatePreviousLeafTextPosition(const AbortMovePredicate
 
 AX_POSITION_TEMPLATE
 AX_INSTANCE AX_POSITION::CreateNextPositionAtAnchorWithText() const {
-  const AbortMovePredicate abort = base::BindRepeating(&AbortMoveAtRootBoundary);
-  AXPositionInstance position = AsLeafTextPosition()->CreateNextLeafTextPosition(abort);
-  while (!position->IsNullPosition() &&
-         (position->IsIgnored() || position->MaxTextOffset() == 0)) {
-    position = position->CreateNextLeafTextPosition(abort);
-  }
-  return position;
+  return CreateAdjacentPositionAtAnchorWithText(MoveDirection::kForward);
 }
 
 AX_POSITION_TEMPLATE
 AX_INSTANCE AX_POSITION::CreatePreviousPositionAtAnchorWithText() const {
+  return CreateAdjacentPositionAtAnchorWithText(MoveDirection::kBackward);
+}
+
+AX_POSITION_TEMPLATE
+AX_INSTANCE AX_POSITION::CreateAdjacentPositionAtAnchorWithText(
+    MoveDirection move_direction) const {
   const AbortMovePredicate abort = base::BindRepeating(&AbortMoveAtRootBoundary);
-  AXPositionInstance position = AsLeafTextPosition()->CreatePreviousLeafTextPosition(abort);
-  while (!position->IsNullPosition() &&
-         (position->IsIgnored() || position->MaxTextOffset() == 0)) {
-    position = position->CreatePreviousLeafTextPosition(abort);
-  }
-  return position->CreatePositionAtEndOfAnchor();
+  const bool forward = move_direction == MoveDirection::kForward;
+  AXPositionInstance position = AsLeafTextPosition();
+  do {
+    position = forward ? position->CreateNextLeafTextPosition(abort)
+                       : position->CreatePreviousLeafTextPosition(abort);
+  } while (!position->IsNullPosition() &&
+           (position->IsIgnored() || position->MaxTextOffset() == 0));
+  // Lands next to the text that was passed over: the start of a following
+  // leaf, the end of a preceding one.
+  return forward ? std::move(position) : position->CreatePositionAtEndOfAnchor();
 }
 
 AX_POSITION_TEMPLATE
@@ -1341,48 +1345,44 @@ std::unique_ptr<base::i18n::BreakIterator> AX_POSITION::GetGraphemeIterator() co
 
 AX_POSITION_TEMPLATE
 AX_INSTANCE AX_POSITION::AsLeafTextPositionBeforeCharacter() const {
-  if (IsNullPosition())
-    return Clone();
-  AXPositionInstance leaf = AsLeafTextPosition();
-  if (leaf->IsFollowedByGeneratedNewline())
-    return leaf;
-  AXPositionInstance text = AsTextPosition();
-  text->affinity_ = TextAffinity::kDownstream;
-  text = text->AsLeafTextPosition();
-  if (text->IsIgnored() || text->AtEndOfAnchor())
-    return text->CreateNextPositionAtAnchorWithText();
-  if (text->text_offset_ < 0 || text->text_offset_ > text->MaxTextOffset())
-    return CreateNullPosition();
-  std::unique_ptr<base::i18n::BreakIterator> iterator = text->GetGraphemeIterator();
-  const std::u16string content = text->GetText();
-  while (!text->AtStartOfAnchor() &&
-         !(gfx::IsValidCodePointIndex(content, static_cast<size_t>(text->text_offset_)) &&
-           (!iterator || iterator->IsGraphemeBoundary(static_cast<size_t>(text->text_offset_))))) {
-    --text->text_offset_;
-  }
-  return text;
+  return AsLeafTextPositionNextToCharacter(/*after_character=*/false);
 }
 
 AX_POSITION_TEMPLATE
 AX_INSTANCE AX_POSITION::AsLeafTextPositionAfterCharacter() const {
+  return AsLeafTextPositionNextToCharacter(/*after_character=*/true);
+}
+
+AX_POSITION_TEMPLATE
+AX_INSTANCE AX_POSITION::AsLeafTextPositionNextToCharacter(bool after_character) const {
   if (IsNullPosition())
     return Clone();
   AXPositionInstance leaf = AsLeafTextPosition();
-  if (leaf->IsPrecededByGeneratedNewline())
+  if (after_character ? leaf->IsPrecededByGeneratedNewline()
+                      : leaf->IsFollowedByGeneratedNewline()) {
     return leaf;
+  }
+  const auto at_edge = [](const AXPositionInstance& position, bool end) {
+    return end ? position->AtEndOfAnchor() : position->AtStartOfAnchor();
+  };
+  const MoveDirection towards_character =
+      after_character ? MoveDirection::kBackward : MoveDirection::kForward;
   AXPositionInstance text = AsTextPosition();
-  text->affinity_ = TextAffinity::kUpstream;
+  text->affinity_ = after_character ? TextAffinity::kUpstream : TextAffinity::kDownstream;
   text = text->AsLeafTextPosition();
-  if (text->IsIgnored() || text->AtStartOfAnchor())
-    return text->CreatePreviousPositionAtAnchorWithText();
+  // No character on that side of this leaf: the adjacent leaf with text.
+  if (text->IsIgnored() || at_edge(text, /*end=*/!after_character))
+    return text->CreateAdjacentPositionAtAnchorWithText(towards_character);
   if (text->text_offset_ < 0 || text->text_offset_ > text->MaxTextOffset())
     return CreateNullPosition();
+  // Snaps away from the character, onto the nearest grapheme boundary.
   std::unique_ptr<base::i18n::BreakIterator> iterator = text->GetGraphemeIterator();
   const std::u16string content = text->GetText();
-  while (!text->AtEndOfAnchor() &&
+  const int step = after_character ? 1 : -1;
+  while (!at_edge(text, /*end=*/after_character) &&
          !(gfx::IsValidCodePointIndex(content, static_cast<size_t>(text->text_offset_)) &&
            (!iterator || iterator->IsGraphemeBoundary(static_cast<size_t>(text->text_offset_))))) {
-    ++text->text_offset_;
+    text->text_offset_ += step;
   }
   text->affinity_ = TextAffinity::kDownstream;
   return text;
@@ -1759,25 +1759,35 @@ bool AX_POSITION::AbortMoveAtParagraphBoundary(TextBoundary boundary, const AXPo
 }
 
 AX_POSITION_TEMPLATE
-bool AX_POSITION::AtStartOfParagraph() const {
+bool AX_POSITION::AtLeafEdgeWhereMoveAborts(MoveDirection move_direction,
+                                            const AbortMovePredicate& abort) const {
   AXPositionInstance text = AsLeafTextPosition();
-  if (!text->IsTextPosition() || !text->AtStartOfAnchor())
+  if (!text->IsTextPosition())
     return false;
-  return text
-      ->CreatePreviousLeafTextPosition(
-          base::BindRepeating(&AbortMoveAtParagraphBoundary, TextBoundary::kParagraphStart))
-      ->IsNullPosition();
+  switch (move_direction) {
+    case MoveDirection::kForward:
+      return text->AtEndOfAnchor() && text->CreateNextLeafTextPosition(abort)->IsNullPosition();
+    case MoveDirection::kBackward:
+      return text->AtStartOfAnchor() &&
+             text->CreatePreviousLeafTextPosition(abort)->IsNullPosition();
+    case MoveDirection::kNone:
+      break;
+  }
+  return false;
+}
+
+AX_POSITION_TEMPLATE
+bool AX_POSITION::AtStartOfParagraph() const {
+  return AtLeafEdgeWhereMoveAborts(
+      MoveDirection::kBackward,
+      base::BindRepeating(&AbortMoveAtParagraphBoundary, TextBoundary::kParagraphStart));
 }
 
 AX_POSITION_TEMPLATE
 bool AX_POSITION::AtEndOfParagraph() const {
-  AXPositionInstance text = AsLeafTextPosition();
-  if (!text->IsTextPosition() || !text->AtEndOfAnchor())
-    return false;
-  return text
-      ->CreateNextLeafTextPosition(
-          base::BindRepeating(&AbortMoveAtParagraphBoundary, TextBoundary::kParagraphEnd))
-      ->IsNullPosition();
+  return AtLeafEdgeWhereMoveAborts(
+      MoveDirection::kForward,
+      base::BindRepeating(&AbortMoveAtParagraphBoundary, TextBoundary::kParagraphEnd));
 }
 
 AX_POSITION_TEMPLATE
@@ -1802,20 +1812,14 @@ bool AX_POSITION::AbortMoveAtPageBoundary(const AXPosition& move_from, const AXP
 
 AX_POSITION_TEMPLATE
 bool AX_POSITION::AtStartOfPage() const {
-  AXPositionInstance text = AsLeafTextPosition();
-  if (!text->IsTextPosition() || !text->AtStartOfAnchor())
-    return false;
-  return text->CreatePreviousLeafTextPosition(base::BindRepeating(&AbortMoveAtPageBoundary))
-      ->IsNullPosition();
+  return AtLeafEdgeWhereMoveAborts(MoveDirection::kBackward,
+                                   base::BindRepeating(&AbortMoveAtPageBoundary));
 }
 
 AX_POSITION_TEMPLATE
 bool AX_POSITION::AtEndOfPage() const {
-  AXPositionInstance text = AsLeafTextPosition();
-  if (!text->IsTextPosition() || !text->AtEndOfAnchor())
-    return false;
-  return text->CreateNextLeafTextPosition(base::BindRepeating(&AbortMoveAtPageBoundary))
-      ->IsNullPosition();
+  return AtLeafEdgeWhereMoveAborts(MoveDirection::kForward,
+                                   base::BindRepeating(&AbortMoveAtPageBoundary));
 }
 
 AX_POSITION_TEMPLATE
@@ -2072,73 +2076,8 @@ AX_INSTANCE AX_POSITION::CreateBoundaryStartPosition(AXMovementOptions options,
                                                      BoundaryConditionPredicate at_start_condition,
                                                      BoundaryConditionPredicate,
                                                      BoundaryTextOffsetsFunc get_offsets) const {
-  const AbortMovePredicate abort = base::BindRepeating(&AbortMoveAtRootBoundary);
-  AXPositionInstance text =
-      AtEndOfAnchor() ? AsLeafTextPosition() : AsLeafTextPositionBeforeCharacter();
-  if (text->IsNullPosition())
-    return text;
-  if (options.boundary_detection == AXBoundaryDetection::kDontCheckInitialPosition) {
-    text = text->CreateAdjacentLeafTextPosition(move_direction);
-    if (text->IsNullPosition()) {
-      return options.boundary_behavior == AXBoundaryBehavior::kCrossBoundary
-                 ? CreateNullPosition()
-                 : Clone();
-    }
-  }
-  bool found = at_start_condition.Run(text);
-  if (!found) {
-    text = text->CreatePositionAtNextOffsetBoundary(move_direction, get_offsets);
-    found = at_start_condition.Run(text);
-  }
-  if (!found && move_direction == MoveDirection::kNone)
-    return CreateNullPosition();
-  // Each round moves to the start of the leaf or on to another leaf, so the
-  // loop ends at the edge of the content.
-  while (!found) {
-    AXPositionInstance candidate;
-    if (move_direction == MoveDirection::kBackward) {
-      if (!text->AtStartOfAnchor()) {
-        text = text->CreatePositionAtStartOfAnchor();
-        found = at_start_condition.Run(text);
-        continue;
-      }
-      candidate = text->CreatePreviousLeafTextPosition(abort);
-    } else {
-      candidate = text->CreateNextLeafTextPosition(abort);
-    }
-    if (candidate->IsNullPosition()) {
-      switch (options.boundary_behavior) {
-        case AXBoundaryBehavior::kStopAtLastAnchorBoundary:
-          text = move_direction == MoveDirection::kForward ? text->CreatePositionAtEndOfAnchor()
-                                                           : text->CreatePositionAtStartOfAnchor();
-          found = true;
-          continue;
-        case AXBoundaryBehavior::kStopAtAnchorBoundary:
-          return ClampToAnchorEdge(move_direction);
-        case AXBoundaryBehavior::kCrossBoundary:
-          return CreateNullPosition();
-      }
-    }
-    text = candidate->CreatePositionAtFirstOffsetBoundary(move_direction, get_offsets);
-    found = at_start_condition.Run(text);
-  }
-
-  AXNodeType* common = text->LowestCommonAnchor(*this);
-  if (common && common == GetAnchor()) {
-    text = text->CreateAncestorPosition(common, move_direction);
-  } else if (options.boundary_behavior == AXBoundaryBehavior::kStopAtAnchorBoundary) {
-    return ClampToAnchorEdge(move_direction);
-  }
-  text->affinity_ = TextAffinity::kDownstream;
-  if (IsTreePosition())
-    text = text->AsTreePosition();
-  AXPositionInstance result =
-      text->AsUnignoredPosition(AXPositionAdjustmentBehavior::kMoveForward);
-  if (result->IsNullPosition() &&
-      options.boundary_behavior == AXBoundaryBehavior::kStopAtLastAnchorBoundary) {
-    result = text->AsUnignoredPosition(AXPositionAdjustmentBehavior::kMoveBackward);
-  }
-  return result;
+  return CreateBoundaryPosition(options, move_direction, at_start_condition, get_offsets,
+                                /*end_edge=*/false);
 }
 
 AX_POSITION_TEMPLATE
@@ -2147,9 +2086,34 @@ AX_INSTANCE AX_POSITION::CreateBoundaryEndPosition(AXMovementOptions options,
                                                    BoundaryConditionPredicate,
                                                    BoundaryConditionPredicate at_end_condition,
                                                    BoundaryTextOffsetsFunc get_offsets) const {
+  return CreateBoundaryPosition(options, move_direction, at_end_condition, get_offsets,
+                                /*end_edge=*/true);
+}
+
+AX_POSITION_TEMPLATE
+AX_INSTANCE AX_POSITION::CreateBoundaryPosition(AXMovementOptions options,
+                                                MoveDirection move_direction,
+                                                const BoundaryConditionPredicate& at_boundary,
+                                                const BoundaryTextOffsetsFunc& get_offsets,
+                                                bool end_edge) const {
+  const auto at_edge = [end_edge](const AXPositionInstance& position) {
+    return end_edge ? position->AtEndOfAnchor() : position->AtStartOfAnchor();
+  };
+  const auto to_edge = [end_edge](const AXPositionInstance& position) {
+    return end_edge ? position->CreatePositionAtEndOfAnchor()
+                    : position->CreatePositionAtStartOfAnchor();
+  };
+  // A boundary sits on this edge of a leaf, so only a move towards it can stop
+  // there before leaving the leaf.
+  const MoveDirection edge_direction =
+      end_edge ? MoveDirection::kForward : MoveDirection::kBackward;
+
   const AbortMovePredicate abort = base::BindRepeating(&AbortMoveAtRootBoundary);
-  AXPositionInstance text =
-      AtStartOfAnchor() ? AsLeafTextPosition() : AsLeafTextPositionAfterCharacter();
+  AXPositionInstance text;
+  if (end_edge)
+    text = AtStartOfAnchor() ? AsLeafTextPosition() : AsLeafTextPositionAfterCharacter();
+  else
+    text = AtEndOfAnchor() ? AsLeafTextPosition() : AsLeafTextPositionBeforeCharacter();
   if (text->IsNullPosition())
     return text;
   if (options.boundary_detection == AXBoundaryDetection::kDontCheckInitialPosition) {
@@ -2160,25 +2124,28 @@ AX_INSTANCE AX_POSITION::CreateBoundaryEndPosition(AXMovementOptions options,
                  : Clone();
     }
   }
-  bool found = at_end_condition.Run(text);
+  bool found = at_boundary.Run(text);
   if (!found) {
     text = text->CreatePositionAtNextOffsetBoundary(move_direction, get_offsets);
-    found = at_end_condition.Run(text);
+    found = at_boundary.Run(text);
   }
   if (!found && move_direction == MoveDirection::kNone)
     return CreateNullPosition();
-  // As for starts: every round reaches the end of the leaf or another leaf.
+  // Each round moves to the boundary's edge of the leaf or on to another leaf,
+  // so the loop ends at the edge of the content.
   while (!found) {
+    if (move_direction == edge_direction && !at_edge(text)) {
+      text = to_edge(text);
+      found = at_boundary.Run(text);
+      continue;
+    }
     AXPositionInstance candidate;
     if (move_direction == MoveDirection::kForward) {
-      if (!text->AtEndOfAnchor()) {
-        text = text->CreatePositionAtEndOfAnchor();
-        found = at_end_condition.Run(text);
-        continue;
-      }
       candidate = text->CreateNextLeafTextPosition(abort);
     } else {
-      candidate = text->CreatePreviousLeafTextPosition(abort)->CreatePositionAtEndOfAnchor();
+      candidate = text->CreatePreviousLeafTextPosition(abort);
+      if (end_edge)
+        candidate = candidate->CreatePositionAtEndOfAnchor();
     }
     if (candidate->IsNullPosition()) {
       switch (options.boundary_behavior) {
@@ -2194,7 +2161,7 @@ AX_INSTANCE AX_POSITION::CreateBoundaryEndPosition(AXMovementOptions options,
       }
     }
     text = candidate->CreatePositionAtFirstOffsetBoundary(move_direction, get_offsets);
-    found = at_end_condition.Run(text);
+    found = at_boundary.Run(text);
   }
 
   AXNodeType* common = text->LowestCommonAnchor(*this);
@@ -2203,7 +2170,10 @@ AX_INSTANCE AX_POSITION::CreateBoundaryEndPosition(AXMovementOptions options,
   } else if (options.boundary_behavior == AXBoundaryBehavior::kStopAtAnchorBoundary) {
     return ClampToAnchorEdge(move_direction);
   }
-  if (text->affinity_ == TextAffinity::kUpstream) {
+  if (!end_edge) {
+    text->affinity_ = TextAffinity::kDownstream;
+  } else if (text->affinity_ == TextAffinity::kUpstream) {
+    // An end keeps its upstream affinity only where it ends a wrapped line.
     AXPositionInstance downstream = text->CloneWithDownstreamAffinity();
     if (downstream->AtStartOfAnchor() || downstream->AtEndOfAnchor() ||
         !downstream->AtStartOfLine()) {
@@ -2212,11 +2182,15 @@ AX_INSTANCE AX_POSITION::CreateBoundaryEndPosition(AXMovementOptions options,
   }
   if (IsTreePosition())
     text = text->AsTreePosition();
-  AXPositionInstance result =
-      text->AsUnignoredPosition(AXPositionAdjustmentBehavior::kMoveBackward);
+  // Unignored towards the inside of the unit first, outwards as a last resort.
+  const AXPositionAdjustmentBehavior inwards = end_edge
+                                                   ? AXPositionAdjustmentBehavior::kMoveBackward
+                                                   : AXPositionAdjustmentBehavior::kMoveForward;
+  AXPositionInstance result = text->AsUnignoredPosition(inwards);
   if (result->IsNullPosition() &&
       options.boundary_behavior == AXBoundaryBehavior::kStopAtLastAnchorBoundary) {
-    result = text->AsUnignoredPosition(AXPositionAdjustmentBehavior::kMoveForward);
+    result = text->AsUnignoredPosition(end_edge ? AXPositionAdjustmentBehavior::kMoveForward
+                                                : AXPositionAdjustmentBehavior::kMoveBackward);
   }
   return result;
 }

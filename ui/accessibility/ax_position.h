@@ -334,6 +334,13 @@ class AX_EXPORT AXPosition {
   AXPositionInstance CreatePreviousLeafTextPosition(
       const AbortMovePredicate& abort_predicate) const;
   AXPositionInstance CreateAdjacentLeafTextPosition(ax::wirram::MoveDirection direction) const;
+  // AsLeafTextPositionAfterCharacter when `after_character`, else
+  // AsLeafTextPositionBeforeCharacter.
+  AXPositionInstance AsLeafTextPositionNextToCharacter(bool after_character) const;
+  // Next (kForward) or previous (kBackward) leaf that has text and is not
+  // ignored: at its start going forward, at its end going backward.
+  AXPositionInstance CreateAdjacentPositionAtAnchorWithText(
+      ax::wirram::MoveDirection move_direction) const;
   AXPositionInstance CreateAXTreeRootAncestorPosition(
       ax::wirram::MoveDirection move_direction) const;
   AXPositionInstance CreateRootAncestorPosition(ax::wirram::MoveDirection move_direction) const;
@@ -346,7 +353,18 @@ class AX_EXPORT AXPosition {
   // Start (end) of this anchor made unignored: the clamped result of a move
   // that stops at the anchor's edge.
   AXPositionInstance ClampToAnchorEdge(ax::wirram::MoveDirection move_direction) const;
+  // The walk behind CreateBoundaryStartPosition (`end_edge` false) and
+  // CreateBoundaryEndPosition (true): the unit's boundary lies on that edge.
+  AXPositionInstance CreateBoundaryPosition(AXMovementOptions options,
+                                            ax::wirram::MoveDirection move_direction,
+                                            const BoundaryConditionPredicate& at_boundary,
+                                            const BoundaryTextOffsetsFunc& get_offsets,
+                                            bool end_edge) const;
   bool AtEndOfTextSpan() const;
+  // At the end (kForward) or start (kBackward) of a leaf text position from
+  // which `abort` stops every move on to a further leaf that way.
+  bool AtLeafEdgeWhereMoveAborts(ax::wirram::MoveDirection move_direction,
+                                 const AbortMovePredicate& abort) const;
 
   static bool DefaultAbortMovePredicate(const AXPosition& move_from, const AXPosition& move_to,
                                         AXMoveType type, AXMoveDirection direction);
