@@ -67,14 +67,8 @@ std::unique_ptr<AggregatedRenderPass> AggregatedRenderPass::Copy(
 
 std::unique_ptr<AggregatedRenderPass> AggregatedRenderPass::DeepCopy() const {
   auto copy = Copy(id);
-  copy->CopyQuadsAndStatesFrom(*this, [&copy](const DrawQuad& quad, const SharedQuadState* state) {
-    copy->quad_list.AppendCopyOf(quad, state);
-  });
+  copy->CopyQuadsAndStatesFrom(*this);
   return copy;
-}
-
-SharedQuadState* AggregatedRenderPass::CopyAndAppendSharedQuadState(const SharedQuadState* state) {
-  return shared_quad_state_list.AllocateAndCopyFrom(state);
 }
 
 DrawQuad* AggregatedRenderPass::CopyFromAndAppendDrawQuad(const DrawQuad* quad) {

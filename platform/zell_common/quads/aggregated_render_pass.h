@@ -69,8 +69,6 @@ class AggregatedRenderPass : public RenderPassInternal {
     return quad_list.AllocateAndConstruct<T>();
   }
 
-  // Appends a copy of |state|.
-  SharedQuadState* CopyAndAppendSharedQuadState(const SharedQuadState* state);
   // Appends a copy of |quad| (of its class) pointing at the pass's last
   // shared quad state, which must exist. CHECKs that |quad| is not a
   // compositor render pass quad: those are copied by

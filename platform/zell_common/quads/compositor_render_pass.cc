@@ -84,14 +84,8 @@ std::unique_ptr<CompositorRenderPass> CompositorRenderPass::Copy(
 
 std::unique_ptr<CompositorRenderPass> CompositorRenderPass::DeepCopy() const {
   auto copy = Copy(id);
-  copy->CopyQuadsAndStatesFrom(*this, [&copy](const DrawQuad& quad, const SharedQuadState* state) {
-    copy->quad_list.AppendCopyOf(quad, state);
-  });
+  copy->CopyQuadsAndStatesFrom(*this);
   return copy;
-}
-
-SharedQuadState* CompositorRenderPass::CopyAndAppendSharedQuadState(const SharedQuadState* state) {
-  return shared_quad_state_list.AllocateAndCopyFrom(state);
 }
 
 DrawQuad* CompositorRenderPass::CopyFromAndAppendDrawQuad(const DrawQuad* quad) {

@@ -70,8 +70,6 @@ class CompositorRenderPass : public RenderPassInternal {
     return quad_list.AllocateAndConstruct<T>();
   }
 
-  // Appends a copy of |state|.
-  SharedQuadState* CopyAndAppendSharedQuadState(const SharedQuadState* state);
   // Appends a copy of |quad| (of its class) pointing at the pass's last
   // shared quad state, which must exist.
   DrawQuad* CopyFromAndAppendDrawQuad(const DrawQuad* quad);

@@ -1,5 +1,7 @@
 #include "zell_common/quads/render_pass_internal.h"
 
+#include <unordered_map>
+
 #include "base/check.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 
@@ -14,6 +16,10 @@ RenderPassInternal::~RenderPassInternal() = default;
 
 SharedQuadState* RenderPassInternal::CreateAndAppendSharedQuadState() {
   return shared_quad_state_list.AllocateAndConstruct<SharedQuadState>();
+}
+
+SharedQuadState* RenderPassInternal::CopyAndAppendSharedQuadState(const SharedQuadState* state) {
+  return shared_quad_state_list.AllocateAndCopyFrom(state);
 }
 
 QuadList::Iterator RenderPassInternal::ReplaceExistingQuadWithSolidColor(QuadList::Iterator at,
@@ -47,6 +53,22 @@ void RenderPassInternal::CopyAllFieldsButQuadsFrom(const RenderPassInternal& sou
   cache_render_pass = source.cache_render_pass;
   has_damage_from_contributing_content = source.has_damage_from_contributing_content;
   generate_mipmap = source.generate_mipmap;
+}
+
+void RenderPassInternal::CopyQuadsAndStatesFrom(const RenderPassInternal& source) {
+  CHECK(quad_list.empty());
+  CHECK(shared_quad_state_list.empty());
+  // States are copied in list order, so a state no quad uses is kept too and
+  // the state order survives.
+  std::unordered_map<const SharedQuadState*, const SharedQuadState*> copies;
+  copies.reserve(source.shared_quad_state_list.size());
+  for (const SharedQuadState* state : source.shared_quad_state_list)
+    copies.emplace(state, shared_quad_state_list.AllocateAndCopyFrom(state));
+  for (const DrawQuad* quad : source.quad_list) {
+    auto copy = copies.find(quad->shared_quad_state);
+    CHECK(copy != copies.end()) << "quad points at a shared quad state of another pass";
+    quad_list.AppendCopyOf(*quad, copy->second);
+  }
 }
 
 }  // namespace zell

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "gfx/geometry/rect.h"
@@ -34,6 +33,8 @@ class RenderPassInternal {
 
   // Appends a default shared quad state; returns it.
   SharedQuadState* CreateAndAppendSharedQuadState();
+  // Appends a copy of |state|.
+  SharedQuadState* CopyAndAppendSharedQuadState(const SharedQuadState* state);
 
   // Replaces the quad at |at| by a solid colour quad of |color| over the
   // same rect and visible rect, without blending of its own and with
@@ -81,33 +82,13 @@ class RenderPassInternal {
 
   // Copies every shared quad state and quad of |source| into this pass (which
   // holds none yet), the copies pointing at the copied states in the same
-  // pattern. |copy_quad| appends one quad copy given the source quad and the
-  // copied state.
-  template <typename CopyQuad>
-  void CopyQuadsAndStatesFrom(const RenderPassInternal& source, CopyQuad copy_quad);
+  // pattern.
+  void CopyQuadsAndStatesFrom(const RenderPassInternal& source);
 
   // Copies the fields of this class but the copy requests, the quads and the
   // shared quad states.
   void CopyAllFieldsButQuadsFrom(const RenderPassInternal& source);
 };
-
-template <typename CopyQuad>
-void RenderPassInternal::CopyQuadsAndStatesFrom(const RenderPassInternal& source,
-                                                CopyQuad copy_quad) {
-  CHECK(quad_list.empty());
-  CHECK(shared_quad_state_list.empty());
-  // States are copied in list order, so a state no quad uses is kept too and
-  // the state order survives.
-  std::unordered_map<const SharedQuadState*, const SharedQuadState*> copies;
-  copies.reserve(source.shared_quad_state_list.size());
-  for (const SharedQuadState* state : source.shared_quad_state_list)
-    copies.emplace(state, shared_quad_state_list.AllocateAndCopyFrom(state));
-  for (const DrawQuad* quad : source.quad_list) {
-    auto copy = copies.find(quad->shared_quad_state);
-    CHECK(copy != copies.end()) << "quad points at a shared quad state of another pass";
-    copy_quad(*quad, copy->second);
-  }
-}
 
 }  // namespace zell
 
