@@ -1285,17 +1285,25 @@ def field_write_lines(f, get, frag, data, indent="    ", q=""):
     return [indent + line for line in out]
 
 
+def _serializer_head(module, name, traits):
+    """Opens Serializer<DataView, UserType> of a record or union: the traits
+    and wire aliases and the null forwarders."""
+    ns = _namespace(module)
+    view = "::%s::%sDataView" % (ns, name)
+    out = ["template <typename UserType>",
+           "struct Serializer<%s, UserType> {" % view,
+           "  using Traits = %s<%s, UserType>;" % (traits, view),
+           "  using Data = ::%s::internal::%s_Data;" % (ns, name), ""]
+    return out + _nullable_forwarders("Traits")
+
+
 def record_serializer_decl(spec):
     """Writes any user type through StructTraits<DataView, UserType>."""
     st = spec.struct
     ns = _namespace(st.module)
     name = spec.name
     view = "::%s::%sDataView" % (ns, name)
-    out = ["template <typename UserType>",
-           "struct Serializer<%s, UserType> {" % view,
-           "  using Traits = StructTraits<%s, UserType>;" % view,
-           "  using Data = ::%s::internal::%s_Data;" % (ns, name), ""]
-    out += _nullable_forwarders("Traits")
+    out = _serializer_head(st.module, name, "StructTraits")
     out += ["",
             "  // Allocates the record, then writes the objects its fields point to",
             "  // in declaration order.",
@@ -1619,11 +1627,7 @@ def union_serializer_decl(spec):
     ns = _namespace(u.module)
     name = spec.name
     view = "::%s::%sDataView" % (ns, name)
-    out = ["template <typename UserType>",
-           "struct Serializer<%s, UserType> {" % view,
-           "  using Traits = UnionTraits<%s, UserType>;" % view,
-           "  using Data = ::%s::internal::%s_Data;" % (ns, name), ""]
-    out += _nullable_forwarders("Traits")
+    out = _serializer_head(u.module, name, "UnionTraits")
     out += ["",
             "  // |inlined|: |fragment| names the 16 bytes in place; otherwise they",
             "  // are allocated here.",
