@@ -41,7 +41,11 @@ endfunction()
 #               [TESTS ...] [TEST_DEPS ...]
 #               [BENCHMARKS ...] [BENCHMARK_DEPS ...]
 #               [FUZZERS ...] [FUZZER_DEPS ...]
-#               [EXPORT_MACRO_DEFINE <NAME>_IMPLEMENTATION])
+#               [EXPORT_DEFINE <NAME>_IMPLEMENTATION])
+#
+# EXPORT_DEFINE is the definition under which the library's export macro
+# (FOO_EXPORT) exports instead of importing; a core library that
+# add_deliverable() packages is compiled with it.
 function(add_component NAME)
   cmake_parse_arguments(ARG "STATIC;SHARED;OBJECT" "EXPORT_DEFINE"
     "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS;BENCHMARKS;BENCHMARK_DEPS;FUZZERS;FUZZER_DEPS;INCLUDES"
@@ -99,4 +103,34 @@ function(add_component NAME)
       endif()
     endif()
   endforeach()
+endfunction()
+
+# add_standin(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [TESTS ...] ...)
+#
+# A stand-in for an outside sibling library: like add_component(), but the
+# library is shared, as the library it replaces is, so it exists once per
+# process and its process-wide state (histograms, crash keys, features,
+# logging, trace and validation sinks) is one for every deliverable. Its
+# whole interface is public: it builds with default visibility, so every
+# declaration is exported without per-declaration macros (the deliverables
+# that use it keep hidden visibility and their own export macros). The
+# library is recorded in the global property NV_STANDIN_LIBRARIES for the
+# one-copy check.
+function(add_standin NAME)
+  add_component(${NAME} SHARED ${ARGN})
+  set_target_properties(${NAME} PROPERTIES
+    CXX_VISIBILITY_PRESET default
+    C_VISIBILITY_PRESET default
+    VISIBILITY_INLINES_HIDDEN OFF)
+  nv_no_undefined(${NAME})
+  set_property(GLOBAL APPEND PROPERTY NV_STANDIN_LIBRARIES ${NAME})
+endfunction()
+
+# nv_no_undefined(<target>): a shared library must resolve every symbol
+# from what it links. Not in sanitizer builds, where the runtime is linked
+# into executables only.
+function(nv_no_undefined NAME)
+  if(NOT APPLE AND NOT WIN32 AND NOT NV_SANITIZE AND NOT NV_FUZZ)
+    target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
+  endif()
 endfunction()

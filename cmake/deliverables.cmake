@@ -1,8 +1,10 @@
 # Deliverables: the shared libraries and programs that the system ships,
 # each assembled from internal static libraries ("cores") declared with
 # add_component(). The cores hold the code and are what unit tests, fuzz
-# targets and benchmarks link, so a test binary has exactly one copy of each
-# stand-in. A deliverable adds nothing but the packaging.
+# targets and benchmarks link. The stand-ins they use are shared libraries
+# (add_standin()), linked dynamically by the deliverable and by tests alike,
+# so no deliverable carries a copy of one. A deliverable adds nothing but
+# the packaging.
 #
 # add_deliverable(<name> SHARED|PROGRAM
 #                 CORE <core-target>...
@@ -65,11 +67,8 @@ function(add_deliverable NAME)
     target_link_libraries(${NAME} INTERFACE ${ARG_INTERFACE_DEPS})
     target_include_directories(${NAME} INTERFACE "${NV_SOURCE_ROOT}" "${NV_PLATFORM_DIR}")
     target_compile_definitions(${NAME} INTERFACE COMPONENT_BUILD)
-    # Sanitizer runtimes are linked into executables only, so a sanitized
-    # shared library has undefined runtime symbols by design.
-    if(NOT APPLE AND NOT WIN32 AND NOT NV_SANITIZE AND NOT NV_FUZZ)
-      target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
-    endif()
+    nv_no_undefined(${NAME})
+    set_property(GLOBAL APPEND PROPERTY NV_DELIVERABLE_LIBRARIES ${NAME})
   else()
     add_executable(${NAME} ${sources})
     target_compile_options(${NAME} PRIVATE ${NV_WARNING_FLAGS})

@@ -1,6 +1,7 @@
 # add_wirram_module(NAME <target> SOURCES <file.wirram>...
 #                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...]
-#                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>])
+#                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>]
+#                   [LIBRARY <shared library target>])
 #
 # Generates the C++ bindings of each .wirram file at build time into
 # ${NV_WIRRAM_GEN_DIR} (never into the source tree): for dir/foo.wirram,
@@ -23,6 +24,12 @@
 # library that links it (and so into the shared deliverable made of that
 # core), and the deliverable's consumers reach the code through it.
 #
+# LIBRARY puts the generated code into an existing shared library instead
+# (the IPC library's base module, which every deliverable shares): the
+# objects are compiled in <target>_objects and linked into that library,
+# and <target> is an interface target that links the library. The sources'
+# IMPORTS must then live in the same library or in what it links.
+#
 # A target's sources are generated in one run, so a module split over
 # several files may share one target.
 #
@@ -39,7 +46,7 @@ file(GLOB_RECURSE NV_WIRRAM_COMPILER_FILES CONFIGURE_DEPENDS
 list(APPEND NV_WIRRAM_COMPILER_FILES "${NV_WIRRAM_DRIVER}")
 
 function(add_wirram_module)
-  cmake_parse_arguments(ARG "" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE"
+  cmake_parse_arguments(ARG "" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE;LIBRARY"
                         "SOURCES;IMPORTS;TYPEMAPS" ${ARGN})
   if(NOT NV_SOURCE_ROOT)
     message(FATAL_ERROR "add_wirram_module needs NV_SOURCE_ROOT (the source root)")
@@ -139,18 +146,43 @@ function(add_wirram_module)
     COMMENT "Generating C++ bindings of ${rels_text}"
     VERBATIM)
 
-  if(ARG_EXPORT_DEFINE)
-    # Its objects go into the core library that links it.
-    add_library(${ARG_NAME} OBJECT ${generated})
+  set(include_dirs "${NV_WIRRAM_GEN_DIR}" "${NV_SOURCE_ROOT}" "${NV_PLATFORM_DIR}")
+  if(ARG_LIBRARY)
+    if(ARG_EXPORT_DEFINE)
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): LIBRARY and EXPORT_DEFINE exclude "
+                          "each other")
+    endif()
+    # Built like the stand-in library it goes into: default visibility.
+    set(objects ${ARG_NAME}_objects)
+    add_library(${objects} OBJECT ${generated})
+    set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET default
+                                                VISIBILITY_INLINES_HIDDEN OFF)
+    target_include_directories(${objects} PUBLIC ${include_dirs})
+    target_compile_options(${objects} PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${objects} PUBLIC platform_wirra platform_base)
+    foreach(imp IN LISTS ARG_IMPORTS)
+      if(TARGET ${imp}_objects)
+        # Same library: only the imported headers must be generated first.
+        add_dependencies(${objects} ${imp}_objects)
+      else()
+        target_link_libraries(${objects} PUBLIC ${imp})
+      endif()
+    endforeach()
+    target_link_libraries(${ARG_LIBRARY} PRIVATE ${objects})
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${include_dirs})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LIBRARY} ${ARG_IMPORTS})
   else()
-    add_library(${ARG_NAME} STATIC ${generated})
-  endif()
-  target_include_directories(${ARG_NAME} PUBLIC "${NV_WIRRAM_GEN_DIR}" "${NV_SOURCE_ROOT}"
-                                                "${NV_PLATFORM_DIR}")
-  target_compile_options(${ARG_NAME} PRIVATE ${NV_WARNING_FLAGS})
-  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
-  if(ARG_EXPORT_DEFINE)
-    target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_EXPORT_DEFINE})
+    if(ARG_EXPORT_DEFINE)
+      # Its objects go into the core library that links it.
+      add_library(${ARG_NAME} OBJECT ${generated})
+      target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_EXPORT_DEFINE})
+    else()
+      add_library(${ARG_NAME} STATIC ${generated})
+    endif()
+    target_include_directories(${ARG_NAME} PUBLIC ${include_dirs})
+    target_compile_options(${ARG_NAME} PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
   endif()
   set(all_files ${own_files} ${import_files})
   list(REMOVE_DUPLICATES all_files)

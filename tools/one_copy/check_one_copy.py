@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Checks that no loaded library carries a copy of a stand-in.
+
+Usage: check_one_copy.py --nm NM --standin LIB... [--other LIB...]
+
+Stand-ins are the shared libraries that replace outside libraries; the
+others are the deliverables (and anything else loaded beside them). Two
+rules, over every C++ symbol a library defines (its full symbol table,
+local symbols included):
+
+  1. A symbol that a stand-in defines strongly (out-of-line code or data)
+     is defined by no other library. A deliverable linked with a static copy
+     of a stand-in breaks this, even if the copy is hidden.
+  2. No writable data symbol (globals, function-local statics, class
+     statics) is defined by two libraries, whatever its owner: such state
+     would be split in two. Template and inline code and constants may be
+     duplicated; they hold no state. Names in anonymous namespaces are
+     distinct per source file and are not compared.
+
+Symbols of the C++ runtime and of outside Debian libraries (std, gnu_cxx,
+abseil) and compiler-made tables (vtables, typeinfo, guard variables) are
+outside the rules. Exits 1 with the offending symbols listed.
+"""
+
+import argparse
+import collections
+import subprocess
+import sys
+
+STRONG_TYPES = set("TDBR")
+WRITABLE_SECTIONS = (".data", ".bss", ".tdata", ".tbss")
+IGNORED_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx",
+                    "_ZN4absl", "_ZNK4absl", "_ZT", "_ZGV", "_ZZNSt", "_ZZNKSt")
+
+
+def defined_symbols(nm, path):
+    """Returns {symbol: (type letter, section)} of the C++ symbols `path`
+    defines, without those of anonymous namespaces (one per source file)."""
+    out = subprocess.run([nm, "--defined-only", "--format=sysv", path], check=True,
+                         capture_output=True, text=True).stdout
+    symbols = {}
+    for line in out.splitlines():
+        parts = [p.strip() for p in line.split("|")]
+        if len(parts) != 7:
+            continue
+        name, kind, section = parts[0], parts[2], parts[6]
+        if not name.startswith("_Z") or name.startswith(IGNORED_PREFIXES):
+            continue
+        if "12_GLOBAL__N_1" in name:
+            continue
+        symbols[name] = (kind, section)
+    if not symbols:
+        raise SystemExit(f"{path}: no C++ symbols read (stripped, or not a library?)")
+    return symbols
+
+
+def demangle(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), check=True,
+                             capture_output=True, text=True).stdout
+        return out.splitlines()
+    except (OSError, subprocess.CalledProcessError):
+        return names
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--nm", default="nm")
+    parser.add_argument("--standin", nargs="+", required=True)
+    parser.add_argument("--other", nargs="*", default=[])
+    args = parser.parse_args()
+
+    libs = list(dict.fromkeys(args.standin + args.other))
+    tables = {lib: defined_symbols(args.nm, lib) for lib in libs}
+
+    problems = []
+    for standin in args.standin:
+        strong = {s for s, (k, _) in tables[standin].items() if k in STRONG_TYPES}
+        for lib in libs:
+            if lib == standin:
+                continue
+            copied = sorted(strong & tables[lib].keys())
+            if copied:
+                problems.append((f"{lib} carries {len(copied)} symbols of {standin}", copied))
+
+    owners = collections.defaultdict(list)
+    for lib in libs:
+        for s, (_, section) in tables[lib].items():
+            if section.startswith(WRITABLE_SECTIONS) and not section.startswith(".data.rel.ro"):
+                owners[s].append(lib)
+    split = sorted(s for s, where in owners.items() if len(where) > 1)
+    if split:
+        problems.append(("state defined in more than one library", split))
+
+    for title, names in problems:
+        print(title + ":")
+        for name in demangle(names[:40]):
+            print("    " + name)
+        if len(names) > 40:
+            print(f"    ... and {len(names) - 40} more")
+    if problems:
+        return 1
+    print(f"one copy: {len(args.standin)} stand-ins, {len(args.other)} other libraries")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
