@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/check.h"
 #include "base/strings/string_util.h"
@@ -133,6 +136,42 @@ std::string EncodeBase64(std::string_view in) {
   return out;
 }
 
+// Folds repeated keys in one pass: each key keeps the position of its first
+// entry and takes the value of its last.
+template <typename Value>
+void MergeRepeatedKeys(std::vector<std::pair<std::string, Value>>& entries) {
+  // Up to this many entries, scanning the kept keys is cheaper than hashing;
+  // the scan stays bounded by a constant.
+  constexpr size_t kMaxEntriesToScan = 16;
+  const bool hashed = entries.size() > kMaxEntriesToScan;
+  // Index of each kept key. A kept entry is not moved again, so the views
+  // stay valid.
+  std::unordered_map<std::string_view, size_t> kept_index;
+  if (hashed)
+    kept_index.reserve(entries.size());
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    size_t found = 0;
+    if (hashed) {
+      auto it = kept_index.find(entries[i].first);
+      found = it != kept_index.end() ? it->second : kept;
+    } else {
+      while (found < kept && entries[found].first != entries[i].first)
+        ++found;
+    }
+    if (found < kept) {
+      entries[found].second = std::move(entries[i].second);
+      continue;
+    }
+    if (kept != i)
+      entries[kept] = std::move(entries[i]);
+    if (hashed)
+      kept_index.emplace(entries[kept].first, kept);
+    ++kept;
+  }
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+}
+
 // Recursive-descent parser over the remaining input.
 class Parser {
  public:
@@ -169,7 +208,7 @@ class Parser {
   }
 
   std::optional<Dictionary> ParseDictionaryBody() {
-    Dictionary dict;
+    std::vector<Dictionary::value_type> members;
     while (!input_.empty()) {
       std::optional<std::string> key = ParseKey();
       if (!key)
@@ -186,17 +225,17 @@ class Parser {
           return std::nullopt;
         member = ParameterizedMember(Item(true), std::move(*params));
       }
-      dict[*key] = std::move(member);
+      members.emplace_back(std::move(*key), std::move(member));
       SkipOws();
       if (input_.empty())
-        return dict;
+        break;
       if (!ConsumeChar(','))
         return std::nullopt;
       SkipOws();
       if (input_.empty())
         return std::nullopt;
     }
-    return dict;
+    return Dictionary(std::move(members));
   }
 
   std::optional<ParameterizedItem> ParseParameterizedItem() {
@@ -271,14 +310,9 @@ class Parser {
           return std::nullopt;
         value = std::move(*bare);
       }
-      auto it = params.begin();
-      while (it != params.end() && it->first != *key)
-        ++it;
-      if (it != params.end())
-        it->second = std::move(value);
-      else
-        params.emplace_back(std::move(*key), std::move(value));
+      params.emplace_back(std::move(*key), std::move(value));
     }
+    MergeRepeatedKeys(params);
     return params;
   }
 
@@ -637,9 +671,8 @@ ParameterizedMember::~ParameterizedMember() = default;
 
 Dictionary::Dictionary() = default;
 
-Dictionary::Dictionary(std::vector<value_type> members) {
-  for (auto& [key, value] : members)
-    (*this)[key] = std::move(value);
+Dictionary::Dictionary(std::vector<value_type> members) : members_(std::move(members)) {
+  MergeRepeatedKeys(members_);
 }
 
 Dictionary::Dictionary(const Dictionary&) = default;

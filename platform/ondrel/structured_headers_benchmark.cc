@@ -1,7 +1,9 @@
-// Parse and serialize costs of typical structured header values.
+// Parse and serialize costs of typical structured header values, and the
+// per-byte cost of parsing headers with many keys as their size grows.
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -46,5 +48,55 @@ void BM_ParseDictionary(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseDictionary);
+
+// "k0=0;p, k1=1;p, ..." with distinct keys, at least `bytes` long.
+std::string DictionaryWithManyKeys(size_t bytes) {
+  std::string text;
+  for (size_t i = 0; text.size() < bytes; ++i) {
+    if (i > 0)
+      text += ", ";
+    text += "k" + std::to_string(i) + "=" + std::to_string(i) + ";p";
+  }
+  return text;
+}
+
+// "tok;p0=0;p1=1;..." with distinct parameter keys, at least `bytes` long.
+std::string ItemWithManyParameters(size_t bytes) {
+  std::string text = "tok";
+  for (size_t i = 0; text.size() < bytes; ++i)
+    text += ";p" + std::to_string(i) + "=" + std::to_string(i);
+  return text;
+}
+
+// Reports bytes per second and, as `per_byte`, seconds per input byte: flat
+// across sizes when parsing is linear.
+void SetPerByteCounters(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["per_byte"] = benchmark::Counter(
+      static_cast<double>(bytes),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ParseDictionaryWithManyKeys(benchmark::State& state) {
+  const std::string text = DictionaryWithManyKeys(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::optional<sh::Dictionary> dict = sh::ParseDictionary(text);
+    CHECK(dict.has_value());
+    benchmark::DoNotOptimize(dict);
+  }
+  SetPerByteCounters(state, text.size());
+}
+BENCHMARK(BM_ParseDictionaryWithManyKeys)->RangeMultiplier(4)->Range(16 << 10, 1 << 20);
+
+void BM_ParseItemWithManyParameters(benchmark::State& state) {
+  const std::string text = ItemWithManyParameters(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::optional<sh::ParameterizedItem> item = sh::ParseItem(text);
+    CHECK(item.has_value());
+    benchmark::DoNotOptimize(item);
+  }
+  SetPerByteCounters(state, text.size());
+}
+BENCHMARK(BM_ParseItemWithManyParameters)->RangeMultiplier(4)->Range(16 << 10, 1 << 20);
 
 }  // namespace

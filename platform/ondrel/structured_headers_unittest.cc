@@ -409,6 +409,65 @@ TEST(StructuredHeadersParseTest, Dictionaries) {
 }
 
 // ---------------------------------------------------------------------------
+// Large headers: thousands of keys, every third one repeated later in
+// reverse order with a new value.
+
+constexpr int kManyKeys = 3000;
+
+bool IsRepeated(int i) {
+  return i % 3 == 0;
+}
+
+TEST(StructuredHeadersParseTest, ManyParametersKeepFirstPlaceAndLastValue) {
+  std::string text = "x";
+  for (int i = 0; i < kManyKeys; ++i)
+    text += ";p" + std::to_string(i) + "=" + std::to_string(i);
+  for (int i = kManyKeys - 1; i >= 0; --i) {
+    if (IsRepeated(i))
+      text += ";p" + std::to_string(i);
+  }
+  Parameters expected;
+  for (int i = 0; i < kManyKeys; ++i)
+    expected.emplace_back("p" + std::to_string(i), IsRepeated(i) ? Item(true) : Item(i));
+
+  EXPECT_EQ(ParseItem(text), PI(Tok("x"), expected));
+  EXPECT_EQ(ParseList(text + ", y"),
+            (List{Single(Tok("x"), expected), Single(Tok("y"))}));
+  EXPECT_EQ(ParseItem(text + ";P=1"), std::nullopt);
+}
+
+TEST(StructuredHeadersParseTest, ManyDictionaryKeysKeepFirstPlaceAndLastValue) {
+  std::string text;
+  std::vector<Dictionary::value_type> written;
+  auto add = [&](int i, std::string value, ParameterizedMember member) {
+    if (!text.empty())
+      text += ", ";
+    text += "k" + std::to_string(i) + "=" + value;
+    written.emplace_back("k" + std::to_string(i), std::move(member));
+  };
+  for (int i = 0; i < kManyKeys; ++i)
+    add(i, std::to_string(i) + ";a", Single(Item(i), {{"a", Item(true)}}));
+  for (int i = kManyKeys - 1; i >= 0; --i) {
+    if (IsRepeated(i))
+      add(i, "(t" + std::to_string(i) + ")", Inner({PI(Tok("t" + std::to_string(i)))}));
+  }
+  std::vector<Dictionary::value_type> expected;
+  for (int i = 0; i < kManyKeys; ++i) {
+    expected.emplace_back("k" + std::to_string(i),
+                          IsRepeated(i) ? Inner({PI(Tok("t" + std::to_string(i)))})
+                                        : Single(Item(i), {{"a", Item(true)}}));
+  }
+
+  std::optional<Dictionary> parsed = ParseDictionary(text);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(std::vector<Dictionary::value_type>(parsed->begin(), parsed->end()), expected);
+  // The constructor merges repeated keys the same way.
+  EXPECT_EQ(Dictionary(written), *parsed);
+  EXPECT_EQ(parsed->at("k2"), Single(Item(2), {{"a", Item(true)}}));
+  EXPECT_EQ(ParseDictionary(text + ", K=1"), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------
 // Serialization
 
 struct SerializeCase {

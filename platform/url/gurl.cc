@@ -63,6 +63,12 @@ bool IsWindowsDriveLetter(std::string_view s) {
   return s.size() == 2 && base::IsAsciiAlpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
+// A drive letter alone or before '/', '\', '?' or '#'.
+bool StartsWithWindowsDriveLetter(std::string_view s) {
+  return s.size() >= 2 && IsWindowsDriveLetter(s.substr(0, 2)) &&
+         (s.size() == 2 || s[2] == '/' || s[2] == '\\' || s[2] == '?' || s[2] == '#');
+}
+
 bool IsNormalizedWindowsDriveLetter(std::string_view s) {
   return s.size() == 2 && base::IsAsciiAlpha(s[0]) && s[1] == ':';
 }
@@ -559,12 +565,13 @@ GURL GURL::Resolve(std::string_view relative) const {
   if (const size_t scheme_length = SchemeLength(rel)) {
     const std::string scheme = base::ToLowerASCII(rel.substr(0, scheme_length));
     const std::string_view rest = rel.substr(scheme_length + 1);
-    const bool same_special = special && !SchemeIsFile() && scheme == scheme_piece();
+    const bool same_special = special && scheme == scheme_piece();
     auto slash = [](char c) { return c == '/' || c == '\\'; };
     if (!same_special || (rest.size() >= 2 && slash(rest[0]) && slash(rest[1])))
       return GURL(rel);
-    // "http:path" against an http base is relative to that base; what
-    // follows the scheme is not searched for a scheme again.
+    // "http:path" against an http base, or "file:path" against a file base,
+    // is relative to that base; what follows the scheme is not searched for
+    // a scheme again.
     rel = rest;
   }
 
@@ -587,6 +594,10 @@ GURL GURL::Resolve(std::string_view relative) const {
     text = std::string(spec.substr(0, scheme_.len + 1));
   } else if (is_slash(rel[0])) {
     text = std::string(spec.substr(0, path_.begin));
+  } else if (SchemeIsFile() && StartsWithWindowsDriveLetter(rel)) {
+    // A drive letter replaces the base's path (and, once parsed, its host).
+    text = std::string(spec.substr(0, path_.begin));
+    text.push_back('/');
   } else {
     std::string_view directory = path_piece();
     directory = directory.substr(0, directory.rfind('/') + 1);

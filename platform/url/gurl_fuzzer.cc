@@ -13,7 +13,7 @@
 // Parses arbitrary text as a URL and checks that canonical forms are fixed
 // points: the serialized form of a valid URL, the serialization of its origin and a
 // canonical host all parse back to themselves. The input is also used as a
-// relative reference against a fixed base and as a host.
+// relative reference against fixed https and file bases and as a host.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
@@ -36,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)network::IsUrlPotentiallyTrustworthy(url);
   }
 
-  static const GURL kBase("https://user@base.test:8443/a/b/c?q#r");
-  const GURL resolved = kBase.Resolve(input);
-  if (resolved.is_valid()) {
-    CHECK_EQ(GURL(resolved.spec()).spec(), resolved.spec());
+  static const GURL kBases[] = {GURL("https://user@base.test:8443/a/b/c?q#r"),
+                                GURL("file://host/C:/a/b?q#r")};
+  for (const GURL& base : kBases) {
+    const GURL resolved = base.Resolve(input);
+    if (resolved.is_valid()) {
+      CHECK_EQ(GURL(resolved.spec()).spec(), resolved.spec());
+    }
   }
 
   url::CanonHostInfo info;

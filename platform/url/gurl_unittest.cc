@@ -438,6 +438,37 @@ TEST(GURLTest, Resolve) {
       {"file:///C:/a/b", "c", "file:///C:/a/c"},
       {"file:///C:/a/b", "../../..", "file:///C:/"},
       {"file://server/a", "//other/b", "file://other/b"},
+      // Against a file base, "file:" without two slashes is relative and
+      // keeps the base's host; a reference starting with a drive letter
+      // replaces the path (the drive letter then clears the host).
+      {"file:///tmp/mock/path", "C|/foo/bar", "file:///C:/foo/bar"},
+      {"file:///tmp/mock/path", "C|\\foo\\bar", "file:///C:/foo/bar"},
+      {"file:///tmp/mock/path?q#r", "C|", "file:///C:"},
+      {"file:///tmp/mock/path", "C|?x", "file:///C:?x"},
+      {"file:///tmp/mock/path", "C|#f", "file:///C:#f"},
+      {"file://host/tmp/mock/path", "c|/foo", "file:///c:/foo"},
+      {"file://host/tmp/mock/path", "file:C:/foo", "file:///C:/foo"},
+      {"file://host/tmp/mock/path", "FILE:C|", "file:///C:"},
+      // Not a drive letter: a path segment.
+      {"file:///tmp/mock/path", "C|a", "file:///tmp/mock/C|a"},
+      {"file:///tmp/mock/path", "CD|/foo", "file:///tmp/mock/CD|/foo"},
+      // A scheme "c", whatever the base.
+      {"file:///tmp/mock/path", "C:/foo", "c:/foo"},
+      {"file://host/tmp/mock/path?q#r", "file:test", "file://host/tmp/mock/test"},
+      {"file://host/tmp/mock/path?q#r", "file:?x", "file://host/tmp/mock/path?x"},
+      {"file://host/tmp/mock/path?q#r", "file:#f", "file://host/tmp/mock/path?q#f"},
+      {"file://host/tmp/mock/path?q#r", "file:", "file://host/tmp/mock/path?q"},
+      {"file://host/tmp/mock/path?q#r", "file:..", "file://host/tmp/"},
+      {"file://host/tmp/mock/path", "File:/x", "file://host/x"},
+      {"file://host/tmp/mock/path", "file:\\x", "file://host/x"},
+      {"file://host/tmp/mock/path", "file://other/x", "file://other/x"},
+      {"file://host/tmp/mock/path", "file:\\\\other\\x", "file://other/x"},
+      {"file:///C:/a/b", "file:c", "file:///C:/a/c"},
+      {"file:///C:/a/b", "D|/c", "file:///D:/c"},
+      // Other bases take "file:" as absolute and drive letters as paths.
+      {"http://a.test/b/c", "file:test", "file:///test"},
+      {"http://a.test/b/c", "file:?x", "file:///?x"},
+      {"http://a.test/b/c", "C|/foo", "http://a.test/b/C|/foo"},
       {"foo://h", "x", "foo://h/x"},
       {"foo://h/a/b", "c", "foo://h/a/c"},
       {"foo:/a/b", "c", "foo:/a/c"},
