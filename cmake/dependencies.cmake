@@ -1,5 +1,10 @@
 # Configure-time checks for the Debian packages the build relies on.
 # Every miss names the fix.
+if(WIN32)
+  include(dependencies_win)
+  return()
+endif()
+
 find_package(PkgConfig QUIET)
 if(NOT PkgConfig_FOUND)
   message(FATAL_ERROR "pkg-config not found: run scripts/setup.sh")

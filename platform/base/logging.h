@@ -26,6 +26,10 @@ constexpr LogSeverity LOGGING_DFATAL = LOGGING_FATAL;
 constexpr LogSeverity LOGGING_DFATAL = LOGGING_ERROR;
 #endif
 constexpr LogSeverity LOGGING_DCHECK = LOGGING_FATAL;
+#if defined(_WIN32)
+// <windows.h> defines ERROR as 0, so LOG(ERROR) arrives here as LOG(0).
+constexpr LogSeverity LOGGING_0 = LOGGING_ERROR;
+#endif
 
 // Where messages go. A message handler (below) still sees every message
 // first.

@@ -27,15 +27,19 @@ class InitLoggingTest : public ::testing::Test {
     SetVModule("");
     InitLogging(LoggingSettings());
   }
-  static void UseCommandLine(const std::vector<std::string>& argv) {
+  static void UseCommandLine(const base::CommandLine::StringVector& argv) {
     base::CommandLine::Reset();
-    std::vector<const char*> pointers;
-    for (const std::string& arg : argv)
-      pointers.push_back(arg.c_str());
-    base::CommandLine::Init(static_cast<int>(pointers.size()), pointers.data());
+    base::CommandLine::Init(0, nullptr);
+    base::CommandLine::ForCurrentProcess()->InitFromArgv(argv);
+  }
+  static void UseCommandLine(std::initializer_list<const char*> argv) {
+    base::CommandLine::StringVector native;
+    for (const char* arg : argv)
+      native.push_back(base::CommandLine::StringType(arg, arg + std::char_traits<char>::length(arg)));
+    UseCommandLine(native);
   }
 
-  std::vector<std::string> saved_;
+  base::CommandLine::StringVector saved_;
 };
 
 TEST_F(InitLoggingTest, VerbosityFromCommandLine) {

@@ -26,7 +26,8 @@ TEST(PickleTest, RoundTripEveryType) {
   p.WriteBool(true);
   p.WriteBool(false);
   p.WriteInt(-7);
-  p.WriteLong(std::numeric_limits<int32_t>::min() - 1L);
+  // The most negative long: 64 bits on Linux, 32 on Windows.
+  p.WriteLong(std::numeric_limits<long>::min());
   p.WriteUInt16(0xbeef);
   p.WriteUInt32(0xfeedf00d);
   p.WriteInt64(std::numeric_limits<int64_t>::min());
@@ -75,7 +76,7 @@ TEST(PickleTest, RoundTripEveryType) {
   EXPECT_TRUE(b1);
   EXPECT_FALSE(b2);
   EXPECT_EQ(i, -7);
-  EXPECT_EQ(l, std::numeric_limits<int32_t>::min() - 1L);
+  EXPECT_EQ(l, std::numeric_limits<long>::min());
   EXPECT_EQ(u16, 0xbeef);
   EXPECT_EQ(u32, 0xfeedf00du);
   EXPECT_EQ(i64, std::numeric_limits<int64_t>::min());

@@ -1,0 +1,25 @@
+# Cross build for 64-bit Windows with mingw-w64 (the POSIX-threads flavour
+# of g++ 12, for std::thread and std::mutex). Programs run under wine
+# through scripts/wine-run.sh, so ctest runs the Windows tests here.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(NV_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${NV_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${NV_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${NV_MINGW_PREFIX}-windres)
+set(CMAKE_NM ${NV_MINGW_PREFIX}-nm)
+set(CMAKE_OBJDUMP ${NV_MINGW_PREFIX}-objdump)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${NV_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Windows 10 APIs; Unicode Win32 entry points.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX
+                        WIN32_LEAN_AND_MEAN)
+
+get_filename_component(NV_SOURCE_DIR_FOR_TOOLCHAIN "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${NV_SOURCE_DIR_FOR_TOOLCHAIN}/scripts/wine-run.sh")

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under wine: the prefix lives in the
+# build tree (never in the user's home), the program's DLLs and the mingw
+# runtime DLLs are found through WINEPATH, and a persistent wineserver is
+# started on first use (scripts/wine-stop.sh ends it).
+set -euo pipefail
+program="$1"
+shift
+build_dir="${NV_WINE_BUILD_DIR:-}"
+if [ -z "$build_dir" ]; then
+  # The build tree is the nearest parent holding CMakeCache.txt.
+  build_dir="$(cd "$(dirname "$program")" && pwd)"
+  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
+    build_dir="$(dirname "$build_dir")"
+  done
+fi
+export WINEPREFIX="$build_dir/wineprefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+runtime_dirs=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+winepath="Z:${build_dir//\//\\}\\bin"
+for d in "${runtime_dirs[@]}"; do winepath="$winepath;Z:${d//\//\\}"; done
+export WINEPATH="$winepath"
+if [ ! -d "$WINEPREFIX" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot --init >/dev/null 2>&1 || true
+fi
+wineserver -p 2>/dev/null || true
+exec wine "$program" "$@"
