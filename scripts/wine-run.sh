@@ -23,7 +23,7 @@ for d in "${runtime_dirs[@]}"; do winepath="$winepath;Z:${d//\//\\}"; done
 export WINEPATH="$winepath"
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"
-  wineboot --init >/dev/null 2>&1 || true
+  wineboot --init </dev/null >/dev/null 2>&1 || true
 fi
-wineserver -p 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1 || true
 exec wine "$program" "$@"

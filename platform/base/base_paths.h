@@ -10,6 +10,8 @@
 
 namespace base {
 
+class FilePath;
+
 enum BasePathKey {
   PATH_START = 0,
 
@@ -30,6 +32,12 @@ enum BasePathKey {
 
   PATH_END
 };
+
+namespace internal {
+// The nearest directory at or above |start| that holds ".git" or
+// "CMakePresets.json".
+bool FindRepositoryRoot(const FilePath& start, FilePath* result);
+}  // namespace internal
 
 }  // namespace base
 

@@ -25,19 +25,6 @@ bool GetExecutable(FilePath* result) {
 #endif
 }
 
-// The nearest directory at or above |start| that holds ".git" or
-// "CMakePresets.json".
-bool FindRepositoryRoot(const FilePath& start, FilePath* result) {
-  for (FilePath dir = start;; dir = dir.DirName()) {
-    if (PathExists(dir.Append(".git")) || PathExists(dir.Append("CMakePresets.json"))) {
-      *result = dir;
-      return true;
-    }
-    if (dir.DirName() == dir)
-      return false;
-  }
-}
-
 }  // namespace
 
 bool PathProvider(int key, FilePath* result) {
@@ -74,7 +61,7 @@ bool PathProvider(int key, FilePath* result) {
       return GetCurrentDirectory(result);
     case DIR_SRC_TEST_DATA_ROOT: {
       FilePath exe_dir;
-      return PathService::Get(DIR_EXE, &exe_dir) && FindRepositoryRoot(exe_dir, result);
+      return PathService::Get(DIR_EXE, &exe_dir) && internal::FindRepositoryRoot(exe_dir, result);
     }
     default:
       return false;

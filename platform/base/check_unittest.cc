@@ -6,13 +6,21 @@
 
 namespace {
 
+// GoogleTest's regular expressions on Windows have no bracket expressions.
+#if defined(_WIN32)
+#define LINE_NUMBER "\\d+"
+#else
+#define LINE_NUMBER "[0-9]+"
+#endif
+
 TEST(CheckDeathTest, FailedChecksPrintConditionAndLocation) {
   int x = 1;
-  EXPECT_DEATH(CHECK(x == 2) << "extra", "check_unittest.cc\\([0-9]+\\)\\] Check failed: x == 2. extra");
+  EXPECT_DEATH(CHECK(x == 2) << "extra",
+               "check_unittest.cc\\(" LINE_NUMBER "\\). Check failed: x == 2. extra");
   EXPECT_DEATH(CHECK_EQ(x, 2), "Check failed: x == 2 \\(1 vs. 2\\)");
   EXPECT_DEATH(CHECK_LT(3, x), "Check failed: 3 < x \\(3 vs. 1\\)");
   EXPECT_DEATH(NOTREACHED(), "NOTREACHED hit.");
-  EXPECT_DEATH(LOG(FATAL) << "boom", "FATAL:check_unittest.cc\\([0-9]+\\)\\] boom");
+  EXPECT_DEATH(LOG(FATAL) << "boom", "FATAL:check_unittest.cc\\(" LINE_NUMBER "\\). boom");
 }
 
 TEST(CheckTest, PassingChecksDoNotEvaluateTheMessage) {

@@ -8,6 +8,7 @@
 
 #include "base/check.h"
 #include "base/command_line.h"
+#include "base/strings/utf_string_conversions.h"
 
 namespace {
 
@@ -61,15 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else
     CHECK(round_trip == argv);
 
-#if !defined(_WIN32)
+  base::CommandLine::StringVector native_argv;
+  for (const std::string& arg : argv) {
+#if defined(_WIN32)
+    native_argv.push_back(base::UTF8ToWide(arg));
+#else
+    native_argv.push_back(arg);
+#endif
+  }
   for (auto syntax : {base::CommandLine::Syntax::kPosix, base::CommandLine::Syntax::kWindows}) {
-    base::CommandLine parsed(argv, syntax);
+    base::CommandLine parsed(native_argv, syntax);
     CheckSameParse(parsed, base::CommandLine(parsed.argv(), syntax));
     if (syntax == base::CommandLine::Syntax::kWindows) {
       CheckSameParse(parsed,
                      base::CommandLine::FromStringWithWindowsSyntax(parsed.GetCommandLineString()));
     }
   }
-#endif
   return 0;
 }

@@ -37,8 +37,10 @@ class EnvironmentImpl : public Environment {
     if (size == 0)
       return false;
     std::vector<wchar_t> buffer(size);
+    ::SetLastError(ERROR_SUCCESS);
     DWORD written = ::GetEnvironmentVariableW(name.c_str(), buffer.data(), size);
-    if (written == 0 || written >= size)
+    // An empty value is 0 characters, not a failure.
+    if ((written == 0 && ::GetLastError() != ERROR_SUCCESS) || written >= size)
       return false;
     *result = WideToUTF8(std::wstring_view(buffer.data(), written));
     return true;

@@ -30,7 +30,7 @@ class InitLoggingTest : public ::testing::Test {
   static void UseCommandLine(const base::CommandLine::StringVector& argv) {
     base::CommandLine::Reset();
     base::CommandLine::Init(0, nullptr);
-    base::CommandLine::ForCurrentProcess()->InitFromArgv(argv);
+    *base::CommandLine::ForCurrentProcess() = base::CommandLine(argv);
   }
   static void UseCommandLine(std::initializer_list<const char*> argv) {
     base::CommandLine::StringVector native;

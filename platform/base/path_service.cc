@@ -22,7 +22,12 @@ struct PathData {
   std::mutex lock;
   std::map<int, FilePath> cache;
   std::map<int, FilePath> overrides;
+#if defined(_WIN32)
+  std::vector<Provider> providers{{&PathProvider, PATH_START, PATH_END},
+                                  {&PathProviderWin, PATH_WIN_START, PATH_WIN_END}};
+#else
   std::vector<Provider> providers{{&PathProvider, PATH_START, PATH_END}};
+#endif
   bool cache_disabled = false;
 };
 

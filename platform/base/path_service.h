@@ -43,6 +43,10 @@ class BASE_EXPORT PathService {
 
 // The base library's own provider (base_paths_*.cc).
 BASE_EXPORT bool PathProvider(int key, FilePath* result);
+#if defined(_WIN32)
+// The keys of base_paths_win.h.
+BASE_EXPORT bool PathProviderWin(int key, FilePath* result);
+#endif
 
 }  // namespace base
 

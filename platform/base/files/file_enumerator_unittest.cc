@@ -26,15 +26,16 @@ class FileEnumeratorTest : public testing::Test {
     }
   }
   FilePath Path(const char* relative) const {
-    return temp_dir_.GetPath().Append(FilePath::FromUTF8Unsafe(relative));
+    return temp_dir_.GetPath().Append(FilePath::FromUTF8Unsafe(relative).NormalizePathSeparators());
   }
-  // Relative names of everything the enumerator gives, in its order.
+  // Relative names of everything the enumerator gives, in its order, with
+  // '/' between components.
   Names List(FileEnumerator& e) const {
     Names out;
     for (FilePath p = e.Next(); !p.empty(); p = e.Next()) {
       FilePath rel;
       EXPECT_TRUE(temp_dir_.GetPath().AppendRelativePath(p, &rel)) << p;
-      out.push_back(rel.AsUTF8Unsafe());
+      out.push_back(rel.NormalizePathSeparatorsTo(FILE_PATH_LITERAL('/')).AsUTF8Unsafe());
     }
     return out;
   }
@@ -92,10 +93,18 @@ TEST_F(FileEnumeratorTest, Patterns) {
        false,
        FileEnumerator::FolderSearchPolicy::MATCH_ONLY,
        {"App_old (1).exe", "App_old (22).exe", "App_old (x.exe", "App_old.exe", "a.txt", "b.log"}},
+#if defined(_WIN32)
+      // Patterns match without regard to case on Windows.
+      {"A*",
+       false,
+       FileEnumerator::FolderSearchPolicy::MATCH_ONLY,
+       {"App_old (1).exe", "App_old (22).exe", "App_old (x.exe", "App_old.exe", "a.txt"}},
+#else
       {"A*",
        false,
        FileEnumerator::FolderSearchPolicy::MATCH_ONLY,
        {"App_old (1).exe", "App_old (22).exe", "App_old (x.exe", "App_old.exe"}},
+#endif
       {"nothing*", false, FileEnumerator::FolderSearchPolicy::MATCH_ONLY, {}},
   };
   for (const auto& c : cases) {

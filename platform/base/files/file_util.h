@@ -16,6 +16,16 @@
 #include "base/files/file_path.h"
 #include "base/strings/string_piece.h"
 
+#if defined(_WIN32)
+// <windows.h> (through file.h) maps these names to their wide forms; the
+// functions here keep theirs.
+#undef CopyFile
+#undef CreateDirectory
+#undef DeleteFile
+#undef GetCurrentDirectory
+#undef SetCurrentDirectory
+#endif
+
 namespace base {
 
 // ---- Queries.
