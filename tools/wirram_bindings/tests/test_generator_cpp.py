@@ -87,10 +87,10 @@ class EnumGenerationTest(unittest.TestCase):
 
     def test_text_forms(self):
         text = self.text("Gapped")
-        # An alias never gets a case of its own: the first name prints.
+        # A value with several names gets one case, printing them all.
         self.assertEqual(text.count("case 10:"), 2)   # IsKnown + name switch
-        self.assertIn('return "kTen";', text)
-        self.assertNotIn('"kAlsoTen"', text)
+        self.assertIn('return "{kTen, kAlsoTen}";', text)
+        self.assertNotIn('return "kTen";', text)
         self.assertIn('base::StringPrintf("Unknown Gapped value: %i", '
                       'static_cast<int32_t>(value))', text)
         self.assertIn("std::ostream& operator<<(std::ostream& os, Gapped value)", text)
@@ -100,6 +100,10 @@ class EnumGenerationTest(unittest.TestCase):
         closed = self.text("Closed")
         self.assertIn("const uint32_t index = static_cast<uint32_t>(value);", closed)
         self.assertIn("if (index >= std::size(kNames))", closed)
+        # The table form prints every name of an aliased value too.
+        shared = render_snippet("module m;\nenum E { kA, kB, kLast = kB };\n")[
+            "snippet.wirram-shared.cc"]
+        self.assertIn('"kA",\n      "{kB, kLast}",\n  };', shared)
 
     def test_enum_without_values_and_declared_range_names(self):
         files = render_snippet(

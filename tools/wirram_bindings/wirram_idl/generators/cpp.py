@@ -291,7 +291,7 @@ def enum_functions_decl(enum):
             out.append("  return value;")
         out.append("}")
     out.append("")
-    out.append("// The declared name of a known value (the first of aliases).")
+    out.append("// The name of a known value; several names of one value in braces.")
     x = export()
     out.append("%sstd::optional<std::string_view> EnumValueName(%s value);" % (x, name))
     out.append("// The name, or \"Unknown %s value: <n>\"." % name)
