@@ -193,6 +193,92 @@ TEST(WirramNativeStructTest, AttachmentsTravelInTheHandleTable) {
   EXPECT_FALSE(Read(message, &again));
 }
 
+TEST(WirramNativeStructTest, ElementsMapValuesAndUnionMembersAreNativeStructs) {
+  auto write = [](Batch& batch) {
+    wirra::Message message(0, 0, 0, 0, nullptr);
+    wi::MessageFragment<internal::Batch_Data> fragment(message);
+    wi::Serializer<BatchDataView, Batch>::Serialize(batch, fragment);
+    return message;
+  };
+  auto check = [](const wirra::Message& message) {
+    wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
+                                  message.handles().size(), 0, &message, "wirram_test.native");
+    return internal::Batch_Data::Validate(message.payload(), &context);
+  };
+  auto read = [](wirra::Message& message, Batch* out) {
+    return wi::Serializer<BatchDataView, Batch>::Deserialize(
+        reinterpret_cast<const internal::Batch_Data*>(message.payload()), out, &message);
+  };
+  auto record = [](wirra::Message& message) {
+    return reinterpret_cast<internal::Batch_Data*>(message.mutable_payload());
+  };
+  auto make = [] {
+    Batch batch;
+    batch.points = {LegacyPoint{1, 2}, LegacyPoint{3, 4}};
+    batch.buffers.push_back(std::nullopt);
+    batch.buffers.push_back(LegacyBuffer{"frame", RegionHolding("pixels")});
+    batch.by_name["a"] = LegacyPoint{5, 6};
+    batch.choice = PointOrNumber::NewPoint(LegacyPoint{7, 8});
+    return batch;
+  };
+
+  Batch batch = make();
+  wirra::Message message = write(batch);
+  ASSERT_TRUE(check(message));
+  EXPECT_EQ(Ints(record(message)->points.Get()->at(1).Get()), (std::vector<int32_t>{3, 4}));
+  EXPECT_TRUE(record(message)->buffers.Get()->at(0).is_null());
+  EXPECT_EQ(Ints(record(message)->choice.data.f_point.Get()), (std::vector<int32_t>{7, 8}));
+  ASSERT_EQ(message.handles().size(), 1u);  // the element's attachment
+
+  Batch out;
+  ASSERT_TRUE(read(message, &out));
+  EXPECT_EQ(out.points, batch.points);
+  ASSERT_EQ(out.buffers.size(), 2u);
+  EXPECT_FALSE(out.buffers[0].has_value());
+  ASSERT_TRUE(out.buffers[1].has_value());
+  EXPECT_EQ(Text(out.buffers[1]->region, 6), "pixels");
+  EXPECT_EQ(out.by_name, batch.by_name);
+  ASSERT_TRUE(out.choice->is_point());
+  EXPECT_EQ(out.choice->get_point(), (LegacyPoint{7, 8}));
+
+  // A value the traits refuse fails the read wherever it stands; a null
+  // required element or member is refused by validation.
+  const struct {
+    const char* name;
+    std::function<void(internal::Batch_Data*)> damage;
+    bool valid;
+  } kCases[] = {
+      {"element", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->points.Get()->at(0).Get()->data.Get()->storage(), &negative, 4);
+       }, true},
+      {"map value", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->by_name.Get()->values.Get()->at(0).Get()->data.Get()->storage(), &negative, 4);
+       }, true},
+      {"union member", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->choice.data.f_point.Get()->data.Get()->storage() + 4, &negative, 4);
+       }, true},
+      {"null element", [](internal::Batch_Data* d) { d->points.Get()->at(1).offset = 0; }, false},
+      {"null member", [](internal::Batch_Data* d) { d->choice.data.f_point.offset = 0; }, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Batch value = make();
+    wirra::Message damaged = write(value);
+    c.damage(record(damaged));
+    wirra::test::ScopedValidationReportCapture capture;
+    ASSERT_EQ(check(damaged), c.valid);
+    if (!c.valid) {
+      EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+      continue;
+    }
+    Batch damaged_out;
+    EXPECT_FALSE(read(damaged, &damaged_out));
+  }
+}
+
 class LegacyImpl : public Legacy {
  public:
   void Echo(const LegacyPoint& point, EchoCallback callback) override {
