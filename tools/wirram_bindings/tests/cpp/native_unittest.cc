@@ -32,26 +32,30 @@ namespace {
 namespace wi = ::wirra::internal;
 using NativeStructData = ::wirra::native::internal::NativeStruct_Data;
 
-wirra::Message Write(Carrier& value) {
+template <typename T>
+wirra::Message Write(T& value) {
   wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<internal::Carrier_Data> fragment(message);
-  wi::Serializer<CarrierDataView, Carrier>::Serialize(value, fragment);
+  wi::MessageFragment<typename T::Data_> fragment(message);
+  wi::Serializer<typename T::DataView, T>::Serialize(value, fragment);
   return message;
 }
 
+template <typename T = Carrier>
 bool Check(const wirra::Message& message) {
   wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
                                 message.handles().size(), 0, &message, "wirram_test.native");
-  return internal::Carrier_Data::Validate(message.payload(), &context);
+  return T::Data_::Validate(message.payload(), &context);
 }
 
-bool Read(wirra::Message& message, Carrier* out) {
-  const auto* data = reinterpret_cast<const internal::Carrier_Data*>(message.payload());
-  return wi::Serializer<CarrierDataView, Carrier>::Deserialize(data, out, &message);
+template <typename T>
+bool Read(wirra::Message& message, T* out) {
+  const auto* data = reinterpret_cast<const typename T::Data_*>(message.payload());
+  return wi::Serializer<typename T::DataView, T>::Deserialize(data, out, &message);
 }
 
-internal::Carrier_Data* Record(wirra::Message& message) {
-  return reinterpret_cast<internal::Carrier_Data*>(message.mutable_payload());
+template <typename T = Carrier>
+typename T::Data_* Record(wirra::Message& message) {
+  return reinterpret_cast<typename T::Data_*>(message.mutable_payload());
 }
 
 std::vector<uint8_t> Bytes(const wirra::Message& message) {
@@ -194,24 +198,7 @@ TEST(WirramNativeStructTest, AttachmentsTravelInTheHandleTable) {
 }
 
 TEST(WirramNativeStructTest, ElementsMapValuesAndUnionMembersAreNativeStructs) {
-  auto write = [](Batch& batch) {
-    wirra::Message message(0, 0, 0, 0, nullptr);
-    wi::MessageFragment<internal::Batch_Data> fragment(message);
-    wi::Serializer<BatchDataView, Batch>::Serialize(batch, fragment);
-    return message;
-  };
-  auto check = [](const wirra::Message& message) {
-    wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
-                                  message.handles().size(), 0, &message, "wirram_test.native");
-    return internal::Batch_Data::Validate(message.payload(), &context);
-  };
-  auto read = [](wirra::Message& message, Batch* out) {
-    return wi::Serializer<BatchDataView, Batch>::Deserialize(
-        reinterpret_cast<const internal::Batch_Data*>(message.payload()), out, &message);
-  };
-  auto record = [](wirra::Message& message) {
-    return reinterpret_cast<internal::Batch_Data*>(message.mutable_payload());
-  };
+  auto record = [](wirra::Message& message) { return Record<Batch>(message); };
   auto make = [] {
     Batch batch;
     batch.points = {LegacyPoint{1, 2}, LegacyPoint{3, 4}};
@@ -223,15 +210,15 @@ TEST(WirramNativeStructTest, ElementsMapValuesAndUnionMembersAreNativeStructs) {
   };
 
   Batch batch = make();
-  wirra::Message message = write(batch);
-  ASSERT_TRUE(check(message));
+  wirra::Message message = Write(batch);
+  ASSERT_TRUE(Check<Batch>(message));
   EXPECT_EQ(Ints(record(message)->points.Get()->at(1).Get()), (std::vector<int32_t>{3, 4}));
   EXPECT_TRUE(record(message)->buffers.Get()->at(0).is_null());
   EXPECT_EQ(Ints(record(message)->choice.data.f_point.Get()), (std::vector<int32_t>{7, 8}));
   ASSERT_EQ(message.handles().size(), 1u);  // the element's attachment
 
   Batch out;
-  ASSERT_TRUE(read(message, &out));
+  ASSERT_TRUE(Read(message, &out));
   EXPECT_EQ(out.points, batch.points);
   ASSERT_EQ(out.buffers.size(), 2u);
   EXPECT_FALSE(out.buffers[0].has_value());
@@ -266,16 +253,16 @@ TEST(WirramNativeStructTest, ElementsMapValuesAndUnionMembersAreNativeStructs) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Batch value = make();
-    wirra::Message damaged = write(value);
+    wirra::Message damaged = Write(value);
     c.damage(record(damaged));
     wirra::test::ScopedValidationReportCapture capture;
-    ASSERT_EQ(check(damaged), c.valid);
+    ASSERT_EQ(Check<Batch>(damaged), c.valid);
     if (!c.valid) {
       EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
       continue;
     }
     Batch damaged_out;
-    EXPECT_FALSE(read(damaged, &damaged_out));
+    EXPECT_FALSE(Read(damaged, &damaged_out));
   }
 }
 
