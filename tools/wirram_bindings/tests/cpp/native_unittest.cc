@@ -277,9 +277,16 @@ class LegacyImpl : public Legacy {
     kept = std::move(buffer);
     kept_where = where;
   }
+  void Collect(const std::vector<LegacyPoint>& points, PointOrNumberPtr choice) override {
+    ++calls;
+    collected = points;
+    collected_choice = std::move(choice);
+  }
   int calls = 0;
   std::optional<LegacyBuffer> kept;
   std::optional<LegacyPoint> kept_where;
+  std::vector<LegacyPoint> collected;
+  PointOrNumberPtr collected_choice;
 };
 
 class CapturingReceiver : public wirra::MessageReceiverWithResponder {
@@ -307,7 +314,12 @@ TEST(WirramNativeStructTest, InterfaceCarriesNativeValuesAndAttachments) {
                                                     const LegacyPoint& p) { *out = p; },
                                                  &reply));
   remote->Keep(LegacyBuffer{"kept", RegionHolding("shared")}, std::nullopt);
+  remote->Collect({LegacyPoint{1, 1}, LegacyPoint{2, 3}},
+                  PointOrNumber::NewPoint(LegacyPoint{4, 5}));
   task_environment.RunUntilIdle();
+  EXPECT_EQ(impl.collected, (std::vector<LegacyPoint>{{1, 1}, {2, 3}}));
+  ASSERT_TRUE(impl.collected_choice && impl.collected_choice->is_point());
+  EXPECT_EQ(impl.collected_choice->get_point(), (LegacyPoint{4, 5}));
   EXPECT_EQ(reply, (LegacyPoint{2, 1}));
   ASSERT_TRUE(impl.kept.has_value());
   EXPECT_EQ(impl.kept->label, "kept");
