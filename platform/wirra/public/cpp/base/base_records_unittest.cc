@@ -218,7 +218,7 @@ class FilesAndTextTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.CreateUniqueTempDir());
-    path_ = dir_.GetPath().Append("f");
+    path_ = dir_.GetPath().Append(FILE_PATH_LITERAL("f"));
     ASSERT_TRUE(base::WriteFile(path_, "contents"));
   }
 

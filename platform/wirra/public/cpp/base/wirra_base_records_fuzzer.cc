@@ -33,7 +33,8 @@ namespace tr = ::wirra_base_test::wirram;
 enum class HandleKind { kReadOnly, kWritable, kUnsafe, kPipe, kReadOnlyFile, kWritableFile };
 
 wirra::ScopedHandle FileHandle(uint32_t access) {
-  base::File file(base::FilePath("/dev/null"), base::File::FLAG_OPEN | access);
+  base::File file(base::FilePath(FILE_PATH_LITERAL("/dev/null")),
+                  base::File::FLAG_OPEN | access);
   if (!file.IsValid())
     return wirra::ScopedHandle();
   return wirra::WrapPlatformHandle(
