@@ -377,9 +377,11 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
 
     def test_native_enums_go_through_the_typemap_in_fields_elements_and_members(self):
         module = compile_snippet("module m;\n[Native] enum N;\n"
-                                 "struct S { N n; array<N> all; };\nunion U { N n; };\n")
+                                 "struct S { N n; array<N> all; };\nunion U { N n; };\n"
+                                 "interface I { Submit(map<N, int32> keys); };\n")
         typemap.apply(typemap.parse_typemap(
-            '{"types": [{"wirram": "m.N", "cpp": "::o::N"}]}', "t.json"), module.symbols)
+            '{"types": [{"wirram": "m.N", "cpp": "::o::N", "headers": ["o/n.h"]}]}', "t.json"),
+            module.symbols)
         files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
         h, shared_h = files["snippet.wirram.h"], files["snippet.wirram-shared.h"]
         self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>::Write(",
@@ -391,6 +393,10 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         self.assertIn("ReadValue<::wirra::ArrayDataView<::wirra::NativeEnumDataView<::o::N>>>(",
                       shared_h)
         self.assertIn("::wirra::internal::Pointer<::wirra::internal::Array_Data<int32_t>> all;",
+                      shared_h)
+        # The element views name the C++ enum, so the shared half includes it.
+        self.assertIn('#include "o/n.h"', shared_h)
+        self.assertIn("::wirra::MapDataView<::wirra::NativeEnumDataView<::o::N>, int32_t>",
                       shared_h)
         # Union members: the slot is the int32.
         self.assertIn("NativeEnumSerializer<UserType>::Read(data_->data.f_n, output)", shared_h)
