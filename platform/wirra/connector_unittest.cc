@@ -12,16 +12,10 @@
 #include "wirra/public/cpp/bindings/message_receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/fixture_record.h"
 #include "wirra/test/fixture_values.h"
 
 namespace wirra::test::fixture {
 namespace {
-
-class SinkRequestValidator : public MessageReceiver {
- public:
-  bool Accept(Message* message) override { return ValidateSinkRequest(*message); }
-};
 
 // Records the messages it is given; reads each Outer's count.
 class Recorder : public MessageReceiver {
@@ -40,7 +34,7 @@ class Recorder : public MessageReceiver {
 };
 
 Message PutMessage(int32_t count) {
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   input.count = count;
   Offsets offsets;
   return BuildOuterMessage(input, &offsets);
@@ -93,7 +87,7 @@ TEST_F(WirraConnectorTest, InvalidMessageIsNotDispatchedAndEndsTheConnection) {
   task_environment_.RunUntilIdle();
 
   EXPECT_EQ(recorder_.counts, (std::vector<int32_t>{1}));
-  EXPECT_EQ(capture.last_code(), internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
+  EXPECT_EQ(capture.last_code(), ::wirra::internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
   EXPECT_EQ(receiver_errors_, 1);
   EXPECT_TRUE(receiver_->encountered_error());
   // The sender hears of it as the peer closing.
@@ -112,7 +106,7 @@ TEST_F(WirraConnectorTest, RefusalByTheReceiverEndsTheConnection) {
 
 TEST_F(WirraConnectorTest, PipeEndsTravelInMessages) {
   MessagePipe carried;
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   input.handles.clear();
   input.handles.push_back(std::move(carried.handle1));
   Offsets offsets;
@@ -124,7 +118,7 @@ TEST_F(WirraConnectorTest, PipeEndsTravelInMessages) {
     bool Accept(Message* message) override {
       const auto* params = reinterpret_cast<const OuterParams_Data*>(message->payload());
       const auto* handles = params->o.Get()->handles.Get();
-      taken = internal::DeserializeHandle(handles->at(0), *message);
+      taken = ::wirra::internal::DeserializeHandle(handles->at(0), *message);
       return true;
     }
     ScopedHandle taken;

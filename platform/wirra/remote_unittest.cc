@@ -10,11 +10,11 @@
 #include "base/functional/callback_helpers.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace wirra::test {
@@ -183,7 +183,7 @@ TEST_F(WirraRemoteTest, RefusedMessageIsReportedNotDispatchedAndClosesThePipe) {
   EXPECT_EQ(impl_.added, (std::vector<int32_t>{1}));
   EXPECT_EQ(capture.last_code(), internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
   ASSERT_FALSE(capture.reports().empty());
-  EXPECT_EQ(capture.reports().back().interface_name, "wirra.test.Counter");
+  EXPECT_EQ(capture.reports().back().interface_name, "wirra.test.wirram.Counter");
   EXPECT_EQ(receiver_disconnects_, 1);
   EXPECT_TRUE(IsPeerClosed(pipe.handle0.get()));
 }
@@ -214,7 +214,7 @@ TEST_F(WirraRemoteTest, ReportBadMessageDuringDispatchOrLaterClosesThePipe) {
   remote_->Add(5);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(impl_.added, (std::vector<int32_t>{-1}));
-  EXPECT_EQ(errors, (std::vector<std::string>{"wirra.test.Counter: negative value"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"wirra.test.wirram.Counter: negative value"}));
   EXPECT_EQ(remote_disconnects_, 1);
   EXPECT_EQ(receiver_disconnects_, 1);
 
@@ -232,7 +232,7 @@ TEST_F(WirraRemoteTest, ReportBadMessageDuringDispatchOrLaterClosesThePipe) {
   std::move(later).Run("too late");
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(remote.is_connected());
-  EXPECT_EQ(errors.back(), "wirra.test.Counter: too late");
+  EXPECT_EQ(errors.back(), "wirra.test.wirram.Counter: too late");
   SetDefaultProcessErrorHandler(previous);
 }
 
@@ -333,7 +333,8 @@ TEST_F(WirraRemoteTest, PendingRemoteTravelsAndInterceptorAndWaiterForward) {
 TEST_F(WirraRemoteTest, MethodInfoAndLabels) {
   Message request(wirram::internal::kCounter_Add_Name, 0, 0, 0, nullptr);
   ASSERT_NE(Counter::MethodInfoForMessage(request), nullptr);
-  EXPECT_EQ(Counter::MethodInfoForMessage(request)(), 0x0d847d39u);
+  // SHA-256 of "wirram/ipc-hash/1:wirra.test.wirram.Counter.Add", first four bytes.
+  EXPECT_EQ(Counter::MethodInfoForMessage(request)(), 0xd1835effu);
   EXPECT_EQ(Counter::MethodInfoForMessage(Message(0x1, 0, 0, 0, nullptr)), nullptr);
   EXPECT_STREQ(Counter::MethodNameForMessage(request), "Receive wirra message");
   EXPECT_STREQ(Counter::MethodNameForMessage(Message(0x1, kMessageIsResponse, 0, 0, nullptr)),
