@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
@@ -160,6 +161,87 @@ TEST(WirraMessagePipeTest, MessageCarryingAnEndOfItsOwnPipe) {
   EXPECT_EQ(message.name(), 2u);
   EXPECT_TRUE(IsPeerClosed(pipe.handle1.get()));
   EXPECT_FALSE(WriteMessage(pipe.handle1.get(), Message(3, 0, 0, 0, nullptr)));
+}
+
+// A watcher whose bound state runs |action| when it is destroyed.
+base::RepeatingClosure WatcherActingOnDestruction(base::OnceClosure action) {
+  return base::BindRepeating([](base::ScopedClosureRunner*) {},
+                             base::Owned(new base::ScopedClosureRunner(std::move(action))));
+}
+
+// A watcher is dropped outside the pipe's lock, whether it is replaced or
+// its end closes, so its bound state may use the pipe as it goes.
+TEST(WirraMessagePipeTest, DroppedWatcherMayUseThePipe) {
+  base::test::TaskEnvironment task_environment;
+  const auto runner = base::SequencedTaskRunner::GetCurrentDefault();
+  enum class Drop { kReplaced, kEndClosed };
+  enum class Act { kCloseOtherEnd, kWriteToWatchedEnd, kQueryOtherEnd };
+  const struct {
+    Drop drop;
+    Act act;
+  } kCases[] = {
+      {Drop::kReplaced, Act::kCloseOtherEnd},  {Drop::kReplaced, Act::kWriteToWatchedEnd},
+      {Drop::kReplaced, Act::kQueryOtherEnd},  {Drop::kEndClosed, Act::kCloseOtherEnd},
+      {Drop::kEndClosed, Act::kWriteToWatchedEnd}, {Drop::kEndClosed, Act::kQueryOtherEnd},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "drop " << static_cast<int>(c.drop) << ", act "
+                                    << static_cast<int>(c.act));
+    MessagePipe pipe;
+    const Handle watched = pipe.handle0.get();
+    const Handle other = pipe.handle1.get();
+    bool acted = false;
+    bool result = false;
+    base::OnceClosure action;
+    switch (c.act) {
+      case Act::kCloseOtherEnd:
+        action = base::BindOnce([](ScopedMessagePipeHandle end, bool* acted) {
+                                  end.reset();
+                                  *acted = true;
+                                },
+                                std::move(pipe.handle1), &acted);
+        break;
+      case Act::kWriteToWatchedEnd:
+        action = base::BindOnce([](Handle from, bool* acted, bool* result) {
+                                  *result = WriteMessage(from, Message(7, 0, 0, 0, nullptr));
+                                  *acted = true;
+                                },
+                                other, &acted, &result);
+        break;
+      case Act::kQueryOtherEnd:
+        action = base::BindOnce([](Handle end, bool* acted, bool* result) {
+                                  *result = IsPeerClosed(end);
+                                  *acted = true;
+                                },
+                                other, &acted, &result);
+        break;
+    }
+    ASSERT_TRUE(WatchMessagePipe(watched, runner, WatcherActingOnDestruction(std::move(action))));
+    if (c.drop == Drop::kReplaced) {
+      ASSERT_TRUE(WatchMessagePipe(watched, runner, base::RepeatingClosure()));
+    } else {
+      pipe.handle0.reset();
+    }
+    task_environment.RunUntilIdle();
+    ASSERT_TRUE(acted);
+    const bool open = c.drop == Drop::kReplaced;
+    switch (c.act) {
+      case Act::kCloseOtherEnd:
+        EXPECT_TRUE(IsPeerClosed(watched));
+        break;
+      case Act::kWriteToWatchedEnd: {
+        // Written while the end is open, refused once it is closed.
+        EXPECT_EQ(result, open);
+        Message message;
+        EXPECT_EQ(ReadMessage(watched, &message), open);
+        break;
+      }
+      case Act::kQueryOtherEnd:
+        // The end is closed before its watcher goes.
+        EXPECT_EQ(result, !open);
+        break;
+    }
+  }
 }
 
 TEST(WirraMessagePipeTest, WritesFromAnotherThreadArrive) {
