@@ -125,10 +125,12 @@ void ScopedInterfaceEndpointHandle::ResetInternal(const std::optional<Disconnect
   scoped_refptr<internal::EndpointHandleState> state = std::move(state_);
   scoped_refptr<AssociatedGroupController> controller;
   uint32_t id;
+  // The handler goes outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
   {
     base::AutoLock guard(state->lock);
     state->closed[side_] = true;
-    state->waiter[side_] = {};
+    dropped = std::exchange(state->waiter[side_], {});
     controller = state->controller;
     id = state->id;
     if (!controller)
@@ -141,10 +143,12 @@ void ScopedInterfaceEndpointHandle::ResetInternal(const std::optional<Disconnect
 void ScopedInterfaceEndpointHandle::SetAssociationEventHandler(base::OnceClosure handler) {
   if (!state_)
     return;
+  // The replaced handler goes outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
   base::AutoLock guard(state_->lock);
   auto& waiter = state_->waiter[side_];
-  waiter.runner = base::SequencedTaskRunner::GetCurrentDefault();
-  waiter.handler = std::move(handler);
+  dropped = std::exchange(waiter, {base::SequencedTaskRunner::GetCurrentDefault(),
+                                   std::move(handler)});
   if (state_->controller || state_->closed[1 - side_])
     state_->WakeLocked(side_);
 }
@@ -155,6 +159,8 @@ bool ScopedInterfaceEndpointHandle::AssociateAndRelease(
   scoped_refptr<internal::EndpointHandleState> state = std::move(state_);
   if (!state)
     return false;
+  // The handler goes outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
   base::AutoLock guard(state->lock);
   if (state->controller)
     return false;
@@ -162,7 +168,7 @@ bool ScopedInterfaceEndpointHandle::AssociateAndRelease(
   state->id = id;
   // This side now lives on the wire; the peer side is the local endpoint.
   state->closed[side_] = true;
-  state->waiter[side_] = {};
+  dropped = std::exchange(state->waiter[side_], {});
   const int peer = 1 - side_;
   state->WakeLocked(peer);
   return !state->closed[peer];
