@@ -158,9 +158,9 @@ ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const vo
                                                                         ValidationContext* context) {
   // Fast path: the whole record is in range, so its header is too.
   if (IsAligned(data) && context->IsValidRange(data, v0_size)) {
-    StructHeader header;
-    memcpy(&header, data, sizeof(header));
-    if (header.num_bytes == v0_size && header.version == 0) {
+    // Both header words in one comparison.
+    const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
+    if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
       context->ClaimMemory(data, v0_size);
       return true;
     }
