@@ -247,6 +247,65 @@ TEST_F(WirraRemoteTest, DroppedReplyCallbackClosesTheConnection) {
   EXPECT_EQ(receiver_disconnects_, 1);
 }
 
+// Callbacks dropped as the connection goes (a pending reply callback, the
+// disconnect handler after it ran, a replaced disconnect handler) are
+// destroyed outside any lock: their bound state may close, call or query
+// the remote as it goes.
+TEST_F(WirraRemoteTest, CallbacksDroppedOnDisconnectionMayUseTheRemote) {
+  enum class Drop { kPendingReply, kHandlerAfterRun, kHandlerReplaced };
+  enum class Act { kClose, kCall, kQuery };
+  for (Drop drop : {Drop::kPendingReply, Drop::kHandlerAfterRun, Drop::kHandlerReplaced}) {
+    for (Act act : {Act::kClose, Act::kCall, Act::kQuery}) {
+      SCOPED_TRACE(testing::Message() << "drop " << static_cast<int>(drop) << ", act "
+                                      << static_cast<int>(act));
+      CounterImpl impl;
+      Remote<Counter> remote;
+      auto receiver =
+          std::make_unique<Receiver<Counter>>(&impl, remote.BindNewPipeAndPassReceiver());
+      bool acted = false;
+      bool connected = true;
+      base::ScopedClosureRunner on_destruction(base::BindOnce(
+          [](Remote<Counter>* remote, Act act, bool* acted, bool* connected) {
+            switch (act) {
+              case Act::kClose:
+                remote->reset();
+                break;
+              case Act::kCall:
+                (*remote)->Add(5);
+                break;
+              case Act::kQuery:
+                *connected = remote->is_connected();
+                break;
+            }
+            *acted = true;
+          },
+          &remote, act, &acted, &connected));
+      auto holder = base::Owned(new base::ScopedClosureRunner(std::move(on_destruction)));
+      switch (drop) {
+        case Drop::kPendingReply:
+          remote->GetTotal(base::BindOnce([](base::ScopedClosureRunner*, int32_t) {},
+                                          std::move(holder)));
+          break;
+        case Drop::kHandlerAfterRun:
+        case Drop::kHandlerReplaced:
+          remote.set_disconnect_handler(
+              base::BindOnce([](base::ScopedClosureRunner*) {}, std::move(holder)));
+          break;
+      }
+      // The receiver goes before the request arrives: it is never answered.
+      receiver.reset();
+      if (drop == Drop::kHandlerReplaced)
+        remote.set_disconnect_handler(base::DoNothing());
+      task_environment_.RunUntilIdle();
+      EXPECT_TRUE(acted);
+      EXPECT_TRUE(impl.added.empty());
+      if (act == Act::kQuery && drop != Drop::kHandlerReplaced) {
+        EXPECT_FALSE(connected);
+      }
+    }
+  }
+}
+
 TEST_F(WirraRemoteTest, VersionQueryAndRequirement) {
   Bind();
   EXPECT_EQ(remote_.version(), 0u);
