@@ -195,27 +195,22 @@ TEST(WirraMessagePipeTest, DroppedWatcherMayUseThePipe) {
     base::OnceClosure action;
     switch (c.act) {
       case Act::kCloseOtherEnd:
-        action = base::BindOnce([](ScopedMessagePipeHandle end, bool* acted) {
-                                  end.reset();
-                                  *acted = true;
-                                },
-                                std::move(pipe.handle1), &acted);
+        action = base::BindOnce([](ScopedMessagePipeHandle end) { end.reset(); },
+                                std::move(pipe.handle1));
         break;
       case Act::kWriteToWatchedEnd:
-        action = base::BindOnce([](Handle from, bool* acted, bool* result) {
-                                  *result = WriteMessage(from, Message(7, 0, 0, 0, nullptr));
-                                  *acted = true;
-                                },
-                                other, &acted, &result);
+        action = base::BindOnce(
+            [](Handle from, bool* result) {
+              *result = WriteMessage(from, Message(7, 0, 0, 0, nullptr));
+            },
+            other, &result);
         break;
       case Act::kQueryOtherEnd:
-        action = base::BindOnce([](Handle end, bool* acted, bool* result) {
-                                  *result = IsPeerClosed(end);
-                                  *acted = true;
-                                },
-                                other, &acted, &result);
+        action = base::BindOnce([](Handle end, bool* result) { *result = IsPeerClosed(end); },
+                                other, &result);
         break;
     }
+    action = std::move(action).Then(base::BindOnce([](bool* acted) { *acted = true; }, &acted));
     ASSERT_TRUE(WatchMessagePipe(watched, runner, WatcherActingOnDestruction(std::move(action))));
     if (c.drop == Drop::kReplaced) {
       ASSERT_TRUE(WatchMessagePipe(watched, runner, base::RepeatingClosure()));
