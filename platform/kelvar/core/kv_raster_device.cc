@@ -328,6 +328,7 @@ void KvRasterDevice::saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix
   cairo_save(fCr);  // inner: the layer's own extent
   // A non-finite matrix draws nothing, layers included.
   KvIRect needed = ctm.isFinite() ? deviceClipBounds() : KvIRect::MakeEmpty();
+  r.clip = needed;
   if (rec.fBounds) {
     KvRect b = *rec.fBounds;
     b.sort();
@@ -370,7 +371,8 @@ void KvRasterDevice::saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix
       if (rec.fBackdrop) {
         KvBitmap filtered;
         KvIPoint filtered_origin;
-        if (rec.fBackdrop->filterImage(initial, initial_origin, ctm, &filtered, &filtered_origin)) {
+        if (rec.fBackdrop->filterImage(initial, initial_origin, ctm, &filtered, &filtered_origin,
+                                       &needed)) {
           initial = filtered;
           initial_origin = filtered_origin;
         } else {
@@ -419,10 +421,11 @@ void KvRasterDevice::restore() {
                              static_cast<size_t>(view.stride))) {
       KvBitmap result = pixels;
       if (KvImageFilter* filter = paint.getImageFilter()) {
-        // Filters run under the matrix the layer was saved with.
+        // Filters run under the matrix the layer was saved with, for the
+        // clip the layer is drawn into.
         KvBitmap filtered;
         KvIPoint filtered_origin;
-        if (filter->filterImage(pixels, origin, r.ctm, &filtered, &filtered_origin)) {
+        if (filter->filterImage(pixels, origin, r.ctm, &filtered, &filtered_origin, &r.clip)) {
           result = filtered;
           origin = filtered_origin;
         } else {

@@ -84,6 +84,7 @@ class KvRasterDevice {
     bool is_layer = false;
     Layer layer;
     KvMatrix ctm;  // of the layer, for its image filter
+    KvIRect clip;  // device clip bounds the layer is drawn into
   };
 
   KvRasterDevice() = default;
