@@ -46,7 +46,7 @@ class ColorFilterFilter final : public KvImageFilter {
       : KvImageFilter(std::move(input), crop), fFilter(std::move(cf)) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix&, const KvIRect& clip,
                 KvBitmap* dst, KvIPoint* dst_origin) const override {
     // A filter that paints where there was nothing fills the whole crop
     // area, which clip already lies in.
