@@ -44,6 +44,24 @@ void BM_FillRect(benchmark::State& state) {
   SetLabels(state, mode, area);
 }
 
+// A rect with half-pixel edges, anti-aliased: whole pixels inside, edge
+// rows and columns at half coverage.
+void BM_FillRectFractionalEdges(benchmark::State& state) {
+  const KvBlendMode mode = static_cast<KvBlendMode>(state.range(0));
+  auto surface = KvSurface::MakeRasterN32Premul(kSize, kSize);
+  surface->getCanvas()->clear(kDst);
+  KvPaint paint;
+  paint.setColor(kSrc);
+  paint.setBlendMode(mode);
+  paint.setAntiAlias(true);
+  const KvRect rect = KvRect::MakeLTRB(0.5f, 0.5f, kSize - 0.5f, kSize - 0.5f);
+  for (auto _ : state) surface->getCanvas()->drawRect(rect, paint);
+  SetLabels(state, mode, KvIRect::MakeWH(kSize, kSize));
+}
+BENCHMARK(BM_FillRectFractionalEdges)
+    ->Arg(static_cast<int>(KvBlendMode::kDstIn))
+    ->Arg(static_cast<int>(KvBlendMode::kModulate));
+
 // pixman's operator for a mode: the engine's own choice for the modes it
 // blends itself, cairo's for the others.
 pixman_op_t PixmanOp(KvBlendMode mode, bool* component_alpha) {
