@@ -74,11 +74,6 @@ pixman_op_t PixmanOp(KvBlendMode mode, bool* component_alpha) {
   }
 }
 
-pixman_color_t PixmanColor(uint32_t premul) {
-  auto c = [premul](int shift) { return static_cast<uint16_t>(((premul >> shift) & 0xFF) * 257); };
-  return {c(16), c(8), c(0), c(24)};
-}
-
 void BM_PixmanPeer(benchmark::State& state) {
   const KvBlendMode mode = static_cast<KvBlendMode>(state.range(0));
   const KvIRect area = FillArea(state.range(1));
@@ -87,7 +82,7 @@ void BM_PixmanPeer(benchmark::State& state) {
       pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, pixels.data(), kSize * 4);
   bool component_alpha;
   const pixman_op_t op = PixmanOp(mode, &component_alpha);
-  const pixman_color_t color = PixmanColor(KvPreMultiplyColor(kSrc));
+  const pixman_color_t color = KvPixmanColor(KvPreMultiplyColor(kSrc));
   const pixman_color_t white = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   pixman_image_t* src = pixman_image_create_solid_fill(component_alpha ? &white : &color);
   pixman_image_t* mask = nullptr;

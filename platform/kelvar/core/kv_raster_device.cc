@@ -180,6 +180,11 @@ bool KvPixmanOperator(KvBlendMode mode, pixman_op_t* op, bool* component_alpha) 
   }
 }
 
+pixman_color_t KvPixmanColor(uint32_t premul) {
+  auto c = [premul](int shift) { return static_cast<uint16_t>(((premul >> shift) & 0xFF) * 257); };
+  return {c(16), c(8), c(0), c(24)};
+}
+
 cairo_filter_t KvCairoFilter(const KvSamplingOptions& sampling) {
   if (sampling.useCubic) return CAIRO_FILTER_GOOD;
   return sampling.filter == KvFilterMode::kLinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
@@ -777,8 +782,7 @@ bool KvRasterDevice::compositeRects(cairo_pattern_t* source, bool solid, const K
     cairo_surface_t* one = cairo_get_target(fPixelCr);
     cairo_surface_flush(one);
     const uint32_t p = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
-    auto c = [p](int shift) { return static_cast<uint16_t>(((p >> shift) & 0xFF) * 257); };
-    const pixman_color_t color = {c(16), c(8), c(0), c(24)};
+    const pixman_color_t color = KvPixmanColor(p);
     colors = pixman_image_create_solid_fill(&color);
   } else {
     group = paintColors(cairo_pattern_reference(source), false, paint, ctm, alpha);

@@ -48,6 +48,8 @@ bool KvToCairoMatrix(const KvMatrix& m, cairo_matrix_t* out);
 // component-alpha mask (*component_alpha set), which multiplies the
 // channels.
 bool KvPixmanOperator(KvBlendMode mode, pixman_op_t* op, bool* component_alpha);
+// pixman's 16-bit colour for a premultiplied native 32-bit pixel.
+pixman_color_t KvPixmanColor(uint32_t premul);
 
 class KvRasterDevice {
  public:
