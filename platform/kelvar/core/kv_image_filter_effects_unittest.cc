@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -280,21 +281,46 @@ TEST(KvImageFilterEffectsTest, ClippedOutputEqualsTheWholeOutputInsideTheClip) {
     KvIRect clip;
     KvMatrix ctm;
   } cases[] = {
-      {"blur decal, across the grown edge", KvImageFilters::Blur(3, 2, nullptr), KvIRect::MakeLTRB(3, 15, 12, 23)},
-      {"blur decal, outside the source", KvImageFilters::Blur(3, 2, nullptr), KvIRect::MakeLTRB(20, 28, 26, 31)},
-      {"blur clamp", KvImageFilters::Blur(2, 3, KvTileMode::kClamp, nullptr), KvIRect::MakeLTRB(12, 22, 15, 40)},
-      {"blur repeat", KvImageFilters::Blur(4, 1, KvTileMode::kRepeat, nullptr), KvIRect::MakeLTRB(17, 19, 30, 23)},
-      {"blur mirror, scaled", KvImageFilters::Blur(1, 2, KvTileMode::kMirror, nullptr), KvIRect::MakeLTRB(0, 24, 14, 26), scale},
-      {"blur cropped", KvImageFilters::Blur(2, 2, nullptr, &crop), KvIRect::MakeLTRB(5, 21, 12, 30)},
-      {"drop shadow, shadow and source", KvImageFilters::DropShadow(15, -3, 2, 1, {0, 0.5f, 1, 0.75f}, nullptr), KvIRect::MakeLTRB(16, 18, 28, 24)},
-      {"drop shadow, shadow only in the clip", KvImageFilters::DropShadow(30, 20, 1, 1, {1, 0, 0, 1}, nullptr), KvIRect::MakeLTRB(38, 38, 60, 60)},
-      {"drop shadow only, scaled", KvImageFilters::DropShadowOnly(-6, 4, 2, 2, {0, 1, 0, 0.5f}, nullptr), KvIRect::MakeLTRB(-5, 22, 20, 30), scale},
+      {"blur decal, across the grown edge", KvImageFilters::Blur(3, 2, nullptr),
+       KvIRect::MakeLTRB(3, 15, 12, 23)},
+      {"blur decal, outside the source", KvImageFilters::Blur(3, 2, nullptr),
+       KvIRect::MakeLTRB(20, 28, 26, 31)},
+      {"blur clamp", KvImageFilters::Blur(2, 3, KvTileMode::kClamp, nullptr),
+       KvIRect::MakeLTRB(12, 22, 15, 40)},
+      {"blur repeat", KvImageFilters::Blur(4, 1, KvTileMode::kRepeat, nullptr),
+       KvIRect::MakeLTRB(17, 19, 30, 23)},
+      {"blur mirror, scaled", KvImageFilters::Blur(1, 2, KvTileMode::kMirror, nullptr),
+       KvIRect::MakeLTRB(0, 24, 14, 26), scale},
+      {"blur cropped", KvImageFilters::Blur(2, 2, nullptr, &crop),
+       KvIRect::MakeLTRB(5, 21, 12, 30)},
+      {"drop shadow, shadow and source",
+       KvImageFilters::DropShadow(15, -3, 2, 1, {0, 0.5f, 1, 0.75f}, nullptr),
+       KvIRect::MakeLTRB(16, 18, 28, 24)},
+      {"drop shadow, shadow only in the clip",
+       KvImageFilters::DropShadow(30, 20, 1, 1, {1, 0, 0, 1}, nullptr),
+       KvIRect::MakeLTRB(38, 38, 60, 60)},
+      {"drop shadow only, scaled",
+       KvImageFilters::DropShadowOnly(-6, 4, 2, 2, {0, 1, 0, 0.5f}, nullptr),
+       KvIRect::MakeLTRB(-5, 22, 20, 30), scale},
       {"offset", KvImageFilters::Offset(5, 6, nullptr), KvIRect::MakeLTRB(12, 25, 40, 29)},
-      {"colour filter painting the crop", KvImageFilters::ColorFilter(KvColorFilters::Blend(KvColorSetARGB(0x80, 0xFF, 0, 0), KvBlendMode::kSrcOver), nullptr, &crop), KvIRect::MakeLTRB(0, 15, 12, 22)},
-      {"magnifier", KvImageFilters::Magnifier(lens, 2, 1, nullptr), KvIRect::MakeLTRB(14, 23, 30, 30)},
-      {"alpha threshold", KvImageFilters::AlphaThreshold({KvIRect::MakeLTRB(12, 20, 15, 30)}, 0.9f, 0.3f, nullptr), KvIRect::MakeLTRB(13, 21, 18, 25)},
-      {"blur of an offset", KvImageFilters::Compose(KvImageFilters::Blur(2, 2, nullptr), KvImageFilters::Offset(6, -4, nullptr)), KvIRect::MakeLTRB(22, 12, 30, 19)},
-      {"shadow of a magnifier", KvImageFilters::Compose(KvImageFilters::DropShadow(3, 3, 1, 1, {0, 0, 0, 1}, nullptr), KvImageFilters::Magnifier(lens, 3, 0, nullptr)), KvIRect::MakeLTRB(15, 24, 22, 30)},
+      {"colour filter painting the crop",
+       KvImageFilters::ColorFilter(
+           KvColorFilters::Blend(KvColorSetARGB(0x80, 0xFF, 0, 0), KvBlendMode::kSrcOver), nullptr,
+           &crop),
+       KvIRect::MakeLTRB(0, 15, 12, 22)},
+      {"magnifier", KvImageFilters::Magnifier(lens, 2, 1, nullptr),
+       KvIRect::MakeLTRB(14, 23, 30, 30)},
+      {"alpha threshold",
+       KvImageFilters::AlphaThreshold({KvIRect::MakeLTRB(12, 20, 15, 30)}, 0.9f, 0.3f, nullptr),
+       KvIRect::MakeLTRB(13, 21, 18, 25)},
+      {"blur of an offset",
+       KvImageFilters::Compose(KvImageFilters::Blur(2, 2, nullptr),
+                               KvImageFilters::Offset(6, -4, nullptr)),
+       KvIRect::MakeLTRB(22, 12, 30, 19)},
+      {"shadow of a magnifier",
+       KvImageFilters::Compose(KvImageFilters::DropShadow(3, 3, 1, 1, {0, 0, 0, 1}, nullptr),
+                               KvImageFilters::Magnifier(lens, 3, 0, nullptr)),
+       KvIRect::MakeLTRB(15, 24, 22, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,7 +339,8 @@ TEST(KvImageFilterEffectsTest, ClippedOutputEqualsTheWholeOutputInsideTheClip) {
     EXPECT_EQ(clipped.bounds().makeOffset(clipped_origin.fX, clipped_origin.fY), expected_bounds);
     for (int y = c.clip.fTop; y < c.clip.fBottom; ++y) {
       for (int x = c.clip.fLeft; x < c.clip.fRight; ++x) {
-        ASSERT_EQ(At(clipped, clipped_origin, x, y), At(whole, whole_origin, x, y)) << x << "," << y;
+        ASSERT_EQ(At(clipped, clipped_origin, x, y), At(whole, whole_origin, x, y))
+            << x << "," << y;
       }
     }
   }
@@ -321,7 +348,8 @@ TEST(KvImageFilterEffectsTest, ClippedOutputEqualsTheWholeOutputInsideTheClip) {
   const KvIRect far = KvIRect::MakeLTRB(100, 100, 110, 110);
   KvBitmap out;
   KvIPoint out_origin;
-  EXPECT_FALSE(KvImageFilters::Blur(2, 2, nullptr)->filterImage(src, origin, KvMatrix(), &out, &out_origin, &far));
+  EXPECT_FALSE(KvImageFilters::Blur(2, 2, nullptr)
+                   ->filterImage(src, origin, KvMatrix(), &out, &out_origin, &far));
 }
 
 // On a 16x16 canvas, filters that would reach far past it (a drop shadow
@@ -337,12 +365,16 @@ TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
     kv_sp<KvImageFilter> filter;
     Expect expect;  // inside the clip
   } cases[] = {
-      {"drop shadow moved by 16000", KvImageFilters::DropShadow(16000, 16000, 2, 2, blue_half, nullptr), kPlainDraw},
-      {"drop shadow moved by -16000", KvImageFilters::DropShadow(-16000, 5, 2, 2, blue_half, nullptr), kPlainDraw},
-      {"drop shadow only moved by 16000", KvImageFilters::DropShadowOnly(0, 16000, 2, 2, blue_half, nullptr), kNothing},
+      {"drop shadow moved by 16000",
+       KvImageFilters::DropShadow(16000, 16000, 2, 2, blue_half, nullptr), kPlainDraw},
+      {"drop shadow moved by -16000",
+       KvImageFilters::DropShadow(-16000, 5, 2, 2, blue_half, nullptr), kPlainDraw},
+      {"drop shadow only moved by 16000",
+       KvImageFilters::DropShadowOnly(0, 16000, 2, 2, blue_half, nullptr), kNothing},
       {"blur reaching 768", KvImageFilters::Blur(256, 256, nullptr), kWholeOutput},
       {"blur reaching 768 across", KvImageFilters::Blur(256, 0.5f, nullptr), kWholeOutput},
-      {"blur reaching 768, clamped", KvImageFilters::Blur(256, 256, KvTileMode::kClamp, nullptr), kWholeOutput},
+      {"blur reaching 768, clamped", KvImageFilters::Blur(256, 256, KvTileMode::kClamp, nullptr),
+       kWholeOutput},
   };
   // Rows of distinct colours.
   auto draw_rows = [](KvCanvas* canvas) {
@@ -353,7 +385,8 @@ TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
     }
   };
   KvBitmap rows = MakeBitmap(kSize, kSize);
-  draw_rows(KvSurface::MakeRasterDirect(rows.info(), rows.getPixels(), rows.rowBytes())->getCanvas());
+  draw_rows(
+      KvSurface::MakeRasterDirect(rows.info(), rows.getPixels(), rows.rowBytes())->getCanvas());
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
