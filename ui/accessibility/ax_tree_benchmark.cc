@@ -61,8 +61,15 @@ void BM_UnserializeFlatTree(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.size());
   }
   state.SetComplexityN(state.range(0));
+  state.counters["per_node"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UnserializeFlatTree)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+BENCHMARK(BM_UnserializeFlatTree)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 // Every node of a deep chain asks whether it lies below a leaf, from the
 // deepest up, with nothing known beforehand.
