@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "ax_base/ax_role_properties.h"
+#include "base/containers/flat_set.h"
 #include "base/debug/crash_key_string.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -89,7 +91,12 @@ std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
   return result;
 }
 
-std::string IdList(const std::set<int32_t>& ids) {
+// |ids| in ascending order.
+base::flat_set<int32_t> Sorted(const std::unordered_set<int32_t>& ids) {
+  return base::flat_set<int32_t>(ids.begin(), ids.end());
+}
+
+std::string IdList(const base::flat_set<int32_t>& ids) {
   std::string result;
   for (int32_t id : ids)
     result += " " + base::NumberToString(id);
@@ -284,9 +291,13 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   } time_recorder{start};
 
   // Removals, in ascending id order.
+  std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
   for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes->destroy_subtree_count == 0 && changes->destroy_node_count == 0)
-      continue;
+    if (changes.destroy_subtree_count != 0 || changes.destroy_node_count != 0)
+      removals.emplace_back(id, &changes);
+  }
+  std::sort(removals.begin(), removals.end());
+  for (const auto& [id, changes] : removals) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -302,20 +313,20 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
   {
-    std::set<int32_t> notified;
-    for (const AXNodeData& new_data : update_state.updated_nodes) {
-      if (update_state.root_will_be_created && new_data.id == update.root_id)
+    std::unordered_set<int32_t> notified;
+    for (const AXNodeData* new_data : update_state.updated_nodes) {
+      if (update_state.root_will_be_created && new_data->id == update.root_id)
         continue;
-      AXNode* node = GetFromId(new_data.id);
-      if (node && notified.insert(new_data.id).second) {
+      AXNode* node = GetFromId(new_data->id);
+      if (node && notified.insert(new_data->id).second) {
         NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
-                                       new_tree_data, new_data);
+                                       new_tree_data, *new_data);
       }
     }
   }
 
   // Ignored changes, in ascending id order.
-  for (int32_t id : update_state.ignored_state_changed_ids) {
+  for (int32_t id : Sorted(update_state.ignored_state_changed_ids)) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -361,9 +372,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     }
   }
 
-  for (const AXNodeData& entry : update_state.updated_nodes) {
-    const bool is_new_root = update_state.root_will_be_created && entry.id == update.root_id;
-    if (!UpdateNode(entry, is_new_root, &update_state)) {
+  for (const AXNodeData* entry : update_state.updated_nodes) {
+    const bool is_new_root = update_state.root_will_be_created && entry->id == update.root_id;
+    if (!UpdateNode(*entry, is_new_root, &update_state)) {
       // Nodes may be gone or changed already: cached set numbers and table
       // information are stale.
       node_set_size_pos_in_set_info_map_.clear();
@@ -392,9 +403,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   changes.reserve(update_state.updated_nodes.size());
 
   if (!table_info_map_.empty()) {
-    std::set<int32_t> visited;
-    for (const AXNodeData& entry : update_state.updated_nodes) {
-      for (AXNode* node = GetFromId(entry.id); node && visited.insert(node->id()).second;
+    std::unordered_set<int32_t> visited;
+    for (const AXNodeData* entry : update_state.updated_nodes) {
+      for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
            node = node->parent()) {
         auto it = table_info_map_.find(node->id());
         if (it != table_info_map_.end())
@@ -404,15 +415,15 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   }
 
   node_set_size_pos_in_set_info_map_.clear();
-  std::set<int32_t> in_change_list;
-  for (const AXNodeData& entry : update_state.updated_nodes) {
-    AXNode* node = GetFromId(entry.id);
-    if (!node || !in_change_list.insert(entry.id).second)
+  std::unordered_set<int32_t> in_change_list;
+  for (const AXNodeData* entry : update_state.updated_nodes) {
+    AXNode* node = GetFromId(entry->id);
+    if (!node || !in_change_list.insert(entry->id).second)
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
     const bool parent_created = parent && update_state.new_nodes.count(parent->id()) != 0;
-    if (update_state.new_nodes.count(entry.id) == 0) {
+    if (update_state.new_nodes.count(entry->id) == 0) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
     } else if (update_state.IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
@@ -427,12 +438,13 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     }
   }
 
+  const base::flat_set<int32_t> node_data_changed_ids = Sorted(update_state.node_data_changed_ids);
   {
     // Cached text and offsets of a node depend on its descendants: drop them
     // for every changed node and all its ancestors, each node once. A node
     // met before had its ancestors cleared then, so the walk stops there.
-    std::set<int32_t> cleared;
-    for (int32_t id : update_state.node_data_changed_ids) {
+    std::unordered_set<int32_t> cleared;
+    for (int32_t id : node_data_changed_ids) {
       for (AXNode* node = GetFromId(id); node && cleared.insert(node->id()).second;
            node = node->parent()) {
         node->ClearComputedNodeData();
@@ -441,8 +453,8 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   }
 
   {
-    std::set<int32_t> refreshed;
-    for (int32_t id : update_state.invalidate_unignored_cached_values_ids) {
+    std::unordered_set<int32_t> refreshed;
+    for (int32_t id : Sorted(update_state.invalidate_unignored_cached_values_ids)) {
       AXNode* ancestor = GetUnignoredAncestorFromId(id);
       if (!ancestor || !refreshed.insert(ancestor->id()).second)
         continue;
@@ -459,17 +471,17 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  for (int32_t id : update_state.new_nodes) {
+  for (int32_t id : Sorted(update_state.new_nodes)) {
     if (AXNode* node = GetFromId(id))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
-  for (int32_t id : update_state.removed_node_ids) {
+  for (int32_t id : Sorted(update_state.removed_node_ids)) {
     if (update_state.new_nodes.count(id) == 0)
       NotifyNodeHasBeenDeleted(id);
   }
 
-  for (int32_t id : update_state.node_data_changed_ids) {
+  for (int32_t id : node_data_changed_ids) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -522,8 +534,6 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
     update_state->new_tree_data = update.tree_data;
   }
 
-  update_state->updated_nodes = update.nodes;
-
   if (update.node_id_to_clear != 0) {
     if (AXNode* cleared = GetFromId(update.node_id_to_clear)) {
       if (cleared == root_ && update_state->pending_root_id != update.root_id)
@@ -546,13 +556,21 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
       AXNode* focused = GetFromId(focus_id);
       if (!focused || !update_state->ShouldPendingNodeExistInTree(focus_id))
         continue;
+      auto has_id = [focus_id](const AXNodeData& data) { return data.id == focus_id; };
       const bool listed =
-          std::any_of(update_state->updated_nodes.begin(), update_state->updated_nodes.end(),
-                      [focus_id](const AXNodeData& data) { return data.id == focus_id; });
+          std::any_of(update.nodes.begin(), update.nodes.end(), has_id) ||
+          std::any_of(update_state->added_focus_nodes.begin(),
+                      update_state->added_focus_nodes.end(), has_id);
       if (!listed)
-        update_state->updated_nodes.push_back(focused->data());
+        update_state->added_focus_nodes.push_back(focused->data());
     }
   }
+  update_state->updated_nodes.reserve(update.nodes.size() +
+                                      update_state->added_focus_nodes.size());
+  for (const AXNodeData& entry : update.nodes)
+    update_state->updated_nodes.push_back(&entry);
+  for (const AXNodeData& entry : update_state->added_focus_nodes)
+    update_state->updated_nodes.push_back(&entry);
 
   if (update.root_id != 0) {
     update_state->root_will_be_created =
@@ -561,11 +579,11 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
 
   // The node list is not changed from here on, so its entries can serve as
   // last known data.
-  for (const AXNodeData& entry : update_state->updated_nodes) {
-    if (entry.id == 0)
+  for (const AXNodeData* entry : update_state->updated_nodes) {
+    if (entry->id == 0)
       continue;
-    const bool is_new_root = update_state->root_will_be_created && entry.id == update.root_id;
-    if (!ComputePendingChangesToNode(entry, is_new_root, update_state)) {
+    const bool is_new_root = update_state->root_will_be_created && entry->id == update.root_id;
+    if (!ComputePendingChangesToNode(*entry, is_new_root, update_state)) {
       update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
       return false;
     }
@@ -596,22 +614,27 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     update_state->pending_root_id = new_data.id;
   }
 
-  std::set<int32_t> new_child_ids;
-  for (int32_t child_id : new_data.child_ids) {
-    // 0 is the invalid id: no entry can ever give such a node its data, and
-    // a node table never holds it.
-    if (child_id == 0) {
-      RecordError(*update_state,
-                  "Node " + base::NumberToString(new_data.id) + " has invalid child id 0",
-                  AXTreeUnserializeError::kNotInTree);
-      return false;
-    }
-    if (!new_child_ids.insert(child_id).second) {
-      RecordError(*update_state,
-                  "Node " + base::NumberToString(new_data.id) + " has duplicate child id " +
-                      base::NumberToString(child_id),
-                  AXTreeUnserializeError::kDuplicateChild);
-      return false;
+  const base::flat_set<int32_t> new_child_ids(new_data.child_ids.begin(),
+                                              new_data.child_ids.end());
+  if (new_child_ids.size() != new_data.child_ids.size() || new_child_ids.contains(0)) {
+    // The first offending entry in list order is the one reported.
+    std::unordered_set<int32_t> seen;
+    for (int32_t child_id : new_data.child_ids) {
+      // 0 is the invalid id: no entry can ever give such a node its data,
+      // and a node table never holds it.
+      if (child_id == 0) {
+        RecordError(*update_state,
+                    "Node " + base::NumberToString(new_data.id) + " has invalid child id 0",
+                    AXTreeUnserializeError::kNotInTree);
+        return false;
+      }
+      if (!seen.insert(child_id).second) {
+        RecordError(*update_state,
+                    "Node " + base::NumberToString(new_data.id) + " has duplicate child id " +
+                        base::NumberToString(child_id),
+                    AXTreeUnserializeError::kDuplicateChild);
+        return false;
+      }
     }
   }
 
@@ -645,7 +668,8 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   if (ignored_changed)
     update_state->ignored_state_changed_ids.insert(new_data.id);
 
-  const std::set<int32_t> old_child_ids(old_data.child_ids.begin(), old_data.child_ids.end());
+  const base::flat_set<int32_t> old_child_ids(old_data.child_ids.begin(),
+                                              old_data.child_ids.end());
   std::vector<int32_t> difference;
   std::set_symmetric_difference(old_child_ids.begin(), old_child_ids.end(),
                                 new_child_ids.begin(), new_child_ids.end(),
@@ -656,7 +680,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   }
 
   for (int32_t child_id : difference) {
-    if (new_child_ids.count(child_id)) {
+    if (new_child_ids.contains(child_id)) {
       if (update_state->ShouldPendingNodeExistInTree(child_id)) {
         RecordError(*update_state,
                     "Node " + base::NumberToString(child_id) +
@@ -692,7 +716,9 @@ void AXTree::MarkNodesForDestructionRecursive(int32_t node_id,
     stack.pop_back();
     if (!update_state->ShouldPendingNodeExistInTree(id))
       continue;
-    const std::vector<int32_t> child_ids = update_state->GetLastKnownPendingNodeData(id).child_ids;
+    // The data outlives the record's pointer to it, which the count clears.
+    const std::vector<int32_t>& child_ids =
+        update_state->GetLastKnownPendingNodeData(id).child_ids;
     update_state->IncrementPendingDestroyNodeCount(id);
     stack.insert(stack.end(), child_ids.rbegin(), child_ids.rend());
   }
@@ -750,7 +776,7 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
-  const std::set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
+  const base::flat_set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
   // destroyed child before the new children vector is swapped in.
@@ -758,12 +784,12 @@ void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_chi
   node->SwapChildren(&children);
   std::vector<AXNode*> kept;
   for (AXNode* child : children) {
-    if (keep.count(child->id()))
+    if (keep.contains(child->id()))
       kept.push_back(child);
   }
   node->SwapChildren(&kept);
   for (AXNode* child : children) {
-    if (keep.count(child->id()) == 0)
+    if (!keep.contains(child->id()))
       DestroySubtree(child, update_state);
   }
 }
@@ -859,27 +885,29 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
 bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {
   if (!update_state.pending_nodes.empty()) {
     RecordError(update_state,
-                "Nodes left pending by the update:" + IdList(update_state.pending_nodes),
+                "Nodes left pending by the update:" + IdList(Sorted(update_state.pending_nodes)),
                 AXTreeUnserializeError::kPendingNodes);
     return false;
   }
-  std::set<int32_t> destroy_subtrees;
-  std::set<int32_t> destroy_nodes;
-  std::set<int32_t> create_nodes;
+  std::vector<int32_t> destroy_subtrees;
+  std::vector<int32_t> destroy_nodes;
+  std::vector<int32_t> create_nodes;
   for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes->destroy_subtree_count != 0)
-      destroy_subtrees.insert(id);
-    if (changes->destroy_node_count != 0)
-      destroy_nodes.insert(id);
-    if (changes->create_node_count != 0)
-      create_nodes.insert(id);
+    if (changes.destroy_subtree_count != 0)
+      destroy_subtrees.push_back(id);
+    if (changes.destroy_node_count != 0)
+      destroy_nodes.push_back(id);
+    if (changes.create_node_count != 0)
+      create_nodes.push_back(id);
   }
   if (destroy_subtrees.empty() && destroy_nodes.empty() && create_nodes.empty())
     return true;
+  using SortedIds = base::flat_set<int32_t>;
   RecordError(update_state,
               "Changes left pending by the update; destroy subtrees: " +
-                  IdList(destroy_subtrees) + ", destroy nodes: " + IdList(destroy_nodes) +
-                  ", create nodes: " + IdList(create_nodes),
+                  IdList(SortedIds(std::move(destroy_subtrees))) +
+                  ", destroy nodes: " + IdList(SortedIds(std::move(destroy_nodes))) +
+                  ", create nodes: " + IdList(SortedIds(std::move(create_nodes))),
               AXTreeUnserializeError::kPendingChanges);
   return false;
 }

@@ -11,24 +11,29 @@ AXTreeUpdateState::AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& upd
 
 AXTreeUpdateState::~AXTreeUpdateState() = default;
 
-PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
+const PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
   auto it = node_id_to_pending_data.find(node_id);
-  return it == node_id_to_pending_data.end() ? nullptr : it->second.get();
+  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
+}
+
+PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) {
+  auto it = node_id_to_pending_data.find(node_id);
+  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
 }
 
 PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
-  if (PendingNodeChanges* existing = FindPendingNodeChanges(node_id))
-    return existing;
-  auto changes = std::make_unique<PendingNodeChanges>();
-  if (const AXNode* node = tree.GetFromId(node_id)) {
-    changes->node_exists = true;
-    if (node->parent())
-      changes->parent_node_id = node->parent()->id();
-    changes->last_known_data = &node->data();
+  // Elements of an unordered map keep their address when it grows.
+  auto [it, inserted] = node_id_to_pending_data.try_emplace(node_id);
+  PendingNodeChanges* changes = &it->second;
+  if (inserted) {
+    if (const AXNode* node = tree.GetFromId(node_id)) {
+      changes->node_exists = true;
+      if (node->parent())
+        changes->parent_node_id = node->parent()->id();
+      changes->last_known_data = &node->data();
+    }
   }
-  PendingNodeChanges* result = changes.get();
-  node_id_to_pending_data.emplace(node_id, std::move(changes));
-  return result;
+  return changes;
 }
 
 const PendingNodeChanges* AXTreeUpdateState::GetPendingNodeChanges(int32_t node_id) const {

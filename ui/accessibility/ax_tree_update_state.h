@@ -2,10 +2,9 @@
 #define UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ax_base/ax_node_data.h"
@@ -65,15 +64,18 @@ class AX_EXPORT AXTreeUpdateState {
   AXTreeUpdateStateStatus pending_update_status = AXTreeUpdateStateStatus::kNotStarted;
   std::optional<int32_t> pending_root_id;
   bool root_will_be_created = false;
-  std::set<int32_t> pending_nodes;
-  std::vector<AXNodeData> updated_nodes;
-  std::set<int32_t> invalidate_unignored_cached_values_ids;
-  std::set<int32_t> node_data_changed_ids;
-  std::set<int32_t> ignored_state_changed_ids;
-  std::set<int32_t> new_nodes;
-  std::set<int32_t> removed_node_ids;
-  std::map<int32_t, std::unique_ptr<PendingNodeChanges>> node_id_to_pending_data;
-  std::map<int32_t, AXNodeData> old_node_id_to_data;
+  // Unordered; whoever needs the ids in order sorts them.
+  std::unordered_set<int32_t> pending_nodes;
+  // The update's node list, then the focused nodes added to it.
+  std::vector<const AXNodeData*> updated_nodes;
+  std::vector<AXNodeData> added_focus_nodes;
+  std::unordered_set<int32_t> invalidate_unignored_cached_values_ids;
+  std::unordered_set<int32_t> node_data_changed_ids;
+  std::unordered_set<int32_t> ignored_state_changed_ids;
+  std::unordered_set<int32_t> new_nodes;
+  std::unordered_set<int32_t> removed_node_ids;
+  std::unordered_map<int32_t, PendingNodeChanges> node_id_to_pending_data;
+  std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
   const AXTreeUpdate& pending_tree_update;
@@ -81,7 +83,8 @@ class AX_EXPORT AXTreeUpdateState {
 
  private:
   PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
-  PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
+  const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
+  PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 };
 
 }  // namespace ui
