@@ -366,7 +366,7 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
         node->SwapChildren(&children);
         for (AXNode* child : children)
           DestroySubtree(child, &update_state);
-        update_state.pending_nodes.insert(node->id());
+        update_state.SetNodePending(node->id(), true);
         cleared_node_id = node->id();
       }
     }
@@ -422,8 +422,8 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
-    const bool parent_created = parent && update_state.new_nodes.count(parent->id()) != 0;
-    if (update_state.new_nodes.count(entry->id) == 0) {
+    const bool parent_created = parent && update_state.IsNewNode(parent->id());
+    if (!update_state.IsNewNode(entry->id)) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
     } else if (update_state.IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
@@ -431,14 +431,15 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
                                          : AXTreeObserver::kNodeReparented);
     } else {
       const bool subtree = !parent || !parent_created ||
-                           update_state.removed_node_ids.count(parent->id()) != 0 ||
+                           update_state.IsRemovedNode(parent->id()) ||
                            parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
                                          : AXTreeObserver::kNodeCreated);
     }
   }
 
-  const base::flat_set<int32_t> node_data_changed_ids = Sorted(update_state.node_data_changed_ids);
+  const base::flat_set<int32_t> node_data_changed_ids =
+      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
   {
     // Cached text and offsets of a node depend on its descendants: drop them
     // for every changed node and all its ancestors, each node once. A node
@@ -471,13 +472,13 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  for (int32_t id : Sorted(update_state.new_nodes)) {
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::created)) {
     if (AXNode* node = GetFromId(id))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
-  for (int32_t id : Sorted(update_state.removed_node_ids)) {
-    if (update_state.new_nodes.count(id) == 0)
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::removed)) {
+    if (!update_state.IsNewNode(id))
       NotifyNodeHasBeenDeleted(id);
   }
 
@@ -513,7 +514,7 @@ void AXTree::SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state,
     for (const AXNode* child : node->children())
       child_ids.push_back(child->id());
   };
-  for (int32_t id : update_state.node_data_changed_ids)
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::data_changed))
     sync(id);
   sync(cleared_node_id);
 }
@@ -728,9 +729,9 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                         AXTreeUpdateState* update_state) {
   AXNode* node = GetFromId(src.id);
   if (node) {
-    update_state->pending_nodes.erase(node->id());
+    update_state->SetNodePending(node->id(), false);
     UpdateReverseRelations(node, src);
-    if (update_state->new_nodes.count(node->id()) == 0 || update_state->IsReparentedNode(node)) {
+    if (!update_state->IsNewNode(node->id()) || update_state->IsReparentedNode(node)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
         update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
     }
@@ -748,7 +749,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   node->SetData(src);
   if (src.GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject))
     has_pagination_support_ = true;
-  update_state->node_data_changed_ids.insert(node->id());
+  update_state->SetNodeDataChanged(node->id());
 
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
@@ -767,7 +768,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
 AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
                            AXTreeUpdateState* update_state) {
   update_state->DecrementPendingCreateNodeCount(id);
-  update_state->new_nodes.insert(id);
+  update_state->SetNodeCreated(id);
   auto node = std::make_unique<AXNode>(this, parent, id, index_in_parent,
                                        parent ? 0 : index_in_parent);
   auto [it, inserted] = id_map_.try_emplace(id, std::move(node));
@@ -833,7 +834,7 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       continue;
     }
     child = CreateNode(node, child_id, new_children->size(), update_state);
-    update_state->pending_nodes.insert(child_id);
+    update_state->SetNodePending(child_id, true);
     new_children->push_back(child);
   }
   return success;
@@ -869,11 +870,8 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       stack.push_back(*child);
     if (update_state) {
       const int32_t id = current->id();
-      update_state->pending_nodes.erase(id);
       update_state->DecrementPendingDestroyNodeCount(id);
-      update_state->removed_node_ids.insert(id);
-      update_state->new_nodes.erase(id);
-      update_state->node_data_changed_ids.erase(id);
+      update_state->SetNodeRemoved(id);
       if (update_state->IsReparentedNode(current) &&
           update_state->old_node_id_to_data.count(id) == 0) {
         update_state->old_node_id_to_data.emplace(id, current->TakeData());
@@ -883,9 +881,10 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
 }
 
 bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {
-  if (!update_state.pending_nodes.empty()) {
+  if (update_state.HasPendingNodes()) {
     RecordError(update_state,
-                "Nodes left pending by the update:" + IdList(Sorted(update_state.pending_nodes)),
+                "Nodes left pending by the update:" +
+                    IdList(update_state.NodeIdsWith(&PendingNodeChanges::pending)),
                 AXTreeUnserializeError::kPendingNodes);
     return false;
   }

@@ -67,7 +67,7 @@ bool AXTreeUpdateState::IsReparentedNode(const AXNode* node) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node->id());
   if (!changes || !changes->node_exists)
     return false;
-  return changes->destroy_node_count != 0 || removed_node_ids.count(node->id()) != 0;
+  return changes->destroy_node_count != 0 || changes->removed;
 }
 
 bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
@@ -118,6 +118,56 @@ void AXTreeUpdateState::DecrementPendingDestroyNodeCount(int32_t node_id) {
 void AXTreeUpdateState::DecrementPendingCreateNodeCount(int32_t node_id) {
   if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
     --changes->create_node_count;
+}
+
+PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
+  return node_id_to_pending_data.try_emplace(node_id).first->second;
+}
+
+void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
+  PendingNodeChanges& changes = GetAppliedNodeChanges(node_id);
+  if (changes.pending == pending)
+    return;
+  changes.pending = pending;
+  if (pending)
+    ++pending_node_count_;
+  else
+    --pending_node_count_;
+}
+
+void AXTreeUpdateState::SetNodeCreated(int32_t node_id) {
+  GetAppliedNodeChanges(node_id).created = true;
+}
+
+bool AXTreeUpdateState::IsNewNode(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->created;
+}
+
+void AXTreeUpdateState::SetNodeDataChanged(int32_t node_id) {
+  GetAppliedNodeChanges(node_id).data_changed = true;
+}
+
+void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
+  SetNodePending(node_id, false);
+  PendingNodeChanges& changes = GetAppliedNodeChanges(node_id);
+  changes.removed = true;
+  changes.created = false;
+  changes.data_changed = false;
+}
+
+bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->removed;
+}
+
+base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, changes] : node_id_to_pending_data) {
+    if (changes.*mark)
+      ids.push_back(id);
+  }
+  return base::flat_set<int32_t>(std::move(ids));
 }
 
 }  // namespace ui
