@@ -415,10 +415,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   }
 
   node_set_size_pos_in_set_info_map_.clear();
-  std::unordered_set<int32_t> in_change_list;
   for (const AXNodeData* entry : update_state.updated_nodes) {
     AXNode* node = GetFromId(entry->id);
-    if (!node || !in_change_list.insert(entry->id).second)
+    if (!node || !update_state.AddToChangeList(entry->id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
@@ -444,9 +443,8 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     // Cached text and offsets of a node depend on its descendants: drop them
     // for every changed node and all its ancestors, each node once. A node
     // met before had its ancestors cleared then, so the walk stops there.
-    std::unordered_set<int32_t> cleared;
     for (int32_t id : node_data_changed_ids) {
-      for (AXNode* node = GetFromId(id); node && cleared.insert(node->id()).second;
+      for (AXNode* node = GetFromId(id); node && update_state.MarkComputedDataCleared(node->id());
            node = node->parent()) {
         node->ClearComputedNodeData();
       }
@@ -460,7 +458,7 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
       if (!ancestor || !refreshed.insert(ancestor->id()).second)
         continue;
       ancestor->UpdateUnignoredCachedValues();
-      if (ancestor->id() != id && in_change_list.insert(ancestor->id()).second)
+      if (ancestor->id() != id && update_state.AddToChangeList(ancestor->id()))
         changes.emplace_back(ancestor, AXTreeObserver::kNodeChanged);
     }
   }

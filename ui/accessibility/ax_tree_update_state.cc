@@ -1,5 +1,7 @@
 #include "ui/accessibility/ax_tree_update_state.h"
 
+#include <utility>
+
 #include "base/no_destructor.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_tree.h"
@@ -159,6 +161,14 @@ void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
 bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
   return changes && changes->removed;
+}
+
+bool AXTreeUpdateState::AddToChangeList(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).in_change_list, true);
+}
+
+bool AXTreeUpdateState::MarkComputedDataCleared(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).computed_data_cleared, true);
 }
 
 base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {

@@ -41,6 +41,8 @@ struct AX_EXPORT PendingNodeChanges {
   bool created = false;
   bool removed = false;
   bool data_changed = false;
+  bool in_change_list = false;
+  bool computed_data_cleared = false;
 };
 
 // The bookkeeping of one AXTree::Unserialize call.
@@ -79,6 +81,9 @@ class AX_EXPORT AXTreeUpdateState {
   // Also clears the node's pending, created and changed marks.
   void SetNodeRemoved(int32_t node_id);
   bool IsRemovedNode(int32_t node_id) const;
+  // Each false when the node was marked already.
+  bool AddToChangeList(int32_t node_id);
+  bool MarkComputedDataCleared(int32_t node_id);
   // The ids whose record has |mark| set, ascending.
   base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
 
