@@ -290,7 +290,45 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     ~TimeRecorder() { RecordTime(kUnserializeTimeHistogram, base::TimeTicks::Now() - start); }
   } time_recorder{start};
 
-  // Removals, in ascending id order.
+  NotifyPendingRemovals(update_state);
+  NotifyPendingDataChanges(update_state);
+  NotifyPendingIgnoredChanges(update_state);
+
+  ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
+
+  if (update_state.new_tree_data)
+    data_ = update.tree_data;
+
+  bool root_stays = false;
+  const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
+  if (!ApplyNodeUpdates(&update_state)) {
+    // Nodes may be gone or changed already: cached set numbers and table
+    // information are stale.
+    node_set_size_pos_in_set_info_map_.clear();
+    InvalidateAllTableInfos();
+    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    return false;
+  }
+
+  InvalidateTableInfosOfUpdatedNodes(update_state);
+  node_set_size_pos_in_set_info_map_.clear();
+  std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
+  const base::flat_set<int32_t> node_data_changed_ids =
+      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
+  ClearComputedDataOfChangedNodes(node_data_changed_ids, &update_state);
+  RefreshUnignoredCachedValues(&update_state, &changes);
+
+  in_progress.Restore();
+
+  NotifyAppliedChanges(node_data_changed_ids, update_state);
+  const bool root_changed = root_->id() != old_root_id;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnAtomicUpdateFinished(this, root_changed, changes);
+  return true;
+}
+
+void AXTree::NotifyPendingRemovals(const AXTreeUpdateState& update_state) {
+  // In ascending id order.
   std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
   for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
     if (changes.destroy_subtree_count != 0 || changes.destroy_node_count != 0)
@@ -306,26 +344,29 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     if (changes->destroy_node_count != 0)
       NotifyNodeWillBeReparentedOrDeleted(node, &update_state);
   }
+}
 
-  // Data changes, in node-list order.
+void AXTree::NotifyPendingDataChanges(AXTreeUpdateState& update_state) {
+  // In node-list order, each node once.
   const AXTreeData* old_tree_data =
       update_state.old_tree_data ? &*update_state.old_tree_data : nullptr;
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
-  {
-    std::unordered_set<int32_t> notified;
-    for (const AXNodeData* new_data : update_state.updated_nodes) {
-      if (update_state.root_will_be_created && new_data->id == update.root_id)
-        continue;
-      AXNode* node = GetFromId(new_data->id);
-      if (node && notified.insert(new_data->id).second) {
-        NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
-                                       new_tree_data, *new_data);
-      }
+  const int32_t root_id = update_state.pending_tree_update.root_id;
+  std::unordered_set<int32_t> notified;
+  for (const AXNodeData* new_data : update_state.updated_nodes) {
+    if (update_state.root_will_be_created && new_data->id == root_id)
+      continue;
+    AXNode* node = GetFromId(new_data->id);
+    if (node && notified.insert(new_data->id).second) {
+      NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
+                                     new_tree_data, *new_data);
     }
   }
+}
 
-  // Ignored changes, in ascending id order.
+void AXTree::NotifyPendingIgnoredChanges(const AXTreeUpdateState& update_state) {
+  // In ascending id order.
   for (int32_t id : Sorted(update_state.ignored_state_changed_ids)) {
     AXNode* node = GetFromId(id);
     if (!node)
@@ -338,133 +379,118 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     for (AXTreeObserver& observer : observers_)
       observer.OnIgnoredWillChange(this, node, !is_ignored, changing_unignored_parents_children);
   }
+}
 
-  ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
-
-  if (update_state.new_tree_data)
-    data_ = update.tree_data;
-
-  bool root_stays = false;
-  int32_t cleared_node_id = 0;
-  if (update.node_id_to_clear != 0) {
-    int32_t clear_id = update.node_id_to_clear;
-    if (!GetFromId(clear_id) && clear_id == update.root_id && clear_id != old_root_id && root_)
-      clear_id = old_root_id;
-    if (AXNode* node = GetFromId(clear_id)) {
-      bool clear_children = true;
-      if (node == root_) {
-        if (update.root_id == old_root_id) {
-          root_stays = true;
-        } else {
-          root_ = nullptr;
-          DestroySubtree(node, &update_state);
-          clear_children = false;
-        }
-      }
-      if (clear_children) {
-        std::vector<AXNode*> children;
-        node->SwapChildren(&children);
-        for (AXNode* child : children)
-          DestroySubtree(child, &update_state);
-        update_state.SetNodePending(node->id(), true);
-        cleared_node_id = node->id();
-      }
+int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
+                                   AXTreeUpdateState* update_state) {
+  const AXTreeUpdate& update = update_state->pending_tree_update;
+  if (update.node_id_to_clear == 0)
+    return 0;
+  int32_t clear_id = update.node_id_to_clear;
+  if (!GetFromId(clear_id) && clear_id == update.root_id && clear_id != old_root_id && root_)
+    clear_id = old_root_id;
+  AXNode* node = GetFromId(clear_id);
+  if (!node)
+    return 0;
+  if (node == root_) {
+    if (update.root_id != old_root_id) {
+      root_ = nullptr;
+      DestroySubtree(node, update_state);
+      return 0;
     }
+    *root_stays = true;
   }
+  std::vector<AXNode*> children;
+  node->SwapChildren(&children);
+  for (AXNode* child : children)
+    DestroySubtree(child, update_state);
+  update_state->SetNodePending(node->id(), true);
+  return node->id();
+}
 
-  for (const AXNodeData* entry : update_state.updated_nodes) {
-    const bool is_new_root = update_state.root_will_be_created && entry->id == update.root_id;
-    if (!UpdateNode(*entry, is_new_root, &update_state)) {
-      // Nodes may be gone or changed already: cached set numbers and table
-      // information are stale.
-      node_set_size_pos_in_set_info_map_.clear();
-      InvalidateAllTableInfos();
-      SyncChildIdsAfterFailure(update_state, cleared_node_id);
+bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
+  const int32_t root_id = update_state->pending_tree_update.root_id;
+  for (const AXNodeData* entry : update_state->updated_nodes) {
+    const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
+    if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
-    }
   }
-
   if (!root_) {
-    RecordError(update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
-    node_set_size_pos_in_set_info_map_.clear();
-    InvalidateAllTableInfos();
-    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    RecordError(*update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
     return false;
   }
+  return ValidatePendingChangesComplete(*update_state);
+}
 
-  if (!ValidatePendingChangesComplete(update_state)) {
-    node_set_size_pos_in_set_info_map_.clear();
-    InvalidateAllTableInfos();
-    SyncChildIdsAfterFailure(update_state, cleared_node_id);
-    return false;
-  }
-
-  std::vector<AXTreeObserver::Change> changes;
-  changes.reserve(update_state.updated_nodes.size());
-
-  if (!table_info_map_.empty()) {
-    std::unordered_set<int32_t> visited;
-    for (const AXNodeData* entry : update_state.updated_nodes) {
-      for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
-           node = node->parent()) {
-        auto it = table_info_map_.find(node->id());
-        if (it != table_info_map_.end())
-          it->second->Invalidate();
-      }
+void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state) {
+  if (table_info_map_.empty())
+    return;
+  std::unordered_set<int32_t> visited;
+  for (const AXNodeData* entry : update_state.updated_nodes) {
+    for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
+         node = node->parent()) {
+      auto it = table_info_map_.find(node->id());
+      if (it != table_info_map_.end())
+        it->second->Invalidate();
     }
   }
+}
 
-  node_set_size_pos_in_set_info_map_.clear();
-  for (const AXNodeData* entry : update_state.updated_nodes) {
+std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
+                                                            AXTreeUpdateState* update_state) {
+  std::vector<AXTreeObserver::Change> changes;
+  changes.reserve(update_state->updated_nodes.size());
+  for (const AXNodeData* entry : update_state->updated_nodes) {
     AXNode* node = GetFromId(entry->id);
-    if (!node || !update_state.AddToChangeList(entry->id))
+    if (!node || !update_state->AddToChangeList(entry->id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
-    const bool parent_created = parent && update_state.IsNewNode(parent->id());
-    if (!update_state.IsNewNode(entry->id)) {
+    const bool parent_created = parent && update_state->IsNewNode(parent->id());
+    if (!update_state->IsNewNode(entry->id)) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
-    } else if (update_state.IsReparentedNode(node)) {
+    } else if (update_state->IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
                                          : AXTreeObserver::kNodeReparented);
     } else {
       const bool subtree = !parent || !parent_created ||
-                           update_state.IsRemovedNode(parent->id()) ||
-                           parent_is_staying_root;
+                           update_state->IsRemovedNode(parent->id()) || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
                                          : AXTreeObserver::kNodeCreated);
     }
   }
+  return changes;
+}
 
-  const base::flat_set<int32_t> node_data_changed_ids =
-      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
-  {
-    // Cached text and offsets of a node depend on its descendants: drop them
-    // for every changed node and all its ancestors, each node once. A node
-    // met before had its ancestors cleared then, so the walk stops there.
-    for (int32_t id : node_data_changed_ids) {
-      for (AXNode* node = GetFromId(id); node && update_state.MarkComputedDataCleared(node->id());
-           node = node->parent()) {
-        node->ClearComputedNodeData();
-      }
+void AXTree::ClearComputedDataOfChangedNodes(const base::flat_set<int32_t>& node_data_changed_ids,
+                                             AXTreeUpdateState* update_state) {
+  // Cached text and offsets of a node depend on its descendants: drop them
+  // for every changed node and all its ancestors, each node once. A node
+  // met before had its ancestors cleared then, so the walk stops there.
+  for (int32_t id : node_data_changed_ids) {
+    for (AXNode* node = GetFromId(id); node && update_state->MarkComputedDataCleared(node->id());
+         node = node->parent()) {
+      node->ClearComputedNodeData();
     }
   }
+}
 
-  {
-    std::unordered_set<int32_t> refreshed;
-    for (int32_t id : Sorted(update_state.invalidate_unignored_cached_values_ids)) {
-      AXNode* ancestor = GetUnignoredAncestorFromId(id);
-      if (!ancestor || !refreshed.insert(ancestor->id()).second)
-        continue;
-      ancestor->UpdateUnignoredCachedValues();
-      if (ancestor->id() != id && update_state.AddToChangeList(ancestor->id()))
-        changes.emplace_back(ancestor, AXTreeObserver::kNodeChanged);
-    }
+void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
+                                          std::vector<AXTreeObserver::Change>* changes) {
+  std::unordered_set<int32_t> refreshed;
+  for (int32_t id : Sorted(update_state->invalidate_unignored_cached_values_ids)) {
+    AXNode* ancestor = GetUnignoredAncestorFromId(id);
+    if (!ancestor || !refreshed.insert(ancestor->id()).second)
+      continue;
+    ancestor->UpdateUnignoredCachedValues();
+    if (ancestor->id() != id && update_state->AddToChangeList(ancestor->id()))
+      changes->emplace_back(ancestor, AXTreeObserver::kNodeChanged);
   }
+}
 
-  in_progress.Restore();
-
+void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
+                                  AXTreeUpdateState& update_state) {
   if (update_state.old_tree_data) {
     for (AXTreeObserver& observer : observers_)
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
@@ -480,11 +506,16 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
       NotifyNodeHasBeenDeleted(id);
   }
 
+  const AXTreeData* old_tree_data =
+      update_state.old_tree_data ? &*update_state.old_tree_data : nullptr;
+  const AXTreeData* new_tree_data =
+      update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
+  const int32_t root_id = update_state.pending_tree_update.root_id;
   for (int32_t id : node_data_changed_ids) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    if (!(update_state.root_will_be_created && id == update.root_id)) {
+    if (!(update_state.root_will_be_created && id == root_id)) {
       auto old_it = update_state.old_node_id_to_data.find(id);
       if (old_it != update_state.old_node_id_to_data.end()) {
         NotifyNodeAttributesHaveBeenChanged(node, update_state, old_tree_data, old_it->second,
@@ -494,11 +525,6 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     for (AXTreeObserver& observer : observers_)
       observer.OnNodeChanged(this, node);
   }
-
-  const bool root_changed = root_->id() != old_root_id;
-  for (AXTreeObserver& observer : observers_)
-    observer.OnAtomicUpdateFinished(this, root_changed, changes);
-  return true;
 }
 
 void AXTree::SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state,
