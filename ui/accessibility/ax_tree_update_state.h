@@ -37,7 +37,7 @@ struct AX_EXPORT PendingNodeChanges {
   const AXNodeData* last_known_data = nullptr;
 
   // Set while the update is applied.
-  bool pending = false;  // Created, its data still to come.
+  bool pending = false;  // Its entry in the node list is still to come.
   bool created = false;
   bool removed = false;
   bool data_changed = false;
@@ -70,9 +70,9 @@ class AX_EXPORT AXTreeUpdateState {
   // Null when no record was made for the id.
   const PendingNodeChanges* GetPendingNodeChanges(int32_t node_id) const;
 
-  // What applying the update does to a node. A record first made here
-  // starts empty rather than from the tree, which reads as no record to the
-  // queries above.
+  // What applying the update does to a node; for use once the dry run is
+  // over. A record first made here starts empty rather than from the tree,
+  // which the queries above read as no record.
   void SetNodePending(int32_t node_id, bool pending);
   bool HasPendingNodes() const { return pending_node_count_ != 0; }
   void SetNodeCreated(int32_t node_id);
