@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
@@ -12,16 +13,10 @@
 #include "wirra/public/cpp/bindings/message_receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/fixture_record.h"
 #include "wirra/test/fixture_values.h"
 
 namespace wirra::test::fixture {
 namespace {
-
-class SinkRequestValidator : public MessageReceiver {
- public:
-  bool Accept(Message* message) override { return ValidateSinkRequest(*message); }
-};
 
 // Records the messages it is given; reads each Outer's count.
 class Recorder : public MessageReceiver {
@@ -40,7 +35,7 @@ class Recorder : public MessageReceiver {
 };
 
 Message PutMessage(int32_t count) {
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   input.count = count;
   Offsets offsets;
   return BuildOuterMessage(input, &offsets);
@@ -93,7 +88,7 @@ TEST_F(WirraConnectorTest, InvalidMessageIsNotDispatchedAndEndsTheConnection) {
   task_environment_.RunUntilIdle();
 
   EXPECT_EQ(recorder_.counts, (std::vector<int32_t>{1}));
-  EXPECT_EQ(capture.last_code(), internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
+  EXPECT_EQ(capture.last_code(), ::wirra::internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
   EXPECT_EQ(receiver_errors_, 1);
   EXPECT_TRUE(receiver_->encountered_error());
   // The sender hears of it as the peer closing.
@@ -112,7 +107,7 @@ TEST_F(WirraConnectorTest, RefusalByTheReceiverEndsTheConnection) {
 
 TEST_F(WirraConnectorTest, PipeEndsTravelInMessages) {
   MessagePipe carried;
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   input.handles.clear();
   input.handles.push_back(std::move(carried.handle1));
   Offsets offsets;
@@ -124,7 +119,7 @@ TEST_F(WirraConnectorTest, PipeEndsTravelInMessages) {
     bool Accept(Message* message) override {
       const auto* params = reinterpret_cast<const OuterParams_Data*>(message->payload());
       const auto* handles = params->o.Get()->handles.Get();
-      taken = internal::DeserializeHandle(handles->at(0), *message);
+      taken = ::wirra::internal::DeserializeHandle(handles->at(0), *message);
       return true;
     }
     ScopedHandle taken;
@@ -166,6 +161,82 @@ TEST(WirraMessagePipeTest, MessageCarryingAnEndOfItsOwnPipe) {
   EXPECT_EQ(message.name(), 2u);
   EXPECT_TRUE(IsPeerClosed(pipe.handle1.get()));
   EXPECT_FALSE(WriteMessage(pipe.handle1.get(), Message(3, 0, 0, 0, nullptr)));
+}
+
+// A watcher whose bound state runs |action| when it is destroyed.
+base::RepeatingClosure WatcherActingOnDestruction(base::OnceClosure action) {
+  return base::BindRepeating([](base::ScopedClosureRunner*) {},
+                             base::Owned(new base::ScopedClosureRunner(std::move(action))));
+}
+
+// A watcher is dropped outside the pipe's lock, whether it is replaced or
+// its end closes, so its bound state may use the pipe as it goes.
+TEST(WirraMessagePipeTest, DroppedWatcherMayUseThePipe) {
+  base::test::TaskEnvironment task_environment;
+  const auto runner = base::SequencedTaskRunner::GetCurrentDefault();
+  enum class Drop { kReplaced, kEndClosed };
+  enum class Act { kCloseOtherEnd, kWriteToWatchedEnd, kQueryOtherEnd };
+  const struct {
+    Drop drop;
+    Act act;
+  } kCases[] = {
+      {Drop::kReplaced, Act::kCloseOtherEnd},  {Drop::kReplaced, Act::kWriteToWatchedEnd},
+      {Drop::kReplaced, Act::kQueryOtherEnd},  {Drop::kEndClosed, Act::kCloseOtherEnd},
+      {Drop::kEndClosed, Act::kWriteToWatchedEnd}, {Drop::kEndClosed, Act::kQueryOtherEnd},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "drop " << static_cast<int>(c.drop) << ", act "
+                                    << static_cast<int>(c.act));
+    MessagePipe pipe;
+    const Handle watched = pipe.handle0.get();
+    const Handle other = pipe.handle1.get();
+    bool acted = false;
+    bool result = false;
+    base::OnceClosure action;
+    switch (c.act) {
+      case Act::kCloseOtherEnd:
+        action = base::BindOnce([](ScopedMessagePipeHandle end) { end.reset(); },
+                                std::move(pipe.handle1));
+        break;
+      case Act::kWriteToWatchedEnd:
+        action = base::BindOnce(
+            [](Handle from, bool* result) {
+              *result = WriteMessage(from, Message(7, 0, 0, 0, nullptr));
+            },
+            other, &result);
+        break;
+      case Act::kQueryOtherEnd:
+        action = base::BindOnce([](Handle end, bool* result) { *result = IsPeerClosed(end); },
+                                other, &result);
+        break;
+    }
+    action = std::move(action).Then(base::BindOnce([](bool* acted) { *acted = true; }, &acted));
+    ASSERT_TRUE(WatchMessagePipe(watched, runner, WatcherActingOnDestruction(std::move(action))));
+    if (c.drop == Drop::kReplaced) {
+      ASSERT_TRUE(WatchMessagePipe(watched, runner, base::RepeatingClosure()));
+    } else {
+      pipe.handle0.reset();
+    }
+    task_environment.RunUntilIdle();
+    ASSERT_TRUE(acted);
+    const bool open = c.drop == Drop::kReplaced;
+    switch (c.act) {
+      case Act::kCloseOtherEnd:
+        EXPECT_TRUE(IsPeerClosed(watched));
+        break;
+      case Act::kWriteToWatchedEnd: {
+        // Written while the end is open, refused once it is closed.
+        EXPECT_EQ(result, open);
+        Message message;
+        EXPECT_EQ(ReadMessage(watched, &message), open);
+        break;
+      }
+      case Act::kQueryOtherEnd:
+        // The end is closed before its watcher goes.
+        EXPECT_EQ(result, !open);
+        break;
+    }
+  }
 }
 
 TEST(WirraMessagePipeTest, WritesFromAnotherThreadArrive) {

@@ -310,6 +310,84 @@ TEST(WirraDataPipeTest, WatchersHearOfChanges) {
   EXPECT_EQ(calls, 1);
 }
 
+// A watcher is dropped outside the pipe's lock, whether it is replaced or
+// its end closes, so its bound state may use the pipe as it goes.
+TEST(WirraDataPipeTest, DroppedWatcherMayUseThePipe) {
+  base::test::TaskEnvironment env;
+  const auto runner = base::SequencedTaskRunner::GetCurrentDefault();
+  enum class Drop { kReplaced, kEndClosed };
+  enum class Act { kCloseProducer, kWrite, kQuery };
+  const struct {
+    Drop drop;
+    Act act;
+  } kCases[] = {
+      {Drop::kReplaced, Act::kCloseProducer},  {Drop::kReplaced, Act::kWrite},
+      {Drop::kReplaced, Act::kQuery},          {Drop::kEndClosed, Act::kCloseProducer},
+      {Drop::kEndClosed, Act::kWrite},         {Drop::kEndClosed, Act::kQuery},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "drop " << static_cast<int>(c.drop) << ", act "
+                                    << static_cast<int>(c.act));
+    Pipe pipe = MakePipe(4);
+    const Handle consumer = pipe.consumer.get();
+    const Handle producer = pipe.producer.get();
+    bool acted = false;
+    WirraResult result = WirraResult::kOk;
+    DataPipeSignals signals;
+    base::OnceClosure action;
+    switch (c.act) {
+      case Act::kCloseProducer:
+        action = base::BindOnce([](ScopedDataPipeProducerHandle end) { end.reset(); },
+                                std::move(pipe.producer));
+        break;
+      case Act::kWrite:
+        action = base::BindOnce(
+            [](Handle producer, WirraResult* result) {
+              uint32_t n = 2;
+              *result = WriteData(producer, "xy", &n, kWriteDataFlagNone);
+            },
+            producer, &result);
+        break;
+      case Act::kQuery:
+        action = base::BindOnce(
+            [](Handle producer, DataPipeSignals* signals) {
+              *signals = QueryDataPipeSignals(producer);
+            },
+            producer, &signals);
+        break;
+    }
+    action = std::move(action).Then(base::BindOnce([](bool* acted) { *acted = true; }, &acted));
+    ASSERT_TRUE(WatchDataPipe(consumer, runner,
+                              base::BindRepeating([](base::ScopedClosureRunner*) {},
+                                                  base::Owned(new base::ScopedClosureRunner(
+                                                      std::move(action))))));
+    if (c.drop == Drop::kReplaced) {
+      ASSERT_TRUE(WatchDataPipe(consumer, runner, base::RepeatingClosure()));
+    } else {
+      pipe.consumer.reset();
+    }
+    base::RunLoop().RunUntilIdle();
+    ASSERT_TRUE(acted);
+    const bool open = c.drop == Drop::kReplaced;
+    switch (c.act) {
+      case Act::kCloseProducer:
+        EXPECT_EQ(QueryDataPipeSignals(consumer).peer_closed, open);
+        break;
+      case Act::kWrite:
+        // Written while the consumer is open, refused once it is closed.
+        EXPECT_EQ(result, open ? WirraResult::kOk : WirraResult::kFailedPrecondition);
+        if (open) {
+          EXPECT_EQ(Available(pipe), 2u);
+        }
+        break;
+      case Act::kQuery:
+        // The consumer is closed before its watcher goes.
+        EXPECT_EQ(signals.peer_closed, !open);
+        break;
+    }
+  }
+}
+
 // Writes |total| bytes of a pattern on its own thread, driven by the
 // producer's watch, then closes the producer.
 class PatternWriter {

@@ -17,11 +17,11 @@
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace {

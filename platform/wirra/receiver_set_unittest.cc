@@ -10,12 +10,12 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/bindings/remote_set.h"
 #include "wirra/public/cpp/bindings/self_owned_receiver.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace wirra::test {

@@ -10,11 +10,11 @@
 #include "base/functional/callback_helpers.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace wirra::test {
@@ -183,7 +183,7 @@ TEST_F(WirraRemoteTest, RefusedMessageIsReportedNotDispatchedAndClosesThePipe) {
   EXPECT_EQ(impl_.added, (std::vector<int32_t>{1}));
   EXPECT_EQ(capture.last_code(), internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);
   ASSERT_FALSE(capture.reports().empty());
-  EXPECT_EQ(capture.reports().back().interface_name, "wirra.test.Counter");
+  EXPECT_EQ(capture.reports().back().interface_name, "wirra.test.wirram.Counter");
   EXPECT_EQ(receiver_disconnects_, 1);
   EXPECT_TRUE(IsPeerClosed(pipe.handle0.get()));
 }
@@ -214,7 +214,7 @@ TEST_F(WirraRemoteTest, ReportBadMessageDuringDispatchOrLaterClosesThePipe) {
   remote_->Add(5);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(impl_.added, (std::vector<int32_t>{-1}));
-  EXPECT_EQ(errors, (std::vector<std::string>{"wirra.test.Counter: negative value"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"wirra.test.wirram.Counter: negative value"}));
   EXPECT_EQ(remote_disconnects_, 1);
   EXPECT_EQ(receiver_disconnects_, 1);
 
@@ -232,7 +232,7 @@ TEST_F(WirraRemoteTest, ReportBadMessageDuringDispatchOrLaterClosesThePipe) {
   std::move(later).Run("too late");
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(remote.is_connected());
-  EXPECT_EQ(errors.back(), "wirra.test.Counter: too late");
+  EXPECT_EQ(errors.back(), "wirra.test.wirram.Counter: too late");
   SetDefaultProcessErrorHandler(previous);
 }
 
@@ -245,6 +245,65 @@ TEST_F(WirraRemoteTest, DroppedReplyCallbackClosesTheConnection) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(remote_disconnects_, 1);
   EXPECT_EQ(receiver_disconnects_, 1);
+}
+
+// Callbacks dropped as the connection goes (a pending reply callback, the
+// disconnect handler after it ran, a replaced disconnect handler) are
+// destroyed outside any lock: their bound state may close, call or query
+// the remote as it goes.
+TEST_F(WirraRemoteTest, CallbacksDroppedOnDisconnectionMayUseTheRemote) {
+  enum class Drop { kPendingReply, kHandlerAfterRun, kHandlerReplaced };
+  enum class Act { kClose, kCall, kQuery };
+  for (Drop drop : {Drop::kPendingReply, Drop::kHandlerAfterRun, Drop::kHandlerReplaced}) {
+    for (Act act : {Act::kClose, Act::kCall, Act::kQuery}) {
+      SCOPED_TRACE(testing::Message() << "drop " << static_cast<int>(drop) << ", act "
+                                      << static_cast<int>(act));
+      CounterImpl impl;
+      Remote<Counter> remote;
+      auto receiver =
+          std::make_unique<Receiver<Counter>>(&impl, remote.BindNewPipeAndPassReceiver());
+      bool acted = false;
+      bool connected = true;
+      base::ScopedClosureRunner on_destruction(base::BindOnce(
+          [](Remote<Counter>* remote, Act act, bool* acted, bool* connected) {
+            switch (act) {
+              case Act::kClose:
+                remote->reset();
+                break;
+              case Act::kCall:
+                (*remote)->Add(5);
+                break;
+              case Act::kQuery:
+                *connected = remote->is_connected();
+                break;
+            }
+            *acted = true;
+          },
+          &remote, act, &acted, &connected));
+      auto holder = base::Owned(new base::ScopedClosureRunner(std::move(on_destruction)));
+      switch (drop) {
+        case Drop::kPendingReply:
+          remote->GetTotal(base::BindOnce([](base::ScopedClosureRunner*, int32_t) {},
+                                          std::move(holder)));
+          break;
+        case Drop::kHandlerAfterRun:
+        case Drop::kHandlerReplaced:
+          remote.set_disconnect_handler(
+              base::BindOnce([](base::ScopedClosureRunner*) {}, std::move(holder)));
+          break;
+      }
+      // The receiver goes before the request arrives: it is never answered.
+      receiver.reset();
+      if (drop == Drop::kHandlerReplaced)
+        remote.set_disconnect_handler(base::DoNothing());
+      task_environment_.RunUntilIdle();
+      EXPECT_TRUE(acted);
+      EXPECT_TRUE(impl.added.empty());
+      if (act == Act::kQuery && drop != Drop::kHandlerReplaced) {
+        EXPECT_FALSE(connected);
+      }
+    }
+  }
 }
 
 TEST_F(WirraRemoteTest, VersionQueryAndRequirement) {
@@ -333,7 +392,8 @@ TEST_F(WirraRemoteTest, PendingRemoteTravelsAndInterceptorAndWaiterForward) {
 TEST_F(WirraRemoteTest, MethodInfoAndLabels) {
   Message request(wirram::internal::kCounter_Add_Name, 0, 0, 0, nullptr);
   ASSERT_NE(Counter::MethodInfoForMessage(request), nullptr);
-  EXPECT_EQ(Counter::MethodInfoForMessage(request)(), 0x0d847d39u);
+  // SHA-256 of "wirram/ipc-hash/1:wirra.test.wirram.Counter.Add", first four bytes.
+  EXPECT_EQ(Counter::MethodInfoForMessage(request)(), 0xd1835effu);
   EXPECT_EQ(Counter::MethodInfoForMessage(Message(0x1, 0, 0, 0, nullptr)), nullptr);
   EXPECT_STREQ(Counter::MethodNameForMessage(request), "Receive wirra message");
   EXPECT_STREQ(Counter::MethodNameForMessage(Message(0x1, kMessageIsResponse, 0, 0, nullptr)),

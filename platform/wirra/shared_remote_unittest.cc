@@ -12,8 +12,8 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace wirra::test {

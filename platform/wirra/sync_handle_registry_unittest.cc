@@ -11,11 +11,11 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
-#include "wirra/test/counter_bindings.h"
 #include "wirra/test/counter_impl.h"
 
 namespace wirra::test {

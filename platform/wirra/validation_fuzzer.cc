@@ -11,20 +11,20 @@
 #include "base/no_destructor.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/fixture_record.h"
+#include "wirra/test/fixture_values.h"
 
 namespace {
 
 using namespace wirra::test::fixture;
 
-std::vector<int32_t> ChainValues(const Inner& inner) {
+std::vector<int32_t> ChainValues(const InnerValue& inner) {
   std::vector<int32_t> values;
-  for (const Inner* i = &inner; i; i = i->next.get())
+  for (const InnerValue* i = &inner; i; i = i->next.get())
     values.push_back(i->value);
   return values;
 }
 
-void CheckRoundTrip(Outer& first, uint32_t name, uint32_t flags, bool response) {
+void CheckRoundTrip(OuterValue& first, uint32_t name, uint32_t flags, bool response) {
   // Handles read from the fuzzer's empty table are invalid and would not
   // be accepted again.
   if (!first.handles.empty())
@@ -36,7 +36,7 @@ void CheckRoundTrip(Outer& first, uint32_t name, uint32_t flags, bool response) 
   Offsets offsets;
   wirra::Message again = BuildOuterMessage(first, &offsets, name, flags);
   CHECK(response ? ValidateSinkResponse(again) : ValidateSinkRequest(again));
-  Outer second;
+  OuterValue second;
   CHECK(ReadOuter(reinterpret_cast<const Outer_Data*>(again.data() + offsets.outer), again,
                   &second));
   CHECK(ChainValues(second.inner) == chain);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!carries_outer)
     return 0;
   const auto* params = reinterpret_cast<const OuterParams_Data*>(message.payload());
-  Outer output;
+  OuterValue output;
   if (ReadOuter(params->o.Get(), message, &output))
     CheckRoundTrip(output, message.name(), message.flags(), response);
   return 0;

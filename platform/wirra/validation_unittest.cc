@@ -10,7 +10,6 @@
 #include "wirra/public/cpp/bindings/lib/validation_util.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
-#include "wirra/test/fixture_record.h"
 #include "wirra/test/fixture_values.h"
 
 namespace wirra::test::fixture {
@@ -24,7 +23,7 @@ constexpr size_t kInner = 16, kValues = 24, kName = 32, kChoiceSize = 48, kChoic
 
 TEST(WirraValidationTest, ValidMessagePassesAndReadsBack) {
   ScopedValidationReportCapture capture;
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   Offsets offsets;
   Message message = BuildOuterMessage(input, &offsets);
   EXPECT_EQ(message.handles().size(), 2u);
@@ -46,7 +45,7 @@ TEST(WirraValidationTest, ValidMessagePassesAndReadsBack) {
   EXPECT_EQ(ReadAt<uint32_t>(message, offsets.outer + kColor), 1u);
 
   const auto* params = reinterpret_cast<const OuterParams_Data*>(message.payload());
-  Outer output;
+  OuterValue output;
   ASSERT_TRUE(ReadOuter(params->o.Get(), message, &output));
   EXPECT_EQ(output.count, 7);
   EXPECT_EQ(output.inner.value, 1);
@@ -67,14 +66,14 @@ TEST(WirraValidationTest, ValidMessagePassesAndReadsBack) {
 
 struct Case {
   const char* name;
-  std::function<void(Outer&)> prepare;
+  std::function<void(OuterValue&)> prepare;
   std::function<void(Message&, const Offsets&)> mutate;
   ValidationError code;
   // Expected report text, or null to check only the code.
   const char* text;
 };
 
-void Nothing(Outer&) {}
+void Nothing(OuterValue&) {}
 
 std::vector<Case> Cases() {
   const auto put32 = [](size_t Offsets::*object, size_t field, uint32_t value) {
@@ -86,7 +85,7 @@ std::vector<Case> Cases() {
   const auto none = [](Message&, const Offsets&) {};
   return {
       {"valid with optional fields absent",
-       [](Outer& o) {
+       [](OuterValue& o) {
          o.name.reset();
          o.pair.reset();
          o.fence = PlatformHandle();
@@ -107,7 +106,7 @@ std::vector<Case> Cases() {
       {"record pointed to after a later object was checked", Nothing,
        [](Message& m, const Offsets& o) {
          // The union's record now lies before the arrays already claimed.
-         WriteAt<uint32_t>(m, o.outer + kChoiceTag, Choice_Data::kInner);
+         WriteAt<uint32_t>(m, o.outer + kChoiceTag, static_cast<uint32_t>(Choice_Tag::kInner));
          PointAt(m, o.outer + kChoiceValue, o.inner);
        },
        VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE, nullptr},
@@ -124,7 +123,7 @@ std::vector<Case> Cases() {
       {"pointer array count above its width's limit", Nothing,
        put32(&Offsets::pair, 4, 536870911), VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER, nullptr},
       {"fixed-size array of 3 where 2 are expected",
-       [](Outer& o) { o.pair = std::vector<std::optional<int32_t>>{1, 2, 3}; }, none,
+       [](OuterValue& o) { o.pair = std::vector<std::optional<int32_t>>{1, 2, 3}; }, none,
        VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER,
        "VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER: fixed-size array has wrong number of elements "
        "(3 elements, 2 expected)"},
@@ -143,7 +142,7 @@ std::vector<Case> Cases() {
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
        "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER: null in field 2"},
       {"null required array after a null nullable string",
-       [](Outer& o) { o.name.reset(); }, put64(&Offsets::outer, kValues, 0),
+       [](OuterValue& o) { o.name.reset(); }, put64(&Offsets::outer, kValues, 0),
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
        "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER: null in field 3"},
       {"null required union", Nothing, put32(&Offsets::outer, kChoiceSize, 0),
@@ -160,7 +159,7 @@ std::vector<Case> Cases() {
        "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER: null in array expecting valid pointers "
        "(index 1 of 2 elements)"},
       {"null record member of a union",
-       [](Outer& o) { o.choice = Choice{Choice_Data::kInner, 0, 9, Color::kRed}; },
+       [](OuterValue& o) { o.choice = ChoiceValue{Choice_Tag::kInner, 0, 9, Color::kRed}; },
        put64(&Offsets::outer, kChoiceValue, 0), VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
        "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER: null in field 2"},
       {"associated endpoint index beyond the list", Nothing, put32(&Offsets::outer, kEndpoint, 1),
@@ -176,16 +175,16 @@ std::vector<Case> Cases() {
       {"negative enum field", Nothing, put32(&Offsets::outer, kColor, 0xFFFFFFFF),
        VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr},
       {"enum member of a union",
-       [](Outer& o) { o.choice = Choice{Choice_Data::kColor, 0, 0, Color::kBlue}; },
+       [](OuterValue& o) { o.choice = ChoiceValue{Choice_Tag::kColor, 0, 0, Color::kBlue}; },
        put32(&Offsets::outer, kChoiceValue, 7), VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr},
       {"nested union is valid",
-       [](Outer& o) { o.choice = Choice{Choice_Data::kNested, 11, 0, Color::kRed}; }, none,
+       [](OuterValue& o) { o.choice = ChoiceValue{Choice_Tag::kNested, 11, 0, Color::kRed}; }, none,
        VALIDATION_ERROR_NONE, nullptr},
       {"nested union with size word 0",
-       [](Outer& o) { o.choice = Choice{Choice_Data::kNested, 11, 0, Color::kRed}; },
+       [](OuterValue& o) { o.choice = ChoiceValue{Choice_Tag::kNested, 11, 0, Color::kRed}; },
        put32(&Offsets::choice_target, 0, 0), VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER, nullptr},
       {"nested union with an unknown tag",
-       [](Outer& o) { o.choice = Choice{Choice_Data::kNested, 11, 0, Color::kRed}; },
+       [](OuterValue& o) { o.choice = ChoiceValue{Choice_Tag::kNested, 11, 0, Color::kRed}; },
        put32(&Offsets::choice_target, 4, 9), VALIDATION_ERROR_UNKNOWN_UNION_TAG,
        "VALIDATION_ERROR_UNKNOWN_UNION_TAG: unknown tag in Choice"},
       {"handle table shorter than the indexes", Nothing,
@@ -198,7 +197,7 @@ TEST(WirraValidationTest, EachFaultIsReportedOnceWithItsCodeAndText) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     ScopedValidationReportCapture capture;
-    Outer input = MakeValidOuter();
+    OuterValue input = MakeValidOuter();
     c.prepare(input);
     Offsets offsets;
     Message message = BuildOuterMessage(input, &offsets);
@@ -225,10 +224,10 @@ TEST(WirraValidationTest, EachFaultIsReportedOnceWithItsCodeAndText) {
 
 // Writes a chain of |records| Inner records; the first is the root.
 Message BuildChain(int records) {
-  Inner root;
-  Inner* last = &root;
+  InnerValue root;
+  InnerValue* last = &root;
   for (int i = 1; i < records; ++i) {
-    last->next = std::make_unique<Inner>();
+    last->next = std::make_unique<InnerValue>();
     last = last->next.get();
   }
   Message message(kPutName, 0, 0, 0, nullptr);
@@ -288,7 +287,7 @@ TEST(WirraValidationTest, NullUnionIsNotReadFurther) {
   Choice_Data choice{};
   choice.size = 0;
   choice.tag = 99;
-  choice.data.raw = uint64_t{1} << 40;
+  choice.data.unknown = uint64_t{1} << 40;
   ScopedValidationReportCapture capture;
   alignas(8) uint8_t unused[8] = {};
   ValidationContext context(unused, sizeof(unused), 0, 0);
@@ -298,13 +297,13 @@ TEST(WirraValidationTest, NullUnionIsNotReadFurther) {
   EXPECT_EQ(capture.last_text(), "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER: null in field 4");
 
   // A null union field reads as absent.
-  Outer input = MakeValidOuter();
+  OuterValue input = MakeValidOuter();
   input.choice.reset();
   Offsets offsets;
   Message message = BuildOuterMessage(input, &offsets);
   EXPECT_EQ(ReadAt<uint64_t>(message, offsets.outer + kChoiceSize), 0u);
   EXPECT_EQ(ReadAt<uint64_t>(message, offsets.outer + kChoiceValue), 0u);
-  Outer output;
+  OuterValue output;
   ASSERT_TRUE(ReadOuter(reinterpret_cast<const Outer_Data*>(message.data() + offsets.outer),
                         message, &output));
   EXPECT_FALSE(output.choice);
@@ -370,7 +369,7 @@ TEST(WirraValidationTest, MessageHeaderAndRole) {
     return message;
   };
   const auto get_reply = [](uint32_t flags) {
-    Outer input = MakeValidOuter();
+    OuterValue input = MakeValidOuter();
     Offsets offsets;
     return BuildOuterMessage(input, &offsets, kGetName, flags);
   };
@@ -399,7 +398,7 @@ TEST(WirraValidationTest, MessageHeaderAndRole) {
        VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS, 1},
       {"one-way method expecting a reply",
        [] {
-         Outer input = MakeValidOuter();
+         OuterValue input = MakeValidOuter();
          Offsets offsets;
          return BuildOuterMessage(input, &offsets, kPutName, kMessageExpectsResponse);
        },
@@ -419,7 +418,7 @@ TEST(WirraValidationTest, MessageHeaderAndRole) {
        VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS, 1},
       {"reply for a method without reply",
        [] {
-         Outer input = MakeValidOuter();
+         OuterValue input = MakeValidOuter();
          Offsets offsets;
          return BuildOuterMessage(input, &offsets, kPutName, kMessageIsResponse);
        },
@@ -439,7 +438,7 @@ TEST(WirraValidationTest, MessageHeaderAndRole) {
        false, VALIDATION_ERROR_MESSAGE_HEADER_INVALID, {}},
       {"version 0 header on a request expecting a reply",
        [] {
-         internal::MessageHeader header{{24, 0}, 0, kGetName, kMessageExpectsResponse, 0};
+         ::wirra::internal::MessageHeader header{{24, 0}, 0, kGetName, kMessageExpectsResponse, 0};
          uint8_t bytes[32] = {};
          memcpy(bytes, &header, sizeof(header));
          WriteStructHeader(bytes + 24, 8, 0);
@@ -448,7 +447,7 @@ TEST(WirraValidationTest, MessageHeaderAndRole) {
        false, VALIDATION_ERROR_MESSAGE_HEADER_MISSING_REQUEST_ID, {}},
       {"version 0 header on a one-way request",
        [] {
-         Outer input = MakeValidOuter();
+         OuterValue input = MakeValidOuter();
          Offsets offsets;
          Message built = BuildOuterMessage(input, &offsets);
          // Drop the request id: the payload follows a 24-byte header.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "ax_base/ax_role_properties.h"
+#include "base/containers/flat_set.h"
 #include "base/debug/crash_key_string.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -89,7 +91,12 @@ std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
   return result;
 }
 
-std::string IdList(const std::set<int32_t>& ids) {
+// |ids| in ascending order.
+base::flat_set<int32_t> Sorted(const std::unordered_set<int32_t>& ids) {
+  return base::flat_set<int32_t>(ids.begin(), ids.end());
+}
+
+std::string IdList(const base::flat_set<int32_t>& ids) {
   std::string result;
   for (int32_t id : ids)
     result += " " + base::NumberToString(id);
@@ -283,10 +290,52 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     ~TimeRecorder() { RecordTime(kUnserializeTimeHistogram, base::TimeTicks::Now() - start); }
   } time_recorder{start};
 
-  // Removals, in ascending id order.
+  NotifyPendingRemovals(update_state);
+  NotifyPendingDataChanges(update_state);
+  NotifyPendingIgnoredChanges(update_state);
+
+  ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
+
+  if (update_state.new_tree_data)
+    data_ = update.tree_data;
+
+  bool root_stays = false;
+  const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
+  if (!ApplyNodeUpdates(&update_state)) {
+    // Nodes may be gone or changed already: cached set numbers and table
+    // information are stale.
+    node_set_size_pos_in_set_info_map_.clear();
+    InvalidateAllTableInfos();
+    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    return false;
+  }
+
+  InvalidateTableInfosOfUpdatedNodes(update_state);
+  node_set_size_pos_in_set_info_map_.clear();
+  std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
+  const base::flat_set<int32_t> node_data_changed_ids =
+      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
+  ClearComputedDataOfChangedNodes(node_data_changed_ids, &update_state);
+  RefreshUnignoredCachedValues(&update_state, &changes);
+
+  in_progress.Restore();
+
+  NotifyAppliedChanges(node_data_changed_ids, update_state);
+  const bool root_changed = root_->id() != old_root_id;
+  for (AXTreeObserver& observer : observers_)
+    observer.OnAtomicUpdateFinished(this, root_changed, changes);
+  return true;
+}
+
+void AXTree::NotifyPendingRemovals(const AXTreeUpdateState& update_state) {
+  // In ascending id order.
+  std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
   for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes->destroy_subtree_count == 0 && changes->destroy_node_count == 0)
-      continue;
+    if (changes.destroy_subtree_count != 0 || changes.destroy_node_count != 0)
+      removals.emplace_back(id, &changes);
+  }
+  std::sort(removals.begin(), removals.end());
+  for (const auto& [id, changes] : removals) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -295,27 +344,30 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     if (changes->destroy_node_count != 0)
       NotifyNodeWillBeReparentedOrDeleted(node, &update_state);
   }
+}
 
-  // Data changes, in node-list order.
+void AXTree::NotifyPendingDataChanges(AXTreeUpdateState& update_state) {
+  // In node-list order, each node once.
   const AXTreeData* old_tree_data =
       update_state.old_tree_data ? &*update_state.old_tree_data : nullptr;
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
-  {
-    std::set<int32_t> notified;
-    for (const AXNodeData& new_data : update_state.updated_nodes) {
-      if (update_state.root_will_be_created && new_data.id == update.root_id)
-        continue;
-      AXNode* node = GetFromId(new_data.id);
-      if (node && notified.insert(new_data.id).second) {
-        NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
-                                       new_tree_data, new_data);
-      }
+  const int32_t root_id = update_state.pending_tree_update.root_id;
+  std::unordered_set<int32_t> notified;
+  for (const AXNodeData* new_data : update_state.updated_nodes) {
+    if (update_state.root_will_be_created && new_data->id == root_id)
+      continue;
+    AXNode* node = GetFromId(new_data->id);
+    if (node && notified.insert(new_data->id).second) {
+      NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
+                                     new_tree_data, *new_data);
     }
   }
+}
 
-  // Ignored changes, in ascending id order.
-  for (int32_t id : update_state.ignored_state_changed_ids) {
+void AXTree::NotifyPendingIgnoredChanges(const AXTreeUpdateState& update_state) {
+  // In ascending id order.
+  for (int32_t id : Sorted(update_state.ignored_state_changed_ids)) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -327,153 +379,143 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     for (AXTreeObserver& observer : observers_)
       observer.OnIgnoredWillChange(this, node, !is_ignored, changing_unignored_parents_children);
   }
+}
 
-  ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
-
-  if (update_state.new_tree_data)
-    data_ = update.tree_data;
-
-  bool root_stays = false;
-  int32_t cleared_node_id = 0;
-  if (update.node_id_to_clear != 0) {
-    int32_t clear_id = update.node_id_to_clear;
-    if (!GetFromId(clear_id) && clear_id == update.root_id && clear_id != old_root_id && root_)
-      clear_id = old_root_id;
-    if (AXNode* node = GetFromId(clear_id)) {
-      bool clear_children = true;
-      if (node == root_) {
-        if (update.root_id == old_root_id) {
-          root_stays = true;
-        } else {
-          root_ = nullptr;
-          DestroySubtree(node, &update_state);
-          clear_children = false;
-        }
-      }
-      if (clear_children) {
-        std::vector<AXNode*> children;
-        node->SwapChildren(&children);
-        for (AXNode* child : children)
-          DestroySubtree(child, &update_state);
-        update_state.pending_nodes.insert(node->id());
-        cleared_node_id = node->id();
-      }
+int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
+                                   AXTreeUpdateState* update_state) {
+  const AXTreeUpdate& update = update_state->pending_tree_update;
+  if (update.node_id_to_clear == 0)
+    return 0;
+  int32_t clear_id = update.node_id_to_clear;
+  if (!GetFromId(clear_id) && clear_id == update.root_id && clear_id != old_root_id && root_)
+    clear_id = old_root_id;
+  AXNode* node = GetFromId(clear_id);
+  if (!node)
+    return 0;
+  if (node == root_) {
+    if (update.root_id != old_root_id) {
+      root_ = nullptr;
+      DestroySubtree(node, update_state);
+      return 0;
     }
+    *root_stays = true;
   }
+  std::vector<AXNode*> children;
+  node->SwapChildren(&children);
+  for (AXNode* child : children)
+    DestroySubtree(child, update_state);
+  update_state->SetNodePending(node->id(), true);
+  return node->id();
+}
 
-  for (const AXNodeData& entry : update_state.updated_nodes) {
-    const bool is_new_root = update_state.root_will_be_created && entry.id == update.root_id;
-    if (!UpdateNode(entry, is_new_root, &update_state)) {
-      // Nodes may be gone or changed already: cached set numbers and table
-      // information are stale.
-      node_set_size_pos_in_set_info_map_.clear();
-      InvalidateAllTableInfos();
-      SyncChildIdsAfterFailure(update_state, cleared_node_id);
+bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
+  const int32_t root_id = update_state->pending_tree_update.root_id;
+  for (const AXNodeData* entry : update_state->updated_nodes) {
+    const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
+    if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
-    }
   }
-
   if (!root_) {
-    RecordError(update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
-    node_set_size_pos_in_set_info_map_.clear();
-    InvalidateAllTableInfos();
-    SyncChildIdsAfterFailure(update_state, cleared_node_id);
+    RecordError(*update_state, "Tree has no root.", AXTreeUnserializeError::kNoRoot);
     return false;
   }
+  return ValidatePendingChangesComplete(*update_state);
+}
 
-  if (!ValidatePendingChangesComplete(update_state)) {
-    node_set_size_pos_in_set_info_map_.clear();
-    InvalidateAllTableInfos();
-    SyncChildIdsAfterFailure(update_state, cleared_node_id);
-    return false;
-  }
-
-  std::vector<AXTreeObserver::Change> changes;
-  changes.reserve(update_state.updated_nodes.size());
-
-  if (!table_info_map_.empty()) {
-    std::set<int32_t> visited;
-    for (const AXNodeData& entry : update_state.updated_nodes) {
-      for (AXNode* node = GetFromId(entry.id); node && visited.insert(node->id()).second;
-           node = node->parent()) {
-        auto it = table_info_map_.find(node->id());
-        if (it != table_info_map_.end())
-          it->second->Invalidate();
-      }
+void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state) {
+  if (table_info_map_.empty())
+    return;
+  std::unordered_set<int32_t> visited;
+  for (const AXNodeData* entry : update_state.updated_nodes) {
+    for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
+         node = node->parent()) {
+      auto it = table_info_map_.find(node->id());
+      if (it != table_info_map_.end())
+        it->second->Invalidate();
     }
   }
+}
 
-  node_set_size_pos_in_set_info_map_.clear();
-  std::set<int32_t> in_change_list;
-  for (const AXNodeData& entry : update_state.updated_nodes) {
-    AXNode* node = GetFromId(entry.id);
-    if (!node || !in_change_list.insert(entry.id).second)
+std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
+                                                            AXTreeUpdateState* update_state) {
+  std::vector<AXTreeObserver::Change> changes;
+  changes.reserve(update_state->updated_nodes.size());
+  for (const AXNodeData* entry : update_state->updated_nodes) {
+    AXNode* node = GetFromId(entry->id);
+    if (!node || !update_state->AddToChangeList(entry->id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
-    const bool parent_created = parent && update_state.new_nodes.count(parent->id()) != 0;
-    if (update_state.new_nodes.count(entry.id) == 0) {
+    const bool parent_created = parent && update_state->IsNewNode(parent->id());
+    if (!update_state->IsNewNode(entry->id)) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
-    } else if (update_state.IsReparentedNode(node)) {
+    } else if (update_state->IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
                                          : AXTreeObserver::kNodeReparented);
     } else {
       const bool subtree = !parent || !parent_created ||
-                           update_state.removed_node_ids.count(parent->id()) != 0 ||
-                           parent_is_staying_root;
+                           update_state->IsRemovedNode(parent->id()) || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
                                          : AXTreeObserver::kNodeCreated);
     }
   }
+  return changes;
+}
 
-  {
-    // Cached text and offsets of a node depend on its descendants: drop them
-    // for every changed node and all its ancestors, each node once. A node
-    // met before had its ancestors cleared then, so the walk stops there.
-    std::set<int32_t> cleared;
-    for (int32_t id : update_state.node_data_changed_ids) {
-      for (AXNode* node = GetFromId(id); node && cleared.insert(node->id()).second;
-           node = node->parent()) {
-        node->ClearComputedNodeData();
-      }
+void AXTree::ClearComputedDataOfChangedNodes(const base::flat_set<int32_t>& node_data_changed_ids,
+                                             AXTreeUpdateState* update_state) {
+  // Cached text and offsets of a node depend on its descendants: drop them
+  // for every changed node and all its ancestors, each node once. A node
+  // met before had its ancestors cleared then, so the walk stops there.
+  for (int32_t id : node_data_changed_ids) {
+    for (AXNode* node = GetFromId(id); node && update_state->MarkComputedDataCleared(node->id());
+         node = node->parent()) {
+      node->ClearComputedNodeData();
     }
   }
+}
 
-  {
-    std::set<int32_t> refreshed;
-    for (int32_t id : update_state.invalidate_unignored_cached_values_ids) {
-      AXNode* ancestor = GetUnignoredAncestorFromId(id);
-      if (!ancestor || !refreshed.insert(ancestor->id()).second)
-        continue;
-      ancestor->UpdateUnignoredCachedValues();
-      if (ancestor->id() != id && in_change_list.insert(ancestor->id()).second)
-        changes.emplace_back(ancestor, AXTreeObserver::kNodeChanged);
-    }
+void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
+                                          std::vector<AXTreeObserver::Change>* changes) {
+  std::unordered_set<int32_t> refreshed;
+  for (int32_t id : Sorted(update_state->invalidate_unignored_cached_values_ids)) {
+    AXNode* ancestor = GetUnignoredAncestorFromId(id);
+    if (!ancestor || !refreshed.insert(ancestor->id()).second)
+      continue;
+    ancestor->UpdateUnignoredCachedValues();
+    if (ancestor->id() != id && update_state->AddToChangeList(ancestor->id()))
+      changes->emplace_back(ancestor, AXTreeObserver::kNodeChanged);
   }
+}
 
-  in_progress.Restore();
-
+void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
+                                  AXTreeUpdateState& update_state) {
   if (update_state.old_tree_data) {
     for (AXTreeObserver& observer : observers_)
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  for (int32_t id : update_state.new_nodes) {
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::created)) {
     if (AXNode* node = GetFromId(id))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
-  for (int32_t id : update_state.removed_node_ids) {
-    if (update_state.new_nodes.count(id) == 0)
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::removed)) {
+    if (!update_state.IsNewNode(id))
       NotifyNodeHasBeenDeleted(id);
   }
 
-  for (int32_t id : update_state.node_data_changed_ids) {
+  const AXTreeData* old_tree_data =
+      update_state.old_tree_data ? &*update_state.old_tree_data : nullptr;
+  const AXTreeData* new_tree_data =
+      update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
+  const int32_t root_id = update_state.pending_tree_update.root_id;
+  for (int32_t id : node_data_changed_ids) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    if (!(update_state.root_will_be_created && id == update.root_id)) {
+    if (!(update_state.root_will_be_created && id == root_id)) {
       auto old_it = update_state.old_node_id_to_data.find(id);
       if (old_it != update_state.old_node_id_to_data.end()) {
         NotifyNodeAttributesHaveBeenChanged(node, update_state, old_tree_data, old_it->second,
@@ -483,11 +525,6 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     for (AXTreeObserver& observer : observers_)
       observer.OnNodeChanged(this, node);
   }
-
-  const bool root_changed = root_->id() != old_root_id;
-  for (AXTreeObserver& observer : observers_)
-    observer.OnAtomicUpdateFinished(this, root_changed, changes);
-  return true;
 }
 
 void AXTree::SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state,
@@ -501,7 +538,7 @@ void AXTree::SyncChildIdsAfterFailure(const AXTreeUpdateState& update_state,
     for (const AXNode* child : node->children())
       child_ids.push_back(child->id());
   };
-  for (int32_t id : update_state.node_data_changed_ids)
+  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::data_changed))
     sync(id);
   sync(cleared_node_id);
 }
@@ -521,8 +558,6 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
     update_state->old_tree_data = data_;
     update_state->new_tree_data = update.tree_data;
   }
-
-  update_state->updated_nodes = update.nodes;
 
   if (update.node_id_to_clear != 0) {
     if (AXNode* cleared = GetFromId(update.node_id_to_clear)) {
@@ -546,13 +581,21 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
       AXNode* focused = GetFromId(focus_id);
       if (!focused || !update_state->ShouldPendingNodeExistInTree(focus_id))
         continue;
+      auto has_id = [focus_id](const AXNodeData& data) { return data.id == focus_id; };
       const bool listed =
-          std::any_of(update_state->updated_nodes.begin(), update_state->updated_nodes.end(),
-                      [focus_id](const AXNodeData& data) { return data.id == focus_id; });
+          std::any_of(update.nodes.begin(), update.nodes.end(), has_id) ||
+          std::any_of(update_state->added_focus_nodes.begin(),
+                      update_state->added_focus_nodes.end(), has_id);
       if (!listed)
-        update_state->updated_nodes.push_back(focused->data());
+        update_state->added_focus_nodes.push_back(focused->data());
     }
   }
+  update_state->updated_nodes.reserve(update.nodes.size() +
+                                      update_state->added_focus_nodes.size());
+  for (const AXNodeData& entry : update.nodes)
+    update_state->updated_nodes.push_back(&entry);
+  for (const AXNodeData& entry : update_state->added_focus_nodes)
+    update_state->updated_nodes.push_back(&entry);
 
   if (update.root_id != 0) {
     update_state->root_will_be_created =
@@ -561,11 +604,11 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
 
   // The node list is not changed from here on, so its entries can serve as
   // last known data.
-  for (const AXNodeData& entry : update_state->updated_nodes) {
-    if (entry.id == 0)
+  for (const AXNodeData* entry : update_state->updated_nodes) {
+    if (entry->id == 0)
       continue;
-    const bool is_new_root = update_state->root_will_be_created && entry.id == update.root_id;
-    if (!ComputePendingChangesToNode(entry, is_new_root, update_state)) {
+    const bool is_new_root = update_state->root_will_be_created && entry->id == update.root_id;
+    if (!ComputePendingChangesToNode(*entry, is_new_root, update_state)) {
       update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
       return false;
     }
@@ -596,22 +639,27 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     update_state->pending_root_id = new_data.id;
   }
 
-  std::set<int32_t> new_child_ids;
-  for (int32_t child_id : new_data.child_ids) {
-    // 0 is the invalid id: no entry can ever give such a node its data, and
-    // a node table never holds it.
-    if (child_id == 0) {
-      RecordError(*update_state,
-                  "Node " + base::NumberToString(new_data.id) + " has invalid child id 0",
-                  AXTreeUnserializeError::kNotInTree);
-      return false;
-    }
-    if (!new_child_ids.insert(child_id).second) {
-      RecordError(*update_state,
-                  "Node " + base::NumberToString(new_data.id) + " has duplicate child id " +
-                      base::NumberToString(child_id),
-                  AXTreeUnserializeError::kDuplicateChild);
-      return false;
+  const base::flat_set<int32_t> new_child_ids(new_data.child_ids.begin(),
+                                              new_data.child_ids.end());
+  if (new_child_ids.size() != new_data.child_ids.size() || new_child_ids.contains(0)) {
+    // The first offending entry in list order is the one reported.
+    std::unordered_set<int32_t> seen;
+    for (int32_t child_id : new_data.child_ids) {
+      // 0 is the invalid id: no entry can ever give such a node its data,
+      // and a node table never holds it.
+      if (child_id == 0) {
+        RecordError(*update_state,
+                    "Node " + base::NumberToString(new_data.id) + " has invalid child id 0",
+                    AXTreeUnserializeError::kNotInTree);
+        return false;
+      }
+      if (!seen.insert(child_id).second) {
+        RecordError(*update_state,
+                    "Node " + base::NumberToString(new_data.id) + " has duplicate child id " +
+                        base::NumberToString(child_id),
+                    AXTreeUnserializeError::kDuplicateChild);
+        return false;
+      }
     }
   }
 
@@ -645,7 +693,8 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   if (ignored_changed)
     update_state->ignored_state_changed_ids.insert(new_data.id);
 
-  const std::set<int32_t> old_child_ids(old_data.child_ids.begin(), old_data.child_ids.end());
+  const base::flat_set<int32_t> old_child_ids(old_data.child_ids.begin(),
+                                              old_data.child_ids.end());
   std::vector<int32_t> difference;
   std::set_symmetric_difference(old_child_ids.begin(), old_child_ids.end(),
                                 new_child_ids.begin(), new_child_ids.end(),
@@ -656,7 +705,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   }
 
   for (int32_t child_id : difference) {
-    if (new_child_ids.count(child_id)) {
+    if (new_child_ids.contains(child_id)) {
       if (update_state->ShouldPendingNodeExistInTree(child_id)) {
         RecordError(*update_state,
                     "Node " + base::NumberToString(child_id) +
@@ -692,7 +741,9 @@ void AXTree::MarkNodesForDestructionRecursive(int32_t node_id,
     stack.pop_back();
     if (!update_state->ShouldPendingNodeExistInTree(id))
       continue;
-    const std::vector<int32_t> child_ids = update_state->GetLastKnownPendingNodeData(id).child_ids;
+    // The data outlives the record's pointer to it, which the count clears.
+    const std::vector<int32_t>& child_ids =
+        update_state->GetLastKnownPendingNodeData(id).child_ids;
     update_state->IncrementPendingDestroyNodeCount(id);
     stack.insert(stack.end(), child_ids.rbegin(), child_ids.rend());
   }
@@ -702,9 +753,9 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                         AXTreeUpdateState* update_state) {
   AXNode* node = GetFromId(src.id);
   if (node) {
-    update_state->pending_nodes.erase(node->id());
+    update_state->SetNodePending(node->id(), false);
     UpdateReverseRelations(node, src);
-    if (update_state->new_nodes.count(node->id()) == 0 || update_state->IsReparentedNode(node)) {
+    if (!update_state->IsNewNode(node->id()) || update_state->IsReparentedNode(node)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
         update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
     }
@@ -722,7 +773,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   node->SetData(src);
   if (src.GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject))
     has_pagination_support_ = true;
-  update_state->node_data_changed_ids.insert(node->id());
+  update_state->SetNodeDataChanged(node->id());
 
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
@@ -741,7 +792,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
 AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
                            AXTreeUpdateState* update_state) {
   update_state->DecrementPendingCreateNodeCount(id);
-  update_state->new_nodes.insert(id);
+  update_state->SetNodeCreated(id);
   auto node = std::make_unique<AXNode>(this, parent, id, index_in_parent,
                                        parent ? 0 : index_in_parent);
   auto [it, inserted] = id_map_.try_emplace(id, std::move(node));
@@ -750,7 +801,7 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
-  const std::set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
+  const base::flat_set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
   // destroyed child before the new children vector is swapped in.
@@ -758,12 +809,12 @@ void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_chi
   node->SwapChildren(&children);
   std::vector<AXNode*> kept;
   for (AXNode* child : children) {
-    if (keep.count(child->id()))
+    if (keep.contains(child->id()))
       kept.push_back(child);
   }
   node->SwapChildren(&kept);
   for (AXNode* child : children) {
-    if (keep.count(child->id()) == 0)
+    if (!keep.contains(child->id()))
       DestroySubtree(child, update_state);
   }
 }
@@ -807,7 +858,7 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       continue;
     }
     child = CreateNode(node, child_id, new_children->size(), update_state);
-    update_state->pending_nodes.insert(child_id);
+    update_state->SetNodePending(child_id, true);
     new_children->push_back(child);
   }
   return success;
@@ -843,11 +894,8 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       stack.push_back(*child);
     if (update_state) {
       const int32_t id = current->id();
-      update_state->pending_nodes.erase(id);
       update_state->DecrementPendingDestroyNodeCount(id);
-      update_state->removed_node_ids.insert(id);
-      update_state->new_nodes.erase(id);
-      update_state->node_data_changed_ids.erase(id);
+      update_state->SetNodeRemoved(id);
       if (update_state->IsReparentedNode(current) &&
           update_state->old_node_id_to_data.count(id) == 0) {
         update_state->old_node_id_to_data.emplace(id, current->TakeData());
@@ -857,29 +905,32 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
 }
 
 bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {
-  if (!update_state.pending_nodes.empty()) {
+  if (update_state.HasPendingNodes()) {
     RecordError(update_state,
-                "Nodes left pending by the update:" + IdList(update_state.pending_nodes),
+                "Nodes left pending by the update:" +
+                    IdList(update_state.NodeIdsWith(&PendingNodeChanges::pending)),
                 AXTreeUnserializeError::kPendingNodes);
     return false;
   }
-  std::set<int32_t> destroy_subtrees;
-  std::set<int32_t> destroy_nodes;
-  std::set<int32_t> create_nodes;
+  std::vector<int32_t> destroy_subtrees;
+  std::vector<int32_t> destroy_nodes;
+  std::vector<int32_t> create_nodes;
   for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes->destroy_subtree_count != 0)
-      destroy_subtrees.insert(id);
-    if (changes->destroy_node_count != 0)
-      destroy_nodes.insert(id);
-    if (changes->create_node_count != 0)
-      create_nodes.insert(id);
+    if (changes.destroy_subtree_count != 0)
+      destroy_subtrees.push_back(id);
+    if (changes.destroy_node_count != 0)
+      destroy_nodes.push_back(id);
+    if (changes.create_node_count != 0)
+      create_nodes.push_back(id);
   }
   if (destroy_subtrees.empty() && destroy_nodes.empty() && create_nodes.empty())
     return true;
+  using SortedIds = base::flat_set<int32_t>;
   RecordError(update_state,
               "Changes left pending by the update; destroy subtrees: " +
-                  IdList(destroy_subtrees) + ", destroy nodes: " + IdList(destroy_nodes) +
-                  ", create nodes: " + IdList(create_nodes),
+                  IdList(SortedIds(std::move(destroy_subtrees))) +
+                  ", destroy nodes: " + IdList(SortedIds(std::move(destroy_nodes))) +
+                  ", create nodes: " + IdList(SortedIds(std::move(create_nodes))),
               AXTreeUnserializeError::kPendingChanges);
   return false;
 }

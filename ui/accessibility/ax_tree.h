@@ -15,6 +15,7 @@
 #include "ax_base/ax_tree_data.h"
 #include "ax_base/ax_tree_id.h"
 #include "ax_base/ax_tree_update.h"
+#include "base/containers/flat_set.h"
 #include "base/observer_list.h"
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
@@ -161,6 +162,28 @@ class AX_EXPORT AXTree {
                                    AXTreeUpdateState* update_state);
   void MarkSubtreeForDestruction(int32_t node_id, AXTreeUpdateState* update_state);
   void MarkNodesForDestructionRecursive(int32_t node_id, AXTreeUpdateState* update_state);
+
+  // Phases of Unserialize after the dry run, in order.
+  void NotifyPendingRemovals(const AXTreeUpdateState& update_state);
+  void NotifyPendingDataChanges(AXTreeUpdateState& update_state);
+  void NotifyPendingIgnoredChanges(const AXTreeUpdateState& update_state);
+  // Empties the update's node to clear, or destroys it when it is the root
+  // being replaced. Returns the id of the emptied node, or 0.
+  int32_t ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
+                             AXTreeUpdateState* update_state);
+  // Applies the node list; false, with the error recorded, when the tree is
+  // left without a root or with changes the update did not complete.
+  bool ApplyNodeUpdates(AXTreeUpdateState* update_state);
+  void InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state);
+  std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
+                                                      AXTreeUpdateState* update_state);
+  void ClearComputedDataOfChangedNodes(const base::flat_set<int32_t>& node_data_changed_ids,
+                                       AXTreeUpdateState* update_state);
+  // Adds the unignored ancestors refreshed that are not in |changes| yet.
+  void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
+                                    std::vector<AXTreeObserver::Change>* changes);
+  void NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
+                            AXTreeUpdateState& update_state);
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);

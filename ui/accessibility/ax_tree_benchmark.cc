@@ -3,6 +3,7 @@
 // absolute numbers.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include <benchmark/benchmark.h>
@@ -53,16 +54,29 @@ ui::AXTreeUpdate Chain(int depth) {
   return update;
 }
 
+// Times the update alone: making and destroying the tree are left out.
 void BM_UnserializeFlatTree(benchmark::State& state) {
   const ui::AXTreeUpdate update = FlatTree(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    ui::AXTree tree;
-    CHECK(tree.Unserialize(update));
-    benchmark::DoNotOptimize(tree.size());
+    state.PauseTiming();
+    auto tree = std::make_unique<ui::AXTree>();
+    state.ResumeTiming();
+    CHECK(tree->Unserialize(update));
+    benchmark::DoNotOptimize(tree->size());
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
   }
   state.SetComplexityN(state.range(0));
+  state.counters["per_node"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UnserializeFlatTree)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+BENCHMARK(BM_UnserializeFlatTree)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 // Every node of a deep chain asks whether it lies below a leaf, from the
 // deepest up, with nothing known beforehand.

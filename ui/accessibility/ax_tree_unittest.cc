@@ -385,6 +385,48 @@ TEST(AXTreeObserverOrder, ReparentAndIgnoredChanges) {
   tree.RemoveObserver(&observer);
 }
 
+// Removals, ignored changes, creations, deletions and data changes are told
+// in ascending id order, whatever the order of the node list.
+TEST(AXTreeObserverOrder, ByIdNotByNodeList) {
+  AXTree tree(Update(1, {Node(1, {10, 20, 30}), Node(10, {11}), Node(11), Node(20, {21}),
+                         Node(21), Node(30, {31}), Node(31)}));
+  RecordingObserver observer;
+  tree.AddObserver(&observer);
+  ASSERT_TRUE(tree.Unserialize(Update(
+      1, {Node(20, {22}), Node(22), Node(30, {33}), Node(33), Node(10, {12}), Node(12)})))
+      << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("subtreeWillBeDeleted 11", "nodeWillBeDeleted 11",
+                          "subtreeWillBeDeleted 21", "nodeWillBeDeleted 21",
+                          "subtreeWillBeDeleted 31", "nodeWillBeDeleted 31",
+                          "attributesWillChange 20/20", "attributesWillChange 30/30",
+                          "attributesWillChange 10/10", "created 12", "created 22", "created 33",
+                          "deleted 11", "deleted 21", "deleted 31", "dataChanged 10",
+                          "changed 10", "changed 12", "dataChanged 20", "changed 20",
+                          "changed 22", "dataChanged 30", "changed 30", "changed 33",
+                          "finished root_changed=false 20:nodeChanged 22:subtreeCreated "
+                          "30:nodeChanged 33:subtreeCreated 10:nodeChanged 12:subtreeCreated"));
+
+  observer.calls.clear();
+  std::vector<AXNodeData> ignored = {Node(20, {22}), Node(30, {33}), Node(10, {12})};
+  for (AXNodeData& data : ignored)
+    data.AddState(State::kIgnored);
+  ASSERT_TRUE(tree.Unserialize(Update(1, ignored))) << tree.GetError();
+  EXPECT_THAT(observer.calls,
+              ElementsAre("attributesWillChange 20/20", "attributesWillChange 30/30",
+                          "attributesWillChange 10/10", "ignoredWillChange 10 true true",
+                          "ignoredWillChange 20 true true", "ignoredWillChange 30 true true",
+                          "dataChanged 10", "ignoredChanged 10 true", "changed 10",
+                          "dataChanged 20", "ignoredChanged 20 true", "changed 20",
+                          "dataChanged 30", "ignoredChanged 30 true", "changed 30",
+                          "finished root_changed=false 20:nodeChanged 30:nodeChanged "
+                          "10:nodeChanged"));
+  tree.RemoveObserver(&observer);
+
+  EXPECT_FALSE(tree.Unserialize(Update(1, {Node(20, {29}), Node(30, {39}), Node(10, {19})})));
+  EXPECT_EQ(tree.GetError(), "Nodes left pending by the update: 19 29 39");
+}
+
 struct AttributeCase {
   const char* name;
   void (*before)(AXNodeData*);

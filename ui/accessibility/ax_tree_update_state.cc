@@ -1,5 +1,7 @@
 #include "ui/accessibility/ax_tree_update_state.h"
 
+#include <utility>
+
 #include "base/no_destructor.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_tree.h"
@@ -11,24 +13,29 @@ AXTreeUpdateState::AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& upd
 
 AXTreeUpdateState::~AXTreeUpdateState() = default;
 
-PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
+const PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
   auto it = node_id_to_pending_data.find(node_id);
-  return it == node_id_to_pending_data.end() ? nullptr : it->second.get();
+  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
+}
+
+PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) {
+  auto it = node_id_to_pending_data.find(node_id);
+  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
 }
 
 PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
-  if (PendingNodeChanges* existing = FindPendingNodeChanges(node_id))
-    return existing;
-  auto changes = std::make_unique<PendingNodeChanges>();
-  if (const AXNode* node = tree.GetFromId(node_id)) {
-    changes->node_exists = true;
-    if (node->parent())
-      changes->parent_node_id = node->parent()->id();
-    changes->last_known_data = &node->data();
+  // Elements of an unordered map keep their address when it grows.
+  auto [it, inserted] = node_id_to_pending_data.try_emplace(node_id);
+  PendingNodeChanges* changes = &it->second;
+  if (inserted) {
+    if (const AXNode* node = tree.GetFromId(node_id)) {
+      changes->node_exists = true;
+      if (node->parent())
+        changes->parent_node_id = node->parent()->id();
+      changes->last_known_data = &node->data();
+    }
   }
-  PendingNodeChanges* result = changes.get();
-  node_id_to_pending_data.emplace(node_id, std::move(changes));
-  return result;
+  return changes;
 }
 
 const PendingNodeChanges* AXTreeUpdateState::GetPendingNodeChanges(int32_t node_id) const {
@@ -62,7 +69,7 @@ bool AXTreeUpdateState::IsReparentedNode(const AXNode* node) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node->id());
   if (!changes || !changes->node_exists)
     return false;
-  return changes->destroy_node_count != 0 || removed_node_ids.count(node->id()) != 0;
+  return changes->destroy_node_count != 0 || changes->removed;
 }
 
 bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
@@ -113,6 +120,64 @@ void AXTreeUpdateState::DecrementPendingDestroyNodeCount(int32_t node_id) {
 void AXTreeUpdateState::DecrementPendingCreateNodeCount(int32_t node_id) {
   if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
     --changes->create_node_count;
+}
+
+PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
+  return node_id_to_pending_data.try_emplace(node_id).first->second;
+}
+
+void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
+  PendingNodeChanges& changes = GetAppliedNodeChanges(node_id);
+  if (changes.pending == pending)
+    return;
+  changes.pending = pending;
+  if (pending)
+    ++pending_node_count_;
+  else
+    --pending_node_count_;
+}
+
+void AXTreeUpdateState::SetNodeCreated(int32_t node_id) {
+  GetAppliedNodeChanges(node_id).created = true;
+}
+
+bool AXTreeUpdateState::IsNewNode(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->created;
+}
+
+void AXTreeUpdateState::SetNodeDataChanged(int32_t node_id) {
+  GetAppliedNodeChanges(node_id).data_changed = true;
+}
+
+void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
+  SetNodePending(node_id, false);
+  PendingNodeChanges& changes = GetAppliedNodeChanges(node_id);
+  changes.removed = true;
+  changes.created = false;
+  changes.data_changed = false;
+}
+
+bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->removed;
+}
+
+bool AXTreeUpdateState::AddToChangeList(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).in_change_list, true);
+}
+
+bool AXTreeUpdateState::MarkComputedDataCleared(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).computed_data_cleared, true);
+}
+
+base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, changes] : node_id_to_pending_data) {
+    if (changes.*mark)
+      ids.push_back(id);
+  }
+  return base::flat_set<int32_t>(std::move(ids));
 }
 
 }  // namespace ui

@@ -2,15 +2,15 @@
 #define UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ax_base/ax_node_data.h"
 #include "ax_base/ax_tree_data.h"
 #include "ax_base/ax_tree_update.h"
+#include "base/containers/flat_set.h"
 #include "ui/accessibility/ax_export.h"
 
 namespace ui {
@@ -35,6 +35,14 @@ struct AX_EXPORT PendingNodeChanges {
   // The node's data in the tree or an entry of the update's node list; null
   // while the node's data is still to come.
   const AXNodeData* last_known_data = nullptr;
+
+  // Set while the update is applied.
+  bool pending = false;  // Its entry in the node list is still to come.
+  bool created = false;
+  bool removed = false;
+  bool data_changed = false;
+  bool in_change_list = false;
+  bool computed_data_cleared = false;
 };
 
 // The bookkeeping of one AXTree::Unserialize call.
@@ -62,18 +70,34 @@ class AX_EXPORT AXTreeUpdateState {
   // Null when no record was made for the id.
   const PendingNodeChanges* GetPendingNodeChanges(int32_t node_id) const;
 
+  // What applying the update does to a node; for use once the dry run is
+  // over. A record first made here starts empty rather than from the tree,
+  // which the queries above read as no record.
+  void SetNodePending(int32_t node_id, bool pending);
+  bool HasPendingNodes() const { return pending_node_count_ != 0; }
+  void SetNodeCreated(int32_t node_id);
+  bool IsNewNode(int32_t node_id) const;
+  void SetNodeDataChanged(int32_t node_id);
+  // Also clears the node's pending, created and changed marks.
+  void SetNodeRemoved(int32_t node_id);
+  bool IsRemovedNode(int32_t node_id) const;
+  // Each false when the node was marked already.
+  bool AddToChangeList(int32_t node_id);
+  bool MarkComputedDataCleared(int32_t node_id);
+  // The ids whose record has |mark| set, ascending.
+  base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
+
   AXTreeUpdateStateStatus pending_update_status = AXTreeUpdateStateStatus::kNotStarted;
   std::optional<int32_t> pending_root_id;
   bool root_will_be_created = false;
-  std::set<int32_t> pending_nodes;
-  std::vector<AXNodeData> updated_nodes;
-  std::set<int32_t> invalidate_unignored_cached_values_ids;
-  std::set<int32_t> node_data_changed_ids;
-  std::set<int32_t> ignored_state_changed_ids;
-  std::set<int32_t> new_nodes;
-  std::set<int32_t> removed_node_ids;
-  std::map<int32_t, std::unique_ptr<PendingNodeChanges>> node_id_to_pending_data;
-  std::map<int32_t, AXNodeData> old_node_id_to_data;
+  // The update's node list, then the focused nodes added to it.
+  std::vector<const AXNodeData*> updated_nodes;
+  std::vector<AXNodeData> added_focus_nodes;
+  // Unordered; whoever needs the ids in order sorts them.
+  std::unordered_set<int32_t> invalidate_unignored_cached_values_ids;
+  std::unordered_set<int32_t> ignored_state_changed_ids;
+  std::unordered_map<int32_t, PendingNodeChanges> node_id_to_pending_data;
+  std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
   const AXTreeUpdate& pending_tree_update;
@@ -81,7 +105,11 @@ class AX_EXPORT AXTreeUpdateState {
 
  private:
   PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
-  PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
+  PendingNodeChanges& GetAppliedNodeChanges(int32_t node_id);
+  const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
+  PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
+
+  size_t pending_node_count_ = 0;
 };
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 // Drives a raster canvas and a recording canvas with the same stream of
 // operations (odd values included: NaN, infinities, huge and singular
 // matrices, empty shapes), then replays the recording: it must neither
-// crash nor differ from the direct drawing.
+// crash nor differ from the direct drawing, and no image filter may
+// allocate more pixels than the canvas has, whatever its offsets or blur
+// radii.
 
 #include <cmath>
 #include <cstddef>
@@ -9,10 +11,12 @@
 #include <cstring>
 
 #include "base/check.h"
+#include "base/check_op.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_color_filter.h"
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/core/kv_image_filter.h"
+#include "kelvar/core/kv_image_filter_internal.h"
 #include "kelvar/core/kv_mask_filter.h"
 #include "kelvar/core/kv_nway_canvas.h"
 #include "kelvar/core/kv_shader.h"
@@ -215,6 +219,7 @@ void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const kv_sp<KvImage> image = TestImage();
+  KvResetImageFilterLargestAllocationForTesting();
   auto direct = KvSurface::MakeRasterN32Premul(kSize, kSize);
   KvDeferredDisplayListRecorder recorder(
       KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(kSize, kSize), KvSurfaceProps()));
@@ -233,5 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int y = 0; y < kSize; ++y) {
     CHECK(memcmp(a.addr(0, y), b.addr(0, y), kSize * 4) == 0) << "replay differs in row " << y;
   }
+  CHECK_LE(KvImageFilterLargestAllocationForTesting(), size_t{kSize} * kSize * 4)
+      << "an image filter allocated past the canvas";
   return 0;
 }

@@ -148,6 +148,116 @@ TEST(KvCanvasTest, PartialCoverageInterpolatesEveryMode) {
   }
 }
 
+// The modes the engine blends itself take a pixman path where coverage is
+// whole pixels. An opaque mask filter changes nothing but forces the
+// per-pixel path: both must give the same pixels for every mode, source and
+// geometry, edges and clips included.
+TEST(KvCanvasTest, WholePixelBlendsMatchThePerPixelPath) {
+  constexpr int kW = 20, kH = 14;
+  const kv_sp<KvImage> image =
+      MakeImage(2, 2,
+                {KvColorSetARGB(0xFF, 0xFF, 0x20, 0), KvColorSetARGB(0x90, 0, 0xFF, 0x40),
+                 KvColorSetARGB(0x40, 0x10, 0x10, 0xFF), KvColorSetARGB(0xC0, 0xFF, 0xFF, 0xFF)});
+  struct Geometry {
+    const char* name;
+    void (*draw)(KvCanvas*, const KvPaint&, const KvImage*);
+  } geometries[] = {
+      {"paint", [](KvCanvas* c, const KvPaint& p, const KvImage*) { c->drawPaint(p); }},
+      {"whole-pixel rect",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->drawRect(KvRect::MakeLTRB(3, 2, 17, 11), p);
+       }},
+      {"anti-aliased fractional rect",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         KvPaint aa = p;
+         aa.setAntiAlias(true);
+         c->drawRect(KvRect::MakeLTRB(2.3f, 1.6f, 16.5f, 12.25f), aa);
+       }},
+      {"aliased fractional rect",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->drawRect(KvRect::MakeLTRB(2.7f, 1.4f, 16.5f, 12.6f), p);
+       }},
+      {"scaled rect",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->translate(1.5f, 0.5f);
+         c->scale(2, 1.5f);
+         c->drawRect(KvRect::MakeLTRB(0.25f, 1, 7, 6), p);
+       }},
+      {"rect clip",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->clipRect(KvRect::MakeLTRB(4, 3, 15, 10));
+         c->drawPaint(p);
+       }},
+      {"difference clip",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->clipRect(KvRect::MakeLTRB(5, 4, 9, 8), KvClipOp::kDifference);
+         c->drawRect(KvRect::MakeLTRB(1, 1, 18, 12), p);
+       }},
+      {"in a clipped layer",
+       [](KvCanvas* c, const KvPaint& p, const KvImage*) {
+         c->clipRect(KvRect::MakeLTRB(3, 2, 18, 12));
+         c->saveLayer(nullptr, nullptr);
+         c->clear(KvColorSetARGB(0xA0, 0x30, 0x60, 0x90));
+         c->drawRect(KvRect::MakeLTRB(2, 2, 16, 10.5f), p);
+         c->restore();
+       }},
+      {"image",
+       [](KvCanvas* c, const KvPaint& p, const KvImage* img) {
+         c->drawImageRect(kv_ref_sp(const_cast<KvImage*>(img)), KvRect::MakeLTRB(1, 2, 19, 13),
+                          KvSamplingOptions(KvFilterMode::kLinear), &p);
+       }},
+  };
+  const KvPoint pts[2] = {{0, 0}, {kW, kH}};
+  const KvColor ramp[2] = {KvColorSetARGB(0x20, 0xFF, 0, 0x80),
+                           KvColorSetARGB(0xF0, 0x10, 0xC0, 0xFF)};
+  struct Source {
+    const char* name;
+    kv_sp<KvShader> shader;
+    float alpha;
+  } sources[] = {
+      {"colour", nullptr, 1},
+      {"gradient", KvGradientShader::MakeLinear(pts, ramp, nullptr, 2, KvTileMode::kClamp), 0.75f},
+      {"image shader",
+       KvShaders::Image(image, KvTileMode::kRepeat, KvTileMode::kRepeat, KvSamplingOptions()), 1},
+  };
+  KvBitmap dst;
+  dst.allocN32Pixels(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      *dst.getAddr32(x, y) =
+          KvPreMultiplyColor(KvColorSetARGB(255 - 9 * x, 13 * x, 18 * y, 200 - 7 * y));
+    }
+  }
+  for (KvBlendMode mode : {KvBlendMode::kSrcIn, KvBlendMode::kDstIn, KvBlendMode::kSrcOut,
+                           KvBlendMode::kDstATop, KvBlendMode::kModulate}) {
+    for (const Source& source : sources) {
+      for (const Geometry& g : geometries) {
+        SCOPED_TRACE(testing::Message()
+                     << KvBlendMode_Name(mode) << ", " << source.name << ", " << g.name);
+        auto draw = [&](bool per_pixel) {
+          auto s = KvSurface::MakeRasterN32Premul(kW, kH);
+          s->writePixels(dst.pixmap(), 0, 0);
+          KvPaint paint;
+          paint.setColor(KvColorSetARGB(0xB0, 0xE0, 0x50, 0x20));
+          paint.setShader(source.shader);
+          paint.setAlphaf(paint.getAlphaf() * source.alpha);
+          paint.setBlendMode(mode);
+          if (per_pixel)
+            paint.setMaskFilter(KvShaderMaskFilter::Make(KvShaders::Color(KV_ColorBLACK)));
+          g.draw(s->getCanvas(), paint, image.get());
+          return s;
+        };
+        auto fast = draw(false), slow = draw(true);
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(Hex(Px(fast.get(), x, y)), Hex(Px(slow.get(), x, y))) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(KvCanvasTest, ClipsLimitDrawingAndRestore) {
   auto s = KvSurface::MakeRasterN32Premul(10, 10);
   KvCanvas* c = s->getCanvas();

@@ -1,25 +1,16 @@
 #include "kelvar/core/kv_image_filter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
+#include "base/check.h"
+#include "kelvar/core/kv_image_filter_internal.h"
+
 namespace {
 
-// Device offset of the local vector (dx, dy), rounded to whole pixels.
-KvIPoint DeviceOffset(float dx, float dy, const KvMatrix& ctm) {
-  KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
-  return {static_cast<int32_t>(std::lround(b.fX - a.fX)), static_cast<int32_t>(std::lround(b.fY - a.fY))};
-}
-
-bool CopyBitmap(const KvBitmap& src, KvBitmap* dst) {
-  KvBitmap copy;
-  if (!copy.tryAllocPixels(KvImageInfo::MakeN32Premul(src.width(), src.height())) ||
-      !src.readPixels(copy.pixmap(), 0, 0)) {
-    return false;
-  }
-  *dst = std::move(copy);
-  return true;
-}
+std::atomic<size_t> g_largest_filter_allocation{0};
 
 class OffsetFilter final : public KvImageFilter {
  public:
@@ -27,16 +18,18 @@ class OffsetFilter final : public KvImageFilter {
       : KvImageFilter(std::move(input), crop), fDx(dx), fDy(dy) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
-    if (!CopyBitmap(src, dst)) return false;
-    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
-    *dst_origin = {origin.fX + d.fX, origin.fY + d.fY};
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    const KvIPoint d = KvFilterDeviceOffset(fDx, fDy, ctm);
+    const KvIRect moved = src.bounds().makeOffset(origin.fX, origin.fY).makeOffset(d.fX, d.fY);
+    KvIRect area = moved;
+    if (!area.intersect(clip) || !KvFilterCopyArea(src, moved.topLeft(), area, dst)) return false;
+    *dst_origin = area.topLeft();
     return true;
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
                              MapDirection direction) const override {
-    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    KvIPoint d = KvFilterDeviceOffset(fDx, fDy, ctm);
     if (direction == kReverse_MapDirection) d = {-d.fX, -d.fY};
     return src.makeOffset(d.fX, d.fY);
   }
@@ -53,33 +46,20 @@ class ColorFilterFilter final : public KvImageFilter {
       : KvImageFilter(std::move(input), crop), fFilter(std::move(cf)) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
-    KvBitmap out;
-    KvIPoint out_origin = origin;
-    const KvRect* crop = cropRect();
-    if (crop && fFilter->affectsTransparentBlack()) {
-      // The filter paints where there was nothing: the whole crop area.
-      KvIRect area = ctm.mapRect(*crop).roundOut();
-      if (area.isEmpty() ||
-          !out.tryAllocPixels(KvImageInfo::MakeN32Premul(area.width(), area.height()))) {
-        return false;
-      }
-      out.eraseColor(KV_ColorTRANSPARENT);
-      KvIRect overlap = src.bounds().makeOffset(origin.fX, origin.fY);
-      if (overlap.intersect(area)) {
-        KvPixmap part;
-        if (out.pixmap().extractSubset(&part, overlap.makeOffset(-area.fLeft, -area.fTop))) {
-          src.readPixels(part, overlap.fLeft - origin.fX, overlap.fTop - origin.fY);
-        }
-      }
-      out_origin = area.topLeft();
-    } else if (!CopyBitmap(src, &out)) {
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix&, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    // A filter that paints where there was nothing fills the whole crop
+    // area, which clip already lies in.
+    KvIRect area = clip;
+    if ((!cropRect() || !fFilter->affectsTransparentBlack()) &&
+        !area.intersect(src.bounds().makeOffset(origin.fX, origin.fY))) {
       return false;
     }
+    KvBitmap out;
+    if (!KvFilterCopyArea(src, origin, area, &out)) return false;
     for (int y = 0; y < out.height(); ++y) fFilter->filterPremulN32(out.getAddr32(0, y), out.width());
     *dst = std::move(out);
-    *dst_origin = out_origin;
+    *dst_origin = area.topLeft();
     return true;
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
@@ -108,9 +88,9 @@ class ComposeFilter final : public KvImageFilter {
       : KvImageFilter(std::move(inner), nullptr), fOuter(std::move(outer)) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
-    return fOuter->filterImage(src, origin, ctm, dst, dst_origin);
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    return fOuter->filterImage(src, origin, ctm, dst, dst_origin, &clip);
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
                              MapDirection direction) const override {
@@ -130,9 +110,9 @@ class LocalMatrixFilter final : public KvImageFilter {
       : KvImageFilter(nullptr, nullptr), fWrapped(std::move(wrapped)), fMatrix(m) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
-    return fWrapped->filterImage(src, origin, KvMatrix::Concat(ctm, fMatrix), dst, dst_origin);
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    return fWrapped->filterImage(src, origin, KvMatrix::Concat(ctm, fMatrix), dst, dst_origin, &clip);
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
                              MapDirection direction) const override {
@@ -198,24 +178,66 @@ kv_sp<KvImageFilter> KvImageFilter::makeWithLocalMatrix(const KvMatrix& m) const
 }
 
 bool KvImageFilter::filterImage(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm,
-                                KvBitmap* dst, KvIPoint* dst_origin) const {
+                                KvBitmap* dst, KvIPoint* dst_origin, const KvIRect* clip) const {
+  KvIRect area =
+      clip ? *clip : filterBounds(src.bounds().makeOffset(origin.fX, origin.fY), ctm, kForward_MapDirection);
+  if (fHasCrop && !area.intersect(ctm.mapRect(fCrop).roundOut())) return false;
+  if (area.isEmpty()) return false;
   KvBitmap input = src;
   KvIPoint input_origin = origin;
-  if (fInput && !fInput->filterImage(src, origin, ctm, &input, &input_origin)) return false;
+  if (fInput) {
+    // Only what this node reads for its output in area.
+    const KvIRect needed = onFilterNodeBounds(area, ctm, kReverse_MapDirection);
+    if (!fInput->filterImage(src, origin, ctm, &input, &input_origin, &needed)) return false;
+  }
   KvBitmap out;
   KvIPoint out_origin;
-  if (input.drawsNothing() || !onFilter(input, input_origin, ctm, &out, &out_origin)) return false;
-  if (fHasCrop) {
-    KvIRect area = out.bounds().makeOffset(out_origin.fX, out_origin.fY);
-    if (!area.intersect(ctm.mapRect(fCrop).roundOut())) return false;
-    KvBitmap cropped;
-    if (!out.extractSubset(&cropped, area.makeOffset(-out_origin.fX, -out_origin.fY))) return false;
-    out = cropped;
-    out_origin = area.topLeft();
-  }
+  if (input.drawsNothing() || !onFilter(input, input_origin, ctm, area, &out, &out_origin)) return false;
+  DCHECK(area.contains(out.bounds().makeOffset(out_origin.fX, out_origin.fY)));
   *dst = std::move(out);
   *dst_origin = out_origin;
   return true;
+}
+
+KvIPoint KvFilterDeviceOffset(float dx, float dy, const KvMatrix& ctm) {
+  KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
+  auto r = [](float v) {
+    if (!std::isfinite(v)) return int32_t{0};
+    return static_cast<int32_t>(std::clamp<double>(std::lround(v), -(1 << 30), 1 << 30));
+  };
+  return {r(b.fX - a.fX), r(b.fY - a.fY)};
+}
+
+bool KvAllocFilterPixels(int64_t w, int64_t h, KvBitmap* bitmap) {
+  if (w <= 0 || h <= 0 || w > INT32_MAX / 4 || h > INT32_MAX / 4) return false;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  size_t largest = g_largest_filter_allocation.load(std::memory_order_relaxed);
+  while (largest < bytes &&
+         !g_largest_filter_allocation.compare_exchange_weak(largest, bytes, std::memory_order_relaxed)) {
+  }
+  return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(static_cast<int>(w), static_cast<int>(h)));
+}
+
+bool KvFilterCopyArea(const KvBitmap& src, KvIPoint origin, const KvIRect& area, KvBitmap* dst) {
+  KvBitmap out;
+  if (!KvAllocFilterPixels(area.width64(), area.height64(), &out)) return false;
+  KvIRect overlap = src.bounds().makeOffset(origin.fX, origin.fY);
+  KvPixmap part;
+  if (overlap.intersect(area) &&
+      out.pixmap().extractSubset(&part, overlap.makeOffset(-area.fLeft, -area.fTop)) &&
+      !src.readPixels(part, overlap.fLeft - origin.fX, overlap.fTop - origin.fY)) {
+    return false;
+  }
+  *dst = std::move(out);
+  return true;
+}
+
+size_t KvImageFilterLargestAllocationForTesting() {
+  return g_largest_filter_allocation.load(std::memory_order_relaxed);
+}
+
+void KvResetImageFilterLargestAllocationForTesting() {
+  g_largest_filter_allocation.store(0, std::memory_order_relaxed);
 }
 
 namespace KvImageFilters {

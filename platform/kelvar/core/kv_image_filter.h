@@ -38,10 +38,13 @@ class KvImageFilter : public KvRefCnt {
   kv_sp<KvImageFilter> makeWithLocalMatrix(const KvMatrix& m) const;
 
   // Filters src (premultiplied N32 pixels whose top-left sits at origin in
-  // device space) under ctm. False when the result is empty; otherwise
-  // *dst and *dst_origin hold it.
+  // device space) under ctm. Only the output inside clip (device space) is
+  // computed, and no node allocates for pixels outside what it needs for
+  // it; a null clip asks for the whole output (the forward filterBounds of
+  // src). False when the result is empty; otherwise *dst and *dst_origin
+  // hold it, within clip.
   bool filterImage(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                   KvIPoint* dst_origin) const;
+                   KvIPoint* dst_origin, const KvIRect* clip = nullptr) const;
 
   // Node access.
   KvImageFilter* getInput() const { return fInput.get(); }
@@ -50,9 +53,10 @@ class KvImageFilter : public KvRefCnt {
  protected:
   KvImageFilter(kv_sp<KvImageFilter> input, const KvRect* crop);
 
-  // The node's own work on its (already filtered) input.
-  virtual bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                        KvIPoint* dst_origin) const = 0;
+  // The node's own work on its (already filtered) input: its output inside
+  // clip (device space, not empty, within the crop) only.
+  virtual bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm,
+                        const KvIRect& clip, KvBitmap* dst, KvIPoint* dst_origin) const = 0;
   virtual KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
                                      MapDirection direction) const = 0;
   virtual KvRect onComputeFastBounds(const KvRect& bounds) const = 0;

@@ -8,11 +8,12 @@
 
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_image_filter.h"
+#include "kelvar/core/kv_image_filter_internal.h"
 
 namespace {
 
 // Device sigmas above this are treated as this (768 pixels of reach), which
-// bounds the memory one blur takes.
+// bounds the length of the lines one blur pass runs over.
 constexpr float kMaxDeviceSigma = 256.0f;
 
 KvIRect Outset(const KvIRect& r, int32_t dx, int32_t dy) {
@@ -33,15 +34,6 @@ KvIRect Join(const KvIRect& a, const KvIRect& b) {
   if (b.isEmpty()) return a;
   return KvIRect::MakeLTRB(std::min(a.fLeft, b.fLeft), std::min(a.fTop, b.fTop),
                            std::max(a.fRight, b.fRight), std::max(a.fBottom, b.fBottom));
-}
-
-KvIPoint DeviceOffset(float dx, float dy, const KvMatrix& ctm) {
-  KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
-  auto r = [](float v) {
-    if (!std::isfinite(v)) return int32_t{0};
-    return static_cast<int32_t>(std::clamp<double>(std::lround(v), -(1 << 30), 1 << 30));
-  };
-  return {r(b.fX - a.fX), r(b.fY - a.fY)};
 }
 
 // Sigmas mapped to device space by the lengths of the mapped unit vectors.
@@ -74,11 +66,6 @@ int32_t TileIndex(int64_t i, int32_t n, KvTileMode mode) {
       break;
   }
   return i >= 0 && i < n ? static_cast<int32_t>(i) : -1;
-}
-
-bool AllocN32(int w, int h, KvBitmap* bitmap) {
-  if (w <= 0 || h <= 0) return false;
-  return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(w, h));
 }
 
 }  // namespace
@@ -131,48 +118,55 @@ void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
 
 namespace {
 
-// Blurs src (at origin) in device space. Decal tiling grows the result by
-// the reach on each side; the other modes keep the source bounds and sample
-// the tiled source.
+// Blurs src (at origin) in device space, computing only the output inside
+// clip. Decal tiling grows the output by the reach on each side; the other
+// modes keep the source bounds and sample the tiled source.
 bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTileMode mode,
-                KvBitmap* dst, KvIPoint* dst_origin) {
+                const KvIRect& clip, KvBitmap* dst, KvIPoint* dst_origin) {
   const KvBlurBoxes bx = KvBlurBoxes::ForSigma(dsx), by = KvBlurBoxes::ForSigma(dsy);
   const int32_t rx = bx.count ? Reach(dsx) : 0, ry = by.count ? Reach(dsy) : 0;
   const int w = src.width(), h = src.height();
   const bool decal = mode == KvTileMode::kDecal;
-  const int64_t out_w64 = decal ? int64_t{w} + 2 * int64_t{rx} : w;
-  const int64_t out_h64 = decal ? int64_t{h} + 2 * int64_t{ry} : h;
-  if (out_w64 > INT32_MAX / 4 || out_h64 > INT32_MAX / 4) return false;
-  const int out_w = static_cast<int>(out_w64), out_h = static_cast<int>(out_h64);
-  KvBitmap out;
-  if (!AllocN32(out_w, out_h, &out)) return false;
+  KvIRect area = src.bounds().makeOffset(origin.fX, origin.fY);
+  if (decal) area = Outset(area, rx, ry);
+  if (!area.intersect(clip)) return false;
+  const int out_w = area.width(), out_h = area.height();
+  // Lines are padded by the reach: output (x, y) is at index
+  // x - origin.fX + rx of its row and y - origin.fY + ry of its column.
+  const int64_t col0 = int64_t{area.fLeft} - origin.fX + rx;
+  const int64_t row0 = int64_t{area.fTop} - origin.fY + ry;
+  // Source rows the vertical pass reads: with decal only those within the
+  // reach of the output rows, with the other modes any row.
+  const int y0 = decal ? static_cast<int>(std::clamp<int64_t>(row0 - 2 * int64_t{ry}, 0, h)) : 0;
+  const int y1 = decal ? static_cast<int>(std::clamp<int64_t>(row0 + out_h, 0, h)) : h;
+  KvBitmap mid, out;
+  if (!KvAllocFilterPixels(out_w, y1 - y0, &mid) || !KvAllocFilterPixels(out_w, out_h, &out)) {
+    return false;
+  }
 
-  // Horizontal pass over rows, padded by the reach; into a w_out x h buffer.
-  std::vector<uint32_t> mid(static_cast<size_t>(out_w) * h);
+  // Horizontal pass over the source rows, keeping the output columns.
   std::vector<uint32_t> line;
-  for (int y = 0; y < h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     line.assign(static_cast<size_t>(w) + 2 * rx, 0);
     for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
       int32_t sx = TileIndex(i - rx, w, mode);
       if (sx >= 0) line[i] = *src.getAddr32(sx, y);
     }
     bx.apply(line);
-    const int skip = decal ? 0 : rx;
-    std::copy(line.begin() + skip, line.begin() + skip + out_w, mid.begin() + static_cast<size_t>(y) * out_w);
+    std::copy_n(line.begin() + col0, out_w, mid.getAddr32(0, y - y0));
   }
-  // Vertical pass over columns.
+  // Vertical pass over the output columns.
   for (int x = 0; x < out_w; ++x) {
     line.assign(static_cast<size_t>(h) + 2 * ry, 0);
     for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
       int32_t sy = TileIndex(i - ry, h, mode);
-      if (sy >= 0) line[i] = mid[static_cast<size_t>(sy) * out_w + x];
+      if (sy >= y0 && sy < y1) line[i] = *mid.getAddr32(x, sy - y0);
     }
     by.apply(line);
-    const int skip = decal ? 0 : ry;
-    for (int y = 0; y < out_h; ++y) *out.getAddr32(x, y) = line[skip + y];
+    for (int y = 0; y < out_h; ++y) *out.getAddr32(x, y) = line[row0 + y];
   }
   *dst = std::move(out);
-  *dst_origin = decal ? KvIPoint{origin.fX - rx, origin.fY - ry} : origin;
+  *dst_origin = area.topLeft();
   return true;
 }
 
@@ -182,11 +176,11 @@ class BlurFilter final : public KvImageFilter {
       : KvImageFilter(std::move(input), crop), fSigmaX(sx), fSigmaY(sy), fMode(mode) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
     float dsx, dsy;
     DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
-    return BlurBitmap(src, origin, dsx, dsy, fMode, dst, dst_origin);
+    return BlurBitmap(src, origin, dsx, dsy, fMode, clip, dst, dst_origin);
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
                              MapDirection direction) const override {
@@ -215,53 +209,55 @@ class DropShadowFilter final : public KvImageFilter {
         fColor(color), fShadowOnly(only) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
     float dsx, dsy;
     DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
+    const KvIPoint d = KvFilterDeviceOffset(fDx, fDy, ctm);
+    // Only the part of the shadow that the offset moves into clip.
     KvBitmap shadow;
     KvIPoint shadow_origin;
-    if (!BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, &shadow, &shadow_origin)) return false;
-    // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
-    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
-    const float ca = unit(fColor.fA);
-    const unsigned pa = static_cast<unsigned>(std::lround(ca * 255));
-    const unsigned pr = static_cast<unsigned>(std::lround(unit(fColor.fR) * ca * 255));
-    const unsigned pg = static_cast<unsigned>(std::lround(unit(fColor.fG) * ca * 255));
-    const unsigned pb = static_cast<unsigned>(std::lround(unit(fColor.fB) * ca * 255));
-    for (int y = 0; y < shadow.height(); ++y) {
-      uint32_t* row = shadow.getAddr32(0, y);
-      for (int x = 0; x < shadow.width(); ++x) {
-        unsigned a = KvColorGetA(row[x]);
-        row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
-                                KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+    KvIRect shadow_rect;
+    if (BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, clip.makeOffset(-d.fX, -d.fY), &shadow,
+                   &shadow_origin)) {
+      // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
+      auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+      const float ca = unit(fColor.fA);
+      const unsigned pa = static_cast<unsigned>(std::lround(ca * 255));
+      const unsigned pr = static_cast<unsigned>(std::lround(unit(fColor.fR) * ca * 255));
+      const unsigned pg = static_cast<unsigned>(std::lround(unit(fColor.fG) * ca * 255));
+      const unsigned pb = static_cast<unsigned>(std::lround(unit(fColor.fB) * ca * 255));
+      for (int y = 0; y < shadow.height(); ++y) {
+        uint32_t* row = shadow.getAddr32(0, y);
+        for (int x = 0; x < shadow.width(); ++x) {
+          unsigned a = KvColorGetA(row[x]);
+          row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
+                                  KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+        }
       }
+      shadow_rect = shadow.bounds().makeOffset(shadow_origin.fX, shadow_origin.fY).makeOffset(d.fX, d.fY);
     }
-    const KvIPoint d = DeviceOffset(fDx, fDy, ctm);
-    shadow_origin = {shadow_origin.fX + d.fX, shadow_origin.fY + d.fY};
     if (fShadowOnly) {
+      if (shadow_rect.isEmpty()) return false;
       *dst = std::move(shadow);
-      *dst_origin = shadow_origin;
+      *dst_origin = shadow_rect.topLeft();
       return true;
     }
-    const KvIRect shadow_rect = shadow.bounds().makeOffset(shadow_origin.fX, shadow_origin.fY);
     const KvIRect src_rect = src.bounds().makeOffset(origin.fX, origin.fY);
-    const KvIRect all = Join(shadow_rect, src_rect);
+    KvIRect src_part = src_rect;
+    if (!src_part.intersect(clip)) src_part.setEmpty();
+    const KvIRect all = Join(shadow_rect, src_part);
     KvBitmap out;
-    if (all.width64() > INT32_MAX / 4 || all.height64() > INT32_MAX / 4 ||
-        !AllocN32(all.width(), all.height(), &out)) {
-      return false;
-    }
-    out.eraseColor(KV_ColorTRANSPARENT);
+    if (all.isEmpty() || !KvAllocFilterPixels(all.width64(), all.height64(), &out)) return false;
     for (int y = 0; y < shadow.height(); ++y) {
       std::copy_n(shadow.getAddr32(0, y), shadow.width(),
                   out.getAddr32(shadow_rect.fLeft - all.fLeft, shadow_rect.fTop - all.fTop + y));
     }
     // The source over the shadow.
-    for (int y = 0; y < src.height(); ++y) {
-      uint32_t* d_row = out.getAddr32(src_rect.fLeft - all.fLeft, src_rect.fTop - all.fTop + y);
-      const uint32_t* s_row = src.getAddr32(0, y);
-      for (int x = 0; x < src.width(); ++x) d_row[x] = KvPremulSrcOver(s_row[x], d_row[x]);
+    for (int y = src_part.fTop; y < src_part.fBottom; ++y) {
+      uint32_t* d_row = out.getAddr32(src_part.fLeft - all.fLeft, y - all.fTop);
+      const uint32_t* s_row = src.getAddr32(src_part.fLeft - origin.fX, y - origin.fY);
+      for (int x = 0; x < src_part.width(); ++x) d_row[x] = KvPremulSrcOver(s_row[x], d_row[x]);
     }
     *dst = std::move(out);
     *dst_origin = all.topLeft();
@@ -271,7 +267,7 @@ class DropShadowFilter final : public KvImageFilter {
                              MapDirection direction) const override {
     float dsx, dsy;
     DeviceSigma(fSigmaX, fSigmaY, ctm, &dsx, &dsy);
-    KvIPoint d = DeviceOffset(fDx, fDy, ctm);
+    KvIPoint d = KvFilterDeviceOffset(fDx, fDy, ctm);
     if (direction == kReverse_MapDirection) d = {-d.fX, -d.fY};
     KvIRect shadow = Outset(src, Reach(dsx), Reach(dsy)).makeOffset(d.fX, d.fY);
     return fShadowOnly ? shadow : Join(shadow, src);
@@ -296,16 +292,17 @@ class MagnifierFilter final : public KvImageFilter {
       : KvImageFilter(std::move(input), crop), fLens(lens), fZoom(zoom), fInset(inset) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    KvIRect area = src.bounds().makeOffset(origin.fX, origin.fY);
     KvBitmap out;
-    if (!AllocN32(src.width(), src.height(), &out) || !src.readPixels(out.pixmap(), 0, 0)) return false;
+    if (!area.intersect(clip) || !KvFilterCopyArea(src, origin, area, &out)) return false;
     const KvRect lens = ctm.mapRect(fLens);
     const float inset = fInset * std::hypot(ctm.getScaleX(), ctm.getSkewY());
     const float cx = (lens.fLeft + lens.fRight) / 2, cy = (lens.fTop + lens.fBottom) / 2;
     for (int y = 0; y < out.height(); ++y) {
       for (int x = 0; x < out.width(); ++x) {
-        const float px = origin.fX + x + 0.5f, py = origin.fY + y + 0.5f;
+        const float px = area.fLeft + x + 0.5f, py = area.fTop + y + 0.5f;
         if (!lens.contains(px, py)) continue;
         float weight = 1;
         if (inset > 0) {
@@ -321,7 +318,7 @@ class MagnifierFilter final : public KvImageFilter {
       }
     }
     *dst = std::move(out);
-    *dst_origin = origin;
+    *dst_origin = area.topLeft();
     return true;
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix& ctm,
@@ -347,10 +344,11 @@ class AlphaThresholdFilter final : public KvImageFilter {
         fOuterMax(static_cast<unsigned>(std::lround(std::clamp(outer_max, 0.0f, 1.0f) * 255))) {}
 
  private:
-  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, KvBitmap* dst,
-                KvIPoint* dst_origin) const override {
+  bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,
+                KvBitmap* dst, KvIPoint* dst_origin) const override {
+    KvIRect area = src.bounds().makeOffset(origin.fX, origin.fY);
     KvBitmap out;
-    if (!AllocN32(src.width(), src.height(), &out) || !src.readPixels(out.pixmap(), 0, 0)) return false;
+    if (!area.intersect(clip) || !KvFilterCopyArea(src, origin, area, &out)) return false;
     std::vector<KvRect> region;
     for (const KvIRect& r : fRegion) region.push_back(ctm.mapRect(KvRect::Make(r)));
     for (int y = 0; y < out.height(); ++y) {
@@ -358,7 +356,7 @@ class AlphaThresholdFilter final : public KvImageFilter {
       for (int x = 0; x < out.width(); ++x) {
         const unsigned a = KvColorGetA(row[x]);
         if (a == 0) continue;
-        const float px = origin.fX + x + 0.5f, py = origin.fY + y + 0.5f;
+        const float px = area.fLeft + x + 0.5f, py = area.fTop + y + 0.5f;
         const bool inside = std::any_of(region.begin(), region.end(),
                                         [&](const KvRect& r) { return r.contains(px, py); });
         unsigned target = a;
@@ -373,7 +371,7 @@ class AlphaThresholdFilter final : public KvImageFilter {
       }
     }
     *dst = std::move(out);
-    *dst_origin = origin;
+    *dst_origin = area.topLeft();
     return true;
   }
   KvIRect onFilterNodeBounds(const KvIRect& src, const KvMatrix&, MapDirection) const override {

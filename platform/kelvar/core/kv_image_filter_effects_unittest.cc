@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_color_filter.h"
 #include "kelvar/core/kv_image_filter.h"
+#include "kelvar/core/kv_image_filter_internal.h"
 #include "kelvar/core/kv_surface.h"
 
 namespace {
@@ -18,6 +21,12 @@ KvBitmap MakeBitmap(int w, int h, KvColor fill = KV_ColorTRANSPARENT) {
 }
 
 uint32_t Pm(unsigned a, unsigned r, unsigned g, unsigned b) { return KvColorSetARGB(a, r, g, b); }
+
+// Pixel of a filter result at device (x, y); transparent outside it.
+uint32_t At(const KvBitmap& bm, KvIPoint origin, int x, int y) {
+  const int bx = x - origin.fX, by = y - origin.fY;
+  return bm.bounds().contains(bx, by) ? *bm.getAddr32(bx, by) : 0;
+}
 
 // Straightforward box passes: each output is the rounded mean of its
 // window, samples outside the line being 0.
@@ -252,6 +261,167 @@ TEST(KvImageFilterEffectsTest, CanvasAppliesBlurToADraw) {
   EXPECT_GT(KvColorGetA(bm.getColor(9, 15)), 0u);
   EXPECT_LT(KvColorGetA(bm.getColor(9, 15)), 255u);
   EXPECT_EQ(KvColorGetA(bm.getColor(5, 15)), 0u);
+}
+
+// Asked for the output inside a clip, every node gives exactly the pixels
+// of its whole output there, and allocates for no more than the clip and
+// its source.
+TEST(KvImageFilterEffectsTest, ClippedOutputEqualsTheWholeOutputInsideTheClip) {
+  KvBitmap src = MakeBitmap(9, 7);
+  for (int y = 1; y < 7; ++y)
+    for (int x = 0; x < 8; ++x) *src.getAddr32(x, y) = Pm(40 + 25 * x, 20 * x, 30 * y, 80 + x * y);
+  const KvIPoint origin = {10, 20};  // src covers (10, 20) - (19, 27)
+  KvMatrix scale;
+  scale.setScale(2, 1.5f);
+  const KvRect crop = KvRect::MakeLTRB(8, 18, 17, 24);
+  const KvRect lens = KvRect::MakeLTRB(11, 21, 17, 26);
+  struct Case {
+    const char* name;
+    kv_sp<KvImageFilter> filter;
+    KvIRect clip;
+    KvMatrix ctm;
+  } cases[] = {
+      {"blur decal, across the grown edge", KvImageFilters::Blur(3, 2, nullptr),
+       KvIRect::MakeLTRB(3, 15, 12, 23)},
+      {"blur decal, outside the source", KvImageFilters::Blur(3, 2, nullptr),
+       KvIRect::MakeLTRB(20, 28, 26, 31)},
+      {"blur clamp", KvImageFilters::Blur(2, 3, KvTileMode::kClamp, nullptr),
+       KvIRect::MakeLTRB(12, 22, 15, 40)},
+      {"blur repeat", KvImageFilters::Blur(4, 1, KvTileMode::kRepeat, nullptr),
+       KvIRect::MakeLTRB(17, 19, 30, 23)},
+      {"blur mirror, scaled", KvImageFilters::Blur(1, 2, KvTileMode::kMirror, nullptr),
+       KvIRect::MakeLTRB(0, 24, 14, 26), scale},
+      {"blur cropped", KvImageFilters::Blur(2, 2, nullptr, &crop),
+       KvIRect::MakeLTRB(5, 21, 12, 30)},
+      {"drop shadow, shadow and source",
+       KvImageFilters::DropShadow(15, -3, 2, 1, {0, 0.5f, 1, 0.75f}, nullptr),
+       KvIRect::MakeLTRB(16, 18, 28, 24)},
+      {"drop shadow, shadow only in the clip",
+       KvImageFilters::DropShadow(30, 20, 1, 1, {1, 0, 0, 1}, nullptr),
+       KvIRect::MakeLTRB(38, 38, 60, 60)},
+      {"drop shadow only, scaled",
+       KvImageFilters::DropShadowOnly(-6, 4, 2, 2, {0, 1, 0, 0.5f}, nullptr),
+       KvIRect::MakeLTRB(-5, 22, 20, 30), scale},
+      {"offset", KvImageFilters::Offset(5, 6, nullptr), KvIRect::MakeLTRB(12, 25, 40, 29)},
+      {"colour filter painting the crop",
+       KvImageFilters::ColorFilter(
+           KvColorFilters::Blend(KvColorSetARGB(0x80, 0xFF, 0, 0), KvBlendMode::kSrcOver), nullptr,
+           &crop),
+       KvIRect::MakeLTRB(0, 15, 12, 22)},
+      {"magnifier", KvImageFilters::Magnifier(lens, 2, 1, nullptr),
+       KvIRect::MakeLTRB(14, 23, 30, 30)},
+      {"alpha threshold",
+       KvImageFilters::AlphaThreshold({KvIRect::MakeLTRB(12, 20, 15, 30)}, 0.9f, 0.3f, nullptr),
+       KvIRect::MakeLTRB(13, 21, 18, 25)},
+      {"blur of an offset",
+       KvImageFilters::Compose(KvImageFilters::Blur(2, 2, nullptr),
+                               KvImageFilters::Offset(6, -4, nullptr)),
+       KvIRect::MakeLTRB(22, 12, 30, 19)},
+      {"shadow of a magnifier",
+       KvImageFilters::Compose(KvImageFilters::DropShadow(3, 3, 1, 1, {0, 0, 0, 1}, nullptr),
+                               KvImageFilters::Magnifier(lens, 3, 0, nullptr)),
+       KvIRect::MakeLTRB(15, 24, 22, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.filter);
+    KvBitmap whole, clipped;
+    KvIPoint whole_origin, clipped_origin;
+    ASSERT_TRUE(c.filter->filterImage(src, origin, c.ctm, &whole, &whole_origin));
+    KvIRect expected_bounds = whole.bounds().makeOffset(whole_origin.fX, whole_origin.fY);
+    ASSERT_TRUE(expected_bounds.intersect(c.clip)) << "the case must overlap the output";
+
+    KvResetImageFilterLargestAllocationForTesting();
+    ASSERT_TRUE(c.filter->filterImage(src, origin, c.ctm, &clipped, &clipped_origin, &c.clip));
+    const int64_t w = std::max(c.clip.width64(), int64_t{src.width()});
+    const int64_t h = std::max(c.clip.height64(), int64_t{src.height()});
+    EXPECT_LE(KvImageFilterLargestAllocationForTesting(), static_cast<size_t>(w * h * 4));
+    EXPECT_EQ(clipped.bounds().makeOffset(clipped_origin.fX, clipped_origin.fY), expected_bounds);
+    for (int y = c.clip.fTop; y < c.clip.fBottom; ++y) {
+      for (int x = c.clip.fLeft; x < c.clip.fRight; ++x) {
+        ASSERT_EQ(At(clipped, clipped_origin, x, y), At(whole, whole_origin, x, y))
+            << x << "," << y;
+      }
+    }
+  }
+  // A clip the output does not reach gives nothing.
+  const KvIRect far = KvIRect::MakeLTRB(100, 100, 110, 110);
+  KvBitmap out;
+  KvIPoint out_origin;
+  EXPECT_FALSE(KvImageFilters::Blur(2, 2, nullptr)
+                   ->filterImage(src, origin, KvMatrix(), &out, &out_origin, &far));
+}
+
+// On a 16x16 canvas, filters that would reach far past it (a drop shadow
+// moved by 16000 pixels, a blur reaching 768) allocate no more than the
+// canvas, and the clip shows the right pixels.
+TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
+  constexpr int kSize = 16;
+  const KvIRect clip = KvIRect::MakeLTRB(2, 3, 14, 11);
+  const KvColor4f blue_half = {0, 0, 1, 0.5f};
+  enum Expect { kPlainDraw, kNothing, kWholeOutput };
+  struct Case {
+    const char* name;
+    kv_sp<KvImageFilter> filter;
+    Expect expect;  // inside the clip
+  } cases[] = {
+      {"drop shadow moved by 16000",
+       KvImageFilters::DropShadow(16000, 16000, 2, 2, blue_half, nullptr), kPlainDraw},
+      {"drop shadow moved by -16000",
+       KvImageFilters::DropShadow(-16000, 5, 2, 2, blue_half, nullptr), kPlainDraw},
+      {"drop shadow only moved by 16000",
+       KvImageFilters::DropShadowOnly(0, 16000, 2, 2, blue_half, nullptr), kNothing},
+      {"blur reaching 768", KvImageFilters::Blur(256, 256, nullptr), kWholeOutput},
+      {"blur reaching 768 across", KvImageFilters::Blur(256, 0.5f, nullptr), kWholeOutput},
+      {"blur reaching 768, clamped", KvImageFilters::Blur(256, 256, KvTileMode::kClamp, nullptr),
+       kWholeOutput},
+  };
+  // Rows of distinct colours.
+  auto draw_rows = [](KvCanvas* canvas) {
+    for (int y = 0; y < kSize; ++y) {
+      KvPaint paint;
+      paint.setColor(KvColorSetARGB(0xFF, 15 * y, 255 - 15 * y, 0x40));
+      canvas->drawRect(KvRect::MakeLTRB(1, y, 13, y + 1), paint);
+    }
+  };
+  KvBitmap rows = MakeBitmap(kSize, kSize);
+  draw_rows(
+      KvSurface::MakeRasterDirect(rows.info(), rows.getPixels(), rows.rowBytes())->getCanvas());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.filter);
+    auto surface = KvSurface::MakeRasterN32Premul(kSize, kSize);
+    KvCanvas* canvas = surface->getCanvas();
+    canvas->clipRect(KvRect::Make(clip));
+    KvPaint layer_paint;
+    layer_paint.setImageFilter(c.filter);
+    KvResetImageFilterLargestAllocationForTesting();
+    canvas->saveLayer(nullptr, &layer_paint);
+    draw_rows(canvas);
+    canvas->restore();
+    EXPECT_LE(KvImageFilterLargestAllocationForTesting(), size_t{kSize} * kSize * 4);
+
+    // The whole output of the layer's content (no clip) is the reference.
+    KvBitmap whole;
+    KvIPoint whole_origin;
+    if (c.expect == kWholeOutput) {
+      ASSERT_TRUE(c.filter->filterImage(rows, {0, 0}, KvMatrix(), &whole, &whole_origin));
+    }
+    KvBitmap got = MakeBitmap(kSize, kSize);
+    ASSERT_TRUE(surface->readPixels(got.pixmap(), 0, 0));
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        uint32_t want = 0;
+        if (clip.contains(x, y)) {
+          want = c.expect == kPlainDraw     ? *rows.getAddr32(x, y)
+                 : c.expect == kWholeOutput ? At(whole, whole_origin, x, y)
+                                            : 0;
+        }
+        ASSERT_EQ(*got.getAddr32(x, y), want) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,30 @@
 #include "kelvar/core/kv_pixmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/check.h"
 #include "base/check_op.h"
 #include "kelvar/core/kv_convert_pixels.h"
+
+namespace {
+
+// Fills area (inside the pixmap) with one pixel of the pixmap's format: the
+// first row by doubling copies, then every other row as one copy of it.
+void FillArea(const KvPixmap& pm, const KvIRect& area, const uint8_t* pixel) {
+  const size_t bpp = static_cast<size_t>(pm.bytesPerPixel());
+  const size_t row_size = bpp * static_cast<size_t>(area.width());
+  uint8_t* first = static_cast<uint8_t*>(pm.writable_addr(area.fLeft, area.fTop));
+  std::memcpy(first, pixel, bpp);
+  for (size_t filled = bpp; filled < row_size; filled *= 2) {
+    std::memcpy(first + filled, first, std::min(filled, row_size - filled));
+  }
+  for (int y = area.fTop + 1; y < area.fBottom; ++y) {
+    std::memcpy(pm.writable_addr(area.fLeft, y), first, row_size);
+  }
+}
+
+}  // namespace
 
 const void* KvPixmap::addr(int x, int y) const {
   CHECK(x >= 0 && x < width() && y >= 0 && y < height()) << "pixel (" << x << ", " << y
@@ -84,11 +104,7 @@ bool KvPixmap::erase(KvColor color, const KvIRect& subset) const {
   if (!fPixels || !area.intersect(subset)) return false;
   uint8_t pixel[16] = {};
   if (!KvConvertPixels(fInfo.makeWH(1, 1), pixel, sizeof(pixel), src, &color, 4)) return false;
-  size_t bpp = static_cast<size_t>(bytesPerPixel());
-  for (int y = area.fTop; y < area.fBottom; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(writable_addr(area.fLeft, y));
-    for (int x = 0; x < area.width(); ++x) std::memcpy(row + x * bpp, pixel, bpp);
-  }
+  FillArea(*this, area, pixel);
   return true;
 }
 
@@ -99,10 +115,6 @@ bool KvPixmap::erase(const KvColor4f& color, const KvIRect* subset) const {
   if (!fPixels || !area.intersect(subset ? *subset : bounds())) return false;
   uint8_t pixel[16] = {};
   if (!KvConvertPixels(fInfo.makeWH(1, 1), pixel, sizeof(pixel), src, color.vec(), 16)) return false;
-  size_t bpp = static_cast<size_t>(bytesPerPixel());
-  for (int y = area.fTop; y < area.fBottom; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(writable_addr(area.fLeft, y));
-    for (int x = 0; x < area.width(); ++x) std::memcpy(row + x * bpp, pixel, bpp);
-  }
+  FillArea(*this, area, pixel);
   return true;
 }

@@ -165,6 +165,26 @@ uint32_t BlendCoverage(KvBlendMode mode, uint32_t s, uint32_t d, unsigned m) {
 
 }  // namespace
 
+bool KvPixmanOperator(KvBlendMode mode, pixman_op_t* op, bool* component_alpha) {
+  *component_alpha = false;
+  switch (mode) {
+    case KvBlendMode::kSrcIn: *op = PIXMAN_OP_IN; return true;
+    case KvBlendMode::kDstIn: *op = PIXMAN_OP_IN_REVERSE; return true;
+    case KvBlendMode::kSrcOut: *op = PIXMAN_OP_OUT; return true;
+    case KvBlendMode::kDstATop: *op = PIXMAN_OP_ATOP_REVERSE; return true;
+    case KvBlendMode::kModulate:
+      *op = PIXMAN_OP_IN_REVERSE;
+      *component_alpha = true;
+      return true;
+    default: return false;
+  }
+}
+
+pixman_color_t KvPixmanColor(uint32_t premul) {
+  auto c = [premul](int shift) { return static_cast<uint16_t>(((premul >> shift) & 0xFF) * 257); };
+  return {c(16), c(8), c(0), c(24)};
+}
+
 cairo_filter_t KvCairoFilter(const KvSamplingOptions& sampling) {
   if (sampling.useCubic) return CAIRO_FILTER_GOOD;
   return sampling.filter == KvFilterMode::kLinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
@@ -267,6 +287,7 @@ KvRasterDevice::~KvRasterDevice() {
     cairo_destroy(fCr);
   }
   if (fSurface) cairo_surface_destroy(fSurface);
+  if (fPixelCr) cairo_destroy(fPixelCr);
 }
 
 void KvRasterDevice::flush() {
@@ -328,6 +349,7 @@ void KvRasterDevice::saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix
   cairo_save(fCr);  // inner: the layer's own extent
   // A non-finite matrix draws nothing, layers included.
   KvIRect needed = ctm.isFinite() ? deviceClipBounds() : KvIRect::MakeEmpty();
+  r.clip = needed;
   if (rec.fBounds) {
     KvRect b = *rec.fBounds;
     b.sort();
@@ -370,7 +392,8 @@ void KvRasterDevice::saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix
       if (rec.fBackdrop) {
         KvBitmap filtered;
         KvIPoint filtered_origin;
-        if (rec.fBackdrop->filterImage(initial, initial_origin, ctm, &filtered, &filtered_origin)) {
+        if (rec.fBackdrop->filterImage(initial, initial_origin, ctm, &filtered, &filtered_origin,
+                                       &needed)) {
           initial = filtered;
           initial_origin = filtered_origin;
         } else {
@@ -419,10 +442,11 @@ void KvRasterDevice::restore() {
                              static_cast<size_t>(view.stride))) {
       KvBitmap result = pixels;
       if (KvImageFilter* filter = paint.getImageFilter()) {
-        // Filters run under the matrix the layer was saved with.
+        // Filters run under the matrix the layer was saved with, for the
+        // clip the layer is drawn into.
         KvBitmap filtered;
         KvIPoint filtered_origin;
-        if (filter->filterImage(pixels, origin, r.ctm, &filtered, &filtered_origin)) {
+        if (filter->filterImage(pixels, origin, r.ctm, &filtered, &filtered_origin, &r.clip)) {
           result = filtered;
           origin = filtered_origin;
         } else {
@@ -569,6 +593,10 @@ void KvRasterDevice::composite(cairo_pattern_t* source, bool solid, const KvPath
                     !fClipShaders.empty() || filter_source ||
                     (!fill && (!solid || paint.getStyle() == KvPaint::kStrokeAndFill_Style));
   if (slow) {
+    if (!filter_source && fill && compositeRects(source, solid, path, paint, ctm, alpha)) {
+      cairo_pattern_destroy(source);
+      return;
+    }
     compositeSlow(source, filter_source, path, paint, ctm, alpha);
     return;
   }
@@ -596,6 +624,37 @@ void KvRasterDevice::composite(cairo_pattern_t* source, bool solid, const KvPath
 
 void KvRasterDevice::compositeSlow(cairo_pattern_t* source, bool filter_source, const KvPath* path,
                                    const KvPaint& paint, const KvMatrix& ctm, float alpha) {
+  cairo_pattern_t* colors = paintColors(source, filter_source, paint, ctm, alpha);
+  blendThroughCoverage(colors, path, paint, ctm);
+  cairo_pattern_destroy(colors);
+}
+
+cairo_pattern_t* KvRasterDevice::paintColors(cairo_pattern_t* source, bool filter_source,
+                                             const KvPaint& paint, const KvMatrix& ctm, float alpha) {
+  cairo_matrix_t cm;
+  KvToCairoMatrix(ctm, &cm);
+  cairo_push_group_with_content(fCr, CAIRO_CONTENT_COLOR_ALPHA);
+  cairo_set_matrix(fCr, &cm);
+  cairo_set_source(fCr, source);
+  cairo_set_operator(fCr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint_with_alpha(fCr, alpha);
+  if (filter_source) {
+    SurfaceView s(cairo_get_group_target(fCr));
+    if (s.valid() && s.format == CAIRO_FORMAT_ARGB32) {
+      for (int y = 0; y < s.height; ++y) {
+        paint.getColorFilter()->filterPremulN32(
+            reinterpret_cast<uint32_t*>(s.data + static_cast<ptrdiff_t>(y) * s.stride), s.width);
+      }
+      cairo_surface_mark_dirty(cairo_get_group_target(fCr));
+    }
+  }
+  cairo_pattern_t* colors = cairo_pop_group(fCr);
+  cairo_pattern_destroy(source);
+  return colors;
+}
+
+void KvRasterDevice::blendThroughCoverage(cairo_pattern_t* colors, const KvPath* path,
+                                          const KvPaint& paint, const KvMatrix& ctm) {
   cairo_matrix_t cm;
   KvToCairoMatrix(ctm, &cm);
   const KvBlendMode mode = paint.getBlendMode_or(KvBlendMode::kSrcOver);
@@ -632,25 +691,6 @@ void KvRasterDevice::compositeSlow(cairo_pattern_t* source, bool filter_source, 
   }
   cairo_pattern_t* coverage = cairo_pop_group(fCr);
 
-  // Source colours over the clip extent, with alpha and colour filter.
-  cairo_push_group_with_content(fCr, CAIRO_CONTENT_COLOR_ALPHA);
-  cairo_set_matrix(fCr, &cm);
-  cairo_set_source(fCr, source);
-  cairo_set_operator(fCr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint_with_alpha(fCr, alpha);
-  if (filter_source) {
-    SurfaceView s(cairo_get_group_target(fCr));
-    if (s.valid() && s.format == CAIRO_FORMAT_ARGB32) {
-      for (int y = 0; y < s.height; ++y) {
-        paint.getColorFilter()->filterPremulN32(
-            reinterpret_cast<uint32_t*>(s.data + static_cast<ptrdiff_t>(y) * s.stride), s.width);
-      }
-      cairo_surface_mark_dirty(cairo_get_group_target(fCr));
-    }
-  }
-  cairo_pattern_t* colors = cairo_pop_group(fCr);
-  cairo_pattern_destroy(source);
-
   // The coverage already holds the clip; apply it once.
   cairo_reset_clip(fCr);
   cairo_operator_t op;
@@ -680,9 +720,121 @@ void KvRasterDevice::compositeSlow(cairo_pattern_t* source, bool filter_source, 
       cairo_surface_mark_dirty(target_surface);
     }
   }
-  cairo_pattern_destroy(colors);
   cairo_pattern_destroy(coverage);
   cairo_restore(fCr);
+}
+
+bool KvRasterDevice::compositeRects(cairo_pattern_t* source, bool solid, const KvPath* path,
+                                    const KvPaint& paint, const KvMatrix& ctm, float alpha) {
+  pixman_op_t op;
+  bool component_alpha;
+  if (!KvPixmanOperator(paint.getBlendMode_or(KvBlendMode::kSrcOver), &op, &component_alpha) ||
+      paint.getMaskFilter() || !fClipShaders.empty()) {
+    return false;
+  }
+  cairo_surface_t* target_surface = cairo_get_group_target(fCr);
+  SurfaceView dst(target_surface);
+  if (!dst.valid() || dst.format != CAIRO_FORMAT_ARGB32) return false;
+  // The shape in device space; its whole pixels, and all it touches.
+  KvIRect inner = dst.deviceBounds(), outer = inner;
+  if (path) {
+    KvRect local;
+    if (path->isInverseFillType() || !path->isRect(&local) || !ctm.isScaleTranslate()) return false;
+    const KvRect shape = ctm.mapRect(local);
+    if (!shape.isFinite()) return false;
+    inner = shape.roundIn();
+    outer = shape.roundOut();
+    if (!inner.intersect(dst.deviceBounds()) || !outer.intersect(dst.deviceBounds())) return false;
+  }
+  // The clip as whole-pixel device rectangles.
+  std::vector<KvIRect> clips;
+  cairo_save(fCr);
+  cairo_identity_matrix(fCr);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(fCr);
+  cairo_restore(fCr);
+  bool aligned = list->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; aligned && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    const KvRect rect = KvRect::MakeXYWH(static_cast<float>(r.x), static_cast<float>(r.y),
+                                         static_cast<float>(r.width), static_cast<float>(r.height));
+    aligned = rect.isFinite() && rect.roundIn() == rect.roundOut();
+    KvIRect area = inner;
+    if (aligned && area.intersect(rect.round())) clips.push_back(area);
+  }
+  cairo_rectangle_list_destroy(list);
+  if (!aligned) return false;
+
+  // The source pixels: one premultiplied colour, or the source painted under
+  // the clip as the per-pixel path paints it (the samples of images and
+  // gradients depend on where that group lies).
+  cairo_pattern_t* group = nullptr;
+  SurfaceView src(nullptr);
+  pixman_image_t* colors = nullptr;
+  if (solid) {
+    if (!fPixelCr) {
+      cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      fPixelCr = cairo_create(one);
+      cairo_surface_destroy(one);
+      cairo_set_operator(fPixelCr, CAIRO_OPERATOR_SOURCE);
+    }
+    cairo_set_source(fPixelCr, source);
+    cairo_paint_with_alpha(fPixelCr, alpha);
+    cairo_surface_t* one = cairo_get_target(fPixelCr);
+    cairo_surface_flush(one);
+    const uint32_t p = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
+    const pixman_color_t color = KvPixmanColor(p);
+    colors = pixman_image_create_solid_fill(&color);
+  } else {
+    group = paintColors(cairo_pattern_reference(source), false, paint, ctm, alpha);
+    src = SurfaceView(PatternImage(group));
+    if (src.valid() && src.format == CAIRO_FORMAT_ARGB32) {
+      colors = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.width, src.height,
+                                        reinterpret_cast<uint32_t*>(src.data), src.stride);
+    }
+  }
+  pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, dst.width, dst.height,
+                                                    reinterpret_cast<uint32_t*>(dst.data), dst.stride);
+  pixman_image_t* white = nullptr;
+  if (component_alpha && colors) {
+    const pixman_color_t opaque_white = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    white = pixman_image_create_solid_fill(&opaque_white);
+    pixman_image_set_component_alpha(colors, 1);
+  }
+  if (colors && target) {
+    for (const KvIRect& r : clips) {
+      const int sx = r.x() + src.ox, sy = r.y() + src.oy;
+      pixman_image_composite32(op, white ? white : colors, white ? colors : nullptr, target, sx, sy,
+                               sx, sy, r.x() + dst.ox, r.y() + dst.oy, r.width(), r.height());
+    }
+  }
+  if (white) pixman_image_unref(white);
+  if (target) pixman_image_unref(target);
+  if (colors) pixman_image_unref(colors);
+  cairo_surface_mark_dirty(target_surface);
+
+  // Pixels the shape covers in part: the rows above and below the whole
+  // pixels, and the columns beside them.
+  const KvIRect edges[4] = {
+      KvIRect::MakeLTRB(outer.fLeft, outer.fTop, outer.fRight, inner.fTop),
+      KvIRect::MakeLTRB(outer.fLeft, inner.fBottom, outer.fRight, outer.fBottom),
+      KvIRect::MakeLTRB(outer.fLeft, inner.fTop, inner.fLeft, inner.fBottom),
+      KvIRect::MakeLTRB(inner.fRight, inner.fTop, outer.fRight, inner.fBottom),
+  };
+  for (const KvIRect& e : edges) {
+    if (e.isEmpty()) continue;
+    cairo_save(fCr);
+    cairo_identity_matrix(fCr);
+    cairo_rectangle(fCr, e.x(), e.y(), e.width(), e.height());
+    cairo_clip(fCr);
+    if (group) {
+      blendThroughCoverage(group, path, paint, ctm);
+    } else {
+      compositeSlow(cairo_pattern_reference(source), false, path, paint, ctm, alpha);
+    }
+    cairo_restore(fCr);
+  }
+  if (group) cairo_pattern_destroy(group);
+  return true;
 }
 
 void KvRasterDevice::clipPath(const KvPath* path, const KvRect* rect, const KvMatrix& ctm,

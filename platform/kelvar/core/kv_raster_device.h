@@ -5,11 +5,13 @@
 // and the conversion of images into cairo sources.
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <memory>
 #include <vector>
 
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_blend_mode.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_matrix.h"
@@ -39,6 +41,15 @@ cairo_filter_t KvCairoFilter(const KvSamplingOptions& sampling);
 cairo_extend_t KvCairoExtend(KvTileMode mode);
 // false when m is singular or not finite (cairo refuses such matrices).
 bool KvToCairoMatrix(const KvMatrix& m, cairo_matrix_t* out);
+
+// pixman's operator for the modes the engine blends itself (src-in, dst-in,
+// src-out, dst-atop, modulate); false for the others. Modulate is the
+// destination in reverse of opaque white through the source as a
+// component-alpha mask (*component_alpha set), which multiplies the
+// channels.
+bool KvPixmanOperator(KvBlendMode mode, pixman_op_t* op, bool* component_alpha);
+// pixman's 16-bit colour for a premultiplied native 32-bit pixel.
+pixman_color_t KvPixmanColor(uint32_t premul);
 
 class KvRasterDevice {
  public:
@@ -84,6 +95,7 @@ class KvRasterDevice {
     bool is_layer = false;
     Layer layer;
     KvMatrix ctm;  // of the layer, for its image filter
+    KvIRect clip;  // device clip bounds the layer is drawn into
   };
 
   KvRasterDevice() = default;
@@ -96,6 +108,22 @@ class KvRasterDevice {
                  const KvMatrix& ctm, float alpha);
   void compositeSlow(cairo_pattern_t* source, bool filter_source, const KvPath* path,
                      const KvPaint& paint, const KvMatrix& ctm, float alpha);
+  // The group compositeSlow blends from: source (adopted) painted under the
+  // clip with alpha and, when filter_source, the paint's colour filter.
+  cairo_pattern_t* paintColors(cairo_pattern_t* source, bool filter_source, const KvPaint& paint,
+                               const KvMatrix& ctm, float alpha);
+  // Blends colors (a group from paintColors) through the coverage of path
+  // inside the clip, as compositeSlow does.
+  void blendThroughCoverage(cairo_pattern_t* colors, const KvPath* path, const KvPaint& paint,
+                            const KvMatrix& ctm);
+  // The modes the engine blends itself, with pixman in place, where the
+  // coverage is whole pixels: the clip is pixel-aligned rectangles and the
+  // shape the whole clip or a rectangle the matrix keeps axis-aligned. The
+  // pixels of a rectangle's fractional edges go through compositeSlow.
+  // False, with nothing drawn, when the draw does not qualify; source stays
+  // the caller's.
+  bool compositeRects(cairo_pattern_t* source, bool solid, const KvPath* path, const KvPaint& paint,
+                      const KvMatrix& ctm, float alpha);
   void appendPath(const KvPath& path);
   void setCoverageParams(const KvPaint& paint);
   void drawCoverage(const KvPath* path, const KvPaint& paint);
@@ -109,6 +137,7 @@ class KvRasterDevice {
   KvBitmap fShadow;  // native copy when the target is not native
   cairo_surface_t* fSurface = nullptr;
   cairo_t* fCr = nullptr;
+  cairo_t* fPixelCr = nullptr;  // one pixel: solid sources as the engine paints them
   std::vector<SaveRec> fSaves;
   std::vector<ClipShader> fClipShaders;
 };

@@ -439,8 +439,9 @@ Encoded& Data() {
   return *kEncoded;
 }
 
-void SetBytes(benchmark::State& state, size_t wire_bytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * wire_bytes));
+// One iteration handles one document; the formats differ in size, so they
+// compare by time per document, with the encoding's size beside it.
+void SetWireBytes(benchmark::State& state, size_t wire_bytes) {
   state.counters["wire_bytes"] = static_cast<double>(wire_bytes);
 }
 
@@ -453,7 +454,7 @@ void BM_Write_Wirra(benchmark::State& state) {
     wirra::Message message = WriteWirra(doc);
     benchmark::DoNotOptimize(message.payload());
   }
-  SetBytes(state, Data().wirra_bytes.payload_num_bytes());
+  SetWireBytes(state, Data().wirra_bytes.payload_num_bytes());
 }
 BENCHMARK(BM_Write_Wirra)->Unit(benchmark::kMicrosecond);
 
@@ -463,7 +464,7 @@ void BM_Write_Protobuf(benchmark::State& state) {
     std::string bytes = WriteProto(doc);
     benchmark::DoNotOptimize(bytes.data());
   }
-  SetBytes(state, Data().proto_bytes.size());
+  SetWireBytes(state, Data().proto_bytes.size());
 }
 BENCHMARK(BM_Write_Protobuf)->Unit(benchmark::kMicrosecond);
 
@@ -473,7 +474,7 @@ void BM_Write_FlatBuffers(benchmark::State& state) {
     flatbuffers::DetachedBuffer bytes = WriteFlat(doc);
     benchmark::DoNotOptimize(bytes.data());
   }
-  SetBytes(state, Data().flat_bytes.size());
+  SetWireBytes(state, Data().flat_bytes.size());
 }
 BENCHMARK(BM_Write_FlatBuffers)->Unit(benchmark::kMicrosecond);
 
@@ -483,7 +484,7 @@ void BM_Write_CapnProto(benchmark::State& state) {
     kj::Array<capnp::word> words = WriteCapnp(doc);
     benchmark::DoNotOptimize(words.begin());
   }
-  SetBytes(state, Data().capnp_size());
+  SetWireBytes(state, Data().capnp_size());
 }
 BENCHMARK(BM_Write_CapnProto)->Unit(benchmark::kMicrosecond);
 
@@ -497,7 +498,7 @@ void BM_Read_Wirra(benchmark::State& state) {
     CHECK(ReadWirra(message, &doc));
     benchmark::DoNotOptimize(doc.items.data());
   }
-  SetBytes(state, message.payload_num_bytes());
+  SetWireBytes(state, message.payload_num_bytes());
 }
 BENCHMARK(BM_Read_Wirra)->Unit(benchmark::kMicrosecond);
 
@@ -508,7 +509,7 @@ void BM_Read_Protobuf(benchmark::State& state) {
     CHECK(ReadProto(bytes, &doc));
     benchmark::DoNotOptimize(doc.items().data());
   }
-  SetBytes(state, bytes.size());
+  SetWireBytes(state, bytes.size());
 }
 BENCHMARK(BM_Read_Protobuf)->Unit(benchmark::kMicrosecond);
 
@@ -519,7 +520,7 @@ void BM_Read_FlatBuffers(benchmark::State& state) {
     CHECK(ReadFlat(bytes.data(), bytes.size(), &doc));
     benchmark::DoNotOptimize(doc.items.data());
   }
-  SetBytes(state, bytes.size());
+  SetWireBytes(state, bytes.size());
 }
 BENCHMARK(BM_Read_FlatBuffers)->Unit(benchmark::kMicrosecond);
 
@@ -530,7 +531,7 @@ void BM_Read_CapnProto(benchmark::State& state) {
     CHECK(ReadCapnp(words, &doc));
     benchmark::DoNotOptimize(doc.items.data());
   }
-  SetBytes(state, Data().capnp_size());
+  SetWireBytes(state, Data().capnp_size());
 }
 BENCHMARK(BM_Read_CapnProto)->Unit(benchmark::kMicrosecond);
 
@@ -541,7 +542,7 @@ void BM_Validate_Wirra(benchmark::State& state) {
   const wirra::Message& message = Data().wirra_bytes;
   for (auto _ : state)
     CHECK(ValidateWirra(message));
-  SetBytes(state, message.payload_num_bytes());
+  SetWireBytes(state, message.payload_num_bytes());
 }
 BENCHMARK(BM_Validate_Wirra)->Unit(benchmark::kMicrosecond);
 
@@ -549,7 +550,7 @@ void BM_Validate_FlatBuffers(benchmark::State& state) {
   const flatbuffers::DetachedBuffer& bytes = Data().flat_bytes;
   for (auto _ : state)
     CHECK(ValidateFlat(bytes.data(), bytes.size()));
-  SetBytes(state, bytes.size());
+  SetWireBytes(state, bytes.size());
 }
 BENCHMARK(BM_Validate_FlatBuffers)->Unit(benchmark::kMicrosecond);
 
@@ -557,7 +558,7 @@ void BM_Validate_CapnProtoTraversal(benchmark::State& state) {
   const kj::ArrayPtr<const capnp::word> words = Data().capnp();
   for (auto _ : state)
     CHECK(ValidateCapnp(words));
-  SetBytes(state, Data().capnp_size());
+  SetWireBytes(state, Data().capnp_size());
 }
 BENCHMARK(BM_Validate_CapnProtoTraversal)->Unit(benchmark::kMicrosecond);
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "platform/wirra/test/counter.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/remote.h"
-#include "wirra/test/counter_bindings.h"
 
 namespace wirra::test {
 

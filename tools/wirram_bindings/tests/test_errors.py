@@ -62,8 +62,12 @@ SEMANTIC = [
     ("module m;\nenum E { kA };\nstruct S { E? e; };\n",
      ["3:12: enum type 'E' cannot be nullable; declare a separate presence "
       "flag"]),
-    ("module m;\nstruct T {};\nstruct S { map<T, int32> m; };\n",
-     ["3:16: map key type must be a number, an enum or a string, not 'm.T'"]),
+    ("module m;\nunion U { int32 a; };\nstruct S { map<U, int32> m; };\n",
+     ["3:16: map key type must be a number, an enum, a string or a struct, "
+      "not 'm.U'"]),
+    ("module m;\nstruct T {};\nstruct S { map<T?, int32> m; };\n",
+     ["3:16: map key type must be a number, an enum, a string or a struct, "
+      "not 'm.T?'"]),
     ("module m;\nstruct S { pending_remote<S> r; };\n",
      ["2:12: 'S' is not an interface"]),
     ("module m;\ninterface I {};\nstruct S { I i; };\n",

@@ -87,10 +87,10 @@ class EnumGenerationTest(unittest.TestCase):
 
     def test_text_forms(self):
         text = self.text("Gapped")
-        # An alias never gets a case of its own: the first name prints.
+        # A value with several names gets one case, printing them all.
         self.assertEqual(text.count("case 10:"), 2)   # IsKnown + name switch
-        self.assertIn('return "kTen";', text)
-        self.assertNotIn('"kAlsoTen"', text)
+        self.assertIn('return "{kTen, kAlsoTen}";', text)
+        self.assertNotIn('return "kTen";', text)
         self.assertIn('base::StringPrintf("Unknown Gapped value: %i", '
                       'static_cast<int32_t>(value))', text)
         self.assertIn("std::ostream& operator<<(std::ostream& os, Gapped value)", text)
@@ -100,6 +100,10 @@ class EnumGenerationTest(unittest.TestCase):
         closed = self.text("Closed")
         self.assertIn("const uint32_t index = static_cast<uint32_t>(value);", closed)
         self.assertIn("if (index >= std::size(kNames))", closed)
+        # The table form prints every name of an aliased value too.
+        shared = render_snippet("module m;\nenum E { kA, kB, kLast = kB };\n")[
+            "snippet.wirram-shared.cc"]
+        self.assertIn('"kA",\n      "{kB, kLast}",\n  };', shared)
 
     def test_enum_without_values_and_declared_range_names(self):
         files = render_snippet(
@@ -356,37 +360,76 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         plain = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
         self.assertNotIn("M_EXPORT", "".join(plain.values()))
 
-    def test_native_enums_need_a_typemap_and_stay_out_of_containers(self):
-        text = ("module m;\n[Native] enum N;\n"
-                "struct S { N n; array<N> all; };\nunion U { N n; };\n")
+    def test_native_types_need_a_typemap_wherever_they_stand(self):
+        text = ("module m;\n[Native] enum N;\n[Native] struct P;\n"
+                "struct S { N n; array<N> all; P p; map<int32, P> by_id; };\n"
+                "union U { N n; P p; };\ninterface I { Send(array<P> p); };\n")
+        errors = "\n".join(str(d) for d in self._refusals(text))
+        for needle in [
+                "field 'S.n': [Native] enum 'm.N' without a typemap to its C++ enum",
+                "field 'S.all': [Native] enum 'm.N' without a typemap to its C++ enum",
+                "field 'S.p': [Native] struct 'm.P' without a typemap to its C++ type",
+                "field 'S.by_id': [Native] struct 'm.P' without a typemap",
+                "member 'U.n': [Native] enum 'm.N' without a typemap",
+                "member 'U.p': [Native] struct 'm.P' without a typemap",
+                "parameter 'I.Send.p': [Native] struct 'm.P' without a typemap"]:
+            self.assertIn(needle, errors)
+
+    def test_native_enums_go_through_the_typemap_in_fields_elements_and_members(self):
+        module = compile_snippet("module m;\n[Native] enum N;\n"
+                                 "struct S { N n; array<N> all; };\nunion U { N n; };\n"
+                                 "interface I { Submit(map<N, int32> keys); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.N", "cpp": "::o::N", "headers": ["o/n.h"]}]}', "t.json"),
+            module.symbols)
+        files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
+        h, shared_h = files["snippet.wirram.h"], files["snippet.wirram-shared.h"]
+        self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>::Write(",
+                      h)
+        self.assertIn("::wirra::internal::NativeEnumSerializer<UserType>::Read(data_->n, output)",
+                      shared_h)
+        self.assertNotIn("N_Data::Validate", files["snippet.wirram-shared.cc"])
+        # Elements: an int32 array through the element view of native enums.
+        self.assertIn("ReadValue<::wirra::ArrayDataView<::wirra::NativeEnumDataView<::o::N>>>(",
+                      shared_h)
+        self.assertIn("::wirra::internal::Pointer<::wirra::internal::Array_Data<int32_t>> all;",
+                      shared_h)
+        # The element views name the C++ enum, so the shared half includes it.
+        self.assertIn('#include "o/n.h"', shared_h)
+        self.assertIn("::wirra::MapDataView<::wirra::NativeEnumDataView<::o::N>, int32_t>",
+                      shared_h)
+        # Union members: the slot is the int32.
+        self.assertIn("NativeEnumSerializer<UserType>::Read(data_->data.f_n, output)", shared_h)
+        self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>"
+                      "::Write(Traits::n(input), &fragment->data.f_n);", h)
+
+    def test_struct_map_keys_need_a_typemap(self):
+        text = ("module m;\nstruct K { string name; };\nstruct H { handle h; };\n"
+                "struct S { map<K, int32> by_key; array<map<H, bool>> held; };\n")
         module = compile_snippet(text)
         with self.assertRaises(CompileError) as ctx:
             cpp.check_supported(module)
         errors = "\n".join(str(d) for d in ctx.exception.diagnostics)
-        self.assertIn("field 'S.n': a field of [Native] enum 'm.N' without a typemap", errors)
-        self.assertIn("field 'S.all': [Native] enum 'm.N' inside a container or union", errors)
-        self.assertIn("member 'U.n': [Native] enum 'm.N' inside a container or union", errors)
-
-        module = compile_snippet("module m;\n[Native] enum N;\nstruct S { N n; };\n")
+        self.assertIn("field 'S.by_key': a map key of struct 'm.K' without a typemap to an "
+                      "ordered C++ type", errors)
+        module = compile_snippet(text)
         typemap.apply(typemap.parse_typemap(
-            '{"types": [{"wirram": "m.N", "cpp": "::o::N"}]}', "t.json"), module.symbols)
+            '{"types": [{"wirram": "m.K", "cpp": "::o::K"}, {"wirram": "m.H", "cpp": "::o::H"}]}',
+            "t.json"), module.symbols)
+        with self.assertRaises(CompileError) as ctx:
+            cpp.check_supported(module)
+        self.assertEqual([str(d).split(": error: ")[1] for d in ctx.exception.diagnostics],
+                         ["field 'S.held': a map key of struct 'm.H', which holds a handle or "
+                          "endpoint: not supported yet by the C++ generator"])
+        # A typemapped key: the mapped type's order, keys an array of records.
+        module = compile_snippet("module m;\nstruct K { string name; };\n"
+                                 "struct S { map<K, int32> by_key; };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.K", "cpp": "::o::K"}]}', "t.json"), module.symbols)
         files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
-        self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>::Write(",
-                      files["snippet.wirram.h"])
-        self.assertIn("::wirra::internal::NativeEnumSerializer<UserType>::Read(data_->n, output)",
-                      files["snippet.wirram-shared.h"])
-        self.assertNotIn("N_Data::Validate", files["snippet.wirram-shared.cc"])
-
-    def test_native_structs_need_a_typemap_and_stay_out_of_containers(self):
-        text = ("module m;\n[Native] struct P;\n"
-                "struct S { P p; array<P> all; map<int32, P> by_id; };\n"
-                "union U { P p; };\ninterface I { Send(P p); };\n")
-        errors = "\n".join(str(d) for d in self._refusals(text))
-        self.assertIn("field 'S.p': a field of [Native] struct 'm.P' without a typemap", errors)
-        self.assertIn("field 'S.all': [Native] struct 'm.P' inside a container or union", errors)
-        self.assertIn("field 'S.by_id': [Native] struct 'm.P' inside a container or union", errors)
-        self.assertIn("member 'U.p': [Native] struct 'm.P' inside a container or union", errors)
-        self.assertIn("parameter 'I.Send.p': a field of [Native] struct 'm.P' without", errors)
+        self.assertIn("  base::flat_map<::o::K, int32_t> by_key;", files["snippet.wirram.h"])
+        self.assertIn("::wirra::internal::Map_Data<::wirra::internal::Pointer<"
+                      "::m::internal::K_Data>, int32_t>", files["snippet.wirram-shared.h"])
 
     def test_native_struct_fields_and_parameters_go_through_the_typemap(self):
         module = compile_snippet(
@@ -489,8 +532,8 @@ class UnsupportedTest(unittest.TestCase):
                             for e in errors), errors)
         text = "\n".join(errors)
         for needle in [
-                "field 'Everything.native_kind': a field of [Native] enum",
-                "field 'Everything.native_blob': a field of [Native] struct"]:
+                "field 'Everything.native_kind': [Native] enum",
+                "field 'Everything.native_blob': [Native] struct"]:
             self.assertIn(needle, text)
         self.assertNotIn("Choice.remote", text)
         # Records, arrays, maps, unions and handles are generated, so fields
@@ -518,7 +561,7 @@ class UnsupportedTest(unittest.TestCase):
                                 os.path.join(src, "a", "u.wirram")],
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("u.wirram:4:14: error: field 'S.r': a field of [Native] struct", r.stderr)
+            self.assertIn("u.wirram:4:14: error: field 'S.r': [Native] struct", r.stderr)
             self.assertFalse(os.path.exists(out))
 
     def test_driver_writes_under_the_path_relative_to_the_root(self):

@@ -177,6 +177,29 @@ STRUCTS = {
         "MediaLogRecord": (32, U, {}),
     },
 }
+# Records of the IPC library's base module (the real files) where the
+# descriptions give their layout.
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))))
+BASE = os.path.join(ROOT, "platform", "wirra", "public", "wirram", "base")
+BASE_STRUCTS = {
+    "file.wirram": {
+        "File": (16, U, {"fd": (8, None, 1), "async": (12, 0, 2)}),
+        "ReadOnlyFile": (16, U, {"fd": (8, None, 1), "async": (12, 0, 2)}),
+    },
+    "read_only_buffer.wirram": {
+        "ReadOnlyBuffer": (16, U, {"buffer": (8, None, 1)}),
+    },
+    "time.wirram": {
+        "Time": (16, U, {"internal_value": (8, None, 1)}),
+        "TimeDelta": (16, U, {"microseconds": (8, None, 1)}),
+        "TimeTicks": (16, U, {"internal_value": (8, None, 1)}),
+    },
+    "unguessable_token.wirram": {
+        "UnguessableToken": (24, U, {"high": (8, None, 1), "low": (16, None, 2)}),
+    },
+    "byte_string.wirram": {"ByteString": (16, U, {"data": (8, None, 1)})},
+}
 # (interface, method) -> (request record, reply record or None), each as
 # (size, {parameter: (offset, bit, index)}).
 METHODS = {
@@ -333,8 +356,9 @@ class LayoutManifestTest(unittest.TestCase):
         self.assertEqual({k: got.get(k) for k in fields}, fields, where)
 
     def test_struct_records(self):
-        for file_name, table in STRUCTS.items():
-            module = self.module(file_name)
+        tables = [(self.module(f), t) for f, t in STRUCTS.items()]
+        tables += [(load(os.path.join(BASE, f), [ROOT]), t) for f, t in BASE_STRUCTS.items()]
+        for module, table in tables:
             structs = {s.name: s for s in module.structs}
             for name, (size, versions, fields) in table.items():
                 with self.subTest(record=name):

@@ -250,9 +250,10 @@ class ModuleBuilder:
             if key is None or value is None:
                 return None
             if key.nullable or not (key.kind in model.NUMBER_KINDS or
-                                    key.kind in ("string", "enum")):
+                                    key.kind in ("string", "enum", "struct")):
                 self.sink.error(spec.key.loc, "map key type must be a number, "
-                                "an enum or a string, not '%s'" % key.spec())
+                                "an enum, a string or a struct, not '%s'"
+                                % key.spec())
                 return None
             return model.Type("map", spec.nullable, key=key, value=value)
         if k == "handle":

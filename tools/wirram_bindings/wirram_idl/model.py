@@ -244,11 +244,12 @@ class Enum(Definition):
         return bool(known) and known == list(range(len(known)))
 
     def name_for(self, number):
-        """The printed name of a number: its first declared enumerator."""
-        for v in self.values:
-            if v.value == number:
-                return v.name
-        return None
+        """The printed name of a number: its enumerator, or all of them in
+        declaration order as "{kA, kB}" when several share it."""
+        names = [v.name for v in self.values if v.value == number]
+        if len(names) > 1:
+            return "{%s}" % ", ".join(names)
+        return names[0] if names else None
 
     @property
     def validated(self):

@@ -489,5 +489,64 @@ TEST(WirramTypemapTest, TraitsRefuseValuesAndNullsAreChecked) {
   }
 }
 
+InContainers MakeInContainers() {
+  InContainers value;
+  value.formats = {PixelFormat::kARGB, PixelFormat::kUnknown, PixelFormat::kI420};
+  value.names[PixelFormat::kNV12] = "nv12";
+  value.names[PixelFormat::kI420] = "i420";
+  value.choice = FormatOrName::NewFormat(PixelFormat::kARGB);
+  value.by_range[::wirram_test::Range{4, 6}] = 2;
+  value.by_range[::wirram_test::Range{1, 3}] = 1;
+  return value;
+}
+
+TEST(WirramTypemapTest, NativeEnumsAndMappedKeysInContainersAndUnions) {
+  InContainers original = MakeInContainers();
+  wirra::Message message = wirram_test::containers::Write(original);
+  ASSERT_TRUE(wirram_test::containers::Check<InContainers>(message));
+  // Elements, keys and the union slot hold the pickled ints; keys in the
+  // map's order.
+  const auto* data = reinterpret_cast<const internal::InContainers_Data*>(message.payload());
+  const auto* formats = data->formats.Get();
+  ASSERT_EQ(formats->size(), 3u);
+  EXPECT_EQ(formats->at(0), 3);
+  EXPECT_EQ(formats->at(2), 1);
+  EXPECT_EQ(data->names.Get()->keys.Get()->at(0), 1);
+  EXPECT_EQ(data->names.Get()->keys.Get()->at(1), 2);
+  EXPECT_EQ(data->choice.data.f_format, 3);
+  EXPECT_EQ(data->by_range.Get()->keys.Get()->at(0).Get()->start, 1);
+
+  InContainers read;
+  ASSERT_TRUE(wirram_test::containers::Read(message, &read));
+  EXPECT_EQ(read.formats, original.formats);
+  EXPECT_EQ(read.names, original.names);
+  ASSERT_TRUE(read.choice->is_format());
+  EXPECT_EQ(read.choice->get_format(), PixelFormat::kARGB);
+  EXPECT_EQ(read.by_range, original.by_range);
+
+  // A value the traits refuse passes validation wherever it stands and
+  // fails the read.
+  const struct {
+    const char* name;
+    std::function<void(internal::InContainers_Data*)> mutate;
+  } kRefused[] = {
+      {"element", [](internal::InContainers_Data* d) { d->formats.Get()->at(1) = 4; }},
+      {"key", [](internal::InContainers_Data* d) { d->names.Get()->keys.Get()->at(0) = -1; }},
+      {"union member", [](internal::InContainers_Data* d) { d->choice.data.f_format = 9; }},
+      {"mapped key", [](internal::InContainers_Data* d) {
+         d->by_range.Get()->keys.Get()->at(1).Get()->length = -1;
+       }},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.name);
+    InContainers value = MakeInContainers();
+    wirra::Message bad = wirram_test::containers::Write(value);
+    c.mutate(reinterpret_cast<internal::InContainers_Data*>(bad.mutable_payload()));
+    ASSERT_TRUE(wirram_test::containers::Check<InContainers>(bad));
+    InContainers out;
+    EXPECT_FALSE(wirram_test::containers::Read(bad, &out));
+  }
+}
+
 }  // namespace
 }  // namespace wirram_test::mapped

@@ -20,6 +20,8 @@ struct Range {
   int32_t begin = 0;
   int32_t end = 0;
   friend bool operator==(const Range&, const Range&) = default;
+  // Ordered, so it can be a map key.
+  friend auto operator<=>(const Range&, const Range&) = default;
 };
 
 // Ref-counted: null is its own empty state.

@@ -32,26 +32,30 @@ namespace {
 namespace wi = ::wirra::internal;
 using NativeStructData = ::wirra::native::internal::NativeStruct_Data;
 
-wirra::Message Write(Carrier& value) {
+template <typename T>
+wirra::Message Write(T& value) {
   wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<internal::Carrier_Data> fragment(message);
-  wi::Serializer<CarrierDataView, Carrier>::Serialize(value, fragment);
+  wi::MessageFragment<typename T::Data_> fragment(message);
+  wi::Serializer<typename T::DataView, T>::Serialize(value, fragment);
   return message;
 }
 
+template <typename T = Carrier>
 bool Check(const wirra::Message& message) {
   wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
                                 message.handles().size(), 0, &message, "wirram_test.native");
-  return internal::Carrier_Data::Validate(message.payload(), &context);
+  return T::Data_::Validate(message.payload(), &context);
 }
 
-bool Read(wirra::Message& message, Carrier* out) {
-  const auto* data = reinterpret_cast<const internal::Carrier_Data*>(message.payload());
-  return wi::Serializer<CarrierDataView, Carrier>::Deserialize(data, out, &message);
+template <typename T>
+bool Read(wirra::Message& message, T* out) {
+  const auto* data = reinterpret_cast<const typename T::Data_*>(message.payload());
+  return wi::Serializer<typename T::DataView, T>::Deserialize(data, out, &message);
 }
 
-internal::Carrier_Data* Record(wirra::Message& message) {
-  return reinterpret_cast<internal::Carrier_Data*>(message.mutable_payload());
+template <typename T = Carrier>
+typename T::Data_* Record(wirra::Message& message) {
+  return reinterpret_cast<typename T::Data_*>(message.mutable_payload());
 }
 
 std::vector<uint8_t> Bytes(const wirra::Message& message) {
@@ -193,6 +197,75 @@ TEST(WirramNativeStructTest, AttachmentsTravelInTheHandleTable) {
   EXPECT_FALSE(Read(message, &again));
 }
 
+TEST(WirramNativeStructTest, ElementsMapValuesAndUnionMembersAreNativeStructs) {
+  auto record = [](wirra::Message& message) { return Record<Batch>(message); };
+  auto make = [] {
+    Batch batch;
+    batch.points = {LegacyPoint{1, 2}, LegacyPoint{3, 4}};
+    batch.buffers.push_back(std::nullopt);
+    batch.buffers.push_back(LegacyBuffer{"frame", RegionHolding("pixels")});
+    batch.by_name["a"] = LegacyPoint{5, 6};
+    batch.choice = PointOrNumber::NewPoint(LegacyPoint{7, 8});
+    return batch;
+  };
+
+  Batch batch = make();
+  wirra::Message message = Write(batch);
+  ASSERT_TRUE(Check<Batch>(message));
+  EXPECT_EQ(Ints(record(message)->points.Get()->at(1).Get()), (std::vector<int32_t>{3, 4}));
+  EXPECT_TRUE(record(message)->buffers.Get()->at(0).is_null());
+  EXPECT_EQ(Ints(record(message)->choice.data.f_point.Get()), (std::vector<int32_t>{7, 8}));
+  ASSERT_EQ(message.handles().size(), 1u);  // the element's attachment
+
+  Batch out;
+  ASSERT_TRUE(Read(message, &out));
+  EXPECT_EQ(out.points, batch.points);
+  ASSERT_EQ(out.buffers.size(), 2u);
+  EXPECT_FALSE(out.buffers[0].has_value());
+  ASSERT_TRUE(out.buffers[1].has_value());
+  EXPECT_EQ(Text(out.buffers[1]->region, 6), "pixels");
+  EXPECT_EQ(out.by_name, batch.by_name);
+  ASSERT_TRUE(out.choice->is_point());
+  EXPECT_EQ(out.choice->get_point(), (LegacyPoint{7, 8}));
+
+  // A value the traits refuse fails the read wherever it stands; a null
+  // required element or member is refused by validation.
+  const struct {
+    const char* name;
+    std::function<void(internal::Batch_Data*)> damage;
+    bool valid;
+  } kCases[] = {
+      {"element", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->points.Get()->at(0).Get()->data.Get()->storage(), &negative, 4);
+       }, true},
+      {"map value", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->by_name.Get()->values.Get()->at(0).Get()->data.Get()->storage(), &negative, 4);
+       }, true},
+      {"union member", [](internal::Batch_Data* d) {
+         int32_t negative = -1;
+         memcpy(d->choice.data.f_point.Get()->data.Get()->storage() + 4, &negative, 4);
+       }, true},
+      {"null element", [](internal::Batch_Data* d) { d->points.Get()->at(1).offset = 0; }, false},
+      {"null member", [](internal::Batch_Data* d) { d->choice.data.f_point.offset = 0; }, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Batch value = make();
+    wirra::Message damaged = Write(value);
+    c.damage(record(damaged));
+    wirra::test::ScopedValidationReportCapture capture;
+    ASSERT_EQ(Check<Batch>(damaged), c.valid);
+    if (!c.valid) {
+      EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+      continue;
+    }
+    Batch damaged_out;
+    EXPECT_FALSE(Read(damaged, &damaged_out));
+  }
+}
+
 class LegacyImpl : public Legacy {
  public:
   void Echo(const LegacyPoint& point, EchoCallback callback) override {
@@ -204,9 +277,16 @@ class LegacyImpl : public Legacy {
     kept = std::move(buffer);
     kept_where = where;
   }
+  void Collect(const std::vector<LegacyPoint>& points, PointOrNumberPtr choice) override {
+    ++calls;
+    collected = points;
+    collected_choice = std::move(choice);
+  }
   int calls = 0;
   std::optional<LegacyBuffer> kept;
   std::optional<LegacyPoint> kept_where;
+  std::vector<LegacyPoint> collected;
+  PointOrNumberPtr collected_choice;
 };
 
 class CapturingReceiver : public wirra::MessageReceiverWithResponder {
@@ -234,7 +314,12 @@ TEST(WirramNativeStructTest, InterfaceCarriesNativeValuesAndAttachments) {
                                                     const LegacyPoint& p) { *out = p; },
                                                  &reply));
   remote->Keep(LegacyBuffer{"kept", RegionHolding("shared")}, std::nullopt);
+  remote->Collect({LegacyPoint{1, 1}, LegacyPoint{2, 3}},
+                  PointOrNumber::NewPoint(LegacyPoint{4, 5}));
   task_environment.RunUntilIdle();
+  EXPECT_EQ(impl.collected, (std::vector<LegacyPoint>{{1, 1}, {2, 3}}));
+  ASSERT_TRUE(impl.collected_choice && impl.collected_choice->is_point());
+  EXPECT_EQ(impl.collected_choice->get_point(), (LegacyPoint{4, 5}));
   EXPECT_EQ(reply, (LegacyPoint{2, 1}));
   ASSERT_TRUE(impl.kept.has_value());
   EXPECT_EQ(impl.kept->label, "kept");

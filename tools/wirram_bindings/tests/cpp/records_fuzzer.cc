@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wirra::test::ScopedValidationReportCapture capture;  // no logging
   if (size < 1)
     return 0;
-  switch (data[0] % 9) {
+  switch (data[0] % 11) {
     case 0:
       Run<records::Scalars>(data + 1, size - 1);
       break;
@@ -100,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 8:
       Run<native::Carrier>(data + 1, size - 1);
+      break;
+    case 9:
+      Run<mapped::InContainers>(data + 1, size - 1);
+      break;
+    case 10:
+      Run<native::Batch>(data + 1, size - 1);
       break;
   }
   return 0;

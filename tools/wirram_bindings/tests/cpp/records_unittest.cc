@@ -67,7 +67,7 @@ TEST(WirramGeneratedEnumTest, NamesKnownValuesAndTexts) {
   } kCases[] = {
       {Forms<Gapped>("Gapped"), -7, "kNegative"},
       {Forms<Gapped>("Gapped"), -6, "kAfterNegative"},
-      {Forms<Gapped>("Gapped"), 10, "kTen"},  // the first of two names
+      {Forms<Gapped>("Gapped"), 10, "{kTen, kAlsoTen}"},  // two names of one value
       {Forms<Gapped>("Gapped"), 16, "kLimitValue"},
       {Forms<Gapped>("Gapped"), 17, "kLast"},
       {Forms<Gapped>("Gapped"), -8, nullptr},
@@ -413,7 +413,7 @@ TEST(WirramGeneratedRecordTest, TraceForm) {
   scalars.open = static_cast<Open>(77);
   json.clear();
   scalars.WriteIntoTrace(strandel::TracedValue::CreateForJson(&json));
-  EXPECT_NE(json.find(R"("s":"text","maybe_s":null,"closed":"kTwo","gapped":"kTen")"),
+  EXPECT_NE(json.find(R"("s":"text","maybe_s":null,"closed":"kTwo","gapped":"{kTen, kAlsoTen}")"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("open":"Unknown Open value: 77")"), std::string::npos) << json;

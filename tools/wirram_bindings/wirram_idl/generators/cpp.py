@@ -12,14 +12,17 @@ For `dir/name.wirram` (path relative to the source root) it writes
                                    trace forms, their StructTraits and
                                    UnionTraits, and the serializers
 
-Records and unions may hold numbers, bools, enums, strings, records, unions,
-arrays, maps and handles, and typemapped types; records also hold pending
-endpoints. Interfaces (cpp_interface.py) get their parameter records,
-proxies, stubs, validators and test helpers in the same files. [Native]
-enums and structs are fields and parameters through a typemap to their C++
-type (its legacy parameter traits write and read it). Data pipes, endpoints
-and [Native] types inside containers or unions, and [Native] types without
-a typemap are refused with a "not supported yet" error at their location.
+Records, unions, arrays and maps may hold numbers, bools, enums, strings,
+records, unions, arrays, maps, handles of every kind (data pipe ends
+included), pending endpoints and typemapped types; map keys are numbers,
+enums, strings or typemapped records. Interfaces (cpp_interface.py) get
+their parameter records, proxies, stubs, validators and test helpers in the
+same files. [Native] enums and structs go through a typemap to their C++
+type, whose legacy parameter traits write and read it, wherever a type may
+stand. [Native] types without a typemap, map keys of generated records
+(which have no order) or of records holding handles, and handle kinds the
+runtime does not have are refused with a "not supported yet" error at their
+location.
 """
 
 import os
@@ -159,25 +162,24 @@ class _Unsupported:
             raise CompileError(self.diagnostics)
 
 
-def _type_refusal(t, top_level=True):
+def _type_refusal(t):
     """Why a field, element or member type cannot be generated yet, or None.
     Other records are checked where they are declared."""
     for u in _walk_containers(t):
         k = u.kind
-        if k == "enum" and u.definition.native:
-            if u is not t or not top_level:
-                return "[Native] enum '%s' inside a container or union" % u.definition.full_name
-            if _typemap(u) is None:
-                return ("a field of [Native] enum '%s' without a typemap to its C++ enum"
-                        % u.definition.full_name)
-        if k == "struct" and u.definition.native:
-            if u is not t or not top_level:
-                return "[Native] struct '%s' inside a container or union" % u.definition.full_name
-            if _typemap(u) is None:
-                return ("a field of [Native] struct '%s' without a typemap to its C++ type"
-                        % u.definition.full_name)
+        if k in ("enum", "struct") and u.definition.native and _typemap(u) is None:
+            return "[Native] %s '%s' without a typemap to its C++ %s" % (
+                k, u.definition.full_name, "enum" if k == "enum" else "type")
         if k == "handle" and u.handle_kind not in _HANDLE_VIEWS:
             return "%s fields ('%s'): a handle kind the runtime does not have" % (k, u.spec())
+        if k == "map" and u.key.kind == "struct":
+            # Generated records have no order; a typemapped key brings its own.
+            key = u.key.definition
+            if _typemap(u.key) is None:
+                return ("a map key of struct '%s' without a typemap to an ordered C++ type"
+                        % key.full_name)
+            if moves_out(u.key):
+                return "a map key of struct '%s', which holds a handle or endpoint" % key.full_name
     return None
 
 
@@ -209,7 +211,7 @@ def check_supported(module):
                     u.add(f.loc, "field '%s.%s': %s" % (d.name, f.name, why))
         elif d.kind == "union":
             for m in d.members:
-                why = _type_refusal(m.type, top_level=False)
+                why = _type_refusal(m.type)
                 if why:
                     u.add(m.loc, "member '%s.%s': %s" % (d.name, m.name, why))
     u.raise_if_any()
@@ -291,7 +293,7 @@ def enum_functions_decl(enum):
             out.append("  return value;")
         out.append("}")
     out.append("")
-    out.append("// The declared name of a known value (the first of aliases).")
+    out.append("// The name of a known value; several names of one value in braces.")
     x = export()
     out.append("%sstd::optional<std::string_view> EnumValueName(%s value);" % (x, name))
     out.append("// The name, or \"Unknown %s value: <n>\"." % name)
@@ -532,16 +534,41 @@ _NATIVE_STRUCT_VIEW = "::wirra::native::NativeStructDataView"
 _NATIVE_STRUCT_DATA = "::wirra::native::internal::NativeStruct_Data"
 
 
-def uses_native_structs(module):
-    """Whether a record field or parameter of |module| is a [Native] struct."""
+def _own_types(module):
+    """The types of |module|'s fields, members and parameters, with every
+    element, key and value type of their containers."""
     types = []
     for d in module.definitions:
         if d.kind == "struct" and not d.native:
             types += [f.type for f in d.fields]
+        elif d.kind == "union":
+            types += [m.type for m in d.members]
         elif d.kind == "interface":
             for m in d.methods:
                 types += [p.type for p in m.params + (m.response or [])]
-    return any(t.kind == "struct" and t.definition.native for t in types)
+    return [u for t in types for u in _walk_containers(t)]
+
+
+def uses_native_structs(module):
+    """Whether a field, member or parameter of |module| is or holds a
+    [Native] struct."""
+    return any(u.kind == "struct" and u.definition.native for u in _own_types(module))
+
+
+def native_enum_element_headers(module):
+    """Headers of the C++ enums of [Native] enums held in containers: their
+    element views, in the shared half, name the C++ enum."""
+    out = []
+    for t in _own_types(module):
+        if t.kind in ("array", "map"):
+            for u in (t.element,) if t.kind == "array" else (t.key, t.value):
+                if _native_enum(u):
+                    out += [h for h in _typemap(u).headers if h not in out]
+    return out
+
+
+def _native_enum(t):
+    return t.kind == "enum" and t.definition.native
 
 
 def view_type(t):
@@ -549,6 +576,8 @@ def view_type(t):
     k = t.kind
     if k in _SCALAR_CPP:
         return _SCALAR_CPP[k]
+    if _native_enum(t):
+        return "::wirra::NativeEnumDataView<%s>" % _typemap(t).cpp
     if k == "enum":
         return _qualified(t.definition)
     if k == "string":
@@ -1012,7 +1041,7 @@ def record_view_decl(spec):
             raw = "data_->%s" % cname
         if has:
             raw = "(%s ? %s : %s)" % (has, raw, _scalar_getter_default(f))
-        if t.kind == "enum" and t.definition.native:
+        if _native_enum(t):
             out.append("  // [Native]: read through the C++ enum's legacy parameter traits.")
             out.append("  template <typename UserType>")
             out.append("  bool Read%s(UserType* output) const {" % camel)
@@ -1258,7 +1287,7 @@ def field_write_lines(f, get, frag, data, indent="    ", q=""):
     out = []
     if t.kind == "bool":
         out.append("%s->set_%s(%s);" % (frag, f.name, get))
-    elif t.kind == "enum" and t.definition.native:
+    elif _native_enum(t):
         out.append(q + "NativeEnumSerializer<std::remove_cvref_t<decltype(%s)>>::Write(%s, &%s->%s);"
                    % (get, get, frag, cname))
     elif t.kind == "enum":
@@ -1432,6 +1461,12 @@ def union_view_decl(spec):
             out.append("  bool %s() const { return %s & 1; }" % (cname, slot))
         elif t.kind in _SCALAR_CPP:
             out.append("  %s %s() const { return %s; }" % (_SCALAR_CPP[t.kind], cname, slot))
+        elif _native_enum(t):
+            out.append("  template <typename UserType>")
+            out.append("  bool Read%s(UserType* output) const {" % camel)
+            out.append("    return ::wirra::internal::NativeEnumSerializer<UserType>::Read(%s, output);"
+                       % slot)
+            out.append("  }")
         elif t.kind == "enum":
             e = t.definition
             q = _qualified(e)
@@ -1646,6 +1681,9 @@ def union_serializer_decl(spec):
         out.append("      case ::%s::%s_Tag::%s:" % (ns, name, _tag_name(m)))
         if t.kind == "bool":
             out.append("        %s = %s ? 1 : 0;" % (slot, get))
+        elif _native_enum(t):
+            out.append("        NativeEnumSerializer<std::remove_cvref_t<decltype(%s)>>::Write(%s, &%s);"
+                       % (get, get, slot))
         elif t.kind == "enum":
             out.append("        %s = EnumToWire<%s>(%s);" % (slot, view_type(t), get))
         elif t.kind in _SCALAR_CPP:
@@ -1793,6 +1831,8 @@ class CppGenerator:
             if _existing_enum(e):
                 for inc in e.typemap.headers:
                     h.append('#include "%s"' % inc)
+        for inc in native_enum_element_headers(module):
+            h.append('#include "%s"' % inc)
         h += ["", _open_ns(ns)]
         for i in interfaces:
             h.append("class %s;" % i.name)

@@ -11,12 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/containers/span.h"
+#include "base/files/file.h"
 #include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/memory/writable_shared_memory_region.h"
 #include "base/time/time.h"
 #include "base/values.h"
+#include "base/version.h"
 #include "gtest/gtest.h"
 #include "platform/wirra/public/cpp/base/test_records.wirram.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
@@ -199,6 +204,147 @@ TEST(WirraBaseRecordsTest, ReadersRefuseBadValues) {
     c.mutate(message, test::MutableRecord<EverythingDataView>(message));
     Everything read;
     const Outcome outcome = Receive<EverythingDataView>(message, &read);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_FALSE(outcome.read);
+  }
+}
+
+using wirra_base_test::wirram::FilesAndText;
+using wirra_base_test::wirram::FilesAndTextDataView;
+using FilesData = wirra_base_test::wirram::internal::FilesAndText_Data;
+
+// A file holding "contents", and the record of every file and text kind.
+class FilesAndTextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    path_ = dir_.GetPath().Append(FILE_PATH_LITERAL("f"));
+    ASSERT_TRUE(base::WriteFile(path_, "contents"));
+  }
+
+  base::File Open(uint32_t access) {
+    return base::File(path_, base::File::FLAG_OPEN | access);
+  }
+
+  FilesAndText Make() {
+    FilesAndText r;
+    r.file = Open(base::File::FLAG_READ | base::File::FLAG_WRITE | base::File::FLAG_ASYNC);
+    r.read_only_file = Open(base::File::FLAG_READ);
+    r.read_only_files.push_back(base::File());
+    r.read_only_files.push_back(Open(base::File::FLAG_READ));
+    r.info.size = 8;
+    r.info.is_directory = true;
+    r.info.last_modified = base::Time::FromInternalValue(-5);
+    r.info.creation_time = base::Time::FromInternalValue(77);
+    r.buffer = base::span<const uint8_t>(bytes_);
+    r.version = base::Version("1.2.3");
+    r.small_text = "small text";
+    r.large_text = std::string(BigBuffer::kMaxInlineBytes + 1, 'x');
+    r.large_text[1000] = 'y';
+    r.wide = L"w\u00efde \U0001F600";
+    return r;
+  }
+
+  base::ScopedTempDir dir_;
+  base::FilePath path_;
+  const std::vector<uint8_t> bytes_{0, 1, 254, 255};
+};
+
+TEST_F(FilesAndTextTest, EveryKindRoundTrips) {
+  FilesAndText original = Make();
+  wirra::Message message = WriteRecord<FilesAndTextDataView>(original);
+  // The three valid files moved their handles into the message; the large
+  // text took a shared memory region.
+  EXPECT_EQ(message.handles().size(), 4u);
+  EXPECT_FALSE(original.file.IsValid());
+  // Layout: a file record is its handle index at 8 and the async bit at 12.
+  const FilesData* data = test::MutableRecord<FilesAndTextDataView>(message);
+  EXPECT_EQ(data->file.Get()->header_.num_bytes, 16u);
+  EXPECT_EQ(data->file.Get()->bools_12_, 1u);
+  EXPECT_TRUE(data->maybe_file.is_null());
+  EXPECT_TRUE(data->read_only_files.Get()->at(0).is_null());
+  EXPECT_EQ(data->small_text.Get()->data.tag, 0u);  // inline bytes
+  EXPECT_EQ(data->large_text.Get()->data.tag, 1u);  // shared memory
+
+  FilesAndText read;
+  const Outcome outcome = Receive<FilesAndTextDataView>(message, &read);
+  ASSERT_EQ(outcome.code, wi::VALIDATION_ERROR_NONE);
+  ASSERT_TRUE(outcome.read);
+  ASSERT_TRUE(read.file.IsValid());
+  EXPECT_TRUE(read.file.async());
+  char text[8];
+  EXPECT_EQ(read.file.Read(0, text, 8), 8);
+  EXPECT_EQ(std::string(text, 8), "contents");
+  EXPECT_FALSE(read.maybe_file.IsValid());
+  ASSERT_TRUE(read.read_only_file.IsValid());
+  EXPECT_FALSE(read.read_only_file.async());
+  ASSERT_EQ(read.read_only_files.size(), 2u);
+  EXPECT_FALSE(read.read_only_files[0].IsValid());
+  EXPECT_TRUE(read.read_only_files[1].IsValid());
+  EXPECT_EQ(read.info.size, 8);
+  EXPECT_TRUE(read.info.is_directory);
+  EXPECT_FALSE(read.info.is_symbolic_link);
+  EXPECT_EQ(read.info.last_modified, base::Time::FromInternalValue(-5));
+  EXPECT_EQ(read.info.creation_time, base::Time::FromInternalValue(77));
+  EXPECT_EQ(read.maybe_info, std::nullopt);
+  // The buffer is a view of the message's bytes.
+  EXPECT_EQ(std::vector<uint8_t>(read.buffer.begin(), read.buffer.end()), bytes_);
+  EXPECT_GE(read.buffer.data(), message.payload());
+  EXPECT_LT(read.buffer.data(), message.payload() + message.payload_num_bytes());
+  EXPECT_EQ(read.maybe_buffer, std::nullopt);
+  EXPECT_EQ(read.version, base::Version("1.2.3"));
+  EXPECT_FALSE(read.invalid_version.IsValid());
+  EXPECT_EQ(read.small_text, "small text");
+  EXPECT_EQ(read.large_text, Make().large_text);
+  EXPECT_EQ(read.wide, L"w\u00efde \U0001F600");
+}
+
+TEST_F(FilesAndTextTest, ReadersRefuseBadValues) {
+  const struct {
+    const char* name;
+    std::function<void(FilesAndText&)> change;  // before writing
+    std::function<void(FilesData*)> mutate;     // after
+    wi::ValidationError code;  // NONE: the bytes pass and the reader refuses.
+  } kCases[] = {
+      {"file without a handle", nullptr,
+       [](FilesData* d) { d->file.Get()->fd.value = wi::kEncodedInvalidHandleValue; },
+       wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
+      {"missing required file", [](FilesAndText& r) { r.file = base::File(); }, nullptr,
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+#if !defined(_WIN32)
+      {"read-only file open for writing",
+       [this](FilesAndText& r) {
+         r.read_only_file = Open(base::File::FLAG_READ | base::File::FLAG_WRITE);
+       },
+       nullptr, wi::VALIDATION_ERROR_NONE},
+      {"read-only file element open for writing",
+       [this](FilesAndText& r) { r.read_only_files[1] = Open(base::File::FLAG_WRITE); }, nullptr,
+       wi::VALIDATION_ERROR_NONE},
+      {"wide string with an unpaired surrogate", nullptr,
+       [](FilesData* d) { d->wide.Get()->data.Get()->at(0) = 0xDC00; },
+       wi::VALIDATION_ERROR_NONE},
+#endif
+      {"negative file size", nullptr, [](FilesData* d) { d->info.Get()->size = -1; },
+       wi::VALIDATION_ERROR_NONE},
+      {"big string of the invalid kind", nullptr,
+       [](FilesData* d) {
+         d->small_text.Get()->data.tag = 2;
+         d->small_text.Get()->data.data.f_invalid_buffer = 1;
+       },
+       wi::VALIDATION_ERROR_NONE},
+      {"missing buffer bytes", nullptr, [](FilesData* d) { d->buffer.Get()->buffer.offset = 0; },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FilesAndText value = Make();
+    if (c.change)
+      c.change(value);
+    wirra::Message message = WriteRecord<FilesAndTextDataView>(value);
+    if (c.mutate)
+      c.mutate(test::MutableRecord<FilesAndTextDataView>(message));
+    FilesAndText read;
+    const Outcome outcome = Receive<FilesAndTextDataView>(message, &read);
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_FALSE(outcome.read);
   }

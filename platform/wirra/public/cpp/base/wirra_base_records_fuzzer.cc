@@ -12,6 +12,8 @@
 
 #include "base/check.h"
 #include "base/containers/span.h"
+#include "base/files/file.h"
+#include "base/files/file_path.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/memory/writable_shared_memory_region.h"
@@ -28,7 +30,16 @@ namespace {
 namespace wi = ::wirra::internal;
 namespace tr = ::wirra_base_test::wirram;
 
-enum class HandleKind { kReadOnly, kWritable, kUnsafe, kPipe };
+enum class HandleKind { kReadOnly, kWritable, kUnsafe, kPipe, kReadOnlyFile, kWritableFile };
+
+wirra::ScopedHandle FileHandle(uint32_t access) {
+  base::File file(base::FilePath(FILE_PATH_LITERAL("/dev/null")),
+                  base::File::FLAG_OPEN | access);
+  if (!file.IsValid())
+    return wirra::ScopedHandle();
+  return wirra::WrapPlatformHandle(
+      wirra::PlatformHandle(wirra::PlatformHandle::Scoped(file.TakePlatformFile())));
+}
 
 wirra::ScopedHandle MakeHandle(HandleKind kind) {
   switch (kind) {
@@ -48,6 +59,10 @@ wirra::ScopedHandle MakeHandle(HandleKind kind) {
       wirra::MessagePipe pipe;
       return std::move(pipe.handle1);
     }
+    case HandleKind::kReadOnlyFile:
+      return FileHandle(base::File::FLAG_READ);
+    case HandleKind::kWritableFile:
+      return FileHandle(base::File::FLAG_READ | base::File::FLAG_WRITE);
   }
   return wirra::ScopedHandle();
 }
@@ -95,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1)
     return 0;
   const base::span<const uint8_t> bytes(data + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0:
       Run<tr::Everything>(bytes,
                           {HandleKind::kReadOnly, HandleKind::kWritable, HandleKind::kUnsafe});
@@ -108,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 3:
       Run<tr::ReceiverHolder>(bytes, {HandleKind::kPipe, HandleKind::kPipe});
+      break;
+    case 4:
+      Run<tr::FilesAndText>(bytes, {HandleKind::kWritableFile, HandleKind::kReadOnlyFile,
+                                    HandleKind::kReadOnlyFile, HandleKind::kUnsafe});
       break;
   }
   return 0;

@@ -42,9 +42,13 @@ namespace internal {
 //   generated enums (wire int32) are their own views;
 //   unions declare `InlineData_` (16 bytes held in place);
 //   handles declare `HandleWire_` (an index into the handle table);
+//   [Native] enums declare `NativeEnum_` (an int32 holding the pickled
+//   value; NativeEnumDataView in lib/native_enum_serialization.h);
 //   strings, records, arrays and maps declare `Data_` (reached by pointer).
 template <typename V>
 concept InlineUnionView = requires { typename V::InlineData_; };
+template <typename V>
+concept NativeEnumView = requires { typename V::NativeEnum_; };
 template <typename V>
 concept HandleView = requires { typename V::HandleWire_; };
 template <typename V>
@@ -75,6 +79,10 @@ template <HandleView V>
 struct ElementWire<V> {
   using Type = typename V::HandleWire_;
 };
+template <NativeEnumView V>
+struct ElementWire<V> {
+  using Type = int32_t;
+};
 template <PointerView V>
 struct ElementWire<V> {
   using Type = Pointer<typename V::Data_>;
@@ -87,7 +95,8 @@ using ElementWireType = typename ElementWire<V>::Type;
 
 // Reading side of a validated array. Numbers, bools and enums are read
 // directly; strings, records, arrays, maps and unions as their views.
-// Handle elements are taken through the serializers, not through a view.
+// Handle and [Native] enum elements are taken through the serializers, not
+// through a view.
 template <typename T>
 class ArrayDataView {
  public:
@@ -101,7 +110,7 @@ class ArrayDataView {
   size_t size() const { return data_ ? data_->size() : 0; }
 
   T operator[](size_t index) const
-    requires(!internal::HandleView<T>)
+    requires(!internal::HandleView<T> && !internal::NativeEnumView<T>)
   {
     CHECK(index < size());
     const uint32_t i = static_cast<uint32_t>(index);

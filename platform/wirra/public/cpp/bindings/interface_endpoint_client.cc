@@ -237,15 +237,19 @@ const std::shared_ptr<base::WaitableEvent>& InterfaceEndpointClient::sync_event(
 
 void InterfaceEndpointClient::set_disconnect_handler(base::OnceClosure handler) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  disconnect_handler_ = std::move(handler);
-  disconnect_with_reason_handler_.Reset();
+  // The replaced handlers go last: their bound state may destroy this client.
+  ConnectionErrorWithReasonCallback replaced_with_reason =
+      std::exchange(disconnect_with_reason_handler_, {});
+  base::OnceClosure replaced = std::exchange(disconnect_handler_, std::move(handler));
 }
 
 void InterfaceEndpointClient::set_disconnect_with_reason_handler(
     ConnectionErrorWithReasonCallback handler) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  disconnect_with_reason_handler_ = std::move(handler);
-  disconnect_handler_.Reset();
+  // The replaced handlers go last: their bound state may destroy this client.
+  base::OnceClosure replaced = std::exchange(disconnect_handler_, {});
+  ConnectionErrorWithReasonCallback replaced_with_reason =
+      std::exchange(disconnect_with_reason_handler_, std::move(handler));
 }
 
 bool InterfaceEndpointClient::has_pending_responders() const {

@@ -22,15 +22,14 @@ class EndpointHandleState : public base::RefCountedThreadSafe<EndpointHandleStat
   struct Waiter {
     scoped_refptr<base::SequencedTaskRunner> runner;
     base::OnceClosure handler;
-  } waiter[2];
 
-  // Posts the waiting handler of |side|; called with the lock held.
-  void WakeLocked(int side) {
-    Waiter& w = waiter[side];
-    if (w.handler && w.runner)
-      w.runner->PostTask(FROM_HERE, std::move(w.handler));
-    w.runner = nullptr;
-  }
+    // Posts the handler. Called once the lock is released: a refused task
+    // is destroyed at once.
+    void Post() && {
+      if (handler && runner)
+        runner->PostTask(FROM_HERE, std::move(handler));
+    }
+  } waiter[2];
 
  private:
   friend class base::RefCountedThreadSafe<EndpointHandleState>;
@@ -125,15 +124,19 @@ void ScopedInterfaceEndpointHandle::ResetInternal(const std::optional<Disconnect
   scoped_refptr<internal::EndpointHandleState> state = std::move(state_);
   scoped_refptr<AssociatedGroupController> controller;
   uint32_t id;
+  // Handlers are dropped and posted outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
+  internal::EndpointHandleState::Waiter woken;
   {
     base::AutoLock guard(state->lock);
     state->closed[side_] = true;
-    state->waiter[side_] = {};
+    dropped = std::exchange(state->waiter[side_], {});
     controller = state->controller;
     id = state->id;
     if (!controller)
-      state->WakeLocked(1 - side_);
+      woken = std::exchange(state->waiter[1 - side_], {});
   }
+  std::move(woken).Post();
   if (controller)
     controller->CloseEndpointHandle(id, reason);
 }
@@ -141,12 +144,18 @@ void ScopedInterfaceEndpointHandle::ResetInternal(const std::optional<Disconnect
 void ScopedInterfaceEndpointHandle::SetAssociationEventHandler(base::OnceClosure handler) {
   if (!state_)
     return;
-  base::AutoLock guard(state_->lock);
-  auto& waiter = state_->waiter[side_];
-  waiter.runner = base::SequencedTaskRunner::GetCurrentDefault();
-  waiter.handler = std::move(handler);
-  if (state_->controller || state_->closed[1 - side_])
-    state_->WakeLocked(side_);
+  // Handlers are dropped and posted outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
+  internal::EndpointHandleState::Waiter woken;
+  {
+    base::AutoLock guard(state_->lock);
+    auto& waiter = state_->waiter[side_];
+    dropped = std::exchange(waiter, {base::SequencedTaskRunner::GetCurrentDefault(),
+                                     std::move(handler)});
+    if (state_->controller || state_->closed[1 - side_])
+      woken = std::exchange(waiter, {});
+  }
+  std::move(woken).Post();
 }
 
 bool ScopedInterfaceEndpointHandle::AssociateAndRelease(
@@ -155,17 +164,25 @@ bool ScopedInterfaceEndpointHandle::AssociateAndRelease(
   scoped_refptr<internal::EndpointHandleState> state = std::move(state_);
   if (!state)
     return false;
-  base::AutoLock guard(state->lock);
-  if (state->controller)
-    return false;
-  state->controller = std::move(controller);
-  state->id = id;
-  // This side now lives on the wire; the peer side is the local endpoint.
-  state->closed[side_] = true;
-  state->waiter[side_] = {};
-  const int peer = 1 - side_;
-  state->WakeLocked(peer);
-  return !state->closed[peer];
+  // Handlers are dropped and posted outside the lock.
+  internal::EndpointHandleState::Waiter dropped;
+  internal::EndpointHandleState::Waiter woken;
+  bool peer_open;
+  {
+    base::AutoLock guard(state->lock);
+    if (state->controller)
+      return false;
+    state->controller = std::move(controller);
+    state->id = id;
+    // This side now lives on the wire; the peer side is the local endpoint.
+    state->closed[side_] = true;
+    dropped = std::exchange(state->waiter[side_], {});
+    const int peer = 1 - side_;
+    woken = std::exchange(state->waiter[peer], {});
+    peer_open = !state->closed[peer];
+  }
+  std::move(woken).Post();
+  return peer_open;
 }
 
 }  // namespace wirra

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "base/location.h"
@@ -164,23 +165,32 @@ class DataPipeState {
   void Watch(Side side,
              scoped_refptr<base::SequencedTaskRunner> runner,
              base::RepeatingClosure on_signal) {
-    std::lock_guard<std::mutex> guard(lock_);
-    End& end = ends_[side];
-    end.runner = std::move(runner);
-    end.on_signal = std::move(on_signal);
-    const DataPipeSignals now = SignalsLocked(side);
-    if (now.readable || now.writable || now.peer_closed)
-      NotifyLocked(side);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      End& end = ends_[side];
+      std::swap(end.runner, runner);
+      std::swap(end.on_signal, on_signal);
+      const DataPipeSignals now = SignalsLocked(side);
+      if (now.readable || now.writable || now.peer_closed)
+        NotifyLocked(side);
+    }
+    // The replaced watcher goes outside the lock: its bound state may use
+    // this pipe as it is destroyed.
   }
 
   void Close(Side side) {
-    std::lock_guard<std::mutex> guard(lock_);
-    End& end = ends_[side];
-    end.closed = true;
-    end.two_phase = false;
-    end.runner = nullptr;
-    end.on_signal.Reset();
-    NotifyLocked(side == kProducer ? kConsumer : kProducer);
+    scoped_refptr<base::SequencedTaskRunner> runner;
+    base::RepeatingClosure on_signal;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      End& end = ends_[side];
+      end.closed = true;
+      end.two_phase = false;
+      std::swap(end.runner, runner);
+      std::swap(end.on_signal, on_signal);
+      NotifyLocked(side == kProducer ? kConsumer : kProducer);
+    }
+    // The watcher goes outside the lock.
   }
 
  private:

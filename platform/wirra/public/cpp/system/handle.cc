@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -56,12 +57,16 @@ class PipeState {
   void Watch(int at,
              scoped_refptr<base::SequencedTaskRunner> runner,
              base::RepeatingClosure on_signal) {
-    std::lock_guard<std::mutex> guard(lock_);
-    End& end = ends_[at];
-    end.runner = std::move(runner);
-    end.on_signal = std::move(on_signal);
-    if (!end.inbox.empty() || ends_[1 - at].closed)
-      NotifyLocked(end);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      End& end = ends_[at];
+      std::swap(end.runner, runner);
+      std::swap(end.on_signal, on_signal);
+      if (!end.inbox.empty() || ends_[1 - at].closed)
+        NotifyLocked(end);
+    }
+    // The replaced watcher goes outside the lock: its bound state may use
+    // this pipe as it is destroyed.
   }
 
   void AddSyncEvent(int at, std::shared_ptr<base::WaitableEvent> event) {
@@ -82,18 +87,16 @@ class PipeState {
   }
 
   void Close(int at) {
-    base::circular_deque<Message> dropped;
+    End dropped;
     {
       std::lock_guard<std::mutex> guard(lock_);
       End& end = ends_[at];
+      std::swap(dropped, end);
       end.closed = true;
-      end.runner = nullptr;
-      end.on_signal.Reset();
-      end.sync_events.clear();
-      dropped.swap(end.inbox);
       NotifyLocked(ends_[1 - at]);
     }
-    // Dropped messages close their handles outside the lock.
+    // The watcher and the unread messages (which close their handles) go
+    // outside the lock.
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/compiler_specific.h"
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
@@ -88,41 +89,28 @@ class Array_Data {
 
   Array_Data() = delete;
 
-  static bool Validate(const void* data,
-                       ValidationContext* context,
-                       const ContainerValidateParams* params) {
+  ALWAYS_INLINE static bool Validate(const void* data,
+                                     ValidationContext* context,
+                                     const ContainerValidateParams* params) {
     if (!data)
       return true;
     if (!params)
       params = &kDefaultContainerValidateParams;
-    if (!IsAligned(data)) {
-      ReportValidationError(context, VALIDATION_ERROR_MISALIGNED_OBJECT);
-      return false;
+    // Fast path: an aligned, well-formed header of an array that fits. On
+    // any failure the checks run again in order and report (nothing has
+    // been claimed yet).
+    if (LIKELY(IsAligned(data) && context->IsValidRange(data, sizeof(ArrayHeader)))) {
+      ArrayHeader header;
+      memcpy(&header, data, sizeof(header));
+      if (LIKELY(header.num_elements <= Traits::kMaxNumElements &&
+                 header.num_bytes >= Traits::GetStorageSize(header.num_elements) &&
+                 (params->expected_num_elements == 0 ||
+                  header.num_elements == params->expected_num_elements) &&
+                 context->ClaimMemory(data, header.num_bytes))) {
+        return static_cast<const Array_Data*>(data)->ValidateElements(context, params);
+      }
     }
-    if (!context->IsValidRange(data, sizeof(ArrayHeader))) {
-      ReportValidationError(context, VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE);
-      return false;
-    }
-    ArrayHeader header;
-    memcpy(&header, data, sizeof(header));
-    if (header.num_elements > Traits::kMaxNumElements ||
-        header.num_bytes < Traits::GetStorageSize(header.num_elements)) {
-      ReportValidationError(context, VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER);
-      return false;
-    }
-    if (params->expected_num_elements != 0 &&
-        header.num_elements != params->expected_num_elements) {
-      ReportValidationError(context, VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER,
-                            MakeMessageWithExpectedArraySize(
-                                "fixed-size array has wrong number of elements",
-                                header.num_elements, params->expected_num_elements));
-      return false;
-    }
-    if (!context->ClaimMemory(data, header.num_bytes)) {
-      ReportValidationError(context, VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE);
-      return false;
-    }
-    return static_cast<const Array_Data*>(data)->ValidateElements(context, params);
+    return ValidateAndReport(data, context, params);
   }
 
   uint32_t size() const { return header_.num_elements; }
@@ -160,6 +148,41 @@ class Array_Data {
   }
 
  private:
+  // The header checks in order, each reporting its error; out of line to
+  // keep the fast path small.
+  NOINLINE static bool ValidateAndReport(const void* data,
+                                         ValidationContext* context,
+                                         const ContainerValidateParams* params) {
+    if (!IsAligned(data)) {
+      ReportValidationError(context, VALIDATION_ERROR_MISALIGNED_OBJECT);
+      return false;
+    }
+    if (!context->IsValidRange(data, sizeof(ArrayHeader))) {
+      ReportValidationError(context, VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE);
+      return false;
+    }
+    ArrayHeader header;
+    memcpy(&header, data, sizeof(header));
+    if (header.num_elements > Traits::kMaxNumElements ||
+        header.num_bytes < Traits::GetStorageSize(header.num_elements)) {
+      ReportValidationError(context, VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER);
+      return false;
+    }
+    if (params->expected_num_elements != 0 &&
+        header.num_elements != params->expected_num_elements) {
+      ReportValidationError(context, VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER,
+                            MakeMessageWithExpectedArraySize(
+                                "fixed-size array has wrong number of elements",
+                                header.num_elements, params->expected_num_elements));
+      return false;
+    }
+    if (!context->ClaimMemory(data, header.num_bytes)) {
+      ReportValidationError(context, VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE);
+      return false;
+    }
+    return static_cast<const Array_Data*>(data)->ValidateElements(context, params);
+  }
+
   bool ValidateElements(ValidationContext* context, const ContainerValidateParams* params) const {
     const uint32_t n = size();
     if constexpr (std::is_same_v<T, bool>) {

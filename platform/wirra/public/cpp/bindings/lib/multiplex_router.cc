@@ -98,7 +98,7 @@ bool MultiplexRouter::ReadIncoming() {
     return progress;
   bool closed_now = false;
   {
-    std::vector<Entry> garbage;
+    Garbage garbage;
     base::AutoLock guard(lock_);
     if (!pipe_closed_) {
       ClosePipeLocked(/*drop_queued=*/false, &garbage);
@@ -170,14 +170,10 @@ void MultiplexRouter::MarkPeerClosedLocked(uint32_t id,
   EnqueueLocked(id, endpoint, std::move(entry));
 }
 
-void MultiplexRouter::ClosePipeLocked(bool drop_queued, std::vector<Entry>* garbage) {
+void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
   pipe_closed_ = true;
-  if (pipe_.is_valid()) {
-    WatchMessagePipe(pipe_.get(), nullptr, base::RepeatingClosure());
-    if (registry_)
-      RemoveMessagePipeSyncEvent(pipe_.get(), registry_->event().get());
-    pipe_.reset();
-  }
+  // Closing the pipe drops its watcher and sync event, once unlocked.
+  garbage->pipe = std::move(pipe_);
   std::vector<uint32_t> ids;
   for (auto& [id, endpoint] : endpoints_) {
     // Messages of an endpoint that has no client yet are dropped too: they
@@ -188,7 +184,7 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, std::vector<Entry>* garb
         if (entry.disconnect)
           kept.push_back(std::move(entry));
         else
-          garbage->push_back(std::move(entry));
+          garbage->entries.push_back(std::move(entry));
       }
       endpoint.queue.swap(kept);
     }
@@ -196,7 +192,7 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, std::vector<Entry>* garb
     ids.push_back(id);
   }
   for (uint32_t id : ids)
-    MaybeEraseLocked(id, garbage);
+    MaybeEraseLocked(id, &garbage->entries);
   close_after_announce_.clear();
 }
 
@@ -331,7 +327,7 @@ void MultiplexRouter::CloseEndpointHandle(uint32_t id,
   scoped_refptr<MultiplexRouter> self(this);
   bool closed_now = false;
   {
-    std::vector<Entry> garbage;
+    Garbage garbage;
     base::AutoLock guard(lock_);
     auto it = endpoints_.find(id);
     if (it == endpoints_.end())
@@ -352,7 +348,7 @@ void MultiplexRouter::CloseEndpointHandle(uint32_t id,
       else
         close_after_announce_.emplace_back(id, reason);
     }
-    MaybeEraseLocked(id, &garbage);
+    MaybeEraseLocked(id, &garbage.entries);
   }
   if (closed_now && registry_)
     registry_->RemoveRouter(this);
@@ -428,7 +424,7 @@ void MultiplexRouter::RaiseError() {
   scoped_refptr<MultiplexRouter> self(this);
   bool closed_now = false;
   {
-    std::vector<Entry> garbage;
+    Garbage garbage;
     base::AutoLock guard(lock_);
     if (!pipe_closed_) {
       ClosePipeLocked(/*drop_queued=*/true, &garbage);
@@ -449,15 +445,16 @@ ScopedMessagePipeHandle MultiplexRouter::PassMessagePipe() {
     auto it = endpoints_.find(kPrimaryInterfaceId);
     if (it == endpoints_.end() || !it->second.queue.empty())
       return pipe;
-    WatchMessagePipe(pipe_.get(), nullptr, base::RepeatingClosure());
-    if (registry_)
-      RemoveMessagePipeSyncEvent(pipe_.get(), registry_->event().get());
     pipe = std::move(pipe_);
     pipe_closed_ = true;
     endpoints_.erase(it);
   }
-  if (registry_)
+  // The watcher, which holds this router, goes outside the lock.
+  WatchMessagePipe(pipe.get(), nullptr, base::RepeatingClosure());
+  if (registry_) {
+    RemoveMessagePipeSyncEvent(pipe.get(), registry_->event().get());
     registry_->RemoveRouter(this);
+  }
   return pipe;
 }
 

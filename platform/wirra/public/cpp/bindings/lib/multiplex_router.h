@@ -99,7 +99,12 @@ class MultiplexRouter : public AssociatedGroupController {
   void OnPipeSignal();
   void Route(Message message);
   // Each of these is called with |lock_| held; what must be destroyed
-  // outside the lock goes to |garbage|.
+  // outside the lock (messages, the pipe with its watcher) goes to
+  // |garbage|.
+  struct Garbage {
+    ScopedMessagePipeHandle pipe;
+    std::vector<Entry> entries;
+  };
   void EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry entry);
   void MarkPeerClosedLocked(uint32_t id,
                             Endpoint& endpoint,
@@ -107,7 +112,7 @@ class MultiplexRouter : public AssociatedGroupController {
   // |drop_queued|: what has arrived but not been dispatched is dropped (a
   // local error or closing), else still delivered before the disconnection
   // to endpoints that have a client.
-  void ClosePipeLocked(bool drop_queued, std::vector<Entry>* garbage);
+  void ClosePipeLocked(bool drop_queued, Garbage* garbage);
   void MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage);
   void WriteLocked(Message message);
   void DeliverOne(uint32_t id);

@@ -29,6 +29,14 @@ struct RangedNativeEnumParamTraits {
   }
 };
 
+// The view of a [Native] enum E as an element of an array or map: the
+// int32 goes through NativeEnumSerializer<E> (record fields and union
+// members use the serializer directly).
+template <typename E>
+struct NativeEnumDataView {
+  using NativeEnum_ = E;
+};
+
 }  // namespace wirra
 
 namespace wirra::internal {

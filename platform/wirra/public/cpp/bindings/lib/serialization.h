@@ -20,6 +20,7 @@
 #include "wirra/public/cpp/bindings/lib/array_internal.h"
 #include "wirra/public/cpp/bindings/lib/map_data_internal.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
+#include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
 #include "wirra/public/cpp/bindings/map_traits.h"
 #include "wirra/public/cpp/bindings/message.h"
@@ -269,6 +270,8 @@ void WriteElement(X&& value, MessageFragment<Array_Data<W>>& array, size_t index
     array->at(i) = static_cast<W>(value);
   } else if constexpr (EnumView<E>) {
     array->at(i) = EnumToWire<E>(value);
+  } else if constexpr (NativeEnumView<E>) {
+    NativeEnumSerializer<typename E::NativeEnum_>::Write(value, &array->at(i));
   } else if constexpr (InlineUnionView<E>) {
     MessageFragment<W> slot(array.message());
     slot.Claim(array.index() + sizeof(ArrayHeader) + sizeof(W) * index);
@@ -290,6 +293,8 @@ bool ReadElement(const Array_Data<W>* array, uint32_t index, Out&& output, Messa
     return true;
   } else if constexpr (EnumView<E>) {
     return EnumFromWire<E>(array->at(index), &output);
+  } else if constexpr (NativeEnumView<E>) {
+    return NativeEnumSerializer<typename E::NativeEnum_>::Read(array->at(index), &output);
   } else if constexpr (InlineUnionView<E>) {
     return ReadUnion<E>(&array->at(index), &output, message);
   } else if constexpr (HandleView<E>) {

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <utility>
 
+#include "base/compiler_specific.h"
 #include "base/containers/span.h"
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -53,21 +54,23 @@ inline bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset) {
 // For a non-null pointer: code 18 when the context is already deeper than
 // the limit, code 7 for an illegal offset. A null pointer passes.
 bool ValidatePointerOffsetSlow(const void* slot, uint64_t offset, ValidationContext* context);
-inline bool ValidatePointerOffset(const void* slot, uint64_t offset, ValidationContext* context) {
+ALWAYS_INLINE bool ValidatePointerOffset(const void* slot,
+                                         uint64_t offset,
+                                         ValidationContext* context) {
   if (offset == 0 ||
       (!context->ExceedsMaxDepth() && IsValidPointerOffset(reinterpret_cast<uintptr_t>(slot), offset)))
     return true;
   return ValidatePointerOffsetSlow(slot, offset, context);
 }
 template <typename T>
-bool ValidatePointerOffset(const Pointer<T>& input, ValidationContext* context) {
+ALWAYS_INLINE bool ValidatePointerOffset(const Pointer<T>& input, ValidationContext* context) {
   return ValidatePointerOffset(&input, input.offset, context);
 }
 
 // Follows a pointer to a record, or to a union held out of line, one
 // nesting level deeper. A null pointer passes (nothing is followed).
 template <typename T>
-bool ValidateStructPointer(const Pointer<T>& input, ValidationContext* context) {
+ALWAYS_INLINE bool ValidateStructPointer(const Pointer<T>& input, ValidationContext* context) {
   if (input.is_null())
     return true;
   ScopedDepthTracker depth(context);
@@ -82,9 +85,9 @@ bool ValidateStructPointer(const Pointer<T>& input, ValidationContext* context) 
 // Follows a pointer to an array, string or map; the depth is tested but
 // not raised.
 template <typename T>
-bool ValidateContainerPointer(const Pointer<T>& input,
-                              ValidationContext* context,
-                              const ContainerValidateParams* params) {
+ALWAYS_INLINE bool ValidateContainerPointer(const Pointer<T>& input,
+                                            ValidationContext* context,
+                                            const ContainerValidateParams* params) {
   if (input.is_null())
     return true;
   if (!ValidatePointerOffset(input, context))
@@ -150,14 +153,14 @@ bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* con
 bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
                                                               size_t v0_size,
                                                               ValidationContext* context);
-inline bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
-                                                                 size_t v0_size,
-                                                                 ValidationContext* context) {
+ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
+                                                                        size_t v0_size,
+                                                                        ValidationContext* context) {
   // Fast path: the whole record is in range, so its header is too.
   if (IsAligned(data) && context->IsValidRange(data, v0_size)) {
-    StructHeader header;
-    memcpy(&header, data, sizeof(header));
-    if (header.num_bytes == v0_size && header.version == 0) {
+    // Both header words in one comparison.
+    const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
+    if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
       context->ClaimMemory(data, v0_size);
       return true;
     }
