@@ -11,6 +11,8 @@ PACKAGES=(
   libicu-dev libpixman-1-dev libcairo2-dev
   rapidjson-dev libeigen3-dev
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev googletest wine wine64
 )
 
 missing=()

@@ -21,9 +21,14 @@ runtime_dirs=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/l
 winepath="Z:${build_dir//\//\\}\\bin"
 for d in "${runtime_dirs[@]}"; do winepath="$winepath;Z:${d//\//\\}"; done
 export WINEPATH="$winepath"
-if [ ! -d "$WINEPREFIX" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot --init </dev/null >/dev/null 2>&1 || true
-fi
-wineserver -p </dev/null >/dev/null 2>&1 || true
+# Tests run in parallel: the first one creates the prefix, the others wait.
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.initialized" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot --init </dev/null >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.initialized"
+  fi
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+) 9>"$build_dir/wineprefix.lock"
 exec wine "$program" "$@"

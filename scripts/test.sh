@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the ci preset; the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (asan preset, fuzz corpora
+# included); the Windows build with its tests under wine (win preset).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake --preset ci && cmake --build --preset ci && ctest --preset ci
+cmake --preset asan && cmake --build --preset asan && ctest --preset asan
+cmake --preset win && cmake --build --preset win
+trap './scripts/wine-stop.sh out/win' EXIT
+ctest --preset win
