@@ -26,9 +26,11 @@ export WINEPATH="$winepath"
   flock 9
   if [ ! -f "$WINEPREFIX/.initialized" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init </dev/null >/dev/null 2>&1 || true
+    # The lock's descriptor is not handed on: the wineserver these start
+    # outlives the subshell and would hold the lock.
+    wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
     touch "$WINEPREFIX/.initialized"
   fi
-  wineserver -p </dev/null >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
 ) 9>"$build_dir/wineprefix.lock"
 exec wine "$program" "$@"
