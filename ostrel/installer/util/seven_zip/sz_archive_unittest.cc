@@ -116,9 +116,24 @@ TEST(SevenZipArchiveTest, DecodesArchivesOfEveryMethod) {
   }
 }
 
-TEST(SevenZipCrcTest, MatchesTheCheckValue) {
+TEST(SevenZipCrcTest, MatchesTheCheckValueAndABitwiseCrc) {
   EXPECT_EQ(0xCBF43926u, CrcCalc("123456789", 9));
   EXPECT_EQ(0u, CrcCalc(nullptr, 0));
+  // Every length and alignment against one bit at a time.
+  std::string bytes;
+  for (int i = 0; i < 100; ++i)
+    bytes += static_cast<char>(i * 37 + 11);
+  for (size_t start = 0; start < 9; ++start) {
+    for (size_t length = 0; start + length <= bytes.size(); length += 7) {
+      uint32_t crc = 0xFFFFFFFF;
+      for (size_t i = start; i < start + length; ++i) {
+        crc ^= static_cast<uint8_t>(bytes[i]);
+        for (int k = 0; k < 8; ++k)
+          crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+      }
+      EXPECT_EQ(~crc, CrcCalc(bytes.data() + start, length)) << start << " " << length;
+    }
+  }
 }
 
 }  // namespace
