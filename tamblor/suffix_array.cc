@@ -22,13 +22,14 @@ class SubstringLess {
   SubstringLess(const uint8_t* text, int32_t n, PagedIntCursor positions, int32_t count)
       : text_(text), n_(n), positions_(positions), count_(count) {}
 
+  // Every substring has at least two bytes.
   int Compare(int32_t a, int32_t b) const {
     const int32_t start_a = positions_[a];
     const int32_t start_b = positions_[b];
     const int32_t length_a = End(a) - start_a;
     const int32_t length_b = End(b) - start_b;
-    const int r =
-        memcmp(text_ + start_a, text_ + start_b, static_cast<size_t>(std::min(length_a, length_b)));
+    const int r = memcmp(text_ + start_a, text_ + start_b,
+                         static_cast<size_t>(std::min(length_a, length_b)));
     if (r != 0)
       return r;
     return (length_a > length_b) - (length_a < length_b);
@@ -87,16 +88,54 @@ void SortRankSuffixes(PagedIntCursor sa, PagedIntCursor isa, int32_t t) {
   }
 }
 
-// Sorts the t B* suffixes whose positions lie in text order at pab; leaves
-// them sorted in sa[0, t).
-void SortBStarSuffixes(const uint8_t* text, PagedIntCursor sa, int32_t n, int32_t t) {
+// Sorts the t B* suffixes whose positions lie in text order at the end of
+// |sa|; leaves them sorted in sa[0, t). |bucket_b| holds the B* counts in
+// its transposed cells and holds them again on return.
+void SortBStarSuffixes(const uint8_t* text,
+                       PagedIntCursor sa,
+                       int32_t n,
+                       int32_t t,
+                       int32_t* bucket_b) {
   PagedIntCursor pab = sa + (n - t);
   PagedIntCursor sab = sa;
   PagedIntCursor isab = sa + t;
-  for (int32_t i = 0; i < t; ++i)
-    sab[i] = i;
+  // Places the B* indices into their two-byte buckets (cells become starts).
+  {
+    int32_t end = 0;
+    for (int c0 = 0; c0 < kAlphabet; ++c0) {
+      for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
+        end += PairCell(bucket_b, c1, c0);
+        PairCell(bucket_b, c1, c0) = end;
+      }
+    }
+    for (int32_t k = t - 1; k >= 0; --k) {
+      const int32_t p = pab[k];
+      sab[--PairCell(bucket_b, text[p + 1], text[p])] = k;
+    }
+  }
+  // Sorts each bucket past its two shared bytes, and turns starts back into
+  // counts.
   const SubstringLess less(text, n, pab, t);
-  std::sort(sab, sab + t, less);
+  {
+    int32_t previous_start = -1;
+    int32_t* previous_cell = nullptr;
+    auto finish = [&](int32_t end) {
+      if (!previous_cell)
+        return;
+      if (end - previous_start > 1)
+        std::sort(sab + previous_start, sab + end, less);
+      *previous_cell = end - previous_start;
+    };
+    for (int c0 = 0; c0 < kAlphabet; ++c0) {
+      for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
+        int32_t* cell = &PairCell(bucket_b, c1, c0);
+        finish(*cell);
+        previous_start = *cell;
+        previous_cell = cell;
+      }
+    }
+    finish(t);
+  }
   // Entries equal to their predecessor are complemented.
   for (int32_t i = t - 1; i > 0; --i) {
     if (less.Compare(sab[i - 1], sab[i]) == 0)
@@ -184,6 +223,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
   const int32_t t = n - m;
+  if (t > 0)
+    SortBStarSuffixes(text, sa, n, t, bucket_b);
 
   // Bucket boundaries: per first byte, the type A suffixes, then per second
   // byte the B* suffixes and the other type B ones. Cells turn into ends.
@@ -207,7 +248,6 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   }
 
   if (t > 0) {
-    SortBStarSuffixes(text, sa, n, t);
     for (int32_t i = t - 1; i >= 0; --i) {
       const int32_t p = sa[i];
       sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
