@@ -2,7 +2,7 @@
 //
 // TAMBLOR_BENCH_OLD and TAMBLOR_BENCH_NEW name a source and target file to
 // patch; without them a synthetic pair (random bytes with scattered edits)
-// is used.
+// is used. TAMBLOR_BENCH_PATCH, when set, receives the created patch.
 
 #include <stdlib.h>
 #include <string.h>
@@ -91,6 +91,12 @@ void BM_CreatePatch(benchmark::State& state) {
     patch_size = patch.length();
   }
   state.counters["patch_bytes"] = static_cast<double>(patch_size);
+  if (const char* out = getenv("TAMBLOR_BENCH_PATCH")) {
+    ByteSink patch;
+    CreateBsdiffPatch(ByteSource(source.data(), source.size()),
+                      ByteSource(target.data(), target.size()), &patch);
+    base::WriteFile(base::FilePath(out), base::span<const uint8_t>(patch.data(), patch.length()));
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
 }
 BENCHMARK(BM_CreatePatch)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -56,30 +56,48 @@ bool IsDeviceName(const String& component) {
 
 }  // namespace
 
-bool IsSafeArchiveEntryPath(const String& path) {
-  if (path.empty() || IsSeparator(path[0]))
-    return false;  // Rooted, absolute or UNC.
+namespace {
+
+// Splits on both separators and calls |visit| with each component until it
+// answers false.
+template <typename Visit>
+bool ForEachComponent(const String& path, Visit visit) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = start;
     while (end < path.size() && !IsSeparator(path[end]))
       ++end;
-    const String component = path.substr(start, end - start);
+    if (!visit(path.substr(start, end - start)))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// "..", and what Windows trims to it ("...", ".. ").
+bool IsParentReference(const String& component) {
+  return !component.empty() && component != String{'.'} &&
+         std::all_of(component.begin(), component.end(),
+                     [](Char c) { return c == '.' || c == ' '; });
+}
+
+bool HasParentReference(const String& path) {
+  return !ForEachComponent(path, [](const String& c) { return !IsParentReference(c); });
+}
+
+}  // namespace
+
+bool IsSafeArchiveEntryPath(const String& path) {
+  if (path.empty() || IsSeparator(path[0]))
+    return false;  // Rooted, absolute or UNC.
+  return ForEachComponent(path, [](const String& component) {
     for (Char c : component) {
       // A colon makes drive letters, drive-relative names and streams.
       if (c == ':' || static_cast<uint32_t>(c) < 0x20)
         return false;
     }
-    // "..", and what Windows trims to it ("...", ".. ").
-    if (component != String{'.'} && !component.empty() &&
-        std::all_of(component.begin(), component.end(), [](Char c) { return c == '.' || c == ' '; })) {
-      return false;
-    }
-    if (!component.empty() && IsDeviceName(component))
-      return false;
-    start = end + 1;
-  }
-  return true;
+    return !IsParentReference(component) && (component.empty() || !IsDeviceName(component));
+  });
 }
 
 InstallArchiveWriter::InstallArchiveWriter(const base::FilePath& output_dir,
@@ -129,9 +147,15 @@ base::File InstallArchiveWriter::OnTempFileNeeded() {
 base::FilePath InstallArchiveWriter::ResolveEntryPath(const SevenZipEntry& entry) {
   String relative = entry.path.value();
   if (!IsSafeArchiveEntryPath(relative)) {
-    LOG(ERROR) << "Path contains a parent directory traversal which is not allowed because it "
-                  "could become a security issue: "
-               << entry.path;
+    if (HasParentReference(relative)) {
+      LOG(ERROR) << "Path contains a parent directory traversal which is not allowed because it "
+                    "could become a security issue: "
+                 << entry.path;
+    } else {
+      LOG(ERROR) << "Path is not allowed because it could name a place outside the output "
+                    "folder: "
+                 << entry.path;
+    }
     result_ = UNPACK_CREATE_FILE_ERROR;
     return base::FilePath();
   }
