@@ -95,16 +95,23 @@ PatchStatus ApplyBsdiffPatchData(const PatchHeader& header,
     if (static_cast<uint64_t>(copy) + extra_count > room)
       return kPatchMalformed;
     room -= static_cast<uint64_t>(copy) + extra_count;
-    for (uint32_t i = 0; i < copy; ++i) {
-      uint8_t difference = 0;
+    for (uint32_t i = 0; i < copy;) {
+      // A run of zero differences is copied in one write.
       if (pending > 0) {
-        --pending;
-      } else if (!diff_skips->ReadVarint32(&pending) || !diff_bytes->Read(&difference, 1)) {
-        return kPatchMalformed;
+        const uint32_t run = std::min(pending, copy - i);
+        if (!target->Write(source + position + i, run))
+          return kPatchOutOfMemory;
+        pending -= run;
+        i += run;
+        continue;
       }
+      uint8_t difference = 0;
+      if (!diff_skips->ReadVarint32(&pending) || !diff_bytes->Read(&difference, 1))
+        return kPatchMalformed;
       const uint8_t byte = static_cast<uint8_t>(source[position + i] + difference);
       if (!target->Write(&byte, 1))
         return kPatchOutOfMemory;
+      ++i;
     }
     if (extra_count > static_cast<size_t>(extra_end - extra))
       return kPatchMalformed;
