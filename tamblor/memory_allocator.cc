@@ -165,6 +165,13 @@ bool IsLiveFileBlock(const uint8_t* block) {
   return registry.blocks.count(block) != 0;
 }
 
+int64_t FileBlockFileLengthForTesting(const uint8_t* block) {
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  auto it = registry.blocks.find(block);
+  return it == registry.blocks.end() ? -1 : it->second->FileLength();
+}
+
 void SetHeapFailsForTesting(bool fails) {
   g_heap_fails.store(fails);
 }

@@ -64,6 +64,7 @@ class TempFileMapping {
   // The owner address stored in the 8 bytes before |tag_byte|; null for null.
   // Informational only: Free does not rely on it.
   static TempFileMapping* FromBlock(const uint8_t* tag_byte);
+  int64_t FileLength() { return file_.GetLength(); }
 
  private:
   TempFileMapping() = default;
@@ -86,6 +87,8 @@ namespace internal {
 // True when |block| was returned by Allocate from a temporary file and has
 // not been released.
 bool IsLiveFileBlock(const uint8_t* block);
+// The length of a live file block's temporary file, or -1.
+int64_t FileBlockFileLengthForTesting(const uint8_t* block);
 // Test hooks: make heap blocks or temporary files fail.
 void SetHeapFailsForTesting(bool fails);
 void SetTempFileFailsForTesting(bool fails);

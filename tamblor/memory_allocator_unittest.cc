@@ -33,6 +33,8 @@ TEST_F(TamblorAllocatorTest, HeapUpToTheLargestBlockThenFile) {
     }
     if (c.file) {
       EXPECT_NE(nullptr, TempFileMapping::FromBlock(block - 1));
+      // The caller's bytes, the tag and the owner address.
+      EXPECT_EQ(static_cast<int64_t>(c.size) + 9, internal::FileBlockFileLengthForTesting(block));
     }
     allocator_.Free(block, c.size);
     EXPECT_FALSE(internal::IsLiveFileBlock(block));

@@ -120,6 +120,16 @@ TEST(TamblorByteSinkTest, FailureIsAFlagNotACapacity) {
   EXPECT_TRUE(sink.Write(&byte, 1));
 }
 
+TEST(TamblorByteSinkTest, CapacityOfTheOldFailureMarkIsUsable) {
+  ByteSink sink;
+  // A sparse temporary file; only the pages written are touched.
+  ASSERT_TRUE(sink.Reserve(0xFFFFFFFF));
+  EXPECT_EQ(0xFFFFFFFFu, sink.capacity());
+  const uint8_t byte = 7;
+  EXPECT_TRUE(sink.Write(&byte, 1));
+  EXPECT_EQ(1u, sink.length());
+}
+
 TEST(TamblorByteSinkTest, AppendEmptiesTheOtherSink) {
   ByteSink a;
   ByteSink b;
