@@ -21,7 +21,8 @@ constexpr uint32_t kMaxCoders = 4;
 constexpr uint32_t kMaxCoderInStreams = 4;
 constexpr uint32_t kMaxFolderInStreams = 8;
 constexpr uint64_t kMaxPropsSize = 128;
-constexpr uint32_t kMaxFiles = 1u << 24;
+// Entries and folders; an install archive holds a few thousand at most.
+constexpr uint32_t kMaxFiles = 1u << 20;
 constexpr int kMaxEncodedHeaderLevels = 4;
 
 enum PropertyId : uint8_t {
@@ -188,7 +189,7 @@ int ReadPackInfo(ByteReader* reader, CSzArEx* db, uint64_t* pack_pos) {
   RINOK(reader->ReadNumber(pack_pos));
   uint64_t count = 0;
   // Each packed stream needs at least one byte for its size.
-  RINOK(reader->ReadBounded(reader->Remaining(), &count));
+  RINOK(reader->ReadBounded(std::min<uint64_t>(kMaxFiles, reader->Remaining()), &count));
   RINOK(WaitId(reader, kSize));
   db->pack_sizes.assign(static_cast<size_t>(count), 0);
   db->pack_positions.assign(static_cast<size_t>(count) + 1, 0);
@@ -312,7 +313,7 @@ int ReadUnpackInfo(ByteReader* reader, CSzArEx* db) {
   RINOK(WaitId(reader, kFolder));
   uint64_t num_folders = 0;
   // A folder takes at least three bytes.
-  RINOK(reader->ReadBounded(reader->Remaining() / 3, &num_folders));
+  RINOK(reader->ReadBounded(std::min<uint64_t>(kMaxFiles, reader->Remaining() / 3), &num_folders));
   uint8_t external = 0;
   RINOK(reader->ReadByte(&external));
   if (external != 0)

@@ -1,5 +1,8 @@
 #include "ostrel/installer/util/seven_zip/sz_archive.h"
 
+#include <string.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,135 @@ TEST(SevenZipArchiveTest, DecodesArchivesOfEveryMethod) {
     const seven_zip_test::Tree decoded = Decode(archive, &result);
     EXPECT_EQ(kSzOk, result);
     EXPECT_EQ(tree, WithoutParents(decoded));
+  }
+}
+
+class MemoryInStream : public InStream {
+ public:
+  explicit MemoryInStream(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Read(void* buffer, size_t* size) override {
+    *size = std::min(*size, bytes_.size() - position_);
+    memcpy(buffer, bytes_.data() + position_, *size);
+    position_ += *size;
+    return kSzOk;
+  }
+  int Seek(int64_t* position, SzSeek origin) override {
+    const int64_t base = origin == kSzSeekSet   ? 0
+                         : origin == kSzSeekCur ? static_cast<int64_t>(position_)
+                                                : static_cast<int64_t>(bytes_.size());
+    position_ = std::min(static_cast<size_t>(base + *position), bytes_.size());
+    *position = static_cast<int64_t>(position_);
+    return kSzOk;
+  }
+
+ private:
+  std::string bytes_;
+  size_t position_ = 0;
+};
+
+// A 7z number: 0xFF and eight bytes, enough for any value.
+std::string Number(uint64_t value) {
+  std::string out(1, '\xFF');
+  for (int k = 0; k < 8; ++k)
+    out += static_cast<char>(value >> (8 * k));
+  return out;
+}
+
+std::string Le(uint64_t value, int bytes) {
+  std::string out;
+  for (int k = 0; k < bytes; ++k)
+    out += static_cast<char>(value >> (8 * k));
+  return out;
+}
+
+// An archive of |packed| bytes of data followed by |header|, with correct
+// checksums; |declared_size| overrides the header size when not 0.
+std::string Archive(const std::string& packed, const std::string& header, uint64_t declared_size = 0) {
+  std::string start = Le(packed.size(), 8) + Le(declared_size ? declared_size : header.size(), 8) +
+                      Le(CrcCalc(header.data(), header.size()), 4);
+  return std::string("7z\xBC\xAF\x27\x1C\0\4", 8) + Le(CrcCalc(start.data(), start.size()), 4) +
+         start + packed + header;
+}
+
+int Open(const std::string& archive) {
+  MemoryInStream file(archive);
+  LookToRead stream(&file);
+  CSzArEx db;
+  return SzArEx_Open(&db, &stream);
+}
+
+TEST(SevenZipArchiveTest, HostileHeadersFailBeforeAllocating) {
+  const std::string kZero(1, '\0');
+  const std::string kHeader = "\x01";
+  const std::string kMain = "\x04";
+  // One stored folder of |size| bytes in a packed stream of |pack| bytes.
+  auto streams = [&](uint64_t pack, uint64_t size) {
+    return std::string("\x06") + Number(0) + Number(1) + "\x09" + Number(pack) + kZero +
+           "\x07\x0B" + Number(1) + kZero + std::string("\x01\x00", 2) + "\x0C" + Number(size) + kZero +
+           kZero;
+  };
+  auto files = [&](uint64_t count, const std::string& properties) {
+    return std::string("\x05") + Number(count) + properties + kZero;
+  };
+  const std::string name_a = std::string("\x11") + Number(5) + std::string("\0a\0\0\0", 5);
+  struct {
+    const char* description;
+    std::string archive;
+    int result;
+  } cases[] = {
+      {"valid stored file", Archive("x", kHeader + kMain + streams(1, 1) + files(1, name_a) + kZero),
+       kSzOk},
+      {"no signature", "7y" + std::string(30, '\0'), kSzErrorNoArchive},
+      {"start header checksum", [] {
+         std::string a = Archive("", std::string("\x01\x00", 2));
+         a[9] ^= 1;
+         return a;
+       }(),
+       kSzErrorCrc},
+      {"header past the end", Archive("", std::string("\x01\x00", 2), 1000), kSzErrorInputEof},
+      {"huge header", Archive("", std::string("\x01\x00", 2), uint64_t{1} << 40), kSzErrorInputEof},
+      {"packed streams beyond the bytes",
+       Archive("", kHeader + kMain + "\x06" + Number(0) + Number(uint64_t{1} << 40) + kZero),
+       kSzErrorArchive},
+      {"pack size beyond the archive",
+       Archive("x", kHeader + kMain + streams(1000, 1) + files(1, name_a) + kZero),
+       kSzErrorArchive},
+      {"pack position beyond the archive",
+       Archive("x", kHeader + kMain + "\x06" + Number(uint64_t{1} << 62) + Number(1) + "\x09" +
+                        Number(1) + kZero + kZero + kZero),
+       kSzErrorArchive},
+      {"folders beyond the bytes",
+       Archive("", kHeader + kMain + "\x07\x0B" + Number(uint64_t{1} << 32) + kZero),
+       kSzErrorArchive},
+      {"unpack size above the limit",
+       Archive("x", kHeader + kMain + streams(1, uint64_t{1} << 40) + files(1, name_a) + kZero),
+       kSzErrorArchive},
+      {"files beyond the bytes",
+       Archive("x", kHeader + kMain + streams(1, 1) + files(uint64_t{1} << 40, "") + kZero),
+       kSzErrorArchive},
+      {"more files than streams",
+       Archive("x", kHeader + kMain + streams(1, 1) + files(2, "") + kZero), kSzErrorArchive},
+      {"name without terminator",
+       Archive("x", kHeader + kMain + streams(1, 1) +
+                        files(1, std::string("\x11") + Number(3) + std::string("\0a\0", 3)) +
+                        kZero),
+       kSzErrorArchive},
+      {"property longer than the header",
+       Archive("x", kHeader + kMain + streams(1, 1) +
+                        files(1, std::string("\x19") + Number(uint64_t{1} << 50)) + kZero),
+       kSzErrorArchive},
+      {"five coders",
+       Archive("", kHeader + kMain + "\x07\x0B" + Number(1) + kZero + Number(5) +
+                        std::string(5, '\0') + "\x0C" + std::string(5, '\0') + std::string(2, '\0')),
+       kSzErrorUnsupported},
+      {"substreams beyond the bytes",
+       Archive("x", kHeader + kMain + streams(1, 1).substr(0, streams(1, 1).size() - 1) + "\x08\x0D" +
+                        Number(uint64_t{1} << 40) + std::string(2, '\0')),
+       kSzErrorArchive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(c.result, Open(c.archive));
   }
 }
 
