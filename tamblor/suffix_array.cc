@@ -22,17 +22,26 @@ class SubstringLess {
   SubstringLess(const uint8_t* text, int32_t n, PagedIntCursor positions, int32_t count)
       : text_(text), n_(n), positions_(positions), count_(count) {}
 
-  // Every substring has at least two bytes.
-  int Compare(int32_t a, int32_t b) const {
+  // Compares two substrings that agree on their first |depth| bytes.
+  int CompareFrom(int32_t a, int32_t b, int32_t depth) const {
     const int32_t start_a = positions_[a];
     const int32_t start_b = positions_[b];
     const int32_t length_a = End(a) - start_a;
     const int32_t length_b = End(b) - start_b;
-    const int r = memcmp(text_ + start_a, text_ + start_b,
-                         static_cast<size_t>(std::min(length_a, length_b)));
-    if (r != 0)
-      return r;
+    const int32_t common = std::min(length_a, length_b) - depth;
+    if (common > 0) {
+      const int r = memcmp(text_ + start_a + depth, text_ + start_b + depth,
+                           static_cast<size_t>(common));
+      if (r != 0)
+        return r;
+    }
     return (length_a > length_b) - (length_a < length_b);
+  }
+  int Compare(int32_t a, int32_t b) const { return CompareFrom(a, b, 0); }
+  // The byte at |depth|, or -1 past the end of the substring.
+  int Key(int32_t k, int32_t depth) const {
+    const int32_t start = positions_[k];
+    return depth < End(k) - start ? text_[start + depth] : -1;
   }
   bool operator()(int32_t a, int32_t b) const { return Compare(a, b) < 0; }
 
@@ -44,6 +53,47 @@ class SubstringLess {
   PagedIntCursor positions_;
   int32_t count_;
 };
+
+// Sorts substrings that agree on their first |depth| bytes: three-way
+// partitions on the byte at the current depth, going one byte deeper for the
+// equal part. Small ranges, and ranges past the recursion budget, are sorted
+// by comparison.
+void MultikeySort(PagedIntCursor first,
+                  int32_t size,
+                  int32_t depth,
+                  const SubstringLess& less,
+                  int budget) {
+  while (size > 1) {
+    if (size <= 8 || budget <= 0) {
+      std::sort(first, first + size,
+                [&](int32_t a, int32_t b) { return less.CompareFrom(a, b, depth) < 0; });
+      return;
+    }
+    const int k0 = less.Key(first[0], depth);
+    const int k1 = less.Key(first[size / 2], depth);
+    const int k2 = less.Key(first[size - 1], depth);
+    const int pivot = std::max(std::min(k0, k1), std::min(std::max(k0, k1), k2));
+    int32_t lt = 0;
+    int32_t i = 0;
+    int32_t gt = size;
+    while (i < gt) {
+      const int key = less.Key(first[i], depth);
+      if (key < pivot)
+        std::swap(first[lt++], first[i++]);
+      else if (key > pivot)
+        std::swap(first[i], first[--gt]);
+      else
+        ++i;
+    }
+    MultikeySort(first, lt, depth, less, budget - 1);
+    MultikeySort(first + gt, size - gt, depth, less, budget - 1);
+    if (pivot < 0)
+      return;  // The equal part ended together: equal substrings.
+    first += lt;
+    size = gt - lt;
+    ++depth;
+  }
+}
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling on groups of equal rank; a rank is the last index of its group.
@@ -122,8 +172,13 @@ void SortBStarSuffixes(const uint8_t* text,
     auto finish = [&](int32_t end) {
       if (!previous_cell)
         return;
-      if (end - previous_start > 1)
-        std::sort(sab + previous_start, sab + end, less);
+      const int32_t size = end - previous_start;
+      if (size > 1) {
+        int budget = 0;
+        while ((1 << budget) < size)
+          ++budget;
+        MultikeySort(sab + previous_start, size, 2, less, 2 * budget + 8);
+      }
       *previous_cell = end - previous_start;
     };
     for (int c0 = 0; c0 < kAlphabet; ++c0) {
