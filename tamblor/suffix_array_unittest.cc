@@ -140,6 +140,24 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortAcrossPages) {
   EXPECT_EQ(NaiveSuffixArray(periodic), Sorted(periodic));
 }
 
+// Many short texts over tiny alphabets reach the rare orders of types and
+// equal substrings.
+TEST(TamblorSuffixSortTest, EqualsNaiveSortOnManySmallTexts) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 3000; ++round) {
+    const int alphabet = round % 4 == 3 ? 256 : 1 + round % 3;
+    Bytes text = Random(rng() % 200, static_cast<uint32_t>(round), alphabet);
+    if (round % 5 == 0 && text.size() > 10)
+      std::copy(text.begin(), text.begin() + static_cast<ptrdiff_t>(text.size() / 2),
+                text.begin() + static_cast<ptrdiff_t>(text.size() / 3));
+    const std::vector<int32_t> expected = NaiveSuffixArray(text);
+    if (expected != Sorted(text)) {
+      ADD_FAILURE() << "round " << round << ": " << testing::PrintToString(text);
+      break;
+    }
+  }
+}
+
 TEST(TamblorSuffixSortTest, RefusesBadArguments) {
   PagedIntArray array;
   ASSERT_TRUE(array.Allocate(4));
