@@ -196,6 +196,28 @@ TEST_F(LzmaUtilTest, DamagedArchivesLeaveNoFiles) {
   }
 }
 
+TEST_F(LzmaUtilTest, UnsupportedMethodsLeaveNoFiles) {
+  REQUIRE_SEVEN_ZIP();
+  const Tree tree = {{"a.txt", std::string(3000, 'a')}};
+  struct {
+    const char* description;
+    std::vector<std::string> switches;
+    ArchiveUnpackResult result;
+  } cases[] = {
+      {"PPMd", {"-m0=PPMd"}, UNPACK_EXTRACT_ERROR},
+      {"delta filter", {"-m0=Delta", "-m1=LZMA2"}, UNPACK_EXTRACT_ERROR},
+      {"encrypted data", {"-m0=LZMA2", "-psecret"}, UNPACK_EXTRACT_ERROR},
+      {"encrypted header", {"-m0=LZMA2", "-psecret", "-mhe=on"}, UNPACK_SZAREX_OPEN_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const std::string archive = MakeArchive(tree, c.switches, "u" + std::to_string(count_));
+    base::FilePath out;
+    EXPECT_EQ(c.result, Unpack(archive, &out));
+    EXPECT_TRUE(seven_zip_test::ReadTree(out).empty());
+  }
+}
+
 TEST_F(LzmaUtilTest, HostileNamesAreRefused) {
   REQUIRE_SEVEN_ZIP();
   // A stored archive with an uncompressed header, whose one name is then
