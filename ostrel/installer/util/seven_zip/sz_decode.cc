@@ -38,6 +38,10 @@ void FreeForLzma(void* /*p*/, void* address) {
 
 ISzAlloc g_alloc = {AllocForLzma, FreeForLzma};
 
+// Stands for an empty input or output, which the LZMA decoder must not see
+// as a null pointer.
+uint8_t g_empty[1];
+
 struct FreeDeleter {
   void operator()(uint8_t* p) const { base::UncheckedFree(p); }
 };
@@ -91,6 +95,7 @@ class PackedInput : public Input {
   PackedInput(LookToRead* stream, uint64_t left) : stream_(stream), left_(left) {}
   int Look(const uint8_t** bytes, size_t* size) override {
     if (left_ == 0) {
+      *bytes = g_empty;
       *size = 0;
       return kSzOk;
     }
@@ -113,7 +118,7 @@ class MemoryInput : public Input {
  public:
   MemoryInput(const uint8_t* data, size_t size) : data_(data), left_(size) {}
   int Look(const uint8_t** bytes, size_t* size) override {
-    *bytes = data_;
+    *bytes = left_ ? data_ : g_empty;
     *size = std::min(*size, left_);
     return kSzOk;
   }
@@ -134,7 +139,7 @@ int DecodeLzma(const std::vector<uint8_t>& props, Input* in, uint8_t* out, size_
   CLzmaDec state;
   LzmaDec_Construct(&state);
   SZ_RETURN_IF_ERROR(LzmaDec_AllocateProbs(&state, props.data(), LZMA_PROPS_SIZE, &g_alloc));
-  state.dic = out;
+  state.dic = out ? out : g_empty;
   state.dicBufSize = size;
   LzmaDec_Init(&state);
   int result = kSzOk;
@@ -172,7 +177,7 @@ int DecodeLzma2Chunks(CLzmaDec* state, uint8_t dict_prop, Input* in, uint8_t* ou
                                     static_cast<uint8_t>(dict_size >> 8),
                                     static_cast<uint8_t>(dict_size >> 16),
                                     static_cast<uint8_t>(dict_size >> 24)};
-  state->dic = out;
+  state->dic = out ? out : g_empty;
   state->dicBufSize = size;
   state->dicPos = 0;
   state->prop.dicSize = dict_size;
