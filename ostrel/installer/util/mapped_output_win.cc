@@ -25,6 +25,7 @@ int InPageFilter(EXCEPTION_POINTERS* info, GuardContext* context) {
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
+#if defined(_MSC_VER)
 // No objects with destructors may live in a function with __try.
 void GuardedCall(GuardContext* context) {
   __try {
@@ -32,9 +33,17 @@ void GuardedCall(GuardContext* context) {
   } __except (InPageFilter(GetExceptionInformation(), context)) {
   }
 }
+#else
+// Compilers without structured exception handling run unguarded; file
+// extension has claimed the disk space already.
+void GuardedCall(GuardContext* context) {
+  (void)&InPageFilter;
+  (*context->work)();
+}
+#endif
 
 bool SetDeleteOnClose(HANDLE handle, bool delete_on_close) {
-  FILE_DISPOSITION_INFO disposition = {delete_on_close ? TRUE : FALSE};
+  FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(delete_on_close ? TRUE : FALSE)};
   return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
                                       sizeof(disposition)) != 0;
 }
