@@ -13,6 +13,7 @@ PACKAGES=(
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev googletest wine wine64
+  7zip xdelta3 zstd
 )
 
 missing=()

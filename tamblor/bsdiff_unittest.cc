@@ -1,0 +1,375 @@
+#include "tamblor/bsdiff.h"
+
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+
+namespace tamblor {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Contents(const ByteSink& sink) {
+  return Bytes(sink.data(), sink.data() + sink.length());
+}
+
+Bytes Create(const Bytes& source, const Bytes& target) {
+  ByteSink patch;
+  EXPECT_EQ(kPatchOk, CreateBsdiffPatch(ByteSource(source.data(), source.size()),
+                                        ByteSource(target.data(), target.size()), &patch));
+  return Contents(patch);
+}
+
+PatchStatus Apply(const Bytes& source, const Bytes& patch, Bytes* target) {
+  ByteSink sink;
+  const PatchStatus status = ApplyBsdiffPatch(ByteSource(source.data(), source.size()),
+                                              ByteSource(patch.data(), patch.size()), &sink);
+  *target = Contents(sink);
+  return status;
+}
+
+Bytes Random(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes)
+    b = static_cast<uint8_t>(rng());
+  return bytes;
+}
+
+// Inserts, deletes and changes a few stretches, and moves one block.
+Bytes Edit(Bytes bytes, uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (int k = 0; k < 20 && !bytes.empty(); ++k) {
+    const size_t at = rng() % bytes.size();
+    switch (rng() % 3) {
+      case 0: {
+        const Bytes insert = Random(1 + rng() % 200, rng());
+        bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(at), insert.begin(), insert.end());
+        break;
+      }
+      case 1:
+        bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(at),
+                    bytes.begin() + static_cast<ptrdiff_t>(std::min(bytes.size(), at + rng() % 300)));
+        break;
+      default:
+        for (size_t i = at; i < std::min(bytes.size(), at + 64); i += 1 + rng() % 8)
+          bytes[i] = static_cast<uint8_t>(bytes[i] + 1 + rng() % 3);
+    }
+  }
+  if (bytes.size() > 20000)
+    std::rotate(bytes.begin(), bytes.begin() + 10000, bytes.begin() + 20000);
+  return bytes;
+}
+
+// A patch's streams, as the apply side sees them.
+struct Streams {
+  std::vector<Bytes> streams;
+  Bytes header;
+};
+
+Streams Split(const Bytes& patch) {
+  Streams out;
+  ByteSource source(patch.data(), patch.size());
+  PatchHeader header;
+  EXPECT_EQ(kPatchOk, ReadBsdiffHeader(&source, &header));
+  out.header.assign(patch.data(), source.current());
+  ByteSourceSet set;
+  EXPECT_TRUE(set.Init(source));
+  for (size_t i = 0; i < set.count(); ++i) {
+    ByteSource* s = set.stream(i);
+    out.streams.emplace_back(s->current(), s->end());
+  }
+  return out;
+}
+
+Bytes Join(const Streams& parts) {
+  ByteSinkSet set;
+  EXPECT_TRUE(set.SetStreamCount(parts.streams.size()));
+  for (size_t i = 0; i < parts.streams.size(); ++i)
+    EXPECT_TRUE(set.stream(i)->Write(parts.streams[i].data(), parts.streams[i].size()));
+  ByteSink sink;
+  EXPECT_TRUE(sink.Write(parts.header.data(), parts.header.size()));
+  EXPECT_TRUE(set.WriteTo(&sink));
+  return Contents(sink);
+}
+
+Bytes Varints(std::initializer_list<uint32_t> values) {
+  ByteSink sink;
+  for (uint32_t v : values)
+    EXPECT_TRUE(sink.WriteVarint32(v));
+  return Contents(sink);
+}
+
+Bytes Signed(std::initializer_list<int32_t> values) {
+  ByteSink sink;
+  for (int32_t v : values)
+    EXPECT_TRUE(sink.WriteVarint32Signed(v));
+  return Contents(sink);
+}
+
+// A patch written by hand: the header for |source| and |target_length|, and
+// the streams as given (stream 6 holds the target checksum when non-empty).
+Bytes HandPatch(const Bytes& source,
+                uint32_t target_length,
+                std::vector<Bytes> streams,
+                uint32_t target_crc) {
+  Streams parts;
+  ByteSink header;
+  EXPECT_TRUE(header.Write(reinterpret_cast<const uint8_t*>(kPatchTag), 8));
+  EXPECT_TRUE(header.WriteVarint32(static_cast<uint32_t>(source.size())));
+  EXPECT_TRUE(header.WriteVarint32(Crc32(source.data(), source.size())));
+  EXPECT_TRUE(header.WriteVarint32(target_length));
+  parts.header = Contents(header);
+  streams.resize(10);
+  if (target_length)
+    streams[6] = Varints({target_crc});
+  parts.streams = streams;
+  return Join(parts);
+}
+
+TEST(TamblorCrcTest, IsTheComplementOfTheStandardCrc) {
+  const char kCheck[] = "123456789";
+  EXPECT_EQ(0x340BC6D9u, Crc32(reinterpret_cast<const uint8_t*>(kCheck), 9));
+  EXPECT_EQ(0xFFFFFFFFu, Crc32(nullptr, 0));
+}
+
+TEST(TamblorCreateTest, EmptySourceAndTargetGiveThe31BytePatch) {
+  const Bytes expected = {'Q',  'B',  'S',  'D',  'I',  'F', '4', '2', 0x00, 0xFF, 0xFF,
+                          0xFF, 0xFF, 0x0F, 0x00, 0xEA, 0x9A, 0xCA, 0x09, 0x0A, 0x00, 0x00,
+                          0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  const Bytes patch = Create({}, {});
+  EXPECT_EQ(expected, patch);
+  Bytes target;
+  EXPECT_EQ(kPatchOk, Apply({}, patch, &target));
+  EXPECT_TRUE(target.empty());
+}
+
+TEST(TamblorCreateTest, StreamsOfSimplePairs) {
+  Bytes ascending(100);
+  for (size_t i = 0; i < ascending.size(); ++i)
+    ascending[i] = static_cast<uint8_t>(i);
+  Bytes one_changed = ascending;
+  one_changed[50] = 200;
+  const Bytes target_bytes = {'h', 'e', 'l', 'l', 'o'};
+  struct {
+    const char* description;
+    Bytes source;
+    Bytes target;
+    std::vector<Bytes> streams;  // 0 to 5
+  } cases[] = {
+      {"equal", ascending, ascending, {{100}, {0}, Signed({-100}), {100}, {}, {}}},
+      {"empty target", ascending, {}, {{}, {}, {}, {0}, {}, {}}},
+      {"empty source", {}, target_bytes, {{0}, {5}, {0}, {0}, {}, target_bytes}},
+      {"one byte changed",
+       ascending,
+       one_changed,
+       {{100}, {0}, Signed({-100}), {50, 49}, {static_cast<uint8_t>(200 - 50)}, {}}},
+      {"single bytes", {'a'}, {'b'}, {{0}, {1}, {0}, {0}, {}, {'b'}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const Bytes patch = Create(c.source, c.target);
+    const Streams parts = Split(patch);
+    ASSERT_EQ(10u, parts.streams.size());
+    for (size_t i = 0; i < 6; ++i)
+      EXPECT_EQ(c.streams[i], parts.streams[i]) << "stream " << i;
+    EXPECT_EQ(c.target.empty() ? Bytes() : Varints({Crc32(c.target.data(), c.target.size())}),
+              parts.streams[6]);
+    for (size_t i = 7; i < 10; ++i)
+      EXPECT_TRUE(parts.streams[i].empty());
+    Bytes target;
+    EXPECT_EQ(kPatchOk, Apply(c.source, patch, &target));
+    EXPECT_EQ(c.target, target);
+  }
+}
+
+TEST(TamblorCreateTest, RoundTripsRandomAndEditedPairs) {
+  struct {
+    const char* description;
+    Bytes source;
+    Bytes target;
+  } cases[] = {
+      {"random pair", Random(5000, 1), Random(7000, 2)},
+      {"edited", Random(60000, 3), Edit(Random(60000, 3), 4)},
+      // Beyond one page of suffixes.
+      {"edited past one page", Random(300000, 5), Edit(Random(300000, 5), 6)},
+      // Exactly 2^18 suffixes, so the array has 2^18 + 1 entries.
+      {"page boundary", Random(262144, 7), Edit(Random(262144, 7), 8)},
+      {"page boundary minus one", Random(262143, 9), Edit(Random(262143, 9), 10)},
+      {"repetitive", Bytes(100000, 'a'), Bytes(100003, 'a')},
+      {"text", [] {
+         std::string s;
+         for (int i = 0; i < 3000; ++i)
+           s += "line " + std::to_string(i * 7) + " of the old file\n";
+         return Bytes(s.begin(), s.end());
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 3000; ++i)
+           s += (i % 97 ? "line " : "LINE ") + std::to_string(i * 7) + " of the new file\n";
+         return Bytes(s.begin(), s.end());
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const Bytes patch = Create(c.source, c.target);
+    Bytes target;
+    ASSERT_EQ(kPatchOk, Apply(c.source, patch, &target));
+    EXPECT_TRUE(target == c.target);
+  }
+}
+
+TEST(TamblorApplyTest, HandWrittenPatches) {
+  const Bytes source = {10, 20, 30, 40};
+  const Bytes abc = {'a', 'b', 'c'};
+  const uint32_t abc_crc = Crc32(abc.data(), abc.size());
+  const Bytes copy4 = {10, 20, 30, 40};
+  const uint32_t copy4_crc = Crc32(copy4.data(), copy4.size());
+  struct {
+    const char* description;
+    uint32_t target_length;
+    std::vector<Bytes> streams;
+    uint32_t crc;
+    PatchStatus status;
+  } cases[] = {
+      {"no triples", 0, {{}, {}, {}, {0}}, 0, kPatchOk},
+      {"no triples, no pending count", 0, {}, 0, kPatchMalformed},
+      {"copy all", 4, {{4}, {0}, Signed({-4}), {4}}, copy4_crc, kPatchOk},
+      {"copy one too many", 5, {{5}, {0}, Signed({0}), {5}}, copy4_crc, kPatchMalformed},
+      {"seek onto the end", 4, {{4}, {0}, Signed({0}), {4}}, copy4_crc, kPatchOk},
+      {"seek past the end", 4, {{4}, {0}, Signed({1}), {4}}, copy4_crc, kPatchMalformed},
+      {"seek before the start", 4, {{4}, {0}, Signed({-5}), {4}}, copy4_crc, kPatchMalformed},
+      {"extra bytes", 3, {{0}, {3}, Signed({0}), {0}, {}, abc}, abc_crc, kPatchOk},
+      {"extra longer than stream", 4, {{0}, {4}, Signed({0}), {0}, {}, abc}, abc_crc,
+       kPatchMalformed},
+      {"left-over extra byte", 2, {{0}, {2}, Signed({0}), {0}, {}, abc}, abc_crc, kPatchMalformed},
+      {"left-over diff skip", 4, {{4}, {0}, Signed({0}), {4, 0}}, copy4_crc, kPatchMalformed},
+      {"left-over diff byte", 4, {{4}, {0}, Signed({0}), {4}, {1}}, copy4_crc, kPatchMalformed},
+      {"missing extra count", 4, {{4}, {}, Signed({0}), {4}}, copy4_crc, kPatchMalformed},
+      {"missing diff byte", 4, {{4}, {0}, Signed({0}), {0}}, copy4_crc, kPatchMalformed},
+      {"zero difference byte stored", 4, {{4}, {0}, Signed({0}), {0, 3}, {0}}, copy4_crc,
+       kPatchOk},
+      // The target must be exactly as long as declared, with the declared
+      // checksum.
+      {"target shorter than declared", 5, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
+       kPatchMalformed},
+      {"target longer than declared", 3, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
+       kPatchMalformed},
+      {"wrong target checksum", 4, {{4}, {0}, Signed({0}), {4}}, copy4_crc ^ 1, kPatchMalformed},
+      {"target above the limit", 0x80000000u, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
+       kPatchMalformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const Bytes patch = HandPatch(source, c.target_length, c.streams, c.crc);
+    Bytes target;
+    EXPECT_EQ(c.status, Apply(source, patch, &target));
+    // Never more than the declared length is produced.
+    EXPECT_LE(target.size(), c.target_length);
+  }
+}
+
+TEST(TamblorApplyTest, DamagedPatchesGiveExactStatuses) {
+  const Bytes source = Random(20000, 11);
+  const Bytes target_bytes = Edit(source, 12);
+  const Bytes patch = Create(source, target_bytes);
+  const Streams parts = Split(patch);
+
+  auto with_header = [&](Bytes header) {
+    Streams p = parts;
+    p.header = std::move(header);
+    return Join(p);
+  };
+  Bytes wrong_tag = patch;
+  wrong_tag[0] = 'X';
+  Bytes truncated_wrong_tag(wrong_tag.begin(), wrong_tag.begin() + 6);
+  Bytes appended = patch;
+  appended.push_back(0);
+  Bytes fewer_streams;
+  {
+    Streams p = parts;
+    p.streams.resize(6);
+    fewer_streams = Join(p);
+  }
+  struct {
+    const char* description;
+    Bytes patch;
+    Bytes source;
+    PatchStatus status;
+  } cases[] = {
+      {"intact", patch, source, kPatchOk},
+      {"wrong tag", wrong_tag, source, kPatchMalformed},
+      {"truncated header with a wrong tag", truncated_wrong_tag, source, kPatchReadError},
+      {"empty patch", {}, source, kPatchReadError},
+      {"byte appended", appended, source, kPatchReadError},
+      {"byte cut", Bytes(patch.begin(), patch.end() - 1), source, kPatchReadError},
+      {"six streams", fewer_streams, source, kPatchReadError},
+      {"overlong header varint",
+       with_header({'Q', 'B', 'S', 'D', 'I', 'F', '4', '2', 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}), source,
+       kPatchReadError},
+      {"source one byte short", patch, Bytes(source.begin(), source.end() - 1), kPatchMalformed},
+      {"source changed", patch,
+       [&] {
+         Bytes s = source;
+         s[100] ^= 1;
+         return s;
+       }(),
+       kPatchCrcMismatch},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    Bytes target;
+    EXPECT_EQ(c.status, Apply(c.source, c.patch, &target));
+  }
+
+  // Any changed byte of the difference or extra streams is found.
+  for (size_t stream : {size_t{4}, size_t{5}}) {
+    ASSERT_FALSE(parts.streams[stream].empty());
+    for (size_t at : {size_t{0}, parts.streams[stream].size() / 2, parts.streams[stream].size() - 1}) {
+      SCOPED_TRACE(testing::Message() << "stream " << stream << " byte " << at);
+      Streams p = parts;
+      p.streams[stream][at] ^= 0x20;
+      Bytes target;
+      EXPECT_EQ(kPatchMalformed, Apply(source, Join(p), &target));
+    }
+  }
+}
+
+TEST(TamblorApplyPathsTest, WritesTheTargetOrRemovesIt) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const Bytes source = Random(10000, 21);
+  const Bytes target = Edit(source, 22);
+  const base::FilePath source_path = dir.GetPath().Append("source");
+  const base::FilePath patch_path = dir.GetPath().Append("patch");
+  const base::FilePath target_path = dir.GetPath().Append("target");
+  ASSERT_TRUE(base::WriteFile(source_path, source));
+  Bytes patch = Create(source, target);
+  ASSERT_TRUE(base::WriteFile(patch_path, patch));
+
+  ASSERT_EQ(kPatchOk, ApplyBsdiffPatchPaths(source_path, patch_path, target_path));
+  std::string written;
+  ASSERT_TRUE(base::ReadFileToString(target_path, &written));
+  EXPECT_TRUE(Bytes(written.begin(), written.end()) == target);
+
+  // A failed application removes the target, even one that existed before.
+  patch[patch.size() - 3] ^= 1;
+  ASSERT_TRUE(base::WriteFile(patch_path, patch));
+  EXPECT_NE(kPatchOk, ApplyBsdiffPatchPaths(source_path, patch_path, target_path));
+  EXPECT_FALSE(base::PathExists(target_path));
+
+  EXPECT_EQ(kPatchReadError, ApplyBsdiffPatchPaths(dir.GetPath().Append("missing"), patch_path,
+                                                   target_path));
+  EXPECT_FALSE(base::PathExists(target_path));
+}
+
+}  // namespace
+}  // namespace tamblor

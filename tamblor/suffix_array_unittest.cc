@@ -1,0 +1,205 @@
+#include "tamblor/suffix_array.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tamblor {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Offsets sorted by comparing the suffixes with memcmp, a shorter suffix
+// first when one is a prefix of the other.
+std::vector<int32_t> NaiveSuffixArray(const Bytes& text) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  std::vector<int32_t> sa(text.size());
+  std::iota(sa.begin(), sa.end(), 0);
+  std::sort(sa.begin(), sa.end(), [&](int32_t a, int32_t b) {
+    const size_t la = static_cast<size_t>(n - a);
+    const size_t lb = static_cast<size_t>(n - b);
+    const int r = memcmp(text.data() + a, text.data() + b, std::min(la, lb));
+    return r != 0 ? r < 0 : la < lb;
+  });
+  return sa;
+}
+
+std::vector<int32_t> Sorted(const Bytes& text) {
+  PagedIntArray array;
+  EXPECT_TRUE(array.Allocate(text.size() + 1));
+  const int32_t n = static_cast<int32_t>(text.size());
+  EXPECT_EQ(0, SuffixSort(text.empty() ? reinterpret_cast<const uint8_t*>("") : text.data(),
+                          PagedIntCursor(&array, 0), n));
+  EXPECT_EQ(n, array[0]);
+  std::vector<int32_t> sa(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    sa[i] = array[i + 1];
+  return sa;
+}
+
+Bytes Random(size_t size, uint32_t seed, int alphabet) {
+  std::mt19937 rng(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes)
+    b = static_cast<uint8_t>(rng() % static_cast<uint32_t>(alphabet));
+  return bytes;
+}
+
+Bytes Text(size_t size) {
+  static const char kWords[] =
+      "the quick brown fox jumps over the lazy dog while the patch creator sorts its suffixes ";
+  Bytes bytes;
+  std::mt19937 rng(7);
+  while (bytes.size() < size) {
+    const size_t start = rng() % (sizeof(kWords) - 20);
+    bytes.insert(bytes.end(), kWords + start, kWords + start + 5 + rng() % 12);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+Bytes Repeat(const std::string& unit, size_t size) {
+  Bytes bytes;
+  while (bytes.size() < size)
+    bytes.insert(bytes.end(), unit.begin(), unit.end());
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST(TamblorSuffixSortTest, EqualsNaiveSort) {
+  struct {
+    const char* description;
+    Bytes text;
+  } cases[] = {
+      {"empty", {}},
+      {"one byte", {42}},
+      {"two ascending", {1, 2}},
+      {"two descending", {2, 1}},
+      {"two equal", {5, 5}},
+      {"banana", Repeat("banana", 6)},
+      {"mississippi", Repeat("mississippi", 11)},
+      {"all equal", Bytes(1000, 'a')},
+      {"descending run", [] {
+         Bytes b(300);
+         for (size_t i = 0; i < b.size(); ++i)
+           b[i] = static_cast<uint8_t>(255 - i % 256);
+         return b;
+       }()},
+      {"ascending bytes", [] {
+         Bytes b(1000);
+         for (size_t i = 0; i < b.size(); ++i)
+           b[i] = static_cast<uint8_t>(i);
+         return b;
+       }()},
+      {"byte 255 runs", Repeat(std::string("\xff\xff\x00\xff", 4), 2000)},
+      {"period 2", Repeat("ab", 5001)},
+      {"period 3 with tail", [] {
+         Bytes b = Repeat("abc", 3000);
+         b.push_back('a');
+         return b;
+       }()},
+      {"nested repeats", Repeat("abaabaabab", 7777)},
+      {"text", Text(50000)},
+      {"binary", Random(70000, 1, 256)},
+      {"small alphabet", Random(70000, 2, 2)},
+      {"four letters", Random(100000, 3, 4)},
+      {"repetitive blocks", [] {
+         const Bytes block = Random(997, 4, 256);
+         Bytes b;
+         for (int i = 0; i < 60; ++i)
+           b.insert(b.end(), block.begin(), block.end());
+         b[b.size() / 2] ^= 1;
+         return b;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(NaiveSuffixArray(c.text), Sorted(c.text));
+  }
+}
+
+// Beyond one page of entries, and around the page boundary of 2^18 entries.
+TEST(TamblorSuffixSortTest, EqualsNaiveSortAcrossPages) {
+  for (size_t size : {size_t{262143}, size_t{262144}, size_t{262145}, size_t{600000}}) {
+    SCOPED_TRACE(size);
+    Bytes text = Random(size, static_cast<uint32_t>(size), 256);
+    // Long repeated stretches make the bisection and induction cross pages.
+    std::copy(text.begin(), text.begin() + 100000, text.end() - 100000);
+    EXPECT_EQ(NaiveSuffixArray(text), Sorted(text));
+  }
+  // Periodic with a break every 4,099 bytes, so the naive sort stays quick.
+  Bytes periodic = Repeat("xyzzy", 300001);
+  for (size_t i = 0; i < periodic.size(); i += 4099)
+    periodic[i] = static_cast<uint8_t>(i);
+  EXPECT_EQ(NaiveSuffixArray(periodic), Sorted(periodic));
+}
+
+// Many short texts over tiny alphabets reach the rare orders of types and
+// equal substrings.
+TEST(TamblorSuffixSortTest, EqualsNaiveSortOnManySmallTexts) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 3000; ++round) {
+    const int alphabet = round % 4 == 3 ? 256 : 1 + round % 3;
+    Bytes text = Random(rng() % 200, static_cast<uint32_t>(round), alphabet);
+    if (round % 5 == 0 && text.size() > 10)
+      std::copy(text.begin(), text.begin() + static_cast<ptrdiff_t>(text.size() / 2),
+                text.begin() + static_cast<ptrdiff_t>(text.size() / 3));
+    const std::vector<int32_t> expected = NaiveSuffixArray(text);
+    if (expected != Sorted(text)) {
+      ADD_FAILURE() << "round " << round << ": " << testing::PrintToString(text);
+      break;
+    }
+  }
+}
+
+TEST(TamblorSuffixSortTest, RefusesBadArguments) {
+  PagedIntArray array;
+  ASSERT_TRUE(array.Allocate(4));
+  const uint8_t text[] = {1, 2, 3};
+  EXPECT_EQ(-1, DivSufSort(nullptr, PagedIntCursor(&array, 0), 3));
+  EXPECT_EQ(-1, DivSufSort(text, PagedIntCursor(), 3));
+  EXPECT_EQ(-1, DivSufSort(text, PagedIntCursor(&array, 0), -1));
+}
+
+TEST(TamblorSuffixSortTest, PagedArrayPages) {
+  PagedIntArray array;
+  ASSERT_TRUE(array.Allocate(262145));
+  EXPECT_EQ(2u, array.page_count());
+  array[262144] = 5;
+  array[262143] = 4;
+  EXPECT_EQ(5, array[262144]);
+  EXPECT_EQ(4, array[262143]);
+  ASSERT_TRUE(array.Allocate(262144));
+  EXPECT_EQ(1u, array.page_count());
+}
+
+TEST(TamblorLongestMatchTest, FindsTheLongestPrefix) {
+  const std::string source = "abracadabra";
+  const Bytes text(source.begin(), source.end());
+  PagedIntArray array;
+  ASSERT_TRUE(array.Allocate(text.size() + 1));
+  ASSERT_EQ(0, SuffixSort(text.data(), PagedIntCursor(&array, 0), static_cast<int32_t>(text.size())));
+  struct {
+    std::string key;
+    int32_t length;
+  } cases[] = {{"abra", 4}, {"cadabrax", 7}, {"bracadabra", 10}, {"zzz", 0}, {"a", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const MatchResult match =
+        FindLongestMatch(array, text.data(), static_cast<int32_t>(text.size()),
+                         reinterpret_cast<const uint8_t*>(c.key.data()),
+                         static_cast<int32_t>(c.key.size()));
+    EXPECT_EQ(c.length, match.length);
+    EXPECT_EQ(0, memcmp(text.data() + match.position, c.key.data(),
+                        static_cast<size_t>(match.length)));
+  }
+}
+
+}  // namespace
+}  // namespace tamblor
