@@ -53,16 +53,23 @@ class BASE_EXPORT Value {
 
   // A dictionary from string keys to values. Keys are unique and kept in
   // ascending byte order; iteration visits them in that order and yields
-  // `(const std::string& key, Value& value)` pairs. Each value lives in its
-  // own allocation, so a `Value*` returned by Set() or Find() stays valid
-  // until that key is removed or overwritten, whatever else is inserted.
+  // `(const std::string& key, Value& value)` pairs. Values never move once
+  // stored, so a `Value*` returned by Set() or Find() stays valid until that
+  // key is removed or overwritten, whatever else is inserted.
   //
   // A dotted path ("a.b.c") walks nested dictionaries: every component but
   // the last must name a dictionary. Keys that contain dots cannot be reached
   // by a dotted path; use Find() for them.
   class BASE_EXPORT Dict {
    private:
-    using Storage = std::vector<std::pair<std::string, std::unique_ptr<Value>>>;
+    // The keys in order, each with its value. Entries and values share one
+    // block per dictionary, values in key order when the dictionary is built
+    // whole (parsed or cloned). When the entries outgrow their block they
+    // move to a larger one; the values stay where they are, and the old
+    // block lives on until the dictionary dies. A removed value's slot is
+    // reused.
+    using Entry = std::pair<std::string, Value*>;
+    struct Block;
 
    public:
     template <bool kConst>
@@ -118,7 +125,7 @@ class BASE_EXPORT Value {
       friend class Dict;
       template <bool>
       friend class Iterator;
-      using Base = std::conditional_t<kConst, Storage::const_iterator, Storage::iterator>;
+      using Base = std::conditional_t<kConst, const Entry*, Entry*>;
       explicit Iterator(Base it) : it_(it) {}
       Base it_{};
     };
@@ -135,14 +142,14 @@ class BASE_EXPORT Value {
 
     Dict Clone() const;
 
-    bool empty() const { return storage_.empty(); }
-    size_t size() const { return storage_.size(); }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
     void clear();
 
-    iterator begin() { return iterator(storage_.begin()); }
-    iterator end() { return iterator(storage_.end()); }
-    const_iterator begin() const { return const_iterator(storage_.begin()); }
-    const_iterator end() const { return const_iterator(storage_.end()); }
+    iterator begin() { return iterator(entries_); }
+    iterator end() { return iterator(entries_ + size_); }
+    const_iterator begin() const { return const_iterator(entries_); }
+    const_iterator end() const { return const_iterator(entries_ + size_); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
@@ -240,15 +247,34 @@ class BASE_EXPORT Value {
     friend class Value;
     friend class internal::JSONParser;
 
-    // Takes entries in any order; where a key repeats, the last entry wins.
-    explicit Dict(Storage entries);
+    // An entry handed to the parser's constructor.
+    using PendingEntry = std::pair<std::string, Value>;
+
+    // Moves the entries of [first, last) in, in any order; where a key
+    // repeats, the last entry wins.
+    Dict(PendingEntry* first, PendingEntry* last);
+
+    Block* block() const;
+    // Makes room for `capacity` entries; `capacity` exceeds size().
+    void Reserve(size_t capacity);
+    // Raw storage for one value; ReleaseSlot() destroys a value and frees
+    // its slot for reuse.
+    Value* NewSlot();
+    void ReleaseSlot(Value* value);
+    // Removes the entry at `pos`, destroying its value.
+    Entry* EraseEntry(Entry* pos);
+    // Destroys every entry and value and frees the blocks.
+    void Destroy();
 
     Value* SetValue(std::string_view key, Value&& value);
     Value* SetValueByDottedPath(std::string_view path, Value&& value);
-    Storage::iterator LowerBound(std::string_view key);
-    Storage::const_iterator LowerBound(std::string_view key) const;
+    Entry* LowerBound(std::string_view key);
+    const Entry* LowerBound(std::string_view key) const;
 
-    Storage storage_;
+    // The entries, inside the newest block; null until the first entry.
+    Entry* entries_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
   };
 
   // A sequence of values.

@@ -230,7 +230,7 @@ bool JSONParser::ParseDocument(Value* out) {
       }
       Frame& top = stack_.back();
       if (top.is_dict)
-        entries_.emplace_back(std::move(top.key), std::make_unique<Value>(std::move(value)));
+        entries_.emplace_back(std::move(top.key), std::move(value));
       else
         items_.push_back(std::move(value));
       if (!SkipWhitespace())
@@ -267,11 +267,8 @@ Value JSONParser::CloseTop() {
   const Frame& top = stack_.back();
   Value result;
   if (top.is_dict) {
-    const auto first = entries_.begin() + static_cast<ptrdiff_t>(top.start);
-    Value::Dict::Storage members(std::make_move_iterator(first),
-                                 std::make_move_iterator(entries_.end()));
-    entries_.erase(first, entries_.end());
-    result = Value(Value::Dict(std::move(members)));
+    result = Value(Value::Dict(entries_.data() + top.start, entries_.data() + entries_.size()));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(top.start), entries_.end());
   } else {
     const auto first = items_.begin() + static_cast<ptrdiff_t>(top.start);
     std::vector<Value> members(std::make_move_iterator(first), std::make_move_iterator(items_.end()));

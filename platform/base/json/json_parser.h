@@ -87,7 +87,7 @@ class BASE_EXPORT JSONParser {
   size_t pos_ = 0;
   std::vector<Frame> stack_;
   // Members of the open containers, innermost last.
-  Value::Dict::Storage entries_;
+  std::vector<Value::Dict::PendingEntry> entries_;
   std::vector<Value> items_;
 
   Error error_ = Error::kNone;
