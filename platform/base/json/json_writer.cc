@@ -109,8 +109,19 @@ class Writer {
     if (depth >= internal::kAbsoluteMaxJSONDepth)
       return TooDeep();
     out_->push_back('{');
+    // The values are stored apart from the keys: start loading a few ahead
+    // of their use, which would otherwise wait on memory for each one.
+    constexpr int kLoadAhead = 8;
+    auto ahead = dict.begin();
+    const auto end = dict.end();
+    for (int i = 0; i < kLoadAhead && ahead != end; ++i, ++ahead)
+      __builtin_prefetch(&(*ahead).second);
     bool first = true;
     for (const auto [key, value] : dict) {
+      if (ahead != end) {
+        __builtin_prefetch(&(*ahead).second);
+        ++ahead;
+      }
       if (Skipped(value))
         continue;
       if (!first)
