@@ -20,8 +20,15 @@
 
 namespace base {
 
+class Value;
+
 namespace internal {
 class JSONParser;
+
+// Starts loading the memory that `value` owns apart from itself (its
+// string, list or dictionary storage) into the cache, for code about to walk
+// a tree. Changes nothing.
+BASE_EXPORT void PrefetchValueStorage(const Value& value);
 }  // namespace internal
 
 // A JSON-like value: none (null), a boolean, a 32-bit integer, a double, a
@@ -246,6 +253,7 @@ class BASE_EXPORT Value {
    private:
     friend class Value;
     friend class internal::JSONParser;
+    friend void internal::PrefetchValueStorage(const Value& value);
 
     // An entry handed to the parser's constructor.
     using PendingEntry = std::pair<std::string, Value>;
@@ -368,6 +376,7 @@ class BASE_EXPORT Value {
 
    private:
     friend class internal::JSONParser;
+    friend void internal::PrefetchValueStorage(const Value& value);
 
     explicit List(Storage storage);
     void AppendValue(Value&& value);
