@@ -25,6 +25,31 @@ constexpr bool IsPlainStringByte(uint8_t c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+struct PlainStringBytes {
+  constexpr PlainStringBytes() {
+    for (int c = 0; c < 256; ++c)
+      plain[c] = IsPlainStringByte(static_cast<uint8_t>(c));
+  }
+  bool plain[256] = {};
+};
+constexpr PlainStringBytes kPlainStringBytes;
+
+// Whether any of the eight bytes of `word` is not a plain string byte.
+constexpr bool HasNonPlainByte(uint64_t word) {
+  return HasByteBelow(word, 0x20) || HasByte(word, '"') || HasByte(word, '\\') ||
+         HasHighBitByte(word);
+}
+
+// The position of the first byte at or after `pos` that is not a plain
+// string byte, or `size`.
+size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+  while (pos + sizeof(uint64_t) <= size && !HasNonPlainByte(LoadWord(data + pos)))
+    pos += sizeof(uint64_t);
+  while (pos < size && kPlainStringBytes.plain[static_cast<uint8_t>(data[pos])])
+    ++pos;
+  return pos;
+}
+
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -299,12 +324,16 @@ bool JSONParser::ParseKeyAndColon(Frame& frame) {
 bool JSONParser::ParseString(std::string* out) {
   const char* data = input_.data();
   const size_t size = input_.size();
+  size_t run = pos_ + 1;  // After the opening quote.
+  pos_ = SkipPlainStringBytes(data, run, size);
+  if (pos_ < size && data[pos_] == '"') {
+    out->assign(data + run, pos_ - run);
+    ++pos_;
+    return true;
+  }
   out->clear();
-  ++pos_;  // The opening quote.
-  size_t run = pos_;
   while (true) {
-    while (pos_ < size && IsPlainStringByte(static_cast<uint8_t>(data[pos_])))
-      ++pos_;
+    pos_ = SkipPlainStringBytes(data, pos_, size);
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
     const uint8_t c = static_cast<uint8_t>(data[pos_]);

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/json/json_common.h"
 #include "base/strings/utf_string_conversion_utils.h"
 
 namespace base {
@@ -60,6 +61,13 @@ constexpr bool IsPlainByte(uint8_t c) {
   return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
 }
 
+// Whether any of the eight bytes of `word` is not a plain byte.
+constexpr bool HasNonPlainByte(uint64_t word) {
+  return internal::HasByteBelow(word, 0x20) || internal::HasByte(word, '"') ||
+         internal::HasByte(word, '\\') || internal::HasByte(word, 0x7F) ||
+         internal::HasHighBitByte(word);
+}
+
 struct PlainBytes {
   constexpr PlainBytes() {
     for (int c = 0; c < 256; ++c)
@@ -82,6 +90,8 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
   size_t run_start = 0;  // Start of the pending run of bytes copied verbatim.
   size_t i = 0;
   while (true) {
+    while (i + sizeof(uint64_t) <= length && !HasNonPlainByte(internal::LoadWord(data + i)))
+      i += sizeof(uint64_t);
     while (i < length && kPlainBytes.plain[static_cast<uint8_t>(data[i])])
       ++i;
     if (i == length)
