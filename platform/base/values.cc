@@ -851,22 +851,6 @@ bool operator<(const Value::List& lhs, const Value::List& rhs) {
 
 // ---------------------------------------------------------------------------
 
-namespace internal {
-
-void PrefetchValueStorage(const Value& value) {
-  if (const Value::Dict* dict = value.GetIfDict()) {
-    if (dict->entries_)
-      __builtin_prefetch(dict->entries_);
-  } else if (const Value::List* list = value.GetIfList()) {
-    if (!list->storage_.empty())
-      __builtin_prefetch(list->storage_.data());
-  } else if (const std::string* string = value.GetIfString()) {
-    __builtin_prefetch(string->data());
-  }
-}
-
-}  // namespace internal
-
 std::ostream& operator<<(std::ostream& out, const Value& value) {
   return out << value.DebugString();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/base_export.h"
+#include "base/compiler_specific.h"
 
 namespace base {
 
@@ -28,7 +29,7 @@ class JSONParser;
 // Starts loading the memory that `value` owns apart from itself (its
 // string, list or dictionary storage) into the cache, for code about to walk
 // a tree. Changes nothing.
-BASE_EXPORT void PrefetchValueStorage(const Value& value);
+ALWAYS_INLINE void PrefetchValueStorage(const Value& value);
 }  // namespace internal
 
 // A JSON-like value: none (null), a boolean, a 32-bit integer, a double, a
@@ -473,8 +474,28 @@ class BASE_EXPORT Value {
   friend bool operator>=(const Value& lhs, const Value& rhs) { return !(lhs < rhs); }
 
  private:
+  friend void internal::PrefetchValueStorage(const Value& value);
+
   std::variant<std::monostate, bool, int, double, std::string, BlobStorage, Dict, List> data_;
 };
+
+namespace internal {
+
+// Always inlined: an out-of-line copy, having no visible effect, may have its
+// calls dropped.
+ALWAYS_INLINE void PrefetchValueStorage(const Value& value) {
+  if (const Value::Dict* dict = std::get_if<Value::Dict>(&value.data_)) {
+    if (dict->entries_)
+      __builtin_prefetch(dict->entries_);
+  } else if (const Value::List* list = std::get_if<Value::List>(&value.data_)) {
+    if (!list->storage_.empty())
+      __builtin_prefetch(list->storage_.data());
+  } else if (const std::string* string = std::get_if<std::string>(&value.data_)) {
+    __builtin_prefetch(string->data());
+  }
+}
+
+}  // namespace internal
 
 BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value& value);
 BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value::Dict& dict);
