@@ -192,7 +192,6 @@ bool JSONParser::ParseDocument(Value* out) {
       return false;
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
-    Value value;
     const char c = input_[pos_];
     switch (c) {
       case '{':
@@ -205,7 +204,7 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         if (pos_ < size && input_[pos_] == (c == '{' ? '}' : ']')) {
           ++pos_;
-          value = CloseTop();
+          Add(CloseTop(), out);
           break;
         }
         if (c == '{' && !ParseKeyAndColon(stack_.back()))
@@ -216,48 +215,44 @@ bool JSONParser::ParseDocument(Value* out) {
         std::string s;
         if (!ParseString(&s))
           return false;
-        value = Value(std::move(s));
+        Add(Value(std::move(s)), out);
         break;
       }
       case 't':
         if (!ParseLiteral("true"))
           return false;
-        value = Value(true);
+        Add(Value(true), out);
         break;
       case 'f':
         if (!ParseLiteral("false"))
           return false;
-        value = Value(false);
+        Add(Value(false), out);
         break;
       case 'n':
         if (!ParseLiteral("null"))
           return false;
+        Add(Value(), out);
         break;
       default:
         if (c == '-' || IsDigit(c)) {
-          if (!ParseNumber(&value))
+          if (!ParseNumber(out))
             return false;
           break;
         }
         return Fail(Error::kUnexpectedToken, pos_);
     }
 
-    // A value is complete: hand it to the enclosing container, closing
-    // containers for as long as closers follow.
+    // A value is complete and stored: close containers for as long as
+    // closers follow.
     while (true) {
       if (stack_.empty()) {
         if (!SkipWhitespace())
           return false;
         if (pos_ != size)
           return Fail(Error::kUnexpectedDataAfterRoot, pos_);
-        *out = std::move(value);
         return true;
       }
       Frame& top = stack_.back();
-      if (top.is_dict)
-        entries_.emplace_back(std::move(top.key), std::move(value));
-      else
-        items_.push_back(std::move(value));
       if (!SkipWhitespace())
         return false;
       if (pos_ >= size)
@@ -266,7 +261,7 @@ bool JSONParser::ParseDocument(Value* out) {
       const char next = input_[pos_];
       if (next == closer) {
         ++pos_;
-        value = CloseTop();
+        Add(CloseTop(), out);
         continue;
       }
       if (next != ',')
@@ -278,7 +273,7 @@ bool JSONParser::ParseDocument(Value* out) {
         if (!(options_ & JSON_ALLOW_TRAILING_COMMAS))
           return Fail(Error::kTrailingComma, comma);
         ++pos_;
-        value = CloseTop();
+        Add(CloseTop(), out);
         continue;
       }
       if (top.is_dict && !ParseKeyAndColon(top))
@@ -288,19 +283,32 @@ bool JSONParser::ParseDocument(Value* out) {
   }
 }
 
+void JSONParser::Add(Value&& value, Value* root) {
+  if (stack_.empty()) {
+    *root = std::move(value);
+    return;
+  }
+  Frame& top = stack_.back();
+  if (top.is_dict)
+    entries_.emplace_back(std::move(top.key), std::move(value));
+  else
+    items_.push_back(std::move(value));
+}
+
 Value JSONParser::CloseTop() {
   const Frame& top = stack_.back();
-  Value result;
-  if (top.is_dict) {
-    result = Value(Value::Dict(entries_.data() + top.start, entries_.data() + entries_.size()));
-    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(top.start), entries_.end());
-  } else {
-    const auto first = items_.begin() + static_cast<ptrdiff_t>(top.start);
-    std::vector<Value> members(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
-    items_.erase(first, items_.end());
-    result = Value(Value::List(std::move(members)));
-  }
+  const size_t start = top.start;
+  const bool is_dict = top.is_dict;
   stack_.pop_back();
+  if (is_dict) {
+    Value result(Value::Dict(entries_.data() + start, entries_.data() + entries_.size()));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(start), entries_.end());
+    return result;
+  }
+  const auto first = items_.begin() + static_cast<ptrdiff_t>(start);
+  Value result(Value::List(
+      std::vector<Value>(std::make_move_iterator(first), std::make_move_iterator(items_.end()))));
+  items_.erase(first, items_.end());
   return result;
 }
 
@@ -466,7 +474,7 @@ bool JSONParser::ParseLiteral(std::string_view literal) {
   return true;
 }
 
-bool JSONParser::ParseNumber(Value* out) {
+bool JSONParser::ParseNumber(Value* root) {
   const size_t size = input_.size();
   const size_t start = pos_;
   auto digit_at = [&](size_t p) { return p < size && IsDigit(input_[p]); };
@@ -527,7 +535,7 @@ bool JSONParser::ParseNumber(Value* out) {
       magnitude = magnitude * 10 + (input_[i] - '0');
     const int64_t v = negative ? -magnitude : magnitude;
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-      *out = Value(static_cast<int>(v));
+      Add(Value(static_cast<int>(v)), root);
       return true;
     }
   }
@@ -551,12 +559,12 @@ bool JSONParser::ParseNumber(Value* out) {
     }
     if (lead + exponent > 0)
       return Fail(Error::kUnrepresentableNumber, start);
-    *out = Value(negative ? -0.0 : 0.0);
+    Add(Value(negative ? -0.0 : 0.0), root);
     return true;
   }
   if (r.ec != std::errc() || r.ptr != last)
     return Fail(Error::kInvalidNumber, start);
-  *out = Value(d);
+  Add(Value(d), root);
   return true;
 }
 
