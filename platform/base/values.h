@@ -485,8 +485,18 @@ namespace internal {
 // calls dropped.
 ALWAYS_INLINE void PrefetchValueStorage(const Value& value) {
   if (const Value::Dict* dict = std::get_if<Value::Dict>(&value.data_)) {
-    if (dict->entries_)
-      __builtin_prefetch(dict->entries_);
+    if (dict->entries_) {
+      // The first entries and, past the block's entries, the first values.
+      constexpr size_t kCacheLine = 64;
+      constexpr size_t kMaxBytes = 4 * kCacheLine;
+      const char* entries = reinterpret_cast<const char*>(dict->entries_);
+      const char* values = reinterpret_cast<const char*>(dict->entries_ + dict->capacity_);
+      const size_t bytes = std::min(dict->size_ * sizeof(Value::Dict::Entry), kMaxBytes);
+      for (size_t offset = 0; offset < bytes; offset += kCacheLine) {
+        __builtin_prefetch(entries + offset);
+        __builtin_prefetch(values + offset);
+      }
+    }
   } else if (const Value::List* list = std::get_if<Value::List>(&value.data_)) {
     if (!list->storage_.empty())
       __builtin_prefetch(list->storage_.data());
