@@ -153,14 +153,16 @@ class Writer {
     if (depth >= internal::kAbsoluteMaxJSONDepth)
       return TooDeep();
     out_->push_back('[');
-    const size_t size = list.size();
-    for (size_t i = 0; i < kLoadAhead && i < size; ++i)
-      internal::PrefetchValueStorage(list[i]);
+    auto ahead = list.begin();
+    const auto end = list.end();
+    for (size_t i = 0; i < kLoadAhead && ahead != end; ++i, ++ahead)
+      internal::PrefetchValueStorage(*ahead);
     bool first = true;
-    for (size_t i = 0; i < size; ++i) {
-      const Value& value = list[i];
-      if (i + kLoadAhead < size)
-        internal::PrefetchValueStorage(list[i + kLoadAhead]);
+    for (const Value& value : list) {
+      if (ahead != end) {
+        internal::PrefetchValueStorage(*ahead);
+        ++ahead;
+      }
       if (Skipped(value))
         continue;
       if (!first)
