@@ -400,7 +400,14 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
   }
   for (size_t i = 0; i < count; ++i)
     order[i] = static_cast<uint32_t>(i);
-  auto less = [first](uint32_t a, uint32_t b) { return first[a].first < first[b].first; };
+  // Keys mostly differ in their first byte: decide those without a call.
+  auto less = [first](uint32_t a, uint32_t b) {
+    const std::string& x = first[a].first;
+    const std::string& y = first[b].first;
+    if (!x.empty() && !y.empty() && x[0] != y[0])
+      return static_cast<uint8_t>(x[0]) < static_cast<uint8_t>(y[0]);
+    return x < y;
+  };
   if (count <= std::size(small)) {
     // Stable insertion sort: small dictionaries are the common case.
     for (size_t i = 1; i < count; ++i) {

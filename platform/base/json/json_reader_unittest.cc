@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -381,6 +382,22 @@ TEST(JSONReaderTest, ReadDict) {
   EXPECT_FALSE(JSONReader::ReadDict("{").has_value());
   EXPECT_FALSE(JSONReader::ReadDict(R"({"a":1,})").has_value());
   EXPECT_TRUE(JSONReader::ReadDict(R"({"a":1,})", JSON_ALLOW_TRAILING_COMMAS).has_value());
+}
+
+TEST(JSONReaderTest, SmallObjectKeepsKeysInByteOrder) {
+  // Bytes order as unsigned: non-ASCII after DEL, after ASCII letters.
+  std::optional<Value::Dict> dict = JSONReader::ReadDict(
+      "{\"\xC3\xA9\": 1, \"b\": 2, \"\": 3, \"ab\": 4, \"B\": 5, \"a\": 6, \"\x7F\": 7, "
+      "\"\xC3\xA9\": 8, \"a\": 9}");
+  ASSERT_TRUE(dict.has_value());
+  std::vector<std::string> keys;
+  std::vector<int> values;
+  for (const auto [key, value] : *dict) {
+    keys.push_back(key);
+    values.push_back(value.GetInt());
+  }
+  EXPECT_EQ((std::vector<std::string>{"", "B", "a", "ab", "b", "\x7F", "\xC3\xA9"}), keys);
+  EXPECT_EQ((std::vector<int>{3, 5, 9, 4, 2, 7, 8}), values);
 }
 
 TEST(JSONReaderTest, LargeObjectKeepsKeysSortedAndUnique) {
