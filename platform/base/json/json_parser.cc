@@ -34,20 +34,17 @@ struct PlainStringBytes {
 };
 constexpr PlainStringBytes kPlainStringBytes;
 
-// Whether any of the eight bytes of `word` is not a plain string byte.
-constexpr bool HasNonPlainByte(uint64_t word) {
-  return HasByteBelow(word, 0x20) || HasByte(word, '"') || HasByte(word, '\\') ||
-         HasHighBitByte(word);
+// Marks the bytes of `word` that are not plain string bytes.
+constexpr uint64_t NonPlainStringBytes(uint64_t word) {
+  return BytesBelow(word, 0x20) | BytesEqualTo(word, '"') | BytesEqualTo(word, '\\') |
+         BytesFrom0x80(word);
 }
 
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
 size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
-  while (pos + sizeof(uint64_t) <= size && !HasNonPlainByte(LoadWord(data + pos)))
-    pos += sizeof(uint64_t);
-  while (pos < size && kPlainStringBytes.plain[static_cast<uint8_t>(data[pos])])
-    ++pos;
-  return pos;
+  return SkipPlainBytes(data, pos, size, NonPlainStringBytes,
+                        [](uint8_t c) { return kPlainStringBytes.plain[c]; });
 }
 
 constexpr bool IsDigit(char c) {

@@ -61,11 +61,11 @@ constexpr bool IsPlainByte(uint8_t c) {
   return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
 }
 
-// Whether any of the eight bytes of `word` is not a plain byte.
-constexpr bool HasNonPlainByte(uint64_t word) {
-  return internal::HasByteBelow(word, 0x20) || internal::HasByte(word, '"') ||
-         internal::HasByte(word, '\\') || internal::HasByte(word, 0x7F) ||
-         internal::HasHighBitByte(word);
+// Marks the bytes of `word` that are not plain bytes.
+constexpr uint64_t NonPlainBytes(uint64_t word) {
+  return internal::BytesBelow(word, 0x20) | internal::BytesEqualTo(word, '"') |
+         internal::BytesEqualTo(word, '\\') | internal::BytesEqualTo(word, 0x7F) |
+         internal::BytesFrom0x80(word);
 }
 
 struct PlainBytes {
@@ -90,10 +90,8 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
   size_t run_start = 0;  // Start of the pending run of bytes copied verbatim.
   size_t i = 0;
   while (true) {
-    while (i + sizeof(uint64_t) <= length && !HasNonPlainByte(internal::LoadWord(data + i)))
-      i += sizeof(uint64_t);
-    while (i < length && kPlainBytes.plain[static_cast<uint8_t>(data[i])])
-      ++i;
+    i = internal::SkipPlainBytes(data, i, length, NonPlainBytes,
+                                 [](uint8_t c) { return kPlainBytes.plain[c]; });
     if (i == length)
       break;
     const uint8_t c = static_cast<uint8_t>(data[i]);
