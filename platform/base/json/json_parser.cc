@@ -472,64 +472,67 @@ bool JSONParser::ParseLiteral(std::string_view literal) {
 }
 
 bool JSONParser::ParseNumber(Value* root) {
+  const char* const data = input_.data();
   const size_t size = input_.size();
   const size_t start = pos_;
-  auto digit_at = [&](size_t p) { return p < size && IsDigit(input_[p]); };
+  size_t p = pos_;
+  auto digit_at = [&](size_t i) { return i < size && IsDigit(data[i]); };
 
-  const bool negative = input_[pos_] == '-';
+  const bool negative = data[p] == '-';
   if (negative)
-    ++pos_;
-  // Integer part: 0, or a non-zero digit and more digits.
-  if (!digit_at(pos_))
-    return Fail(Error::kInvalidNumber, pos_);
-  const size_t int_start = pos_;
-  if (input_[pos_] == '0') {
-    ++pos_;
-    if (digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);  // Leading zero.
+    ++p;
+  // Integer part: 0, or a non-zero digit and more digits. The value of the
+  // first ten digits is kept for the integer case.
+  if (!digit_at(p))
+    return Fail(Error::kInvalidNumber, p);
+  const size_t int_start = p;
+  int64_t magnitude = 0;
+  if (data[p] == '0') {
+    ++p;
+    if (digit_at(p))
+      return Fail(Error::kInvalidNumber, p);  // Leading zero.
   } else {
-    while (digit_at(pos_))
-      ++pos_;
+    for (; digit_at(p); ++p) {
+      if (p - int_start < 10)
+        magnitude = magnitude * 10 + (data[p] - '0');
+    }
   }
-  const size_t int_end = pos_;
-  size_t frac_start = pos_, frac_end = pos_;
+  const size_t int_end = p;
+  size_t frac_start = p, frac_end = p;
   bool integral = true;
-  if (pos_ < size && input_[pos_] == '.') {
-    ++pos_;
-    if (!digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);
-    frac_start = pos_;
-    while (digit_at(pos_))
-      ++pos_;
-    frac_end = pos_;
+  if (p < size && data[p] == '.') {
+    ++p;
+    if (!digit_at(p))
+      return Fail(Error::kInvalidNumber, p);
+    frac_start = p;
+    while (digit_at(p))
+      ++p;
+    frac_end = p;
     integral = false;
   }
   int64_t exponent = 0;
-  if (pos_ < size && (input_[pos_] == 'e' || input_[pos_] == 'E')) {
-    ++pos_;
+  if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+    ++p;
     bool exp_negative = false;
-    if (pos_ < size && (input_[pos_] == '+' || input_[pos_] == '-')) {
-      exp_negative = input_[pos_] == '-';
-      ++pos_;
+    if (p < size && (data[p] == '+' || data[p] == '-')) {
+      exp_negative = data[p] == '-';
+      ++p;
     }
-    if (!digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);
-    while (digit_at(pos_)) {
+    if (!digit_at(p))
+      return Fail(Error::kInvalidNumber, p);
+    for (; digit_at(p); ++p) {
       // Saturates far beyond any double's range.
       if (exponent < 1000000000)
-        exponent = exponent * 10 + (input_[pos_] - '0');
-      ++pos_;
+        exponent = exponent * 10 + (data[p] - '0');
     }
     if (exp_negative)
       exponent = -exponent;
     integral = false;
   }
+  pos_ = p;
 
   // Integers of up to ten digits are exact in int64; keep those in int32.
   if (integral && int_end - int_start <= 10) {
-    int64_t magnitude = 0;
-    for (size_t i = int_start; i < int_end; ++i)
-      magnitude = magnitude * 10 + (input_[i] - '0');
     const int64_t v = negative ? -magnitude : magnitude;
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
       Add(Value(static_cast<int>(v)), root);
