@@ -80,7 +80,6 @@ constexpr PlainBytes kPlainBytes;
 }  // namespace
 
 bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* dest) {
-  dest->reserve(dest->size() + str.size() + (put_in_quotes ? 2 : 0));
   if (put_in_quotes)
     dest->push_back('"');
 
