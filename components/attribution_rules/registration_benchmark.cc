@@ -1,5 +1,5 @@
 // Parsing and writing maximal registrations (every list and map at its
-// limit, every string at 25 bytes) beside a plain RapidJSON parse of the
+// limit, every string at 25 bytes) beside a strict RapidJSON parse of the
 // same bytes.
 #include <stddef.h>
 
@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "base/check.h"
+#include "base/json/json_benchmark_peers.h"
 #include "base/json/json_writer.h"
 #include "base/values.h"
 #include "components/attribution_rules/source_registration.h"
@@ -118,7 +119,7 @@ void BM_RapidJsonParse(benchmark::State& state, const std::string& (*json)()) {
   const std::string& text = json();
   for (auto _ : state) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<base::kRapidJSONStrictParseFlags>(text.data(), text.size());
     CHECK(!doc.HasParseError());
     benchmark::DoNotOptimize(doc);
   }

@@ -1,7 +1,14 @@
 #include "base/values.h"
 
+#include <stdint.h>
+
 #include <algorithm>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
 #include <ostream>
+#include <utility>
 
 #include "base/check.h"
 #include "base/json/json_writer.h"
@@ -268,69 +275,193 @@ bool operator<(const Value& lhs, const Value& rhs) {
 // ---------------------------------------------------------------------------
 // Value::Dict
 
+// The header of a block, followed by `capacity` entries and then
+// `capacity` value slots. Only the newest block's entries are in use. Its
+// slots below `used` hold live values or, once released, links of the free
+// list, which spans every block.
+struct alignas(Value) Value::Dict::Block {
+  Block* older;
+  Value* free;
+  size_t used;
+
+  static Block* Create(size_t capacity, Block* older) {
+    CHECK(capacity <= std::numeric_limits<uint32_t>::max());
+    void* memory = ::operator new(sizeof(Block) + capacity * (sizeof(Entry) + sizeof(Value)));
+    return new (memory) Block{older, nullptr, 0};
+  }
+  Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
+  Value* slots(size_t capacity) { return reinterpret_cast<Value*>(entries() + capacity); }
+};
+
+Value::Dict::Block* Value::Dict::block() const {
+  return reinterpret_cast<Block*>(reinterpret_cast<char*>(entries_) - sizeof(Block));
+}
+
 Value::Dict::Dict() = default;
-Value::Dict::Dict(Dict&&) noexcept = default;
+
+Value::Dict::Dict(Dict&& other) noexcept
+    : entries_(std::exchange(other.entries_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
 
 Value::Dict& Value::Dict::operator=(Dict&& other) noexcept {
+  if (&other == this)
+    return *this;
   // Take the entries before the old ones die: `other` may be one of them.
-  Storage tmp = std::move(other.storage_);
-  storage_.swap(tmp);
+  Dict old(std::move(*this));
+  entries_ = std::exchange(other.entries_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  capacity_ = std::exchange(other.capacity_, 0);
   return *this;
 }
 
-Value::Dict::~Dict() = default;
+Value::Dict::~Dict() {
+  Destroy();
+}
 
-Value::Dict::Dict(Storage entries) : storage_(std::move(entries)) {
-  auto less = [](const Storage::value_type& a, const Storage::value_type& b) {
-    return a.first < b.first;
+void Value::Dict::Destroy() {
+  if (!entries_)
+    return;
+  // Each value's own storage is freed in turn; ask for all of it at once.
+  for (Entry* entry = entries_; entry != entries_ + size_; ++entry)
+    internal::PrefetchValueStorage(*entry->second);
+  for (Entry* entry = entries_; entry != entries_ + size_; ++entry) {
+    entry->second->~Value();
+    entry->~Entry();
+  }
+  Block* block = this->block();
+  while (block) {
+    Block* older = block->older;
+    ::operator delete(block);
+    block = older;
+  }
+  entries_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void Value::Dict::Reserve(size_t capacity) {
+  Block* block = Block::Create(capacity, entries_ ? this->block() : nullptr);
+  Entry* entries = block->entries();
+  for (size_t i = 0; i < size_; ++i) {
+    new (entries + i) Entry(std::move(entries_[i]));
+    entries_[i].~Entry();
+  }
+  if (entries_)
+    block->free = std::exchange(this->block()->free, nullptr);
+  entries_ = entries;
+  capacity_ = static_cast<uint32_t>(capacity);
+}
+
+Value* Value::Dict::NewSlot() {
+  Block* block = this->block();
+  if (block->free) {
+    Value* slot = block->free;
+    block->free = *std::launder(reinterpret_cast<Value**>(slot));
+    return slot;
+  }
+  // With the free list empty, every live value beyond this block's slots
+  // sits in an older block, so a block with room for one more entry also
+  // has a free slot.
+  return block->slots(capacity_) + block->used++;
+}
+
+void Value::Dict::ReleaseSlot(Value* value) {
+  value->~Value();
+  Block* block = this->block();
+  new (static_cast<void*>(value)) Value*(block->free);
+  block->free = value;
+}
+
+Value::Dict::Entry* Value::Dict::EraseEntry(Entry* pos) {
+  Value* value = pos->second;
+  Entry* const end = entries_ + size_;
+  std::move(pos + 1, end, pos);
+  (end - 1)->~Entry();
+  --size_;
+  // Destroy the value after the entry is gone, in case its destructor
+  // reaches back into this dictionary.
+  ReleaseSlot(value);
+  return pos;
+}
+
+Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
+  const size_t count = static_cast<size_t>(last - first);
+  if (count == 0)
+    return;
+  // Sort positions rather than entries, so that each key and value moves
+  // once, straight to its place.
+  uint32_t small[16];
+  std::unique_ptr<uint32_t[]> large;
+  uint32_t* order = small;
+  if (count > std::size(small)) {
+    CHECK(count <= std::numeric_limits<uint32_t>::max());
+    large = std::make_unique<uint32_t[]>(count);
+    order = large.get();
+  }
+  for (size_t i = 0; i < count; ++i)
+    order[i] = static_cast<uint32_t>(i);
+  // Keys mostly differ in their first byte: decide those without a call.
+  auto less = [first](uint32_t a, uint32_t b) {
+    const std::string& x = first[a].first;
+    const std::string& y = first[b].first;
+    if (!x.empty() && !y.empty() && x[0] != y[0])
+      return static_cast<uint8_t>(x[0]) < static_cast<uint8_t>(y[0]);
+    return x < y;
   };
-  if (storage_.size() <= 16) {
+  if (count <= std::size(small)) {
     // Stable insertion sort: small dictionaries are the common case.
-    for (size_t i = 1; i < storage_.size(); ++i) {
-      for (size_t j = i; j > 0 && less(storage_[j], storage_[j - 1]); --j)
-        std::swap(storage_[j], storage_[j - 1]);
+    for (size_t i = 1; i < count; ++i) {
+      const uint32_t moving = order[i];
+      size_t j = i;
+      for (; j > 0 && less(moving, order[j - 1]); --j)
+        order[j] = order[j - 1];
+      order[j] = moving;
     }
-  } else if (!std::is_sorted(storage_.begin(), storage_.end(), less)) {
-    std::stable_sort(storage_.begin(), storage_.end(), less);
+  } else if (!std::is_sorted(order, order + count, less)) {
+    std::stable_sort(order, order + count, less);
   }
   // Keep the last entry of each run of equal keys.
-  auto out = storage_.begin();
-  for (auto it = storage_.begin(); it != storage_.end(); ++it) {
-    auto next = std::next(it);
-    if (next != storage_.end() && next->first == it->first)
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 1 < count && first[order[i]].first == first[order[i + 1]].first)
       continue;
-    if (out != it)
-      *out = std::move(*it);
-    ++out;
+    order[kept++] = order[i];
   }
-  storage_.erase(out, storage_.end());
+  Reserve(kept);
+  Value* slots = block()->slots(capacity_);
+  for (size_t i = 0; i < kept; ++i) {
+    PendingEntry& entry = first[order[i]];
+    new (entries_ + i) Entry(std::move(entry.first), new (slots + i) Value(std::move(entry.second)));
+  }
+  block()->used = size_ = static_cast<uint32_t>(kept);
 }
 
 Value::Dict Value::Dict::Clone() const {
-  Storage copy;
-  copy.reserve(storage_.size());
-  for (const auto& [key, value] : storage_)
-    copy.emplace_back(key, std::make_unique<Value>(value->Clone()));
   Dict result;
-  result.storage_ = std::move(copy);
+  if (empty())
+    return result;
+  result.Reserve(size_);
+  Value* slots = result.block()->slots(size_);
+  for (const Entry* entry = entries_; entry != entries_ + size_; ++entry) {
+    Value* slot = new (slots + result.size_) Value(entry->second->Clone());
+    new (result.entries_ + result.size_) Entry(entry->first, slot);
+    result.block()->used = ++result.size_;
+  }
   return result;
 }
 
 void Value::Dict::clear() {
-  Storage tmp;
-  storage_.swap(tmp);
+  Dict old(std::move(*this));
 }
 
-Value::Dict::Storage::iterator Value::Dict::LowerBound(std::string_view key) {
-  return std::lower_bound(
-      storage_.begin(), storage_.end(), key,
-      [](const Storage::value_type& entry, std::string_view k) { return entry.first < k; });
+Value::Dict::Entry* Value::Dict::LowerBound(std::string_view key) {
+  return std::lower_bound(entries_, entries_ + size_, key,
+                          [](const Entry& entry, std::string_view k) { return entry.first < k; });
 }
 
-Value::Dict::Storage::const_iterator Value::Dict::LowerBound(std::string_view key) const {
-  return std::lower_bound(
-      storage_.begin(), storage_.end(), key,
-      [](const Storage::value_type& entry, std::string_view k) { return entry.first < k; });
+const Value::Dict::Entry* Value::Dict::LowerBound(std::string_view key) const {
+  return std::lower_bound(entries_, entries_ + size_, key,
+                          [](const Entry& entry, std::string_view k) { return entry.first < k; });
 }
 
 bool Value::Dict::contains(std::string_view key) const {
@@ -338,34 +469,34 @@ bool Value::Dict::contains(std::string_view key) const {
 }
 
 Value::Dict::iterator Value::Dict::find(std::string_view key) {
-  auto it = LowerBound(key);
-  if (it != storage_.end() && it->first == key)
+  Entry* it = LowerBound(key);
+  if (it != entries_ + size_ && it->first == key)
     return iterator(it);
   return end();
 }
 
 Value::Dict::const_iterator Value::Dict::find(std::string_view key) const {
-  auto it = LowerBound(key);
-  if (it != storage_.end() && it->first == key)
+  const Entry* it = LowerBound(key);
+  if (it != entries_ + size_ && it->first == key)
     return const_iterator(it);
   return end();
 }
 
 Value::Dict::iterator Value::Dict::erase(const_iterator pos) {
-  return iterator(storage_.erase(pos.it_));
+  return iterator(EraseEntry(entries_ + (pos.it_ - entries_)));
 }
 
 Value* Value::Dict::Find(std::string_view key) {
-  auto it = LowerBound(key);
-  if (it != storage_.end() && it->first == key)
-    return it->second.get();
+  Entry* it = LowerBound(key);
+  if (it != entries_ + size_ && it->first == key)
+    return it->second;
   return nullptr;
 }
 
 const Value* Value::Dict::Find(std::string_view key) const {
-  auto it = LowerBound(key);
-  if (it != storage_.end() && it->first == key)
-    return it->second.get();
+  const Entry* it = LowerBound(key);
+  if (it != entries_ + size_ && it->first == key)
+    return it->second;
   return nullptr;
 }
 
@@ -415,44 +546,55 @@ Value::List* Value::Dict::FindList(std::string_view key) {
 }
 
 Value* Value::Dict::SetValue(std::string_view key, Value&& value) {
-  auto it = LowerBound(key);
-  if (it != storage_.end() && it->first == key) {
+  Entry* it = LowerBound(key);
+  if (it != entries_ + size_ && it->first == key) {
     *it->second = std::move(value);
-    return it->second.get();
+    return it->second;
   }
-  it = storage_.emplace(it, std::string(key), std::make_unique<Value>(std::move(value)));
-  return it->second.get();
+  if (size_ == capacity_) {
+    const size_t index = static_cast<size_t>(it - entries_);
+    Reserve(std::max<size_t>(4, 2 * static_cast<size_t>(capacity_)));
+    it = entries_ + index;
+  }
+  Value* slot = new (NewSlot()) Value(std::move(value));
+  Entry* const end = entries_ + size_;
+  if (it == end) {
+    new (end) Entry(std::string(key), slot);
+  } else {
+    new (end) Entry(std::move(*(end - 1)));
+    std::move_backward(it, end - 1, end);
+    *it = Entry(std::string(key), slot);
+  }
+  ++size_;
+  return slot;
 }
 
 bool Value::Dict::Remove(std::string_view key) {
-  auto it = LowerBound(key);
-  if (it == storage_.end() || it->first != key)
+  Entry* it = LowerBound(key);
+  if (it == entries_ + size_ || it->first != key)
     return false;
-  // Destroy the value after the entry is gone, in case its destructor
-  // reaches back into this dictionary.
-  std::unique_ptr<Value> doomed = std::move(it->second);
-  storage_.erase(it);
+  EraseEntry(it);
   return true;
 }
 
 std::optional<Value> Value::Dict::Extract(std::string_view key) {
-  auto it = LowerBound(key);
-  if (it == storage_.end() || it->first != key)
+  Entry* it = LowerBound(key);
+  if (it == entries_ + size_ || it->first != key)
     return std::nullopt;
-  std::unique_ptr<Value> owned = std::move(it->second);
-  storage_.erase(it);
-  return std::move(*owned);
+  std::optional<Value> result(std::move(*it->second));
+  EraseEntry(it);
+  return result;
 }
 
 void Value::Dict::Merge(Dict dict) {
-  for (auto& [key, value] : dict.storage_) {
-    if (Dict* source = value->GetIfDict()) {
+  for (auto [key, value] : dict) {
+    if (Dict* source = value.GetIfDict()) {
       if (Dict* target = FindDict(key)) {
         target->Merge(std::move(*source));
         continue;
       }
     }
-    SetValue(key, std::move(*value));
+    SetValue(key, std::move(value));
   }
 }
 
@@ -548,20 +690,19 @@ std::string Value::Dict::DebugString() const {
 }
 
 bool operator==(const Value::Dict& lhs, const Value::Dict& rhs) {
-  return std::equal(lhs.storage_.begin(), lhs.storage_.end(), rhs.storage_.begin(),
-                    rhs.storage_.end(), [](const auto& a, const auto& b) {
-                      return a.first == b.first && *a.second == *b.second;
+  return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end(),
+                    [](const auto& a, const auto& b) {
+                      return a.first == b.first && a.second == b.second;
                     });
 }
 
 bool operator<(const Value::Dict& lhs, const Value::Dict& rhs) {
-  return std::lexicographical_compare(
-      lhs.storage_.begin(), lhs.storage_.end(), rhs.storage_.begin(), rhs.storage_.end(),
-      [](const auto& a, const auto& b) {
-        if (a.first != b.first)
-          return a.first < b.first;
-        return *a.second < *b.second;
-      });
+  return std::lexicographical_compare(lhs.begin(), lhs.end(), rhs.begin(), rhs.end(),
+                                      [](const auto& a, const auto& b) {
+                                        if (a.first != b.first)
+                                          return a.first < b.first;
+                                        return a.second < b.second;
+                                      });
 }
 
 // ---------------------------------------------------------------------------

@@ -17,11 +17,19 @@
 #include <vector>
 
 #include "base/base_export.h"
+#include "base/compiler_specific.h"
 
 namespace base {
 
+class Value;
+
 namespace internal {
 class JSONParser;
+
+// Starts loading the memory that `value` owns apart from itself (its
+// string, list or dictionary storage) into the cache, for code about to walk
+// a tree. Changes nothing.
+ALWAYS_INLINE void PrefetchValueStorage(const Value& value);
 }  // namespace internal
 
 // A JSON-like value: none (null), a boolean, a 32-bit integer, a double, a
@@ -53,16 +61,23 @@ class BASE_EXPORT Value {
 
   // A dictionary from string keys to values. Keys are unique and kept in
   // ascending byte order; iteration visits them in that order and yields
-  // `(const std::string& key, Value& value)` pairs. Each value lives in its
-  // own allocation, so a `Value*` returned by Set() or Find() stays valid
-  // until that key is removed or overwritten, whatever else is inserted.
+  // `(const std::string& key, Value& value)` pairs. Values never move once
+  // stored, so a `Value*` returned by Set() or Find() stays valid until that
+  // key is removed or overwritten, whatever else is inserted.
   //
   // A dotted path ("a.b.c") walks nested dictionaries: every component but
   // the last must name a dictionary. Keys that contain dots cannot be reached
   // by a dotted path; use Find() for them.
   class BASE_EXPORT Dict {
    private:
-    using Storage = std::vector<std::pair<std::string, std::unique_ptr<Value>>>;
+    // The keys in order, each with its value. Entries and values share one
+    // block per dictionary, values in key order when the dictionary is built
+    // whole (parsed or cloned). When the entries outgrow their block they
+    // move to a larger one; the values stay where they are, and the old
+    // block lives on until the dictionary dies. A removed value's slot is
+    // reused.
+    using Entry = std::pair<std::string, Value*>;
+    struct Block;
 
    public:
     template <bool kConst>
@@ -118,7 +133,7 @@ class BASE_EXPORT Value {
       friend class Dict;
       template <bool>
       friend class Iterator;
-      using Base = std::conditional_t<kConst, Storage::const_iterator, Storage::iterator>;
+      using Base = std::conditional_t<kConst, const Entry*, Entry*>;
       explicit Iterator(Base it) : it_(it) {}
       Base it_{};
     };
@@ -135,14 +150,14 @@ class BASE_EXPORT Value {
 
     Dict Clone() const;
 
-    bool empty() const { return storage_.empty(); }
-    size_t size() const { return storage_.size(); }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
     void clear();
 
-    iterator begin() { return iterator(storage_.begin()); }
-    iterator end() { return iterator(storage_.end()); }
-    const_iterator begin() const { return const_iterator(storage_.begin()); }
-    const_iterator end() const { return const_iterator(storage_.end()); }
+    iterator begin() { return iterator(entries_); }
+    iterator end() { return iterator(entries_ + size_); }
+    const_iterator begin() const { return const_iterator(entries_); }
+    const_iterator end() const { return const_iterator(entries_ + size_); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
@@ -239,16 +254,36 @@ class BASE_EXPORT Value {
    private:
     friend class Value;
     friend class internal::JSONParser;
+    friend void internal::PrefetchValueStorage(const Value& value);
 
-    // Takes entries in any order; where a key repeats, the last entry wins.
-    explicit Dict(Storage entries);
+    // An entry handed to the parser's constructor.
+    using PendingEntry = std::pair<std::string, Value>;
+
+    // Moves the entries of [first, last) in, in any order; where a key
+    // repeats, the last entry wins.
+    Dict(PendingEntry* first, PendingEntry* last);
+
+    Block* block() const;
+    // Makes room for `capacity` entries; `capacity` exceeds size().
+    void Reserve(size_t capacity);
+    // Raw storage for one value; ReleaseSlot() destroys a value and frees
+    // its slot for reuse.
+    Value* NewSlot();
+    void ReleaseSlot(Value* value);
+    // Removes the entry at `pos`, destroying its value.
+    Entry* EraseEntry(Entry* pos);
+    // Destroys every entry and value and frees the blocks.
+    void Destroy();
 
     Value* SetValue(std::string_view key, Value&& value);
     Value* SetValueByDottedPath(std::string_view path, Value&& value);
-    Storage::iterator LowerBound(std::string_view key);
-    Storage::const_iterator LowerBound(std::string_view key) const;
+    Entry* LowerBound(std::string_view key);
+    const Entry* LowerBound(std::string_view key) const;
 
-    Storage storage_;
+    // The entries, inside the newest block; null until the first entry.
+    Entry* entries_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
   };
 
   // A sequence of values.
@@ -342,6 +377,7 @@ class BASE_EXPORT Value {
 
    private:
     friend class internal::JSONParser;
+    friend void internal::PrefetchValueStorage(const Value& value);
 
     explicit List(Storage storage);
     void AppendValue(Value&& value);
@@ -438,8 +474,38 @@ class BASE_EXPORT Value {
   friend bool operator>=(const Value& lhs, const Value& rhs) { return !(lhs < rhs); }
 
  private:
+  friend void internal::PrefetchValueStorage(const Value& value);
+
   std::variant<std::monostate, bool, int, double, std::string, BlobStorage, Dict, List> data_;
 };
+
+namespace internal {
+
+// Always inlined: an out-of-line copy, having no visible effect, may have its
+// calls dropped.
+ALWAYS_INLINE void PrefetchValueStorage(const Value& value) {
+  if (const Value::Dict* dict = std::get_if<Value::Dict>(&value.data_)) {
+    if (dict->entries_) {
+      // The first entries and, past the block's entries, the first values.
+      constexpr size_t kCacheLine = 64;
+      constexpr size_t kMaxBytes = 4 * kCacheLine;
+      const char* entries = reinterpret_cast<const char*>(dict->entries_);
+      const char* values = reinterpret_cast<const char*>(dict->entries_ + dict->capacity_);
+      const size_t bytes = std::min(dict->size_ * sizeof(Value::Dict::Entry), kMaxBytes);
+      for (size_t offset = 0; offset < bytes; offset += kCacheLine) {
+        __builtin_prefetch(entries + offset);
+        __builtin_prefetch(values + offset);
+      }
+    }
+  } else if (const Value::List* list = std::get_if<Value::List>(&value.data_)) {
+    if (!list->storage_.empty())
+      __builtin_prefetch(list->storage_.data());
+  } else if (const std::string* string = std::get_if<std::string>(&value.data_)) {
+    __builtin_prefetch(string->data());
+  }
+}
+
+}  // namespace internal
 
 BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value& value);
 BASE_EXPORT std::ostream& operator<<(std::ostream& out, const Value::Dict& dict);

@@ -1,6 +1,7 @@
 #include "base/values.h"
 
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -151,6 +152,45 @@ TEST(ValueDictTest, SetFindAndIterate) {
   EXPECT_EQ("k43", it->first);
   EXPECT_FALSE(dict.contains("k42"));
   EXPECT_EQ(dict.end(), dict.find("k42"));
+}
+
+// Parsed and cloned dictionaries start with exactly the room they need;
+// every value must keep its address and content while entries are added
+// past that room, removed, extracted and re-added in any order.
+TEST(ValueDictTest, ValuesKeepTheirAddressesThroughGrowthAndChurn) {
+  const Value::Dict parsed = Parse(R"({"m": "a string longer than the small buffer", "c": [1, 2],
+                                       "x": {"y": 1}, "a": 1, "a": 2})");
+  EXPECT_EQ(4u, parsed.size());
+  EXPECT_EQ(2, parsed.FindInt("a"));
+  Value::Dict starts[] = {parsed.Clone(), Parse(R"({"b": 1})"), Value::Dict()};
+  for (Value::Dict& dict : starts) {
+    std::map<std::string, std::pair<const Value*, Value>> expected;
+    for (auto [key, value] : dict)
+      expected.emplace(key, std::make_pair(&value, value.Clone()));
+    for (int round = 0; round < 300; ++round) {
+      const std::string key = "key" + std::to_string((round * 37) % 101);
+      if (round % 3 == 2 && expected.count(key)) {
+        if (round % 2)
+          EXPECT_TRUE(dict.Remove(key));
+        else
+          EXPECT_EQ(expected[key].second, dict.Extract(key));
+        expected.erase(key);
+      } else if (!expected.count(key)) {
+        Value value(key + " holds a string longer than the small buffer");
+        const Value* stored = dict.Set(key, value.Clone());
+        expected.emplace(key, std::make_pair(stored, std::move(value)));
+      }
+      ASSERT_EQ(expected.size(), dict.size());
+    }
+    for (const auto& [key, stored] : expected) {
+      EXPECT_EQ(stored.first, dict.Find(key)) << key;
+      EXPECT_EQ(stored.second, *dict.Find(key)) << key;
+    }
+    // Moving the dictionary keeps the values where they are.
+    Value::Dict moved = std::move(dict);
+    for (const auto& [key, stored] : expected)
+      EXPECT_EQ(stored.first, moved.Find(key)) << key;
+  }
 }
 
 TEST(ValueDictTest, TypedLookups) {

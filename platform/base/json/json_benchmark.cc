@@ -1,8 +1,10 @@
-// JSON reading and writing beside RapidJSON on the same generated document,
-// and dictionary lookups.
+// JSON reading and writing beside RapidJSON and simdjson on the same
+// generated document, and dictionary lookups.
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include <rapidjson/pointer.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include "base/check.h"
+#include "base/json/json_benchmark_peers.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -50,9 +54,6 @@ const std::string& Document() {
   return *kDocument;
 }
 
-constexpr unsigned kRapidParseFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-
 void BM_ReadBase(benchmark::State& state) {
   const std::string& doc = Document();
   for (auto _ : state) {
@@ -68,7 +69,7 @@ void BM_ReadRapidJSON(benchmark::State& state) {
   const std::string& doc = Document();
   for (auto _ : state) {
     rapidjson::Document d;
-    d.Parse<kRapidParseFlags>(doc.data(), doc.size());
+    d.Parse<kRapidJSONStrictParseFlags>(doc.data(), doc.size());
     CHECK(!d.HasParseError());
     benchmark::DoNotOptimize(d);
   }
@@ -89,7 +90,7 @@ BENCHMARK(BM_WriteBase)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRapidJSON(benchmark::State& state) {
   rapidjson::Document d;
-  d.Parse<kRapidParseFlags>(Document().data(), Document().size());
+  d.Parse<kRapidJSONStrictParseFlags>(Document().data(), Document().size());
   CHECK(!d.HasParseError());
   for (auto _ : state) {
     rapidjson::StringBuffer buffer;
@@ -100,6 +101,123 @@ void BM_WriteRapidJSON(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 BENCHMARK(BM_WriteRapidJSON)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSimdjson(benchmark::State& state) {
+  const simdjson::padded_string doc(Document());
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    CHECK(parser.parse(doc).get(root) == simdjson::SUCCESS);
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+BENCHMARK(BM_ReadSimdjson)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSimdjson(benchmark::State& state) {
+  const simdjson::padded_string doc(Document());
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  CHECK(parser.parse(doc).get(root) == simdjson::SUCCESS);
+  for (auto _ : state) {
+    std::string text = simdjson::to_string(root);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+BENCHMARK(BM_WriteSimdjson)->Unit(benchmark::kMillisecond);
+
+// The three peers timed in turn within each iteration, so that they share
+// the machine's state. Reports the median time per document of each (ms)
+// and the reader's or writer's time as a multiple of each peer's.
+class PeerTimes {
+ public:
+  template <typename Fn>
+  void Time(size_t peer, Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    times_[peer].push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+
+  void Report(benchmark::State& state) {
+    const double base = Median(0), rapidjson = Median(1), simdjson = Median(2);
+    state.counters["base_ms"] = base;
+    state.counters["rapidjson_ms"] = rapidjson;
+    state.counters["simdjson_ms"] = simdjson;
+    state.counters["x_rapidjson"] = base / rapidjson;
+    state.counters["x_simdjson"] = base / simdjson;
+  }
+
+ private:
+  double Median(size_t peer) {
+    std::vector<double>& t = times_[peer];
+    std::nth_element(t.begin(), t.begin() + static_cast<ptrdiff_t>(t.size() / 2), t.end());
+    return t[t.size() / 2];
+  }
+
+  std::vector<double> times_[3];
+};
+
+void BM_ReadPeers(benchmark::State& state) {
+  const std::string& doc = Document();
+  const simdjson::padded_string padded(doc);
+  simdjson::dom::parser parser;
+  PeerTimes times;
+  for (auto _ : state) {
+    times.Time(0, [&] {
+      std::optional<Value> value = JSONReader::Read(doc);
+      CHECK(value.has_value());
+      benchmark::DoNotOptimize(value);
+    });
+    times.Time(1, [&] {
+      rapidjson::Document d;
+      d.Parse<kRapidJSONStrictParseFlags>(doc.data(), doc.size());
+      CHECK(!d.HasParseError());
+      benchmark::DoNotOptimize(d);
+    });
+    times.Time(2, [&] {
+      simdjson::dom::element root;
+      CHECK(parser.parse(padded).get(root) == simdjson::SUCCESS);
+      benchmark::DoNotOptimize(root);
+    });
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_ReadPeers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WritePeers(benchmark::State& state) {
+  const std::string& doc = Document();
+  const Value value = *JSONReader::Read(doc);
+  rapidjson::Document d;
+  d.Parse<kRapidJSONStrictParseFlags>(doc.data(), doc.size());
+  CHECK(!d.HasParseError());
+  const simdjson::padded_string padded(doc);
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  CHECK(parser.parse(padded).get(root) == simdjson::SUCCESS);
+  PeerTimes times;
+  for (auto _ : state) {
+    times.Time(0, [&] {
+      std::optional<std::string> text = WriteJson(value);
+      CHECK(text.has_value());
+      benchmark::DoNotOptimize(text);
+    });
+    times.Time(1, [&] {
+      rapidjson::StringBuffer buffer;
+      rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+      CHECK(d.Accept(writer));
+      benchmark::DoNotOptimize(buffer.GetString());
+    });
+    times.Time(2, [&] {
+      std::string text = simdjson::to_string(root);
+      benchmark::DoNotOptimize(text);
+    });
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_WritePeers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Lookups of every key of a dictionary with state.range(0) keys, in a
 // scrambled order.

@@ -25,6 +25,28 @@ constexpr bool IsPlainStringByte(uint8_t c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+struct PlainStringBytes {
+  constexpr PlainStringBytes() {
+    for (int c = 0; c < 256; ++c)
+      plain[c] = IsPlainStringByte(static_cast<uint8_t>(c));
+  }
+  bool plain[256] = {};
+};
+constexpr PlainStringBytes kPlainStringBytes;
+
+// Marks the bytes of `word` that are not plain string bytes.
+constexpr uint64_t NonPlainStringBytes(uint64_t word) {
+  return BytesBelow(word, 0x20) | BytesEqualTo(word, '"') | BytesEqualTo(word, '\\') |
+         BytesFrom0x80(word);
+}
+
+// The position of the first byte at or after `pos` that is not a plain
+// string byte, or `size`.
+size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+  return SkipPlainBytes(data, pos, size, NonPlainStringBytes,
+                        [](uint8_t c) { return kPlainStringBytes.plain[c]; });
+}
+
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -167,7 +189,6 @@ bool JSONParser::ParseDocument(Value* out) {
       return false;
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
-    Value value;
     const char c = input_[pos_];
     switch (c) {
       case '{':
@@ -180,7 +201,7 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         if (pos_ < size && input_[pos_] == (c == '{' ? '}' : ']')) {
           ++pos_;
-          value = CloseTop();
+          Add(CloseTop(), out);
           break;
         }
         if (c == '{' && !ParseKeyAndColon(stack_.back()))
@@ -191,48 +212,44 @@ bool JSONParser::ParseDocument(Value* out) {
         std::string s;
         if (!ParseString(&s))
           return false;
-        value = Value(std::move(s));
+        Add(Value(std::move(s)), out);
         break;
       }
       case 't':
         if (!ParseLiteral("true"))
           return false;
-        value = Value(true);
+        Add(Value(true), out);
         break;
       case 'f':
         if (!ParseLiteral("false"))
           return false;
-        value = Value(false);
+        Add(Value(false), out);
         break;
       case 'n':
         if (!ParseLiteral("null"))
           return false;
+        Add(Value(), out);
         break;
       default:
         if (c == '-' || IsDigit(c)) {
-          if (!ParseNumber(&value))
+          if (!ParseNumber(out))
             return false;
           break;
         }
         return Fail(Error::kUnexpectedToken, pos_);
     }
 
-    // A value is complete: hand it to the enclosing container, closing
-    // containers for as long as closers follow.
+    // A value is complete and stored: close containers for as long as
+    // closers follow.
     while (true) {
       if (stack_.empty()) {
         if (!SkipWhitespace())
           return false;
         if (pos_ != size)
           return Fail(Error::kUnexpectedDataAfterRoot, pos_);
-        *out = std::move(value);
         return true;
       }
       Frame& top = stack_.back();
-      if (top.is_dict)
-        entries_.emplace_back(std::move(top.key), std::make_unique<Value>(std::move(value)));
-      else
-        items_.push_back(std::move(value));
       if (!SkipWhitespace())
         return false;
       if (pos_ >= size)
@@ -241,7 +258,7 @@ bool JSONParser::ParseDocument(Value* out) {
       const char next = input_[pos_];
       if (next == closer) {
         ++pos_;
-        value = CloseTop();
+        Add(CloseTop(), out);
         continue;
       }
       if (next != ',')
@@ -253,7 +270,7 @@ bool JSONParser::ParseDocument(Value* out) {
         if (!(options_ & JSON_ALLOW_TRAILING_COMMAS))
           return Fail(Error::kTrailingComma, comma);
         ++pos_;
-        value = CloseTop();
+        Add(CloseTop(), out);
         continue;
       }
       if (top.is_dict && !ParseKeyAndColon(top))
@@ -263,22 +280,32 @@ bool JSONParser::ParseDocument(Value* out) {
   }
 }
 
+void JSONParser::Add(Value&& value, Value* root) {
+  if (stack_.empty()) {
+    *root = std::move(value);
+    return;
+  }
+  Frame& top = stack_.back();
+  if (top.is_dict)
+    entries_.emplace_back(std::move(top.key), std::move(value));
+  else
+    items_.push_back(std::move(value));
+}
+
 Value JSONParser::CloseTop() {
   const Frame& top = stack_.back();
-  Value result;
-  if (top.is_dict) {
-    const auto first = entries_.begin() + static_cast<ptrdiff_t>(top.start);
-    Value::Dict::Storage members(std::make_move_iterator(first),
-                                 std::make_move_iterator(entries_.end()));
-    entries_.erase(first, entries_.end());
-    result = Value(Value::Dict(std::move(members)));
-  } else {
-    const auto first = items_.begin() + static_cast<ptrdiff_t>(top.start);
-    std::vector<Value> members(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
-    items_.erase(first, items_.end());
-    result = Value(Value::List(std::move(members)));
-  }
+  const size_t start = top.start;
+  const bool is_dict = top.is_dict;
   stack_.pop_back();
+  if (is_dict) {
+    Value result(Value::Dict(entries_.data() + start, entries_.data() + entries_.size()));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(start), entries_.end());
+    return result;
+  }
+  const auto first = items_.begin() + static_cast<ptrdiff_t>(start);
+  Value result(Value::List(
+      std::vector<Value>(std::make_move_iterator(first), std::make_move_iterator(items_.end()))));
+  items_.erase(first, items_.end());
   return result;
 }
 
@@ -302,12 +329,16 @@ bool JSONParser::ParseKeyAndColon(Frame& frame) {
 bool JSONParser::ParseString(std::string* out) {
   const char* data = input_.data();
   const size_t size = input_.size();
+  size_t run = pos_ + 1;  // After the opening quote.
+  pos_ = SkipPlainStringBytes(data, run, size);
+  if (pos_ < size && data[pos_] == '"') {
+    out->assign(data + run, pos_ - run);
+    ++pos_;
+    return true;
+  }
   out->clear();
-  ++pos_;  // The opening quote.
-  size_t run = pos_;
   while (true) {
-    while (pos_ < size && IsPlainStringByte(static_cast<uint8_t>(data[pos_])))
-      ++pos_;
+    pos_ = SkipPlainStringBytes(data, pos_, size);
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
     const uint8_t c = static_cast<uint8_t>(data[pos_]);
@@ -440,68 +471,71 @@ bool JSONParser::ParseLiteral(std::string_view literal) {
   return true;
 }
 
-bool JSONParser::ParseNumber(Value* out) {
+bool JSONParser::ParseNumber(Value* root) {
+  const char* const data = input_.data();
   const size_t size = input_.size();
   const size_t start = pos_;
-  auto digit_at = [&](size_t p) { return p < size && IsDigit(input_[p]); };
+  size_t p = pos_;
+  auto digit_at = [&](size_t i) { return i < size && IsDigit(data[i]); };
 
-  const bool negative = input_[pos_] == '-';
+  const bool negative = data[p] == '-';
   if (negative)
-    ++pos_;
-  // Integer part: 0, or a non-zero digit and more digits.
-  if (!digit_at(pos_))
-    return Fail(Error::kInvalidNumber, pos_);
-  const size_t int_start = pos_;
-  if (input_[pos_] == '0') {
-    ++pos_;
-    if (digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);  // Leading zero.
+    ++p;
+  // Integer part: 0, or a non-zero digit and more digits. The value of the
+  // first ten digits is kept for the integer case.
+  if (!digit_at(p))
+    return Fail(Error::kInvalidNumber, p);
+  const size_t int_start = p;
+  int64_t magnitude = 0;
+  if (data[p] == '0') {
+    ++p;
+    if (digit_at(p))
+      return Fail(Error::kInvalidNumber, p);  // Leading zero.
   } else {
-    while (digit_at(pos_))
-      ++pos_;
+    for (; digit_at(p); ++p) {
+      if (p - int_start < 10)
+        magnitude = magnitude * 10 + (data[p] - '0');
+    }
   }
-  const size_t int_end = pos_;
-  size_t frac_start = pos_, frac_end = pos_;
+  const size_t int_end = p;
+  size_t frac_start = p, frac_end = p;
   bool integral = true;
-  if (pos_ < size && input_[pos_] == '.') {
-    ++pos_;
-    if (!digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);
-    frac_start = pos_;
-    while (digit_at(pos_))
-      ++pos_;
-    frac_end = pos_;
+  if (p < size && data[p] == '.') {
+    ++p;
+    if (!digit_at(p))
+      return Fail(Error::kInvalidNumber, p);
+    frac_start = p;
+    while (digit_at(p))
+      ++p;
+    frac_end = p;
     integral = false;
   }
   int64_t exponent = 0;
-  if (pos_ < size && (input_[pos_] == 'e' || input_[pos_] == 'E')) {
-    ++pos_;
+  if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+    ++p;
     bool exp_negative = false;
-    if (pos_ < size && (input_[pos_] == '+' || input_[pos_] == '-')) {
-      exp_negative = input_[pos_] == '-';
-      ++pos_;
+    if (p < size && (data[p] == '+' || data[p] == '-')) {
+      exp_negative = data[p] == '-';
+      ++p;
     }
-    if (!digit_at(pos_))
-      return Fail(Error::kInvalidNumber, pos_);
-    while (digit_at(pos_)) {
+    if (!digit_at(p))
+      return Fail(Error::kInvalidNumber, p);
+    for (; digit_at(p); ++p) {
       // Saturates far beyond any double's range.
       if (exponent < 1000000000)
-        exponent = exponent * 10 + (input_[pos_] - '0');
-      ++pos_;
+        exponent = exponent * 10 + (data[p] - '0');
     }
     if (exp_negative)
       exponent = -exponent;
     integral = false;
   }
+  pos_ = p;
 
   // Integers of up to ten digits are exact in int64; keep those in int32.
   if (integral && int_end - int_start <= 10) {
-    int64_t magnitude = 0;
-    for (size_t i = int_start; i < int_end; ++i)
-      magnitude = magnitude * 10 + (input_[i] - '0');
     const int64_t v = negative ? -magnitude : magnitude;
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-      *out = Value(static_cast<int>(v));
+      Add(Value(static_cast<int>(v)), root);
       return true;
     }
   }
@@ -525,12 +559,12 @@ bool JSONParser::ParseNumber(Value* out) {
     }
     if (lead + exponent > 0)
       return Fail(Error::kUnrepresentableNumber, start);
-    *out = Value(negative ? -0.0 : 0.0);
+    Add(Value(negative ? -0.0 : 0.0), root);
     return true;
   }
   if (r.ec != std::errc() || r.ptr != last)
     return Fail(Error::kInvalidNumber, start);
-  *out = Value(d);
+  Add(Value(d), root);
   return true;
 }
 

@@ -76,7 +76,12 @@ class BASE_EXPORT JSONParser {
   bool ParseEscape(std::string* out);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
   bool ParseLiteral(std::string_view literal);
-  bool ParseNumber(Value* out);
+  // Parses a number and Add()s it.
+  bool ParseNumber(Value* root);
+  // Stores a complete value in the innermost open container, or as the
+  // root when none is open.
+  void Add(Value&& value, Value* root);
+  // Closes the innermost container and returns it.
   Value CloseTop();
 
   bool Fail(Error error, size_t pos);
@@ -87,7 +92,7 @@ class BASE_EXPORT JSONParser {
   size_t pos_ = 0;
   std::vector<Frame> stack_;
   // Members of the open containers, innermost last.
-  Value::Dict::Storage entries_;
+  std::vector<Value::Dict::PendingEntry> entries_;
   std::vector<Value> items_;
 
   Error error_ = Error::kNone;

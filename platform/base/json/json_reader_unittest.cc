@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -283,6 +284,42 @@ TEST(JSONReaderTest, NestingDepth) {
   EXPECT_FALSE(JSONReader::Read(deep, 0, 1000000).has_value());
 }
 
+// Strings are scanned several bytes at a time: every byte that ends a plain
+// run must be found wherever it falls in a word.
+TEST(JSONReaderTest, StringBytesAtEveryOffset) {
+  struct Case {
+    std::string body;      // Between the quotes, after the padding.
+    std::string expected;  // The string read, after the padding.
+    const char* error;     // Or the error, at the column of the body.
+  };
+  const Case kCases[] = {
+      {"\\n", "\n", nullptr},
+      {"\\\"", "\"", nullptr},
+      {"\xC3\xA9", "\xC3\xA9", nullptr},
+      {"\x7F", "\x7F", nullptr},
+      {"\x01", "", "Control character in string."},
+      {"\x1F", "", "Control character in string."},
+      {"\x80", "", "Invalid UTF-8 sequence."},
+      {"\xFF", "", "Invalid UTF-8 sequence."},
+  };
+  for (const Case& c : kCases) {
+    for (size_t offset = 0; offset <= 17; ++offset) {
+      const std::string padding(offset, 'a');
+      const std::string json = "\"" + padding + c.body + "bbbbbbbbb\"";
+      SCOPED_TRACE(json);
+      JSONReader::Result result = JSONReader::ReadAndReturnValueWithError(json);
+      if (c.error) {
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(c.error, result.error().message);
+        EXPECT_EQ(static_cast<int>(offset) + 2, result.error().column);
+      } else {
+        ASSERT_TRUE(result.has_value()) << result.error().message;
+        EXPECT_EQ(padding + c.expected + "bbbbbbbbb", result->GetString());
+      }
+    }
+  }
+}
+
 TEST(JSONReaderTest, InvalidCharactersReplaced) {
   struct Case {
     std::string input;
@@ -345,6 +382,22 @@ TEST(JSONReaderTest, ReadDict) {
   EXPECT_FALSE(JSONReader::ReadDict("{").has_value());
   EXPECT_FALSE(JSONReader::ReadDict(R"({"a":1,})").has_value());
   EXPECT_TRUE(JSONReader::ReadDict(R"({"a":1,})", JSON_ALLOW_TRAILING_COMMAS).has_value());
+}
+
+TEST(JSONReaderTest, SmallObjectKeepsKeysInByteOrder) {
+  // Bytes order as unsigned: non-ASCII after DEL, after ASCII letters.
+  std::optional<Value::Dict> dict = JSONReader::ReadDict(
+      "{\"\xC3\xA9\": 1, \"b\": 2, \"\": 3, \"ab\": 4, \"B\": 5, \"a\": 6, \"\x7F\": 7, "
+      "\"\xC3\xA9\": 8, \"a\": 9}");
+  ASSERT_TRUE(dict.has_value());
+  std::vector<std::string> keys;
+  std::vector<int> values;
+  for (const auto [key, value] : *dict) {
+    keys.push_back(key);
+    values.push_back(value.GetInt());
+  }
+  EXPECT_EQ((std::vector<std::string>{"", "B", "a", "ab", "b", "\x7F", "\xC3\xA9"}), keys);
+  EXPECT_EQ((std::vector<int>{3, 5, 9, 4, 2, 7, 8}), values);
 }
 
 TEST(JSONReaderTest, LargeObjectKeepsKeysSortedAndUnique) {

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,8 @@ namespace base {
 namespace {
 
 constexpr size_t kIndent = 3;
+// How many values ahead of the one being written to start loading storage.
+constexpr size_t kLoadAhead = 8;
 
 class Writer {
  public:
@@ -86,12 +89,13 @@ class Writer {
       out_->append(NumberToString(static_cast<int64_t>(d)));
       return true;
     }
-    std::string text = NumberToString(d);
+    const std::string text = NumberToString(d);
+    out_->append(text);
     // Without a fraction or an exponent the number would read back as an
     // integer.
-    if (text.find_first_of(".eE") == std::string::npos)
-      text.append(".0");
-    out_->append(text);
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '.' || c == 'e' || c == 'E'; }))
+      out_->append(".0");
     return true;
   }
 
@@ -109,8 +113,18 @@ class Writer {
     if (depth >= internal::kAbsoluteMaxJSONDepth)
       return TooDeep();
     out_->push_back('{');
+    // Each value's storage is a separate block of memory: start loading a
+    // few ahead of their use, which would otherwise wait on memory for each.
+    auto ahead = dict.begin();
+    const auto end = dict.end();
+    for (size_t i = 0; i < kLoadAhead && ahead != end; ++i, ++ahead)
+      internal::PrefetchValueStorage((*ahead).second);
     bool first = true;
     for (const auto [key, value] : dict) {
+      if (ahead != end) {
+        internal::PrefetchValueStorage((*ahead).second);
+        ++ahead;
+      }
       if (Skipped(value))
         continue;
       if (!first)
@@ -139,8 +153,16 @@ class Writer {
     if (depth >= internal::kAbsoluteMaxJSONDepth)
       return TooDeep();
     out_->push_back('[');
+    auto ahead = list.begin();
+    const auto end = list.end();
+    for (size_t i = 0; i < kLoadAhead && ahead != end; ++i, ++ahead)
+      internal::PrefetchValueStorage(*ahead);
     bool first = true;
     for (const Value& value : list) {
+      if (ahead != end) {
+        internal::PrefetchValueStorage(*ahead);
+        ++ahead;
+      }
       if (Skipped(value))
         continue;
       if (!first)

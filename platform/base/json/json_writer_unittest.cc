@@ -156,6 +156,15 @@ TEST(JSONWriterTest, EscapesStrings) {
     EXPECT_EQ(c.valid_utf8, EscapeJSONString(c.input, /*put_in_quotes=*/false, &out));
     EXPECT_EQ("prefix:" + c.escaped, out);
     EXPECT_EQ("\"" + c.escaped + "\"", GetQuotedJSONString(c.input));
+    // Plain text is scanned several bytes at a time: the case must come out
+    // the same wherever it falls in a word.
+    for (size_t offset = 1; offset <= 17; ++offset) {
+      const std::string padding(offset, 'a');
+      std::string padded;
+      EXPECT_EQ(c.valid_utf8,
+                EscapeJSONString(padding + c.input + "bbbbbbbbb", /*put_in_quotes=*/false, &padded));
+      EXPECT_EQ(padding + c.escaped + "bbbbbbbbb", padded) << offset;
+    }
 
     // Values and keys holding the string write valid UTF-8 JSON that reads
     // back; valid text reads back unchanged.

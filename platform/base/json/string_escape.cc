@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/json/json_common.h"
 #include "base/strings/utf_string_conversion_utils.h"
 
 namespace base {
@@ -54,14 +55,31 @@ bool AppendAsciiEscape(uint8_t c, std::string* dest) {
   }
 }
 
-constexpr bool NeedsAsciiEscape(uint8_t c) {
-  return c < 0x20 || c == '"' || c == '\\' || c == 0x7F;
+// Bytes copied as they are without further checks: ASCII that needs no
+// escape.
+constexpr bool IsPlainByte(uint8_t c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
 }
+
+// Marks the bytes of `word` that are not plain bytes.
+constexpr uint64_t NonPlainBytes(uint64_t word) {
+  return internal::BytesBelow(word, 0x20) | internal::BytesEqualTo(word, '"') |
+         internal::BytesEqualTo(word, '\\') | internal::BytesEqualTo(word, 0x7F) |
+         internal::BytesFrom0x80(word);
+}
+
+struct PlainBytes {
+  constexpr PlainBytes() {
+    for (int c = 0; c < 256; ++c)
+      plain[c] = IsPlainByte(static_cast<uint8_t>(c));
+  }
+  bool plain[256] = {};
+};
+constexpr PlainBytes kPlainBytes;
 
 }  // namespace
 
 bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* dest) {
-  dest->reserve(dest->size() + str.size() + (put_in_quotes ? 2 : 0));
   if (put_in_quotes)
     dest->push_back('"');
 
@@ -70,15 +88,16 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
   const size_t length = str.size();
   size_t run_start = 0;  // Start of the pending run of bytes copied verbatim.
   size_t i = 0;
-  while (i < length) {
+  while (true) {
+    i = internal::SkipPlainBytes(data, i, length, NonPlainBytes,
+                                 [](uint8_t c) { return kPlainBytes.plain[c]; });
+    if (i == length)
+      break;
     const uint8_t c = static_cast<uint8_t>(data[i]);
     if (c < 0x80) {
-      if (NeedsAsciiEscape(c)) {
-        dest->append(data + run_start, i - run_start);
-        AppendAsciiEscape(c, dest);
-        run_start = i + 1;
-      }
-      ++i;
+      dest->append(data + run_start, i - run_start);
+      AppendAsciiEscape(c, dest);
+      run_start = ++i;
       continue;
     }
     size_t last = i;
