@@ -151,6 +151,47 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
+// Grid entries at entry indices `at`. The wide forms gather the 32-bit
+// words that end with each entry; grids never start within 3 bytes of their
+// tag, so those words stay inside it.
+static inline U GridEntries8(const uint8_t* grid, I at) {
+#if KVCMS_LANES == 16
+  const __m512i w = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
+                                                (__m512i)(at - 3), grid, 1);
+  return (U)w >> 24;
+#elif KVCMS_LANES == 8
+  const __m256i w = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                reinterpret_cast<const int*>(grid),
+                                                (__m256i)(at - 3), _mm256_set1_epi32(-1), 1);
+  return (U)w >> 24;
+#else
+  U e = {};
+  for (int i = 0; i < kLanes; ++i) {
+    e[i] = grid[at[i]];
+  }
+  return e;
+#endif
+}
+
+static inline U GridEntries16(const uint8_t* grid, I at) {
+#if KVCMS_LANES == 16
+  const U w = (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
+                                             (__m512i)(at * 2 - 2), grid, 1);
+  return ((w >> 8) & 0xFF00u) | (w >> 24);
+#elif KVCMS_LANES == 8
+  const U w = (U)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                             reinterpret_cast<const int*>(grid),
+                                             (__m256i)(at * 2 - 2), _mm256_set1_epi32(-1), 1);
+  return ((w >> 8) & 0xFF00u) | (w >> 24);
+#else
+  U e = {};
+  for (int i = 0; i < kLanes; ++i) {
+    e[i] = static_cast<uint32_t>((grid[2 * at[i]] << 8) | grid[2 * at[i] + 1]);
+  }
+  return e;
+#endif
+}
+
 static inline void SampleClutImpl(uint32_t inputs, uint32_t outputs, const uint8_t* points,
                                   const uint8_t* grid8, const uint8_t* grid16, F* r, F* g, F* b,
                                   F* a) {
@@ -183,13 +224,9 @@ static inline void SampleClutImpl(uint32_t inputs, uint32_t outputs, const uint8
       }
     }
     for (uint32_t o = 0; o < outputs; ++o) {
-      F e = {};
-      for (int i = 0; i < kLanes; ++i) {
-        const size_t at = static_cast<size_t>(node[i]) * outputs + o;
-        e[i] = grid8 ? static_cast<float>(grid8[at]) * 0.003921569f
-                     : static_cast<float>((grid16[2 * at] << 8) | grid16[2 * at + 1]) *
-                           1.5259022e-05f;
-      }
+      const I at = node * static_cast<int32_t>(outputs) + static_cast<int32_t>(o);
+      const F e = grid8 ? ToF(GridEntries8(grid8, at)) * 0.003921569f
+                        : ToF(GridEntries16(grid16, at)) * 1.5259022e-05f;
       out[o] = out[o] + e * w;
     }
   }
@@ -267,7 +304,9 @@ static inline uint16_t Swap16(uint16_t v) {
   return static_cast<uint16_t>((v >> 8) | (v << 8));
 }
 
-static inline void Load16(const uint8_t* p, int channels, bool big_endian, F* ch) {
+static inline void Load16(const uint8_t* p, int channels, bool big_endian, F* r, F* g, F* b,
+                          F* a) {
+  F* ch[4] = {r, g, b, a};
   for (int i = 0; i < kLanes; ++i) {
     for (int c = 0; c < channels; ++c) {
       uint16_t v;
@@ -275,15 +314,16 @@ static inline void Load16(const uint8_t* p, int channels, bool big_endian, F* ch
       if (big_endian) {
         v = Swap16(v);
       }
-      ch[c][i] = static_cast<float>(v);
+      (*ch[c])[i] = static_cast<float>(v);
     }
   }
   for (int c = 0; c < channels; ++c) {
-    ch[c] = ch[c] * 1.5259022e-05f;
+    *ch[c] = *ch[c] * 1.5259022e-05f;
   }
 }
 
-static inline void Store16(uint8_t* p, int channels, bool big_endian, const F* ch) {
+static inline void Store16(uint8_t* p, int channels, bool big_endian, F r, F g, F b, F a) {
+  const F ch[4] = {r, g, b, a};
   I q[4];
   for (int c = 0; c < channels; ++c) {
     q[c] = Trunc(ch[c] * 65535.0f + 0.5f);
@@ -299,17 +339,19 @@ static inline void Store16(uint8_t* p, int channels, bool big_endian, const F* c
   }
 }
 
-static inline void LoadHalf(const uint8_t* p, int channels, F* ch) {
+static inline void LoadHalf(const uint8_t* p, int channels, F* r, F* g, F* b, F* a) {
+  F* ch[4] = {r, g, b, a};
   for (int c = 0; c < channels; ++c) {
     uint16_t h[kLanes];
     for (int i = 0; i < kLanes; ++i) {
       __builtin_memcpy(&h[i], p + (i * channels + c) * 2, 2);
     }
-    ch[c] = HalfToFloat(h);
+    *ch[c] = HalfToFloat(h);
   }
 }
 
-static inline void StoreHalf(uint8_t* p, int channels, const F* ch) {
+static inline void StoreHalf(uint8_t* p, int channels, F r, F g, F b, F a) {
+  const F ch[4] = {r, g, b, a};
   for (int c = 0; c < channels; ++c) {
     uint16_t h[kLanes];
     FloatToHalf(ch[c], h);
@@ -319,17 +361,19 @@ static inline void StoreHalf(uint8_t* p, int channels, const F* ch) {
   }
 }
 
-static inline void LoadFloats(const uint8_t* p, int channels, F* ch) {
+static inline void LoadFloats(const uint8_t* p, int channels, F* r, F* g, F* b, F* a) {
+  F* ch[4] = {r, g, b, a};
   for (int i = 0; i < kLanes; ++i) {
     for (int c = 0; c < channels; ++c) {
       float v;
       __builtin_memcpy(&v, p + (i * channels + c) * 4, 4);
-      ch[c][i] = v;
+      (*ch[c])[i] = v;
     }
   }
 }
 
-static inline void StoreFloats(uint8_t* p, int channels, const F* ch) {
+static inline void StoreFloats(uint8_t* p, int channels, F r, F g, F b, F a) {
+  const F ch[4] = {r, g, b, a};
   for (int i = 0; i < kLanes; ++i) {
     for (int c = 0; c < channels; ++c) {
       const float v = ch[c][i];
@@ -342,15 +386,103 @@ static inline U Quantize(F v, float scale) {
   return __builtin_convertvector(Trunc(v * scale + 0.5f), U);
 }
 
-static void Execute(const ConvOp* ops, const void* const* args, const uint8_t* src_base,
-                    uint8_t* dst_base, size_t index, size_t src_bpp, size_t dst_bpp) {
+// Table lookup of one channel.
+static inline F Gather(const float* table, I index) {
+#if KVCMS_LANES == 16
+  return (F)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), 0xFFFF, (__m512i)index, table, 4);
+#elif KVCMS_LANES == 8
+  return (F)_mm256_mask_i32gather_ps(_mm256_setzero_ps(), table, (__m256i)index,
+                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
+#else
+  F out = {};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = table[index[i]];
+  }
+  return out;
+#endif
+}
+
+static inline bool IsColourCurveOp(ConvOp op) {
+  const int v = static_cast<int>(op);
+  return v >= static_cast<int>(ConvOp::kSrgbLikeR) && v <= static_cast<int>(ConvOp::kTableA) &&
+         (v - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 != 3;
+}
+
+static inline F ApplyCurve(ConvOp op, const void* arg, F x) {
+  const int family = (static_cast<int>(op) - static_cast<int>(ConvOp::kSrgbLikeR)) / 4;
+  switch (family) {
+    case 0:
+      return SrgbLike(*static_cast<const TransferParams*>(arg), x);
+    case 1:
+      return PqLike(*static_cast<const TransferParams*>(arg), x);
+    case 2:
+      return HlgLike(*static_cast<const TransferParams*>(arg), x);
+    case 3:
+      return HlgInverse(*static_cast<const TransferParams*>(arg), x);
+    default:
+      return Table(*static_cast<const ToneCurve*>(arg), x);
+  }
+}
+
+// An 8-bit read followed by curves on red, green and blue sees only 256
+// values per channel; long runs look the curves' results up in tables made
+// by the same code, so the results are the same bits.
+struct Prelude {
+  static constexpr size_t kMinPixels = 1024;
+
+  bool three_bytes;  // Read888 rather than Read8888
+  alignas(64) float table[3][256];
+
+  // Builds the tables for `ops` (a read, then `curves` curve operations).
+  void Build(const ConvOp* ops, const void* const* args, int curves) {
+    three_bytes = ops[0] == ConvOp::kRead888;
+    for (int c = 0; c < 3; ++c) {
+      for (int start = 0; start < 256; start += kLanes) {
+        F x = {};
+        for (int i = 0; i < kLanes; ++i) {
+          x[i] = static_cast<float>(start + i);
+        }
+        x = x * 0.003921569f;
+        for (int k = 1; k <= curves; ++k) {
+          if ((static_cast<int>(ops[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == c) {
+            x = ApplyCurve(ops[k], args[k - 1], x);
+          }
+        }
+        __builtin_memcpy(&table[c][start], &x, sizeof(x));
+      }
+    }
+  }
+
+  void Read(const uint8_t* src, F* r, F* g, F* b, F* a) const {
+    if (three_bytes) {
+      I ir = {}, ig = {}, ib = {};
+      for (int i = 0; i < kLanes; ++i) {
+        ir[i] = src[3 * i];
+        ig[i] = src[3 * i + 1];
+        ib[i] = src[3 * i + 2];
+      }
+      *r = Gather(table[0], ir);
+      *g = Gather(table[1], ig);
+      *b = Gather(table[2], ib);
+      return;
+    }
+    const U v = LoadU32(src);
+    *r = Gather(table[0], (I)(v & 0xFFu));
+    *g = Gather(table[1], (I)((v >> 8) & 0xFFu));
+    *b = Gather(table[2], (I)((v >> 16) & 0xFFu));
+    *a = ToF(v >> 24) * 0.003921569f;
+  }
+};
+
+static void Execute(const ConvOp* ops, const void* const* args, const Prelude* prelude,
+                    const uint8_t* src_base, uint8_t* dst_base, size_t index, size_t src_bpp,
+                    size_t dst_bpp) {
   const uint8_t* src = src_base + index * src_bpp;
   uint8_t* dst = dst_base + index * dst_bpp;
-  F ch[4] = {F{}, F{}, F{}, Splat(1.0f)};
-  F& r = ch[0];
-  F& g = ch[1];
-  F& b = ch[2];
-  F& a = ch[3];
+  F r = F{}, g = F{}, b = F{}, a = Splat(1.0f);
+  if (prelude) {
+    prelude->Read(src, &r, &g, &b, &a);
+  }
   for (;; ++ops) {
     const int op = static_cast<int>(*ops);
     if (op > static_cast<int>(ConvOp::kWriteFloat4)) {
@@ -425,28 +557,28 @@ static void Execute(const ConvOp* ops, const void* const* args, const uint8_t* s
         break;
       }
       case ConvOp::kRead16x3Le:
-        Load16(src, 3, false, ch);
+        Load16(src, 3, false, &r, &g, &b, &a);
         break;
       case ConvOp::kRead16x4Le:
-        Load16(src, 4, false, ch);
+        Load16(src, 4, false, &r, &g, &b, &a);
         break;
       case ConvOp::kRead16x3Be:
-        Load16(src, 3, true, ch);
+        Load16(src, 3, true, &r, &g, &b, &a);
         break;
       case ConvOp::kRead16x4Be:
-        Load16(src, 4, true, ch);
+        Load16(src, 4, true, &r, &g, &b, &a);
         break;
       case ConvOp::kReadHalf3:
-        LoadHalf(src, 3, ch);
+        LoadHalf(src, 3, &r, &g, &b, &a);
         break;
       case ConvOp::kReadHalf4:
-        LoadHalf(src, 4, ch);
+        LoadHalf(src, 4, &r, &g, &b, &a);
         break;
       case ConvOp::kReadFloat3:
-        LoadFloats(src, 3, ch);
+        LoadFloats(src, 3, &r, &g, &b, &a);
         break;
       case ConvOp::kReadFloat4:
-        LoadFloats(src, 4, ch);
+        LoadFloats(src, 4, &r, &g, &b, &a);
         break;
       case ConvOp::kSwapRedBlue: {
         const F t = r;
@@ -528,45 +660,65 @@ static void Execute(const ConvOp* ops, const void* const* args, const uint8_t* s
         break;
       }
       case ConvOp::kSrgbLikeR:
+        r = SrgbLike(*static_cast<const TransferParams*>(*args++), r);
+        break;
       case ConvOp::kSrgbLikeG:
+        g = SrgbLike(*static_cast<const TransferParams*>(*args++), g);
+        break;
       case ConvOp::kSrgbLikeB:
-      case ConvOp::kSrgbLikeA: {
-        F& v = ch[op - static_cast<int>(ConvOp::kSrgbLikeR)];
-        v = SrgbLike(*static_cast<const TransferParams*>(*args++), v);
+        b = SrgbLike(*static_cast<const TransferParams*>(*args++), b);
         break;
-      }
+      case ConvOp::kSrgbLikeA:
+        a = SrgbLike(*static_cast<const TransferParams*>(*args++), a);
+        break;
       case ConvOp::kPqLikeR:
+        r = PqLike(*static_cast<const TransferParams*>(*args++), r);
+        break;
       case ConvOp::kPqLikeG:
+        g = PqLike(*static_cast<const TransferParams*>(*args++), g);
+        break;
       case ConvOp::kPqLikeB:
-      case ConvOp::kPqLikeA: {
-        F& v = ch[op - static_cast<int>(ConvOp::kPqLikeR)];
-        v = PqLike(*static_cast<const TransferParams*>(*args++), v);
+        b = PqLike(*static_cast<const TransferParams*>(*args++), b);
         break;
-      }
+      case ConvOp::kPqLikeA:
+        a = PqLike(*static_cast<const TransferParams*>(*args++), a);
+        break;
       case ConvOp::kHlgLikeR:
+        r = HlgLike(*static_cast<const TransferParams*>(*args++), r);
+        break;
       case ConvOp::kHlgLikeG:
+        g = HlgLike(*static_cast<const TransferParams*>(*args++), g);
+        break;
       case ConvOp::kHlgLikeB:
-      case ConvOp::kHlgLikeA: {
-        F& v = ch[op - static_cast<int>(ConvOp::kHlgLikeR)];
-        v = HlgLike(*static_cast<const TransferParams*>(*args++), v);
+        b = HlgLike(*static_cast<const TransferParams*>(*args++), b);
         break;
-      }
+      case ConvOp::kHlgLikeA:
+        a = HlgLike(*static_cast<const TransferParams*>(*args++), a);
+        break;
       case ConvOp::kHlgInverseR:
+        r = HlgInverse(*static_cast<const TransferParams*>(*args++), r);
+        break;
       case ConvOp::kHlgInverseG:
+        g = HlgInverse(*static_cast<const TransferParams*>(*args++), g);
+        break;
       case ConvOp::kHlgInverseB:
-      case ConvOp::kHlgInverseA: {
-        F& v = ch[op - static_cast<int>(ConvOp::kHlgInverseR)];
-        v = HlgInverse(*static_cast<const TransferParams*>(*args++), v);
+        b = HlgInverse(*static_cast<const TransferParams*>(*args++), b);
         break;
-      }
+      case ConvOp::kHlgInverseA:
+        a = HlgInverse(*static_cast<const TransferParams*>(*args++), a);
+        break;
       case ConvOp::kTableR:
-      case ConvOp::kTableG:
-      case ConvOp::kTableB:
-      case ConvOp::kTableA: {
-        F& v = ch[op - static_cast<int>(ConvOp::kTableR)];
-        v = Table(*static_cast<const ToneCurve*>(*args++), v);
+        r = Table(*static_cast<const ToneCurve*>(*args++), r);
         break;
-      }
+      case ConvOp::kTableG:
+        g = Table(*static_cast<const ToneCurve*>(*args++), g);
+        break;
+      case ConvOp::kTableB:
+        b = Table(*static_cast<const ToneCurve*>(*args++), b);
+        break;
+      case ConvOp::kTableA:
+        a = Table(*static_cast<const ToneCurve*>(*args++), a);
+        break;
       case ConvOp::kClutToPcs: {
         const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(*args++);
         SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a);
@@ -628,28 +780,28 @@ static void Execute(const ConvOp* ops, const void* const* args, const uint8_t* s
                           (Quantize(b, 1023.0f) << 20) | (Quantize(a, 3.0f) << 30));
         return;
       case ConvOp::kWrite16x3Le:
-        Store16(dst, 3, false, ch);
+        Store16(dst, 3, false, r, g, b, a);
         return;
       case ConvOp::kWrite16x4Le:
-        Store16(dst, 4, false, ch);
+        Store16(dst, 4, false, r, g, b, a);
         return;
       case ConvOp::kWrite16x3Be:
-        Store16(dst, 3, true, ch);
+        Store16(dst, 3, true, r, g, b, a);
         return;
       case ConvOp::kWrite16x4Be:
-        Store16(dst, 4, true, ch);
+        Store16(dst, 4, true, r, g, b, a);
         return;
       case ConvOp::kWriteHalf3:
-        StoreHalf(dst, 3, ch);
+        StoreHalf(dst, 3, r, g, b, a);
         return;
       case ConvOp::kWriteHalf4:
-        StoreHalf(dst, 4, ch);
+        StoreHalf(dst, 4, r, g, b, a);
         return;
       case ConvOp::kWriteFloat3:
-        StoreFloats(dst, 3, ch);
+        StoreFloats(dst, 3, r, g, b, a);
         return;
       case ConvOp::kWriteFloat4:
-        StoreFloats(dst, 4, ch);
+        StoreFloats(dst, 4, r, g, b, a);
         return;
     }
   }
@@ -659,20 +811,35 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
                 int count, int src_bpp, int dst_bpp) {
   const uint8_t* s = static_cast<const uint8_t*>(src);
   uint8_t* d = static_cast<uint8_t*>(dst);
-  size_t index = 0;
   const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t sb = static_cast<size_t>(src_bpp), db = static_cast<size_t>(dst_bpp);
+
+  Prelude prelude_storage;
+  const Prelude* prelude = nullptr;
+  if (n >= Prelude::kMinPixels && (ops[0] == ConvOp::kRead8888 || ops[0] == ConvOp::kRead888)) {
+    int curves = 0;
+    while (curves < ConvProgram::kCapacity - 2 && IsColourCurveOp(ops[curves + 1])) {
+      ++curves;
+    }
+    if (curves > 0) {
+      prelude_storage.Build(ops, args, curves);
+      prelude = &prelude_storage;
+      ops += 1 + curves;
+      args += curves;
+    }
+  }
+
+  size_t index = 0;
   for (; n - index >= static_cast<size_t>(kLanes); index += kLanes) {
-    Execute(ops, args, s, d, index, static_cast<size_t>(src_bpp), static_cast<size_t>(dst_bpp));
+    Execute(ops, args, prelude, s, d, index, sb, db);
   }
   const size_t k = n - index;
   if (k > 0) {
     alignas(64) uint8_t buffer[16 * kLanes];
-    const size_t in_bytes = k * static_cast<size_t>(src_bpp);
-    __builtin_memcpy(buffer, s + index * static_cast<size_t>(src_bpp), in_bytes);
+    const size_t in_bytes = k * sb;
+    __builtin_memcpy(buffer, s + index * sb, in_bytes);
     __builtin_memset(buffer + in_bytes, 0, sizeof(buffer) - in_bytes);
-    Execute(ops, args, buffer, buffer, 0, static_cast<size_t>(src_bpp),
-            static_cast<size_t>(dst_bpp));
-    __builtin_memcpy(d + index * static_cast<size_t>(dst_bpp), buffer,
-                     k * static_cast<size_t>(dst_bpp));
+    Execute(ops, args, prelude, buffer, buffer, 0, sb, db);
+    __builtin_memcpy(d + index * db, buffer, k * db);
   }
 }
