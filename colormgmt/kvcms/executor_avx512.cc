@@ -8,9 +8,14 @@
 namespace kvcms {
 namespace lanes16 {
 
+// GCC 12's AVX-512 casts and conversions start from deliberately undefined
+// registers, which its own uninitialised-use analysis then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define KVCMS_LANES 16
 #include "colormgmt/kvcms/executor_impl.h"
 #undef KVCMS_LANES
+#pragma GCC diagnostic pop
 
 }  // namespace lanes16
 

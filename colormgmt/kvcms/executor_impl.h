@@ -151,91 +151,144 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
-// Grid entries at entry indices `at`. The wide forms gather the 32-bit
-// words that end with each entry; grids never start within 3 bytes of their
-// tag, so those words stay inside it.
-static inline U GridEntries8(const uint8_t* grid, I at) {
+// The `outputs` raw entries of grid node `node` per lane. The wide forms
+// gather the 8 (16-bit entries) or 4 (8-bit) bytes that end with the node:
+// one load per lane for all its entries. A grid never starts within 5 bytes
+// of its tag, so those loads stay inside the tag.
+static inline void GridNode(const uint8_t* grid, bool two_bytes, uint32_t outputs, I node,
+                            U* e) {
+#if KVCMS_LANES == 8 || KVCMS_LANES == 16
+  const int32_t node_bytes = static_cast<int32_t>(outputs * (two_bytes ? 2 : 1));
+  if (two_bytes) {
+    const I start = node * node_bytes + (node_bytes - 8);
 #if KVCMS_LANES == 16
-  const __m512i w = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
-                                                (__m512i)(at - 3), grid, 1);
-  return (U)w >> 24;
-#elif KVCMS_LANES == 8
-  const __m256i w = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                                reinterpret_cast<const int*>(grid),
-                                                (__m256i)(at - 3), _mm256_set1_epi32(-1), 1);
-  return (U)w >> 24;
+    const __m512i lo = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF,
+                                                   _mm512_castsi512_si256((__m512i)start), grid, 1);
+    const __m512i hi = _mm512_mask_i32gather_epi64(
+        _mm512_setzero_si512(), 0xFF, _mm512_extracti64x4_epi64((__m512i)start, 1), grid, 1);
+    for (uint32_t o = 0; o < outputs; ++o) {
+      const unsigned shift = 8 * (8 - 2 * (outputs - o));
+      const __m512i sh = _mm512_set1_epi64(shift);
+      const __m256i l = _mm512_cvtepi64_epi32(_mm512_srlv_epi64(lo, sh));
+      const __m256i h = _mm512_cvtepi64_epi32(_mm512_srlv_epi64(hi, sh));
+      const U v = (U)_mm512_inserti64x4(_mm512_castsi256_si512(l), h, 1);
+      e[o] = ((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu);
+    }
 #else
-  U e = {};
-  for (int i = 0; i < kLanes; ++i) {
-    e[i] = grid[at[i]];
+    const __m128i idx_lo = _mm256_castsi256_si128((__m256i)start);
+    const __m128i idx_hi = _mm256_extracti128_si256((__m256i)start, 1);
+    const __m256i all = _mm256_set1_epi64x(-1);
+    const __m256i lo = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(),
+                                                   reinterpret_cast<const long long*>(grid),
+                                                   idx_lo, all, 1);
+    const __m256i hi = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(),
+                                                   reinterpret_cast<const long long*>(grid),
+                                                   idx_hi, all, 1);
+    const __m256i pack = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    for (uint32_t o = 0; o < outputs; ++o) {
+      const int shift = static_cast<int>(8 * (8 - 2 * (outputs - o)));
+      const __m128i sh = _mm_cvtsi32_si128(shift);
+      const __m128i l =
+          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srl_epi64(lo, sh), pack));
+      const __m128i h =
+          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srl_epi64(hi, sh), pack));
+      const U v = (U)_mm256_set_m128i(h, l);
+      e[o] = ((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu);
+    }
+#endif
+    return;
   }
-  return e;
+  const I start = node * node_bytes + (node_bytes - 4);
+#if KVCMS_LANES == 16
+  const U w = (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)start,
+                                             grid, 1);
+#else
+  const U w = (U)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                             reinterpret_cast<const int*>(grid),
+                                             (__m256i)start, _mm256_set1_epi32(-1), 1);
+#endif
+  for (uint32_t o = 0; o < outputs; ++o) {
+    e[o] = (w >> (8 * (4 - (outputs - o)))) & 0xFFu;
+  }
+#else
+  for (uint32_t o = 0; o < outputs; ++o) {
+    for (int i = 0; i < kLanes; ++i) {
+      const size_t at = static_cast<size_t>(node[i]) * outputs + o;
+      e[o][i] = two_bytes ? static_cast<uint32_t>((grid[2 * at] << 8) | grid[2 * at + 1])
+                          : grid[at];
+    }
+  }
 #endif
 }
 
-static inline U GridEntries16(const uint8_t* grid, I at) {
-#if KVCMS_LANES == 16
-  const U w = (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
-                                             (__m512i)(at * 2 - 2), grid, 1);
-  return ((w >> 8) & 0xFF00u) | (w >> 24);
-#elif KVCMS_LANES == 8
-  const U w = (U)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                             reinterpret_cast<const int*>(grid),
-                                             (__m256i)(at * 2 - 2), _mm256_set1_epi32(-1), 1);
-  return ((w >> 8) & 0xFF00u) | (w >> 24);
-#else
-  U e = {};
-  for (int i = 0; i < kLanes; ++i) {
-    e[i] = static_cast<uint32_t>((grid[2 * at[i]] << 8) | grid[2 * at[i] + 1]);
+// Multilinear interpolation over the 2^kInputs corners in order; the
+// counts are template parameters so that the corner loops unroll.
+template <uint32_t kInputs, uint32_t kOutputs, bool kTwoBytes>
+static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, const F* in,
+                                   F* out) {
+  I lo[4], hi[4];
+  F t[4], one_minus_t[4];
+  int32_t stride = 1;
+  for (int k = static_cast<int>(kInputs) - 1; k >= 0; --k) {
+    const F s = in[k] * static_cast<float>(points[k] - 1);
+    const I l = Trunc(s);
+    lo[k] = l * stride;
+    hi[k] = Trunc(JustBelow(s + 1.0f)) * stride;
+    t[k] = s - ToF(l);
+    one_minus_t[k] = 1.0f - t[k];
+    stride *= points[k];
   }
-  return e;
-#endif
+  for (uint32_t o = 0; o < kOutputs; ++o) {
+    out[o] = F{};
+  }
+#pragma GCC unroll 16
+  for (uint32_t corner = 0; corner < (1u << kInputs); ++corner) {
+    I node = I{};
+    F w = Splat(1.0f);
+    for (uint32_t k = 0; k < kInputs; ++k) {
+      const bool upper = corner & (1u << k);
+      node += upper ? hi[k] : lo[k];
+      w = w * (upper ? t[k] : one_minus_t[k]);
+    }
+    U raw[4];
+    GridNode(grid, kTwoBytes, kOutputs, node, raw);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      const F e = kTwoBytes ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
+      out[o] = out[o] + e * w;
+    }
+  }
+}
+
+template <uint32_t kInputs, uint32_t kOutputs>
+static inline void SampleClutWidth(const uint8_t* points, const uint8_t* grid8,
+                                   const uint8_t* grid16, const F* in, F* out) {
+  if (grid8) {
+    SampleClutFixed<kInputs, kOutputs, false>(points, grid8, in, out);
+  } else {
+    SampleClutFixed<kInputs, kOutputs, true>(points, grid16, in, out);
+  }
 }
 
 static inline void SampleClutImpl(uint32_t inputs, uint32_t outputs, const uint8_t* points,
                                   const uint8_t* grid8, const uint8_t* grid16, F* r, F* g, F* b,
                                   F* a) {
   const F in[4] = {*r, *g, *b, *a};
-  I lo[4], hi[4];
-  F t[4];
-  int stride[4];
-  for (uint32_t k = 0; k < inputs; ++k) {
-    const F s = in[k] * static_cast<float>(points[k] - 1);
-    lo[k] = Trunc(s);
-    hi[k] = Trunc(JustBelow(s + 1.0f));
-    t[k] = s - ToF(lo[k]);
-  }
-  int st = 1;
-  for (int k = static_cast<int>(inputs) - 1; k >= 0; --k) {
-    stride[k] = st;
-    st *= points[k];
-  }
   F out[4] = {F{}, F{}, F{}, F{}};
-  for (uint32_t corner = 0; corner < (1u << inputs); ++corner) {
-    I node = I{};
-    F w = Splat(1.0f);
-    for (uint32_t k = 0; k < inputs; ++k) {
-      if (corner & (1u << k)) {
-        node += hi[k] * stride[k];
-        w = w * t[k];
-      } else {
-        node += lo[k] * stride[k];
-        w = w * (1.0f - t[k]);
-      }
-    }
-    for (uint32_t o = 0; o < outputs; ++o) {
-      const I at = node * static_cast<int32_t>(outputs) + static_cast<int32_t>(o);
-      const F e = grid8 ? ToF(GridEntries8(grid8, at)) * 0.003921569f
-                        : ToF(GridEntries16(grid16, at)) * 1.5259022e-05f;
-      out[o] = out[o] + e * w;
-    }
+  if (outputs == 4) {
+    SampleClutWidth<3, 4>(points, grid8, grid16, in, out);
+    *a = out[3];
+  } else if (inputs == 3) {
+    SampleClutWidth<3, 3>(points, grid8, grid16, in, out);
+  } else if (inputs == 4) {
+    SampleClutWidth<4, 3>(points, grid8, grid16, in, out);
+  } else if (inputs == 2) {
+    SampleClutWidth<2, 3>(points, grid8, grid16, in, out);
+  } else {
+    SampleClutWidth<1, 3>(points, grid8, grid16, in, out);
   }
   *r = out[0];
   *g = out[1];
   *b = out[2];
-  if (outputs == 4) {
-    *a = out[3];
-  }
 }
 
 // Half conversions of one channel of a block.
