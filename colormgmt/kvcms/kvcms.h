@@ -392,6 +392,31 @@ KVCMS_EXPORT void RunProgram8(const ConvOp* ops, const void* const* args, const 
 KVCMS_EXPORT void RunProgram16(const ConvOp* ops, const void* const* args, const void* src,
                                void* dst, int count, int src_bpp, int dst_bpp);
 
+// One block of 4, 8 or 16 pixels from pixel `index` on; exactly that many
+// pixels are read and written.
+KVCMS_EXPORT void ExecuteProgram4(const ConvOp* ops, const void* const* args,
+                                  const void* src_base, void* dst_base, size_t index,
+                                  int src_bpp, int dst_bpp);
+KVCMS_EXPORT void ExecuteProgram8(const ConvOp* ops, const void* const* args,
+                                  const void* src_base, void* dst_base, size_t index,
+                                  int src_bpp, int dst_bpp);
+KVCMS_EXPORT void ExecuteProgram16(const ConvOp* ops, const void* const* args,
+                                   const void* src_base, void* dst_base, size_t index,
+                                   int src_bpp, int dst_bpp);
+
+// Multilinear grid lookup of 4, 8 or 16 lanes: `inputs` (1 to 4) of r, g,
+// b, a in [0, 1] in, `outputs` (3 or 4; 4 only with 3 inputs) to r, g, b
+// (and a). Each channel pointer holds one float per lane.
+KVCMS_EXPORT void SampleClut4(uint32_t inputs, uint32_t outputs, const uint8_t* points,
+                              const uint8_t* grid8, const uint8_t* grid16, float* r, float* g,
+                              float* b, float* a);
+KVCMS_EXPORT void SampleClut8(uint32_t inputs, uint32_t outputs, const uint8_t* points,
+                              const uint8_t* grid8, const uint8_t* grid16, float* r, float* g,
+                              float* b, float* a);
+KVCMS_EXPORT void SampleClut16(uint32_t inputs, uint32_t outputs, const uint8_t* points,
+                               const uint8_t* grid8, const uint8_t* grid16, float* r, float* g,
+                               float* b, float* a);
+
 // 0 portable (4 lanes), 1 AVX2 (8 lanes), 2 AVX-512 (16 lanes).
 KVCMS_EXPORT int ProcessorLevel();
 KVCMS_EXPORT int DetectProcessorLevel();

@@ -50,9 +50,40 @@ std::vector<ConvOp> Ops(const ConvProgram& p) {
 }
 
 struct Profiles {
-  Bytes p3_bytes, table_bytes, lut_bytes, gray_bytes, lab_bytes;
-  ParsedProfile p3, table, lut, gray, lab;
+  Bytes p3_bytes, table_bytes, lut_bytes, gray_bytes, lab_bytes, cmyk_bytes;
+  ParsedProfile p3, table, lut, gray, lab, cmyk;
 };
+
+// "mft1" with ramp tables and a grid of `points` per input whose entries
+// follow `entry`.
+Bytes Mft1(uint8_t in, uint8_t out, uint8_t points, uint8_t (*entry)(size_t)) {
+  Bytes b;
+  test::PutU32(b, Signature('m', 'f', 't', '1'));
+  test::PutU32(b, 0);
+  b.push_back(in);
+  b.push_back(out);
+  b.push_back(points);
+  b.push_back(0);
+  b.resize(48, 0);
+  for (int c = 0; c < in; ++c) {
+    for (int i = 0; i < 256; ++i) {
+      b.push_back(static_cast<uint8_t>(i));
+    }
+  }
+  size_t nodes = 1;
+  for (int c = 0; c < in; ++c) {
+    nodes *= points;
+  }
+  for (size_t i = 0; i < nodes * out; ++i) {
+    b.push_back(entry(i));
+  }
+  for (int c = 0; c < out; ++c) {
+    for (int i = 0; i < 256; ++i) {
+      b.push_back(static_cast<uint8_t>(255 - i / 2));
+    }
+  }
+  return b;
+}
 
 // Display P3-like matrix/TRC, 1024-entry table curves, an "mAB "/"mBA "
 // pair with a 9-point grid, a gray profile and a Lab-PCS table profile.
@@ -107,6 +138,15 @@ const Profiles& TestProfiles() {
     p->lab_bytes = ProfileBuilder(Signature('R', 'G', 'B', ' '), Signature('L', 'a', 'b', ' '))
                        .Tag(Signature('A', '2', 'B', '0'), lab.Build())
                        .Build();
+    // 8-bit grids: CMYK with 4 outputs from the PCS and 4 inputs to it.
+    p->cmyk_bytes =
+        ProfileBuilder(Signature('C', 'M', 'Y', 'K'))
+            .Tag(Signature('A', '2', 'B', '0'),
+                 Mft1(4, 3, 5, [](size_t i) { return static_cast<uint8_t>(i * 7 % 251); }))
+            .Tag(Signature('B', '2', 'A', '0'),
+                 Mft1(3, 4, 6, [](size_t i) { return static_cast<uint8_t>(i * 13 % 253); }))
+            .Build();
+    EXPECT_TRUE(ParseProfile(p->cmyk_bytes.data(), p->cmyk_bytes.size(), kPerceptual, 1, &p->cmyk));
     EXPECT_TRUE(ParseProfile(p->p3_bytes.data(), p->p3_bytes.size(), kPerceptual, 1, &p->p3));
     EXPECT_TRUE(ParseProfile(p->table_bytes.data(), p->table_bytes.size(), kPerceptual, 1, &p->table));
     EXPECT_TRUE(ParseProfile(p->lut_bytes.data(), p->lut_bytes.size(), kPerceptual, 1, &p->lut));
@@ -303,7 +343,8 @@ TEST(KvcmsExecutorTest, LevelsAgreeBitForBit) {
     const ParsedProfile* src;
     const ParsedProfile* dst;
   } pairs[] = {{nullptr, &p.p3}, {&p.p3, nullptr}, {&p.table, &table_dst}, {nullptr, &p.lut},
-               {&p.lut, nullptr}, {&p.lab, &p.lut}, {nullptr, &p.gray}, {&p.gray, nullptr}};
+               {&p.lut, nullptr}, {&p.lab, &p.lut}, {nullptr, &p.gray}, {&p.gray, nullptr},
+               {&p.cmyk, &p.cmyk}, {nullptr, &p.cmyk}, {&p.cmyk, &p.lut}};
   constexpr int kPixels = 203;
   std::mt19937 rng(5);
   std::vector<uint8_t> src(kPixels * 16);
