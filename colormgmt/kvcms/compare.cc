@@ -132,9 +132,10 @@ bool PrepareAsDestinationOneCurve(ParsedProfile* profile) {
       best_error = error;
     }
   }
-  const ToneCurve chosen = copy.curves[best];
+  ToneCurve chosen;
+  std::memcpy(&chosen, &copy.curves[best], sizeof(chosen));
   for (ToneCurve& c : copy.curves) {
-    c = chosen;
+    std::memcpy(&c, &chosen, sizeof(c));
   }
   std::memcpy(profile, &copy, sizeof(copy));
   return true;

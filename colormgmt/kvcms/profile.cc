@@ -560,8 +560,9 @@ bool ParseProfile(const void* buffer, size_t length, const int* intents, int int
     if (!ReadCurve(k.bytes, k.size, &profile->curves[0])) {
       return false;
     }
-    profile->curves[1] = profile->curves[0];
-    profile->curves[2] = profile->curves[0];
+    // Copied bytewise so that records stay comparable byte for byte.
+    std::memcpy(&profile->curves[1], &profile->curves[0], sizeof(ToneCurve));
+    std::memcpy(&profile->curves[2], &profile->curves[0], sizeof(ToneCurve));
     profile->has_curves = true;
     if (pcs_is_xyz) {
       profile->to_pcs = {{{illuminant[0], 0, 0}, {0, illuminant[1], 0}, {0, 0, illuminant[2]}}};
