@@ -176,6 +176,114 @@ TEST(KvcmsLcmsPeerTest, MatrixTrcProfilesAgreeWithinOneCode) {
   EXPECT_GT(compared, 0);
 }
 
+// Largest 8-bit difference from lcms2 (unoptimised, relative colorimetric)
+// for RGB or inverted-CMYK 8-bit pixels `in` of `channels` bytes each.
+int MaxCodeErrorAgainst(const std::vector<uint8_t>& src_bytes, const std::vector<uint8_t>& dst_bytes,
+                        const std::vector<uint8_t>& in, int channels) {
+  ParsedProfile src, dst;
+  EXPECT_TRUE(ParseProfile(src_bytes.data(), src_bytes.size(), kPerceptual, 1, &src));
+  EXPECT_TRUE(ParseProfile(dst_bytes.data(), dst_bytes.size(), kPerceptual, 1, &dst));
+  const size_t n = in.size() / channels;
+  std::vector<uint8_t> out(n * 3), ref(n * 3);
+  EXPECT_TRUE(ConvertPixels(in.data(), channels == 4 ? PixelLayout::kRgba8888 : PixelLayout::kRgb888,
+                            AlphaMode::kUnpremultiplied, &src, out.data(), PixelLayout::kRgb888,
+                            AlphaMode::kOpaque, &dst, n));
+  // kvcms reads CMYK inverted, as stored in the web's CMYK images.
+  std::vector<uint8_t> lcms_in = in;
+  if (channels == 4) {
+    for (auto& v : lcms_in) {
+      v = static_cast<uint8_t>(255 - v);
+    }
+  }
+  cmsHPROFILE hs = cmsOpenProfileFromMem(src_bytes.data(), static_cast<cmsUInt32Number>(src_bytes.size()));
+  cmsHPROFILE hd = cmsOpenProfileFromMem(dst_bytes.data(), static_cast<cmsUInt32Number>(dst_bytes.size()));
+  cmsHTRANSFORM t = cmsCreateTransform(hs, channels == 4 ? TYPE_CMYK_8 : TYPE_RGB_8, hd, TYPE_RGB_8,
+                                       INTENT_RELATIVE_COLORIMETRIC,
+                                       cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+  EXPECT_TRUE(t);
+  cmsDoTransform(t, lcms_in.data(), ref.data(), static_cast<cmsUInt32Number>(n));
+  cmsDeleteTransform(t);
+  cmsCloseProfile(hs);
+  cmsCloseProfile(hd);
+  int worst = 0;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    worst = std::max(worst, std::abs(ref[i] - out[i]));
+  }
+  return worst;
+}
+
+std::vector<uint8_t> SampleBytes(size_t count) {
+  std::vector<uint8_t> v(count);
+  for (size_t i = 0; i < count; ++i) {
+    v[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+  }
+  return v;
+}
+
+// A 3-in, 3-out "mft2" with ramp tables, a 2-point grid and `matrix`.
+test::Bytes LegacyLut(const double matrix[9], uint16_t (*node)(int i, int j, int k, int o)) {
+  test::Bytes m;
+  test::PutU32(m, Signature('m', 'f', 't', '2'));
+  test::PutU32(m, 0);
+  for (uint8_t v : {3, 3, 2, 0}) {
+    m.push_back(v);
+  }
+  for (int i = 0; i < 9; ++i) {
+    test::PutS15(m, matrix[i]);
+  }
+  test::PutU16(m, 2);
+  test::PutU16(m, 2);
+  for (int c = 0; c < 3; ++c) {
+    test::PutU16(m, 0);
+    test::PutU16(m, 65535);
+  }
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      for (int k = 0; k < 2; ++k) {
+        for (int o = 0; o < 3; ++o) {
+          test::PutU16(m, node(i, j, k, o));
+        }
+      }
+    }
+  }
+  for (int c = 0; c < 3; ++c) {
+    test::PutU16(m, 0);
+    test::PutU16(m, 65535);
+  }
+  return m;
+}
+
+// Legacy table tags encode XYZ with 1.0 at 0x8000, their 3x3 matrix applies
+// to XYZ input, and 16-bit legacy Lab has 100 at 0xFF00.
+TEST(KvcmsLcmsPeerTest, LegacyTablesDecodeThePcs) {
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double swap_xz[9] = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+  const std::vector<uint8_t> srgb = test::ProfileBuilder().SrgbLike().Build();
+  // Device RGB is linear sRGB, the grid its XYZ.
+  const test::Bytes to_xyz = LegacyLut(identity, [](int i, int j, int k, int o) {
+    const Mat3& m = SrgbProfile()->to_pcs;
+    return static_cast<uint16_t>(std::lround((m.vals[o][0] * i + m.vals[o][1] * j + m.vals[o][2] * k) * 32768));
+  });
+  const std::vector<uint8_t> a2b = test::ProfileBuilder().Tag(Signature('A', '2', 'B', '0'), to_xyz).Version(2).Build();
+  EXPECT_LE(MaxCodeErrorAgainst(a2b, srgb, SampleBytes(3 * 4096), 3), 1);
+
+  const test::Bytes from_xyz = LegacyLut(swap_xz, [](int i, int j, int k, int o) {
+    return static_cast<uint16_t>((o == 0 ? i : o == 1 ? j : k) * 65535);
+  });
+  const std::vector<uint8_t> b2a = test::ProfileBuilder()
+                                       .SrgbLike()
+                                       .Tag(Signature('B', '2', 'A', '0'), from_xyz)
+                                       .Version(2)
+                                       .Build();
+  EXPECT_LE(MaxCodeErrorAgainst(srgb, b2a, SampleBytes(3 * 4096), 3), 1);
+
+  for (const ProfileFile& f : ProfilesOrSkip()) {
+    if (f.name == "default_cmyk.icc") {
+      EXPECT_LE(MaxCodeErrorAgainst(f.bytes, srgb, SampleBytes(4 * 4096), 4), 1);
+    }
+  }
+}
+
 // The full 8-bit cube for the pairs the benchmark measures.
 TEST(KvcmsLcmsPeerTest, FullCubeSrgbToDisplayP3) {
   Mat3 p3;

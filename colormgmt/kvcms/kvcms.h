@@ -146,6 +146,7 @@ struct DeviceToPcsLut {
   Mat3x4 matrix;
   uint32_t out_count;  // 3
   ToneCurve b_curves[3];
+  bool legacy16;  // from "mft2": 16-bit Lab in the legacy encoding
 };
 
 // A B2Ax tag: B curves, matrix, M curves, grid, A curves.
@@ -160,6 +161,10 @@ struct PcsToDeviceLut {
   const uint8_t* grid8;
   const uint8_t* grid16;
   ToneCurve a_curves[4];
+  bool legacy16;  // from "mft2": 16-bit Lab in the legacy encoding
+  // "mft1" / "mft2" over XYZ: `matrix` (offsets 0) applies to the PCS values
+  // before the B curves.
+  bool legacy_matrix;
 };
 
 struct CicpValues {

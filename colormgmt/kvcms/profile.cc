@@ -379,6 +379,7 @@ bool ReadDeviceToPcsLut(const TagView& view, bool pcs_is_xyz, DeviceToPcsLut* lu
     AttachTables(view.bytes + offset, width, in_entries, out_entries, lut->in_count,
                  lut->out_count, lut->a_curves, lut->grid_points, &lut->grid8, &lut->grid16,
                  lut->b_curves);
+    lut->legacy16 = width == 2;
   } else if (view.type == kMab && view.size >= 32) {
     lut->in_count = view.bytes[8];
     lut->out_count = view.bytes[9];
@@ -456,6 +457,16 @@ bool ReadPcsToDeviceLut(const TagView& view, bool pcs_is_xyz, PcsToDeviceLut* lu
     AttachTables(view.bytes + offset, width, in_entries, out_entries, lut->in_count,
                  lut->out_count, lut->b_curves, lut->grid_points, &lut->grid8, &lut->grid16,
                  lut->a_curves);
+    lut->legacy16 = width == 2;
+    if (pcs_is_xyz) {
+      for (int i = 0; i < 9; ++i) {
+        lut->matrix.vals[i / 3][i % 3] = ReadS15Fixed16(view.bytes + 12 + 4 * i);
+      }
+      for (int i = 0; i < 3; ++i) {
+        lut->matrix.vals[i][3] = 0.0f;
+      }
+      lut->legacy_matrix = true;
+    }
   } else if (view.type == kMba && view.size >= 32) {
     lut->in_count = view.bytes[8];
     lut->out_count = view.bytes[9];

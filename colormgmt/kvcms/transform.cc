@@ -13,6 +13,31 @@ constexpr int kLastLayout = static_cast<int>(PixelLayout::kBgraFloat);
 constexpr Mat3 kIdentity3 = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr Mat3x4 kIdentity3x4 = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
 
+// Table chains encode PCS values: XYZ with 1.0 at 32768/65535, and 16-bit
+// legacy Lab with 100 (and the a*, b* range end) at 65280/65535. The
+// matrix of a chain with M curves carries the XYZ factor itself.
+constexpr float kXyzDecode = 65535.0f / 32768.0f;
+constexpr float kXyzEncode = 32768.0f / 65535.0f;
+constexpr float kLegacyLabDecode = 65535.0f / 65280.0f;
+constexpr float kLegacyLabEncode = 65280.0f / 65535.0f;
+constexpr Mat3 kXyzDecodeMat = {{{kXyzDecode, 0, 0}, {0, kXyzDecode, 0}, {0, 0, kXyzDecode}}};
+constexpr Mat3 kXyzEncodeMat = {{{kXyzEncode, 0, 0}, {0, kXyzEncode, 0}, {0, 0, kXyzEncode}}};
+constexpr Mat3 kLegacyLabDecodeMat = {
+    {{kLegacyLabDecode, 0, 0}, {0, kLegacyLabDecode, 0}, {0, 0, kLegacyLabDecode}}};
+constexpr Mat3 kLegacyLabEncodeMat = {
+    {{kLegacyLabEncode, 0, 0}, {0, kLegacyLabEncode, 0}, {0, 0, kLegacyLabEncode}}};
+
+// The matrix that decodes (or encodes) a chain's PCS values, or null.
+const Mat3* PcsDecoding(uint32_t pcs, uint32_t m_count, bool legacy16, bool decode) {
+  if (pcs == kLab) {
+    return legacy16 ? (decode ? &kLegacyLabDecodeMat : &kLegacyLabEncodeMat) : nullptr;
+  }
+  if (m_count == 0) {
+    return decode ? &kXyzDecodeMat : &kXyzEncodeMat;
+  }
+  return nullptr;
+}
+
 constexpr size_t kBytesPerPixel[kLastLayout + 1] = {
     1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 6,
     6, 8, 8, 6, 6, 8, 8, 6, 6, 8, 8, 6, 6, 8, 8, 12, 12, 16, 16};
@@ -292,6 +317,10 @@ bool BuildProgram(PixelLayout src_layout_value, AlphaMode src_alpha,
       if (lut.out_count == 3) {
         w.Curves(lut.b_curves, 3);
       }
+      if (const Mat3* decode = PcsDecoding(src_profile->connection_space, lut.m_count,
+                                           lut.legacy16, true)) {
+        w.Op(ConvOp::kMatrix3, decode);
+      }
       if (src_profile->connection_space == kLab) {
         w.Op(ConvOp::kLabToXyz);
       }
@@ -309,6 +338,13 @@ bool BuildProgram(PixelLayout src_layout_value, AlphaMode src_alpha,
       }
       if (dst_profile->connection_space == kLab) {
         w.Op(ConvOp::kXyzToLab);
+      }
+      if (const Mat3* encode = PcsDecoding(dst_profile->connection_space, lut.m_count,
+                                           lut.legacy16, false)) {
+        w.Op(ConvOp::kMatrix3, encode);
+      }
+      if (lut.legacy_matrix && std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
+        w.Op(ConvOp::kMatrix3x4, &lut.matrix);
       }
       if (lut.in_count == 3) {
         w.Curves(lut.b_curves, 3);
