@@ -151,62 +151,40 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
+#if KVCMS_LANES == 8 || KVCMS_LANES == 16
+// 32-bit words at byte offsets `at` of `base`, one per lane.
+static inline U GatherWords(const uint8_t* base, I at) {
+#if KVCMS_LANES == 16
+  return (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)at, base, 1);
+#else
+  return (U)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base),
+                                        (__m256i)at, _mm256_set1_epi32(-1), 1);
+#endif
+}
+#endif
+
 // The `outputs` raw entries of grid node `node` per lane. The wide forms
-// gather the 8 (16-bit entries) or 4 (8-bit) bytes that end with the node:
-// one load per lane for all its entries. A grid never starts within 5 bytes
-// of its tag, so those loads stay inside the tag.
+// gather whole 32-bit words: 16-bit entries two at a time from within the
+// node, 8-bit entries in the word that ends with the node (a grid never
+// starts within 3 bytes of its tag, so that word stays inside the tag).
 static inline void GridNode(const uint8_t* grid, bool two_bytes, uint32_t outputs, I node,
                             U* e) {
 #if KVCMS_LANES == 8 || KVCMS_LANES == 16
-  const int32_t node_bytes = static_cast<int32_t>(outputs * (two_bytes ? 2 : 1));
   if (two_bytes) {
-    const I start = node * node_bytes + (node_bytes - 8);
-#if KVCMS_LANES == 16
-    const __m512i lo = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF,
-                                                   _mm512_castsi512_si256((__m512i)start), grid, 1);
-    const __m512i hi = _mm512_mask_i32gather_epi64(
-        _mm512_setzero_si512(), 0xFF, _mm512_extracti64x4_epi64((__m512i)start, 1), grid, 1);
-    for (uint32_t o = 0; o < outputs; ++o) {
-      const unsigned shift = 8 * (8 - 2 * (outputs - o));
-      const __m512i sh = _mm512_set1_epi64(shift);
-      const __m256i l = _mm512_cvtepi64_epi32(_mm512_srlv_epi64(lo, sh));
-      const __m256i h = _mm512_cvtepi64_epi32(_mm512_srlv_epi64(hi, sh));
-      const U v = (U)_mm512_inserti64x4(_mm512_castsi256_si512(l), h, 1);
-      e[o] = ((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu);
+    const I start = node * static_cast<int32_t>(2 * outputs);
+    // Entries 0 and 1, then 2 and 3 (or 1 and 2 for three outputs).
+    const U w01 = GatherWords(grid, start);
+    const U w23 = GatherWords(grid, start + static_cast<int32_t>(2 * outputs - 4));
+    e[0] = ((w01 & 0xFFu) << 8) | ((w01 >> 8) & 0xFFu);
+    e[1] = ((w01 >> 8) & 0xFF00u) | (w01 >> 24);
+    if (outputs == 4) {
+      e[2] = ((w23 & 0xFFu) << 8) | ((w23 >> 8) & 0xFFu);
     }
-#else
-    const __m128i idx_lo = _mm256_castsi256_si128((__m256i)start);
-    const __m128i idx_hi = _mm256_extracti128_si256((__m256i)start, 1);
-    const __m256i all = _mm256_set1_epi64x(-1);
-    const __m256i lo = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(),
-                                                   reinterpret_cast<const long long*>(grid),
-                                                   idx_lo, all, 1);
-    const __m256i hi = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(),
-                                                   reinterpret_cast<const long long*>(grid),
-                                                   idx_hi, all, 1);
-    const __m256i pack = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-    for (uint32_t o = 0; o < outputs; ++o) {
-      const int shift = static_cast<int>(8 * (8 - 2 * (outputs - o)));
-      const __m128i sh = _mm_cvtsi32_si128(shift);
-      const __m128i l =
-          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srl_epi64(lo, sh), pack));
-      const __m128i h =
-          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srl_epi64(hi, sh), pack));
-      const U v = (U)_mm256_set_m128i(h, l);
-      e[o] = ((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu);
-    }
-#endif
+    e[outputs - 1] = ((w23 >> 8) & 0xFF00u) | (w23 >> 24);
     return;
   }
-  const I start = node * node_bytes + (node_bytes - 4);
-#if KVCMS_LANES == 16
-  const U w = (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)start,
-                                             grid, 1);
-#else
-  const U w = (U)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                             reinterpret_cast<const int*>(grid),
-                                             (__m256i)start, _mm256_set1_epi32(-1), 1);
-#endif
+  const I start = node * static_cast<int32_t>(outputs) + static_cast<int32_t>(outputs - 4);
+  const U w = GatherWords(grid, start);
   for (uint32_t o = 0; o < outputs; ++o) {
     e[o] = (w >> (8 * (4 - (outputs - o)))) & 0xFFu;
   }
