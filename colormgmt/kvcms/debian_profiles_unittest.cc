@@ -299,6 +299,12 @@ TEST(KvcmsLcmsPeerTest, FullCubeSrgbToDisplayP3) {
   EXPECT_LE(MaxCodeError(p3_bytes, &b, srgb_bytes, &a, 1), 1);
 }
 
+#else
+
+TEST(KvcmsLcmsPeerTest, PeerIsAvailable) {
+  ADD_FAILURE() << "lcms2 was not found when configuring: install liblcms2-dev";
+}
+
 #endif  // KVCMS_HAVE_LCMS2
 
 }  // namespace
