@@ -462,11 +462,17 @@ struct Prelude {
   static constexpr size_t kMinPixels = 1024;
 
   bool three_bytes;  // Read888 rather than Read8888
+  bool swap;         // a SwapRedBlue follows the read
   alignas(64) float table[3][256];
 
-  // Builds the tables for `ops` (a read, then `curves` curve operations).
+  // Builds the tables for `ops` (a read, an optional SwapRedBlue, then
+  // `curves` curve operations).
   void Build(const ConvOp* ops, const void* const* args, int curves) {
     three_bytes = ops[0] == ConvOp::kRead888;
+    swap = ops[1] == ConvOp::kSwapRedBlue;
+    if (swap) {
+      ++ops;
+    }
     for (int c = 0; c < 3; ++c) {
       for (int start = 0; start < 256; start += kLanes) {
         F x = {};
@@ -492,15 +498,16 @@ struct Prelude {
         ig[i] = src[3 * i + 1];
         ib[i] = src[3 * i + 2];
       }
-      *r = Gather(table[0], ir);
+      *r = Gather(table[0], swap ? ib : ir);
       *g = Gather(table[1], ig);
-      *b = Gather(table[2], ib);
+      *b = Gather(table[2], swap ? ir : ib);
       return;
     }
     const U v = LoadU32(src);
-    *r = Gather(table[0], (I)(v & 0xFFu));
+    const I first = (I)(v & 0xFFu), third = (I)((v >> 16) & 0xFFu);
+    *r = Gather(table[0], swap ? third : first);
     *g = Gather(table[1], (I)((v >> 8) & 0xFFu));
-    *b = Gather(table[2], (I)((v >> 16) & 0xFFu));
+    *b = Gather(table[2], swap ? first : third);
     *a = ToF(v >> 24) * 0.003921569f;
   }
 };
@@ -848,14 +855,15 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
   Prelude prelude_storage;
   const Prelude* prelude = nullptr;
   if (n >= Prelude::kMinPixels && (ops[0] == ConvOp::kRead8888 || ops[0] == ConvOp::kRead888)) {
+    const int first = ops[1] == ConvOp::kSwapRedBlue ? 2 : 1;
     int curves = 0;
-    while (curves < ConvProgram::kCapacity - 2 && IsColourCurveOp(ops[curves + 1])) {
+    while (curves < ConvProgram::kCapacity - 3 && IsColourCurveOp(ops[first + curves])) {
       ++curves;
     }
     if (curves > 0) {
       prelude_storage.Build(ops, args, curves);
       prelude = &prelude_storage;
-      ops += 1 + curves;
+      ops += first + curves;
       args += curves;
     }
   }

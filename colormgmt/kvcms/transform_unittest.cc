@@ -387,6 +387,36 @@ TEST(KvcmsExecutorTest, LevelsAgreeBitForBit) {
   }
 }
 
+// Long 8-bit runs take their source curves from tables; short runs compute
+// them. Both give the same bytes.
+TEST(KvcmsExecutorTest, LongRunsMatchShortRuns) {
+  const Profiles& p = TestProfiles();
+  constexpr size_t kPixels = 3000;
+  std::vector<uint8_t> src(kPixels * 4);
+  for (size_t i = 0; i < src.size(); ++i) {
+    src[i] = static_cast<uint8_t>(i * 2654435761u >> 11);
+  }
+  for (int level : AvailableLevels()) {
+    ScopedLevel scoped(level);
+    for (PixelLayout layout : {PixelLayout::kRgba8888, PixelLayout::kBgra8888, PixelLayout::kRgb888,
+                               PixelLayout::kBgr888, PixelLayout::kRgba8888Srgb}) {
+      for (const ParsedProfile* from : {static_cast<const ParsedProfile*>(nullptr), &p.table, &p.lut}) {
+        const size_t bpp = BytesPerPixel(layout);
+        std::vector<uint8_t> whole(kPixels * 4), pieces(kPixels * 4);
+        ASSERT_TRUE(ConvertPixels(src.data(), layout, AlphaMode::kUnpremultiplied, from, whole.data(),
+                                  PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &p.p3, kPixels));
+        for (size_t at = 0; at < kPixels; at += 1000 - 1) {
+          const size_t n = std::min<size_t>(1000 - 1, kPixels - at);
+          ASSERT_TRUE(ConvertPixels(src.data() + at * bpp, layout, AlphaMode::kUnpremultiplied, from,
+                                    pieces.data() + at * 4, PixelLayout::kRgba8888,
+                                    AlphaMode::kUnpremultiplied, &p.p3, n));
+        }
+        EXPECT_EQ(whole, pieces) << "level " << level << " layout " << static_cast<int>(layout);
+      }
+    }
+  }
+}
+
 TEST(KvcmsConvertTest, GrayDestinationWritesEncodedLuminance) {
   const uint8_t rgb[3 * 3] = {255, 255, 255, 255, 0, 0, 0, 0, 255};
   uint8_t gray[3];
