@@ -177,6 +177,37 @@ TEST(KvcmsProgramTest, SameProfileSkipsAllColourSteps) {
                                  ConvOp::kClampUnit, ConvOp::kSetOpaque, ConvOp::kWrite8888}));
 }
 
+TEST(KvcmsProgramTest, HalfUnitReadsClampAndCurvesChooseTheirOps) {
+  ConvProgram program;
+  ProgramStorage storage;
+  ASSERT_TRUE(BuildProgram(PixelLayout::kRgbHalfUnit, AlphaMode::kUnpremultiplied, nullptr,
+                           PixelLayout::kRgbHalf, AlphaMode::kUnpremultiplied, nullptr, false,
+                           nullptr, &program, &storage));
+  EXPECT_EQ(Ops(program), (std::vector<ConvOp>{ConvOp::kReadHalf3, ConvOp::kClampUnit,
+                                                ConvOp::kWriteHalf3}));
+  ASSERT_TRUE(BuildProgram(PixelLayout::kBgrHalfUnit, AlphaMode::kUnpremultiplied, nullptr,
+                           PixelLayout::kRgbHalf, AlphaMode::kUnpremultiplied, nullptr, false,
+                           nullptr, &program, &storage));
+  EXPECT_EQ(Ops(program), (std::vector<ConvOp>{ConvOp::kReadHalf3, ConvOp::kSwapRedBlue,
+                                                ConvOp::kWriteHalf3}));
+
+  ToneCurve c = {};
+  ConvOp op;
+  const void* arg;
+  c.params = {-2.5f, 1, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(ChooseCurveOp(c, 0, &op, &arg));
+  c.params = *IdentityTransfer();
+  EXPECT_FALSE(ChooseCurveOp(c, 0, &op, &arg));
+  MakeHlgLikeTransfer(&c.params, 12, 2, 2, 0.178f, 0.284f, 0.559f);
+  ASSERT_TRUE(ChooseCurveOp(c, 2, &op, &arg));
+  EXPECT_EQ(op, ConvOp::kHlgLikeB);
+  EXPECT_EQ(arg, &c.params);
+  c.entry_count = 2;
+  ASSERT_TRUE(ChooseCurveOp(c, 3, &op, &arg));
+  EXPECT_EQ(op, ConvOp::kTableA);
+  EXPECT_EQ(arg, &c);
+}
+
 TEST(KvcmsProgramTest, LongestProgramFits) {
   // Table-curve source, a Lab-PCS table chain, an indexed BGRA source and
   // an sRGB-encoded BGRA destination with a table destination chain.
