@@ -14,6 +14,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev googletest wine wine64
   7zip xdelta3 zstd
+  libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
 )
 
 missing=()
