@@ -16,7 +16,8 @@ class MemoryInStream : public seven_zip::InStream {
   MemoryInStream(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   int Read(void* buffer, size_t* size) override {
     *size = std::min(*size, size_ - position_);
-    memcpy(buffer, data_ + position_, *size);
+    if (*size)
+      memcpy(buffer, data_ + position_, *size);
     position_ += *size;
     return seven_zip::kSzOk;
   }
