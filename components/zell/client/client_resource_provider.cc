@@ -163,10 +163,13 @@ void ClientResourceProvider::PrepareSendToParentInternal(
 }
 
 void ClientResourceProvider::ReceiveReturnsFromParent(std::vector<ReturnedResource> resources) {
-  // Stable, so that among returns of one id the parent's order decides
-  // which sync token is the last.
-  std::stable_sort(resources.begin(), resources.end(),
-                   [](const ReturnedResource& a, const ReturnedResource& b) { return a.id < b.id; });
+  // Sorted as (id, position) pairs: cheap to move, and among returns of one
+  // id the parent's order decides which sync token is the last.
+  std::vector<std::pair<ResourceId, size_t>> order;
+  order.reserve(resources.size());
+  for (size_t i = 0; i < resources.size(); ++i)
+    order.emplace_back(resources[i].id, i);
+  std::sort(order.begin(), order.end());
 
   std::vector<base::OnceClosure> releases;
   releases.reserve(resources.size());
@@ -177,9 +180,9 @@ void ClientResourceProvider::ReceiveReturnsFromParent(std::vector<ReturnedResour
   auto keep = imported_resources_.begin();
   auto scan = imported_resources_.begin();
   const auto table_end = imported_resources_.end();
-  auto returned = resources.begin();
+  auto returned = order.begin();
   while (scan != table_end) {
-    if (returned == resources.end()) {
+    if (returned == order.end()) {
       if (keep == scan) {
         // Nothing dropped so far: the rest stays where it is.
         keep = table_end;
@@ -188,12 +191,12 @@ void ClientResourceProvider::ReceiveReturnsFromParent(std::vector<ReturnedResour
       *keep++ = std::move(*scan++);
       continue;
     }
-    if (returned->id < scan->first) {
+    if (returned->first < scan->first) {
       // Not imported, or released already: nothing to return to.
       ++returned;
       continue;
     }
-    if (scan->first < returned->id) {
+    if (scan->first < returned->first) {
       if (keep != scan)
         *keep = std::move(*scan);
       ++keep;
@@ -201,8 +204,8 @@ void ClientResourceProvider::ReceiveReturnsFromParent(std::vector<ReturnedResour
       continue;
     }
     ImportRecord& record = scan->second;
-    for (; returned != resources.end() && returned->id == scan->first; ++returned)
-      ApplyReturn(record, *returned);
+    for (; returned != order.end() && returned->first == scan->first; ++returned)
+      ApplyReturn(record, resources[returned->second]);
     if (record.owner_removed && record.export_count == 0) {
       releases.push_back(base::BindOnce(std::move(record.release_callback),
                                         record.release_sync_token, record.release_lost));
