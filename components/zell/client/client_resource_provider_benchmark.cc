@@ -40,9 +40,9 @@ std::vector<ReturnedResource> MakeReturns(const std::vector<uint32_t>& ids) {
 }
 
 void SetPerReturnCounter(benchmark::State& state, size_t returns) {
-  state.counters["per_return"] =
-      benchmark::Counter(static_cast<double>(returns), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_return"] = benchmark::Counter(
+      static_cast<double>(returns),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 TransferableResource SoftwareResource() {

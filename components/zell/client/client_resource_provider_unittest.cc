@@ -214,7 +214,8 @@ TEST_F(ClientResourceProviderTest, ReturnsReleaseRemovedResourcesInIdOrder) {
   provider_.ReceiveReturnsFromParent(Returns(Return(ids[4], 1, Token(55)),
                                               Return(ids[3], 1, Token(44), /*lost=*/true),
                                               Return(ids[2], 1, Token(33), /*lost=*/true)));
-  EXPECT_THAT(releases_, ElementsAre(Release{"3", Token(33), true}, Release{"5", Token(55), false}));
+  EXPECT_THAT(releases_,
+              ElementsAre(Release{"3", Token(33), true}, Release{"5", Token(55), false}));
   EXPECT_EQ(provider_.num_resources_for_testing(), 3u);
   // A resource returned lost counts as in use until it is released.
   EXPECT_TRUE(provider_.InUseByConsumer(ids[3]));

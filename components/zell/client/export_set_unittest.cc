@@ -20,8 +20,9 @@ TEST(ClientExportSetTest, ResourceProviderLinks) {
   TransferableResource resource;
   resource.is_software = true;
   const ResourceId id = provider.ImportResource(
-      resource, base::BindOnce([](bool* released, const gpu::SyncToken&, bool lost) { *released = !lost; },
-                               &released));
+      resource, base::BindOnce(
+                    [](bool* released, const gpu::SyncToken&, bool lost) { *released = !lost; },
+                    &released));
   std::vector<TransferableResource> list;
   provider.PrepareSendToParent({id}, &list, static_cast<ContextProvider*>(nullptr));
   ASSERT_EQ(list.size(), 1u);
@@ -58,7 +59,8 @@ TEST(ClientExportSetTest, EvictionLinks) {
 
 class Reporter : public SharedBitmapReporter {
  public:
-  void DidAllocateSharedBitmap(base::ReadOnlySharedMemoryRegion, const SharedBitmapId& id) override {
+  void DidAllocateSharedBitmap(base::ReadOnlySharedMemoryRegion,
+                               const SharedBitmapId& id) override {
     allocated.push_back(id);
   }
   void DidDeleteSharedBitmap(const SharedBitmapId&) override {}
@@ -67,8 +69,8 @@ class Reporter : public SharedBitmapReporter {
 
 TEST(ClientExportSetTest, SharedBitmapReporterLinks) {
   Reporter reporter;
-  SharedBitmapReporter* base = &reporter;
-  base->DidAllocateSharedBitmap(base::ReadOnlySharedMemoryRegion(), SharedBitmapId());
+  SharedBitmapReporter* as_interface = &reporter;
+  as_interface->DidAllocateSharedBitmap(base::ReadOnlySharedMemoryRegion(), SharedBitmapId());
   EXPECT_EQ(reporter.allocated.size(), 1u);
 }
 
