@@ -2,7 +2,11 @@
 
 #include <stdint.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "gpu/gles2_interface.h"
 #include "gpu/raster_interface.h"
 #include "kelvar/core/kv_canvas.h"
@@ -444,6 +449,123 @@ TEST_F(ClientResourceProviderTest, ProgrammingErrorsAreFatal) {
   EXPECT_DEATH(provider_.PrepareSendToParent({gpu}, &list, static_cast<ContextProvider*>(nullptr)),
                "need a context");
   EXPECT_DEATH(provider_.InUseByConsumer(ResourceId::FromUnsafeValue(9)), "not imported");
+}
+
+// Random lending, removal and return batches (bad returns included) against
+// a per-id model of the bookkeeping.
+TEST_F(ClientResourceProviderTest, RandomBatchesMatchAModel) {
+  struct Model {
+    int32_t lent = 0;
+    bool removed = false;
+    gpu::SyncToken sync_token;
+    bool lost = false;
+  };
+  std::map<uint32_t, Model> model;
+  std::vector<Release> expected;
+  std::mt19937 random(7);
+  auto pick = [&](uint32_t bound) {
+    return std::uniform_int_distribution<uint32_t>(0, bound - 1)(random);
+  };
+  TransferableResource resource;
+  resource.is_software = true;
+  // Refused returns are logged; there are many here.
+  struct RestoreMinLogLevel {
+    ~RestoreMinLogLevel() { logging::SetMinLogLevel(level); }
+    const logging::LogSeverity level = logging::GetMinLogLevel();
+  } restore_min_log_level;
+  logging::SetMinLogLevel(logging::LOGGING_ERROR);
+  for (int round = 0; round < 300; ++round) {
+    for (uint32_t i = pick(4); i > 0; --i) {
+      resource.set_sync_token(Token(round));
+      const ResourceId id = provider_.ImportResource(resource, ReleaseRecorder("r"));
+      model[id.GetUnsafeValue()].sync_token = Token(round);
+    }
+    std::vector<ResourceId> send;
+    for (const auto& [id, entry] : model) {
+      for (uint32_t copies = pick(3); copies > 0 && !entry.removed; --copies)
+        send.push_back(ResourceId::FromUnsafeValue(id));
+    }
+    std::shuffle(send.begin(), send.end(), random);
+    std::vector<TransferableResource> list;
+    provider_.PrepareSendToParent(send, &list, static_cast<ContextProvider*>(nullptr));
+    for (ResourceId id : send)
+      ++model[id.GetUnsafeValue()].lent;
+
+    // Returns of lent copies, split at random, plus bad ones.
+    std::vector<ReturnedResource> batch;
+    for (auto& [id, entry] : model) {
+      int32_t left = entry.lent;
+      while (left > 0 && pick(3) != 0) {
+        const int32_t count = 1 + static_cast<int32_t>(pick(static_cast<uint32_t>(left)));
+        left -= count;
+        batch.push_back(Return(ResourceId::FromUnsafeValue(id), count,
+                               pick(2) ? Token(1000 + round) : gpu::SyncToken(), pick(4) == 0));
+      }
+    }
+    for (uint32_t i = pick(4); i > 0; --i) {
+      if (model.empty() || pick(2)) {
+        // Mostly ids released already or never handed out.
+        batch.push_back(Return(pick(static_cast<uint32_t>(model.size()) + 8),
+                               static_cast<int32_t>(pick(5)) - 2));
+        continue;
+      }
+      auto it = std::next(model.begin(), pick(static_cast<uint32_t>(model.size())));
+      const int32_t bad_counts[] = {0, -1, it->second.lent + 1};
+      batch.push_back(Return(ResourceId::FromUnsafeValue(it->first), bad_counts[pick(3)]));
+    }
+    std::shuffle(batch.begin(), batch.end(), random);
+    // The model applies the batch in id order, ties in batch order.
+    std::vector<size_t> order(batch.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return batch[a].id < batch[b].id; });
+    for (size_t i : order) {
+      const ReturnedResource& returned = batch[i];
+      auto it = model.find(returned.id.GetUnsafeValue());
+      if (it == model.end() || returned.count <= 0 || returned.count > it->second.lent)
+        continue;
+      Model& entry = it->second;
+      entry.lent -= returned.count;
+      entry.lost |= returned.lost;
+      if (entry.lent == 0 && returned.sync_token.HasData())
+        entry.sync_token = returned.sync_token;
+    }
+    for (auto it = model.begin(); it != model.end();) {
+      if (it->second.removed && it->second.lent == 0) {
+        expected.push_back({"r", it->second.sync_token, it->second.lost});
+        it = model.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    provider_.ReceiveReturnsFromParent(std::move(batch));
+    ASSERT_EQ(releases_, expected) << "round " << round;
+
+    // Owners remove some resources; unlent ones are released at once.
+    for (auto it = model.begin(); it != model.end();) {
+      if (it->second.removed || pick(4) != 0) {
+        ++it;
+        continue;
+      }
+      provider_.RemoveImportedResource(ResourceId::FromUnsafeValue(it->first));
+      it->second.removed = true;
+      if (it->second.lent == 0) {
+        expected.push_back({"r", it->second.sync_token, it->second.lost});
+        it = model.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ASSERT_EQ(releases_, expected) << "round " << round;
+    ASSERT_EQ(provider_.num_resources_for_testing(), model.size());
+    for (const auto& [id, entry] : model) {
+      ASSERT_EQ(provider_.InUseByConsumer(ResourceId::FromUnsafeValue(id)),
+                entry.lent > 0 || entry.lost)
+          << "id " << id;
+    }
+  }
+  EXPECT_GT(releases_.size(), 100u);
 }
 
 TEST(ScopedKvSurfaceTest, DrawsIntoTheTexture) {
