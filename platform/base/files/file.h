@@ -179,6 +179,9 @@ class BASE_EXPORT File {
 
  private:
   void SetPlatformFile(PlatformFile file);
+  // Opens `path` once Initialize has checked `flags`; `how` is the one open
+  // mode flag among them.
+  void DoInitialize(const FilePath& path, uint32_t flags, uint32_t how);
 
 #if defined(_WIN32)
   PlatformFile file_ = kInvalidPlatformFile;

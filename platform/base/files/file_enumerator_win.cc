@@ -4,23 +4,9 @@
 
 #include <algorithm>
 
+#include "base/files/file_win_util.h"
+
 namespace base {
-
-namespace {
-
-void FillInfo(const WIN32_FIND_DATAW& data, File::Info* info) {
-  ULARGE_INTEGER size;
-  size.HighPart = data.nFileSizeHigh;
-  size.LowPart = data.nFileSizeLow;
-  info->size = static_cast<int64_t>(size.QuadPart);
-  info->is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info->is_symbolic_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info->last_modified = Time::FromFileTime(data.ftLastWriteTime);
-  info->last_accessed = Time::FromFileTime(data.ftLastAccessTime);
-  info->creation_time = Time::FromFileTime(data.ftCreationTime);
-}
-
-}  // namespace
 
 bool FileEnumerator::ReadDirectory(const FilePath& dir) {
   WIN32_FIND_DATAW data;
@@ -41,7 +27,7 @@ bool FileEnumerator::ReadDirectory(const FilePath& dir) {
       continue;
     FileInfo info;
     info.name_ = FilePath(name);
-    FillInfo(data, &info.info_);
+    internal::FillFileInfo(data, &info.info_);
     // Junctions and symbolic links are reparse points: never recursed into.
     info.is_link_ = info.info_.is_symbolic_link;
     if (info.is_link_ && !(file_type_ & SHOW_SYM_LINKS)) {

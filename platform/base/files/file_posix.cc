@@ -52,25 +52,7 @@ void File::Close() {
   file_.reset();
 }
 
-void File::Initialize(const FilePath& path, uint32_t flags) {
-  DCHECK(!IsValid()) << "Initialize on an open file";
-  Close();
-  created_ = false;
-  async_ = (flags & FLAG_ASYNC) != 0;
-  append_ = (flags & FLAG_APPEND) != 0;
-
-  const uint32_t how = flags & (FLAG_OPEN | FLAG_CREATE | FLAG_OPEN_ALWAYS | FLAG_CREATE_ALWAYS |
-                                FLAG_OPEN_TRUNCATED);
-  if (how == 0 || (how & (how - 1)) != 0) {
-    DCHECK(false) << "exactly one open mode flag is required, got " << flags;
-    error_details_ = FILE_ERROR_INVALID_OPERATION;
-    return;
-  }
-  if ((flags & FLAG_OPEN_TRUNCATED) && !(flags & FLAG_WRITE)) {
-    error_details_ = FILE_ERROR_INVALID_OPERATION;
-    return;
-  }
-
+void File::DoInitialize(const FilePath& path, uint32_t flags, uint32_t how) {
   int open_flags = O_CLOEXEC;
   if (how == FLAG_CREATE)
     open_flags |= O_CREAT | O_EXCL;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/files/file_enumerator.h"
+#include "base/files/file_win_util.h"
 #include "base/rand_util.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
@@ -106,15 +107,7 @@ bool GetFileInfo(const FilePath& path, File::Info* info) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.value().c_str(), GetFileExInfoStandard, &data))
     return false;
-  ULARGE_INTEGER size;
-  size.HighPart = data.nFileSizeHigh;
-  size.LowPart = data.nFileSizeLow;
-  info->size = static_cast<int64_t>(size.QuadPart);
-  info->is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info->is_symbolic_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info->last_modified = Time::FromFileTime(data.ftLastWriteTime);
-  info->last_accessed = Time::FromFileTime(data.ftLastAccessTime);
-  info->creation_time = Time::FromFileTime(data.ftCreationTime);
+  internal::FillFileInfo(data, info);
   return true;
 }
 

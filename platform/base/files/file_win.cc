@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/check.h"
+#include "base/files/file_win_util.h"
 
 namespace base {
 
@@ -54,24 +55,7 @@ void File::Close() {
   file_ = kInvalidPlatformFile;
 }
 
-void File::Initialize(const FilePath& path, uint32_t flags) {
-  DCHECK(!IsValid()) << "Initialize on an open file";
-  Close();
-  created_ = false;
-  async_ = (flags & FLAG_ASYNC) != 0;
-  append_ = (flags & FLAG_APPEND) != 0;
-  const uint32_t how = flags & (FLAG_OPEN | FLAG_CREATE | FLAG_OPEN_ALWAYS | FLAG_CREATE_ALWAYS |
-                                FLAG_OPEN_TRUNCATED);
-  if (how == 0 || (how & (how - 1)) != 0) {
-    DCHECK(false) << "exactly one open mode flag is required, got " << flags;
-    error_details_ = FILE_ERROR_INVALID_OPERATION;
-    return;
-  }
-  if ((flags & FLAG_OPEN_TRUNCATED) && !(flags & FLAG_WRITE)) {
-    error_details_ = FILE_ERROR_INVALID_OPERATION;
-    return;
-  }
-
+void File::DoInitialize(const FilePath& path, uint32_t flags, uint32_t how) {
   DWORD disposition = OPEN_EXISTING;
   if (how == FLAG_CREATE)
     disposition = CREATE_NEW;
@@ -257,15 +241,7 @@ bool File::GetInfo(Info* info) {
   BY_HANDLE_FILE_INFORMATION data;
   if (!IsValid() || !GetFileInformationByHandle(file_, &data))
     return false;
-  ULARGE_INTEGER size;
-  size.HighPart = data.nFileSizeHigh;
-  size.LowPart = data.nFileSizeLow;
-  info->size = static_cast<int64_t>(size.QuadPart);
-  info->is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info->is_symbolic_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info->last_modified = Time::FromFileTime(data.ftLastWriteTime);
-  info->last_accessed = Time::FromFileTime(data.ftLastAccessTime);
-  info->creation_time = Time::FromFileTime(data.ftCreationTime);
+  internal::FillFileInfo(data, info);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "base/files/memory_mapped_file.h"
 
+#include <limits>
 #include <utility>
 
 #include "base/check.h"
@@ -46,6 +47,32 @@ bool MemoryMappedFile::Initialize(File file, const Region& region, Access access
   }
   valid_ = true;
   return true;
+}
+
+bool MemoryMappedFile::ResolveRegion(const Region& region,
+                                     Access access,
+                                     uint64_t* offset,
+                                     uint64_t* size) {
+  const int64_t file_length = file_.GetLength();
+  if (file_length < 0)
+    return false;
+  if (region == Region::kWholeFile) {
+    *offset = 0;
+    *size = static_cast<uint64_t>(file_length);
+  } else {
+    *offset = static_cast<uint64_t>(region.offset);
+    *size = region.size;
+    if (*size > std::numeric_limits<uint64_t>::max() - *offset)
+      return false;
+    const uint64_t end = *offset + *size;
+    if (end > static_cast<uint64_t>(file_length)) {
+      if (access != READ_WRITE_EXTEND ||
+          end > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ||
+          !file_.SetLength(static_cast<int64_t>(end)))
+        return false;
+    }
+  }
+  return *size <= std::numeric_limits<size_t>::max() / 2;
 }
 
 }  // namespace base

@@ -64,6 +64,9 @@ class BASE_EXPORT MemoryMappedFile {
 
  private:
   bool MapFileRegionToMemory(const Region& region, Access access);
+  // The offset and size that `region` covers in the file, which grows first
+  // for READ_WRITE_EXTEND; false when the region cannot be mapped.
+  bool ResolveRegion(const Region& region, Access access, uint64_t* offset, uint64_t* size);
   void CloseHandles();
 
   File file_;

@@ -17,27 +17,9 @@ uint64_t AllocationGranularity() {
 }  // namespace
 
 bool MemoryMappedFile::MapFileRegionToMemory(const Region& region, Access access) {
-  const int64_t file_length = file_.GetLength();
-  if (file_length < 0)
-    return false;
   uint64_t offset = 0;
   uint64_t size = 0;
-  if (region == Region::kWholeFile) {
-    size = static_cast<uint64_t>(file_length);
-  } else {
-    offset = static_cast<uint64_t>(region.offset);
-    size = region.size;
-    if (size > std::numeric_limits<uint64_t>::max() - offset)
-      return false;
-    const uint64_t end = offset + size;
-    if (end > static_cast<uint64_t>(file_length)) {
-      if (access != READ_WRITE_EXTEND ||
-          end > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ||
-          !file_.SetLength(static_cast<int64_t>(end)))
-        return false;
-    }
-  }
-  if (size > std::numeric_limits<size_t>::max() / 2)
+  if (!ResolveRegion(region, access, &offset, &size))
     return false;
   if (size == 0)
     return true;  // Nothing to map; valid with length 0.
