@@ -6,7 +6,10 @@
 EXPECTED holds one demangled name per line (blank lines and lines starting
 with '#' are skipped). The library's defined dynamic symbols are read with
 `nm -D --defined-only -C`; names that several symbols share (a constructor's
-complete and base forms) count once. Exits 1 with both differences listed
+complete and base forms) count once. Weak and unique definitions (template
+and inline instances and their type information, which every object that
+uses them may emit, as sanitizer builds of the standard headers do) are not
+the library's own and are not counted. Exits 1 with both differences listed
 when the sets differ.
 """
 
@@ -21,7 +24,7 @@ def exported(nm, path):
     names = set()
     for line in out.splitlines():
         parts = line.split(" ", 2)
-        if len(parts) == 3:
+        if len(parts) == 3 and parts[1] not in ("W", "V", "u"):
             names.add(parts[2])
     return names
 
