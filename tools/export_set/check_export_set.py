@@ -4,7 +4,8 @@
   check_export_set.py --nm NM LIBRARY EXPECTED
 
 EXPECTED holds one demangled name per line (blank lines and lines starting
-with '#' are skipped). The library's defined dynamic symbols are read with
+with '#' are skipped); a line "hidden: NAME" names a function the library
+must define without exporting it (read from its full symbol table). The library's defined dynamic symbols are read with
 `nm -D --defined-only -C`; names that several symbols share (a constructor's
 complete and base forms) count once. Weak and unique definitions (template
 and inline instances and their type information, which every object that
@@ -29,10 +30,26 @@ def exported(nm, path):
     return names
 
 
+def hidden(nm, path):
+    out = subprocess.run([nm, "--defined-only", "-C", path], check=True,
+                         capture_output=True, text=True).stdout
+    return {parts[2] for parts in (line.split(" ", 2) for line in out.splitlines())
+            if len(parts) == 3 and parts[1] in ("t", "d", "b", "r")}
+
+
 def expected(path):
+    """(exported names, hidden names) listed in |path|."""
+    exported_names, hidden_names = set(), set()
     with open(path, encoding="utf-8") as fh:
-        return {line.strip() for line in fh
-                if line.strip() and not line.lstrip().startswith("#")}
+        for line in fh:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("hidden: "):
+                hidden_names.add(line[len("hidden: "):])
+            else:
+                exported_names.add(line)
+    return exported_names, hidden_names
 
 
 def main(argv):
@@ -41,14 +58,19 @@ def main(argv):
     parser.add_argument("library")
     parser.add_argument("expected")
     args = parser.parse_args(argv)
-    got, want = exported(args.nm, args.library), expected(args.expected)
-    if got == want:
-        print("%s exports the %d expected names" % (args.library, len(want)))
+    want, want_hidden = expected(args.expected)
+    got = exported(args.nm, args.library)
+    missing_hidden = want_hidden - hidden(args.nm, args.library)
+    if got == want and not missing_hidden:
+        print("%s exports the %d expected names and holds %d hidden ones"
+              % (args.library, len(want), len(want_hidden)))
         return 0
     for name in sorted(got - want):
         print("unexpected export: %s" % name)
     for name in sorted(want - got):
         print("missing export: %s" % name)
+    for name in sorted(missing_hidden):
+        print("missing hidden definition: %s" % name)
     return 1
 
 
