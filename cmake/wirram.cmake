@@ -1,6 +1,8 @@
 # add_wirram_module(NAME <target> SOURCES <file.wirram>...
 #                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...]
-#                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>]
+#                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>
+#                    [EXPORT_ONLY <definition names>...]]
+#                   [SHARED_ONLY] [SHARED_OBJECTS]
 #                   [LIBRARY <shared library target>])
 #
 # Generates the C++ bindings of each .wirram file at build time into
@@ -23,6 +25,16 @@
 # The target is then an object library: its objects go into the core
 # library that links it (and so into the shared deliverable made of that
 # core), and the deliverable's consumers reach the code through it.
+# EXPORT_ONLY limits the macro to the named records, parameter records,
+# unions, enums and interfaces; the rest stays hidden. An exported record's
+# header-writing constructor is out of line, so it is exported too.
+#
+# SHARED_ONLY builds only the shared half (enums and their texts, wire
+# records with their validators and constructors, data views): a library
+# that carries validation without the in-memory classes and interfaces.
+# SHARED_OBJECTS also makes <target>_shared, an object library of the shared
+# half alone (hidden), for a library that carries its own copy of the
+# validators of a module whose bindings live elsewhere.
 #
 # LIBRARY puts the generated code into an existing shared library instead
 # (the IPC library's base module, which every deliverable shares): the
@@ -46,8 +58,8 @@ file(GLOB_RECURSE NV_WIRRAM_COMPILER_FILES CONFIGURE_DEPENDS
 list(APPEND NV_WIRRAM_COMPILER_FILES "${NV_WIRRAM_DRIVER}")
 
 function(add_wirram_module)
-  cmake_parse_arguments(ARG "" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE;LIBRARY"
-                        "SOURCES;IMPORTS;TYPEMAPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED_ONLY;SHARED_OBJECTS" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE;LIBRARY"
+                        "SOURCES;IMPORTS;TYPEMAPS;EXPORT_ONLY" ${ARGN})
   if(NOT NV_SOURCE_ROOT)
     message(FATAL_ERROR "add_wirram_module needs NV_SOURCE_ROOT (the source root)")
   endif()
@@ -65,6 +77,11 @@ function(add_wirram_module)
                           "EXPORT_DEFINE go together")
     endif()
     set(export_args --export-macro "${ARG_EXPORT_MACRO}" --export-header "${ARG_EXPORT_HEADER}")
+    foreach(name IN LISTS ARG_EXPORT_ONLY)
+      list(APPEND export_args --export-only "${name}")
+    endforeach()
+  elseif(ARG_EXPORT_ONLY)
+    message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): EXPORT_ONLY needs EXPORT_MACRO")
   endif()
 
   # .wirram files this module's sources may read through their imports.
@@ -120,6 +137,8 @@ function(add_wirram_module)
   # One run generates every source of the target: its typemaps apply over
   # all of them, so a module split over several files can share a target.
   set(generated)
+  set(compiled)
+  set(shared_half)
   set(rels)
   foreach(abs IN LISTS own_files)
     file(RELATIVE_PATH rel "${NV_SOURCE_ROOT}" "${abs}")
@@ -133,6 +152,17 @@ function(add_wirram_module)
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.cc"
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.h"
         "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.cc")
+    list(APPEND shared_half
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.h"
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.cc")
+    list(APPEND compiled
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.h"
+        "${NV_WIRRAM_GEN_DIR}/${stem}.wirram-shared.cc")
+    if(NOT ARG_SHARED_ONLY)
+      list(APPEND compiled
+          "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.h"
+          "${NV_WIRRAM_GEN_DIR}/${stem}.wirram.cc")
+    endif()
     list(APPEND rels "${rel}")
   endforeach()
   list(JOIN rels ", " rels_text)
@@ -154,7 +184,7 @@ function(add_wirram_module)
     endif()
     # Built like the stand-in library it goes into: default visibility.
     set(objects ${ARG_NAME}_objects)
-    add_library(${objects} OBJECT ${generated})
+    add_library(${objects} OBJECT ${compiled})
     set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET default
                                                 VISIBILITY_INLINES_HIDDEN OFF)
     target_include_directories(${objects} PUBLIC ${include_dirs})
@@ -175,14 +205,23 @@ function(add_wirram_module)
   else()
     if(ARG_EXPORT_DEFINE)
       # Its objects go into the core library that links it.
-      add_library(${ARG_NAME} OBJECT ${generated})
+      add_library(${ARG_NAME} OBJECT ${compiled})
       target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_EXPORT_DEFINE})
     else()
-      add_library(${ARG_NAME} STATIC ${generated})
+      add_library(${ARG_NAME} STATIC ${compiled})
     endif()
     target_include_directories(${ARG_NAME} PUBLIC ${include_dirs})
     target_compile_options(${ARG_NAME} PRIVATE ${NV_WARNING_FLAGS})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
+  endif()
+  if(ARG_SHARED_OBJECTS)
+    if(ARG_LIBRARY OR ARG_EXPORT_DEFINE)
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): SHARED_OBJECTS is for static modules")
+    endif()
+    add_library(${ARG_NAME}_shared OBJECT ${shared_half})
+    target_include_directories(${ARG_NAME}_shared PUBLIC ${include_dirs})
+    target_compile_options(${ARG_NAME}_shared PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${ARG_NAME}_shared PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
   endif()
   set(all_files ${own_files} ${import_files})
   list(REMOVE_DUPLICATES all_files)

@@ -7,7 +7,8 @@
       print the computed layout of every record, union, enum and method
       of FILE as JSON
   wirram_bindings.py generate --generator NAME --out DIR [--root DIR]
-                               [-I DIR]... [--export-macro M --export-header H] FILE...
+                               [-I DIR]... [--export-macro M --export-header H
+                               [--export-only NAME]...] FILE...
       run a code generator (see wirram_idl/generators) over each FILE;
       generated files go to DIR under FILE's path relative to --root
       (default: the current directory), and print one path per line
@@ -76,10 +77,15 @@ def main(argv=None):
                         "functions for export from a shared library")
     p.add_argument("--export-header", default=None, metavar="PATH",
                    help="header defining the export macro (include path)")
+    p.add_argument("--export-only", action="append", default=None, metavar="NAME",
+                   help="mark only this definition (record, parameter record, union, "
+                        "enum or interface) for export; repeatable")
     p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     if args.command == "generate" and bool(args.export_macro) != bool(args.export_header):
         parser.error("--export-macro and --export-header go together")
+    if args.command == "generate" and args.export_only and not args.export_macro:
+        parser.error("--export-only needs --export-macro")
 
     try:
         if args.command == "check":
@@ -92,7 +98,17 @@ def main(argv=None):
             modules = _load(args, args.files)
             generator = GENERATORS[args.generator](root=args.root,
                                                    export_macro=args.export_macro,
-                                                   export_header=args.export_header)
+                                                   export_header=args.export_header,
+                                                   export_only=args.export_only)
+            if args.export_only:
+                known = set()
+                for module in modules:
+                    known |= generator.exportable_names(module, layout.module_layouts(module))
+                unknown = sorted(set(args.export_only) - known)
+                if unknown:
+                    print("error: --export-only names no definition of the files: %s"
+                          % ", ".join(unknown), file=sys.stderr)
+                    return 1
             for module in modules:
                 for path in generator.generate(module, layout.module_layouts(module),
                                                args.out):

@@ -65,5 +65,21 @@ class DriverTest(unittest.TestCase):
         self.assertIn("not supported yet", r.stderr)
 
 
+    def test_export_list_must_name_definitions_of_the_files(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "m.wirram")
+            with open(path, "w") as fh:
+                fh.write("module m;\nstruct S { int32 a; };\n")
+            base = ["generate", "--generator", "cpp", "--out", d, "--root", d, path]
+            r = run(*base, "--export-only", "S")
+            self.assertIn("needs --export-macro", r.stderr)
+            r = run(*base, "--export-macro", "M", "--export-header", "m.h",
+                    "--export-only", "S", "--export-only", "Nope")
+            self.assertEqual((r.returncode, r.stderr.strip()),
+                             (1, "error: --export-only names no definition of the files: Nope"))
+            r = run(*base, "--export-macro", "M", "--export-header", "m.h", "--export-only", "S")
+            self.assertEqual(r.returncode, 0, r.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -360,6 +360,32 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         plain = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
         self.assertNotIn("M_EXPORT", "".join(plain.values()))
 
+    def test_export_list_marks_only_the_named_definitions(self):
+        module = compile_snippet(
+            "module m;\nenum E { kA };\nenum F { kB };\nstruct S { string s; };\n"
+            "struct T { int32 t; };\ninterface I { F(S s) => (); };\n")
+        layouts = layout.module_layouts(module)
+        gen = cpp.CppGenerator(root=os.getcwd(), export_macro="M_EXPORT",
+                               export_header="m/export.h", export_only=["S", "E", "I_F_Params"])
+        files = gen.render(module, layouts)
+        shared, shared_cc = files["snippet.wirram-shared.h"], files["snippet.wirram-shared.cc"]
+        for line in ["M_EXPORT std::string ToString(E value);", "class M_EXPORT S_Data {",
+                     "class M_EXPORT I_F_Params_Data {", "std::string ToString(F value);",
+                     "class T_Data {", "class I_F_ResponseParams_Data {"]:
+            self.assertIn(line, shared)
+        self.assertNotIn("M_EXPORT std::string ToString(F value);", shared)
+        # An exported record's constructor is out of line, exported with it;
+        # the others stay inline.
+        self.assertIn("  S_Data();\n", shared)
+        self.assertIn("S_Data::S_Data() {", shared_cc)
+        self.assertIn("  T_Data() { ::wirra::internal::WriteStructHeader(this, kSize, kVersion); }",
+                      shared)
+        self.assertNotIn("T_Data::T_Data()", shared_cc)
+        self.assertNotRegex(files["snippet.wirram.h"], r"class M_EXPORT I\b")
+        self.assertIn("I_F_ResponseParams", gen.exportable_names(module, layouts))
+        with self.assertRaises(ValueError):
+            cpp.CppGenerator(root=os.getcwd(), export_only=["S"])
+
     def test_native_types_need_a_typemap_wherever_they_stand(self):
         text = ("module m;\n[Native] enum N;\n[Native] struct P;\n"
                 "struct S { N n; array<N> all; P p; map<int32, P> by_id; };\n"

@@ -200,6 +200,59 @@ BASE_STRUCTS = {
     },
     "byte_string.wirram": {"ByteString": (16, U, {"data": (8, None, 1)})},
 }
+# Records of the small IDL support libraries and the network and URL records
+# they reach (the real files, by path from the source root).
+SOURCE_STRUCTS = {
+    "storage/indexed_db/wirram/indexed_db_internals.wirram": {
+        "IdbPartitionMetadata": (24, U, {"partition_path": (8, None, 1),
+                                         "origin_list": (16, None, 2)}),
+        "IdbOriginEntry": (24, U, {"origin": (8, None, 1), "sites": (16, None, 2)}),
+        "IdbSiteEntry": (32, U, {"site": (8, None, 1), "serialized_site": (16, None, 2),
+                                 "buckets": (24, None, 3)}),
+        "IdbBucketEntry": (64, U, {
+            "location": (8, None, 1), "name": (16, None, 2), "size": (24, None, 3),
+            "last_modified": (32, None, 4), "paths": (40, None, 5),
+            "connection_count": (48, None, 6), "databases": (56, None, 7)}),
+        "IdbBucketLocation": (32, U, {"bucket": (8, None, 1), "storage_key": (16, None, 2),
+                                      "type": (24, None, 3)}),
+        "IdbBucketRef": (16, U, {"id": (8, None, 1)}),
+        "IdbDatabaseEntry": (48, U, {"name": (8, None, 1), "size": (16, None, 2),
+                                     "connection_count": (24, None, 3),
+                                     "active_open_delete": (32, None, 4),
+                                     "transactions": (40, None, 5)}),
+        "IdbTransactionEntry": (64, U, {"mode": (8, None, 1), "state": (12, None, 2),
+                                        "tid": (16, None, 3), "age": (24, None, 4),
+                                        "runtime": (32, None, 5),
+                                        "tasks_scheduled": (40, None, 6),
+                                        "tasks_completed": (48, None, 7),
+                                        "scope": (56, None, 8)}),
+        "IdbTextRecord": (16, U, {"text": (8, None, 1)}),
+    },
+    "services/network/public/wirram/structured_headers.wirram": {
+        "StructuredHeadersParameter": (32, U, {"key": (8, None, 1), "item": (16, None, 2)}),
+        "StructuredHeadersParameterizedItem": (32, U, {"item": (8, None, 1),
+                                                       "parameters": (24, None, 2)}),
+    },
+    "services/network/public/wirram/schemeful_site.wirram": {
+        "SchemefulSite": (16, U, {"site_as_origin": (8, None, 1)}),
+    },
+    "services/network/public/wirram/origin.wirram": {
+        "Origin": (40, U, {"scheme": (8, None, 1), "host": (16, None, 2),
+                           "port": (24, None, 3), "nonce_if_opaque": (32, None, 4)}),
+    },
+}
+SOURCE_METHODS = {
+    "storage/indexed_db/wirram/indexed_db_internals.wirram": {
+        ("IdbInternalsHandler", "GetAllBucketsAcrossAllStorageKeys"):
+            ((8, {}), (24, {"error": (8, None, 1), "partitions": (16, None, 2)})),
+        ("IdbInternalsHandler", "DownloadBucketData"):
+            ((16, {"bucket": (8, None, 1)}),
+             (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
+        ("IdbInternalsHandler", "ForceClose"):
+            ((16, {"bucket": (8, None, 1)}),
+             (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
+    },
+}
 # (interface, method) -> (request record, reply record or None), each as
 # (size, {parameter: (offset, bit, index)}).
 METHODS = {
@@ -358,6 +411,7 @@ class LayoutManifestTest(unittest.TestCase):
     def test_struct_records(self):
         tables = [(self.module(f), t) for f, t in STRUCTS.items()]
         tables += [(load(os.path.join(BASE, f), [ROOT]), t) for f, t in BASE_STRUCTS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_STRUCTS.items()]
         for module, table in tables:
             structs = {s.name: s for s in module.structs}
             for name, (size, versions, fields) in table.items():
@@ -366,8 +420,9 @@ class LayoutManifestTest(unittest.TestCase):
                                       size, versions, fields)
 
     def test_method_records(self):
-        for file_name, table in METHODS.items():
-            module = self.module(file_name)
+        modules = [(self.module(f), t) for f, t in METHODS.items()]
+        modules += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_METHODS.items()]
+        for module, table in modules:
             interfaces = {i.name: i for i in module.interfaces}
             for (iname, mname), (request, reply) in table.items():
                 method = next(m for m in interfaces[iname].methods
@@ -401,6 +456,18 @@ class LayoutManifestTest(unittest.TestCase):
         value = next(u for u in foundation.unions if u.name == "Value")
         list_member = value.members[-1]
         self.assertEqual(layout.element_width(list_member.type.element), 16)
+
+    def test_structured_header_item_tags_are_type_numbers(self):
+        module = load(os.path.join(ROOT, "services/network/public/wirram/structured_headers.wirram"),
+                      [ROOT])
+        item = next(u for u in module.unions if u.name == "StructuredHeadersItem")
+        self.assertEqual(
+            [(m.name, m.tag, m.index, layout.union_member_encoding(m.type)[2])
+             for m in item.members],
+            [("null_value", 0, 1, "value"), ("integer_value", 1, 2, "value"),
+             ("decimal_value", 2, 3, "value"), ("string_value", 3, 4, "pointer"),
+             ("token_value", 4, 5, "pointer"), ("byte_sequence_value", 5, 6, "pointer"),
+             ("boolean_value", 6, 7, "bit")])
 
     def test_sync_and_ordinal_metadata(self):
         fsm = {i.name: i for i in self.module("frame_sink_manager.wirram")

@@ -56,12 +56,17 @@ union unsigned using virtual void volatile wchar_t while xor xor_eq
 """.split())
 
 
-# Export macro of the module being rendered (with its trailing space), or "".
+# Export macro of the module being rendered (with its trailing space), or "",
+# and the names of the definitions it marks (None: all of them).
 _export = [""]
+_export_only = [None]
 
 
-def export():
-    """The export macro to put before an out-of-line class or function."""
+def export(name=None):
+    """The export macro to put before an out-of-line class or function of the
+    definition |name| (records, parameter records, unions, enums, interfaces)."""
+    if _export_only[0] is not None and name not in _export_only[0]:
+        return ""
     return _export[0]
 
 
@@ -294,7 +299,7 @@ def enum_functions_decl(enum):
         out.append("}")
     out.append("")
     out.append("// The name of a known value; several names of one value in braces.")
-    x = export()
+    x = export(name)
     out.append("%sstd::optional<std::string_view> EnumValueName(%s value);" % (x, name))
     out.append("// The name, or \"Unknown %s value: <n>\"." % name)
     out.append("%sstd::string ToString(%s value);" % (x, name))
@@ -882,7 +887,8 @@ def record_data_decl(spec):
     s = spec.layout
     name = spec.name
     versioned = s.versioned
-    out = ["class %s%s_Data {" % (export(), name), " public:"]
+    x = export(name)
+    out = ["class %s%s_Data {" % (x, name), " public:"]
     out.append("  static constexpr uint32_t kSize = %du;" % s.size)
     out.append("  static constexpr uint32_t kVersion = %du;" % s.version)
     if versioned:
@@ -890,7 +896,12 @@ def record_data_decl(spec):
         out.append("  static constexpr ::wirra::internal::StructVersionSize "
                    "kVersionSizes[] = {%s};" % rows)
     out.append("")
-    out.append("  %s_Data() { ::wirra::internal::WriteStructHeader(this, kSize, kVersion); }" % name)
+    if x:
+        # Out of line, so that it is exported with the validator.
+        out.append("  %s_Data();" % name)
+    else:
+        out.append("  %s_Data() { ::wirra::internal::WriteStructHeader(this, kSize, kVersion); }"
+                   % name)
     out.append("")
     out.append("  // A null record passes; nullability is the caller's check.")
     out.append("  static bool Validate(const void* data, "
@@ -937,7 +948,12 @@ def _version_guard(field):
 def record_data_def(spec, params):
     s = spec.layout
     name = spec.name
-    out = ["// static",
+    out = []
+    if export(name):
+        out += ["%s_Data::%s_Data() {" % (name, name),
+                "  ::wirra::internal::WriteStructHeader(this, kSize, kVersion);",
+                "}", ""]
+    out += ["// static",
            "bool %s_Data::Validate(const void* data, "
            "::wirra::internal::ValidationContext* context) {" % name,
            "  if (!data)",
@@ -1116,7 +1132,7 @@ def record_class_decl(spec):
     st = spec.struct
     name = spec.name
     caps = _struct_capabilities(st)
-    out = ["class %s%s {" % (export(), name), " public:",
+    out = ["class %s%s {" % (export(name), name), " public:",
            "  using DataView = %sDataView;" % name,
            "  using Data_ = internal::%s_Data;" % name]
     for e in st.enums:
@@ -1376,7 +1392,7 @@ def union_tag_decl(spec):
 def union_data_decl(spec):
     u = spec.union
     name = spec.name
-    out = ["class %s%s_Data {" % (export(), name), " public:",
+    out = ["class %s%s_Data {" % (export(name), name), " public:",
            "  // |inlined|: held in place in a record or array (a size word of 0",
            "  // is a null union); otherwise reached through a pointer.",
            "  static bool Validate(const void* data, "
@@ -1528,7 +1544,7 @@ def union_class_decl(spec):
     out = ["// Holds one member, selected by its tag. A default union holds the",
            "// first member, default-constructed; setting another member destroys",
            "// the old one first.",
-           "class %s%s {" % (export(), name), " public:",
+           "class %s%s {" % (export(name), name), " public:",
            "  using DataView = %sDataView;" % name,
            "  using Data_ = internal::%s_Data;" % name,
            "  using Tag = %s_Tag;" % name, "",
@@ -1733,12 +1749,16 @@ def _close_ns(ns):
 class CppGenerator:
     name = "cpp"
 
-    def __init__(self, root=None, export_macro=None, export_header=None):
+    def __init__(self, root=None, export_macro=None, export_header=None, export_only=None):
         self.root = root or os.getcwd()
         if bool(export_macro) != bool(export_header):
             raise ValueError("an export macro needs its header, and the reverse")
+        if export_only is not None and not export_macro:
+            raise ValueError("an export list needs an export macro")
         self.export_macro = export_macro
         self.export_header = export_header
+        # Names of the definitions that carry the macro (None: every one).
+        self.export_only = None if export_only is None else frozenset(export_only)
 
     def outputs(self, module):
         rel = module_relative_path(module, self.root)
@@ -1774,10 +1794,24 @@ class CppGenerator:
     def render(self, module, layouts):
         """{relative path: text} of the four files of |module|."""
         _export[0] = self.export_macro + " " if self.export_macro else ""
+        _export_only[0] = self.export_only
         try:
             return self._render(module, layouts)
         finally:
             _export[0] = ""
+            _export_only[0] = None
+
+    def exportable_names(self, module, layouts):
+        """Names an export list may give for |module|: its records, parameter
+        and reply records, unions, enums and interfaces."""
+        from . import cpp_interface as ci
+        names = {e.flat_name for e in module.all_enums}
+        names |= {s.name for s in module.structs}
+        names |= {u.flat_name for u in module.unions}
+        for i in module.interfaces:
+            names.add(i.name)
+            names |= {sp.name for sp in ci.params_records(i, layouts)}
+        return names
 
     def _render(self, module, layouts):
         check_supported(module)

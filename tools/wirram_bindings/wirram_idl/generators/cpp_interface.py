@@ -141,7 +141,7 @@ def interface_class_decl(interface):
            "class %sRequestValidator;" % x]
     if interface.has_replies:
         out.append("class %sResponseValidator;" % x)
-    out += ["", "class %s%s {" % (c.export(), x), " public:",
+    out += ["", "class %s%s {" % (c.export(x), x), " public:",
             "  static constexpr char Name_[] = \"%s\";" % interface.full_name,
             "  static constexpr uint32_t Version_ = %du;" % interface.version,
             "  static constexpr bool PassesAssociatedKinds_ = %s;"
@@ -201,7 +201,7 @@ def _async_slots(m, prefix=""):
 
 def helper_classes_decl(interface):
     x = interface.name
-    out = ["class %s%sProxy : public %s {" % (c.export(), x, x), " public:",
+    out = ["class %s%sProxy : public %s {" % (c.export(x), x, x), " public:",
            "  using InterfaceType = %s;" % x,
            "  explicit %sProxy(::wirra::MessageReceiverWithResponder* receiver) : receiver_(receiver) {}"
            % x, ""]
@@ -211,23 +211,23 @@ def helper_classes_decl(interface):
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
     out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
-    out += ["class %s%sStubDispatch {" % (c.export(), x), " public:",
+    out += ["class %s%sStubDispatch {" % (c.export(x), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
             "                                  ::wirra::Message* message,",
             "                                  std::unique_ptr<::wirra::MessageReceiver> responder);",
             "};", ""]
-    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (c.export(), x),
+    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (c.export(x), x),
             " public:",
             "  bool Accept(::wirra::Message* message) override;", "};", ""]
     if interface.has_replies:
-        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (c.export(), x),
+        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (c.export(x), x),
                 " public:",
                 "  bool Accept(::wirra::Message* message) override;", "};", ""]
     # Interceptor.
     out += ["// Forwards every call to GetForwardingInterface(); tests override what",
             "// they need.",
-            "class %s%sInterceptorForTesting : public %s {" % (c.export(), x, x), " public:",
+            "class %s%sInterceptorForTesting : public %s {" % (c.export(x), x, x), " public:",
             "  virtual %s* GetForwardingInterface() = 0;" % x]
     for m in interface.methods:
         args = ["std::move(in_%s)" % c.cpp_name(p.name) for p in m.params]
@@ -240,7 +240,7 @@ def helper_classes_decl(interface):
     # Async waiter.
     out += ["// Calls methods with replies through |proxy| and waits for the reply in a",
             "// nested run loop.",
-            "class %s%sAsyncWaiter {" % (c.export(), x), " public:",
+            "class %s%sAsyncWaiter {" % (c.export(x), x), " public:",
             "  explicit %sAsyncWaiter(%s* proxy) : proxy_(proxy) {}" % (x, x),
             "  %sAsyncWaiter(const %sAsyncWaiter&) = delete;" % (x, x),
             "  %sAsyncWaiter& operator=(const %sAsyncWaiter&) = delete;" % (x, x),
