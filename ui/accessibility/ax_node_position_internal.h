@@ -46,8 +46,8 @@ using ax::wirram::Role;
 using ax::wirram::TextAffinity;
 using ax::wirram::TextBoundary;
 
-using internal::AncestorStack;
 using internal::Ancestors;
+using internal::AncestorStack;
 using internal::ChildAt;
 using internal::ChildCount;
 using internal::IndexInParent;
