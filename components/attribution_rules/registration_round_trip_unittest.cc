@@ -2,41 +2,29 @@
 // randomly generated valid registrations (fixed seeds).
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/values.h"
 #include "components/attribution_rules/parsing_utils.h"
+#include "components/attribution_rules/random_registration_test_util.h"
 #include "components/attribution_rules/source_registration.h"
 #include "components/attribution_rules/trigger_registration.h"
 
 namespace attribution_rules {
 namespace {
 
-class Generator {
+class Generator : public test::RegistrationRandom {
  public:
-  explicit Generator(uint32_t seed) : rng_(seed) {}
-
-  size_t Size(size_t max) { return std::uniform_int_distribution<size_t>(0, max)(rng_); }
-  bool Coin() { return Size(1) == 1; }
-  uint64_t U64() { return std::uniform_int_distribution<uint64_t>()(rng_); }
+  using RegistrationRandom::RegistrationRandom;
 
   // Up to `max_bytes` bytes of UTF-8, mixing ASCII, escapes and 2-4 byte
   // sequences.
   std::string String(size_t max_bytes) {
     static const char* const kPieces[] = {"a", "Z", "0", " ", "\"", "\\", "\n",
                                           "\x01", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
-    std::string s;
-    const size_t target = Size(max_bytes);
-    while (true) {
-      std::string piece = kPieces[Size(std::size(kPieces) - 1)];
-      if (s.size() + piece.size() > target)
-        break;
-      s += piece;
-    }
-    return s;
+    return Concatenation(kPieces, max_bytes, /*pick_when_full=*/true);
   }
 
   base::Value::Dict FilterMap(size_t max_keys, bool source) {
@@ -65,8 +53,6 @@ class Generator {
         return "not a number";  // reads as absent
     }
   }
-
-  absl::uint128 Key128() { return absl::MakeUint128(Coin() ? U64() : 0, U64()); }
 
   base::Value::Dict Source() {
     static const char* const kDestinations[] = {"https://d.test", "https://a.b.test:8443/x?y",
@@ -152,9 +138,6 @@ class Generator {
       dict.Set("aggregation_coordinator_identifier", "aws-cloud");
     return dict;
   }
-
- private:
-  std::mt19937 rng_;
 };
 
 template <typename Registration>

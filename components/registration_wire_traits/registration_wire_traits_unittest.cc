@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "base/strings/stringprintf.h"
 #include "base/values.h"
 #include "components/attribution_rules/parsing_utils.h"
+#include "components/attribution_rules/random_registration_test_util.h"
 #include "components/registration_wire_traits/attribution_rules_wirram_traits.h"
 #include "components/registration_wire_traits/registration_wire_test_util.h"
 #include "gtest/gtest.h"
@@ -40,26 +40,14 @@ SuitableOrigin Destination(std::string_view url) {
 // Random valid registrations built through the factories. Strings mix
 // ASCII, multi-byte UTF-8 and bytes that are not UTF-8, which the wire
 // keeps as they are.
-class Generator {
+class Generator : public test::RegistrationRandom {
  public:
-  explicit Generator(uint32_t seed) : rng_(seed) {}
-
-  size_t Size(size_t max) { return std::uniform_int_distribution<size_t>(0, max)(rng_); }
-  bool Coin() { return Size(1) == 1; }
-  uint64_t U64() { return std::uniform_int_distribution<uint64_t>()(rng_); }
+  using RegistrationRandom::RegistrationRandom;
 
   std::string String(size_t max_bytes) {
     static const char* const kPieces[] = {"a", "Z", "0", " ", "\"", "\xC3\xA9", "\xE4\xB8\xAD",
-                                          "\xFF", ""};
-    std::string s;
-    const size_t target = Size(max_bytes);
-    while (s.size() < target) {
-      std::string piece = kPieces[Size(std::size(kPieces) - 2)];
-      if (s.size() + piece.size() > target)
-        break;
-      s += piece;
-    }
-    return s;
+                                          "\xFF"};
+    return Concatenation(kPieces, max_bytes, /*pick_when_full=*/false);
   }
 
   FilterValueMap FilterMap(size_t max_keys) {
@@ -92,8 +80,6 @@ class Generator {
         return base::Microseconds(static_cast<int64_t>(U64()));
     }
   }
-  absl::uint128 Key128() { return absl::MakeUint128(Coin() ? U64() : 0, U64()); }
-
   SourceRegistration Source() {
     static const char* const kDestinations[] = {"https://d.test", "https://a.b.test:8443",
                                                 "http://localhost:1", "http://127.0.0.1"};
@@ -142,9 +128,6 @@ class Generator {
     r.debug_reporting = Coin();
     return r;
   }
-
- private:
-  std::mt19937 rng_;
 };
 
 std::vector<uint8_t> Bytes(const wirra::Message& message) {

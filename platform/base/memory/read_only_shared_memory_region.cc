@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/memory/shared_memory_region_internal.h"
+
 namespace base {
 
 ReadOnlySharedMemoryRegion::ReadOnlySharedMemoryRegion() = default;
@@ -16,9 +18,8 @@ ReadOnlySharedMemoryRegion::ReadOnlySharedMemoryRegion(subtle::PlatformSharedMem
 // static
 ReadOnlySharedMemoryRegion ReadOnlySharedMemoryRegion::Deserialize(
     subtle::PlatformSharedMemoryRegion handle) {
-  if (!handle.IsValid() || handle.GetMode() != subtle::PlatformSharedMemoryRegion::Mode::kReadOnly)
-    return ReadOnlySharedMemoryRegion();
-  return ReadOnlySharedMemoryRegion(std::move(handle));
+  return ReadOnlySharedMemoryRegion(internal::SharedMemoryRegionOps::TakeIfMode(
+      std::move(handle), subtle::PlatformSharedMemoryRegion::Mode::kReadOnly));
 }
 
 // static
@@ -32,12 +33,7 @@ ReadOnlySharedMemoryMapping ReadOnlySharedMemoryRegion::Map() const {
 }
 
 ReadOnlySharedMemoryMapping ReadOnlySharedMemoryRegion::MapAt(uint64_t offset, size_t size) const {
-  void* memory = nullptr;
-  void* base = nullptr;
-  size_t length = 0;
-  if (!handle_.MapAt(offset, size, &memory, &base, &length))
-    return ReadOnlySharedMemoryMapping();
-  return ReadOnlySharedMemoryMapping(memory, size, base, length, GetGUID());
+  return internal::SharedMemoryRegionOps::MapAt<ReadOnlySharedMemoryMapping>(handle_, offset, size);
 }
 
 ReadOnlySharedMemoryRegion ReadOnlySharedMemoryRegion::Duplicate() const {
@@ -50,12 +46,10 @@ MappedReadOnlyRegion ReadOnlySharedMemoryRegion::Create(size_t size) {
       subtle::PlatformSharedMemoryRegion::CreateWritable(size);
   if (!handle.IsValid())
     return {};
-  void* memory = nullptr;
-  void* base = nullptr;
-  size_t length = 0;
-  if (!handle.MapAt(0, size, &memory, &base, &length))
+  WritableSharedMemoryMapping mapping =
+      internal::SharedMemoryRegionOps::MapAt<WritableSharedMemoryMapping>(handle, 0, size);
+  if (!mapping.IsValid())
     return {};
-  WritableSharedMemoryMapping mapping(memory, size, base, length, handle.GetGUID());
   if (!handle.ConvertToReadOnly())
     return {};
   return {ReadOnlySharedMemoryRegion(std::move(handle)), std::move(mapping)};

@@ -15,6 +15,9 @@ namespace base {
 class ReadOnlySharedMemoryRegion;
 class UnsafeSharedMemoryRegion;
 class WritableSharedMemoryRegion;
+namespace internal {
+struct SharedMemoryRegionOps;
+}
 
 // A mapping of (part of) a shared memory region, unmapped on destruction.
 // Move-only. The mapping lives independently of the region it came from.
@@ -98,7 +101,7 @@ class BASE_EXPORT ReadOnlySharedMemoryMapping : public SharedMemoryMapping {
   }
 
  private:
-  friend class ReadOnlySharedMemoryRegion;
+  friend struct internal::SharedMemoryRegionOps;
   ReadOnlySharedMemoryMapping(void* memory,
                               size_t size,
                               void* mapped_base,
@@ -129,9 +132,7 @@ class BASE_EXPORT WritableSharedMemoryMapping : public SharedMemoryMapping {
   }
 
  private:
-  friend class ReadOnlySharedMemoryRegion;
-  friend class UnsafeSharedMemoryRegion;
-  friend class WritableSharedMemoryRegion;
+  friend struct internal::SharedMemoryRegionOps;
   WritableSharedMemoryMapping(void* memory,
                               size_t size,
                               void* mapped_base,

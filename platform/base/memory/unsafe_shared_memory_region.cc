@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/memory/shared_memory_region_internal.h"
+
 namespace base {
 
 UnsafeSharedMemoryRegion::UnsafeSharedMemoryRegion() = default;
@@ -15,9 +17,8 @@ UnsafeSharedMemoryRegion::UnsafeSharedMemoryRegion(subtle::PlatformSharedMemoryR
 // static
 UnsafeSharedMemoryRegion UnsafeSharedMemoryRegion::Deserialize(
     subtle::PlatformSharedMemoryRegion handle) {
-  if (!handle.IsValid() || handle.GetMode() != subtle::PlatformSharedMemoryRegion::Mode::kUnsafe)
-    return UnsafeSharedMemoryRegion();
-  return UnsafeSharedMemoryRegion(std::move(handle));
+  return UnsafeSharedMemoryRegion(internal::SharedMemoryRegionOps::TakeIfMode(
+      std::move(handle), subtle::PlatformSharedMemoryRegion::Mode::kUnsafe));
 }
 
 // static
@@ -31,12 +32,7 @@ WritableSharedMemoryMapping UnsafeSharedMemoryRegion::Map() const {
 }
 
 WritableSharedMemoryMapping UnsafeSharedMemoryRegion::MapAt(uint64_t offset, size_t size) const {
-  void* memory = nullptr;
-  void* base = nullptr;
-  size_t length = 0;
-  if (!handle_.MapAt(offset, size, &memory, &base, &length))
-    return WritableSharedMemoryMapping();
-  return WritableSharedMemoryMapping(memory, size, base, length, GetGUID());
+  return internal::SharedMemoryRegionOps::MapAt<WritableSharedMemoryMapping>(handle_, offset, size);
 }
 
 UnsafeSharedMemoryRegion UnsafeSharedMemoryRegion::Duplicate() const {

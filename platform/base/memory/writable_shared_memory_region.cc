@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/memory/shared_memory_region_internal.h"
+
 namespace base {
 
 WritableSharedMemoryRegion::WritableSharedMemoryRegion() = default;
@@ -16,9 +18,8 @@ WritableSharedMemoryRegion::WritableSharedMemoryRegion(subtle::PlatformSharedMem
 // static
 WritableSharedMemoryRegion WritableSharedMemoryRegion::Deserialize(
     subtle::PlatformSharedMemoryRegion handle) {
-  if (!handle.IsValid() || handle.GetMode() != subtle::PlatformSharedMemoryRegion::Mode::kWritable)
-    return WritableSharedMemoryRegion();
-  return WritableSharedMemoryRegion(std::move(handle));
+  return WritableSharedMemoryRegion(internal::SharedMemoryRegionOps::TakeIfMode(
+      std::move(handle), subtle::PlatformSharedMemoryRegion::Mode::kWritable));
 }
 
 // static
@@ -32,12 +33,7 @@ WritableSharedMemoryMapping WritableSharedMemoryRegion::Map() const {
 }
 
 WritableSharedMemoryMapping WritableSharedMemoryRegion::MapAt(uint64_t offset, size_t size) const {
-  void* memory = nullptr;
-  void* base = nullptr;
-  size_t length = 0;
-  if (!handle_.MapAt(offset, size, &memory, &base, &length))
-    return WritableSharedMemoryMapping();
-  return WritableSharedMemoryMapping(memory, size, base, length, GetGUID());
+  return internal::SharedMemoryRegionOps::MapAt<WritableSharedMemoryMapping>(handle_, offset, size);
 }
 
 // static

@@ -210,20 +210,14 @@ Rect ScaleRectEdges(const Rect& rect, float x_scale, float y_scale, RoundLow rou
   return r;
 }
 
-int Floor(float v) {
-  return base::ClampFloor(v);
-}
-int Ceil(float v) {
-  return base::ClampCeil(v);
-}
-int Round(float v) {
-  return base::ClampRound(v);
-}
+using internal::CeilToInt;
+using internal::FloorToInt;
+using internal::RoundToInt;
 
 }  // namespace
 
 Rect ScaleToEnclosingRect(const Rect& rect, float x_scale, float y_scale) {
-  return ScaleRectEdges(rect, x_scale, y_scale, Floor, Ceil);
+  return ScaleRectEdges(rect, x_scale, y_scale, FloorToInt, CeilToInt);
 }
 
 Rect ScaleToEnclosingRect(const Rect& rect, float scale) {
@@ -231,7 +225,7 @@ Rect ScaleToEnclosingRect(const Rect& rect, float scale) {
 }
 
 Rect ScaleToEnclosedRect(const Rect& rect, float x_scale, float y_scale) {
-  return ScaleRectEdges(rect, x_scale, y_scale, Ceil, Floor);
+  return ScaleRectEdges(rect, x_scale, y_scale, CeilToInt, FloorToInt);
 }
 
 Rect ScaleToEnclosedRect(const Rect& rect, float scale) {
@@ -239,7 +233,7 @@ Rect ScaleToEnclosedRect(const Rect& rect, float scale) {
 }
 
 Rect ScaleToRoundedRect(const Rect& rect, float x_scale, float y_scale) {
-  return ScaleRectEdges(rect, x_scale, y_scale, Round, Round);
+  return ScaleRectEdges(rect, x_scale, y_scale, RoundToInt, RoundToInt);
 }
 
 Rect ScaleToRoundedRect(const Rect& rect, float scale) {

@@ -3,9 +3,23 @@
 
 #include <algorithm>
 
+#include "base/numerics/safe_conversions.h"
+
 // Set operations shared by Rect and RectF. R provides x(), y(), right(),
 // bottom(), IsEmpty() and SetByBounds(); the scalar type follows from x().
 namespace gfx::internal {
+
+// Edge rounding shared by the scaling of Rect and the conversions from
+// RectF: to the nearest int below, above or nearest, saturated to int.
+inline int FloorToInt(float v) {
+  return base::ClampFloor(v);
+}
+inline int CeilToInt(float v) {
+  return base::ClampCeil(v);
+}
+inline int RoundToInt(float v) {
+  return base::ClampRound(v);
+}
 
 template <typename R>
 bool RectContains(const R& outer, const R& inner) {

@@ -2,21 +2,15 @@
 
 #include <cmath>
 
-#include "base/numerics/safe_conversions.h"
+#include "gfx/geometry/rect_algorithms.h"
 
 namespace gfx {
 
 namespace {
 
-int Floor(float v) {
-  return base::ClampFloor(v);
-}
-int Ceil(float v) {
-  return base::ClampCeil(v);
-}
-int Round(float v) {
-  return base::ClampRound(v);
-}
+using internal::CeilToInt;
+using internal::FloorToInt;
+using internal::RoundToInt;
 
 template <typename Low, typename High>
 Rect ConvertEdges(const RectF& r, Low low, High high) {
@@ -38,15 +32,15 @@ float Snap(float v, float error) {
 }  // namespace
 
 Rect ToEnclosingRect(const RectF& rect) {
-  return ConvertEdges(rect, Floor, Ceil);
+  return ConvertEdges(rect, FloorToInt, CeilToInt);
 }
 
 Rect ToEnclosedRect(const RectF& rect) {
-  return ConvertEdges(rect, Ceil, Floor);
+  return ConvertEdges(rect, CeilToInt, FloorToInt);
 }
 
 Rect ToRoundedRect(const RectF& rect) {
-  return ConvertEdges(rect, Round, Round);
+  return ConvertEdges(rect, RoundToInt, RoundToInt);
 }
 
 Rect ToNearestRect(const RectF& rect) {
@@ -64,14 +58,14 @@ bool IsNearestRectWithinDistance(const RectF& rect, float distance) {
 
 Rect ToEnclosingRectIgnoringError(const RectF& rect, float error) {
   return ConvertEdges(
-      rect, [error](float v) { return Floor(Snap(v, error)); },
-      [error](float v) { return Ceil(Snap(v, error)); });
+      rect, [error](float v) { return FloorToInt(Snap(v, error)); },
+      [error](float v) { return CeilToInt(Snap(v, error)); });
 }
 
 Rect ToEnclosedRectIgnoringError(const RectF& rect, float error) {
   return ConvertEdges(
-      rect, [error](float v) { return Ceil(Snap(v, error)); },
-      [error](float v) { return Floor(Snap(v, error)); });
+      rect, [error](float v) { return CeilToInt(Snap(v, error)); },
+      [error](float v) { return FloorToInt(Snap(v, error)); });
 }
 
 }  // namespace gfx

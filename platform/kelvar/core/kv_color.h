@@ -33,6 +33,9 @@ constexpr KvColor KV_ColorRED = KvColorSetARGB(0xFF, 0xFF, 0, 0);
 constexpr KvColor KV_ColorGREEN = KvColorSetARGB(0xFF, 0, 0xFF, 0);
 constexpr KvColor KV_ColorBLUE = KvColorSetARGB(0xFF, 0, 0, 0xFF);
 
+// `v` limited to [0, 1]; NaN stays NaN.
+constexpr float KvClamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
 // x * a / 255 rounded to nearest, exact for all 8-bit inputs.
 constexpr unsigned KvMulDiv255Round(unsigned x, unsigned a) {
   unsigned prod = x * a + 128;

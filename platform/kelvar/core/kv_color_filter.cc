@@ -6,12 +6,8 @@
 
 namespace {
 
-float Clamp01(float v) {
-  return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 KvColor4f Clamp(const KvColor4f& c) {
-  return {Clamp01(c.fR), Clamp01(c.fG), Clamp01(c.fB), Clamp01(c.fA)};
+  return {KvClamp01(c.fR), KvClamp01(c.fG), KvClamp01(c.fB), KvClamp01(c.fA)};
 }
 
 class MatrixFilter final : public KvColorFilter {
@@ -44,7 +40,7 @@ class BlendFilter final : public KvColorFilter {
     KvPMColor4f d = Clamp(c).premul();
     float out[4];
     KvBlendModeApply(fMode, s.vec(), d.vec(), out);
-    KvPMColor4f r = {out[0], out[1], out[2], Clamp01(out[3])};
+    KvPMColor4f r = {out[0], out[1], out[2], KvClamp01(out[3])};
     return Clamp(r.unpremul());
   }
 
@@ -89,7 +85,7 @@ void KvColorFilter::filterPremulN32(uint32_t* pixels, int count) const {
                       static_cast<float>((p >> 8) & 0xFF) / 255.0f,
                       static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
     KvPMColor4f out = filterColor4f(pm.unpremul()).premul();
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(KvClamp01(v) * 255.0f)); };
     uint32_t a = b(out.fA);
     uint32_t r = std::min(b(out.fR), a), g = std::min(b(out.fG), a), bl = std::min(b(out.fB), a);
     last_in = p;

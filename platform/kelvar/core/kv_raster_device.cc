@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "kelvar/core/kv_blend_mode.h"
+#include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_convert_pixels.h"
 
 namespace {
@@ -67,12 +68,9 @@ bool IsUnbounded(KvBlendMode mode) {
          mode == KvBlendMode::kModulate;
 }
 
-float Clamp01(float v) {
-  return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 cairo_pattern_t* SolidPattern(const KvColor4f& c) {
-  return cairo_pattern_create_rgba(Clamp01(c.fR), Clamp01(c.fG), Clamp01(c.fB), Clamp01(c.fA));
+  return cairo_pattern_create_rgba(KvClamp01(c.fR), KvClamp01(c.fG), KvClamp01(c.fB),
+                                   KvClamp01(c.fA));
 }
 
 // Image surface behind a pattern made by a pushed group (null otherwise).
@@ -125,7 +123,7 @@ void UnpackPM(uint32_t p, float out[4]) {
 }
 
 uint32_t PackPM(const float in[4]) {
-  auto b = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+  auto b = [](float v) { return static_cast<uint32_t>(std::lround(KvClamp01(v) * 255.0f)); };
   uint32_t a = b(in[3]);
   uint32_t r = std::min(b(in[0]), a), g = std::min(b(in[1]), a), bl = std::min(b(in[2]), a);
   return (a << 24) | (r << 16) | (g << 8) | bl;

@@ -10,17 +10,13 @@
 
 namespace {
 
-float Clamp01(float v) {
-  return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 class ColorShader final : public KvShader {
  public:
   ColorShader(const KvColor4f& color, const KvMatrix& lm) : KvShader(Kind::kColor, lm), fColor(color) {}
   bool isOpaque() const override { return fColor.fA >= 1; }
   cairo_pattern_t* makePattern() const override {
-    return cairo_pattern_create_rgba(Clamp01(fColor.fR), Clamp01(fColor.fG), Clamp01(fColor.fB),
-                                     Clamp01(fColor.fA));
+    return cairo_pattern_create_rgba(KvClamp01(fColor.fR), KvClamp01(fColor.fG),
+                                     KvClamp01(fColor.fB), KvClamp01(fColor.fA));
   }
 
  private:
@@ -93,8 +89,8 @@ class LinearGradient final : public KvShader {
     cairo_pattern_t* pattern = cairo_pattern_create_linear(fP0.fX, fP0.fY, fP1.fX, fP1.fY);
     for (size_t i = 0; i < fColors.size(); ++i) {
       const KvColor4f& c = fColors[i];
-      cairo_pattern_add_color_stop_rgba(pattern, fPos[i], Clamp01(c.fR), Clamp01(c.fG),
-                                        Clamp01(c.fB), Clamp01(c.fA));
+      cairo_pattern_add_color_stop_rgba(pattern, fPos[i], KvClamp01(c.fR), KvClamp01(c.fG),
+                                        KvClamp01(c.fB), KvClamp01(c.fA));
     }
     cairo_pattern_set_extend(pattern, KvCairoExtend(fMode));
     if (!applyLocalMatrix(pattern)) {
@@ -171,7 +167,7 @@ kv_sp<KvShader> KvGradientShader::MakeLinear(const KvPoint pts[2], const KvColor
   for (int i = 0; i < count; ++i) {
     float v = pos ? pos[i] : (count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(count - 1));
     if (!(v >= prev)) v = prev;  // also catches NaN
-    v = Clamp01(v);
+    v = KvClamp01(v);
     p[static_cast<size_t>(i)] = prev = v;
   }
   if (count == 1) {

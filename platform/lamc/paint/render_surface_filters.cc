@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_color_filter.h"
 #include "lamc/paint/paint_filter.h"
 
@@ -29,17 +30,15 @@ Matrix FromRGB(const std::array<float, 9>& rgb) {
   return m;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
 Matrix Grayscale(float amount) {
-  const float a = 1 - Clamp01(amount);
+  const float a = 1 - KvClamp01(amount);
   return FromRGB({0.2126f + 0.7874f * a, 0.7152f - 0.7152f * a, 0.0722f - 0.0722f * a,
                   0.2126f - 0.2126f * a, 0.7152f + 0.2848f * a, 0.0722f - 0.0722f * a,
                   0.2126f - 0.2126f * a, 0.7152f - 0.7152f * a, 0.0722f + 0.9278f * a});
 }
 
 Matrix Sepia(float amount) {
-  const float a = 1 - Clamp01(amount);
+  const float a = 1 - KvClamp01(amount);
   return FromRGB({0.393f + 0.607f * a, 0.769f - 0.769f * a, 0.189f - 0.189f * a,
                   0.349f - 0.349f * a, 0.686f + 0.314f * a, 0.168f - 0.168f * a,
                   0.272f - 0.272f * a, 0.534f - 0.534f * a, 0.131f + 0.869f * a});
@@ -80,7 +79,7 @@ bool ColorMatrixFor(const FilterOperation& op, Matrix* m) {
     case FilterOperation::SATURATE: *m = Saturate(a); return true;
     case FilterOperation::HUE_ROTATE: *m = HueRotate(a); return true;
     case FilterOperation::INVERT: {
-      const float v = Clamp01(a);
+      const float v = KvClamp01(a);
       *m = Linear(1 - 2 * v, v);
       return true;
     }
@@ -92,7 +91,7 @@ bool ColorMatrixFor(const FilterOperation& op, Matrix* m) {
     }
     case FilterOperation::OPACITY:
       *m = Identity();
-      (*m)[18] = Clamp01(a);
+      (*m)[18] = KvClamp01(a);
       return true;
     case FilterOperation::SATURATING_BRIGHTNESS: *m = Linear(1, std::max(a, 0.0f)); return true;
     case FilterOperation::COLOR_MATRIX: *m = op.matrix(); return true;
