@@ -32,5 +32,12 @@ export WINEPATH="$winepath"
     touch "$WINEPREFIX/.initialized"
   fi
   wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+  # Programs started at once against a server that has just come up can
+  # hang while wine's own services start: one program runs first, alone.
+  # (scripts/wine-stop.sh removes the mark with the server.)
+  if [ ! -f "$WINEPREFIX/.warm" ]; then
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    touch "$WINEPREFIX/.warm"
+  fi
 ) 9>"$build_dir/wineprefix.lock"
 exec wine "$program" "$@"

@@ -2,4 +2,6 @@
 # Ends the persistent wineserver of a build tree's wine prefix.
 set -euo pipefail
 build_dir="${1:?usage: wine-stop.sh <build dir>}"
-WINEPREFIX="$(cd "$build_dir" && pwd)/wineprefix" wineserver -k 2>/dev/null || true
+prefix="$(cd "$build_dir" && pwd)/wineprefix"
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+rm -f "$prefix/.warm"
