@@ -200,6 +200,95 @@ BASE_STRUCTS = {
     },
     "byte_string.wirram": {"ByteString": (16, U, {"data": (8, None, 1)})},
 }
+# Records of the system's own modules (the real files, by path from the
+# source root) with the tables of their descriptions.
+ZELL = "services/zell/public/wirram/compositing/"
+GFX = "ui/gfx/wirram/"
+SYSTEM_STRUCTS = {
+    ZELL + "frame_sink_id.wirram": {
+        "FrameSinkId": (16, U, {"client_id": (8, None, 1), "sink_id": (12, None, 2)}),
+    },
+    ZELL + "frame_sink_bundle_id.wirram": {
+        "FrameSinkBundleId": (16, U, {"client_id": (8, None, 1),
+                                      "bundle_id": (12, None, 2)}),
+    },
+    ZELL + "local_surface_id.wirram": {
+        "LocalSurfaceId": (24, U, {"parent_sequence_number": (8, None, 1),
+                                   "child_sequence_number": (12, None, 2),
+                                   "embed_token": (16, None, 3)}),
+    },
+    ZELL + "frame_timing_details.wirram": {
+        "FrameTimingDetails": (40, U, {
+            "received_compositor_frame_timestamp": (8, None, 1),
+            "draw_start_timestamp": (16, None, 2), "swap_timings": (24, None, 3),
+            "presentation_feedback": (32, None, 4)}),
+    },
+    ZELL + "paint_filter.wirram": {"PaintFilter": (16, U, {"data": (8, None, 1)})},
+    ZELL + "begin_frame_args.wirram": {
+        "BeginFrameArgs": (72, U, {
+            "frame_time": (8, None, 1), "deadline": (16, None, 2),
+            "interval": (24, None, 3), "source_id": (32, None, 4),
+            "sequence_number": (40, None, 5),
+            "frames_throttled_since_last": (48, None, 6),
+            "trace_id": (56, None, 7), "type": (64, None, 8),
+            "on_critical_path": (68, 0, 9), "animate_only": (68, 1, 10)}),
+        "BeginFrameAck": (40, U, {"source_id": (8, None, 1),
+                                  "sequence_number": (16, None, 2),
+                                  "trace_id": (24, None, 3),
+                                  "has_damage": (32, 0, 4)}),
+    },
+    ZELL + "resource_id.wirram": {"ResourceId": (16, U, {"value": (8, None, 1)})},
+    ZELL + "resource_settings.wirram": {
+        "ResourceSettings": (16, U, {"use_gpu_memory_buffer_resources": (8, 0, 1)}),
+    },
+    ZELL + "subtree_capture_id.wirram": {
+        "SubtreeCaptureId": (16, U, {"subtree_id": (8, None, 1)}),
+    },
+    ZELL + "view_transition_element_resource_id.wirram": {
+        "ViewTransitionElementResourceId": (16, U, {"id": (8, None, 1)}),
+    },
+    ZELL + "surface_id.wirram": {
+        "SurfaceId": (24, U, {"frame_sink_id": (8, None, 1),
+                              "local_surface_id": (16, None, 2)}),
+    },
+    ZELL + "surface_info.wirram": {
+        "SurfaceInfo": (32, U, {"surface_id": (8, None, 1),
+                                "device_scale_factor": (16, None, 2),
+                                "size_in_pixels": (24, None, 3)}),
+    },
+    ZELL + "surface_range.wirram": {
+        "SurfaceRange": (24, U, {"start": (8, None, 1), "end": (16, None, 2)}),
+    },
+    GFX + "geometry.wirram": {
+        "Point": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "PointF": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Point3F": (24, U, {"x": (8, None, 1), "y": (12, None, 2), "z": (16, None, 3)}),
+        "Size": (16, U, {"width": (8, None, 1), "height": (12, None, 2)}),
+        "SizeF": (16, U, {"width": (8, None, 1), "height": (12, None, 2)}),
+        "Rect": (24, U, {"x": (8, None, 1), "y": (12, None, 2),
+                         "width": (16, None, 3), "height": (20, None, 4)}),
+        "RectF": (24, U, {"x": (8, None, 1), "y": (12, None, 2),
+                          "width": (16, None, 3), "height": (20, None, 4)}),
+        "Insets": (24, U, {"top": (8, None, 1), "left": (12, None, 2),
+                           "bottom": (16, None, 3), "right": (20, None, 4)}),
+        "InsetsF": (24, U, {"top": (8, None, 1), "left": (12, None, 2),
+                            "bottom": (16, None, 3), "right": (20, None, 4)}),
+        "Vector2d": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Vector2dF": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Vector3dF": (24, U, {"x": (8, None, 1), "y": (12, None, 2), "z": (16, None, 3)}),
+        "Vector4Double": (40, U, {"x": (8, None, 1), "y": (16, None, 2),
+                                  "z": (24, None, 3), "w": (32, None, 4)}),
+        "WidgetHandle": (16, U, {"widget": (8, None, 1)}),
+    },
+    GFX + "presentation_feedback.wirram": {
+        "PresentationFeedback": (64, U, {
+            "timestamp": (8, None, 1), "interval": (16, None, 2),
+            "flags": (24, None, 3), "available_timestamp": (32, None, 4),
+            "ready_timestamp": (40, None, 5), "latch_timestamp": (48, None, 6),
+            "writes_done_timestamp": (56, None, 7)}),
+        "SwapTimings": (24, U, {"swap_start": (8, None, 1), "swap_end": (16, None, 2)}),
+    },
+}
 # (interface, method) -> (request record, reply record or None), each as
 # (size, {parameter: (offset, bit, index)}).
 METHODS = {
@@ -358,6 +447,7 @@ class LayoutManifestTest(unittest.TestCase):
     def test_struct_records(self):
         tables = [(self.module(f), t) for f, t in STRUCTS.items()]
         tables += [(load(os.path.join(BASE, f), [ROOT]), t) for f, t in BASE_STRUCTS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_STRUCTS.items()]
         for module, table in tables:
             structs = {s.name: s for s in module.structs}
             for name, (size, versions, fields) in table.items():
