@@ -288,6 +288,33 @@ SYSTEM_STRUCTS = {
             "writes_done_timestamp": (56, None, 7)}),
         "SwapTimings": (24, U, {"swap_start": (8, None, 1), "swap_end": (16, None, 2)}),
     },
+    GFX + "gpu_fence_handle.wirram": {
+        "GpuFenceHandle": (16, U, {"native_handle": (8, None, 1)}),
+    },
+    GFX + "gpu_extra_info.wirram": {
+        "SLANTFeature": (56, U, {"name": (8, None, 1), "category": (16, None, 2),
+                                 "description": (24, None, 3), "bug": (32, None, 4),
+                                 "status": (40, None, 5), "condition": (48, None, 6)}),
+        "GpuExtraInfo": (16, U, {"slant_features": (8, None, 1)}),
+    },
+    GFX + "transform.wirram": {"Transform": (16, U, {"matrix": (8, None, 1)})},
+    GFX + "mask_filter_info.wirram": {
+        "RRectF": (56, U, {"type": (8, None, 1), "rect": (16, None, 2),
+                           "upper_left": (24, None, 3), "upper_right": (32, None, 4),
+                           "lower_right": (40, None, 5), "lower_left": (48, None, 6)}),
+        "LinearGradientStep": (16, U, {"fraction": (8, None, 1), "alpha": (12, None, 2)}),
+        "LinearGradient": (24, U, {"angle": (8, None, 1), "step_count": (10, None, 2),
+                                   "steps": (16, None, 3)}),
+        "MaskFilterInfo": (24, U, {"rounded_corner_bounds": (8, None, 1),
+                                   "gradient_mask": (16, None, 2)}),
+    },
+    GFX + "selection_bound.wirram": {
+        "SelectionBound": (48, U, {"type": (8, None, 1), "edge_start": (16, None, 2),
+                                   "edge_end": (24, None, 3),
+                                   "visible_edge_start": (32, None, 4),
+                                   "visible_edge_end": (40, None, 5),
+                                   "visible": (12, 0, 6)}),
+    },
 }
 # (interface, method) -> (request record, reply record or None), each as
 # (size, {parameter: (offset, bit, index)}).
