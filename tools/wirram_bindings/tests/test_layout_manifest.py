@@ -297,6 +297,16 @@ SYSTEM_STRUCTS = {
                                  "status": (40, None, 5), "condition": (48, None, 6)}),
         "GpuExtraInfo": (16, U, {"slant_features": (8, None, 1)}),
     },
+    GFX + "color_space.wirram": {
+        "ColorSpace": (40, U, {"primaries": (8, None, 1), "transfer": (12, None, 2),
+                               "matrix": (16, None, 3), "range": (20, None, 4),
+                               "custom_primary_matrix": (24, None, 5),
+                               "transfer_params": (32, None, 6)}),
+    },
+    GFX + "buffer_types.wirram": {
+        "BufferUsageFormat": (16, U, {"usage": (8, None, 1), "format": (12, None, 2)}),
+        "GpuMemoryBufferId": (16, U, {"id": (8, None, 1)}),
+    },
     GFX + "transform.wirram": {"Transform": (16, U, {"matrix": (8, None, 1)})},
     GFX + "mask_filter_info.wirram": {
         "RRectF": (56, U, {"type": (8, None, 1), "rect": (16, None, 2),
