@@ -259,6 +259,72 @@ SYSTEM_STRUCTS = {
     ZELL + "surface_range.wirram": {
         "SurfaceRange": (24, U, {"start": (8, None, 1), "end": (16, None, 2)}),
     },
+    ZELL + "shared_image_format.wirram": {
+        "MultiplanarFormat": (24, U, {"plane_config": (8, None, 1),
+                                      "subsampling": (12, None, 2),
+                                      "channel_format": (16, None, 3)}),
+    },
+    ZELL + "selection.wirram": {
+        "Selection": (24, U, {"start": (8, None, 1), "end": (16, None, 2)}),
+    },
+    ZELL + "region_capture_bounds.wirram": {
+        "CropIdAndBounds": (24, U, {"crop_id": (8, None, 1), "bounds": (16, None, 2)}),
+        "RegionCaptureBounds": (16, U, {"bounds": (8, None, 1)}),
+    },
+    ZELL + "returned_resource.wirram": {
+        "ReturnedResource": (40, U, {"id": (8, None, 1), "sync_token": (16, None, 2),
+                                     "release_fence": (24, None, 3), "count": (32, None, 4),
+                                     "lost": (36, 0, 5)}),
+    },
+    ZELL + "shared_quad_state.wirram": {
+        "SharedQuadState": (64, U, {
+            "quad_to_target_transform": (8, None, 1), "quad_layer_rect": (16, None, 2),
+            "visible_quad_layer_rect": (24, None, 3), "mask_filter_info": (32, None, 4),
+            "clip_rect": (40, None, 5), "are_contents_opaque": (48, 0, 6),
+            "opacity": (52, None, 7), "blend_mode": (56, None, 8),
+            "sorting_context_id": (60, None, 9), "is_fast_rounded_corner": (48, 1, 10)}),
+    },
+    ZELL + "transferable_resource.wirram": {
+        "TransferableResource": (96, U, {
+            "id": (8, None, 1), "format": (16, None, 2), "filter": (32, None, 3),
+            "size": (40, None, 4), "mailbox_holder": (48, None, 5),
+            "synchronization_type": (36, None, 6), "is_software": (56, 0, 7),
+            "is_overlay_candidate": (56, 1, 8), "is_backed_by_surface_texture": (56, 2, 9),
+            "wants_promotion_hint": (56, 3, 10), "color_space": (64, None, 11),
+            "color_space_when_sampled": (72, None, 12), "hdr_metadata": (80, None, 13),
+            "ycbcr_info": (88, None, 14)}),
+    },
+    "platform/gpu/wirram/sync_token.wirram": {
+        "SyncToken": (32, U, {"verified_flush": (8, 0, 1), "namespace_id": (12, None, 2),
+                              "command_buffer_id": (16, None, 3),
+                              "release_count": (24, None, 4)}),
+    },
+    "platform/gpu/wirram/mailbox.wirram": {"Mailbox": (16, U, {"name": (8, None, 1)})},
+    "platform/gpu/wirram/mailbox_holder.wirram": {
+        "MailboxHolder": (32, U, {"mailbox": (8, None, 1), "sync_token": (16, None, 2),
+                                  "texture_target": (24, None, 3)}),
+    },
+    "kelvar/public/wirram/color_space_primaries.wirram": {
+        "KvColorSpacePrimaries": (40, U, {"rX": (8, None, 1), "rY": (12, None, 2),
+                                          "gX": (16, None, 3), "gY": (20, None, 4),
+                                          "bX": (24, None, 5), "bY": (28, None, 6),
+                                          "wX": (32, None, 7), "wY": (36, None, 8)}),
+    },
+    GFX + "hdr_metadata.wirram": {
+        "DisplayColorSpaces": (40, U, {"color_spaces": (8, None, 1),
+                                       "buffer_formats": (16, None, 2),
+                                       "primaries": (24, None, 3),
+                                       "sdr_max_luminance_nits": (32, None, 4),
+                                       "hdr_max_luminance_relative": (36, None, 5)}),
+        "ColorVolumeMetadata": (24, U, {"primaries": (8, None, 1),
+                                        "luminance_max": (16, None, 2),
+                                        "luminance_min": (20, None, 3)}),
+        "HDRMetadata": (24, U, {"color_volume_metadata": (8, None, 1),
+                                "max_content_light_level": (16, None, 2),
+                                "max_frame_average_light_level": (20, None, 3)}),
+        "HDRLuminanceRange": (24, U, {"max": (8, None, 1), "max_avg": (12, None, 2),
+                                      "min": (16, None, 3)}),
+    },
     GFX + "geometry.wirram": {
         "Point": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
         "PointF": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
