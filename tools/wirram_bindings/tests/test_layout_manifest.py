@@ -304,6 +304,28 @@ SYSTEM_STRUCTS = {
         "MailboxHolder": (32, U, {"mailbox": (8, None, 1), "sync_token": (16, None, 2),
                                   "texture_target": (24, None, 3)}),
     },
+    ZELL + "filter_operation.wirram": {
+        "FilterOperation": (72, U, {
+            "type": (8, None, 1), "amount": (12, None, 2), "outer_threshold": (16, None, 3),
+            "offset": (24, None, 4), "drop_shadow_color": (32, None, 5),
+            "image_filter": (40, None, 6), "matrix": (48, None, 7),
+            "zoom_inset": (20, None, 8), "blur_tile_mode": (56, None, 9),
+            "shape": (64, None, 10)}),
+    },
+    ZELL + "filter_operations.wirram": {
+        "FilterOperations": (16, U, {"operations": (8, None, 1)}),
+    },
+    ZELL + "frame_deadline.wirram": {
+        "FrameDeadline": (32, U, {"frame_start_time": (8, None, 1),
+                                  "deadline_in_frames": (16, None, 2),
+                                  "frame_interval": (24, None, 3),
+                                  "use_default_lower_bound_deadline": (20, 0, 4)}),
+    },
+    "kelvar/public/wirram/color.wirram": {
+        "KvColor": (16, U, {"value": (8, None, 1)}),
+        "KvColor4f": (24, U, {"r": (8, None, 1), "g": (12, None, 2), "b": (16, None, 3),
+                              "a": (20, None, 4)}),
+    },
     "kelvar/public/wirram/color_space_primaries.wirram": {
         "KvColorSpacePrimaries": (40, U, {"rX": (8, None, 1), "rY": (12, None, 2),
                                           "gX": (16, None, 3), "gY": (20, None, 4),
