@@ -368,6 +368,29 @@ SYSTEM_STRUCTS = {
         "VideoHoleQuadState": (16, U, {"overlay_plane_id": (8, None, 1)}),
         "SharedElementQuadState": (16, U, {"resource_id": (8, None, 1)}),
     },
+    ZELL + "bitmap_in_shared_memory.wirram": {
+        "BitmapInSharedMemory": (32, U, {"image_info": (8, None, 1), "row_bytes": (16, None, 2),
+                                         "pixels": (24, None, 3)}),
+    },
+    ZELL + "copy_output_request.wirram": {
+        "CopyOutputRequest": (64, U, {
+            "result_format": (8, None, 1), "result_destination": (12, None, 2),
+            "scale_from": (16, None, 3), "scale_to": (24, None, 4), "source": (32, None, 5),
+            "area": (40, None, 6), "result_selection": (48, None, 7),
+            "result_sender": (56, None, 8)}),
+    },
+    ZELL + "copy_output_result.wirram": {
+        "CopyOutputResult": (64, U, {
+            "format": (8, None, 1), "destination": (12, None, 2), "rect": (16, None, 3),
+            "bitmap": (24, None, 4), "mailbox": (32, None, 5), "sync_token": (40, None, 6),
+            "color_space": (48, None, 7), "releaser": (56, None, 8)}),
+    },
+    "kelvar/public/wirram/image_info.wirram": {
+        "ImageInfo": (40, U, {"color_type": (8, None, 1), "alpha_type": (12, None, 2),
+                              "width": (16, None, 3), "height": (20, None, 4),
+                              "color_transfer_function": (24, None, 5),
+                              "color_to_xyz_matrix": (32, None, 6)}),
+    },
     "kelvar/public/wirram/color.wirram": {
         "KvColor": (16, U, {"value": (8, None, 1)}),
         "KvColor4f": (24, U, {"r": (8, None, 1), "g": (12, None, 2), "b": (16, None, 3),
@@ -600,6 +623,22 @@ METHODS = {
 }
 
 
+# Parameter records of the system's own interfaces, as METHODS.
+SYSTEM_METHODS = {
+    ZELL + "texture_releaser.wirram": {
+        ("TextureReleaser", "Release"):
+            ((24, {"sync_token": (8, None, 1), "is_lost": (16, 0, 2)}), None),
+    },
+    ZELL + "video_detector_observer.wirram": {
+        ("VideoDetectorObserver", "OnVideoActivityStarted"): ((8, {}), None),
+        ("VideoDetectorObserver", "OnVideoActivityEnded"): ((8, {}), None),
+    },
+    ZELL + "copy_output_request.wirram": {
+        ("CopyOutputResultSender", "SendResult"): ((16, {"result": (8, None, 1)}), None),
+    },
+}
+
+
 def _versions(record):
     return record.versions if record.versioned else U
 
@@ -628,8 +667,9 @@ class LayoutManifestTest(unittest.TestCase):
                                       size, versions, fields)
 
     def test_method_records(self):
-        for file_name, table in METHODS.items():
-            module = self.module(file_name)
+        tables = [(self.module(f), t) for f, t in METHODS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_METHODS.items()]
+        for module, table in tables:
             interfaces = {i.name: i for i in module.interfaces}
             for (iname, mname), (request, reply) in table.items():
                 method = next(m for m in interfaces[iname].methods
