@@ -385,6 +385,63 @@ SYSTEM_STRUCTS = {
             "bitmap": (24, None, 4), "mailbox": (32, None, 5), "sync_token": (40, None, 6),
             "color_space": (48, None, 7), "releaser": (56, None, 8)}),
     },
+    ZELL + "compositor_render_pass.wirram": {
+        "CompositorRenderPass": (112, U, {
+            "id": (8, None, 1), "output_rect": (16, None, 2), "damage_rect": (24, None, 3),
+            "transform_to_root_target": (32, None, 4), "filters": (40, None, 5),
+            "backdrop_filters": (48, None, 6), "backdrop_filter_bounds": (56, None, 7),
+            "subtree_capture_id": (64, None, 8), "subtree_size": (72, None, 9),
+            "view_transition_element_resource_id": (80, None, 10),
+            "has_transparent_background": (88, 0, 11), "cache_render_pass": (88, 1, 12),
+            "has_damage_from_contributing_content": (88, 2, 13),
+            "generate_mipmap": (88, 3, 14), "copy_requests": (96, None, 15),
+            "quad_list": (104, None, 16), "has_per_quad_damage": (88, 4, 17)}),
+    },
+    ZELL + "compositor_frame_transition_directive.wirram": {
+        "CompositorFrameTransitionDirectiveSharedElement": (24, U, {
+            "render_pass_id": (8, None, 1),
+            "view_transition_element_resource_id": (16, None, 2)}),
+        "CompositorFrameTransitionDirective": (32, U, {
+            "navigation_id": (8, None, 1), "sequence_id": (16, None, 2), "type": (20, None, 3),
+            "shared_elements": (24, None, 4)}),
+    },
+    ZELL + "compositor_frame.wirram": {
+        "CompositorFrame": (32, U, {"metadata": (8, None, 1), "resources": (16, None, 2),
+                                    "passes": (24, None, 3)}),
+    },
+    ZELL + "compositor_frame_metadata.wirram": {
+        "CompositorFrameMetadata": (136, U, {
+            "device_scale_factor": (8, None, 1), "root_scroll_offset": (16, None, 2),
+            "page_scale_factor": (12, None, 3), "scrollable_viewport_size": (24, None, 4),
+            "content_color_usage": (32, None, 5), "may_contain_video": (36, 0, 6),
+            "may_throttle_if_undrawn_frames": (36, 1, 7),
+            "is_resourceless_software_draw_with_scroll_or_animation": (36, 2, 8),
+            "root_background_color": (40, None, 9), "latency_info": (48, None, 10),
+            "referenced_surfaces": (56, None, 11), "deadline": (64, None, 12),
+            "activation_dependencies": (72, None, 13), "begin_frame_ack": (80, None, 14),
+            "frame_token": (88, None, 15), "send_frame_token_to_embedder": (36, 3, 16),
+            "top_controls_visible_height_set": (36, 4, 17),
+            "top_controls_visible_height": (92, None, 18),
+            "min_page_scale_factor": (96, None, 19), "preferred_frame_interval": (104, None, 20),
+            "display_transform_hint": (100, None, 21), "delegated_ink_metadata": (112, None, 22),
+            "transition_directives": (120, None, 23), "capture_bounds": (128, None, 24),
+            "has_shared_element_resources": (36, 5, 25)}),
+    },
+    GFX + "delegated_ink.wirram": {
+        "DelegatedInkMetadata": (64, U, {
+            "point": (8, None, 1), "diameter": (16, None, 2), "color": (24, None, 3),
+            "timestamp": (32, None, 4), "presentation_area": (40, None, 5),
+            "frame_time": (48, None, 6), "is_hovering": (56, 0, 7)}),
+        "DelegatedInkPoint": (32, U, {"point": (8, None, 1), "timestamp": (16, None, 2),
+                                      "pointer_id": (24, None, 3)}),
+    },
+    "ui/latency/wirram/latency_info.wirram": {
+        "LatencyInfo": (56, U, {
+            "latency_components": (8, None, 1), "trace_id": (16, None, 2),
+            "ukm_source_id": (24, None, 3), "coalesced": (32, 0, 4), "began": (32, 1, 5),
+            "terminated": (32, 2, 6), "source_event_type": (36, None, 7),
+            "gesture_scroll_id": (40, None, 8), "touch_trace_id": (48, None, 9)}),
+    },
     "kelvar/public/wirram/image_info.wirram": {
         "ImageInfo": (40, U, {"color_type": (8, None, 1), "alpha_type": (12, None, 2),
                               "width": (16, None, 3), "height": (20, None, 4),
@@ -635,6 +692,11 @@ SYSTEM_METHODS = {
     },
     ZELL + "copy_output_request.wirram": {
         ("CopyOutputResultSender", "SendResult"): ((16, {"result": (8, None, 1)}), None),
+    },
+    GFX + "delegated_ink.wirram": {
+        ("DelegatedInkPointRenderer", "StoreDelegatedInkPoint"):
+            ((16, {"point": (8, None, 1)}), None),
+        ("DelegatedInkPointRenderer", "ResetPrediction"): ((8, {}), None),
     },
 }
 
