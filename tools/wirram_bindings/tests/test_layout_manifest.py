@@ -442,6 +442,19 @@ SYSTEM_STRUCTS = {
             "terminated": (32, 2, 6), "source_event_type": (36, None, 7),
             "gesture_scroll_id": (40, None, 8), "touch_trace_id": (48, None, 9)}),
     },
+    "services/zell/public/wirram/hit_test/hit_test_region_list.wirram": {
+        "HitTestRegion": (40, U, {"flags": (8, None, 1), "async_hit_test_reasons": (12, None, 2),
+                                  "frame_sink_id": (16, None, 3), "rect": (24, None, 4),
+                                  "transform": (32, None, 5)}),
+        "HitTestRegionList": (40, U, {"flags": (8, None, 1),
+                                      "async_hit_test_reasons": (12, None, 2),
+                                      "bounds": (16, None, 3), "transform": (24, None, 4),
+                                      "regions": (32, None, 5)}),
+        "AggregatedHitTestRegion": (48, U, {
+            "frame_sink_id": (8, None, 1), "flags": (16, None, 2),
+            "async_hit_test_reasons": (20, None, 3), "rect": (24, None, 4),
+            "child_count": (32, None, 5), "transform": (40, None, 6)}),
+    },
     "kelvar/public/wirram/image_info.wirram": {
         "ImageInfo": (40, U, {"color_type": (8, None, 1), "alpha_type": (12, None, 2),
                               "width": (16, None, 3), "height": (20, None, 4),
@@ -692,6 +705,11 @@ SYSTEM_METHODS = {
     },
     ZELL + "copy_output_request.wirram": {
         ("CopyOutputResultSender", "SendResult"): ((16, {"result": (8, None, 1)}), None),
+    },
+    "services/zell/public/wirram/hit_test/input_target_client.wirram": {
+        ("InputTargetClient", "FrameSinkIdAt"):
+            ((24, {"point": (8, None, 1), "trace_id": (16, None, 2)}),
+             (24, {"id": (8, None, 1), "local_point": (16, None, 2)})),
     },
     GFX + "delegated_ink.wirram": {
         ("DelegatedInkPointRenderer", "StoreDelegatedInkPoint"):

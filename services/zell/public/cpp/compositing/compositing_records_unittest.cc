@@ -106,10 +106,12 @@ TEST(LocalSurfaceIdTraitsTest, NullTokenIsRefusedByTheValidatorAtPositionThree) 
             std::make_pair(VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, kNullField + "3"));
 }
 
-TEST(FrameSinkIdTraitsTest, AnyPairOfWordsReadsBackIncludingZero) {
-  for (FrameSinkId id : {FrameSinkId(0, 0), FrameSinkId(1, 2), FrameSinkId(~0u, 0)}) {
+TEST(FrameSinkIdTraitsTest, ZeroIsRefusedButNotByTheGeneratedRecord) {
+  for (FrameSinkId id : {FrameSinkId(0, 1), FrameSinkId(1, 0), FrameSinkId(~0u, 0)}) {
     EXPECT_EQ(RoundTrip<wirram::FrameSinkIdDataView>(id), id);
   }
+  EXPECT_EQ(RoundTrip<wirram::FrameSinkIdDataView>(FrameSinkId(0, 0)), std::nullopt);
+  EXPECT_TRUE(RoundTrip<wirram::FrameSinkIdDataView>(wirram::FrameSinkId(0, 0)));
   EXPECT_EQ(RoundTrip<wirram::FrameSinkBundleIdDataView>(FrameSinkBundleId(0, 0)),
             FrameSinkBundleId(0, 0));
   EXPECT_EQ(RoundTrip<wirram::FrameSinkBundleIdDataView>(FrameSinkBundleId(3, 4)),

@@ -13,18 +13,19 @@
 
 namespace wirra {
 
-// Any pair of words is a frame sink id, (0, 0) included: a reader that
-// needs a valid one (the surface id's) refuses it there.
+// (0, 0) is not a frame sink and is refused; the generated record's own
+// reader takes any pair.
 template <>
 struct StructTraits<zell::wirram::FrameSinkIdDataView, zell::FrameSinkId> {
   static uint32_t client_id(const zell::FrameSinkId& id) { return id.client_id(); }
   static uint32_t sink_id(const zell::FrameSinkId& id) { return id.sink_id(); }
   static bool Read(zell::wirram::FrameSinkIdDataView data, zell::FrameSinkId* out) {
     *out = zell::FrameSinkId(data.client_id(), data.sink_id());
-    return true;
+    return out->is_valid();
   }
 };
 
+// Any pair of words names a bundle, (0, 0) included.
 template <>
 struct StructTraits<zell::wirram::FrameSinkBundleIdDataView, zell::FrameSinkBundleId> {
   static uint32_t client_id(const zell::FrameSinkBundleId& id) { return id.client_id(); }

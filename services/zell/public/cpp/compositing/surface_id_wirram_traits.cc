@@ -10,7 +10,7 @@ namespace wirra {
 bool StructTraits<zell::wirram::SurfaceIdDataView, zell::SurfaceId>::Read(
     zell::wirram::SurfaceIdDataView data, zell::SurfaceId* out) {
   zell::FrameSinkId frame_sink_id;
-  if (!data.ReadFrameSinkId(&frame_sink_id) || !frame_sink_id.is_valid())
+  if (!data.ReadFrameSinkId(&frame_sink_id))
     return false;
   zell::LocalSurfaceId local_surface_id;
   if (!data.ReadLocalSurfaceId(&local_surface_id))
