@@ -455,6 +455,16 @@ SYSTEM_STRUCTS = {
             "async_hit_test_reasons": (20, None, 3), "rect": (24, None, 4),
             "child_count": (32, None, 5), "transform": (40, None, 6)}),
     },
+    ZELL + "frame_sink_bundle.wirram": {
+        "BundledFrameSubmission": (32, U, {"sink_id": (8, None, 1), "data": (16, None, 2)}),
+        "BundledCompositorFrame": (40, U, {
+            "local_surface_id": (8, None, 1), "frame": (16, None, 2),
+            "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}),
+        "BundledReturnedResources": (24, U, {"sink_id": (8, None, 1),
+                                             "resources": (16, None, 2)}),
+        "BeginFrameInfo": (32, U, {"sink_id": (8, None, 1), "args": (16, None, 2),
+                                   "details": (24, None, 3)}),
+    },
     "kelvar/public/wirram/image_info.wirram": {
         "ImageInfo": (40, U, {"color_type": (8, None, 1), "alpha_type": (12, None, 2),
                               "width": (16, None, 3), "height": (20, None, 4),
@@ -710,6 +720,50 @@ SYSTEM_METHODS = {
         ("InputTargetClient", "FrameSinkIdAt"):
             ((24, {"point": (8, None, 1), "trace_id": (16, None, 2)}),
              (24, {"id": (8, None, 1), "local_point": (16, None, 2)})),
+    },
+    ZELL + "compositor_frame_sink.wirram": {
+        ("CompositorFrameSink", "SetNeedsBeginFrame"):
+            ((16, {"needs_begin_frame": (8, 0, 1)}), None),
+        ("CompositorFrameSink", "SetWantsAnimateOnlyBeginFrames"): ((8, {}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrame"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrameSync"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}),
+             (16, {"resources": (8, None, 1)})),
+        ("CompositorFrameSink", "DidNotProduceFrame"): ((16, {"ack": (8, None, 1)}), None),
+        ("CompositorFrameSink", "DidAllocateSharedBitmap"):
+            ((24, {"region": (8, None, 1), "id": (16, None, 2)}), None),
+        ("CompositorFrameSink", "DidDeleteSharedBitmap"): ((16, {"id": (8, None, 1)}), None),
+        ("CompositorFrameSink", "InitializeCompositorFrameSinkType"):
+            ((16, {"type": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "DidReceiveCompositorFrameAck"):
+            ((16, {"resources": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFrame"):
+            ((24, {"args": (8, None, 1), "details": (16, None, 2)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFramePausedChanged"):
+            ((16, {"paused": (8, 0, 1)}), None),
+        ("CompositorFrameSinkClient", "ReclaimResources"):
+            ((16, {"resources": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sequence_id": (8, None, 1)}), None),
+    },
+    ZELL + "frame_sink_bundle.wirram": {
+        ("FrameSinkBundle", "InitializeCompositorFrameSinkType"):
+            ((16, {"sink_id": (8, None, 1), "type": (12, None, 2)}), None),
+        ("FrameSinkBundle", "SetNeedsBeginFrame"):
+            ((16, {"sink_id": (8, None, 1), "needs_begin_frame": (12, 0, 2)}), None),
+        ("FrameSinkBundle", "Submit"): ((16, {"submissions": (8, None, 1)}), None),
+        ("FrameSinkBundle", "DidAllocateSharedBitmap"):
+            ((32, {"sink_id": (8, None, 1), "region": (16, None, 2), "id": (24, None, 3)}), None),
+        ("FrameSinkBundleClient", "FlushNotifications"):
+            ((32, {"acks": (8, None, 1), "begin_frames": (16, None, 2),
+                   "reclaimed_resources": (24, None, 3)}), None),
+        ("FrameSinkBundleClient", "OnBeginFramePausedChanged"):
+            ((16, {"sink_id": (8, None, 1), "paused": (12, 0, 2)}), None),
+        ("FrameSinkBundleClient", "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sink_id": (8, None, 1), "sequence_id": (12, None, 2)}), None),
     },
     GFX + "delegated_ink.wirram": {
         ("DelegatedInkPointRenderer", "StoreDelegatedInkPoint"):
