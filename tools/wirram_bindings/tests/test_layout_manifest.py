@@ -545,6 +545,20 @@ SYSTEM_STRUCTS = {
         "BufferUsageFormat": (16, U, {"usage": (8, None, 1), "format": (12, None, 2)}),
         "GpuMemoryBufferId": (16, U, {"id": (8, None, 1)}),
     },
+    GFX + "native_handle_types.wirram": {
+        "DXGIHandle": (32, U, {"buffer_handle": (8, None, 1), "token": (16, None, 2),
+                               "shared_memory_handle": (24, None, 3)}),
+        "DXGIHandleToken": (16, U, {"value": (8, None, 1)}),
+    },
+    GFX + "gpu_memory_buffer_handle.wirram": {
+        "GpuMemoryBufferHandle": (40, U, {"id": (8, None, 1), "offset": (16, None, 2),
+                                          "stride": (20, None, 3),
+                                          "platform_handle": (24, None, 4)}),
+    },
+    GFX + "ca_layer_params.wirram": {
+        "CALayerParams": (40, U, {"is_empty": (8, 0, 1), "content": (16, None, 2),
+                                  "pixel_size": (32, None, 3), "scale_factor": (12, None, 4)}),
+    },
     GFX + "transform.wirram": {"Transform": (16, U, {"matrix": (8, None, 1)})},
     GFX + "mask_filter_info.wirram": {
         "RRectF": (56, U, {"type": (8, None, 1), "rect": (16, None, 2),
@@ -764,6 +778,10 @@ SYSTEM_METHODS = {
             ((16, {"sink_id": (8, None, 1), "paused": (12, 0, 2)}), None),
         ("FrameSinkBundleClient", "OnCompositorFrameTransitionDirectiveProcessed"):
             ((16, {"sink_id": (8, None, 1), "sequence_id": (12, None, 2)}), None),
+    },
+    ZELL + "compositing_mode_watcher.wirram": {
+        ("CompositingModeWatcher", "OnCompositingModeChanged"): ((8, {}), None),
+        ("CompositingModeReporter", "RegisterWatcher"): ((16, {"watcher": (8, None, 1)}), None),
     },
     GFX + "delegated_ink.wirram": {
         ("DelegatedInkPointRenderer", "StoreDelegatedInkPoint"):
