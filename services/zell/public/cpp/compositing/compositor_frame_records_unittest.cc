@@ -31,25 +31,29 @@ std::vector<uint8_t> Bytes(const wirra::Message& message) {
 
 TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   base::test::TaskEnvironment task_environment;
-  wirra::Message message = WriteRecord<FrameView>(std::move(*test::MakeFrame(test::FrameShape())));
-  EXPECT_EQ(message.handles().size(), 50u);  // one sender endpoint per copy request
-  const std::vector<uint8_t> sent = Bytes(message);
+  {
+    wirra::Message message =
+        WriteRecord<FrameView>(std::move(*test::MakeFrame(test::FrameShape())));
+    EXPECT_EQ(message.handles().size(), 50u);  // one sender endpoint per copy request
+    const std::vector<uint8_t> sent = Bytes(message);
 
-  wirram::CompositorFrame frame;
-  wirram::CompositorFrame* read = &frame;
-  Outcome outcome = Receive<FrameView>(message, read);
-  ASSERT_TRUE(outcome.read);
-  ASSERT_EQ(read->passes.size(), 50u);
-  size_t quads = 0;
-  for (const auto& pass : read->passes)
-    quads += pass->quad_list.size();
-  EXPECT_EQ(quads, 5000u);
-  EXPECT_EQ(read->resources.size(), 500u);
-  EXPECT_EQ(read->passes[0]->copy_requests.size(), 1u);
-  EXPECT_EQ(read->metadata->latency_info.size(), 20u);
+    wirram::CompositorFrame frame;
+    const wirram::CompositorFrame* read = &frame;
+    Outcome outcome = Receive<FrameView>(message, &frame);
+    ASSERT_TRUE(outcome.read);
+    ASSERT_EQ(read->passes.size(), 50u);
+    size_t quads = 0;
+    for (const auto& pass : read->passes)
+      quads += pass->quad_list.size();
+    EXPECT_EQ(quads, 5000u);
+    EXPECT_EQ(read->resources.size(), 500u);
+    EXPECT_EQ(read->passes[0]->copy_requests.size(), 1u);
+    EXPECT_EQ(read->metadata->latency_info.size(), 20u);
 
-  wirra::Message again = WriteRecord<FrameView>(std::move(frame));
-  EXPECT_EQ(Bytes(again), sent);
+    wirra::Message again = WriteRecord<FrameView>(std::move(frame));
+    EXPECT_EQ(Bytes(again), sent);
+  }
+  // The copy requests' endpoints close on their sequences.
   task_environment.RunUntilIdle();
 }
 

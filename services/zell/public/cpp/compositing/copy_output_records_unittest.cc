@@ -42,6 +42,9 @@ using ResultPtr = std::unique_ptr<CopyOutputResult>;
 
 class CopyOutputRecordsTest : public testing::Test {
  protected:
+  // Lets the endpoints that a test left behind close on their sequences.
+  void TearDown() override { task_environment_.RunUntilIdle(); }
+
   // A request whose results land in |results_| on the test's sequence.
   RequestPtr MakeRequest(CopyOutputResult::Destination destination) {
     auto request = std::make_unique<CopyOutputRequest>(

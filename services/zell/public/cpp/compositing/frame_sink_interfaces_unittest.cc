@@ -75,6 +75,9 @@ class Sink : public wirram::CompositorFrameSink {
 
 class FrameSinkInterfacesTest : public testing::Test {
  protected:
+  // Lets the copy requests' endpoints that a test left behind close.
+  void TearDown() override { task_environment_.RunUntilIdle(); }
+
   base::test::TaskEnvironment task_environment_;
 };
 
