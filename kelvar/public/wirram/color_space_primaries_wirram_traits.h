@@ -18,10 +18,8 @@ struct StructTraits<kelvar::wirram::KvColorSpacePrimariesDataView, KvColorSpaceP
   static float bY(const KvColorSpacePrimaries& p) { return p.fBY; }
   static float wX(const KvColorSpacePrimaries& p) { return p.fWX; }
   static float wY(const KvColorSpacePrimaries& p) { return p.fWY; }
-  static bool Read(kelvar::wirram::KvColorSpacePrimariesDataView data,
-                   KvColorSpacePrimaries* out) {
-    *out = {data.rX(), data.rY(), data.gX(), data.gY(),
-            data.bX(), data.bY(), data.wX(), data.wY()};
+  static bool Read(kelvar::wirram::KvColorSpacePrimariesDataView data, KvColorSpacePrimaries* out) {
+    *out = {data.rX(), data.rY(), data.gX(), data.gY(), data.bX(), data.bY(), data.wX(), data.wY()};
     return true;
   }
 };

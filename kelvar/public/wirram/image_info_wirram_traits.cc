@@ -76,8 +76,8 @@ bool EnumTraits<WireAlpha, KvAlphaType>::FromWirram(WireAlpha input, KvAlphaType
 }
 
 // static
-std::optional<std::vector<float>> StructTraits<kelvar::wirram::ImageInfoDataView,
-                                               KvImageInfo>::color_transfer_function(
+std::optional<std::vector<float>>
+StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::color_transfer_function(
     const KvImageInfo& info) {
   if (!info.colorSpace())
     return std::nullopt;
@@ -87,8 +87,8 @@ std::optional<std::vector<float>> StructTraits<kelvar::wirram::ImageInfoDataView
 }
 
 // static
-std::optional<std::vector<float>> StructTraits<kelvar::wirram::ImageInfoDataView,
-                                               KvImageInfo>::color_to_xyz_matrix(
+std::optional<std::vector<float>>
+StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::color_to_xyz_matrix(
     const KvImageInfo& info) {
   KvcmsMatrix3x3 matrix;
   if (!info.colorSpace() || !info.colorSpace()->toXYZD50(&matrix))
@@ -100,7 +100,8 @@ std::optional<std::vector<float>> StructTraits<kelvar::wirram::ImageInfoDataView
 
 // static
 bool StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::Read(
-    kelvar::wirram::ImageInfoDataView data, KvImageInfo* out) {
+    kelvar::wirram::ImageInfoDataView data,
+    KvImageInfo* out) {
   KvColorType color_type;
   KvAlphaType alpha_type;
   if (!data.ReadColorType(&color_type) || !data.ReadAlphaType(&alpha_type))

@@ -8,7 +8,8 @@ namespace wirra {
 
 // static
 bool StructTraits<gpu::wirram::MailboxHolderDataView, gpu::MailboxHolder>::Read(
-    gpu::wirram::MailboxHolderDataView data, gpu::MailboxHolder* out) {
+    gpu::wirram::MailboxHolderDataView data,
+    gpu::MailboxHolder* out) {
   if (!data.ReadMailbox(&out->mailbox) || !data.ReadSyncToken(&out->sync_token))
     return false;
   out->texture_target = data.texture_target();

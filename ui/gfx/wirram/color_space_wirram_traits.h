@@ -16,23 +16,28 @@ namespace wirra {
 
 template <>
 struct EnumTraits<gfx::wirram::ColorSpacePrimaryID, gfx::ColorSpace::PrimaryID>
-    : SameNumberEnumTraits<gfx::wirram::ColorSpacePrimaryID, gfx::ColorSpace::PrimaryID,
+    : SameNumberEnumTraits<gfx::wirram::ColorSpacePrimaryID,
+                           gfx::ColorSpace::PrimaryID,
                            static_cast<int>(gfx::ColorSpace::PrimaryID::kMaxValue)> {};
 template <>
 struct EnumTraits<gfx::wirram::ColorSpaceTransferID, gfx::ColorSpace::TransferID>
-    : SameNumberEnumTraits<gfx::wirram::ColorSpaceTransferID, gfx::ColorSpace::TransferID,
+    : SameNumberEnumTraits<gfx::wirram::ColorSpaceTransferID,
+                           gfx::ColorSpace::TransferID,
                            static_cast<int>(gfx::ColorSpace::TransferID::kMaxValue)> {};
 template <>
 struct EnumTraits<gfx::wirram::ColorSpaceMatrixID, gfx::ColorSpace::MatrixID>
-    : SameNumberEnumTraits<gfx::wirram::ColorSpaceMatrixID, gfx::ColorSpace::MatrixID,
+    : SameNumberEnumTraits<gfx::wirram::ColorSpaceMatrixID,
+                           gfx::ColorSpace::MatrixID,
                            static_cast<int>(gfx::ColorSpace::MatrixID::kMaxValue)> {};
 template <>
 struct EnumTraits<gfx::wirram::ColorSpaceRangeID, gfx::ColorSpace::RangeID>
-    : SameNumberEnumTraits<gfx::wirram::ColorSpaceRangeID, gfx::ColorSpace::RangeID,
+    : SameNumberEnumTraits<gfx::wirram::ColorSpaceRangeID,
+                           gfx::ColorSpace::RangeID,
                            static_cast<int>(gfx::ColorSpace::RangeID::kMaxValue)> {};
 template <>
 struct EnumTraits<gfx::wirram::BufferFormat, gfx::BufferFormat>
-    : SameNumberEnumTraits<gfx::wirram::BufferFormat, gfx::BufferFormat,
+    : SameNumberEnumTraits<gfx::wirram::BufferFormat,
+                           gfx::BufferFormat,
                            static_cast<int>(gfx::BufferFormat::LAST)> {};
 
 // The last two usages are numbered in the opposite order on the wire.
@@ -73,9 +78,7 @@ struct EnumTraits<gfx::wirram::BufferUsage, gfx::BufferUsage> {
 // 7 floats; the stored form is rebuilt as it stands.
 template <>
 struct StructTraits<gfx::wirram::ColorSpaceDataView, gfx::ColorSpace> {
-  static gfx::ColorSpace::PrimaryID primaries(const gfx::ColorSpace& c) {
-    return c.GetPrimaryID();
-  }
+  static gfx::ColorSpace::PrimaryID primaries(const gfx::ColorSpace& c) { return c.GetPrimaryID(); }
   static gfx::ColorSpace::TransferID transfer(const gfx::ColorSpace& c) {
     return c.GetTransferID();
   }

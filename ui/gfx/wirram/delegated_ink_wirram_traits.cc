@@ -14,7 +14,8 @@ StructTraits<gfx::wirram::DelegatedInkMetadataDataView, gfx::DelegatedInkMetadat
 
 // static
 bool StructTraits<gfx::wirram::DelegatedInkMetadataDataView, gfx::DelegatedInkMetadata>::Read(
-    gfx::wirram::DelegatedInkMetadataDataView data, M* out) {
+    gfx::wirram::DelegatedInkMetadataDataView data,
+    M* out) {
   // Written so that NaN is refused too.
   if (!(data.diameter() >= 0))
     return false;
@@ -36,7 +37,8 @@ bool StructTraits<gfx::wirram::DelegatedInkMetadataDataView, gfx::DelegatedInkMe
 
 // static
 bool StructTraits<gfx::wirram::DelegatedInkPointDataView, gfx::DelegatedInkPoint>::Read(
-    gfx::wirram::DelegatedInkPointDataView data, gfx::DelegatedInkPoint* out) {
+    gfx::wirram::DelegatedInkPointDataView data,
+    gfx::DelegatedInkPoint* out) {
   gfx::PointF point;
   base::TimeTicks timestamp;
   if (!data.ReadPoint(&point) || !data.ReadTimestamp(&timestamp))

@@ -59,12 +59,8 @@ TEST(GeometryWirramTraitsTest, RectsRefuseNegativeExtentsAndClampTheFarEdge) {
     int32_t x, width;
     std::optional<int32_t> read_width;
   } cases[] = {
-      {0, 0, 0},
-      {0, -1, std::nullopt},
-      {kMax - 647, 1000, 647},
-      {-10, kMax, kMax},
-      {kMax, 5, 0},
-      {5, 10, 10},
+      {0, 0, 0},         {0, -1, std::nullopt}, {kMax - 647, 1000, 647},
+      {-10, kMax, kMax}, {kMax, 5, 0},          {5, 10, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.width);
@@ -93,9 +89,8 @@ TEST(GeometryWirramTraitsTest, FloatExtentsAtOrBelowTwoToTheMinusTwentyReadAsZer
     float width;
     std::optional<float> read;
   } cases[] = {
-      {1e-7f, 0.0f},        {std::ldexp(1.0f, -20), 0.0f}, {1e-6f, 1e-6f},
-      {nan, 0.0f},          {-0.0f, 0.0f},                 {-1.0f, std::nullopt},
-      {3.5f, 3.5f},
+      {1e-7f, 0.0f}, {std::ldexp(1.0f, -20), 0.0f}, {1e-6f, 1e-6f}, {nan, 0.0f},
+      {-0.0f, 0.0f}, {-1.0f, std::nullopt},         {3.5f, 3.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);

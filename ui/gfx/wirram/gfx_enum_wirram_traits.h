@@ -31,17 +31,20 @@ struct SameNumberEnumTraits {
 
 template <>
 struct EnumTraits<gfx::wirram::SwapResult, gfx::SwapResult>
-    : SameNumberEnumTraits<gfx::wirram::SwapResult, gfx::SwapResult,
+    : SameNumberEnumTraits<gfx::wirram::SwapResult,
+                           gfx::SwapResult,
                            static_cast<int>(gfx::SwapResult::kMaxValue)> {};
 
 template <>
 struct EnumTraits<gfx::wirram::OverlayPriorityHint, gfx::OverlayPriorityHint>
-    : SameNumberEnumTraits<gfx::wirram::OverlayPriorityHint, gfx::OverlayPriorityHint,
+    : SameNumberEnumTraits<gfx::wirram::OverlayPriorityHint,
+                           gfx::OverlayPriorityHint,
                            static_cast<int>(gfx::OverlayPriorityHint::kMaxValue)> {};
 
 template <>
 struct EnumTraits<gfx::wirram::OverlayTransform, gfx::OverlayTransform>
-    : SameNumberEnumTraits<gfx::wirram::OverlayTransform, gfx::OverlayTransform,
+    : SameNumberEnumTraits<gfx::wirram::OverlayTransform,
+                           gfx::OverlayTransform,
                            gfx::OVERLAY_TRANSFORM_LAST> {};
 
 }  // namespace wirra

@@ -14,12 +14,14 @@ namespace wirra {
 
 template <>
 struct EnumTraits<gfx::wirram::ContentColorUsage, gfx::ContentColorUsage>
-    : SameNumberEnumTraits<gfx::wirram::ContentColorUsage, gfx::ContentColorUsage,
+    : SameNumberEnumTraits<gfx::wirram::ContentColorUsage,
+                           gfx::ContentColorUsage,
                            static_cast<int>(gfx::ContentColorUsage::kMaxValue)> {};
 
 template <>
 struct EnumTraits<gfx::wirram::HDRMode, gfx::HDRMode>
-    : SameNumberEnumTraits<gfx::wirram::HDRMode, gfx::HDRMode,
+    : SameNumberEnumTraits<gfx::wirram::HDRMode,
+                           gfx::HDRMode,
                            static_cast<int>(gfx::HDRMode::kMaxValue)> {};
 
 // Never refused: the luminances and light levels are copied as they stand.

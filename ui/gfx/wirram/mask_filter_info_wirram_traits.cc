@@ -4,10 +4,9 @@
 
 namespace wirra {
 
-
 // static
-bool StructTraits<gfx::wirram::RRectFDataView, gfx::RRectF>::Read(
-    gfx::wirram::RRectFDataView data, gfx::RRectF* out) {
+bool StructTraits<gfx::wirram::RRectFDataView, gfx::RRectF>::Read(gfx::wirram::RRectFDataView data,
+                                                                  gfx::RRectF* out) {
   gfx::RectF rect;
   if (!data.ReadRect(&rect))
     return false;
@@ -55,7 +54,8 @@ StructTraits<gfx::wirram::LinearGradientDataView, gfx::LinearGradient>::steps(
 
 // static
 bool StructTraits<gfx::wirram::LinearGradientDataView, gfx::LinearGradient>::Read(
-    gfx::wirram::LinearGradientDataView data, gfx::LinearGradient* out) {
+    gfx::wirram::LinearGradientDataView data,
+    gfx::LinearGradient* out) {
   gfx::LinearGradient::StepArray steps{};
   ArrayDataView<gfx::wirram::LinearGradientStepDataView> step_views;
   data.GetStepsDataView(&step_views);
@@ -79,7 +79,8 @@ bool StructTraits<gfx::wirram::LinearGradientDataView, gfx::LinearGradient>::Rea
 
 // static
 bool StructTraits<gfx::wirram::MaskFilterInfoDataView, gfx::MaskFilterInfo>::Read(
-    gfx::wirram::MaskFilterInfoDataView data, gfx::MaskFilterInfo* out) {
+    gfx::wirram::MaskFilterInfoDataView data,
+    gfx::MaskFilterInfo* out) {
   gfx::RRectF bounds;
   if (!data.ReadRoundedCornerBounds(&bounds))
     return false;

@@ -29,10 +29,9 @@ using wirra_base::test::WriteRecord;
 using View = wirram::GpuMemoryBufferHandleDataView;
 
 wirram::GpuMemoryBufferHandle WithRegion() {
-  return wirram::GpuMemoryBufferHandle(
-      wirram::GpuMemoryBufferId::New(4), 8, 256,
-      wirram::GpuMemoryBufferPlatformHandle::NewSharedMemoryHandle(
-          base::UnsafeSharedMemoryRegion::Create(1024)));
+  return wirram::GpuMemoryBufferHandle(wirram::GpuMemoryBufferId::New(4), 8, 256,
+                                       wirram::GpuMemoryBufferPlatformHandle::NewSharedMemoryHandle(
+                                           base::UnsafeSharedMemoryRegion::Create(1024)));
 }
 
 TEST(NativeHandleRecordsTest, NullUnionIsValidAndUnknownTagsAreRefused) {
@@ -76,9 +75,9 @@ TEST(NativeHandleRecordsTest, DxgiVariantWithoutRegionReadsBackAndMovesItsHandle
       wirra::PlatformHandle(wirra::PlatformHandle::Scoped(fds[0])),
       wirram::DXGIHandleToken::New(*base::UnguessableToken::Deserialize(1, 2)),
       base::UnsafeSharedMemoryRegion());
-  wirram::GpuMemoryBufferHandle handle(wirram::GpuMemoryBufferId::New(2), 0, 0,
-                                       wirram::GpuMemoryBufferPlatformHandle::NewDxgiHandle(
-                                           std::move(dxgi)));
+  wirram::GpuMemoryBufferHandle handle(
+      wirram::GpuMemoryBufferId::New(2), 0, 0,
+      wirram::GpuMemoryBufferPlatformHandle::NewDxgiHandle(std::move(dxgi)));
   wirra::Message message = WriteRecord<View>(std::move(handle));
   EXPECT_EQ(message.handles().size(), 1u);
   wirram::GpuMemoryBufferHandle out;

@@ -30,8 +30,7 @@ struct StructTraits<gfx::wirram::PresentationFeedbackDataView, gfx::Presentation
   static base::TimeTicks writes_done_timestamp(const gfx::PresentationFeedback& f) {
     return f.writes_done_timestamp;
   }
-  static bool Read(gfx::wirram::PresentationFeedbackDataView data,
-                   gfx::PresentationFeedback* out) {
+  static bool Read(gfx::wirram::PresentationFeedbackDataView data, gfx::PresentationFeedback* out) {
     out->flags = data.flags();
     return data.ReadTimestamp(&out->timestamp) && data.ReadInterval(&out->interval) &&
            data.ReadAvailableTimestamp(&out->available_timestamp) &&

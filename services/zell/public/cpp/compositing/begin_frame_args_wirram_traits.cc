@@ -38,7 +38,8 @@ bool EnumTraits<WireType, Type>::FromWirram(WireType input, Type* out) {
 
 // static
 bool StructTraits<zell::wirram::BeginFrameArgsDataView, zell::BeginFrameArgs>::Read(
-    zell::wirram::BeginFrameArgsDataView data, zell::BeginFrameArgs* out) {
+    zell::wirram::BeginFrameArgsDataView data,
+    zell::BeginFrameArgs* out) {
   if (!data.ReadFrameTime(&out->frame_time) || !data.ReadDeadline(&out->deadline) ||
       !data.ReadInterval(&out->interval) || !data.ReadType(&out->type)) {
     return false;
@@ -54,7 +55,8 @@ bool StructTraits<zell::wirram::BeginFrameArgsDataView, zell::BeginFrameArgs>::R
 
 // static
 bool StructTraits<zell::wirram::BeginFrameAckDataView, zell::BeginFrameAck>::Read(
-    zell::wirram::BeginFrameAckDataView data, zell::BeginFrameAck* out) {
+    zell::wirram::BeginFrameAckDataView data,
+    zell::BeginFrameAck* out) {
   if (data.sequence_number() < zell::BeginFrameArgs::kStartingFrameNumber) {
     zell::SetDeserializationCrashKeyString("Invalid begin frame ack sequence number");
     return false;

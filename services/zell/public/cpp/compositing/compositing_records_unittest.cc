@@ -70,16 +70,14 @@ TEST(LocalSurfaceIdTraitsTest, RefusesZeroSequenceNumbersAndTheEmptyTokenAfterVa
     uint64_t high, low;
     bool read;
   } cases[] = {
-      {"valid", 1, 1, 7, 9, true},
-      {"high half 0", 1, 1, 0, 1, true},
-      {"parent 0", 0, 1, 7, 9, false},
-      {"child 0", 1, 0, 7, 9, false},
+      {"valid", 1, 1, 7, 9, true},        {"high half 0", 1, 1, 0, 1, true},
+      {"parent 0", 0, 1, 7, 9, false},    {"child 0", 1, 0, 7, 9, false},
       {"empty token", 1, 1, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desc);
-    wirra::Message message = WriteRecord<wirram::LocalSurfaceIdDataView>(
-        LocalSurfaceId(5, 6, kToken));
+    wirra::Message message =
+        WriteRecord<wirram::LocalSurfaceIdDataView>(LocalSurfaceId(5, 6, kToken));
     auto* data = MutableRecord<wirram::LocalSurfaceIdDataView>(message);
     EXPECT_EQ(data->header_.num_bytes, 24u);
     data->parent_sequence_number = c.parent;
@@ -100,7 +98,8 @@ TEST(LocalSurfaceIdTraitsTest, RefusesZeroSequenceNumbersAndTheEmptyTokenAfterVa
 }
 
 TEST(LocalSurfaceIdTraitsTest, NullTokenIsRefusedByTheValidatorAtPositionThree) {
-  wirra::Message message = WriteRecord<wirram::LocalSurfaceIdDataView>(LocalSurfaceId(1, 1, kToken));
+  wirra::Message message =
+      WriteRecord<wirram::LocalSurfaceIdDataView>(LocalSurfaceId(1, 1, kToken));
   MutableRecord<wirram::LocalSurfaceIdDataView>(message)->embed_token.offset = 0;
   EXPECT_EQ(ValidationReport<wirram::LocalSurfaceIdDataView>(message),
             std::make_pair(VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, kNullField + "3"));
@@ -271,8 +270,7 @@ TEST(FrameTimingDetailsTraitsTest, RoundTripsAndNeedsEveryPart) {
   details.presentation_feedback.available_timestamp = base::TimeTicks() + base::Microseconds(7);
   details.presentation_feedback.ready_timestamp = base::TimeTicks() + base::Microseconds(8);
   details.presentation_feedback.latch_timestamp = base::TimeTicks() + base::Microseconds(9);
-  details.presentation_feedback.writes_done_timestamp =
-      base::TimeTicks() + base::Microseconds(10);
+  details.presentation_feedback.writes_done_timestamp = base::TimeTicks() + base::Microseconds(10);
   EXPECT_EQ(RoundTrip<wirram::FrameTimingDetailsDataView>(details), details);
 
   wirra::Message message = WriteRecord<wirram::FrameTimingDetailsDataView>(details);

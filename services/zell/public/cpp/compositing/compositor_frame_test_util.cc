@@ -52,7 +52,9 @@ lamc::FilterOperations Filters(size_t n) {
 }
 
 wirram::DrawQuadStatePtr QuadState(size_t i) {
-  const auto id = [&](size_t k) { return ResourceId::FromUnsafeValue(static_cast<uint32_t>(k + 1)); };
+  const auto id = [&](size_t k) {
+    return ResourceId::FromUnsafeValue(static_cast<uint32_t>(k + 1));
+  };
   switch (i % 9) {
     case 0:
       return wirram::DrawQuadState::NewDebugBorderQuadState(

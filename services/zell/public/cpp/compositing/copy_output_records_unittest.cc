@@ -159,8 +159,8 @@ TEST_F(CopyOutputRecordsTest, OnlyTheFirstOfTwoResultsArrives) {
   ASSERT_TRUE(Receive<RequestView>(message, &record).read);
   wirra::Remote<wirram::CopyOutputResultSender> sender(std::move(record.result_sender));
   sender->SendResult(std::make_unique<CopyOutputResult>(
-      CopyOutputResult::Format::RGBA, CopyOutputResult::Destination::kSystemMemory,
-      gfx::Rect(), false));
+      CopyOutputResult::Format::RGBA, CopyOutputResult::Destination::kSystemMemory, gfx::Rect(),
+      false));
   KvBitmap bitmap;
   bitmap.allocN32Pixels(2, 2);
   sender->SendResult(std::make_unique<CopyOutputKvBitmapResult>(gfx::Rect(0, 0, 2, 2), bitmap));
@@ -207,8 +207,8 @@ TEST(BitmapInSharedMemoryTraitsTest, RowBytesAndRegionSize) {
     size_t region_size;
     bool read;
   } cases[] = {
-      {39, 1000, false}, {42, 1000, false}, {40, 160, true}, {44, 44 * 3 + 40, true},
-      {44, 44 * 3 + 39, false}, {40, 0, true},
+      {39, 1000, false},       {42, 1000, false},        {40, 160, true},
+      {44, 44 * 3 + 40, true}, {44, 44 * 3 + 39, false}, {40, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row_bytes << " " << c.region_size);
@@ -217,8 +217,7 @@ TEST(BitmapInSharedMemoryTraitsTest, RowBytesAndRegionSize) {
     record.row_bytes = c.row_bytes;
     if (c.region_size)
       record.pixels = base::WritableSharedMemoryRegion::Create(c.region_size);
-    wirra::Message message =
-        WriteRecord<wirram::BitmapInSharedMemoryDataView>(std::move(record));
+    wirra::Message message = WriteRecord<wirram::BitmapInSharedMemoryDataView>(std::move(record));
     KvBitmap bitmap;
     EXPECT_EQ(Receive<wirram::BitmapInSharedMemoryDataView>(message, &bitmap).read, c.read);
     if (c.read) {

@@ -50,8 +50,7 @@ class CopyOutputResultSenderImpl : public zell::wirram::CopyOutputResultSender {
     TRACE_EVENT0("zell", "CopyOutputResultSenderImpl::SendResult");
     if (!callback_)
       return;
-    callback_runner_->PostTask(FROM_HERE,
-                               base::BindOnce(std::move(callback_), std::move(result)));
+    callback_runner_->PostTask(FROM_HERE, base::BindOnce(std::move(callback_), std::move(result)));
   }
 
  private:
@@ -130,8 +129,8 @@ bool EnumTraits<zell::wirram::CopyOutputResultDestination, zell::CopyOutputResul
 }
 
 // static
-base::WritableSharedMemoryRegion StructTraits<zell::wirram::BitmapInSharedMemoryDataView,
-                                              KvBitmap>::pixels(const KvBitmap& bitmap) {
+base::WritableSharedMemoryRegion
+StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::pixels(const KvBitmap& bitmap) {
   if (!bitmap.getPixels())
     return base::WritableSharedMemoryRegion();
   const size_t size = bitmap.info().computeByteSize(bitmap.rowBytes());
@@ -147,7 +146,8 @@ base::WritableSharedMemoryRegion StructTraits<zell::wirram::BitmapInSharedMemory
 
 // static
 bool StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::Read(
-    zell::wirram::BitmapInSharedMemoryDataView data, KvBitmap* out) {
+    zell::wirram::BitmapInSharedMemoryDataView data,
+    KvBitmap* out) {
   KvImageInfo info;
   if (!data.ReadImageInfo(&info))
     return false;
@@ -166,8 +166,7 @@ bool StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::Read(
   auto mapping = std::make_unique<base::WritableSharedMemoryMapping>(region.Map());
   // The region must hold every row that the bitmap will read.
   const size_t needed = info.computeByteSize(row_bytes);
-  if (!mapping->IsValid() || KvImageInfo::ByteSizeOverflowed(needed) ||
-      mapping->size() < needed) {
+  if (!mapping->IsValid() || KvImageInfo::ByteSizeOverflowed(needed) || mapping->size() < needed) {
     return false;
   }
   void* memory = mapping->memory();
@@ -237,7 +236,8 @@ StructTraits<zell::wirram::CopyOutputResultDataView, Result>::releaser(Result& r
 
 // static
 bool StructTraits<zell::wirram::CopyOutputResultDataView, Result>::Read(
-    zell::wirram::CopyOutputResultDataView data, Result* out) {
+    zell::wirram::CopyOutputResultDataView data,
+    Result* out) {
   zell::CopyOutputResult::Format format;
   zell::CopyOutputResult::Destination destination;
   gfx::Rect rect;
@@ -263,8 +263,8 @@ bool StructTraits<zell::wirram::CopyOutputResultDataView, Result>::Read(
   std::optional<gpu::Mailbox> mailbox;
   std::optional<gpu::SyncToken> sync_token;
   std::optional<gfx::ColorSpace> color_space;
-  if (!data.ReadMailbox(&mailbox) || !mailbox || !data.ReadSyncToken(&sync_token) ||
-      !sync_token || !data.ReadColorSpace(&color_space) || !color_space) {
+  if (!data.ReadMailbox(&mailbox) || !mailbox || !data.ReadSyncToken(&sync_token) || !sync_token ||
+      !data.ReadColorSpace(&color_space) || !color_space) {
     return false;
   }
   if (mailbox->IsZero()) {
@@ -284,8 +284,8 @@ bool StructTraits<zell::wirram::CopyOutputResultDataView, Result>::Read(
 
 // static
 PendingRemote<zell::wirram::CopyOutputResultSender>
-StructTraits<zell::wirram::CopyOutputRequestDataView, std::unique_ptr<zell::CopyOutputRequest>>::
-    result_sender(Request& r) {
+StructTraits<zell::wirram::CopyOutputRequestDataView,
+             std::unique_ptr<zell::CopyOutputRequest>>::result_sender(Request& r) {
   PendingRemote<zell::wirram::CopyOutputResultSender> remote;
   PendingReceiver<zell::wirram::CopyOutputResultSender> receiver =
       remote.InitWithNewPipeAndPassReceiver();
@@ -305,8 +305,10 @@ StructTraits<zell::wirram::CopyOutputRequestDataView, std::unique_ptr<zell::Copy
 }
 
 // static
-bool StructTraits<zell::wirram::CopyOutputRequestDataView, std::unique_ptr<zell::CopyOutputRequest>>::
-    Read(zell::wirram::CopyOutputRequestDataView data, Request* out) {
+bool StructTraits<
+    zell::wirram::CopyOutputRequestDataView,
+    std::unique_ptr<zell::CopyOutputRequest>>::Read(zell::wirram::CopyOutputRequestDataView data,
+                                                    Request* out) {
   zell::CopyOutputResult::Format format;
   zell::CopyOutputResult::Destination destination;
   if (!data.ReadResultFormat(&format) || !data.ReadResultDestination(&destination))

@@ -51,8 +51,7 @@ struct EnumTraits<zell::wirram::CopyOutputResultFormat, zell::CopyOutputResult::
 };
 
 template <>
-struct EnumTraits<zell::wirram::CopyOutputResultDestination,
-                  zell::CopyOutputResult::Destination> {
+struct EnumTraits<zell::wirram::CopyOutputResultDestination, zell::CopyOutputResult::Destination> {
   static zell::wirram::CopyOutputResultDestination ToWirram(
       zell::CopyOutputResult::Destination destination) {
     return destination == zell::CopyOutputResult::Destination::kSystemMemory
@@ -78,7 +77,8 @@ struct StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap> {
 // An empty result is a rectangle of size 0; a texture result carries a
 // releaser through which every one of its release callbacks runs.
 template <>
-struct StructTraits<zell::wirram::CopyOutputResultDataView, std::unique_ptr<zell::CopyOutputResult>> {
+struct StructTraits<zell::wirram::CopyOutputResultDataView,
+                    std::unique_ptr<zell::CopyOutputResult>> {
   using Result = std::unique_ptr<zell::CopyOutputResult>;
   static bool IsNull(const Result& result) { return !result; }
   static void SetToNull(Result* result) { result->reset(); }

@@ -30,7 +30,8 @@ StructTraits<zell::wirram::PaintFilterDataView, kv_sp<lamc::PaintFilter>>::data(
 
 // static
 bool StructTraits<zell::wirram::PaintFilterDataView, kv_sp<lamc::PaintFilter>>::Read(
-    zell::wirram::PaintFilterDataView data, kv_sp<lamc::PaintFilter>* out) {
+    zell::wirram::PaintFilterDataView data,
+    kv_sp<lamc::PaintFilter>* out) {
   ArrayDataView<uint8_t> bytes;
   data.GetDataDataView(&bytes);
   if (bytes.is_null()) {
@@ -61,7 +62,8 @@ zell::wirram::FilterType EnumTraits<zell::wirram::FilterType, Op::FilterType>::T
 
 // static
 bool EnumTraits<zell::wirram::FilterType, Op::FilterType>::FromWirram(
-    zell::wirram::FilterType input, Op::FilterType* out) {
+    zell::wirram::FilterType input,
+    Op::FilterType* out) {
   const int v = static_cast<int>(input);
   if (v < 0 || v > Op::FILTER_TYPE_LAST)
     return false;
@@ -70,16 +72,16 @@ bool EnumTraits<zell::wirram::FilterType, Op::FilterType>::FromWirram(
 }
 
 // static
-std::optional<std::vector<float>>
-StructTraits<zell::wirram::FilterOperationDataView, Op>::matrix(const Op& op) {
+std::optional<std::vector<float>> StructTraits<zell::wirram::FilterOperationDataView, Op>::matrix(
+    const Op& op) {
   if (op.type() != Op::COLOR_MATRIX)
     return std::nullopt;
   return std::vector<float>(op.matrix().begin(), op.matrix().end());
 }
 
 // static
-std::optional<std::vector<gfx::Rect>> StructTraits<zell::wirram::FilterOperationDataView,
-                                                   Op>::shape(const Op& op) {
+std::optional<std::vector<gfx::Rect>>
+StructTraits<zell::wirram::FilterOperationDataView, Op>::shape(const Op& op) {
   if (op.type() != Op::ALPHA_THRESHOLD)
     return std::nullopt;
   return op.shape();
@@ -87,7 +89,8 @@ std::optional<std::vector<gfx::Rect>> StructTraits<zell::wirram::FilterOperation
 
 // static
 bool StructTraits<zell::wirram::FilterOperationDataView, Op>::Read(
-    zell::wirram::FilterOperationDataView data, Op* out) {
+    zell::wirram::FilterOperationDataView data,
+    Op* out) {
   const int type = static_cast<int>(data.type());
   if (type >= Op::OFFSET) {
     gfx::Point offset;
@@ -169,7 +172,8 @@ bool StructTraits<zell::wirram::FilterOperationDataView, Op>::Read(
 
 // static
 bool StructTraits<zell::wirram::FilterOperationsDataView, lamc::FilterOperations>::Read(
-    zell::wirram::FilterOperationsDataView data, lamc::FilterOperations* out) {
+    zell::wirram::FilterOperationsDataView data,
+    lamc::FilterOperations* out) {
   std::vector<lamc::FilterOperation> operations;
   if (!data.ReadOperations(&operations))
     return false;

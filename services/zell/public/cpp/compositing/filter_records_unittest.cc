@@ -103,7 +103,11 @@ TEST(FilterOperationTraitsTest, RefusalTable) {
        [](OpData* d) { d->amount = std::numeric_limits<float>::quiet_NaN(); },
        VALIDATION_ERROR_NONE, false},
       {"zoom amount 0, inset 0", FilterOperation::CreateZoomFilter(1, 1),
-       [](OpData* d) { d->amount = 0; d->zoom_inset = 0; }, VALIDATION_ERROR_NONE, true},
+       [](OpData* d) {
+         d->amount = 0;
+         d->zoom_inset = 0;
+       },
+       VALIDATION_ERROR_NONE, true},
       {"zoom inset -1", FilterOperation::CreateZoomFilter(1, 1),
        [](OpData* d) { d->zoom_inset = -1; }, VALIDATION_ERROR_NONE, false},
       {"null matrix keeps the default", FilterOperation::CreateColorMatrixFilter({}),
@@ -141,7 +145,12 @@ TEST(PaintFilterTraitsTest, NullBytesAreTheNullFilterAndLeftoverBytesAreRefused)
   } cases[] = {
       {"absent", std::nullopt, true, true},
       {"one filter", *bytes, true, false},
-      {"four bytes more", [&] { auto b = *bytes; b.insert(b.end(), {0, 0, 0, 0}); return b; }(),
+      {"four bytes more",
+       [&] {
+         auto b = *bytes;
+         b.insert(b.end(), {0, 0, 0, 0});
+         return b;
+       }(),
        false, true},
       {"truncated", std::vector<uint8_t>(bytes->begin(), bytes->end() - 1), false, true},
   };

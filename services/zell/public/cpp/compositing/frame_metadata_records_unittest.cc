@@ -128,10 +128,8 @@ TEST(DelegatedInkTraitsTest, DiameterMustBeANonNegativeNumber) {
     float area_width;
     std::optional<float> read_width;
   } cases[] = {
-      {-0.5, 10, std::nullopt},
-      {std::numeric_limits<double>::quiet_NaN(), 10, std::nullopt},
-      {0, 10, 10.0f},
-      {1, 1e-7f, 0.0f},
+      {-0.5, 10, std::nullopt}, {std::numeric_limits<double>::quiet_NaN(), 10, std::nullopt},
+      {0, 10, 10.0f},           {1, 1e-7f, 0.0f},
       {1, -1, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -164,8 +162,8 @@ TEST(TransitionDirectiveRecordTest, TypeIsRangeChecked) {
   directive.type = wirram::CompositorFrameTransitionDirectiveType::kRelease;
   directive.shared_elements.push_back(wirram::CompositorFrameTransitionDirectiveSharedElement::New(
       CompositorRenderPassId::FromUnsafeValue(9), ViewTransitionElementResourceId(2)));
-  wirra::Message message =
-      WriteRecord<wirram::CompositorFrameTransitionDirectiveDataView>(std::move(*directive.Clone()));
+  wirra::Message message = WriteRecord<wirram::CompositorFrameTransitionDirectiveDataView>(
+      std::move(*directive.Clone()));
   wirram::CompositorFrameTransitionDirective out;
   ASSERT_TRUE(Receive<wirram::CompositorFrameTransitionDirectiveDataView>(message, &out).read);
   ASSERT_EQ(out.shared_elements.size(), 1u);

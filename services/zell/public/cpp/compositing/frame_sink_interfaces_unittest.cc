@@ -37,7 +37,8 @@ class Sink : public wirram::CompositorFrameSink {
  public:
   void SetNeedsBeginFrame(bool needs) override { needs_begin_frame = needs; }
   void SetWantsAnimateOnlyBeginFrames() override { animate_only = true; }
-  void SubmitCompositorFrame(const LocalSurfaceId& id, wirram::CompositorFramePtr frame,
+  void SubmitCompositorFrame(const LocalSurfaceId& id,
+                             wirram::CompositorFramePtr frame,
                              const std::optional<HitTestRegionList>& hit_test,
                              uint64_t submit_time) override {
     frames.push_back(id);
@@ -45,22 +46,21 @@ class Sink : public wirram::CompositorFrameSink {
     has_hit_test = hit_test.has_value();
     time = submit_time;
   }
-  void SubmitCompositorFrameSync(const LocalSurfaceId& id, wirram::CompositorFramePtr frame,
+  void SubmitCompositorFrameSync(const LocalSurfaceId& id,
+                                 wirram::CompositorFramePtr frame,
                                  const std::optional<HitTestRegionList>& hit_test,
                                  uint64_t submit_time,
                                  SubmitCompositorFrameSyncCallback callback) override {
     SubmitCompositorFrame(id, std::move(frame), hit_test, submit_time);
     std::vector<ReturnedResource> resources;
-    resources.emplace_back(ResourceId::FromUnsafeValue(3), gpu::SyncToken(),
-                           gfx::GpuFenceHandle(), 1, false);
+    resources.emplace_back(ResourceId::FromUnsafeValue(3), gpu::SyncToken(), gfx::GpuFenceHandle(),
+                           1, false);
     std::move(callback).Run(std::move(resources));
   }
   void DidNotProduceFrame(const BeginFrameAck& ack) override { acks.push_back(ack); }
   void DidAllocateSharedBitmap(base::ReadOnlySharedMemoryRegion, const gpu::Mailbox&) override {}
   void DidDeleteSharedBitmap(const gpu::Mailbox& id) override { deleted.push_back(id); }
-  void InitializeCompositorFrameSinkType(wirram::CompositorFrameSinkType t) override {
-    type = t;
-  }
+  void InitializeCompositorFrameSinkType(wirram::CompositorFrameSinkType t) override { type = t; }
 
   bool needs_begin_frame = false;
   bool animate_only = false;
@@ -121,7 +121,8 @@ class Bundle : public wirram::FrameSinkBundle {
   void Submit(std::vector<wirram::BundledFrameSubmissionPtr> s) override {
     submissions.push_back(std::move(s));
   }
-  void DidAllocateSharedBitmap(uint32_t, base::ReadOnlySharedMemoryRegion,
+  void DidAllocateSharedBitmap(uint32_t,
+                               base::ReadOnlySharedMemoryRegion,
                                const gpu::Mailbox&) override {}
   std::vector<std::pair<uint32_t, bool>> begin_frames;
   std::vector<std::vector<wirram::BundledFrameSubmissionPtr>> submissions;

@@ -21,8 +21,7 @@ struct StructTraits<zell::wirram::FrameTimingDetailsDataView, zell::FrameTimingD
   static const gfx::SwapTimings& swap_timings(const zell::FrameTimingDetails& d) {
     return d.swap_timings;
   }
-  static const gfx::PresentationFeedback& presentation_feedback(
-      const zell::FrameTimingDetails& d) {
+  static const gfx::PresentationFeedback& presentation_feedback(const zell::FrameTimingDetails& d) {
     return d.presentation_feedback;
   }
   static bool Read(zell::wirram::FrameTimingDetailsDataView data, zell::FrameTimingDetails* out) {

@@ -15,7 +15,8 @@ bool Refuse(const char* reason) {
 
 // static
 bool StructTraits<zell::wirram::HitTestRegionDataView, zell::HitTestRegion>::Read(
-    zell::wirram::HitTestRegionDataView data, zell::HitTestRegion* out) {
+    zell::wirram::HitTestRegionDataView data,
+    zell::HitTestRegion* out) {
   if (!data.ReadFrameSinkId(&out->frame_sink_id))
     return Refuse("Failed read HitTestRegion::frame_sink_id");
   if (!data.ReadRect(&out->rect))
@@ -29,7 +30,8 @@ bool StructTraits<zell::wirram::HitTestRegionDataView, zell::HitTestRegion>::Rea
 
 // static
 bool StructTraits<zell::wirram::HitTestRegionListDataView, zell::HitTestRegionList>::Read(
-    zell::wirram::HitTestRegionListDataView data, L* out) {
+    zell::wirram::HitTestRegionListDataView data,
+    L* out) {
   if (!data.ReadRegions(&out->regions))
     return false;
   if (!data.ReadBounds(&out->bounds))

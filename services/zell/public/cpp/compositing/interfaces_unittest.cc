@@ -79,7 +79,8 @@ TEST_F(InterfacesTest, DelegatedInkPointsAndResetsArrive) {
 class InputTarget : public wirram::InputTargetClient {
  public:
   explicit InputTarget(FrameSinkId answer) : answer_(answer) {}
-  void FrameSinkIdAt(gfx::PointF point, uint64_t trace_id,
+  void FrameSinkIdAt(gfx::PointF point,
+                     uint64_t trace_id,
                      FrameSinkIdAtCallback callback) override {
     trace_ids.push_back(trace_id);
     std::move(callback).Run(answer_, gfx::PointF(point.x() - 1, point.y() - 1));
@@ -99,13 +100,11 @@ TEST_F(InterfacesTest, FrameSinkIdAtRepliesAndAZeroIdIsRefused) {
                                                         remote.BindNewPipeAndPassReceiver());
     wirra::test::ScopedValidationReportCapture capture;
     std::optional<std::pair<FrameSinkId, gfx::PointF>> reply;
-    remote->FrameSinkIdAt(gfx::PointF(10, 20), 42,
-                          base::BindOnce(
-                              [](std::optional<std::pair<FrameSinkId, gfx::PointF>>* reply,
-                                 FrameSinkId id, gfx::PointF point) {
-                                *reply = std::make_pair(id, point);
-                              },
-                              &reply));
+    remote->FrameSinkIdAt(
+        gfx::PointF(10, 20), 42,
+        base::BindOnce([](std::optional<std::pair<FrameSinkId, gfx::PointF>>* reply, FrameSinkId id,
+                          gfx::PointF point) { *reply = std::make_pair(id, point); },
+                       &reply));
     task_environment_.RunUntilIdle();
     EXPECT_EQ(target.trace_ids, std::vector<uint64_t>{42});
     if (answer.is_valid()) {

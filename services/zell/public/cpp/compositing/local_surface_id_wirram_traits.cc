@@ -6,7 +6,8 @@ namespace wirra {
 
 // static
 bool StructTraits<zell::wirram::LocalSurfaceIdDataView, zell::LocalSurfaceId>::Read(
-    zell::wirram::LocalSurfaceIdDataView data, zell::LocalSurfaceId* out) {
+    zell::wirram::LocalSurfaceIdDataView data,
+    zell::LocalSurfaceId* out) {
   base::UnguessableToken embed_token;
   if (!data.ReadEmbedToken(&embed_token))
     return false;

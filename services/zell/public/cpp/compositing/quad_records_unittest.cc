@@ -89,24 +89,34 @@ TEST(DrawQuadRecordTest, RefusalTable) {
     const char* text;
     bool read;
   } cases[] = {
-      {"tag 9", [](QuadData* d) { d->draw_quad_state.tag = 9; },
-       VALIDATION_ERROR_UNKNOWN_UNION_TAG, "unknown tag in DrawQuadState", false},
+      {"tag 9", [](QuadData* d) { d->draw_quad_state.tag = 9; }, VALIDATION_ERROR_UNKNOWN_UNION_TAG,
+       "unknown tag in DrawQuadState", false},
       {"null union", [](QuadData* d) { d->draw_quad_state.size = 0; },
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 5", false},
       {"null member", [](QuadData* d) { d->draw_quad_state.data.f_texture_quad_state.offset = 0; },
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 5", false},
-      {"protected video 3", [](QuadData* d) {
-         const_cast<TexData*>(d->draw_quad_state.data.f_texture_quad_state.Get())->protected_video_type = 3;
-       }, VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr, false},
-      {"overlay priority 3", [](QuadData* d) {
-         const_cast<TexData*>(d->draw_quad_state.data.f_texture_quad_state.Get())->overlay_priority_hint = 3;
-       }, VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr, false},
-      {"blend mode 29", [](QuadData* d) {
+      {"protected video 3",
+       [](QuadData* d) {
+         const_cast<TexData*>(d->draw_quad_state.data.f_texture_quad_state.Get())
+             ->protected_video_type = 3;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr, false},
+      {"overlay priority 3",
+       [](QuadData* d) {
+         const_cast<TexData*>(d->draw_quad_state.data.f_texture_quad_state.Get())
+             ->overlay_priority_hint = 3;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr, false},
+      {"blend mode 29",
+       [](QuadData* d) {
          const_cast<wirram::internal::SharedQuadState_Data*>(d->sqs.Get())->blend_mode = 29;
-       }, VALIDATION_ERROR_NONE, nullptr, false},
-      {"blend mode 1000", [](QuadData* d) {
+       },
+       VALIDATION_ERROR_NONE, nullptr, false},
+      {"blend mode 1000",
+       [](QuadData* d) {
          const_cast<wirram::internal::SharedQuadState_Data*>(d->sqs.Get())->blend_mode = 1000;
-       }, VALIDATION_ERROR_NONE, nullptr, false},
+       },
+       VALIDATION_ERROR_NONE, nullptr, false},
       {"null sqs", [](QuadData* d) { d->sqs.offset = 0; }, VALIDATION_ERROR_NONE, nullptr, true},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,8 @@ namespace wirra {
 
 template <>
 struct EnumTraits<zell::wirram::ProtectedVideoState, gfx::ProtectedVideoType>
-    : SameNumberEnumTraits<zell::wirram::ProtectedVideoState, gfx::ProtectedVideoType,
+    : SameNumberEnumTraits<zell::wirram::ProtectedVideoState,
+                           gfx::ProtectedVideoType,
                            static_cast<int>(gfx::ProtectedVideoType::kMaxValue)> {};
 
 }  // namespace wirra

@@ -49,8 +49,8 @@ TransferableResource FullResource() {
                                            SharedImageFormat::ChannelFormat::k10);
   r.filter = 0x2600;
   r.size = gfx::Size(64, 48);
-  r.mailbox_holder = gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), VerifiedToken(),
-                                        0x0DE1);
+  r.mailbox_holder =
+      gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), VerifiedToken(), 0x0DE1);
   r.synchronization_type = TransferableResource::SynchronizationType::kReleaseFence;
   r.is_software = true;
   r.wants_promotion_hint = true;
@@ -104,11 +104,18 @@ TEST(TransferableResourceTraitsTest, RefusalTable) {
        true},
       {"sync type 3", [](Data* d) { d->synchronization_type = 3; },
        VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, false},
-      {"reserved id", [](Data* d) { const_cast<wirram::internal::ResourceId_Data*>(d->id.Get())->value = 4294964295u; },
+      {"reserved id",
+       [](Data* d) {
+         const_cast<wirram::internal::ResourceId_Data*>(d->id.Get())->value = 4294964295u;
+       },
        VALIDATION_ERROR_NONE, false},
-      {"last id below the reserved range", [](Data* d) { const_cast<wirram::internal::ResourceId_Data*>(d->id.Get())->value = 4294964294u; },
+      {"last id below the reserved range",
+       [](Data* d) {
+         const_cast<wirram::internal::ResourceId_Data*>(d->id.Get())->value = 4294964294u;
+       },
        VALIDATION_ERROR_NONE, true},
-      {"negative size", [](Data* d) { const_cast<gfx::wirram::internal::Size_Data*>(d->size.Get())->height = -1; },
+      {"negative size",
+       [](Data* d) { const_cast<gfx::wirram::internal::Size_Data*>(d->size.Get())->height = -1; },
        VALIDATION_ERROR_NONE, false},
       {"surface texture bit ignored", [](Data* d) { d->set_is_backed_by_surface_texture(true); },
        VALIDATION_ERROR_NONE, true},
@@ -120,18 +127,36 @@ TEST(TransferableResourceTraitsTest, RefusalTable) {
        false},
       {"multiplanar null", [](Data* d) { d->format.data.f_multiplanar_format.offset = 0; },
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, false},
-      {"subsampling 1", [](Data* d) { const_cast<wirram::internal::MultiplanarFormat_Data*>(d->format.data.f_multiplanar_format.Get())->subsampling = 1; },
+      {"subsampling 1",
+       [](Data* d) {
+         const_cast<wirram::internal::MultiplanarFormat_Data*>(
+             d->format.data.f_multiplanar_format.Get())
+             ->subsampling = 1;
+       },
        VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, false},
-      {"plane config -1", [](Data* d) { const_cast<wirram::internal::MultiplanarFormat_Data*>(d->format.data.f_multiplanar_format.Get())->plane_config = -1; },
+      {"plane config -1",
+       [](Data* d) {
+         const_cast<wirram::internal::MultiplanarFormat_Data*>(
+             d->format.data.f_multiplanar_format.Get())
+             ->plane_config = -1;
+       },
        VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, false},
-      {"unverified token with data", [](Data* d) {
-         auto* holder = const_cast<gpu::wirram::internal::MailboxHolder_Data*>(d->mailbox_holder.Get());
-         const_cast<gpu::wirram::internal::SyncToken_Data*>(holder->sync_token.Get())->set_verified_flush(false);
-       }, VALIDATION_ERROR_NONE, false},
-      {"namespace beyond the library's", [](Data* d) {
-         auto* holder = const_cast<gpu::wirram::internal::MailboxHolder_Data*>(d->mailbox_holder.Get());
-         const_cast<gpu::wirram::internal::SyncToken_Data*>(holder->sync_token.Get())->namespace_id = 256;
-       }, VALIDATION_ERROR_NONE, false},
+      {"unverified token with data",
+       [](Data* d) {
+         auto* holder =
+             const_cast<gpu::wirram::internal::MailboxHolder_Data*>(d->mailbox_holder.Get());
+         const_cast<gpu::wirram::internal::SyncToken_Data*>(holder->sync_token.Get())
+             ->set_verified_flush(false);
+       },
+       VALIDATION_ERROR_NONE, false},
+      {"namespace beyond the library's",
+       [](Data* d) {
+         auto* holder =
+             const_cast<gpu::wirram::internal::MailboxHolder_Data*>(d->mailbox_holder.Get());
+         const_cast<gpu::wirram::internal::SyncToken_Data*>(holder->sync_token.Get())
+             ->namespace_id = 256;
+       },
+       VALIDATION_ERROR_NONE, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desc);
@@ -165,8 +190,8 @@ TEST(TransferableResourceTraitsTest, FormatUnionTagsAndTexts) {
 }
 
 TEST(ReturnedResourceTraitsTest, ReadsWithAndWithoutAFence) {
-  ReturnedResource sent(ResourceId::FromUnsafeValue(5), VerifiedToken(), gfx::GpuFenceHandle(),
-                        3, true);
+  ReturnedResource sent(ResourceId::FromUnsafeValue(5), VerifiedToken(), gfx::GpuFenceHandle(), 3,
+                        true);
   wirra::Message message = WriteRecord<wirram::ReturnedResourceDataView>(std::move(sent));
   auto* data = MutableRecord<wirram::ReturnedResourceDataView>(message);
   EXPECT_EQ(data->header_.num_bytes, 40u);

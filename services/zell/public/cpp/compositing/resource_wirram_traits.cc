@@ -38,7 +38,8 @@ bool EnumTraits<WireSync, Sync>::FromWirram(WireSync input, Sync* out) {
 
 // static
 bool StructTraits<zell::wirram::TransferableResourceDataView, zell::TransferableResource>::Read(
-    zell::wirram::TransferableResourceDataView data, zell::TransferableResource* out) {
+    zell::wirram::TransferableResourceDataView data,
+    zell::TransferableResource* out) {
   if (!data.ReadSize(&out->size) || !data.ReadFormat(&out->format) ||
       !data.ReadMailboxHolder(&out->mailbox_holder) || !data.ReadColorSpace(&out->color_space) ||
       !data.ReadColorSpaceWhenSampled(&out->color_space_when_sampled) ||
@@ -55,7 +56,8 @@ bool StructTraits<zell::wirram::TransferableResourceDataView, zell::Transferable
 
 // static
 bool StructTraits<zell::wirram::ReturnedResourceDataView, zell::ReturnedResource>::Read(
-    zell::wirram::ReturnedResourceDataView data, zell::ReturnedResource* out) {
+    zell::wirram::ReturnedResourceDataView data,
+    zell::ReturnedResource* out) {
   if (!data.ReadId(&out->id) || !data.ReadSyncToken(&out->sync_token) ||
       !data.ReadReleaseFence(&out->release_fence)) {
     return false;

@@ -50,9 +50,7 @@ struct StructTraits<zell::wirram::TransferableResourceDataView, zell::Transferab
   static uint32_t filter(const R& r) { return r.filter; }
   static const gfx::Size& size(const R& r) { return r.size; }
   static const gpu::MailboxHolder& mailbox_holder(const R& r) { return r.mailbox_holder; }
-  static R::SynchronizationType synchronization_type(const R& r) {
-    return r.synchronization_type;
-  }
+  static R::SynchronizationType synchronization_type(const R& r) { return r.synchronization_type; }
   static bool is_software(const R& r) { return r.is_software; }
   static bool is_overlay_candidate(const R& r) { return r.is_overlay_candidate; }
   static bool is_backed_by_surface_texture(const R&) { return false; }
@@ -61,12 +59,8 @@ struct StructTraits<zell::wirram::TransferableResourceDataView, zell::Transferab
   static const std::optional<gfx::ColorSpace>& color_space_when_sampled(const R& r) {
     return r.color_space_when_sampled;
   }
-  static const std::optional<gfx::HDRMetadata>& hdr_metadata(const R& r) {
-    return r.hdr_metadata;
-  }
-  static const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info(const R& r) {
-    return r.ycbcr_info;
-  }
+  static const std::optional<gfx::HDRMetadata>& hdr_metadata(const R& r) { return r.hdr_metadata; }
+  static const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info(const R& r) { return r.ycbcr_info; }
   static bool Read(zell::wirram::TransferableResourceDataView data, R* out);
 };
 
@@ -75,9 +69,7 @@ struct StructTraits<zell::wirram::TransferableResourceDataView, zell::Transferab
 template <>
 struct StructTraits<zell::wirram::ReturnedResourceDataView, zell::ReturnedResource> {
   static const zell::ResourceId& id(const zell::ReturnedResource& r) { return r.id; }
-  static const gpu::SyncToken& sync_token(const zell::ReturnedResource& r) {
-    return r.sync_token;
-  }
+  static const gpu::SyncToken& sync_token(const zell::ReturnedResource& r) { return r.sync_token; }
   static gfx::GpuFenceHandle& release_fence(zell::ReturnedResource& r) { return r.release_fence; }
   static int32_t count(const zell::ReturnedResource& r) { return r.count; }
   static bool lost(const zell::ReturnedResource& r) { return r.lost; }

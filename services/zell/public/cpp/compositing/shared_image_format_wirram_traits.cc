@@ -12,9 +12,8 @@ using Tag = zell::wirram::SharedImageFormatDataView::Tag;
 Tag UnionTraits<zell::wirram::SharedImageFormatDataView, zell::SharedImageFormat>::GetTag(
     const zell::SharedImageFormat& f) {
   CHECK(f.plane_type() != zell::SharedImageFormat::PlaneType::kUnknown);
-  return f.plane_type() == zell::SharedImageFormat::PlaneType::kMultiPlane
-             ? Tag::kMultiplanarFormat
-             : Tag::kResourceFormat;
+  return f.plane_type() == zell::SharedImageFormat::PlaneType::kMultiPlane ? Tag::kMultiplanarFormat
+                                                                           : Tag::kResourceFormat;
 }
 
 // static
@@ -36,7 +35,8 @@ UnionTraits<zell::wirram::SharedImageFormatDataView, zell::SharedImageFormat>::m
 
 // static
 bool UnionTraits<zell::wirram::SharedImageFormatDataView, zell::SharedImageFormat>::Read(
-    zell::wirram::SharedImageFormatDataView data, zell::SharedImageFormat* out) {
+    zell::wirram::SharedImageFormatDataView data,
+    zell::SharedImageFormat* out) {
   if (data.is_resource_format()) {
     const int32_t value = static_cast<int32_t>(data.resource_format());
     if (!zell::IsValidResourceFormat(value))

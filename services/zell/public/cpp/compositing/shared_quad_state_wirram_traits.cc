@@ -6,7 +6,8 @@ namespace wirra {
 
 // static
 bool StructTraits<zell::wirram::SharedQuadStateDataView, zell::SharedQuadState>::Read(
-    zell::wirram::SharedQuadStateDataView data, zell::SharedQuadState* out) {
+    zell::wirram::SharedQuadStateDataView data,
+    zell::SharedQuadState* out) {
   if (!data.ReadQuadToTargetTransform(&out->quad_to_target_transform) ||
       !data.ReadQuadLayerRect(&out->quad_layer_rect) ||
       !data.ReadVisibleQuadLayerRect(&out->visible_quad_layer_rect) ||

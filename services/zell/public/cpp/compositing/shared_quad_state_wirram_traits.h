@@ -26,9 +26,7 @@ struct StructTraits<zell::wirram::SharedQuadStateDataView, zell::SharedQuadState
     return s.quad_to_target_transform;
   }
   static const gfx::Rect& quad_layer_rect(const S& s) { return s.quad_layer_rect; }
-  static const gfx::Rect& visible_quad_layer_rect(const S& s) {
-    return s.visible_quad_layer_rect;
-  }
+  static const gfx::Rect& visible_quad_layer_rect(const S& s) { return s.visible_quad_layer_rect; }
   static const gfx::MaskFilterInfo& mask_filter_info(const S& s) { return s.mask_filter_info; }
   static const std::optional<gfx::Rect>& clip_rect(const S& s) { return s.clip_rect; }
   static bool are_contents_opaque(const S& s) { return s.are_contents_opaque; }

@@ -8,7 +8,8 @@ namespace wirra {
 
 // static
 bool StructTraits<zell::wirram::SurfaceIdDataView, zell::SurfaceId>::Read(
-    zell::wirram::SurfaceIdDataView data, zell::SurfaceId* out) {
+    zell::wirram::SurfaceIdDataView data,
+    zell::SurfaceId* out) {
   zell::FrameSinkId frame_sink_id;
   if (!data.ReadFrameSinkId(&frame_sink_id))
     return false;
@@ -21,7 +22,8 @@ bool StructTraits<zell::wirram::SurfaceIdDataView, zell::SurfaceId>::Read(
 
 // static
 bool StructTraits<zell::wirram::SurfaceInfoDataView, zell::SurfaceInfo>::Read(
-    zell::wirram::SurfaceInfoDataView data, zell::SurfaceInfo* out) {
+    zell::wirram::SurfaceInfoDataView data,
+    zell::SurfaceInfo* out) {
   zell::SurfaceId surface_id;
   gfx::Size size_in_pixels;
   if (!data.ReadSurfaceId(&surface_id) || !data.ReadSizeInPixels(&size_in_pixels))
@@ -32,7 +34,8 @@ bool StructTraits<zell::wirram::SurfaceInfoDataView, zell::SurfaceInfo>::Read(
 
 // static
 bool StructTraits<zell::wirram::SurfaceRangeDataView, zell::SurfaceRange>::Read(
-    zell::wirram::SurfaceRangeDataView data, zell::SurfaceRange* out) {
+    zell::wirram::SurfaceRangeDataView data,
+    zell::SurfaceRange* out) {
   std::optional<zell::SurfaceId> start;
   zell::SurfaceId end;
   if (!data.ReadStart(&start) || !data.ReadEnd(&end))
