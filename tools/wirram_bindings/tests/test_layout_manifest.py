@@ -559,6 +559,13 @@ SYSTEM_STRUCTS = {
         "CALayerParams": (40, U, {"is_empty": (8, 0, 1), "content": (16, None, 2),
                                   "pixel_size": (32, None, 3), "scale_factor": (12, None, 4)}),
     },
+    GFX + "dxgi_info.wirram": {
+        "DXGIOutputDesc": (40, U, {"device_name": (8, None, 1), "hdr_enabled": (16, 0, 2),
+                                   "primaries": (24, None, 3), "min_luminance": (20, None, 4),
+                                   "max_luminance": (32, None, 5),
+                                   "max_full_frame_luminance": (36, None, 6)}),
+        "DXGIInfo": (16, U, {"output_descs": (8, None, 1)}),
+    },
     GFX + "transform.wirram": {"Transform": (16, U, {"matrix": (8, None, 1)})},
     GFX + "mask_filter_info.wirram": {
         "RRectF": (56, U, {"type": (8, None, 1), "rect": (16, None, 2),
