@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
 #include "gtest/gtest.h"
 #include "services/zell/public/cpp/compositing/compositor_frame_test_util.h"
 #include "services/zell/public/wirram/compositing/compositor_frame.wirram.h"
+#include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 
 namespace zell {
@@ -57,9 +62,32 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   task_environment.RunUntilIdle();
 }
 
-// The fuzzer's seed: a smaller frame of the same builder, without copy
-// requests (their endpoints cannot be carried in a file). Written when
-// ZELL_WRITE_FRAME_SEED names a file.
+// Keeps the message a proxy sends.
+class Capture : public wirra::MessageReceiverWithResponder {
+ public:
+  bool Accept(wirra::Message* message) override {
+    captured = std::move(*message);
+    return true;
+  }
+  bool AcceptWithResponder(wirra::Message* message,
+                           std::unique_ptr<wirra::MessageReceiver>) override {
+    return Accept(message);
+  }
+  wirra::Message captured;
+};
+
+void WriteSeed(const char* path, uint8_t form, const std::vector<uint8_t>& bytes) {
+  FILE* file = fopen(path, "wb");
+  ASSERT_TRUE(file);
+  fwrite(&form, 1, 1, file);
+  fwrite(bytes.data(), 1, bytes.size(), file);
+  fclose(file);
+}
+
+// The fuzzer's seeds: a smaller frame of the same builder, without copy
+// requests (their endpoints cannot be carried in a file), as a record and
+// as a SubmitCompositorFrame message. Written when ZELL_WRITE_FRAME_SEED
+// names a file (the message seed goes beside it, with ".submit" added).
 TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   test::FrameShape shape;
   shape.passes = 3;
@@ -69,12 +97,17 @@ TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   shape.latency_infos = 2;
   wirra::Message message = WriteRecord<FrameView>(std::move(*test::MakeFrame(shape)));
   EXPECT_TRUE(wirra_base::test::ValidateRecord<FrameView>(message));
+
+  Capture capture;
+  wirram::CompositorFrameSinkProxy proxy(&capture);
+  proxy.SubmitCompositorFrame(LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, 2)),
+                              test::MakeFrame(shape), std::nullopt, 5);
+  wirram::CompositorFrameSinkRequestValidator validator;
+  EXPECT_TRUE(validator.Accept(&capture.captured));
+
   if (const char* path = getenv("ZELL_WRITE_FRAME_SEED")) {
-    FILE* file = fopen(path, "wb");
-    ASSERT_TRUE(file);
-    const std::vector<uint8_t> bytes = Bytes(message);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
+    WriteSeed(path, 0, Bytes(message));
+    WriteSeed((std::string(path) + ".submit").c_str(), 1, Bytes(capture.captured));
   }
 }
 
