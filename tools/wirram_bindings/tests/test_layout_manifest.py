@@ -253,6 +253,391 @@ SOURCE_METHODS = {
              (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
     },
 }
+# Records of the system's own modules (the real files, by path from the
+# source root) with the tables of their descriptions.
+ZELL = "services/zell/public/wirram/compositing/"
+GFX = "ui/gfx/wirram/"
+SYSTEM_STRUCTS = {
+    ZELL + "frame_sink_id.wirram": {
+        "FrameSinkId": (16, U, {"client_id": (8, None, 1), "sink_id": (12, None, 2)}),
+    },
+    ZELL + "frame_sink_bundle_id.wirram": {
+        "FrameSinkBundleId": (16, U, {"client_id": (8, None, 1),
+                                      "bundle_id": (12, None, 2)}),
+    },
+    ZELL + "local_surface_id.wirram": {
+        "LocalSurfaceId": (24, U, {"parent_sequence_number": (8, None, 1),
+                                   "child_sequence_number": (12, None, 2),
+                                   "embed_token": (16, None, 3)}),
+    },
+    ZELL + "frame_timing_details.wirram": {
+        "FrameTimingDetails": (40, U, {
+            "received_compositor_frame_timestamp": (8, None, 1),
+            "draw_start_timestamp": (16, None, 2), "swap_timings": (24, None, 3),
+            "presentation_feedback": (32, None, 4)}),
+    },
+    ZELL + "paint_filter.wirram": {"PaintFilter": (16, U, {"data": (8, None, 1)})},
+    ZELL + "begin_frame_args.wirram": {
+        "BeginFrameArgs": (72, U, {
+            "frame_time": (8, None, 1), "deadline": (16, None, 2),
+            "interval": (24, None, 3), "source_id": (32, None, 4),
+            "sequence_number": (40, None, 5),
+            "frames_throttled_since_last": (48, None, 6),
+            "trace_id": (56, None, 7), "type": (64, None, 8),
+            "on_critical_path": (68, 0, 9), "animate_only": (68, 1, 10)}),
+        "BeginFrameAck": (40, U, {"source_id": (8, None, 1),
+                                  "sequence_number": (16, None, 2),
+                                  "trace_id": (24, None, 3),
+                                  "has_damage": (32, 0, 4)}),
+    },
+    ZELL + "resource_id.wirram": {"ResourceId": (16, U, {"value": (8, None, 1)})},
+    ZELL + "resource_settings.wirram": {
+        "ResourceSettings": (16, U, {"use_gpu_memory_buffer_resources": (8, 0, 1)}),
+    },
+    ZELL + "subtree_capture_id.wirram": {
+        "SubtreeCaptureId": (16, U, {"subtree_id": (8, None, 1)}),
+    },
+    ZELL + "view_transition_element_resource_id.wirram": {
+        "ViewTransitionElementResourceId": (16, U, {"id": (8, None, 1)}),
+    },
+    ZELL + "surface_id.wirram": {
+        "SurfaceId": (24, U, {"frame_sink_id": (8, None, 1),
+                              "local_surface_id": (16, None, 2)}),
+    },
+    ZELL + "surface_info.wirram": {
+        "SurfaceInfo": (32, U, {"surface_id": (8, None, 1),
+                                "device_scale_factor": (16, None, 2),
+                                "size_in_pixels": (24, None, 3)}),
+    },
+    ZELL + "surface_range.wirram": {
+        "SurfaceRange": (24, U, {"start": (8, None, 1), "end": (16, None, 2)}),
+    },
+    ZELL + "shared_image_format.wirram": {
+        "MultiplanarFormat": (24, U, {"plane_config": (8, None, 1),
+                                      "subsampling": (12, None, 2),
+                                      "channel_format": (16, None, 3)}),
+    },
+    ZELL + "selection.wirram": {
+        "Selection": (24, U, {"start": (8, None, 1), "end": (16, None, 2)}),
+    },
+    ZELL + "region_capture_bounds.wirram": {
+        "CropIdAndBounds": (24, U, {"crop_id": (8, None, 1), "bounds": (16, None, 2)}),
+        "RegionCaptureBounds": (16, U, {"bounds": (8, None, 1)}),
+    },
+    ZELL + "returned_resource.wirram": {
+        "ReturnedResource": (40, U, {"id": (8, None, 1), "sync_token": (16, None, 2),
+                                     "release_fence": (24, None, 3), "count": (32, None, 4),
+                                     "lost": (36, 0, 5)}),
+    },
+    ZELL + "shared_quad_state.wirram": {
+        "SharedQuadState": (64, U, {
+            "quad_to_target_transform": (8, None, 1), "quad_layer_rect": (16, None, 2),
+            "visible_quad_layer_rect": (24, None, 3), "mask_filter_info": (32, None, 4),
+            "clip_rect": (40, None, 5), "are_contents_opaque": (48, 0, 6),
+            "opacity": (52, None, 7), "blend_mode": (56, None, 8),
+            "sorting_context_id": (60, None, 9), "is_fast_rounded_corner": (48, 1, 10)}),
+    },
+    ZELL + "transferable_resource.wirram": {
+        "TransferableResource": (96, U, {
+            "id": (8, None, 1), "format": (16, None, 2), "filter": (32, None, 3),
+            "size": (40, None, 4), "mailbox_holder": (48, None, 5),
+            "synchronization_type": (36, None, 6), "is_software": (56, 0, 7),
+            "is_overlay_candidate": (56, 1, 8), "is_backed_by_surface_texture": (56, 2, 9),
+            "wants_promotion_hint": (56, 3, 10), "color_space": (64, None, 11),
+            "color_space_when_sampled": (72, None, 12), "hdr_metadata": (80, None, 13),
+            "ycbcr_info": (88, None, 14)}),
+    },
+    "platform/gpu/wirram/sync_token.wirram": {
+        "SyncToken": (32, U, {"verified_flush": (8, 0, 1), "namespace_id": (12, None, 2),
+                              "command_buffer_id": (16, None, 3),
+                              "release_count": (24, None, 4)}),
+    },
+    "platform/gpu/wirram/mailbox.wirram": {"Mailbox": (16, U, {"name": (8, None, 1)})},
+    "platform/gpu/wirram/mailbox_holder.wirram": {
+        "MailboxHolder": (32, U, {"mailbox": (8, None, 1), "sync_token": (16, None, 2),
+                                  "texture_target": (24, None, 3)}),
+    },
+    ZELL + "filter_operation.wirram": {
+        "FilterOperation": (72, U, {
+            "type": (8, None, 1), "amount": (12, None, 2), "outer_threshold": (16, None, 3),
+            "offset": (24, None, 4), "drop_shadow_color": (32, None, 5),
+            "image_filter": (40, None, 6), "matrix": (48, None, 7),
+            "zoom_inset": (20, None, 8), "blur_tile_mode": (56, None, 9),
+            "shape": (64, None, 10)}),
+    },
+    ZELL + "filter_operations.wirram": {
+        "FilterOperations": (16, U, {"operations": (8, None, 1)}),
+    },
+    ZELL + "frame_deadline.wirram": {
+        "FrameDeadline": (32, U, {"frame_start_time": (8, None, 1),
+                                  "deadline_in_frames": (16, None, 2),
+                                  "frame_interval": (24, None, 3),
+                                  "use_default_lower_bound_deadline": (20, 0, 4)}),
+    },
+    ZELL + "compositor_render_pass_id.wirram": {
+        "CompositorRenderPassId": (16, U, {"value": (8, None, 1)}),
+    },
+    ZELL + "quads.wirram": {
+        "DrawQuad": (56, U, {"rect": (8, None, 1), "visible_rect": (16, None, 2),
+                             "needs_blending": (24, 0, 3), "sqs": (32, None, 4),
+                             "draw_quad_state": (40, None, 5)}),
+        "DebugBorderQuadState": (24, U, {"color": (8, None, 1), "width": (16, None, 2)}),
+        "RenderPassQuadState": (72, U, {
+            "render_pass_id": (8, None, 1), "mask_resource_id": (16, None, 2),
+            "mask_uv_rect": (24, None, 3), "mask_texture_size": (32, None, 4),
+            "filters_scale": (40, None, 5), "filters_origin": (48, None, 6),
+            "tex_coord_rect": (56, None, 7), "force_anti_aliasing_off": (64, 0, 8),
+            "backdrop_filter_quality": (68, None, 9),
+            "intersects_damage_under": (64, 1, 10)}),
+        "SolidColorQuadState": (24, U, {"color": (8, None, 1),
+                                        "force_anti_aliasing_off": (16, 0, 2)}),
+        "SurfaceQuadState": (32, U, {"surface_range": (8, None, 1),
+                                     "default_background_color": (16, None, 2),
+                                     "stretch_content_to_fill_bounds": (24, 0, 3),
+                                     "is_reflection": (24, 1, 4), "allow_merge": (24, 2, 5)}),
+        "TextureQuadState": (88, U, {
+            "resource_id": (8, None, 1), "resource_size_in_pixels": (16, None, 2),
+            "premultiplied_alpha": (24, 0, 3), "uv_top_left": (32, None, 4),
+            "uv_bottom_right": (40, None, 5), "background_color": (48, None, 6),
+            "vertex_opacity": (56, None, 7), "y_flipped": (24, 1, 8),
+            "nearest_neighbor": (24, 2, 9), "secure_output_only": (24, 3, 10),
+            "is_stream_video": (24, 4, 11), "is_video_frame": (24, 5, 12),
+            "protected_video_type": (28, None, 13), "hdr_mode": (64, None, 14),
+            "hdr_metadata": (72, None, 15), "damage_rect": (80, None, 16),
+            "overlay_priority_hint": (68, None, 17)}),
+        "TileQuadState": (40, U, {"tex_coord_rect": (8, None, 1), "texture_size": (16, None, 2),
+                                  "is_premultiplied": (24, 0, 3), "resource_id": (32, None, 4),
+                                  "nearest_neighbor": (24, 1, 5),
+                                  "force_anti_aliasing_off": (24, 2, 6)}),
+        "YUVVideoQuadState": (104, U, {
+            "coded_size": (8, None, 1), "video_visible_rect": (16, None, 2),
+            "u_scale": (24, None, 3), "v_scale": (25, None, 4),
+            "y_plane_resource_id": (32, None, 5), "u_plane_resource_id": (40, None, 6),
+            "v_plane_resource_id": (48, None, 7), "a_plane_resource_id": (56, None, 8),
+            "resource_offset": (28, None, 9), "resource_multiplier": (64, None, 10),
+            "bits_per_channel": (68, None, 11), "video_color_space": (72, None, 12),
+            "protected_video_type": (80, None, 13), "hdr_metadata": (88, None, 14),
+            "damage_rect": (96, None, 15)}),
+        "VideoHoleQuadState": (16, U, {"overlay_plane_id": (8, None, 1)}),
+        "SharedElementQuadState": (16, U, {"resource_id": (8, None, 1)}),
+    },
+    ZELL + "bitmap_in_shared_memory.wirram": {
+        "BitmapInSharedMemory": (32, U, {"image_info": (8, None, 1), "row_bytes": (16, None, 2),
+                                         "pixels": (24, None, 3)}),
+    },
+    ZELL + "copy_output_request.wirram": {
+        "CopyOutputRequest": (64, U, {
+            "result_format": (8, None, 1), "result_destination": (12, None, 2),
+            "scale_from": (16, None, 3), "scale_to": (24, None, 4), "source": (32, None, 5),
+            "area": (40, None, 6), "result_selection": (48, None, 7),
+            "result_sender": (56, None, 8)}),
+    },
+    ZELL + "copy_output_result.wirram": {
+        "CopyOutputResult": (64, U, {
+            "format": (8, None, 1), "destination": (12, None, 2), "rect": (16, None, 3),
+            "bitmap": (24, None, 4), "mailbox": (32, None, 5), "sync_token": (40, None, 6),
+            "color_space": (48, None, 7), "releaser": (56, None, 8)}),
+    },
+    ZELL + "compositor_render_pass.wirram": {
+        "CompositorRenderPass": (112, U, {
+            "id": (8, None, 1), "output_rect": (16, None, 2), "damage_rect": (24, None, 3),
+            "transform_to_root_target": (32, None, 4), "filters": (40, None, 5),
+            "backdrop_filters": (48, None, 6), "backdrop_filter_bounds": (56, None, 7),
+            "subtree_capture_id": (64, None, 8), "subtree_size": (72, None, 9),
+            "view_transition_element_resource_id": (80, None, 10),
+            "has_transparent_background": (88, 0, 11), "cache_render_pass": (88, 1, 12),
+            "has_damage_from_contributing_content": (88, 2, 13),
+            "generate_mipmap": (88, 3, 14), "copy_requests": (96, None, 15),
+            "quad_list": (104, None, 16), "has_per_quad_damage": (88, 4, 17)}),
+    },
+    ZELL + "compositor_frame_transition_directive.wirram": {
+        "CompositorFrameTransitionDirectiveSharedElement": (24, U, {
+            "render_pass_id": (8, None, 1),
+            "view_transition_element_resource_id": (16, None, 2)}),
+        "CompositorFrameTransitionDirective": (32, U, {
+            "navigation_id": (8, None, 1), "sequence_id": (16, None, 2), "type": (20, None, 3),
+            "shared_elements": (24, None, 4)}),
+    },
+    ZELL + "compositor_frame.wirram": {
+        "CompositorFrame": (32, U, {"metadata": (8, None, 1), "resources": (16, None, 2),
+                                    "passes": (24, None, 3)}),
+    },
+    ZELL + "compositor_frame_metadata.wirram": {
+        "CompositorFrameMetadata": (136, U, {
+            "device_scale_factor": (8, None, 1), "root_scroll_offset": (16, None, 2),
+            "page_scale_factor": (12, None, 3), "scrollable_viewport_size": (24, None, 4),
+            "content_color_usage": (32, None, 5), "may_contain_video": (36, 0, 6),
+            "may_throttle_if_undrawn_frames": (36, 1, 7),
+            "is_resourceless_software_draw_with_scroll_or_animation": (36, 2, 8),
+            "root_background_color": (40, None, 9), "latency_info": (48, None, 10),
+            "referenced_surfaces": (56, None, 11), "deadline": (64, None, 12),
+            "activation_dependencies": (72, None, 13), "begin_frame_ack": (80, None, 14),
+            "frame_token": (88, None, 15), "send_frame_token_to_embedder": (36, 3, 16),
+            "top_controls_visible_height_set": (36, 4, 17),
+            "top_controls_visible_height": (92, None, 18),
+            "min_page_scale_factor": (96, None, 19), "preferred_frame_interval": (104, None, 20),
+            "display_transform_hint": (100, None, 21), "delegated_ink_metadata": (112, None, 22),
+            "transition_directives": (120, None, 23), "capture_bounds": (128, None, 24),
+            "has_shared_element_resources": (36, 5, 25)}),
+    },
+    GFX + "delegated_ink.wirram": {
+        "DelegatedInkMetadata": (64, U, {
+            "point": (8, None, 1), "diameter": (16, None, 2), "color": (24, None, 3),
+            "timestamp": (32, None, 4), "presentation_area": (40, None, 5),
+            "frame_time": (48, None, 6), "is_hovering": (56, 0, 7)}),
+        "DelegatedInkPoint": (32, U, {"point": (8, None, 1), "timestamp": (16, None, 2),
+                                      "pointer_id": (24, None, 3)}),
+    },
+    "ui/latency/wirram/latency_info.wirram": {
+        "LatencyInfo": (56, U, {
+            "latency_components": (8, None, 1), "trace_id": (16, None, 2),
+            "ukm_source_id": (24, None, 3), "coalesced": (32, 0, 4), "began": (32, 1, 5),
+            "terminated": (32, 2, 6), "source_event_type": (36, None, 7),
+            "gesture_scroll_id": (40, None, 8), "touch_trace_id": (48, None, 9)}),
+    },
+    "services/zell/public/wirram/hit_test/hit_test_region_list.wirram": {
+        "HitTestRegion": (40, U, {"flags": (8, None, 1), "async_hit_test_reasons": (12, None, 2),
+                                  "frame_sink_id": (16, None, 3), "rect": (24, None, 4),
+                                  "transform": (32, None, 5)}),
+        "HitTestRegionList": (40, U, {"flags": (8, None, 1),
+                                      "async_hit_test_reasons": (12, None, 2),
+                                      "bounds": (16, None, 3), "transform": (24, None, 4),
+                                      "regions": (32, None, 5)}),
+        "AggregatedHitTestRegion": (48, U, {
+            "frame_sink_id": (8, None, 1), "flags": (16, None, 2),
+            "async_hit_test_reasons": (20, None, 3), "rect": (24, None, 4),
+            "child_count": (32, None, 5), "transform": (40, None, 6)}),
+    },
+    ZELL + "frame_sink_bundle.wirram": {
+        "BundledFrameSubmission": (32, U, {"sink_id": (8, None, 1), "data": (16, None, 2)}),
+        "BundledCompositorFrame": (40, U, {
+            "local_surface_id": (8, None, 1), "frame": (16, None, 2),
+            "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}),
+        "BundledReturnedResources": (24, U, {"sink_id": (8, None, 1),
+                                             "resources": (16, None, 2)}),
+        "BeginFrameInfo": (32, U, {"sink_id": (8, None, 1), "args": (16, None, 2),
+                                   "details": (24, None, 3)}),
+    },
+    "kelvar/public/wirram/image_info.wirram": {
+        "ImageInfo": (40, U, {"color_type": (8, None, 1), "alpha_type": (12, None, 2),
+                              "width": (16, None, 3), "height": (20, None, 4),
+                              "color_transfer_function": (24, None, 5),
+                              "color_to_xyz_matrix": (32, None, 6)}),
+    },
+    "kelvar/public/wirram/color.wirram": {
+        "KvColor": (16, U, {"value": (8, None, 1)}),
+        "KvColor4f": (24, U, {"r": (8, None, 1), "g": (12, None, 2), "b": (16, None, 3),
+                              "a": (20, None, 4)}),
+    },
+    "kelvar/public/wirram/color_space_primaries.wirram": {
+        "KvColorSpacePrimaries": (40, U, {"rX": (8, None, 1), "rY": (12, None, 2),
+                                          "gX": (16, None, 3), "gY": (20, None, 4),
+                                          "bX": (24, None, 5), "bY": (28, None, 6),
+                                          "wX": (32, None, 7), "wY": (36, None, 8)}),
+    },
+    GFX + "hdr_metadata.wirram": {
+        "DisplayColorSpaces": (40, U, {"color_spaces": (8, None, 1),
+                                       "buffer_formats": (16, None, 2),
+                                       "primaries": (24, None, 3),
+                                       "sdr_max_luminance_nits": (32, None, 4),
+                                       "hdr_max_luminance_relative": (36, None, 5)}),
+        "ColorVolumeMetadata": (24, U, {"primaries": (8, None, 1),
+                                        "luminance_max": (16, None, 2),
+                                        "luminance_min": (20, None, 3)}),
+        "HDRMetadata": (24, U, {"color_volume_metadata": (8, None, 1),
+                                "max_content_light_level": (16, None, 2),
+                                "max_frame_average_light_level": (20, None, 3)}),
+        "HDRLuminanceRange": (24, U, {"max": (8, None, 1), "max_avg": (12, None, 2),
+                                      "min": (16, None, 3)}),
+    },
+    GFX + "geometry.wirram": {
+        "Point": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "PointF": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Point3F": (24, U, {"x": (8, None, 1), "y": (12, None, 2), "z": (16, None, 3)}),
+        "Size": (16, U, {"width": (8, None, 1), "height": (12, None, 2)}),
+        "SizeF": (16, U, {"width": (8, None, 1), "height": (12, None, 2)}),
+        "Rect": (24, U, {"x": (8, None, 1), "y": (12, None, 2),
+                         "width": (16, None, 3), "height": (20, None, 4)}),
+        "RectF": (24, U, {"x": (8, None, 1), "y": (12, None, 2),
+                          "width": (16, None, 3), "height": (20, None, 4)}),
+        "Insets": (24, U, {"top": (8, None, 1), "left": (12, None, 2),
+                           "bottom": (16, None, 3), "right": (20, None, 4)}),
+        "InsetsF": (24, U, {"top": (8, None, 1), "left": (12, None, 2),
+                            "bottom": (16, None, 3), "right": (20, None, 4)}),
+        "Vector2d": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Vector2dF": (16, U, {"x": (8, None, 1), "y": (12, None, 2)}),
+        "Vector3dF": (24, U, {"x": (8, None, 1), "y": (12, None, 2), "z": (16, None, 3)}),
+        "Vector4Double": (40, U, {"x": (8, None, 1), "y": (16, None, 2),
+                                  "z": (24, None, 3), "w": (32, None, 4)}),
+        "WidgetHandle": (16, U, {"widget": (8, None, 1)}),
+    },
+    GFX + "presentation_feedback.wirram": {
+        "PresentationFeedback": (64, U, {
+            "timestamp": (8, None, 1), "interval": (16, None, 2),
+            "flags": (24, None, 3), "available_timestamp": (32, None, 4),
+            "ready_timestamp": (40, None, 5), "latch_timestamp": (48, None, 6),
+            "writes_done_timestamp": (56, None, 7)}),
+        "SwapTimings": (24, U, {"swap_start": (8, None, 1), "swap_end": (16, None, 2)}),
+    },
+    GFX + "gpu_fence_handle.wirram": {
+        "GpuFenceHandle": (16, U, {"native_handle": (8, None, 1)}),
+    },
+    GFX + "gpu_extra_info.wirram": {
+        "SLANTFeature": (56, U, {"name": (8, None, 1), "category": (16, None, 2),
+                                 "description": (24, None, 3), "bug": (32, None, 4),
+                                 "status": (40, None, 5), "condition": (48, None, 6)}),
+        "GpuExtraInfo": (16, U, {"slant_features": (8, None, 1)}),
+    },
+    GFX + "color_space.wirram": {
+        "ColorSpace": (40, U, {"primaries": (8, None, 1), "transfer": (12, None, 2),
+                               "matrix": (16, None, 3), "range": (20, None, 4),
+                               "custom_primary_matrix": (24, None, 5),
+                               "transfer_params": (32, None, 6)}),
+    },
+    GFX + "buffer_types.wirram": {
+        "BufferUsageFormat": (16, U, {"usage": (8, None, 1), "format": (12, None, 2)}),
+        "GpuMemoryBufferId": (16, U, {"id": (8, None, 1)}),
+    },
+    GFX + "native_handle_types.wirram": {
+        "DXGIHandle": (32, U, {"buffer_handle": (8, None, 1), "token": (16, None, 2),
+                               "shared_memory_handle": (24, None, 3)}),
+        "DXGIHandleToken": (16, U, {"value": (8, None, 1)}),
+    },
+    GFX + "gpu_memory_buffer_handle.wirram": {
+        "GpuMemoryBufferHandle": (40, U, {"id": (8, None, 1), "offset": (16, None, 2),
+                                          "stride": (20, None, 3),
+                                          "platform_handle": (24, None, 4)}),
+    },
+    GFX + "ca_layer_params.wirram": {
+        "CALayerParams": (40, U, {"is_empty": (8, 0, 1), "content": (16, None, 2),
+                                  "pixel_size": (32, None, 3), "scale_factor": (12, None, 4)}),
+    },
+    GFX + "dxgi_info.wirram": {
+        "DXGIOutputDesc": (40, U, {"device_name": (8, None, 1), "hdr_enabled": (16, 0, 2),
+                                   "primaries": (24, None, 3), "min_luminance": (20, None, 4),
+                                   "max_luminance": (32, None, 5),
+                                   "max_full_frame_luminance": (36, None, 6)}),
+        "DXGIInfo": (16, U, {"output_descs": (8, None, 1)}),
+    },
+    GFX + "transform.wirram": {"Transform": (16, U, {"matrix": (8, None, 1)})},
+    GFX + "mask_filter_info.wirram": {
+        "RRectF": (56, U, {"type": (8, None, 1), "rect": (16, None, 2),
+                           "upper_left": (24, None, 3), "upper_right": (32, None, 4),
+                           "lower_right": (40, None, 5), "lower_left": (48, None, 6)}),
+        "LinearGradientStep": (16, U, {"fraction": (8, None, 1), "alpha": (12, None, 2)}),
+        "LinearGradient": (24, U, {"angle": (8, None, 1), "step_count": (10, None, 2),
+                                   "steps": (16, None, 3)}),
+        "MaskFilterInfo": (24, U, {"rounded_corner_bounds": (8, None, 1),
+                                   "gradient_mask": (16, None, 2)}),
+    },
+    GFX + "selection_bound.wirram": {
+        "SelectionBound": (48, U, {"type": (8, None, 1), "edge_start": (16, None, 2),
+                                   "edge_end": (24, None, 3),
+                                   "visible_edge_start": (32, None, 4),
+                                   "visible_edge_end": (40, None, 5),
+                                   "visible": (12, 0, 6)}),
+    },
+}
 # (interface, method) -> (request record, reply record or None), each as
 # (size, {parameter: (offset, bit, index)}).
 METHODS = {
@@ -392,6 +777,80 @@ METHODS = {
 }
 
 
+# Parameter records of the system's own interfaces, as METHODS.
+SYSTEM_METHODS = {
+    ZELL + "texture_releaser.wirram": {
+        ("TextureReleaser", "Release"):
+            ((24, {"sync_token": (8, None, 1), "is_lost": (16, 0, 2)}), None),
+    },
+    ZELL + "video_detector_observer.wirram": {
+        ("VideoDetectorObserver", "OnVideoActivityStarted"): ((8, {}), None),
+        ("VideoDetectorObserver", "OnVideoActivityEnded"): ((8, {}), None),
+    },
+    ZELL + "copy_output_request.wirram": {
+        ("CopyOutputResultSender", "SendResult"): ((16, {"result": (8, None, 1)}), None),
+    },
+    "services/zell/public/wirram/hit_test/input_target_client.wirram": {
+        ("InputTargetClient", "FrameSinkIdAt"):
+            ((24, {"point": (8, None, 1), "trace_id": (16, None, 2)}),
+             (24, {"id": (8, None, 1), "local_point": (16, None, 2)})),
+    },
+    ZELL + "compositor_frame_sink.wirram": {
+        ("CompositorFrameSink", "SetNeedsBeginFrame"):
+            ((16, {"needs_begin_frame": (8, 0, 1)}), None),
+        ("CompositorFrameSink", "SetWantsAnimateOnlyBeginFrames"): ((8, {}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrame"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}), None),
+        ("CompositorFrameSink", "SubmitCompositorFrameSync"):
+            ((40, {"local_surface_id": (8, None, 1), "frame": (16, None, 2),
+                   "hit_test_region_list": (24, None, 3), "submit_time": (32, None, 4)}),
+             (16, {"resources": (8, None, 1)})),
+        ("CompositorFrameSink", "DidNotProduceFrame"): ((16, {"ack": (8, None, 1)}), None),
+        ("CompositorFrameSink", "DidAllocateSharedBitmap"):
+            ((24, {"region": (8, None, 1), "id": (16, None, 2)}), None),
+        ("CompositorFrameSink", "DidDeleteSharedBitmap"): ((16, {"id": (8, None, 1)}), None),
+        ("CompositorFrameSink", "InitializeCompositorFrameSinkType"):
+            ((16, {"type": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "DidReceiveCompositorFrameAck"):
+            ((16, {"resources": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFrame"):
+            ((24, {"args": (8, None, 1), "details": (16, None, 2)}), None),
+        ("CompositorFrameSinkClient", "OnBeginFramePausedChanged"):
+            ((16, {"paused": (8, 0, 1)}), None),
+        ("CompositorFrameSinkClient", "ReclaimResources"):
+            ((16, {"resources": (8, None, 1)}), None),
+        ("CompositorFrameSinkClient", "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sequence_id": (8, None, 1)}), None),
+    },
+    ZELL + "frame_sink_bundle.wirram": {
+        ("FrameSinkBundle", "InitializeCompositorFrameSinkType"):
+            ((16, {"sink_id": (8, None, 1), "type": (12, None, 2)}), None),
+        ("FrameSinkBundle", "SetNeedsBeginFrame"):
+            ((16, {"sink_id": (8, None, 1), "needs_begin_frame": (12, 0, 2)}), None),
+        ("FrameSinkBundle", "Submit"): ((16, {"submissions": (8, None, 1)}), None),
+        ("FrameSinkBundle", "DidAllocateSharedBitmap"):
+            ((32, {"sink_id": (8, None, 1), "region": (16, None, 2), "id": (24, None, 3)}), None),
+        ("FrameSinkBundleClient", "FlushNotifications"):
+            ((32, {"acks": (8, None, 1), "begin_frames": (16, None, 2),
+                   "reclaimed_resources": (24, None, 3)}), None),
+        ("FrameSinkBundleClient", "OnBeginFramePausedChanged"):
+            ((16, {"sink_id": (8, None, 1), "paused": (12, 0, 2)}), None),
+        ("FrameSinkBundleClient", "OnCompositorFrameTransitionDirectiveProcessed"):
+            ((16, {"sink_id": (8, None, 1), "sequence_id": (12, None, 2)}), None),
+    },
+    ZELL + "compositing_mode_watcher.wirram": {
+        ("CompositingModeWatcher", "OnCompositingModeChanged"): ((8, {}), None),
+        ("CompositingModeReporter", "RegisterWatcher"): ((16, {"watcher": (8, None, 1)}), None),
+    },
+    GFX + "delegated_ink.wirram": {
+        ("DelegatedInkPointRenderer", "StoreDelegatedInkPoint"):
+            ((16, {"point": (8, None, 1)}), None),
+        ("DelegatedInkPointRenderer", "ResetPrediction"): ((8, {}), None),
+    },
+}
+
+
 def _versions(record):
     return record.versions if record.versioned else U
 
@@ -412,6 +871,7 @@ class LayoutManifestTest(unittest.TestCase):
         tables = [(self.module(f), t) for f, t in STRUCTS.items()]
         tables += [(load(os.path.join(BASE, f), [ROOT]), t) for f, t in BASE_STRUCTS.items()]
         tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_STRUCTS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_STRUCTS.items()]
         for module, table in tables:
             structs = {s.name: s for s in module.structs}
             for name, (size, versions, fields) in table.items():
@@ -420,9 +880,10 @@ class LayoutManifestTest(unittest.TestCase):
                                       size, versions, fields)
 
     def test_method_records(self):
-        modules = [(self.module(f), t) for f, t in METHODS.items()]
-        modules += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_METHODS.items()]
-        for module, table in modules:
+        tables = [(self.module(f), t) for f, t in METHODS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_METHODS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_METHODS.items()]
+        for module, table in tables:
             interfaces = {i.name: i for i in module.interfaces}
             for (iname, mname), (request, reply) in table.items():
                 method = next(m for m in interfaces[iname].methods

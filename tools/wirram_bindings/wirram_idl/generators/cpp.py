@@ -461,7 +461,7 @@ def endpoint_write_lines(t, value, message, slot, indent="    "):
     k = t.kind
     if k == "pending_remote":
         return [indent + "{",
-                indent + "  auto& endpoint = %s;" % value,
+                indent + "  auto&& endpoint = %s;" % value,
                 indent + "  const uint32_t version = endpoint.version();",
                 indent + "  ::wirra::internal::SerializeInterfaceInfo(endpoint.PassPipe(), version, %s, &%s);"
                 % (message, slot),
@@ -471,7 +471,7 @@ def endpoint_write_lines(t, value, message, slot, indent="    "):
                 % (value, message, slot)]
     if k == "pending_associated_remote":
         return [indent + "{",
-                indent + "  auto& endpoint = %s;" % value,
+                indent + "  auto&& endpoint = %s;" % value,
                 indent + "  const uint32_t version = endpoint.version();",
                 indent + "  ::wirra::internal::SerializeAssociatedInterfaceInfo(endpoint.PassHandle(), "
                 "version, %s, &%s);" % (message, slot),
