@@ -1,5 +1,7 @@
 #include "media/base/video_codecs.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace media {
@@ -178,8 +180,6 @@ TEST(VideoCodecsTest, HevcAndDolbyVision) {
       {"hvc1.12.0.L93", false},
       {"hvc1.1.6.X93", false},
       {"hvc1.1.6.L93.100", false},
-      {"hvc1.1.6.L93.B0                        ", true, HEVCPROFILE_MAIN, 93},  // 40
-      {"hvc1.1.6.L93.B0                          ", false},  // 42: too long
   };
   for (const auto& c : hevc) {
     SCOPED_TRACE(c.id);
@@ -191,6 +191,11 @@ TEST(VideoCodecsTest, HevcAndDolbyVision) {
       EXPECT_EQ(level, c.level);
     }
   }
+
+  // At most 41 characters, counted before the fields are trimmed.
+  const std::string padded = "hvc1.1.6.L93.B0" + std::string(26, ' ');
+  EXPECT_TRUE(ParseHEVCCodecId(padded, nullptr, nullptr));
+  EXPECT_FALSE(ParseHEVCCodecId(padded + " ", nullptr, nullptr));
 
   VideoCodecProfile profile = VIDEO_CODEC_PROFILE_UNKNOWN;
   uint8_t level = 0;
