@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/check_op.h"
 #include "base/command_line.h"
 #include "base/no_destructor.h"
 #include "base/strings/string_util.h"
