@@ -247,15 +247,15 @@ bool VideoFrame::IsValidConfigInternal(VideoPixelFormat,
 // ---------------------------------------------------------------------------
 // Construction
 
-VideoFrame::VideoFrame(const VideoFrameLayout& layout,
+VideoFrame::VideoFrame(VideoFrameLayout layout,
                        StorageType storage_type,
                        const gfx::Rect& visible_rect,
                        const gfx::Size& natural_size,
                        base::TimeDelta timestamp,
                        FrameControlType)
-    : layout_(layout),
+    : layout_(std::move(layout)),
       storage_type_(storage_type),
-      visible_rect_(gfx::IntersectRects(visible_rect, gfx::Rect(layout.coded_size()))),
+      visible_rect_(gfx::IntersectRects(visible_rect, gfx::Rect(layout_.coded_size()))),
       natural_size_(natural_size),
       timestamp_(timestamp),
       unique_id_(g_unique_id_generator.fetch_add(1)) {}
@@ -652,8 +652,8 @@ scoped_refptr<VideoFrame> VideoFrame::WrapVideoFrame(scoped_refptr<VideoFrame> f
     layout = VideoFrameLayout::CreateWithPlanes(format, frame->coded_size(), std::move(planes));
   }
 
-  scoped_refptr<VideoFrame> wrapping(new VideoFrame(*layout, frame->storage_type(), visible_rect,
-                                                    natural_size, frame->timestamp()));
+  scoped_refptr<VideoFrame> wrapping(new VideoFrame(
+      std::move(*layout), frame->storage_type(), visible_rect, natural_size, frame->timestamp()));
   wrapping->metadata().MergeMetadataFrom(frame->metadata());
   wrapping->color_space_ = frame->color_space_;
   wrapping->hdr_metadata_ = frame->hdr_metadata_;

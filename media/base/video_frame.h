@@ -302,7 +302,7 @@ class MEDIA_EXPORT VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
  private:
   enum class FrameControlType { kNone, kEos, kVideoHole };
 
-  VideoFrame(const VideoFrameLayout& layout,
+  VideoFrame(VideoFrameLayout layout,
              StorageType storage_type,
              const gfx::Rect& visible_rect,
              const gfx::Size& natural_size,

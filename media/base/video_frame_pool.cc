@@ -1,7 +1,8 @@
 #include "media/base/video_frame_pool.h"
 
-#include <deque>
 #include <utility>
+
+#include "base/containers/circular_deque.h"
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
@@ -84,12 +85,13 @@ class VideoFramePool::PoolImpl : public base::RefCountedThreadSafe<VideoFramePoo
     size_t stale = 0;
     while (stale < frames_.size() && now - frames_[stale].last_use_time > kStaleFrameLimit)
       ++stale;
-    frames_.erase(frames_.begin(), frames_.begin() + static_cast<ptrdiff_t>(stale));
+    for (; stale > 0; --stale)
+      frames_.pop_front();
   }
 
   mutable base::Lock lock_;
   bool is_shutdown_ = false;
-  std::deque<FrameEntry> frames_;
+  base::circular_deque<FrameEntry> frames_;
   const base::TickClock* tick_clock_ = base::DefaultTickClock::GetInstance();
 };
 
