@@ -945,4 +945,12 @@ void SimpleSyncTokenClient::GenerateSyncToken(gpu::SyncToken* sync_token) {
 
 void SimpleSyncTokenClient::WaitSyncToken(const gpu::SyncToken&) {}
 
+void WaitAndReplaceSyncTokenClient::GenerateSyncToken(gpu::SyncToken* sync_token) {
+  interface_->GenSyncTokenTAVORIN(sync_token->GetData());
+}
+
+void WaitAndReplaceSyncTokenClient::WaitSyncToken(const gpu::SyncToken& sync_token) {
+  interface_->WaitSyncTokenTAVORIN(sync_token.GetConstData());
+}
+
 }  // namespace media

@@ -23,6 +23,7 @@
 #include "gfx/geometry/size.h"
 #include "gfx/gpu_memory_buffer.h"
 #include "gfx/hdr_metadata.h"
+#include "gpu/interface_base.h"
 #include "gpu/mailbox_holder.h"
 #include "gpu/sync_token.h"
 #include "media/base/media_export.h"
@@ -364,6 +365,17 @@ class MEDIA_EXPORT SimpleSyncTokenClient : public VideoFrame::SyncTokenClient {
 
  private:
   gpu::SyncToken token_;
+};
+
+// A client over a GPU command interface (not owned), which must outlive it.
+class MEDIA_EXPORT WaitAndReplaceSyncTokenClient : public VideoFrame::SyncTokenClient {
+ public:
+  explicit WaitAndReplaceSyncTokenClient(gpu::InterfaceBase* interface) : interface_(interface) {}
+  void GenerateSyncToken(gpu::SyncToken* sync_token) override;
+  void WaitSyncToken(const gpu::SyncToken& sync_token) override;
+
+ private:
+  gpu::InterfaceBase* const interface_;
 };
 
 }  // namespace media

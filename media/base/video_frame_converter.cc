@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/functional/bind.h"
 #include "base/trace_event/trace_event.h"
 #include "libyuv.h"
 #include "media/base/video_frame.h"
@@ -205,6 +206,28 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
   if (df == PIXEL_FORMAT_NV12A && !ScaleAlpha(src, 3, dst, 2))
     return EncoderStatus::Codes::kScalingError;
   return OkStatus();
+}
+
+scoped_refptr<VideoFrame> ConvertToMemoryMappedFrame(scoped_refptr<VideoFrame> frame) {
+  gfx::GpuMemoryBuffer* gmb = frame->GetGpuMemoryBuffer();
+  if (!gmb || !gmb->Map())
+    return nullptr;
+  uint8_t* planes[VideoFrame::kMaxPlanes] = {};
+  for (size_t i = 0; i < VideoFrame::NumPlanes(frame->format()); ++i)
+    planes[i] = static_cast<uint8_t*>(gmb->memory(i));
+  auto mapped = VideoFrame::WrapExternalYuvDataWithLayout(
+      frame->layout(), frame->visible_rect(), frame->natural_size(), planes[0], planes[1],
+      planes[2], frame->timestamp());
+  if (!mapped) {
+    gmb->Unmap();
+    return nullptr;
+  }
+  mapped->set_color_space(frame->ColorSpace());
+  mapped->metadata().MergeMetadataFrom(frame->metadata());
+  mapped->AddDestructionObserver(base::BindOnce(
+      [](scoped_refptr<VideoFrame> frame) { frame->GetGpuMemoryBuffer()->Unmap(); },
+      std::move(frame)));
+  return mapped;
 }
 
 int KvColorTypeForPlane(VideoPixelFormat format, size_t plane) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/memory/scoped_refptr.h"
 #include "media/base/media_export.h"
 #include "media/base/status.h"
 #include "media/base/video_types.h"
@@ -23,6 +24,11 @@ class VideoFrame;
 MEDIA_EXPORT EncoderStatus ConvertAndScaleFrame(const VideoFrame& src_frame,
                                                 VideoFrame& dst_frame,
                                                 std::vector<uint8_t>& tmp_buf);
+
+// A CPU view of a frame backed by a GPU memory buffer: the buffer is mapped
+// until the returned frame is destroyed, and `frame` lives as long. Null
+// when mapping fails or the format has no CPU layout for the wrap.
+MEDIA_EXPORT scoped_refptr<VideoFrame> ConvertToMemoryMappedFrame(scoped_refptr<VideoFrame> frame);
 
 // Colour types of the 2D graphics library used for each plane; 0 for
 // formats without one.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/callback_helpers.h"
+#include "media/base/test/fake_gpu_memory_buffer.h"
 #include "media/base/test/frame_quality.h"
 #include "media/base/video_frame.h"
 
@@ -153,6 +154,37 @@ TEST(ConvertAndScaleFrameTest, AlphaIsCarriedThrough) {
   auto nv12a = Frame(PIXEL_FORMAT_NV12A, {4, 4});
   ASSERT_TRUE(ConvertAndScaleFrame(*i420a, *nv12a, tmp).is_ok());
   EXPECT_EQ(nv12a->data(2)[nv12a->stride(2) + 1], 77);
+}
+
+TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
+  bool mapped = false;
+  auto buffer = std::make_unique<test::FakeGpuMemoryBuffer>(
+      gfx::Size(8, 4), gfx::BufferFormat::YUV_420_BIPLANAR, 8, true, &mapped);
+  test::FakeGpuMemoryBuffer* raw = buffer.get();
+  auto gmb_frame = VideoFrame::WrapExternalGpuMemoryBuffer(gfx::Rect(8, 4), {8, 4},
+                                                           std::move(buffer), {}, {},
+                                                           base::Microseconds(3));
+  ASSERT_TRUE(gmb_frame);
+  gmb_frame->metadata().frame_rate = 24;
+  auto cpu = ConvertToMemoryMappedFrame(gmb_frame);
+  ASSERT_TRUE(cpu);
+  gmb_frame.reset();
+  EXPECT_TRUE(mapped);
+  EXPECT_EQ(cpu->data(0), raw->bytes().data());
+  EXPECT_EQ(cpu->data(1), raw->bytes().data() + raw->plane_bytes());
+  EXPECT_EQ(cpu->timestamp(), base::Microseconds(3));
+  EXPECT_EQ(cpu->metadata().frame_rate, 24);
+  cpu.reset();
+  EXPECT_FALSE(mapped);
+
+  bool never = false;
+  auto failing = VideoFrame::WrapExternalGpuMemoryBuffer(
+      gfx::Rect(8, 4), {8, 4},
+      std::make_unique<test::FakeGpuMemoryBuffer>(gfx::Size(8, 4),
+                                                  gfx::BufferFormat::YUV_420_BIPLANAR, 8, false,
+                                                  &never),
+      {}, {}, base::TimeDelta());
+  EXPECT_FALSE(ConvertToMemoryMappedFrame(failing));
 }
 
 TEST(ConvertAndScaleFrameTest, KvColorTypes) {

@@ -241,6 +241,38 @@ TEST(VideoFrameTest, TexturesAndSyncTokensLookThroughWrappers) {
   EXPECT_FALSE(no_cb->HasReleaseMailboxCB());
 }
 
+// Records the tokens it is asked to wait for and hands out numbered ones.
+class FakeCommandInterface : public gpu::InterfaceBase {
+ public:
+  void GenSyncTokenTAVORIN(GLbyte* sync_token) override {
+    *reinterpret_cast<gpu::SyncToken*>(sync_token) = gpu::SyncToken(
+        gpu::CommandBufferNamespace::kGpuIo, gpu::CommandBufferId::FromUnsafeValue(1), ++next_);
+  }
+  void WaitSyncTokenTAVORIN(const GLbyte* sync_token) override {
+    waited.push_back(*reinterpret_cast<const gpu::SyncToken*>(sync_token));
+  }
+  std::vector<gpu::SyncToken> waited;
+
+ private:
+  uint64_t next_ = 0;
+};
+
+TEST(VideoFrameTest, WaitAndReplaceWaitsOnlyForATokenWithData) {
+  std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+  holders[0].mailbox = gpu::Mailbox::Generate();
+  auto frame = VideoFrame::WrapNativeTextures(PIXEL_FORMAT_ARGB, holders, base::NullCallback(),
+                                              gfx::Size(4, 4), gfx::Rect(4, 4), gfx::Size(4, 4),
+                                              base::TimeDelta());
+  FakeCommandInterface gl;
+  WaitAndReplaceSyncTokenClient client(&gl);
+  const gpu::SyncToken first = frame->UpdateReleaseSyncToken(&client);
+  EXPECT_TRUE(gl.waited.empty());
+  const gpu::SyncToken second = frame->UpdateReleaseSyncToken(&client);
+  ASSERT_EQ(gl.waited.size(), 1u);
+  EXPECT_EQ(gl.waited[0], first);
+  EXPECT_NE(second, first);
+}
+
 TEST(VideoFrameTest, BufferFormatTables) {
   EXPECT_EQ(GfxBufferFormatToVideoPixelFormat(gfx::BufferFormat::RGBX_8888), PIXEL_FORMAT_XRGB);
   EXPECT_EQ(VideoPixelFormatToGfxBufferFormat(PIXEL_FORMAT_XBGR), gfx::BufferFormat::RGBX_8888);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/base/test/fake_gpu_memory_buffer.h"
 #include "media/base/video_frame.h"
 
 namespace media {
@@ -85,35 +86,13 @@ TEST(VideoUtilDeathTest, LetterboxOutsideThePlaneIsFatal) {
   EXPECT_DEATH(LetterboxVideoFrame(frame.get(), gfx::Rect(4, 0, 8, 4)), "");
 }
 
-// A buffer whose mapping can be made to fail.
-class FakeGpuMemoryBuffer : public gfx::GpuMemoryBuffer {
- public:
-  FakeGpuMemoryBuffer(bool map_succeeds, bool* mapped)
-      : map_succeeds_(map_succeeds), mapped_(mapped), memory_(8 * 4 * 4) {}
-  bool Map() override { return *mapped_ = map_succeeds_; }
-  void* memory(size_t) override { return *mapped_ ? memory_.data() : nullptr; }
-  void Unmap() override { *mapped_ = false; }
-  gfx::Size GetSize() const override { return {8, 4}; }
-  gfx::BufferFormat GetFormat() const override { return gfx::BufferFormat::BGRA_8888; }
-  int stride(size_t) const override { return 32; }
-  gfx::GpuMemoryBufferId GetId() const override { return gfx::GpuMemoryBufferId::FromUnsafeValue(1); }
-  gfx::GpuMemoryBufferType GetType() const override { return gfx::SHARED_MEMORY_BUFFER; }
-  gfx::GpuMemoryBufferHandle CloneHandle() const override { return {}; }
-
-  std::vector<uint8_t>& bytes() { return memory_; }
-
- private:
-  bool map_succeeds_;
-  bool* mapped_;
-  std::vector<uint8_t> memory_;
-};
-
 TEST(VideoUtilTest, LetterboxOfABufferThatFailsToMapWritesNothing) {
   for (bool map_succeeds : {false, true}) {
     SCOPED_TRACE(map_succeeds);
     bool mapped = false;
-    auto buffer = std::make_unique<FakeGpuMemoryBuffer>(map_succeeds, &mapped);
-    FakeGpuMemoryBuffer* raw = buffer.get();
+    auto buffer = std::make_unique<test::FakeGpuMemoryBuffer>(
+        gfx::Size(8, 4), gfx::BufferFormat::BGRA_8888, 32, map_succeeds, &mapped);
+    test::FakeGpuMemoryBuffer* raw = buffer.get();
     std::fill(raw->bytes().begin(), raw->bytes().end(), 0xff);
     auto frame = VideoFrame::WrapExternalGpuMemoryBuffer(gfx::Rect(8, 4), {8, 4},
                                                          std::move(buffer), {}, {},
