@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "base/trace_event/trace_event.h"
+#include "kelvar/core/kv_pixmap.h"
 #include "libyuv.h"
 #include "media/base/video_frame.h"
 
@@ -228,6 +229,37 @@ scoped_refptr<VideoFrame> ConvertToMemoryMappedFrame(scoped_refptr<VideoFrame> f
       [](scoped_refptr<VideoFrame> frame) { frame->GetGpuMemoryBuffer()->Unmap(); },
       std::move(frame)));
   return mapped;
+}
+
+scoped_refptr<VideoFrame> CreateFromKvImage(kv_sp<KvImage> image,
+                                            const gfx::Rect& visible_rect,
+                                            const gfx::Size& natural_size,
+                                            base::TimeDelta timestamp,
+                                            bool force_opaque) {
+  if (!image)
+    return nullptr;
+  if (image->isLazyGenerated()) {
+    image = image->makeRasterImage();
+    if (!image)
+      return nullptr;
+  }
+  const VideoPixelFormat format = VideoPixelFormatFromKvColorType(
+      image->colorType(), force_opaque || image->alphaType() == kOpaque_KvAlphaType);
+  if (VideoFrame::NumPlanes(format) != 1)
+    return nullptr;
+  KvPixmap pixmap;
+  if (!image->peekPixels(&pixmap))
+    return nullptr;
+  const gfx::Size coded_size(image->width(), image->height());
+  auto layout = VideoFrameLayout::CreateWithStrides(
+      format, coded_size, {static_cast<int32_t>(pixmap.rowBytes())});
+  auto frame = VideoFrame::WrapExternalDataWithLayout(
+      *layout, visible_rect, natural_size, static_cast<const uint8_t*>(pixmap.addr()),
+      pixmap.info().computeByteSize(pixmap.rowBytes()), timestamp);
+  if (!frame)
+    return nullptr;
+  frame->AddDestructionObserver(base::BindOnce([](kv_sp<KvImage>) {}, std::move(image)));
+  return frame;
 }
 
 int KvColorTypeForPlane(VideoPixelFormat format, size_t plane) {

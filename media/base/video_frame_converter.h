@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/time/time.h"
+#include "gfx/geometry/rect.h"
+#include "gfx/geometry/size.h"
+#include "kelvar/core/kv_image.h"
 #include "media/base/media_export.h"
 #include "media/base/status.h"
 #include "media/base/video_types.h"
@@ -29,6 +33,15 @@ MEDIA_EXPORT EncoderStatus ConvertAndScaleFrame(const VideoFrame& src_frame,
 // until the returned frame is destroyed, and `frame` lives as long. Null
 // when mapping fails or the format has no CPU layout for the wrap.
 MEDIA_EXPORT scoped_refptr<VideoFrame> ConvertToMemoryMappedFrame(scoped_refptr<VideoFrame> frame);
+
+// A frame over the pixels of a one-plane 8-bit RGB image (a lazily generated
+// image is first made raster); the frame keeps the image alive. Null for
+// other colour types.
+MEDIA_EXPORT scoped_refptr<VideoFrame> CreateFromKvImage(kv_sp<KvImage> image,
+                                                         const gfx::Rect& visible_rect,
+                                                         const gfx::Size& natural_size,
+                                                         base::TimeDelta timestamp,
+                                                         bool force_opaque);
 
 // Colour types of the 2D graphics library used for each plane; 0 for
 // formats without one.

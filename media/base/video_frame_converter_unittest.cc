@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/callback_helpers.h"
+#include "kelvar/core/kv_pixmap.h"
 #include "media/base/test/fake_gpu_memory_buffer.h"
 #include "media/base/test/frame_quality.h"
 #include "media/base/video_frame.h"
@@ -185,6 +186,29 @@ TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
                                                   &never),
       {}, {}, base::TimeDelta());
   EXPECT_FALSE(ConvertToMemoryMappedFrame(failing));
+}
+
+TEST(CreateFromKvImageTest, WrapsRgbPixelsAndKeepsTheImage) {
+  std::vector<uint32_t> pixels(4 * 3, 0x80402010u);
+  const KvPixmap pixmap(KvImageInfo::Make(4, 3, kBGRA_8888_KvColorType, kPremul_KvAlphaType),
+                        pixels.data(), 16);
+  kv_sp<KvImage> image = KvImage::MakeRasterCopy(pixmap);
+  ASSERT_TRUE(image);
+  auto frame = CreateFromKvImage(image, gfx::Rect(4, 3), {4, 3}, base::Microseconds(5), false);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->format(), PIXEL_FORMAT_ARGB);
+  EXPECT_EQ(frame->data(0)[0], 0x10);
+  image.reset();
+  EXPECT_EQ(frame->data(0)[3], 0x80);  // still alive through the frame
+  auto opaque = CreateFromKvImage(KvImage::MakeRasterCopy(pixmap), gfx::Rect(4, 3), {4, 3},
+                                  base::TimeDelta(), true);
+  EXPECT_EQ(opaque->format(), PIXEL_FORMAT_XRGB);
+
+  std::vector<uint8_t> alpha(12, 1);
+  const KvPixmap one_channel(KvImageInfo::Make(4, 3, kAlpha_8_KvColorType, kPremul_KvAlphaType),
+                             alpha.data(), 4);
+  EXPECT_FALSE(CreateFromKvImage(KvImage::MakeRasterCopy(one_channel), gfx::Rect(4, 3), {4, 3},
+                                 base::TimeDelta(), false));
 }
 
 TEST(ConvertAndScaleFrameTest, KvColorTypes) {
