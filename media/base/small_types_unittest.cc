@@ -1,11 +1,16 @@
 // Overlay info, buffering-state text, the overlay configuration and the
 // colour space of platform media types.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "base/functional/bind.h"
 #include "media/base/buffering_state.h"
 #include "media/base/kestrix_overlay_config.h"
 #include "media/base/media_type_color_space.h"
+#include "media/base/media_types.h"
+#include "media/base/media_util.h"
+#include "media/base/video_decoder_config.h"
 #include "media/base/overlay_info.h"
 
 namespace media {
@@ -60,6 +65,37 @@ TEST(MediaTypeColorSpaceTest, AttributesMapToH273AndGuess) {
   EXPECT_EQ(GetMediaTypeColorSpace({{}, {}, {}, 1}).GetRangeID(), R::FULL);
   EXPECT_EQ(GetMediaTypeColorSpace({{}, {}, {}, 2}).GetRangeID(), R::LIMITED);
   EXPECT_EQ(GetMediaTypeColorSpace({{}, 15, {}, {}}).GetTransferID(), GfxT::PQ);
+}
+
+TEST(MediaUtilTest, ContentTypeAndHash) {
+  using T = MediaContentType;
+  EXPECT_EQ(DurationToMediaContentType(base::Seconds(5)), T::kTransient);
+  EXPECT_EQ(DurationToMediaContentType(base::Seconds(5) + base::Microseconds(1)), T::kPersistent);
+  EXPECT_EQ(DurationToMediaContentType(base::TimeDelta()), T::kPersistent);
+  EXPECT_EQ(DurationToMediaContentType(base::Microseconds(-1)), T::kTransient);
+  EXPECT_EQ(DurationToMediaContentType(base::TimeDelta::Min()), T::kTransient);
+  EXPECT_EQ(DurationToMediaContentType(base::TimeDelta::Max()), T::kPersistent);
+  EXPECT_EQ(DJB2Hash("abc", 3, 5381), 193485963u);
+  EXPECT_TRUE(EmptyExtraData().empty());
+}
+
+TEST(MediaTypesTest, VideoTypeFromConfigAndEquality) {
+  VideoDecoderConfig config(VideoCodec::kAV1, AV1PROFILE_PROFILE_MAIN,
+                            VideoDecoderConfig::AlphaMode::kIsOpaque, VideoColorSpace::REC709(),
+                            VideoTransformation(), {4, 4}, {0, 0, 4, 4}, {4, 4}, {});
+  VideoType type = VideoType::FromDecoderConfig(config);
+  EXPECT_EQ(type.level, 20);
+  EXPECT_EQ(type.profile, AV1PROFILE_PROFILE_MAIN);
+  VideoType other = type;
+  other.hdr_metadata_type = 3;
+  EXPECT_EQ(type, other);
+  other.level = 21;
+  EXPECT_NE(type, other);
+  MediaStatus a, b;
+  EXPECT_EQ(a, b);
+  b.volume = std::numeric_limits<float>::quiet_NaN();
+  const MediaStatus copy = b;
+  EXPECT_NE(b, copy);  // NaN volumes never compare equal
 }
 
 }  // namespace
