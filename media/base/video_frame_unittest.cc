@@ -273,6 +273,50 @@ TEST(VideoFrameTest, WaitAndReplaceWaitsOnlyForATokenWithData) {
   EXPECT_NE(second, first);
 }
 
+TEST(VideoFrameTest, ColorTransparentAndHashedFrames) {
+  auto color = VideoFrame::CreateColorFrame(gfx::Size(5, 3), 0x10, 0x20, 0x30, base::TimeDelta());
+  ASSERT_TRUE(color);
+  EXPECT_EQ(color->coded_size(), gfx::Size(6, 4));
+  EXPECT_EQ(color->data(0)[3 * color->stride(0) + 5], 0x10);
+  EXPECT_EQ(color->data(2)[1 * color->stride(2) + 2], 0x30);
+  auto transparent = VideoFrame::CreateTransparentFrame(gfx::Size(4, 4));
+  EXPECT_EQ(transparent->format(), PIXEL_FORMAT_I420A);
+  EXPECT_EQ(transparent->data(3)[3 * transparent->stride(3) + 3], 0);
+
+  // The hash covers row bytes only, not stride padding.
+  auto a = VideoFrame::CreateColorFrame(gfx::Size(4, 4), 1, 2, 3, base::TimeDelta());
+  auto b = VideoFrame::CreateColorFrame(gfx::Size(4, 4), 1, 2, 3, base::TimeDelta());
+  b->writable_data(0)[b->stride(0) - 1] = 0x77;  // padding
+  base::MD5Context ca, cb;
+  base::MD5Init(&ca);
+  base::MD5Init(&cb);
+  VideoFrame::HashFrameForTesting(&ca, *a);
+  VideoFrame::HashFrameForTesting(&cb, *b);
+  base::MD5Digest da, db;
+  base::MD5Final(&da, &ca);
+  base::MD5Final(&db, &cb);
+  EXPECT_EQ(base::MD5DigestToBase16(da), base::MD5DigestToBase16(db));
+}
+
+TEST(VideoFrameTest, SharedMemoryBackingPassesToWrappers) {
+  auto mapped = base::ReadOnlySharedMemoryRegion::Create(64);
+  ASSERT_TRUE(mapped.IsValid());
+  base::ReadOnlySharedMemoryMapping read_only = mapped.region.Map();
+  auto frame = VideoFrame::WrapExternalData(
+      PIXEL_FORMAT_ARGB, gfx::Size(4, 4), gfx::Rect(4, 4), gfx::Size(4, 4),
+      static_cast<const uint8_t*>(read_only.memory()), 64, base::TimeDelta());
+  ASSERT_TRUE(frame);
+  frame->BackWithOwnedSharedMemory(std::move(mapped.region), std::move(read_only));
+  EXPECT_EQ(frame->storage_type(), VideoFrame::STORAGE_SHMEM);
+  EXPECT_TRUE(frame->IsMappable());
+  auto wrapper = VideoFrame::WrapVideoFrame(frame, PIXEL_FORMAT_XRGB, gfx::Rect(2, 2),
+                                            gfx::Size(2, 2));
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->storage_type(), VideoFrame::STORAGE_SHMEM);
+  EXPECT_EQ(wrapper->shm_region(), frame->shm_region());
+  EXPECT_EQ(wrapper->data(0), frame->data(0));
+}
+
 TEST(VideoFrameTest, BufferFormatTables) {
   EXPECT_EQ(GfxBufferFormatToVideoPixelFormat(gfx::BufferFormat::RGBX_8888), PIXEL_FORMAT_XRGB);
   EXPECT_EQ(VideoPixelFormatToGfxBufferFormat(PIXEL_FORMAT_XBGR), gfx::BufferFormat::RGBX_8888);
