@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "media/base/supported_video_decoder_config.h"
+#include "media/base/video_decoder_config.h"
 #include "vpx/vp8dx.h"
 #include "vpx/vpx_decoder.h"
 
@@ -51,6 +53,21 @@ TEST(SupportedTypesTest, ColourSpaceAndCodecRules) {
   EXPECT_FALSE(IsDefaultSupportedAudioType({AudioCodec::kAC3, AudioCodecProfile::kUnknown, false}));
   EXPECT_TRUE(IsBuiltInVideoCodec(VideoCodec::kAV1));
   EXPECT_FALSE(IsBuiltInVideoCodec(VideoCodec::kHEVC));
+}
+
+TEST(SupportedVideoDecoderConfigTest, RangesMatchProfileAndSize) {
+  const std::vector<SupportedVideoDecoderConfig> supported = {
+      {VP9PROFILE_PROFILE0, VP9PROFILE_PROFILE3, {64, 64}, {4096, 2304}}};
+  auto config = [](VideoCodecProfile profile, gfx::Size size) {
+    return VideoDecoderConfig(VideoCodec::kVP9, profile, VideoDecoderConfig::AlphaMode::kIsOpaque,
+                              VideoColorSpace::REC709(), VideoTransformation(), size,
+                              gfx::Rect(size), size, {});
+  };
+  EXPECT_TRUE(IsVideoDecoderConfigSupported(supported, config(VP9PROFILE_PROFILE0, {1920, 1080})));
+  EXPECT_TRUE(IsVideoDecoderConfigSupported(supported, config(VP9PROFILE_PROFILE3, {4096, 2304})));
+  EXPECT_FALSE(IsVideoDecoderConfigSupported(supported, config(VP9PROFILE_PROFILE0, {4096, 4096})));
+  EXPECT_FALSE(IsVideoDecoderConfigSupported(supported, config(HEVCPROFILE_MAIN, {1920, 1080})));
+  EXPECT_FALSE(IsVideoDecoderConfigSupported({}, config(VP9PROFILE_PROFILE0, {1920, 1080})));
 }
 
 }  // namespace
