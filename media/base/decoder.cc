@@ -31,4 +31,27 @@ std::string GetDecoderName(VideoDecoderType type) {
   NOTREACHED();
 }
 
+std::string GetDecoderName(AudioDecoderType type) {
+  switch (type) {
+    case AudioDecoderType::kUnknown: return "Unknown Audio Decoder";
+    case AudioDecoderType::kFFmpeg: return "FFmpegAudioDecoder";
+    case AudioDecoderType::kWirra: return "WirraAudioDecoder";
+    case AudioDecoderType::kMediaCodec: return "MediaCodecAudioDecoder";
+    case AudioDecoderType::kBroker: return "AudioDecoderBroker";
+    case AudioDecoderType::kTesting: return "Testing or Mock Audio decoder";
+    case AudioDecoderType::kAudioToolbox: return "AudioToolboxAudioDecoder";
+    case AudioDecoderType::kMediaFoundation: return "MediaFoundationAudioDecoder";
+    case AudioDecoderType::kPassthroughDTS: return "PassthroughDTSAudioDecoder";
+  }
+  NOTREACHED();
+}
+
+std::ostream& operator<<(std::ostream& os, const VideoDecoderType& type) {
+  return os << GetDecoderName(type);
+}
+
+std::ostream& operator<<(std::ostream& os, const AudioDecoderType& type) {
+  return os << GetDecoderName(type);
+}
+
 }  // namespace media

@@ -2,6 +2,7 @@
 #define MEDIA_BASE_DECODER_H_
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "media/base/media_export.h"
@@ -26,8 +27,24 @@ enum class VideoDecoderType : int32_t {
   kMaxValue = kTesting,
 };
 
-// Display name; retired values (1, 10, 15) are a fatal error.
+enum class AudioDecoderType : int32_t {
+  kUnknown = 0,
+  kFFmpeg = 1,
+  kWirra = 2,
+  kMediaCodec = 4,
+  kBroker = 5,
+  kTesting = 6,
+  kAudioToolbox = 7,
+  kMediaFoundation = 8,
+  kPassthroughDTS = 9,
+  kMaxValue = kPassthroughDTS,
+};
+
+// Display names; retired or unknown values are a fatal error.
 MEDIA_EXPORT std::string GetDecoderName(VideoDecoderType type);
+MEDIA_EXPORT std::string GetDecoderName(AudioDecoderType type);
+MEDIA_EXPORT std::ostream& operator<<(std::ostream& os, const VideoDecoderType& type);
+MEDIA_EXPORT std::ostream& operator<<(std::ostream& os, const AudioDecoderType& type);
 
 // The common base of audio and video decoders.
 class MEDIA_EXPORT Decoder {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,18 @@ TEST(VideoDecoderConfigTest, MatchesAndText) {
   hdr.color_volume_metadata.luminance_max = 1000.f;
   c.set_hdr_metadata(hdr);
   EXPECT_NE(c.AsHumanReadableString().find("luminance range: 0.05-1000"), std::string::npos);
+}
+
+TEST(DecoderTest, Names) {
+  EXPECT_EQ(GetDecoderName(VideoDecoderType::kUnknown), "Unknown Video Decoder");
+  EXPECT_EQ(GetDecoderName(AudioDecoderType::kUnknown), "Unknown Audio Decoder");
+  std::ostringstream text;
+  text << VideoDecoderType::kTesting << "|" << AudioDecoderType::kPassthroughDTS;
+  EXPECT_EQ(text.str(), "Testing or Mock Video decoder|PassthroughDTSAudioDecoder");
+}
+
+TEST(DecoderDeathTest, RetiredVideoDecoderTypesAreFatal) {
+  EXPECT_DEATH(GetDecoderName(static_cast<VideoDecoderType>(10)), "");
 }
 
 TEST(VideoDecoderTest, RecommendedThreadCount) {
