@@ -7,6 +7,7 @@
 #include "base/command_line.h"
 #include "base/no_destructor.h"
 #include "base/strings/string_util.h"
+#include "media/base/media_switches.h"
 #include "media/base/media_types.h"
 #include "media/base/supported_types.h"
 
@@ -59,8 +60,25 @@ const base::flat_map<std::string, FixedCodec>& FixedCodecStrings() {
 
 bool IsValidH264Level(uint8_t level) {
   switch (level) {
-    case 10: case 11: case 12: case 13: case 20: case 21: case 22: case 30: case 31:
-    case 32: case 40: case 41: case 42: case 50: case 51: case 52: case 60: case 61: case 62:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 20:
+    case 21:
+    case 22:
+    case 30:
+    case 31:
+    case 32:
+    case 40:
+    case 41:
+    case 42:
+    case 50:
+    case 51:
+    case 52:
+    case 60:
+    case 61:
+    case 62:
       return true;
     default:
       return false;
@@ -89,34 +107,53 @@ MimeUtil::~MimeUtil() = default;
 
 AudioCodec MimeUtil::MimeUtilToAudioCodec(Codec codec) {
   switch (codec) {
-    case PCM: return AudioCodec::kPCM;
-    case MP3: return AudioCodec::kMP3;
-    case AC3: return AudioCodec::kAC3;
-    case EAC3: return AudioCodec::kEAC3;
+    case PCM:
+      return AudioCodec::kPCM;
+    case MP3:
+      return AudioCodec::kMP3;
+    case AC3:
+      return AudioCodec::kAC3;
+    case EAC3:
+      return AudioCodec::kEAC3;
     case MPEG2_AAC:
     case MPEG4_AAC:
     case MPEG4_XHE_AAC:
       return AudioCodec::kAAC;
-    case VORBIS: return AudioCodec::kVorbis;
-    case OPUS: return AudioCodec::kOpus;
-    case FLAC: return AudioCodec::kFLAC;
-    case MPEG_H_AUDIO: return AudioCodec::kMpegHAudio;
-    case DTS: return AudioCodec::kDTS;
-    case DTSXP2: return AudioCodec::kDTSXP2;
-    default: return AudioCodec::kUnknown;
+    case VORBIS:
+      return AudioCodec::kVorbis;
+    case OPUS:
+      return AudioCodec::kOpus;
+    case FLAC:
+      return AudioCodec::kFLAC;
+    case MPEG_H_AUDIO:
+      return AudioCodec::kMpegHAudio;
+    case DTS:
+      return AudioCodec::kDTS;
+    case DTSXP2:
+      return AudioCodec::kDTSXP2;
+    default:
+      return AudioCodec::kUnknown;
   }
 }
 
 VideoCodec MimeUtil::MimeUtilToVideoCodec(Codec codec) {
   switch (codec) {
-    case H264: return VideoCodec::kH264;
-    case HEVC: return VideoCodec::kHEVC;
-    case VP8: return VideoCodec::kVP8;
-    case VP9: return VideoCodec::kVP9;
-    case THEORA: return VideoCodec::kTheora;
-    case DOLBY_VISION: return VideoCodec::kDolbyVision;
-    case AV1: return VideoCodec::kAV1;
-    default: return VideoCodec::kUnknown;
+    case H264:
+      return VideoCodec::kH264;
+    case HEVC:
+      return VideoCodec::kHEVC;
+    case VP8:
+      return VideoCodec::kVP8;
+    case VP9:
+      return VideoCodec::kVP9;
+    case THEORA:
+      return VideoCodec::kTheora;
+    case DOLBY_VISION:
+      return VideoCodec::kDolbyVision;
+    case AV1:
+      return VideoCodec::kAV1;
+    default:
+      return VideoCodec::kUnknown;
   }
 }
 
@@ -289,10 +326,9 @@ SupportsType MimeUtil::IsCodecSupported(Codec codec,
                                         const VideoColorSpace& color_space) const {
   const AudioCodec audio_codec = MimeUtilToAudioCodec(codec);
   if (audio_codec != AudioCodec::kUnknown) {
-    const AudioType type{audio_codec,
-                         codec == MPEG4_XHE_AAC ? AudioCodecProfile::kXHE_AAC
-                                                : AudioCodecProfile::kUnknown,
-                         false};
+    const AudioType type{
+        audio_codec,
+        codec == MPEG4_XHE_AAC ? AudioCodecProfile::kXHE_AAC : AudioCodecProfile::kUnknown, false};
     if (!IsSupportedAudioType(type))
       return SupportsType::kNotSupported;
   }
@@ -358,7 +394,7 @@ bool MimeUtil::IsCodecSupportedOnKestrix(Codec codec,
   if (codec == VP9) {
     if (base::CommandLine::InitializedForCurrentProcess() &&
         base::CommandLine::ForCurrentProcess()->HasSwitch(
-            "report-vp9-as-an-unsupported-mime-type")) {
+            switches::kReportVp9AsAnUnsupportedMimeType)) {
       return false;
     }
     if (video_profile == VIDEO_CODEC_PROFILE_UNKNOWN || video_profile == VP9PROFILE_PROFILE0 ||

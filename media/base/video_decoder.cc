@@ -5,6 +5,7 @@
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/system/sys_info.h"
+#include "media/base/media_switches.h"
 
 namespace media {
 
@@ -30,7 +31,7 @@ bool VideoDecoder::FramesHoldExternalResources() const {
 int VideoDecoder::GetRecommendedThreadCount(int desired_threads) {
   if (base::CommandLine::InitializedForCurrentProcess()) {
     const std::string value =
-        base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII("video-threads");
+        base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(switches::kVideoThreads);
     int threads = 0;
     if (!value.empty() && base::StringToInt(value, &threads) && threads > 0)
       return threads;
