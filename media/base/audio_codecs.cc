@@ -4,23 +4,40 @@ namespace media {
 
 std::string GetCodecName(AudioCodec codec) {
   switch (codec) {
-    case AudioCodec::kUnknown: return "unknown";
-    case AudioCodec::kAAC: return "aac";
-    case AudioCodec::kMP3: return "mp3";
-    case AudioCodec::kVorbis: return "vorbis";
-    case AudioCodec::kFLAC: return "flac";
-    case AudioCodec::kAMR_NB: return "amr_nb";
-    case AudioCodec::kAMR_WB: return "amr_wb";
-    case AudioCodec::kPCM_MULAW: return "pcm_mulaw";
-    case AudioCodec::kGSM_MS: return "gsm_ms";
-    case AudioCodec::kOpus: return "opus";
-    case AudioCodec::kEAC3: return "eac3";
-    case AudioCodec::kPCM_ALAW: return "pcm_alaw";
-    case AudioCodec::kALAC: return "alac";
-    case AudioCodec::kAC3: return "ac3";
-    case AudioCodec::kMpegHAudio: return "mpeg-h-audio";
-    case AudioCodec::kDTS: return "dts";
-    case AudioCodec::kDTSXP2: return "dtsx-p2";
+    case AudioCodec::kUnknown:
+      return "unknown";
+    case AudioCodec::kAAC:
+      return "aac";
+    case AudioCodec::kMP3:
+      return "mp3";
+    case AudioCodec::kVorbis:
+      return "vorbis";
+    case AudioCodec::kFLAC:
+      return "flac";
+    case AudioCodec::kAMR_NB:
+      return "amr_nb";
+    case AudioCodec::kAMR_WB:
+      return "amr_wb";
+    case AudioCodec::kPCM_MULAW:
+      return "pcm_mulaw";
+    case AudioCodec::kGSM_MS:
+      return "gsm_ms";
+    case AudioCodec::kOpus:
+      return "opus";
+    case AudioCodec::kEAC3:
+      return "eac3";
+    case AudioCodec::kPCM_ALAW:
+      return "pcm_alaw";
+    case AudioCodec::kALAC:
+      return "alac";
+    case AudioCodec::kAC3:
+      return "ac3";
+    case AudioCodec::kMpegHAudio:
+      return "mpeg-h-audio";
+    case AudioCodec::kDTS:
+      return "dts";
+    case AudioCodec::kDTSXP2:
+      return "dtsx-p2";
     case AudioCodec::kPCM:
     case AudioCodec::kPCM_S16BE:
     case AudioCodec::kPCM_S24BE:

@@ -44,8 +44,7 @@ bool VideoBitrateAllocation::SetBitrate(size_t spatial_index,
   return true;
 }
 
-uint32_t VideoBitrateAllocation::GetBitrateBps(size_t spatial_index,
-                                               size_t temporal_index) const {
+uint32_t VideoBitrateAllocation::GetBitrateBps(size_t spatial_index, size_t temporal_index) const {
   CHECK_LT(spatial_index, kMaxSpatialLayers);
   CHECK_LT(temporal_index, kMaxTemporalLayers);
   return bitrates_[spatial_index][temporal_index];
@@ -84,10 +83,10 @@ std::string VideoBitrateAllocation::ToString() const {
 
 const char* GetScalabilityModeName(SVCScalabilityMode mode) {
   static constexpr const char* kNames[] = {
-      "L1T2",     "L1T3",           "L2T1",     "L2T2",           "L2T3",     "L3T1",
-      "L3T2",     "L3T3",           "L2T1h",    "L2T2h",          "L2T3h",    "S2T1",
-      "S2T2",     "S2T3",           "S2T1h",    "S2T2h",          "S2T3h",    "S3T1",
-      "S3T2",     "S3T3",           "S3T1h",    "S3T2h",          "S3T3h",    "L2T2_KEY",
+      "L1T2",           "L1T3",     "L2T1",           "L2T2",     "L2T3",           "L3T1",
+      "L3T2",           "L3T3",     "L2T1h",          "L2T2h",    "L2T3h",          "S2T1",
+      "S2T2",           "S2T3",     "S2T1h",          "S2T2h",    "S2T3h",          "S3T1",
+      "S3T2",           "S3T3",     "S3T1h",          "S3T2h",    "S3T3h",          "L2T2_KEY",
       "L2T2_KEY_SHIFT", "L2T3_KEY", "L2T3_KEY_SHIFT", "L3T2_KEY", "L3T2_KEY_SHIFT", "L3T3_KEY",
       "L3T3_KEY_SHIFT"};
   const int value = static_cast<int>(mode);

@@ -14,7 +14,9 @@ class MEDIA_EXPORT Bitrate {
   enum class Mode : int32_t { kConstant = 0, kVariable = 1 };
 
   constexpr Bitrate() = default;
-  static constexpr Bitrate ConstantBitrate(uint32_t target_bps) { return Bitrate(Mode::kConstant, target_bps, 0); }
+  static constexpr Bitrate ConstantBitrate(uint32_t target_bps) {
+    return Bitrate(Mode::kConstant, target_bps, 0);
+  }
   static constexpr Bitrate VariableBitrate(uint32_t target_bps, uint32_t peak_bps) {
     return Bitrate(Mode::kVariable, target_bps, peak_bps);
   }
@@ -64,11 +66,36 @@ class MEDIA_EXPORT VideoBitrateAllocation {
 };
 
 enum class SVCScalabilityMode : int32_t {
-  kL1T2 = 0, kL1T3, kL2T1, kL2T2, kL2T3, kL3T1, kL3T2, kL3T3,
-  kL2T1h, kL2T2h, kL2T3h,
-  kS2T1, kS2T2, kS2T3, kS2T1h, kS2T2h, kS2T3h,
-  kS3T1, kS3T2, kS3T3, kS3T1h, kS3T2h, kS3T3h,
-  kL2T2Key, kL2T2KeyShift, kL2T3Key, kL2T3KeyShift, kL3T2Key, kL3T2KeyShift, kL3T3Key,
+  kL1T2 = 0,
+  kL1T3,
+  kL2T1,
+  kL2T2,
+  kL2T3,
+  kL3T1,
+  kL3T2,
+  kL3T3,
+  kL2T1h,
+  kL2T2h,
+  kL2T3h,
+  kS2T1,
+  kS2T2,
+  kS2T3,
+  kS2T1h,
+  kS2T2h,
+  kS2T3h,
+  kS3T1,
+  kS3T2,
+  kS3T3,
+  kS3T1h,
+  kS3T2h,
+  kS3T3h,
+  kL2T2Key,
+  kL2T2KeyShift,
+  kL2T3Key,
+  kL2T3KeyShift,
+  kL3T2Key,
+  kL3T2KeyShift,
+  kL3T3Key,
   kL3T3KeyShift,
 };
 

@@ -40,7 +40,8 @@ TEST(BitrateTest, Texts) {
             "active spatial layers: 2, {SL#0: {100, 200}, SL#1: {300}}, mode CBR");
   VideoBitrateAllocation gap(Bitrate::Mode::kVariable);
   gap.SetBitrate(0, 2, 50);
-  EXPECT_EQ(gap.ToString(), "active spatial layers: 1, {SL#0: {0, 0, 50}}, mode VBR with peak bps 50");
+  EXPECT_EQ(gap.ToString(),
+            "active spatial layers: 1, {SL#0: {0, 0, 50}}, mode VBR with peak bps 50");
   EXPECT_EQ(Bitrate::ConstantBitrate(5000).ToString(), "CBR: 5000 bps");
   EXPECT_EQ(Bitrate::VariableBitrate(5, 6).ToString(), "VBR: target 5 bps, peak 6 bps");
   EXPECT_STREQ(GetScalabilityModeName(SVCScalabilityMode::kL1T2), "L1T2");

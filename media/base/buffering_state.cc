@@ -3,8 +3,8 @@
 namespace media {
 
 std::string BufferingStateToString(BufferingState state, BufferingStateChangeReason reason) {
-  std::string text = state == BUFFERING_HAVE_NOTHING ? "BUFFERING_HAVE_NOTHING"
-                                                     : "BUFFERING_HAVE_ENOUGH";
+  std::string text =
+      state == BUFFERING_HAVE_NOTHING ? "BUFFERING_HAVE_NOTHING" : "BUFFERING_HAVE_ENOUGH";
   switch (reason) {
     case DEMUXER_UNDERFLOW:
       return text + " (DEMUXER_UNDERFLOW)";

@@ -75,8 +75,7 @@ TEST(BitstreamBufferTest, ToDecoderBufferChecksTheRange) {
 
   BitstreamBuffer negative(3, base::UnsafeSharedMemoryRegion::Create(16), 4, 0);
   EXPECT_FALSE(negative.ToDecoderBuffer(-1, 4));
-  BitstreamBuffer huge_offset(4, base::UnsafeSharedMemoryRegion::Create(16), 4,
-                              uint64_t{1} << 40);
+  BitstreamBuffer huge_offset(4, base::UnsafeSharedMemoryRegion::Create(16), 4, uint64_t{1} << 40);
   EXPECT_FALSE(huge_offset.ToDecoderBuffer());
 }
 

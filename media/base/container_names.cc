@@ -208,7 +208,13 @@ bool CheckDts(const uint8_t* buffer, int size) {
       return false;
     f.Skip(6);
     switch (f.Bits(4)) {
-      case 0: case 4: case 5: case 9: case 10: case 14: case 15:
+      case 0:
+      case 4:
+      case 5:
+      case 9:
+      case 10:
+      case 14:
+      case 15:
         return false;
     }
     if (f.Bits(5) > 25 && f.Readable())
@@ -217,7 +223,11 @@ bool CheckDts(const uint8_t* buffer, int size) {
       return false;
     f.Skip(4);
     switch (f.Bits(3)) {
-      case 1: case 3: case 4: case 5: case 7:
+      case 1:
+      case 3:
+      case 4:
+      case 5:
+      case 7:
         return false;
     }
     f.Skip(2);
@@ -245,8 +255,10 @@ constexpr int kMpegBitrates[5][15] = {
 };
 
 // Sample rates by version field (0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1).
-constexpr int kMpegSampleRates[4][3] = {
-    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+constexpr int kMpegSampleRates[4][3] = {{11025, 12000, 8000},
+                                        {0, 0, 0},
+                                        {22050, 24000, 16000},
+                                        {44100, 48000, 32000}};
 
 // Length in bytes of the MPEG audio frame at `p`, or 0 when its header is
 // not valid.
@@ -977,9 +989,9 @@ Name CheckFirstBytes(const uint8_t* buffer, int size) {
   if (BytesAre(b, "fLaC"))
     return Name::kContainerFLAC;
   if (b[0] == 'B' && b[1] == 'I' && b[2] == 'K' && std::strchr("bdfghi", b[3]) && b[3] != 0 &&
-      size >= 44 && Read32LE(b + 8) != 0 && Read32LE(b + 20) >= 1 &&
-      Read32LE(b + 20) <= 32767 && Read32LE(b + 24) >= 1 && Read32LE(b + 24) <= 32767 &&
-      Read32LE(b + 28) != 0 && Read32LE(b + 32) != 0 && Read32LE(b + 40) <= 256) {
+      size >= 44 && Read32LE(b + 8) != 0 && Read32LE(b + 20) >= 1 && Read32LE(b + 20) <= 32767 &&
+      Read32LE(b + 24) >= 1 && Read32LE(b + 24) <= 32767 && Read32LE(b + 28) != 0 &&
+      Read32LE(b + 32) != 0 && Read32LE(b + 40) <= 256) {
     return Name::kContainerBink;
   }
   if (BytesAre(b, "DEXA") && size >= 16 && Read16(b + 11) <= 2048 && Read16(b + 13) <= 2048)
@@ -1074,9 +1086,8 @@ MediaContainerName DetermineContainer(const uint8_t* buffer, int size) {
   }
 
   if (size >= 6) {
-    const int p = FindStartCode(buffer, 1, size, 5, [](const uint8_t* b) {
-      return b[0] == 0x0b && b[1] == 0x77;
-    });
+    const int p = FindStartCode(buffer, 1, size, 5,
+                                [](const uint8_t* b) { return b[0] == 0x0b && b[1] == 0x77; });
     if (p > 0) {
       if (CheckAc3(buffer + p, size - p))
         return Name::kContainerAC3;

@@ -87,36 +87,84 @@ Bytes Ac3Frame() {
 
 // A 128-byte E-AC-3 frame (frame size field 63), bsid 16.
 Bytes Eac3Frame() {
-  Bytes frame = BitWriter().Put(16, 0x0b77).Put(2, 0).Put(3, 0).Put(11, 63).Put(8, 0)
-                    .Put(5, 16).Put(3, 0).Take(128);
+  Bytes frame = BitWriter()
+                    .Put(16, 0x0b77)
+                    .Put(2, 0)
+                    .Put(3, 0)
+                    .Put(11, 63)
+                    .Put(8, 0)
+                    .Put(5, 16)
+                    .Put(3, 0)
+                    .Take(128);
   return frame;
 }
 
 // An ADTS frame header followed by `length - 7` payload bytes.
 Bytes AdtsFrame(int length) {
-  Bytes frame = BitWriter().Put(12, 0xfff).Put(1, 0).Put(2, 0).Put(1, 1).Put(2, 1).Put(4, 4)
-                    .Put(1, 0).Put(3, 2).Put(4, 0).Put(13, static_cast<uint64_t>(length))
-                    .Put(11, 0x7ff).Put(2, 0).Take();
+  Bytes frame = BitWriter()
+                    .Put(12, 0xfff)
+                    .Put(1, 0)
+                    .Put(2, 0)
+                    .Put(1, 1)
+                    .Put(2, 1)
+                    .Put(4, 4)
+                    .Put(1, 0)
+                    .Put(3, 2)
+                    .Put(4, 0)
+                    .Put(13, static_cast<uint64_t>(length))
+                    .Put(11, 0x7ff)
+                    .Put(2, 0)
+                    .Take();
   frame.resize(static_cast<size_t>(std::max(length, 7)), 0x21);
   return frame;
 }
 
 Bytes TsPacket(size_t length, uint16_t pid) {
-  Bytes packet = BitWriter().Put(8, 0x47).Put(3, 0).Put(13, pid).Put(2, 0).Put(2, 1)
-                     .Put(4, 0).Take(length);
+  Bytes packet =
+      BitWriter().Put(8, 0x47).Put(3, 0).Put(13, pid).Put(2, 0).Put(2, 1).Put(4, 0).Take(length);
   return packet;
 }
 
 Bytes Mpeg2PackHeader() {
-  return BitWriter().Put(32, 0x000001ba).Put(2, 1).Put(3, 0).Put(1, 1).Put(15, 0).Put(1, 1)
-      .Put(15, 0).Put(1, 1).Put(9, 0).Put(1, 1).Put(22, 1).Put(2, 3).Put(5, 0).Put(3, 0)
+  return BitWriter()
+      .Put(32, 0x000001ba)
+      .Put(2, 1)
+      .Put(3, 0)
+      .Put(1, 1)
+      .Put(15, 0)
+      .Put(1, 1)
+      .Put(15, 0)
+      .Put(1, 1)
+      .Put(9, 0)
+      .Put(1, 1)
+      .Put(22, 1)
+      .Put(2, 3)
+      .Put(5, 0)
+      .Put(3, 0)
       .Take();
 }
 
 Bytes DvHeaderBlock() {
-  return BitWriter().Put(3, 0).Put(1, 1).Put(4, 0).Put(4, 0).Put(1, 0).Put(3, 7).Put(8, 0)
-      .Put(1, 0).Put(1, 0).Put(11, 0x7ff).Put(4, 0).Put(4, 0xf).Put(4, 0).Put(4, 0xf).Put(4, 0)
-      .Put(4, 0xf).Put(3, 0).Put(24, 0xffffff).Take(80);
+  return BitWriter()
+      .Put(3, 0)
+      .Put(1, 1)
+      .Put(4, 0)
+      .Put(4, 0)
+      .Put(1, 0)
+      .Put(3, 7)
+      .Put(8, 0)
+      .Put(1, 0)
+      .Put(1, 0)
+      .Put(11, 0x7ff)
+      .Put(4, 0)
+      .Put(4, 0xf)
+      .Put(4, 0)
+      .Put(4, 0xf)
+      .Put(4, 0)
+      .Put(4, 0xf)
+      .Put(3, 0)
+      .Put(24, 0xffffff)
+      .Take(80);
 }
 
 struct Case {
@@ -130,8 +178,8 @@ std::vector<Case> HandBuiltCases() {
   const Bytes ftyp = {0, 0, 0, 16, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0};
   const Bytes moov = {0, 0, 0, 12, 'm', 'o', 'o', 'v', 0, 0, 0, 0};
   const Bytes big_ftyp = {0, 0, 1, 0, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0};
-  const Bytes webm = {0x1a, 0x45, 0xdf, 0xa3, 0x8f, 0x42, 0x86, 0x81, 0x01, 0x42, 0xf7, 0x81,
-                      0x01, 0x42, 0x82, 0x84, 'w',  'e',  'b',  'm'};
+  const Bytes webm = {0x1a, 0x45, 0xdf, 0xa3, 0x8f, 0x42, 0x86, 0x81, 0x01, 0x42,
+                      0xf7, 0x81, 0x01, 0x42, 0x82, 0x84, 'w',  'e',  'b',  'm'};
   Bytes ogg8 = Concat({Text("OggS"), {0x00, 0x08}, Bytes(20, 0x01)});
   Bytes ogg2 = ogg8;
   ogg2[5] = 2;
@@ -158,8 +206,7 @@ std::vector<Case> HandBuiltCases() {
       {"four bytes", {0, 0, 1, 0x67}, N::kContainerUnknown},
       {"adts", Repeat(AdtsFrame(32), 6), N::kContainerAAC},
       {"adts with zero length", Concat({AdtsFrame(0), Bytes(40, 0x33)}), N::kContainerUnknown},
-      {"mp3 eleven frames", Concat({Repeat(Mp3Frame(), 11), Bytes(500, 0x99)}),
-       N::kContainerMP3},
+      {"mp3 eleven frames", Concat({Repeat(Mp3Frame(), 11), Bytes(500, 0x99)}), N::kContainerMP3},
       {"mp3 ten frames then garbage", Concat({Repeat(Mp3Frame(), 10), Bytes(500, 0x99)}),
        N::kContainerUnknown},
       {"mp3 three frames to the end", Repeat(Mp3Frame(), 3), N::kContainerMP3},
@@ -203,9 +250,16 @@ TEST(ContainerNamesTest, EveryTruncationIsSafe) {
 // time limit).
 TEST(ContainerNamesTest, AdversarialRunsFinish) {
   const size_t kSize = 1 << 20;
-  for (const Bytes& unit : std::initializer_list<Bytes>{
-           {0x00, 0x00, 0x01}, {0x00, 0x01, 0x00}, {0xff}, {0x0b, 0x77}, {0xff, 0xd8},
-           {0x00}, {'#'}, {0x00, 0x00, 0x80}, {0x47}, {0xff, 0xda, 0x00, 0x06, 0x00}}) {
+  for (const Bytes& unit : std::initializer_list<Bytes>{{0x00, 0x00, 0x01},
+                                                        {0x00, 0x01, 0x00},
+                                                        {0xff},
+                                                        {0x0b, 0x77},
+                                                        {0xff, 0xd8},
+                                                        {0x00},
+                                                        {'#'},
+                                                        {0x00, 0x00, 0x80},
+                                                        {0x47},
+                                                        {0xff, 0xda, 0x00, 0x06, 0x00}}) {
     Bytes run;
     while (run.size() < kSize)
       run.insert(run.end(), unit.begin(), unit.end());

@@ -161,8 +161,7 @@ bool DecoderBuffer::MatchesMetadataForTesting(const DecoderBuffer& buffer) const
   if (end_of_stream())
     return true;
   return timestamp() == buffer.timestamp() && duration() == buffer.duration() &&
-         is_key_frame() == buffer.is_key_frame() &&
-         discard_padding() == buffer.discard_padding();
+         is_key_frame() == buffer.is_key_frame() && discard_padding() == buffer.discard_padding();
 }
 
 bool DecoderBuffer::MatchesForTesting(const DecoderBuffer& buffer) const {

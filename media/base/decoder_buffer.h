@@ -53,14 +53,11 @@ class MEDIA_EXPORT DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuff
                                                size_t side_data_size);
   static scoped_refptr<DecoderBuffer> FromArray(std::unique_ptr<uint8_t[]> data, size_t size);
   // Null for a zero size or when the region cannot be mapped there.
-  static scoped_refptr<DecoderBuffer> FromSharedMemoryRegion(
-      base::UnsafeSharedMemoryRegion region,
-      uint64_t offset,
-      size_t size);
-  static scoped_refptr<DecoderBuffer> FromSharedMemoryRegion(
-      base::ReadOnlySharedMemoryRegion region,
-      uint64_t offset,
-      size_t size);
+  static scoped_refptr<DecoderBuffer> FromSharedMemoryRegion(base::UnsafeSharedMemoryRegion region,
+                                                             uint64_t offset,
+                                                             size_t size);
+  static scoped_refptr<DecoderBuffer>
+  FromSharedMemoryRegion(base::ReadOnlySharedMemoryRegion region, uint64_t offset, size_t size);
   // Null for an empty span.
   static scoped_refptr<DecoderBuffer> FromExternalMemory(
       std::unique_ptr<ExternalMemory> external_memory);
@@ -72,9 +69,7 @@ class MEDIA_EXPORT DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuff
   base::TimeDelta duration() const { return time_info_.duration; }
   void set_duration(base::TimeDelta duration) { time_info_.duration = duration; }
   const DiscardPadding& discard_padding() const { return time_info_.discard_padding; }
-  void set_discard_padding(const DiscardPadding& padding) {
-    time_info_.discard_padding = padding;
-  }
+  void set_discard_padding(const DiscardPadding& padding) { time_info_.discard_padding = padding; }
   bool is_key_frame() const { return is_key_frame_; }
   void set_is_key_frame(bool is_key_frame) { is_key_frame_ = is_key_frame; }
 
@@ -97,10 +92,7 @@ class MEDIA_EXPORT DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuff
   friend class base::RefCountedThreadSafe<DecoderBuffer>;
   // With null `data`: the end-of-stream marker (size and side data must be
   // absent).
-  DecoderBuffer(const uint8_t* data,
-                size_t size,
-                const uint8_t* side_data,
-                size_t side_data_size);
+  DecoderBuffer(const uint8_t* data, size_t size, const uint8_t* side_data, size_t side_data_size);
   DecoderBuffer(std::unique_ptr<uint8_t[]> data, size_t size);
   explicit DecoderBuffer(base::ReadOnlySharedMemoryMapping mapping, size_t size);
   explicit DecoderBuffer(base::WritableSharedMemoryMapping mapping, size_t size);

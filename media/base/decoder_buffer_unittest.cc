@@ -48,7 +48,8 @@ TEST(DecoderBufferTest, SharedMemoryAndExternalMemory) {
   EXPECT_EQ(buffer->data()[0], 42);
 
   static const uint8_t kBytes[] = {5, 6};
-  EXPECT_FALSE(DecoderBuffer::FromExternalMemory(std::make_unique<DecoderBuffer::ExternalMemory>()));
+  EXPECT_FALSE(
+      DecoderBuffer::FromExternalMemory(std::make_unique<DecoderBuffer::ExternalMemory>()));
   auto external = DecoderBuffer::FromExternalMemory(
       std::make_unique<DecoderBuffer::ExternalMemory>(base::span<const uint8_t>(kBytes, 2)));
   ASSERT_TRUE(external);

@@ -11,17 +11,21 @@ MediaLogRecord::~MediaLogRecord() = default;
 
 std::string MediaLogMessageLevelToString(MediaLogMessageLevel level) {
   switch (level) {
-    case MediaLogMessageLevel::kERROR: return "error";
-    case MediaLogMessageLevel::kWARNING: return "warning";
-    case MediaLogMessageLevel::kINFO: return "info";
-    case MediaLogMessageLevel::kDEBUG: return "debug";
+    case MediaLogMessageLevel::kERROR:
+      return "error";
+    case MediaLogMessageLevel::kWARNING:
+      return "warning";
+    case MediaLogMessageLevel::kINFO:
+      return "info";
+    case MediaLogMessageLevel::kDEBUG:
+      return "debug";
   }
   return "";
 }
 
 std::string MediaLogPropertyKeyToString(MediaLogProperty property) {
   switch (property) {
-#define NV_CASE(x)           \
+#define NV_CASE(x)          \
   case MediaLogProperty::x: \
     return #x;
     NV_CASE(kResolution)

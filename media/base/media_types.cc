@@ -23,8 +23,8 @@ int32_t DefaultLevel(VideoCodec codec) {
 }  // namespace
 
 VideoType VideoType::FromDecoderConfig(const VideoDecoderConfig& config) {
-  return {config.codec(), config.profile(), DefaultLevel(config.codec()),
-          config.color_space_info(), 0};
+  return {config.codec(), config.profile(), DefaultLevel(config.codec()), config.color_space_info(),
+          0};
 }
 
 }  // namespace media

@@ -78,7 +78,8 @@ TEST(MimeUtilTest, SupportMatrix) {
       {"", "", ST::kNotSupported},
   };
   for (const auto& c : cases) {
-    if (std::string(c.codecs) == "vp09.02.10.10" && !IsDefaultSupportedVideoType(
+    if (std::string(c.codecs) == "vp09.02.10.10" &&
+        !IsDefaultSupportedVideoType(
             {VideoCodec::kVP9, VP9PROFILE_PROFILE2, 10, VideoColorSpace::REC709(), 0})) {
       continue;
     }
@@ -109,8 +110,8 @@ TEST(MimeUtilTest, ParseCodecStrings) {
   EXPECT_FALSE(ambiguous);
   EXPECT_EQ(codec, VideoCodec::kVP9);
   EXPECT_EQ(profile, VP9PROFILE_PROFILE0);
-  EXPECT_FALSE(ParseVideoCodecString("", "mp4a.40.2", &ambiguous, &codec, &profile, &level,
-                                     &color_space));
+  EXPECT_FALSE(
+      ParseVideoCodecString("", "mp4a.40.2", &ambiguous, &codec, &profile, &level, &color_space));
   EXPECT_TRUE(ParseVideoCodecString("video/webm", "vp9", &ambiguous, &codec, &profile, &level,
                                     &color_space));
   EXPECT_TRUE(ambiguous);
@@ -132,9 +133,12 @@ TEST(MimeUtilTest, MobileCodecPolicy) {
   EXPECT_TRUE(M::IsCodecSupportedOnKestrix(M::HEVC, "video/mp4", HEVCPROFILE_MAIN, info));
   EXPECT_TRUE(M::IsCodecSupportedOnKestrix(M::VP9, "video/webm", VP9PROFILE_PROFILE1, info));
   EXPECT_FALSE(M::IsCodecSupportedOnKestrix(M::VP9, "video/webm", VP9PROFILE_PROFILE2, info));
-  EXPECT_FALSE(M::IsCodecSupportedOnKestrix(M::AC3, "audio/mp4", VIDEO_CODEC_PROFILE_UNKNOWN, info));
-  EXPECT_FALSE(M::IsCodecSupportedOnKestrix(M::DTS, "audio/mp4", VIDEO_CODEC_PROFILE_UNKNOWN, info));
-  EXPECT_TRUE(M::IsCodecSupportedOnKestrix(M::OPUS, "audio/ogg", VIDEO_CODEC_PROFILE_UNKNOWN, info));
+  EXPECT_FALSE(
+      M::IsCodecSupportedOnKestrix(M::AC3, "audio/mp4", VIDEO_CODEC_PROFILE_UNKNOWN, info));
+  EXPECT_FALSE(
+      M::IsCodecSupportedOnKestrix(M::DTS, "audio/mp4", VIDEO_CODEC_PROFILE_UNKNOWN, info));
+  EXPECT_TRUE(
+      M::IsCodecSupportedOnKestrix(M::OPUS, "audio/ogg", VIDEO_CODEC_PROFILE_UNKNOWN, info));
 }
 
 TEST(AudioCodecsTest, NamesAndStrings) {

@@ -23,8 +23,7 @@ void NullVideoSink::Start(RenderCallback* callback) {
   callback_ = callback;
   started_ = true;
   last_now_ = current_render_time_ = tick_clock_->NowTicks();
-  cancelable_worker_.Reset(
-      base::BindRepeating(&NullVideoSink::CallRender, base::Unretained(this)));
+  cancelable_worker_.Reset(base::BindRepeating(&NullVideoSink::CallRender, base::Unretained(this)));
   task_runner_->PostTask(FROM_HERE, cancelable_worker_.callback());
 }
 
@@ -37,10 +36,10 @@ void NullVideoSink::Stop() {
 
 void NullVideoSink::CallRender() {
   const base::TimeTicks end_of_interval = current_render_time_ + interval_;
-  scoped_refptr<VideoFrame> new_frame = callback_->Render(
-      current_render_time_, end_of_interval,
-      background_render_ ? RenderCallback::RenderingMode::kBackground
-                         : RenderCallback::RenderingMode::kNormal);
+  scoped_refptr<VideoFrame> new_frame =
+      callback_->Render(current_render_time_, end_of_interval,
+                        background_render_ ? RenderCallback::RenderingMode::kBackground
+                                           : RenderCallback::RenderingMode::kNormal);
   const bool is_new_frame = new_frame != last_frame_;
   last_frame_ = new_frame;
   if (is_new_frame && new_frame_cb_)
@@ -66,8 +65,7 @@ void NullVideoSink::CallRender() {
       // Late: the next interval boundary after now; the remainder keeps the
       // delay's sign.
       if (!delay.is_inf() && !interval_.is_zero() && !interval_.is_inf()) {
-        delay = interval_ + base::Microseconds(delay.InMicroseconds() %
-                                               interval_.InMicroseconds());
+        delay = interval_ + base::Microseconds(delay.InMicroseconds() % interval_.InMicroseconds());
       } else {
         delay = interval_ + delay;
       }

@@ -20,11 +20,11 @@ OffloadingVideoEncoder::OffloadingVideoEncoder(
 }
 
 OffloadingVideoEncoder::OffloadingVideoEncoder(std::unique_ptr<VideoEncoder> wrapped_encoder)
-    : OffloadingVideoEncoder(std::move(wrapped_encoder),
-                             base::ThreadPool::CreateSequencedTaskRunner(
-                                 {base::TaskPriority::USER_BLOCKING,
-                                  base::WithBaseSyncPrimitives()}),
-                             base::SequencedTaskRunner::GetCurrentDefault()) {}
+    : OffloadingVideoEncoder(
+          std::move(wrapped_encoder),
+          base::ThreadPool::CreateSequencedTaskRunner(
+              {base::TaskPriority::USER_BLOCKING, base::WithBaseSyncPrimitives()}),
+          base::SequencedTaskRunner::GetCurrentDefault()) {}
 
 OffloadingVideoEncoder::~OffloadingVideoEncoder() {
   work_runner_->DeleteSoon(FROM_HERE, std::move(wrapped_encoder_));
@@ -40,9 +40,8 @@ void OffloadingVideoEncoder::Initialize(VideoCodecProfile profile,
                                         OutputCB output_cb,
                                         EncoderStatusCB done_cb) {
   work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&VideoEncoder::Initialize,
-                                base::Unretained(wrapped_encoder_.get()), profile, options,
-                                WrapCallback(std::move(output_cb)),
+      FROM_HERE, base::BindOnce(&VideoEncoder::Initialize, base::Unretained(wrapped_encoder_.get()),
+                                profile, options, WrapCallback(std::move(output_cb)),
                                 WrapCallback(std::move(done_cb))));
 }
 
@@ -58,11 +57,10 @@ void OffloadingVideoEncoder::Encode(scoped_refptr<VideoFrame> frame,
 void OffloadingVideoEncoder::ChangeOptions(const Options& options,
                                            OutputCB output_cb,
                                            EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&VideoEncoder::ChangeOptions,
-                                base::Unretained(wrapped_encoder_.get()), options,
-                                WrapCallback(std::move(output_cb)),
-                                WrapCallback(std::move(done_cb))));
+  work_runner_->PostTask(FROM_HERE, base::BindOnce(&VideoEncoder::ChangeOptions,
+                                                   base::Unretained(wrapped_encoder_.get()),
+                                                   options, WrapCallback(std::move(output_cb)),
+                                                   WrapCallback(std::move(done_cb))));
 }
 
 void OffloadingVideoEncoder::Flush(EncoderStatusCB done_cb) {

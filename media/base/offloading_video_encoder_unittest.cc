@@ -23,7 +23,9 @@ class RecordingEncoder : public VideoEncoder {
   ~RecordingEncoder() override {
     *destroyed_on_work_ = !main_runner_->RunsTasksInCurrentSequence();
   }
-  void Initialize(VideoCodecProfile, const Options&, OutputCB output_cb,
+  void Initialize(VideoCodecProfile,
+                  const Options&,
+                  OutputCB output_cb,
                   EncoderStatusCB done_cb) override {
     output_cb_ = std::move(output_cb);
     std::move(done_cb).Run(OkStatus());
@@ -59,17 +61,16 @@ TEST(OffloadingVideoEncoderTest, EncodeThenDestroyStillDeliversOnTheCallerSequen
 
   int outputs = 0, dones = 0;
   bool outputs_on_main = true, dones_on_main = true;
-  encoder->Initialize(
-      VP9PROFILE_PROFILE0, VideoEncoder::Options(),
-      base::BindRepeating(
-          [](int* n, bool* on_main, scoped_refptr<base::SequencedTaskRunner> main,
-             VideoEncoderOutput output, std::optional<std::vector<uint8_t>>) {
-            ++*n;
-            *on_main &= main->RunsTasksInCurrentSequence();
-            EXPECT_TRUE(output.key_frame);
-          },
-          &outputs, &outputs_on_main, main_runner),
-      base::DoNothing());
+  encoder->Initialize(VP9PROFILE_PROFILE0, VideoEncoder::Options(),
+                      base::BindRepeating(
+                          [](int* n, bool* on_main, scoped_refptr<base::SequencedTaskRunner> main,
+                             VideoEncoderOutput output, std::optional<std::vector<uint8_t>>) {
+                            ++*n;
+                            *on_main &= main->RunsTasksInCurrentSequence();
+                            EXPECT_TRUE(output.key_frame);
+                          },
+                          &outputs, &outputs_on_main, main_runner),
+                      base::DoNothing());
   base::RunLoop run_loop;
   encoder->Encode(VideoFrame::CreateBlackFrame(gfx::Size(4, 4)), true,
                   base::BindOnce(

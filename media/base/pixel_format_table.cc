@@ -5,13 +5,16 @@ namespace {
 
 constexpr PixelFormatPlanes kNone = {0, false, {0, 0, 0, 0}, {0, 0}, {0, 0}};
 constexpr PixelFormatPlanes k420(uint8_t planes, uint8_t bpe) {
-  return {planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {2, 2}, {2, 2}};
+  return {
+      planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {2, 2}, {2, 2}};
 }
 constexpr PixelFormatPlanes k422(uint8_t planes, uint8_t bpe) {
-  return {planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {2, 2}, {1, 1}};
+  return {
+      planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {2, 2}, {1, 1}};
 }
 constexpr PixelFormatPlanes k444(uint8_t planes, uint8_t bpe) {
-  return {planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {1, 1}, {1, 1}};
+  return {
+      planes, true, {bpe, bpe, bpe, static_cast<uint8_t>(planes == 4 ? bpe : 0)}, {1, 1}, {1, 1}};
 }
 constexpr PixelFormatPlanes kPacked(bool even, uint8_t bpe) {
   return {1, even, {bpe, 0, 0, 0}, {0, 0}, {0, 0}};

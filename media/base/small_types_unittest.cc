@@ -10,8 +10,8 @@
 #include "media/base/media_type_color_space.h"
 #include "media/base/media_types.h"
 #include "media/base/media_util.h"
-#include "media/base/video_decoder_config.h"
 #include "media/base/overlay_info.h"
+#include "media/base/video_decoder_config.h"
 
 namespace media {
 namespace {
@@ -34,9 +34,9 @@ TEST(BufferingStateTest, Text) {
             "BUFFERING_HAVE_ENOUGH (DECODER_UNDERFLOW)");
   EXPECT_EQ(BufferingStateToString(BUFFERING_HAVE_NOTHING, BUFFERING_CHANGE_REASON_UNKNOWN),
             "BUFFERING_HAVE_NOTHING");
-  EXPECT_EQ(BufferingStateToString(BUFFERING_HAVE_NOTHING,
-                                   static_cast<BufferingStateChangeReason>(7)),
-            "BUFFERING_HAVE_NOTHING");
+  EXPECT_EQ(
+      BufferingStateToString(BUFFERING_HAVE_NOTHING, static_cast<BufferingStateChangeReason>(7)),
+      "BUFFERING_HAVE_NOTHING");
 }
 
 TEST(KestrixOverlayConfigTest, MovesItsCallbacks) {

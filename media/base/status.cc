@@ -60,8 +60,7 @@ std::unique_ptr<StatusData> StatusData::copy() const {
 
 void StatusData::AddLocation(const base::Location& location) {
   base::Value::Dict frame;
-  frame.Set(StatusConstants::kFileKey,
-            location.file_name() ? location.file_name() : "unknown");
+  frame.Set(StatusConstants::kFileKey, location.file_name() ? location.file_name() : "unknown");
   frame.Set(StatusConstants::kLineKey, location.line_number());
   frames.emplace_back(std::move(frame));
 }

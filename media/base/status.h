@@ -96,9 +96,7 @@ class [[nodiscard]] TypedStatus {
   ~TypedStatus() = default;
 
   bool is_ok() const { return !data_; }
-  Codes code() const {
-    return data_ ? static_cast<Codes>(data_->code) : T::OkEnumValue();
-  }
+  Codes code() const { return data_ ? static_cast<Codes>(data_->code) : T::OkEnumValue(); }
   const std::string& group() const { return data_ ? data_->group : EmptyString(); }
   const std::string& message() const { return data_ ? data_->message : EmptyString(); }
   const internal::StatusData* data() const { return data_.get(); }

@@ -24,20 +24,21 @@ TEST(SupportedTypesTest, Vp9FollowsTheInstalledDecoder) {
             high_bit_depth);
   EXPECT_EQ(IsDefaultSupportedVideoType(Video(VideoCodec::kVP9, VP9PROFILE_PROFILE3, rec709)),
             high_bit_depth);
-  EXPECT_FALSE(IsDefaultSupportedVideoType(
-      Video(VideoCodec::kVP9, VP9PROFILE_PROFILE0, VideoColorSpace())));
+  EXPECT_FALSE(
+      IsDefaultSupportedVideoType(Video(VideoCodec::kVP9, VP9PROFILE_PROFILE0, VideoColorSpace())));
 }
 
 TEST(SupportedTypesTest, ColourSpaceAndCodecRules) {
   const VideoColorSpace rec709 = VideoColorSpace::REC709();
-  EXPECT_FALSE(IsDefaultSupportedVideoType(
-      Video(VideoCodec::kAV1, AV1PROFILE_PROFILE_MAIN, {22, 1, 1, gfx::ColorSpace::RangeID::FULL})));
-  EXPECT_TRUE(IsDefaultSupportedVideoType(
-      Video(VideoCodec::kH264, H264PROFILE_HIGH, VideoColorSpace())));
+  EXPECT_FALSE(IsDefaultSupportedVideoType(Video(VideoCodec::kAV1, AV1PROFILE_PROFILE_MAIN,
+                                                 {22, 1, 1, gfx::ColorSpace::RangeID::FULL})));
+  EXPECT_TRUE(
+      IsDefaultSupportedVideoType(Video(VideoCodec::kH264, H264PROFILE_HIGH, VideoColorSpace())));
   VideoType hdr = Video(VideoCodec::kVP8, VP8PROFILE_ANY, rec709);
   hdr.hdr_metadata_type = 1;
   EXPECT_FALSE(IsDefaultSupportedVideoType(hdr));
-  EXPECT_FALSE(IsDefaultSupportedVideoType(Video(VideoCodec::kMPEG2, VIDEO_CODEC_PROFILE_UNKNOWN, rec709)));
+  EXPECT_FALSE(
+      IsDefaultSupportedVideoType(Video(VideoCodec::kMPEG2, VIDEO_CODEC_PROFILE_UNKNOWN, rec709)));
 
   EXPECT_FALSE(IsDefaultSupportedVideoType(Video(VideoCodec::kHEVC, HEVCPROFILE_MAIN, rec709)));
   UpdateDefaultSupportedVideoProfiles({HEVCPROFILE_MAIN});
@@ -49,7 +50,8 @@ TEST(SupportedTypesTest, ColourSpaceAndCodecRules) {
   EXPECT_TRUE(IsDefaultSupportedAudioType({AudioCodec::kAAC, AudioCodecProfile::kUnknown, false}));
   EXPECT_TRUE(IsDefaultSupportedAudioType({AudioCodec::kOpus, AudioCodecProfile::kUnknown, false}));
   EXPECT_FALSE(IsDefaultSupportedAudioType({AudioCodec::kOpus, AudioCodecProfile::kUnknown, true}));
-  EXPECT_FALSE(IsDefaultSupportedAudioType({AudioCodec::kEAC3, AudioCodecProfile::kUnknown, false}));
+  EXPECT_FALSE(
+      IsDefaultSupportedAudioType({AudioCodec::kEAC3, AudioCodecProfile::kUnknown, false}));
   EXPECT_FALSE(IsDefaultSupportedAudioType({AudioCodec::kAC3, AudioCodecProfile::kUnknown, false}));
   EXPECT_TRUE(IsBuiltInVideoCodec(VideoCodec::kAV1));
   EXPECT_FALSE(IsBuiltInVideoCodec(VideoCodec::kHEVC));

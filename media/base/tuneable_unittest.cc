@@ -20,8 +20,8 @@ TEST(TuneableTest, DefaultsWhenTheFeatureIsOff) {
 
 TEST(TuneableTest, ParametersAreClampedAndParsed) {
   base::test::ScopedFeatureList features;
-  features.InitAndEnableFeatureWithParameters(
-      kMediaOptimizer, {{"big", "1000"}, {"text", "abc"}, {"ms", "15"}});
+  features.InitAndEnableFeatureWithParameters(kMediaOptimizer,
+                                              {{"big", "1000"}, {"text", "abc"}, {"ms", "15"}});
   EXPECT_EQ(Tuneable<int>("big", 0, 5, 10).value(), 10);
   EXPECT_EQ(Tuneable<int>("text", 0, 5, 10).value(), 5);
   EXPECT_EQ(Tuneable<base::TimeDelta>("ms", base::TimeDelta(), base::Milliseconds(1),

@@ -62,8 +62,20 @@ bool ParseDecimal(std::string_view s, uint32_t* out) {
 
 bool IsValidVp9Level(uint8_t level) {
   switch (level) {
-    case 10: case 11: case 20: case 21: case 30: case 31: case 40: case 41:
-    case 50: case 51: case 52: case 60: case 61: case 62:
+    case 10:
+    case 11:
+    case 20:
+    case 21:
+    case 30:
+    case 31:
+    case 40:
+    case 41:
+    case 50:
+    case 51:
+    case 52:
+    case 60:
+    case 61:
+    case 62:
       return true;
     default:
       return false;
@@ -90,8 +102,7 @@ bool StoreColorField(size_t index, uint32_t value, VideoColorSpace* color_space)
 bool StoreRange(uint32_t flag, VideoColorSpace* color_space) {
   if (flag > 1)
     return false;
-  color_space->range =
-      flag ? gfx::ColorSpace::RangeID::FULL : gfx::ColorSpace::RangeID::LIMITED;
+  color_space->range = flag ? gfx::ColorSpace::RangeID::FULL : gfx::ColorSpace::RangeID::LIMITED;
   return true;
 }
 
@@ -99,34 +110,56 @@ bool StoreRange(uint32_t flag, VideoColorSpace* color_space) {
 
 std::string GetCodecName(VideoCodec codec) {
   switch (codec) {
-    case VideoCodec::kUnknown: return "unknown";
-    case VideoCodec::kH264: return "h264";
-    case VideoCodec::kVC1: return "vc1";
-    case VideoCodec::kMPEG2: return "mpeg2video";
-    case VideoCodec::kMPEG4: return "mpeg4";
-    case VideoCodec::kTheora: return "theora";
-    case VideoCodec::kVP8: return "vp8";
-    case VideoCodec::kVP9: return "vp9";
-    case VideoCodec::kHEVC: return "hevc";
-    case VideoCodec::kDolbyVision: return "dolbyvision";
-    case VideoCodec::kAV1: return "av1";
+    case VideoCodec::kUnknown:
+      return "unknown";
+    case VideoCodec::kH264:
+      return "h264";
+    case VideoCodec::kVC1:
+      return "vc1";
+    case VideoCodec::kMPEG2:
+      return "mpeg2video";
+    case VideoCodec::kMPEG4:
+      return "mpeg4";
+    case VideoCodec::kTheora:
+      return "theora";
+    case VideoCodec::kVP8:
+      return "vp8";
+    case VideoCodec::kVP9:
+      return "vp9";
+    case VideoCodec::kHEVC:
+      return "hevc";
+    case VideoCodec::kDolbyVision:
+      return "dolbyvision";
+    case VideoCodec::kAV1:
+      return "av1";
   }
   return "";
 }
 
 std::string GetCodecNameForUMA(VideoCodec codec) {
   switch (codec) {
-    case VideoCodec::kUnknown: return "Unknown";
-    case VideoCodec::kH264: return "H264";
-    case VideoCodec::kVC1: return "VC1";
-    case VideoCodec::kMPEG2: return "MPEG2Video";
-    case VideoCodec::kMPEG4: return "MPEG4";
-    case VideoCodec::kTheora: return "Theora";
-    case VideoCodec::kVP8: return "VP8";
-    case VideoCodec::kVP9: return "VP9";
-    case VideoCodec::kHEVC: return "HEVC";
-    case VideoCodec::kDolbyVision: return "DolbyVision";
-    case VideoCodec::kAV1: return "AV1";
+    case VideoCodec::kUnknown:
+      return "Unknown";
+    case VideoCodec::kH264:
+      return "H264";
+    case VideoCodec::kVC1:
+      return "VC1";
+    case VideoCodec::kMPEG2:
+      return "MPEG2Video";
+    case VideoCodec::kMPEG4:
+      return "MPEG4";
+    case VideoCodec::kTheora:
+      return "Theora";
+    case VideoCodec::kVP8:
+      return "VP8";
+    case VideoCodec::kVP9:
+      return "VP9";
+    case VideoCodec::kHEVC:
+      return "HEVC";
+    case VideoCodec::kDolbyVision:
+      return "DolbyVision";
+    case VideoCodec::kAV1:
+      return "AV1";
   }
   return "";
 }
@@ -300,7 +333,8 @@ bool ParseAv1CodecId(std::string_view codec_id,
 }
 
 bool ParseAVCCodecId(std::string_view codec_id, VideoCodecProfile* profile, uint8_t* level_idc) {
-  if (codec_id.size() != 11 || (codec_id.substr(0, 5) != "avc1." && codec_id.substr(0, 5) != "avc3."))
+  if (codec_id.size() != 11 ||
+      (codec_id.substr(0, 5) != "avc1." && codec_id.substr(0, 5) != "avc3."))
     return false;
   uint32_t value;
   if (!ParseUnsigned(codec_id.substr(5), 16, &value))
@@ -310,18 +344,41 @@ bool ParseAVCCodecId(std::string_view codec_id, VideoCodecProfile* profile, uint
   const uint32_t profile_idc = value >> 16;
   VideoCodecProfile result;
   switch (profile_idc) {
-    case 66: result = H264PROFILE_BASELINE; break;
-    case 77: result = H264PROFILE_MAIN; break;
-    case 88: result = H264PROFILE_EXTENDED; break;
-    case 100: result = H264PROFILE_HIGH; break;
-    case 110: result = H264PROFILE_HIGH10PROFILE; break;
-    case 122: result = H264PROFILE_HIGH422PROFILE; break;
-    case 244: result = H264PROFILE_HIGH444PREDICTIVEPROFILE; break;
-    case 83: result = H264PROFILE_SCALABLEBASELINE; break;
-    case 86: result = H264PROFILE_SCALABLEHIGH; break;
-    case 128: result = H264PROFILE_STEREOHIGH; break;
-    case 118: result = H264PROFILE_MULTIVIEWHIGH; break;
-    default: return false;
+    case 66:
+      result = H264PROFILE_BASELINE;
+      break;
+    case 77:
+      result = H264PROFILE_MAIN;
+      break;
+    case 88:
+      result = H264PROFILE_EXTENDED;
+      break;
+    case 100:
+      result = H264PROFILE_HIGH;
+      break;
+    case 110:
+      result = H264PROFILE_HIGH10PROFILE;
+      break;
+    case 122:
+      result = H264PROFILE_HIGH422PROFILE;
+      break;
+    case 244:
+      result = H264PROFILE_HIGH444PREDICTIVEPROFILE;
+      break;
+    case 83:
+      result = H264PROFILE_SCALABLEBASELINE;
+      break;
+    case 86:
+      result = H264PROFILE_SCALABLEHIGH;
+      break;
+    case 128:
+      result = H264PROFILE_STEREOHIGH;
+      break;
+    case 118:
+      result = H264PROFILE_MULTIVIEWHIGH;
+      break;
+    default:
+      return false;
   }
   if (profile_idc != 66 && profile_idc != 77 && profile_idc != 88 && (value & 0x2000))
     result = H264PROFILE_EXTENDED;
@@ -359,11 +416,16 @@ bool ParseHEVCCodecId(std::string_view codec_id, VideoCodecProfile* profile, uin
     uint32_t idc;
     VideoCodecProfile profile;
   } static constexpr kPriority[] = {
-      {3, HEVCPROFILE_MAIN_STILL_PICTURE}, {1, HEVCPROFILE_MAIN},
-      {2, HEVCPROFILE_MAIN10},             {4, HEVCPROFILE_REXT},
-      {5, HEVCPROFILE_HIGH_THROUGHPUT},    {6, HEVCPROFILE_MULTIVIEW_MAIN},
-      {7, HEVCPROFILE_SCALABLE_MAIN},      {8, HEVCPROFILE_3D_MAIN},
-      {9, HEVCPROFILE_SCREEN_EXTENDED},    {10, HEVCPROFILE_SCALABLE_REXT},
+      {3, HEVCPROFILE_MAIN_STILL_PICTURE},
+      {1, HEVCPROFILE_MAIN},
+      {2, HEVCPROFILE_MAIN10},
+      {4, HEVCPROFILE_REXT},
+      {5, HEVCPROFILE_HIGH_THROUGHPUT},
+      {6, HEVCPROFILE_MULTIVIEW_MAIN},
+      {7, HEVCPROFILE_SCALABLE_MAIN},
+      {8, HEVCPROFILE_3D_MAIN},
+      {9, HEVCPROFILE_SCREEN_EXTENDED},
+      {10, HEVCPROFILE_SCALABLE_REXT},
       {11, HEVCPROFILE_HIGH_THROUGHPUT_SCREEN_EXTENDED},
   };
   bool matched = false;
@@ -411,7 +473,10 @@ bool ParseDolbyVisionCodecId(std::string_view codec_id,
   if (!ParseDecimal(fields[1], &dv_profile) || dv_profile > 9)
     return false;
   switch (dv_profile) {
-    case 4: case 5: case 7: case 8:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
       if (!hevc_based)
         return false;
       *profile = dv_profile == 4   ? DOLBYVISION_PROFILE4
@@ -419,7 +484,8 @@ bool ParseDolbyVisionCodecId(std::string_view codec_id,
                  : dv_profile == 7 ? DOLBYVISION_PROFILE7
                                    : DOLBYVISION_PROFILE8;
       break;
-    case 0: case 9:
+    case 0:
+    case 9:
       if (!avc_based)
         return false;
       *profile = dv_profile == 0 ? DOLBYVISION_PROFILE0 : DOLBYVISION_PROFILE9;

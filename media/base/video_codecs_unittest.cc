@@ -68,8 +68,8 @@ TEST(VideoCodecsTest, NewStyleVp9) {
   VideoColorSpace color_space;
   ASSERT_TRUE(ParseNewStyleVp9CodecID("vp09.00.10.08", &profile, &level, &color_space));
   EXPECT_EQ(color_space, VideoColorSpace::REC709());
-  ASSERT_TRUE(ParseNewStyleVp9CodecID("vp09.02.10.10.01.09.16.09.01", &profile, &level,
-                                      &color_space));
+  ASSERT_TRUE(
+      ParseNewStyleVp9CodecID("vp09.02.10.10.01.09.16.09.01", &profile, &level, &color_space));
   EXPECT_EQ(color_space, VideoColorSpace(9, 16, 9, RangeID::FULL));
 
   EXPECT_TRUE(ParseLegacyVp9CodecID("vp9", &profile, &level));
@@ -220,13 +220,19 @@ TEST(VideoCodecsTest, ParseCodecOrder) {
     const char* id;
     VideoCodec codec;
   } cases[] = {
-      {"vp8", VideoCodec::kVP8},          {"vp8.0", VideoCodec::kVP8},
-      {"vp09.00.10.08", VideoCodec::kVP9}, {"vp9", VideoCodec::kVP9},
-      {"av01.0.04M.08", VideoCodec::kAV1}, {"theora", VideoCodec::kTheora},
-      {"avc1.42E01E", VideoCodec::kH264},  {"hev1.1.6.L93.B0", VideoCodec::kHEVC},
+      {"vp8", VideoCodec::kVP8},
+      {"vp8.0", VideoCodec::kVP8},
+      {"vp09.00.10.08", VideoCodec::kVP9},
+      {"vp9", VideoCodec::kVP9},
+      {"av01.0.04M.08", VideoCodec::kAV1},
+      {"theora", VideoCodec::kTheora},
+      {"avc1.42E01E", VideoCodec::kH264},
+      {"hev1.1.6.L93.B0", VideoCodec::kHEVC},
       {"dvhe.05.07", VideoCodec::kDolbyVision},
-      {"", VideoCodec::kUnknown},          {"  ", VideoCodec::kUnknown},
-      {"mp4a.40.2", VideoCodec::kUnknown}, {"avc1", VideoCodec::kUnknown},
+      {"", VideoCodec::kUnknown},
+      {"  ", VideoCodec::kUnknown},
+      {"mp4a.40.2", VideoCodec::kUnknown},
+      {"avc1", VideoCodec::kUnknown},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StringToVideoCodec(c.id), c.codec) << c.id;

@@ -75,49 +75,124 @@ gfx::ColorSpace VideoColorSpace::ToGfxColorSpace() const {
   GfxT t = GfxT::INVALID;
   GfxM m = GfxM::INVALID;
   switch (primaries) {
-    case PrimaryID::BT709: p = GfxP::BT709; break;
-    case PrimaryID::BT470M: p = GfxP::BT470M; break;
-    case PrimaryID::BT470BG: p = GfxP::BT470BG; break;
-    case PrimaryID::SMPTE170M: p = GfxP::SMPTE170M; break;
-    case PrimaryID::SMPTE240M: p = GfxP::SMPTE240M; break;
-    case PrimaryID::FILM: p = GfxP::FILM; break;
-    case PrimaryID::BT2020: p = GfxP::BT2020; break;
-    case PrimaryID::SMPTEST428_1: p = GfxP::SMPTEST428_1; break;
-    case PrimaryID::SMPTEST431_2: p = GfxP::SMPTEST431_2; break;
-    case PrimaryID::SMPTEST432_1: p = GfxP::P3; break;
-    default: break;
+    case PrimaryID::BT709:
+      p = GfxP::BT709;
+      break;
+    case PrimaryID::BT470M:
+      p = GfxP::BT470M;
+      break;
+    case PrimaryID::BT470BG:
+      p = GfxP::BT470BG;
+      break;
+    case PrimaryID::SMPTE170M:
+      p = GfxP::SMPTE170M;
+      break;
+    case PrimaryID::SMPTE240M:
+      p = GfxP::SMPTE240M;
+      break;
+    case PrimaryID::FILM:
+      p = GfxP::FILM;
+      break;
+    case PrimaryID::BT2020:
+      p = GfxP::BT2020;
+      break;
+    case PrimaryID::SMPTEST428_1:
+      p = GfxP::SMPTEST428_1;
+      break;
+    case PrimaryID::SMPTEST431_2:
+      p = GfxP::SMPTEST431_2;
+      break;
+    case PrimaryID::SMPTEST432_1:
+      p = GfxP::P3;
+      break;
+    default:
+      break;
   }
   switch (transfer) {
-    case TransferID::BT709: t = GfxT::BT709; break;
-    case TransferID::GAMMA22: t = GfxT::GAMMA22; break;
-    case TransferID::GAMMA28: t = GfxT::GAMMA28; break;
-    case TransferID::SMPTE170M: t = GfxT::SMPTE170M; break;
-    case TransferID::SMPTE240M: t = GfxT::SMPTE240M; break;
-    case TransferID::LINEAR: t = GfxT::LINEAR; break;
-    case TransferID::LOG: t = GfxT::LOG; break;
-    case TransferID::LOG_SQRT: t = GfxT::LOG_SQRT; break;
-    case TransferID::IEC61966_2_4: t = GfxT::IEC61966_2_4; break;
-    case TransferID::BT1361_ECG: t = GfxT::BT1361_ECG; break;
-    case TransferID::IEC61966_2_1: t = GfxT::SRGB; break;
-    case TransferID::BT2020_10: t = GfxT::BT2020_10; break;
-    case TransferID::BT2020_12: t = GfxT::BT2020_12; break;
-    case TransferID::SMPTEST2084: t = GfxT::PQ; break;
-    case TransferID::SMPTEST428_1: t = GfxT::SMPTEST428_1; break;
-    case TransferID::ARIB_STD_B67: t = GfxT::HLG; break;
-    default: break;
+    case TransferID::BT709:
+      t = GfxT::BT709;
+      break;
+    case TransferID::GAMMA22:
+      t = GfxT::GAMMA22;
+      break;
+    case TransferID::GAMMA28:
+      t = GfxT::GAMMA28;
+      break;
+    case TransferID::SMPTE170M:
+      t = GfxT::SMPTE170M;
+      break;
+    case TransferID::SMPTE240M:
+      t = GfxT::SMPTE240M;
+      break;
+    case TransferID::LINEAR:
+      t = GfxT::LINEAR;
+      break;
+    case TransferID::LOG:
+      t = GfxT::LOG;
+      break;
+    case TransferID::LOG_SQRT:
+      t = GfxT::LOG_SQRT;
+      break;
+    case TransferID::IEC61966_2_4:
+      t = GfxT::IEC61966_2_4;
+      break;
+    case TransferID::BT1361_ECG:
+      t = GfxT::BT1361_ECG;
+      break;
+    case TransferID::IEC61966_2_1:
+      t = GfxT::SRGB;
+      break;
+    case TransferID::BT2020_10:
+      t = GfxT::BT2020_10;
+      break;
+    case TransferID::BT2020_12:
+      t = GfxT::BT2020_12;
+      break;
+    case TransferID::SMPTEST2084:
+      t = GfxT::PQ;
+      break;
+    case TransferID::SMPTEST428_1:
+      t = GfxT::SMPTEST428_1;
+      break;
+    case TransferID::ARIB_STD_B67:
+      t = GfxT::HLG;
+      break;
+    default:
+      break;
   }
   switch (matrix) {
-    case MatrixID::RGB: m = GfxM::GBR; break;
-    case MatrixID::BT709: m = GfxM::BT709; break;
-    case MatrixID::FCC: m = GfxM::FCC; break;
-    case MatrixID::BT470BG: m = GfxM::BT470BG; break;
-    case MatrixID::SMPTE170M: m = GfxM::SMPTE170M; break;
-    case MatrixID::SMPTE240M: m = GfxM::SMPTE240M; break;
-    case MatrixID::YCOCG: m = GfxM::YCOCG; break;
-    case MatrixID::BT2020_NCL: m = GfxM::BT2020_NCL; break;
-    case MatrixID::BT2020_CL: m = GfxM::BT2020_CL; break;
-    case MatrixID::YDZDX: m = GfxM::YDZDX; break;
-    default: break;
+    case MatrixID::RGB:
+      m = GfxM::GBR;
+      break;
+    case MatrixID::BT709:
+      m = GfxM::BT709;
+      break;
+    case MatrixID::FCC:
+      m = GfxM::FCC;
+      break;
+    case MatrixID::BT470BG:
+      m = GfxM::BT470BG;
+      break;
+    case MatrixID::SMPTE170M:
+      m = GfxM::SMPTE170M;
+      break;
+    case MatrixID::SMPTE240M:
+      m = GfxM::SMPTE240M;
+      break;
+    case MatrixID::YCOCG:
+      m = GfxM::YCOCG;
+      break;
+    case MatrixID::BT2020_NCL:
+      m = GfxM::BT2020_NCL;
+      break;
+    case MatrixID::BT2020_CL:
+      m = GfxM::BT2020_CL;
+      break;
+    case MatrixID::YDZDX:
+      m = GfxM::YDZDX;
+      break;
+    default:
+      break;
   }
 
   // The strongest hint among the known parts, BT.709 when there is none.
@@ -127,8 +202,7 @@ gfx::ColorSpace VideoColorSpace::ToGfxColorSpace() const {
     if (present && static_cast<int>(h) < static_cast<int>(hint))
       hint = h;
   };
-  offer(primaries == PrimaryID::BT709 || transfer == TransferID::BT709 ||
-            matrix == MatrixID::BT709,
+  offer(primaries == PrimaryID::BT709 || transfer == TransferID::BT709 || matrix == MatrixID::BT709,
         Hint::kBT709);
   offer(primaries == PrimaryID::BT470M, Hint::kBT470M);
   offer(primaries == PrimaryID::BT470BG || matrix == MatrixID::BT470BG, Hint::kBT470BG);
@@ -171,49 +245,124 @@ gfx::ColorSpace VideoColorSpace::ToGfxColorSpace() const {
 VideoColorSpace VideoColorSpace::FromGfxColorSpace(const gfx::ColorSpace& cs) {
   VideoColorSpace result;
   switch (cs.GetPrimaryID()) {
-    case GfxP::BT709: result.primaries = PrimaryID::BT709; break;
-    case GfxP::BT470M: result.primaries = PrimaryID::BT470M; break;
-    case GfxP::BT470BG: result.primaries = PrimaryID::BT470BG; break;
-    case GfxP::SMPTE170M: result.primaries = PrimaryID::SMPTE170M; break;
-    case GfxP::SMPTE240M: result.primaries = PrimaryID::SMPTE240M; break;
-    case GfxP::FILM: result.primaries = PrimaryID::FILM; break;
-    case GfxP::BT2020: result.primaries = PrimaryID::BT2020; break;
-    case GfxP::SMPTEST428_1: result.primaries = PrimaryID::SMPTEST428_1; break;
-    case GfxP::SMPTEST431_2: result.primaries = PrimaryID::SMPTEST431_2; break;
-    case GfxP::P3: result.primaries = PrimaryID::SMPTEST432_1; break;
-    default: break;
+    case GfxP::BT709:
+      result.primaries = PrimaryID::BT709;
+      break;
+    case GfxP::BT470M:
+      result.primaries = PrimaryID::BT470M;
+      break;
+    case GfxP::BT470BG:
+      result.primaries = PrimaryID::BT470BG;
+      break;
+    case GfxP::SMPTE170M:
+      result.primaries = PrimaryID::SMPTE170M;
+      break;
+    case GfxP::SMPTE240M:
+      result.primaries = PrimaryID::SMPTE240M;
+      break;
+    case GfxP::FILM:
+      result.primaries = PrimaryID::FILM;
+      break;
+    case GfxP::BT2020:
+      result.primaries = PrimaryID::BT2020;
+      break;
+    case GfxP::SMPTEST428_1:
+      result.primaries = PrimaryID::SMPTEST428_1;
+      break;
+    case GfxP::SMPTEST431_2:
+      result.primaries = PrimaryID::SMPTEST431_2;
+      break;
+    case GfxP::P3:
+      result.primaries = PrimaryID::SMPTEST432_1;
+      break;
+    default:
+      break;
   }
   switch (cs.GetTransferID()) {
-    case GfxT::BT709: result.transfer = TransferID::BT709; break;
-    case GfxT::GAMMA22: result.transfer = TransferID::GAMMA22; break;
-    case GfxT::GAMMA28: result.transfer = TransferID::GAMMA28; break;
-    case GfxT::SMPTE170M: result.transfer = TransferID::SMPTE170M; break;
-    case GfxT::SMPTE240M: result.transfer = TransferID::SMPTE240M; break;
-    case GfxT::LINEAR: result.transfer = TransferID::LINEAR; break;
-    case GfxT::LOG: result.transfer = TransferID::LOG; break;
-    case GfxT::LOG_SQRT: result.transfer = TransferID::LOG_SQRT; break;
-    case GfxT::IEC61966_2_4: result.transfer = TransferID::IEC61966_2_4; break;
-    case GfxT::BT1361_ECG: result.transfer = TransferID::BT1361_ECG; break;
-    case GfxT::SRGB: result.transfer = TransferID::IEC61966_2_1; break;
-    case GfxT::BT2020_10: result.transfer = TransferID::BT2020_10; break;
-    case GfxT::BT2020_12: result.transfer = TransferID::BT2020_12; break;
-    case GfxT::PQ: result.transfer = TransferID::SMPTEST2084; break;
-    case GfxT::SMPTEST428_1: result.transfer = TransferID::SMPTEST428_1; break;
-    case GfxT::HLG: result.transfer = TransferID::ARIB_STD_B67; break;
-    default: break;
+    case GfxT::BT709:
+      result.transfer = TransferID::BT709;
+      break;
+    case GfxT::GAMMA22:
+      result.transfer = TransferID::GAMMA22;
+      break;
+    case GfxT::GAMMA28:
+      result.transfer = TransferID::GAMMA28;
+      break;
+    case GfxT::SMPTE170M:
+      result.transfer = TransferID::SMPTE170M;
+      break;
+    case GfxT::SMPTE240M:
+      result.transfer = TransferID::SMPTE240M;
+      break;
+    case GfxT::LINEAR:
+      result.transfer = TransferID::LINEAR;
+      break;
+    case GfxT::LOG:
+      result.transfer = TransferID::LOG;
+      break;
+    case GfxT::LOG_SQRT:
+      result.transfer = TransferID::LOG_SQRT;
+      break;
+    case GfxT::IEC61966_2_4:
+      result.transfer = TransferID::IEC61966_2_4;
+      break;
+    case GfxT::BT1361_ECG:
+      result.transfer = TransferID::BT1361_ECG;
+      break;
+    case GfxT::SRGB:
+      result.transfer = TransferID::IEC61966_2_1;
+      break;
+    case GfxT::BT2020_10:
+      result.transfer = TransferID::BT2020_10;
+      break;
+    case GfxT::BT2020_12:
+      result.transfer = TransferID::BT2020_12;
+      break;
+    case GfxT::PQ:
+      result.transfer = TransferID::SMPTEST2084;
+      break;
+    case GfxT::SMPTEST428_1:
+      result.transfer = TransferID::SMPTEST428_1;
+      break;
+    case GfxT::HLG:
+      result.transfer = TransferID::ARIB_STD_B67;
+      break;
+    default:
+      break;
   }
   switch (cs.GetMatrixID()) {
-    case GfxM::RGB: result.matrix = MatrixID::RGB; break;
-    case GfxM::BT709: result.matrix = MatrixID::BT709; break;
-    case GfxM::FCC: result.matrix = MatrixID::FCC; break;
-    case GfxM::BT470BG: result.matrix = MatrixID::BT470BG; break;
-    case GfxM::SMPTE170M: result.matrix = MatrixID::SMPTE170M; break;
-    case GfxM::SMPTE240M: result.matrix = MatrixID::SMPTE240M; break;
-    case GfxM::YCOCG: result.matrix = MatrixID::YCOCG; break;
-    case GfxM::BT2020_NCL: result.matrix = MatrixID::BT2020_NCL; break;
-    case GfxM::BT2020_CL: result.matrix = MatrixID::BT2020_CL; break;
-    case GfxM::YDZDX: result.matrix = MatrixID::YDZDX; break;
-    default: break;
+    case GfxM::RGB:
+      result.matrix = MatrixID::RGB;
+      break;
+    case GfxM::BT709:
+      result.matrix = MatrixID::BT709;
+      break;
+    case GfxM::FCC:
+      result.matrix = MatrixID::FCC;
+      break;
+    case GfxM::BT470BG:
+      result.matrix = MatrixID::BT470BG;
+      break;
+    case GfxM::SMPTE170M:
+      result.matrix = MatrixID::SMPTE170M;
+      break;
+    case GfxM::SMPTE240M:
+      result.matrix = MatrixID::SMPTE240M;
+      break;
+    case GfxM::YCOCG:
+      result.matrix = MatrixID::YCOCG;
+      break;
+    case GfxM::BT2020_NCL:
+      result.matrix = MatrixID::BT2020_NCL;
+      break;
+    case GfxM::BT2020_CL:
+      result.matrix = MatrixID::BT2020_CL;
+      break;
+    case GfxM::YDZDX:
+      result.matrix = MatrixID::YDZDX;
+      break;
+    default:
+      break;
   }
   result.range = cs.GetRangeID();
   return result;

@@ -34,12 +34,18 @@ TEST(VideoColorSpaceTest, ToGfxGuessesUnknownParts) {
     GfxM m;
     RangeID r;
   } cases[] = {
-      {{6, 0, 255, RangeID::LIMITED}, GfxP::SMPTE170M, GfxT::SMPTE170M, GfxM::SMPTE170M,
+      {{6, 0, 255, RangeID::LIMITED},
+       GfxP::SMPTE170M,
+       GfxT::SMPTE170M,
+       GfxM::SMPTE170M,
        RangeID::LIMITED},
       {{0, 0, 255, RangeID::INVALID}, GfxP::BT709, GfxT::BT709, GfxM::BT709, RangeID::INVALID},
       {{22, 1, 1, RangeID::LIMITED}, GfxP::BT709, GfxT::BT709, GfxM::BT709, RangeID::LIMITED},
       {{7, 16, 9, RangeID::FULL}, GfxP::SMPTE240M, GfxT::PQ, GfxM::BT2020_NCL, RangeID::FULL},
-      {{4, 4, 255, RangeID::LIMITED}, GfxP::BT470M, GfxT::GAMMA22, GfxM::SMPTE170M,
+      {{4, 4, 255, RangeID::LIMITED},
+       GfxP::BT470M,
+       GfxT::GAMMA22,
+       GfxM::SMPTE170M,
        RangeID::LIMITED},
       {{9, 18, 9, RangeID::LIMITED}, GfxP::BT2020, GfxT::HLG, GfxM::BT2020_NCL, RangeID::LIMITED},
       {{2, 2, 0, RangeID::FULL}, GfxP::BT709, GfxT::BT709, GfxM::GBR, RangeID::FULL},

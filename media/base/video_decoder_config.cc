@@ -8,8 +8,7 @@ namespace {
 
 bool IsValidSize(const gfx::Size& size) {
   const int64_t area = int64_t{size.width()} * size.height();
-  return area > 0 && area <= (int64_t{1} << 28) && size.width() <= 32767 &&
-         size.height() <= 32767;
+  return area > 0 && area <= (int64_t{1} << 28) && size.width() <= 32767 && size.height() <= 32767;
 }
 
 }  // namespace
@@ -56,8 +55,8 @@ void VideoDecoderConfig::Initialize(VideoCodec codec,
 }
 
 bool VideoDecoderConfig::IsValidConfig() const {
-  return codec_ != VideoCodec::kUnknown && IsValidSize(coded_size_) &&
-         IsValidSize(natural_size_) && gfx::Rect(coded_size_).Contains(visible_rect_);
+  return codec_ != VideoCodec::kUnknown && IsValidSize(coded_size_) && IsValidSize(natural_size_) &&
+         gfx::Rect(coded_size_).Contains(visible_rect_);
 }
 
 bool VideoDecoderConfig::Matches(const VideoDecoderConfig& config) const {
@@ -65,8 +64,8 @@ bool VideoDecoderConfig::Matches(const VideoDecoderConfig& config) const {
          alpha_mode_ == config.alpha_mode_ && transformation_ == config.transformation_ &&
          coded_size_ == config.coded_size_ && visible_rect_ == config.visible_rect_ &&
          natural_size_ == config.natural_size_ && extra_data_ == config.extra_data_ &&
-         color_space_info_ == config.color_space_info_ &&
-         hdr_metadata_ == config.hdr_metadata_ && level_ == config.level_;
+         color_space_info_ == config.color_space_info_ && hdr_metadata_ == config.hdr_metadata_ &&
+         level_ == config.level_;
 }
 
 std::string VideoDecoderConfig::AsHumanReadableString() const {
@@ -84,10 +83,10 @@ std::string VideoDecoderConfig::AsHumanReadableString() const {
     << ", color space: " << color_space_info_.ToGfxColorSpace().ToString();
   if (hdr_metadata_) {
     const auto& v = hdr_metadata_->color_volume_metadata;
-    s << std::setprecision(4) << ", luminance range: " << v.luminance_min << "-"
-      << v.luminance_max << ", primaries: r(" << v.primaries.fRX << "," << v.primaries.fRY
-      << ") g(" << v.primaries.fGX << "," << v.primaries.fGY << ") b(" << v.primaries.fBX << ","
-      << v.primaries.fBY << ") wp(" << v.primaries.fWX << "," << v.primaries.fWY
+    s << std::setprecision(4) << ", luminance range: " << v.luminance_min << "-" << v.luminance_max
+      << ", primaries: r(" << v.primaries.fRX << "," << v.primaries.fRY << ") g(" << v.primaries.fGX
+      << "," << v.primaries.fGY << ") b(" << v.primaries.fBX << "," << v.primaries.fBY << ") wp("
+      << v.primaries.fWX << "," << v.primaries.fWY
       << "), max_content_light_level=" << hdr_metadata_->max_content_light_level
       << ", max_frame_average_light_level=" << hdr_metadata_->max_frame_average_light_level;
   }

@@ -79,10 +79,12 @@ class ScriptedDecoder : public VideoDecoder {
  public:
   enum class Output { kDuringData, kDuringEos, kNever };
   ScriptedDecoder(bool init_ok, bool data_ok, bool eos_ok, Output output, int* decodes)
-      : init_ok_(init_ok), data_ok_(data_ok), eos_ok_(eos_ok), output_(output),
-        decodes_(decodes) {}
+      : init_ok_(init_ok), data_ok_(data_ok), eos_ok_(eos_ok), output_(output), decodes_(decodes) {}
 
-  void Initialize(const VideoDecoderConfig&, bool, InitCB init_cb, const OutputCB& output_cb,
+  void Initialize(const VideoDecoderConfig&,
+                  bool,
+                  InitCB init_cb,
+                  const OutputCB& output_cb,
                   const WaitingCB&) override {
     output_cb_ = output_cb;
     std::move(init_cb).Run(init_ok_ ? DecoderStatus(OkStatus())

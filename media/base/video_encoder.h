@@ -50,8 +50,8 @@ class MEDIA_EXPORT VideoEncoder {
     std::optional<SVCScalabilityMode> scalability_mode;
   };
 
-  using OutputCB = base::RepeatingCallback<void(VideoEncoderOutput,
-                                                std::optional<std::vector<uint8_t>>)>;
+  using OutputCB =
+      base::RepeatingCallback<void(VideoEncoderOutput, std::optional<std::vector<uint8_t>>)>;
   using EncoderStatusCB = base::OnceCallback<void(EncoderStatus)>;
 
   VideoEncoder();
@@ -65,7 +65,9 @@ class MEDIA_EXPORT VideoEncoder {
                           EncoderStatusCB done_cb) = 0;
   // `key_frame` asks for a key frame.
   virtual void Encode(scoped_refptr<VideoFrame> frame, bool key_frame, EncoderStatusCB done_cb) = 0;
-  virtual void ChangeOptions(const Options& options, OutputCB output_cb, EncoderStatusCB done_cb) = 0;
+  virtual void ChangeOptions(const Options& options,
+                             OutputCB output_cb,
+                             EncoderStatusCB done_cb) = 0;
   virtual void Flush(EncoderStatusCB done_cb) = 0;
   void DisablePostedCallbacks();
 

@@ -61,8 +61,8 @@ std::optional<VideoFrameLayout> GetDefaultLayout(VideoPixelFormat format,
       planes = {{static_cast<int32_t>(w), 0, static_cast<uint64_t>(a)},
                 {static_cast<int32_t>(u), static_cast<uint64_t>(a), static_cast<uint64_t>(u * ch)}};
       if (format == PIXEL_FORMAT_NV12A) {
-        planes.push_back({static_cast<int32_t>(w), static_cast<uint64_t>(a + u * ch),
-                          static_cast<uint64_t>(a)});
+        planes.push_back(
+            {static_cast<int32_t>(w), static_cast<uint64_t>(a + u * ch), static_cast<uint64_t>(a)});
       }
       break;
     }
@@ -217,8 +217,8 @@ bool VideoFrame::IsValidCodedSize(const gfx::Size& size) {
 bool VideoFrame::IsValidSize(const gfx::Size& coded_size,
                              const gfx::Rect& visible_rect,
                              const gfx::Size& natural_size) {
-  return IsValidCodedSize(coded_size) && IsValidCodedSize(natural_size) &&
-         visible_rect.x() >= 0 && visible_rect.y() >= 0 &&
+  return IsValidCodedSize(coded_size) && IsValidCodedSize(natural_size) && visible_rect.x() >= 0 &&
+         visible_rect.y() >= 0 &&
          int64_t{visible_rect.x()} + visible_rect.width() <= coded_size.width() &&
          int64_t{visible_rect.y()} + visible_rect.height() <= coded_size.height();
 }
@@ -329,9 +329,8 @@ bool VideoFrame::AllocateMemory(bool zero_initialize_memory) {
   const size_t num_planes = NumPlanes(format());
   const auto& planes = layout_.planes();
   std::array<uint64_t, kMaxPlanes> plane_size{};
-  const bool sizes_given =
-      std::all_of(planes.begin(), planes.begin() + num_planes,
-                  [](const ColorPlaneLayout& p) { return p.size != 0; });
+  const bool sizes_given = std::all_of(planes.begin(), planes.begin() + num_planes,
+                                       [](const ColorPlaneLayout& p) { return p.size != 0; });
   // All arithmetic is checked in 64 bits: strides and sizes arrive from
   // outside this process.
   base::CheckedNumeric<uint64_t> total = 0;
@@ -341,9 +340,9 @@ bool VideoFrame::AllocateMemory(bool zero_initialize_memory) {
     } else {
       const uint64_t stride = static_cast<uint64_t>(std::abs(int64_t{planes[i].stride}));
       // The row count is rounded up to the frame address alignment.
-      const uint64_t rows = (uint64_t{Rows(i, format(), coded_size().height())} +
-                             kFrameAddressAlignment - 1) &
-                            ~uint64_t{kFrameAddressAlignment - 1};
+      const uint64_t rows =
+          (uint64_t{Rows(i, format(), coded_size().height())} + kFrameAddressAlignment - 1) &
+          ~uint64_t{kFrameAddressAlignment - 1};
       base::CheckedNumeric<uint64_t> size = stride;
       size *= rows;
       if (!size.IsValid())
@@ -353,8 +352,8 @@ bool VideoFrame::AllocateMemory(bool zero_initialize_memory) {
     total += plane_size[i];
   }
   if (!sizes_given && num_planes > 1) {
-    const uint64_t padding = static_cast<uint64_t>(std::abs(int64_t{planes[1].stride})) +
-                             kFrameSizePadding;
+    const uint64_t padding =
+        static_cast<uint64_t>(std::abs(int64_t{planes[1].stride})) + kFrameSizePadding;
     plane_size[num_planes - 1] += padding;
     total += padding;
   }
@@ -370,8 +369,8 @@ bool VideoFrame::AllocateMemory(bool zero_initialize_memory) {
     return false;
   private_data_ = block;
   const uintptr_t align = static_cast<uintptr_t>(layout_.buffer_addr_align());
-  uint8_t* aligned = reinterpret_cast<uint8_t*>(
-      (reinterpret_cast<uintptr_t>(block) + align - 1) & ~(align - 1));
+  uint8_t* aligned =
+      reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(block) + align - 1) & ~(align - 1));
   uint64_t offset = 0;
   for (size_t i = 0; i < num_planes; ++i) {
     data_[i] = aligned + offset;
@@ -415,9 +414,8 @@ scoped_refptr<VideoFrame> VideoFrame::CreateTransparentFrame(const gfx::Size& si
 
 scoped_refptr<VideoFrame> VideoFrame::CreateEOSFrame() {
   auto layout = VideoFrameLayout::Create(PIXEL_FORMAT_UNKNOWN, gfx::Size());
-  scoped_refptr<VideoFrame> frame(new VideoFrame(*layout, STORAGE_UNKNOWN, gfx::Rect(),
-                                                 gfx::Size(), base::TimeDelta::Min(),
-                                                 FrameControlType::kEos));
+  scoped_refptr<VideoFrame> frame(new VideoFrame(*layout, STORAGE_UNKNOWN, gfx::Rect(), gfx::Size(),
+                                                 base::TimeDelta::Min(), FrameControlType::kEos));
   frame->metadata().end_of_stream = true;
   return frame;
 }
@@ -427,9 +425,9 @@ scoped_refptr<VideoFrame> VideoFrame::CreateVideoHoleFrame(
     const gfx::Size& natural_size,
     base::TimeDelta timestamp) {
   auto layout = VideoFrameLayout::Create(PIXEL_FORMAT_UNKNOWN, natural_size);
-  scoped_refptr<VideoFrame> frame(new VideoFrame(*layout, STORAGE_OPAQUE,
-                                                 gfx::Rect(natural_size), natural_size,
-                                                 timestamp, FrameControlType::kVideoHole));
+  scoped_refptr<VideoFrame> frame(new VideoFrame(*layout, STORAGE_OPAQUE, gfx::Rect(natural_size),
+                                                 natural_size, timestamp,
+                                                 FrameControlType::kVideoHole));
   frame->metadata().overlay_plane_id = overlay_plane_id;
   return frame;
 }
@@ -488,20 +486,19 @@ scoped_refptr<VideoFrame> VideoFrame::WrapExternalYuvData(VideoPixelFormat forma
                                                           const uint8_t* u_data,
                                                           const uint8_t* v_data,
                                                           base::TimeDelta timestamp) {
-  auto layout = VideoFrameLayout::CreateWithStrides(format, coded_size,
-                                                    {y_stride, u_stride, v_stride});
-  return WrapExternalYuvDataWithLayout(*layout, visible_rect, natural_size, y_data, u_data,
-                                       v_data, timestamp);
+  auto layout =
+      VideoFrameLayout::CreateWithStrides(format, coded_size, {y_stride, u_stride, v_stride});
+  return WrapExternalYuvDataWithLayout(*layout, visible_rect, natural_size, y_data, u_data, v_data,
+                                       timestamp);
 }
 
-scoped_refptr<VideoFrame> VideoFrame::WrapExternalYuvDataWithLayout(
-    const VideoFrameLayout& layout,
-    const gfx::Rect& visible_rect,
-    const gfx::Size& natural_size,
-    const uint8_t* y_data,
-    const uint8_t* u_data,
-    const uint8_t* v_data,
-    base::TimeDelta timestamp) {
+scoped_refptr<VideoFrame> VideoFrame::WrapExternalYuvDataWithLayout(const VideoFrameLayout& layout,
+                                                                    const gfx::Rect& visible_rect,
+                                                                    const gfx::Size& natural_size,
+                                                                    const uint8_t* y_data,
+                                                                    const uint8_t* u_data,
+                                                                    const uint8_t* v_data,
+                                                                    base::TimeDelta timestamp) {
   if (!IsValidConfigInternal(layout.format(), FrameControlType::kNone, layout.coded_size(),
                              visible_rect, natural_size) ||
       !IsYuvPlanar(layout.format())) {
@@ -802,10 +799,10 @@ void VideoFrame::SetReleaseMailboxCB(ReleaseMailboxCB release_mailbox_cb) {
     mailbox_holders_and_gmb_release_cb_.Reset();
     return;
   }
-  mailbox_holders_and_gmb_release_cb_ = base::BindOnce(
-      [](ReleaseMailboxCB cb, const gpu::SyncToken& token,
-         std::unique_ptr<gfx::GpuMemoryBuffer>) { std::move(cb).Run(token); },
-      std::move(release_mailbox_cb));
+  mailbox_holders_and_gmb_release_cb_ =
+      base::BindOnce([](ReleaseMailboxCB cb, const gpu::SyncToken& token,
+                        std::unique_ptr<gfx::GpuMemoryBuffer>) { std::move(cb).Run(token); },
+                     std::move(release_mailbox_cb));
 }
 
 void VideoFrame::SetReleaseMailboxAndGpuMemoryBufferCB(ReleaseMailboxAndGpuMemoryBufferCB cb) {
@@ -870,9 +867,9 @@ std::string VideoFrame::ConfigToString(VideoPixelFormat format,
 std::string VideoFrame::AsHumanReadableString() const {
   if (metadata_.end_of_stream)
     return "end of stream";
-  std::string text = ConfigToString(format(), storage_type_, coded_size(), visible_rect_,
-                                    natural_size_) +
-                     " timestamp:" + std::to_string(timestamp_.InMicroseconds());
+  std::string text =
+      ConfigToString(format(), storage_type_, coded_size(), visible_rect_, natural_size_) +
+      " timestamp:" + std::to_string(timestamp_.InMicroseconds());
   if (HasTextures())
     text += " textures: " + std::to_string(NumTextures());
   return text;
@@ -883,10 +880,10 @@ void VideoFrame::HashFrameForTesting(base::MD5Context* context, const VideoFrame
     const size_t rows = Rows(plane, frame.format(), frame.coded_size().height());
     const size_t row_bytes = RowBytes(plane, frame.format(), frame.coded_size().width());
     for (size_t row = 0; row < rows; ++row) {
-      base::MD5Update(context, base::span<const uint8_t>(
-                                   frame.data(plane) + int64_t{frame.stride(plane)} *
-                                                           static_cast<int64_t>(row),
-                                   row_bytes));
+      base::MD5Update(
+          context, base::span<const uint8_t>(
+                       frame.data(plane) + int64_t{frame.stride(plane)} * static_cast<int64_t>(row),
+                       row_bytes));
     }
   }
 }

@@ -53,8 +53,15 @@ class MEDIA_EXPORT VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   static constexpr int kMaxDimension = 32767;
   static constexpr int64_t kMaxCanvas = int64_t{1} << 28;
 
-  enum Plane : size_t { kYPlane = 0, kARGBPlane = 0, kUPlane = 1, kUVPlane = 1, kVPlane = 2,
-                        kAPlaneTriPlanar = 2, kAPlane = 3 };
+  enum Plane : size_t {
+    kYPlane = 0,
+    kARGBPlane = 0,
+    kUPlane = 1,
+    kUVPlane = 1,
+    kVPlane = 2,
+    kAPlaneTriPlanar = 2,
+    kAPlane = 3
+  };
 
   enum StorageType : int32_t {
     STORAGE_UNKNOWN = 0,
@@ -119,9 +126,10 @@ class MEDIA_EXPORT VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   static scoped_refptr<VideoFrame> CreateBlackFrame(const gfx::Size& size);
   static scoped_refptr<VideoFrame> CreateTransparentFrame(const gfx::Size& size);
   static scoped_refptr<VideoFrame> CreateEOSFrame();
-  static scoped_refptr<VideoFrame> CreateVideoHoleFrame(const base::UnguessableToken& overlay_plane_id,
-                                                        const gfx::Size& natural_size,
-                                                        base::TimeDelta timestamp);
+  static scoped_refptr<VideoFrame> CreateVideoHoleFrame(
+      const base::UnguessableToken& overlay_plane_id,
+      const gfx::Size& natural_size,
+      base::TimeDelta timestamp);
 
   // Frames over caller memory, which must outlive the frame.
   static scoped_refptr<VideoFrame> WrapExternalData(VideoPixelFormat format,

@@ -37,10 +37,10 @@ EncoderStatus Unsupported(const VideoFrame& src, const VideoFrame& dst) {
 // destination's coded area of `dst_plane`.
 bool ScaleAlpha(const VideoFrame& src, size_t src_plane, VideoFrame& dst, size_t dst_plane) {
   // This libyuv's ScalePlane reports nothing.
-  libyuv::ScalePlane(src.visible_data(src_plane), src.stride(src_plane),
-                     src.visible_rect().width(), src.visible_rect().height(),
-                     dst.writable_data(dst_plane), dst.stride(dst_plane),
-                     dst.coded_size().width(), dst.coded_size().height(), kFilter);
+  libyuv::ScalePlane(src.visible_data(src_plane), src.stride(src_plane), src.visible_rect().width(),
+                     src.visible_rect().height(), dst.writable_data(dst_plane),
+                     dst.stride(dst_plane), dst.coded_size().width(), dst.coded_size().height(),
+                     kFilter);
   return true;
 }
 
@@ -70,11 +70,9 @@ EncoderStatus ConvertRgbToYuv(const VideoFrame& src, VideoFrame& dst, std::vecto
   }
   const bool abgr = src.format() == PIXEL_FORMAT_ABGR || src.format() == PIXEL_FORMAT_XBGR;
   if (IsI420Family(dst.format())) {
-    const int result =
-        (abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(
-            pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0),
-            dst.GetWritableVisibleData(1), dst.stride(1), dst.GetWritableVisibleData(2),
-            dst.stride(2), dw, dh);
+    const int result = (abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(
+        pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0), dst.GetWritableVisibleData(1),
+        dst.stride(1), dst.GetWritableVisibleData(2), dst.stride(2), dw, dh);
     if (result != 0)
       return EncoderStatus::Codes::kFormatConversionError;
     if (dst.format() == PIXEL_FORMAT_I420A &&
@@ -85,8 +83,8 @@ EncoderStatus ConvertRgbToYuv(const VideoFrame& src, VideoFrame& dst, std::vecto
     return OkStatus();
   }
   const int result = (abgr ? libyuv::ABGRToNV12 : libyuv::ARGBToNV12)(
-      pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0),
-      dst.GetWritableVisibleData(1), dst.stride(1), dw, dh);
+      pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0), dst.GetWritableVisibleData(1),
+      dst.stride(1), dw, dh);
   if (result != 0)
     return EncoderStatus::Codes::kFormatConversionError;
   if (dst.format() == PIXEL_FORMAT_NV12A &&
@@ -138,9 +136,8 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
     if (df == PIXEL_FORMAT_I420A && !ScaleAlpha(src, 3, dst, 3))
       return EncoderStatus::Codes::kScalingError;
     if (libyuv::I420Scale(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
-                          src.visible_data(2), src.stride(2), sw, sh,
-                          dst.GetWritableVisibleData(0), dst.stride(0),
-                          dst.GetWritableVisibleData(1), dst.stride(1),
+                          src.visible_data(2), src.stride(2), sw, sh, dst.GetWritableVisibleData(0),
+                          dst.stride(0), dst.GetWritableVisibleData(1), dst.stride(1),
                           dst.GetWritableVisibleData(2), dst.stride(2), dw, dh, kFilter) != 0) {
       return EncoderStatus::Codes::kScalingError;
     }
@@ -149,8 +146,8 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
 
   if (IsNV12Family(sf) && IsI420Family(df)) {
     if (same_size) {
-      if (libyuv::NV12ToI420(src.visible_data(0), src.stride(0), src.visible_data(1),
-                             src.stride(1), dst.GetWritableVisibleData(0), dst.stride(0),
+      if (libyuv::NV12ToI420(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
+                             dst.GetWritableVisibleData(0), dst.stride(0),
                              dst.GetWritableVisibleData(1), dst.stride(1),
                              dst.GetWritableVisibleData(2), dst.stride(2), dw, dh) != 0) {
         return EncoderStatus::Codes::kFormatConversionError;
@@ -216,18 +213,18 @@ scoped_refptr<VideoFrame> ConvertToMemoryMappedFrame(scoped_refptr<VideoFrame> f
   uint8_t* planes[VideoFrame::kMaxPlanes] = {};
   for (size_t i = 0; i < VideoFrame::NumPlanes(frame->format()); ++i)
     planes[i] = static_cast<uint8_t*>(gmb->memory(i));
-  auto mapped = VideoFrame::WrapExternalYuvDataWithLayout(
-      frame->layout(), frame->visible_rect(), frame->natural_size(), planes[0], planes[1],
-      planes[2], frame->timestamp());
+  auto mapped = VideoFrame::WrapExternalYuvDataWithLayout(frame->layout(), frame->visible_rect(),
+                                                          frame->natural_size(), planes[0],
+                                                          planes[1], planes[2], frame->timestamp());
   if (!mapped) {
     gmb->Unmap();
     return nullptr;
   }
   mapped->set_color_space(frame->ColorSpace());
   mapped->metadata().MergeMetadataFrom(frame->metadata());
-  mapped->AddDestructionObserver(base::BindOnce(
-      [](scoped_refptr<VideoFrame> frame) { frame->GetGpuMemoryBuffer()->Unmap(); },
-      std::move(frame)));
+  mapped->AddDestructionObserver(
+      base::BindOnce([](scoped_refptr<VideoFrame> frame) { frame->GetGpuMemoryBuffer()->Unmap(); },
+                     std::move(frame)));
   return mapped;
 }
 
@@ -251,8 +248,8 @@ scoped_refptr<VideoFrame> CreateFromKvImage(kv_sp<KvImage> image,
   if (!image->peekPixels(&pixmap))
     return nullptr;
   const gfx::Size coded_size(image->width(), image->height());
-  auto layout = VideoFrameLayout::CreateWithStrides(
-      format, coded_size, {static_cast<int32_t>(pixmap.rowBytes())});
+  auto layout = VideoFrameLayout::CreateWithStrides(format, coded_size,
+                                                    {static_cast<int32_t>(pixmap.rowBytes())});
   auto frame = VideoFrame::WrapExternalDataWithLayout(
       *layout, visible_rect, natural_size, static_cast<const uint8_t*>(pixmap.addr()),
       pixmap.info().computeByteSize(pixmap.rowBytes()), timestamp);

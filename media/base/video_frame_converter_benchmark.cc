@@ -37,7 +37,9 @@ struct Case {
   std::vector<double> ref_y;
 };
 
-Case MakeCase(VideoPixelFormat src_format, gfx::Size src_size, VideoPixelFormat dst_format,
+Case MakeCase(VideoPixelFormat src_format,
+              gfx::Size src_size,
+              VideoPixelFormat dst_format,
               gfx::Size dst_size) {
   Case c{Frame(src_format, src_size), Frame(dst_format, dst_size), {}};
   const int sw = src_size.width(), sh = src_size.height();
@@ -55,7 +57,8 @@ Case MakeCase(VideoPixelFormat src_format, gfx::Size src_size, VideoPixelFormat 
   }
   const auto y = test::PlaneOfPattern(sw, sh, 0);
   test::WritePlane(y, c.src->writable_data(0), c.src->stride(0), sw, sh);
-  const auto u = test::PlaneOfPattern(sw / 2, sh / 2, 1), v = test::PlaneOfPattern(sw / 2, sh / 2, 2);
+  const auto u = test::PlaneOfPattern(sw / 2, sh / 2, 1),
+             v = test::PlaneOfPattern(sw / 2, sh / 2, 2);
   if (src_format == PIXEL_FORMAT_NV12) {
     test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), sw / 2, sh / 2, 2);
     test::WritePlane(v, c.src->writable_data(1) + 1, c.src->stride(1), sw / 2, sh / 2, 2);
@@ -100,10 +103,14 @@ BENCHMARK(BM_ConvertAndScaleFrame)->DenseRange(0, 2)->Unit(benchmark::kMicroseco
 #if defined(MEDIA_HAVE_SWSCALE)
 AVPixelFormat ToAv(VideoPixelFormat f) {
   switch (f) {
-    case PIXEL_FORMAT_ARGB: return AV_PIX_FMT_BGRA;  // B, G, R, A in memory
-    case PIXEL_FORMAT_NV12: return AV_PIX_FMT_NV12;
-    case PIXEL_FORMAT_I420: return AV_PIX_FMT_YUV420P;
-    default: return AV_PIX_FMT_NONE;
+    case PIXEL_FORMAT_ARGB:
+      return AV_PIX_FMT_BGRA;  // B, G, R, A in memory
+    case PIXEL_FORMAT_NV12:
+      return AV_PIX_FMT_NV12;
+    case PIXEL_FORMAT_I420:
+      return AV_PIX_FMT_YUV420P;
+    default:
+      return AV_PIX_FMT_NONE;
   }
 }
 
@@ -118,9 +125,9 @@ void PlanesOf(VideoFrame& frame, uint8_t* data[4], int stride[4]) {
 void BM_Swscale(benchmark::State& state) {
   const Pair& p = kPairs[state.range(0)];
   Case c = MakeCase(p.src, p.src_size, p.dst, p.dst_size);
-  SwsContext* sws = sws_getContext(p.src_size.width(), p.src_size.height(), ToAv(p.src),
-                                   p.dst_size.width(), p.dst_size.height(), ToAv(p.dst), SWS_AREA,
-                                   nullptr, nullptr, nullptr);
+  SwsContext* sws =
+      sws_getContext(p.src_size.width(), p.src_size.height(), ToAv(p.src), p.dst_size.width(),
+                     p.dst_size.height(), ToAv(p.dst), SWS_AREA, nullptr, nullptr, nullptr);
   uint8_t* src_data[4];
   int src_stride[4];
   uint8_t* dst_data[4];
@@ -128,8 +135,8 @@ void BM_Swscale(benchmark::State& state) {
   PlanesOf(*c.src, src_data, src_stride);
   PlanesOf(*c.dst, dst_data, dst_stride);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(sws_scale(sws, src_data, src_stride, 0, p.src_size.height(),
-                                       dst_data, dst_stride));
+    benchmark::DoNotOptimize(
+        sws_scale(sws, src_data, src_stride, 0, p.src_size.height(), dst_data, dst_stride));
   }
   sws_freeContext(sws);
   state.counters["psnr_y"] = test::Psnr(c.ref_y, c.dst->data(0), c.dst->stride(0),
@@ -178,8 +185,8 @@ void BM_FramePoolCycle(benchmark::State& state) {
   int64_t allocations = 0;
   for (auto _ : state) {
     base::test::ScopedAllocationCounter counter;
-    auto frame = pool.CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(size), size,
-                                  base::TimeDelta());
+    auto frame =
+        pool.CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(size), size, base::TimeDelta());
     benchmark::DoNotOptimize(frame->data(0));
     frame.reset();
     allocations += counter.count();

@@ -78,8 +78,8 @@ TEST(ConvertAndScaleFrameTest, YuvFamiliesScaleWithinPsnrOfTheReference) {
       {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {960, 540}, {320, 180}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(VideoPixelFormatToString(c.src) + " -> " + VideoPixelFormatToString(c.dst) +
-                 " " + c.dst_size.ToString());
+    SCOPED_TRACE(VideoPixelFormatToString(c.src) + " -> " + VideoPixelFormatToString(c.dst) + " " +
+                 c.dst_size.ToString());
     const int sw = c.src_size.width(), sh = c.src_size.height();
     const int dw = c.dst_size.width(), dh = c.dst_size.height();
     auto src = Frame(c.src, c.src_size);
@@ -97,8 +97,7 @@ TEST(ConvertAndScaleFrameTest, YuvFamiliesScaleWithinPsnrOfTheReference) {
     std::vector<uint8_t> tmp;
     ASSERT_TRUE(ConvertAndScaleFrame(*src, *dst, tmp).is_ok());
     const int cw = (dw + 1) / 2, ch = (dh + 1) / 2;
-    EXPECT_GE(Psnr(AreaAverage(y, sw, sh, dw, dh), dst->data(0), dst->stride(0), dw, dh),
-              kMinPsnr);
+    EXPECT_GE(Psnr(AreaAverage(y, sw, sh, dw, dh), dst->data(0), dst->stride(0), dw, dh), kMinPsnr);
     const auto u_ref = AreaAverage(u, sw / 2, sh / 2, cw, ch);
     const auto v_ref = AreaAverage(v, sw / 2, sh / 2, cw, ch);
     if (c.dst == PIXEL_FORMAT_NV12) {
@@ -137,9 +136,9 @@ TEST(ConvertAndScaleFrameTest, RefusedPairs) {
   EXPECT_TRUE(ConvertAndScaleFrame(*i420a, *i420, tmp).is_ok());
 
   std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
-  auto texture = VideoFrame::WrapNativeTextures(PIXEL_FORMAT_I420, holders, base::NullCallback(),
-                                                {16, 16}, gfx::Rect(16, 16), {16, 16},
-                                                base::TimeDelta());
+  auto texture =
+      VideoFrame::WrapNativeTextures(PIXEL_FORMAT_I420, holders, base::NullCallback(), {16, 16},
+                                     gfx::Rect(16, 16), {16, 16}, base::TimeDelta());
   EXPECT_EQ(ConvertAndScaleFrame(*texture, *i420, tmp).code(),
             EncoderStatus::Codes::kUnsupportedFrameFormat);
 }
@@ -162,9 +161,8 @@ TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
   auto buffer = std::make_unique<test::FakeGpuMemoryBuffer>(
       gfx::Size(8, 4), gfx::BufferFormat::YUV_420_BIPLANAR, 8, true, &mapped);
   test::FakeGpuMemoryBuffer* raw = buffer.get();
-  auto gmb_frame = VideoFrame::WrapExternalGpuMemoryBuffer(gfx::Rect(8, 4), {8, 4},
-                                                           std::move(buffer), {}, {},
-                                                           base::Microseconds(3));
+  auto gmb_frame = VideoFrame::WrapExternalGpuMemoryBuffer(
+      gfx::Rect(8, 4), {8, 4}, std::move(buffer), {}, {}, base::Microseconds(3));
   ASSERT_TRUE(gmb_frame);
   gmb_frame->metadata().frame_rate = 24;
   auto cpu = ConvertToMemoryMappedFrame(gmb_frame);
@@ -181,9 +179,8 @@ TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
   bool never = false;
   auto failing = VideoFrame::WrapExternalGpuMemoryBuffer(
       gfx::Rect(8, 4), {8, 4},
-      std::make_unique<test::FakeGpuMemoryBuffer>(gfx::Size(8, 4),
-                                                  gfx::BufferFormat::YUV_420_BIPLANAR, 8, false,
-                                                  &never),
+      std::make_unique<test::FakeGpuMemoryBuffer>(
+          gfx::Size(8, 4), gfx::BufferFormat::YUV_420_BIPLANAR, 8, false, &never),
       {}, {}, base::TimeDelta());
   EXPECT_FALSE(ConvertToMemoryMappedFrame(failing));
 }

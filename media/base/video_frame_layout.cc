@@ -43,8 +43,7 @@ std::optional<VideoFrameLayout> VideoFrameLayout::CreateMultiPlanar(
     std::vector<ColorPlaneLayout> planes,
     uint64_t buffer_addr_align,
     uint64_t modifier) {
-  return VideoFrameLayout(format, coded_size, std::move(planes), true, buffer_addr_align,
-                          modifier);
+  return VideoFrameLayout(format, coded_size, std::move(planes), true, buffer_addr_align, modifier);
 }
 
 VideoFrameLayout::VideoFrameLayout() = default;
@@ -73,16 +72,15 @@ std::ostream& operator<<(std::ostream& os, const ColorPlaneLayout& plane) {
 
 std::ostream& operator<<(std::ostream& os, const VideoFrameLayout& layout) {
   os << "VideoFrameLayout(format: " << layout.format()
-     << ", coded_size: " << layout.coded_size().ToString()
-     << ", planes (stride, offset, size): [";
+     << ", coded_size: " << layout.coded_size().ToString() << ", planes (stride, offset, size): [";
   for (size_t i = 0; i < layout.planes().size(); ++i) {
     if (i)
       os << ", ";
     os << layout.planes()[i];
   }
   return os << "], is_multi_planar: " << (layout.is_multi_planar() ? 1 : 0)
-            << ", buffer_addr_align: " << layout.buffer_addr_align() << ", modifier: 0x"
-            << std::hex << layout.modifier() << ")";
+            << ", buffer_addr_align: " << layout.buffer_addr_align() << ", modifier: 0x" << std::hex
+            << layout.modifier() << ")";
 }
 
 }  // namespace media

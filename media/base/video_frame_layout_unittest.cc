@@ -20,27 +20,27 @@ struct PlaneRow {
 };
 
 constexpr PlaneRow kPlaneTable[] = {
-    {0, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},   {1, 3, true, {1, 1, 1, 0}, 2, 2, 2, 2},
-    {2, 3, true, {1, 1, 1, 0}, 2, 2, 2, 2},    {3, 3, true, {1, 1, 1, 0}, 2, 1, 2, 1},
-    {4, 4, true, {1, 1, 1, 1}, 2, 2, 2, 2},    {5, 3, true, {1, 1, 1, 0}, 1, 1, 1, 1},
-    {6, 2, true, {1, 2, 0, 0}, 2, 2, 2, 2},    {7, 2, true, {1, 2, 0, 0}, 2, 2, 2, 2},
-    {8, 1, true, {2, 0, 0, 0}, 0, 0, 0, 0},    {9, 1, true, {2, 0, 0, 0}, 0, 0, 0, 0},
-    {10, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},  {11, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
-    {12, 1, false, {3, 0, 0, 0}, 0, 0, 0, 0},  {13, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
-    {14, 1, true, {0, 0, 0, 0}, 0, 0, 0, 0},   {15, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
-    {16, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},   {17, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},
-    {18, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},   {19, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},
-    {20, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},   {21, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},
-    {22, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},   {23, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},
-    {24, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},   {25, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
-    {26, 1, false, {2, 0, 0, 0}, 1, 1, 1, 1},  {27, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
-    {28, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},  {29, 2, true, {2, 4, 0, 0}, 2, 2, 2, 2},
-    {30, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},  {31, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
-    {32, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},  {33, 1, false, {8, 0, 0, 0}, 0, 0, 0, 0},
-    {34, 4, true, {1, 1, 1, 1}, 2, 1, 2, 1},   {35, 4, true, {1, 1, 1, 1}, 1, 1, 1, 1},
-    {36, 4, true, {2, 2, 2, 2}, 2, 2, 2, 2},   {37, 4, true, {2, 2, 2, 2}, 2, 1, 2, 1},
-    {38, 4, true, {2, 2, 2, 2}, 1, 1, 1, 1},   {39, 3, true, {1, 2, 1, 0}, 2, 2, 1, 1},
-    {40, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},  {-1, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+    {0, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},  {1, 3, true, {1, 1, 1, 0}, 2, 2, 2, 2},
+    {2, 3, true, {1, 1, 1, 0}, 2, 2, 2, 2},   {3, 3, true, {1, 1, 1, 0}, 2, 1, 2, 1},
+    {4, 4, true, {1, 1, 1, 1}, 2, 2, 2, 2},   {5, 3, true, {1, 1, 1, 0}, 1, 1, 1, 1},
+    {6, 2, true, {1, 2, 0, 0}, 2, 2, 2, 2},   {7, 2, true, {1, 2, 0, 0}, 2, 2, 2, 2},
+    {8, 1, true, {2, 0, 0, 0}, 0, 0, 0, 0},   {9, 1, true, {2, 0, 0, 0}, 0, 0, 0, 0},
+    {10, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0}, {11, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
+    {12, 1, false, {3, 0, 0, 0}, 0, 0, 0, 0}, {13, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+    {14, 1, true, {0, 0, 0, 0}, 0, 0, 0, 0},  {15, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+    {16, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},  {17, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},
+    {18, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},  {19, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},
+    {20, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},  {21, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},
+    {22, 3, true, {2, 2, 2, 0}, 2, 2, 2, 2},  {23, 3, true, {2, 2, 2, 0}, 2, 1, 2, 1},
+    {24, 3, true, {2, 2, 2, 0}, 1, 1, 1, 1},  {25, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+    {26, 1, false, {2, 0, 0, 0}, 1, 1, 1, 1}, {27, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
+    {28, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0}, {29, 2, true, {2, 4, 0, 0}, 2, 2, 2, 2},
+    {30, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0}, {31, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0},
+    {32, 1, false, {4, 0, 0, 0}, 0, 0, 0, 0}, {33, 1, false, {8, 0, 0, 0}, 0, 0, 0, 0},
+    {34, 4, true, {1, 1, 1, 1}, 2, 1, 2, 1},  {35, 4, true, {1, 1, 1, 1}, 1, 1, 1, 1},
+    {36, 4, true, {2, 2, 2, 2}, 2, 2, 2, 2},  {37, 4, true, {2, 2, 2, 2}, 2, 1, 2, 1},
+    {38, 4, true, {2, 2, 2, 2}, 1, 1, 1, 1},  {39, 3, true, {1, 2, 1, 0}, 2, 2, 1, 1},
+    {40, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0}, {-1, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
 };
 
 TEST(VideoFrameLayoutTest, EveryPixelFormatMatchesThePlaneTable) {
@@ -96,18 +96,18 @@ TEST(VideoFrameLayoutTest, AllocationSizeIsComputedIn64BitsAtTheLimits) {
 }
 
 TEST(VideoFrameLayoutTest, TextFormAndEquality) {
-  auto layout = VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_I420, gfx::Size(640, 480),
-                                                    {640, 320, 320});
+  auto layout =
+      VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_I420, gfx::Size(640, 480), {640, 320, 320});
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->planes().size(), 3u);
   EXPECT_FALSE(layout->is_multi_planar());
   std::ostringstream text;
   text << *layout;
-  EXPECT_EQ(text.str(),
-            "VideoFrameLayout(format: PIXEL_FORMAT_I420, coded_size: " +
-                gfx::Size(640, 480).ToString() +
-                ", planes (stride, offset, size): [(640, 0, 0), (320, 0, 0), (320, 0, 0)], "
-                "is_multi_planar: 0, buffer_addr_align: 32, modifier: 0xffffffffffffff)");
+  EXPECT_EQ(
+      text.str(),
+      "VideoFrameLayout(format: PIXEL_FORMAT_I420, coded_size: " + gfx::Size(640, 480).ToString() +
+          ", planes (stride, offset, size): [(640, 0, 0), (320, 0, 0), (320, 0, 0)], "
+          "is_multi_planar: 0, buffer_addr_align: 32, modifier: 0xffffffffffffff)");
 
   std::ostringstream empty;
   empty << *VideoFrameLayout::CreateWithPlanes(PIXEL_FORMAT_UNKNOWN, gfx::Size(), {});

@@ -35,8 +35,8 @@ class VideoFramePool::PoolImpl : public base::RefCountedThreadSafe<VideoFramePoo
       }
     }
     if (!frame) {
-      frame = VideoFrame::CreateZeroInitializedFrame(format, coded_size, visible_rect,
-                                                     natural_size, timestamp);
+      frame = VideoFrame::CreateZeroInitializedFrame(format, coded_size, visible_rect, natural_size,
+                                                     timestamp);
       if (!frame) {
         LOG(ERROR) << "Failed to create a video frame";
         return nullptr;

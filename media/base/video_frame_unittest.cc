@@ -45,14 +45,10 @@ TEST(VideoFrameTest, ValidityLimits) {
     gfx::Size natural;
     bool valid;
   } cases[] = {
-      {{32767, 8192}, {0, 0, 8, 8}, {8, 8}, true},
-      {{32768, 2}, {0, 0, 2, 2}, {2, 2}, false},
-      {{2, 32768}, {0, 0, 2, 2}, {2, 2}, false},
-      {{16384, 16385}, {0, 0, 2, 2}, {2, 2}, false},
-      {{16, 16}, {0, 0, 17, 16}, {16, 16}, false},
-      {{16, 16}, {-1, 0, 8, 8}, {16, 16}, false},
-      {{16, 16}, {0, 0, 16, 16}, {0, 0}, false},
-      {{16, 16}, {0, 0, 16, 16}, {40000, 1}, false},
+      {{32767, 8192}, {0, 0, 8, 8}, {8, 8}, true}, {{32768, 2}, {0, 0, 2, 2}, {2, 2}, false},
+      {{2, 32768}, {0, 0, 2, 2}, {2, 2}, false},   {{16384, 16385}, {0, 0, 2, 2}, {2, 2}, false},
+      {{16, 16}, {0, 0, 17, 16}, {16, 16}, false}, {{16, 16}, {-1, 0, 8, 8}, {16, 16}, false},
+      {{16, 16}, {0, 0, 16, 16}, {0, 0}, false},   {{16, 16}, {0, 0, 16, 16}, {40000, 1}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coded.ToString() + " " + c.visible.ToString() + " " + c.natural.ToString());
@@ -75,13 +71,12 @@ TEST(VideoFrameTest, ValidityLimits) {
 TEST(VideoFrameTest, LayoutAlignmentMustBeANonZeroPowerOfTwo) {
   for (uint64_t align : {uint64_t{0}, uint64_t{3}, uint64_t{48}, uint64_t{1} << 40}) {
     SCOPED_TRACE(align);
-    auto layout = VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_ARGB, gfx::Size(4, 4), {16},
-                                                      align);
+    auto layout =
+        VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_ARGB, gfx::Size(4, 4), {16}, align);
     EXPECT_FALSE(VideoFrame::CreateFrameWithLayout(*layout, gfx::Rect(4, 4), gfx::Size(4, 4),
                                                    base::TimeDelta(), false));
   }
-  auto layout =
-      VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_ARGB, gfx::Size(4, 4), {16}, 4096);
+  auto layout = VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_ARGB, gfx::Size(4, 4), {16}, 4096);
   auto frame = VideoFrame::CreateFrameWithLayout(*layout, gfx::Rect(4, 4), gfx::Size(4, 4),
                                                  base::TimeDelta(), true);
   ASSERT_TRUE(frame);
@@ -92,13 +87,13 @@ TEST(VideoFrameTest, LayoutSizeArithmeticDoesNotWrap) {
   // A stride near the 32-bit limit times the rows, padded, would wrap a
   // 32-bit size; the frame is refused (allocation fails) instead of being
   // placed over a tiny block.
-  auto layout = VideoFrameLayout::CreateWithStrides(
-      PIXEL_FORMAT_I420, gfx::Size(32766, 8192), {INT32_MAX, INT32_MIN, INT32_MAX});
+  auto layout = VideoFrameLayout::CreateWithStrides(PIXEL_FORMAT_I420, gfx::Size(32766, 8192),
+                                                    {INT32_MAX, INT32_MIN, INT32_MAX});
   EXPECT_FALSE(VideoFrame::CreateFrameWithLayout(*layout, gfx::Rect(2, 2), gfx::Size(2, 2),
                                                  base::TimeDelta(), false));
   // Plane sizes whose sum overflows 64 bits.
-  auto sized = VideoFrameLayout::CreateWithPlanes(
-      PIXEL_FORMAT_ARGB, gfx::Size(4, 4), {ColorPlaneLayout(16, 0, UINT64_MAX - 8)});
+  auto sized = VideoFrameLayout::CreateWithPlanes(PIXEL_FORMAT_ARGB, gfx::Size(4, 4),
+                                                  {ColorPlaneLayout(16, 0, UINT64_MAX - 8)});
   EXPECT_FALSE(VideoFrame::CreateFrameWithLayout(*sized, gfx::Rect(4, 4), gfx::Size(4, 4),
                                                  base::TimeDelta(), false));
   EXPECT_FALSE(VideoFrame::WrapExternalDataWithLayout(
@@ -116,15 +111,13 @@ TEST(VideoFrameTest, WrapExternalDataChecksTheDataSize) {
   EXPECT_FALSE(VideoFrame::WrapExternalDataWithLayout(*layout, gfx::Rect(6, 4), gfx::Size(6, 4),
                                                       memory.data(), memory.size() - 1,
                                                       base::TimeDelta()));
-  auto frame = VideoFrame::WrapExternalDataWithLayout(*layout, gfx::Rect(6, 4), gfx::Size(6, 4),
-                                                      memory.data(), memory.size(),
-                                                      base::TimeDelta());
+  auto frame = VideoFrame::WrapExternalDataWithLayout(
+      *layout, gfx::Rect(6, 4), gfx::Size(6, 4), memory.data(), memory.size(), base::TimeDelta());
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->data(2), memory.data() + 30);
   EXPECT_EQ(frame->storage_type(), VideoFrame::STORAGE_UNOWNED_MEMORY);
   EXPECT_FALSE(VideoFrame::WrapExternalData(PIXEL_FORMAT_I420, gfx::Size(6, 4), gfx::Rect(6, 4),
-                                            gfx::Size(6, 4), memory.data(), 35,
-                                            base::TimeDelta()));
+                                            gfx::Size(6, 4), memory.data(), 35, base::TimeDelta()));
   EXPECT_FALSE(VideoFrame::WrapExternalData(PIXEL_FORMAT_I444, gfx::Size(6, 4), gfx::Rect(6, 4),
                                             gfx::Size(6, 4), memory.data(), 1000,
                                             base::TimeDelta()));
@@ -132,8 +125,8 @@ TEST(VideoFrameTest, WrapExternalDataChecksTheDataSize) {
 
 TEST(VideoFrameTest, WrapVideoFrameFormats) {
   auto i420a = MakeFrame(PIXEL_FORMAT_I420A, gfx::Size(8, 8));
-  auto as_i420 = VideoFrame::WrapVideoFrame(i420a, PIXEL_FORMAT_I420, gfx::Rect(2, 2, 4, 4),
-                                            gfx::Size(4, 4));
+  auto as_i420 =
+      VideoFrame::WrapVideoFrame(i420a, PIXEL_FORMAT_I420, gfx::Rect(2, 2, 4, 4), gfx::Size(4, 4));
   ASSERT_TRUE(as_i420);
   EXPECT_EQ(as_i420->layout().num_planes(), 3u);
   EXPECT_EQ(as_i420->data(0), i420a->data(0));
@@ -141,21 +134,21 @@ TEST(VideoFrameTest, WrapVideoFrameFormats) {
   EXPECT_EQ(as_i420->wrapped_frame(), i420a);
 
   auto i420 = MakeFrame(PIXEL_FORMAT_I420, gfx::Size(8, 8));
-  EXPECT_FALSE(VideoFrame::WrapVideoFrame(i420, PIXEL_FORMAT_I420A, gfx::Rect(8, 8),
-                                          gfx::Size(8, 8)));
-  EXPECT_FALSE(VideoFrame::WrapVideoFrame(i420, PIXEL_FORMAT_NV12, gfx::Rect(8, 8),
-                                          gfx::Size(8, 8)));
+  EXPECT_FALSE(
+      VideoFrame::WrapVideoFrame(i420, PIXEL_FORMAT_I420A, gfx::Rect(8, 8), gfx::Size(8, 8)));
+  EXPECT_FALSE(
+      VideoFrame::WrapVideoFrame(i420, PIXEL_FORMAT_NV12, gfx::Rect(8, 8), gfx::Size(8, 8)));
 }
 
 TEST(VideoFrameTest, TwoLevelWrappingPointsInwardAndKeepsTheMiddleAlive) {
   auto inner = MakeFrame(PIXEL_FORMAT_I420, gfx::Size(8, 8));
-  auto middle = VideoFrame::WrapVideoFrame(inner, PIXEL_FORMAT_I420, gfx::Rect(8, 8),
-                                           gfx::Size(8, 8));
+  auto middle =
+      VideoFrame::WrapVideoFrame(inner, PIXEL_FORMAT_I420, gfx::Rect(8, 8), gfx::Size(8, 8));
   bool middle_destroyed = false;
   middle->AddDestructionObserver(
       base::BindOnce([](bool* destroyed) { *destroyed = true; }, &middle_destroyed));
-  auto outer = VideoFrame::WrapVideoFrame(middle, PIXEL_FORMAT_I420, gfx::Rect(8, 8),
-                                          gfx::Size(8, 8));
+  auto outer =
+      VideoFrame::WrapVideoFrame(middle, PIXEL_FORMAT_I420, gfx::Rect(8, 8), gfx::Size(8, 8));
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->wrapped_frame(), inner);
   middle.reset();
@@ -170,9 +163,9 @@ TEST(VideoFrameTest, DestructionRunsReleaseCallbackThenObserversInOrder) {
   holders[0].mailbox = gpu::Mailbox::Generate();
   auto frame = VideoFrame::WrapNativeTextures(
       PIXEL_FORMAT_ARGB, holders,
-      base::BindOnce([](std::vector<std::string>* e, const gpu::SyncToken&) {
-        e->push_back("release");
-      }, &events),
+      base::BindOnce(
+          [](std::vector<std::string>* e, const gpu::SyncToken&) { e->push_back("release"); },
+          &events),
       gfx::Size(4, 4), gfx::Rect(4, 4), gfx::Size(4, 4), base::TimeDelta());
   ASSERT_TRUE(frame);
   for (const char* name : {"first", "second"}) {
@@ -202,8 +195,8 @@ TEST(VideoFrameTest, TextForms) {
 }
 
 TEST(VideoFrameTest, VisibleDataRoundsTheOriginToTheCommonAlignment) {
-  auto frame = VideoFrame::CreateFrame(PIXEL_FORMAT_I420, gfx::Size(16, 16),
-                                       gfx::Rect(3, 5, 8, 8), gfx::Size(8, 8), base::TimeDelta());
+  auto frame = VideoFrame::CreateFrame(PIXEL_FORMAT_I420, gfx::Size(16, 16), gfx::Rect(3, 5, 8, 8),
+                                       gfx::Size(8, 8), base::TimeDelta());
   EXPECT_EQ(frame->visible_data(0) - frame->data(0), 4 * frame->stride(0) + 2);
   EXPECT_EQ(frame->visible_data(1) - frame->data(1), 2 * frame->stride(1) + 1);
 }
@@ -222,13 +215,14 @@ TEST(VideoFrameTest, TexturesAndSyncTokensLookThroughWrappers) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->NumTextures(), 1u);
   EXPECT_TRUE(frame->RequiresExternalSampler());
-  auto wrapper = VideoFrame::WrapVideoFrame(frame, PIXEL_FORMAT_NV12, gfx::Rect(2, 2),
-                                            gfx::Size(2, 2));
+  auto wrapper =
+      VideoFrame::WrapVideoFrame(frame, PIXEL_FORMAT_NV12, gfx::Rect(2, 2), gfx::Size(2, 2));
   EXPECT_TRUE(wrapper->HasTextures());
   EXPECT_TRUE(wrapper->HasReleaseMailboxCB());
   EXPECT_EQ(wrapper->mailbox_holder(0).mailbox, holders[0].mailbox);
 
-  const gpu::SyncToken token(gpu::CommandBufferNamespace::kGpuIo, gpu::CommandBufferId::FromUnsafeValue(1), 7);
+  const gpu::SyncToken token(gpu::CommandBufferNamespace::kGpuIo,
+                             gpu::CommandBufferId::FromUnsafeValue(1), 7);
   SimpleSyncTokenClient client(token);
   EXPECT_EQ(wrapper->UpdateReleaseSyncToken(&client), token);
   wrapper.reset();
@@ -309,8 +303,8 @@ TEST(VideoFrameTest, SharedMemoryBackingPassesToWrappers) {
   frame->BackWithOwnedSharedMemory(std::move(mapped.region), std::move(read_only));
   EXPECT_EQ(frame->storage_type(), VideoFrame::STORAGE_SHMEM);
   EXPECT_TRUE(frame->IsMappable());
-  auto wrapper = VideoFrame::WrapVideoFrame(frame, PIXEL_FORMAT_XRGB, gfx::Rect(2, 2),
-                                            gfx::Size(2, 2));
+  auto wrapper =
+      VideoFrame::WrapVideoFrame(frame, PIXEL_FORMAT_XRGB, gfx::Rect(2, 2), gfx::Size(2, 2));
   ASSERT_TRUE(wrapper);
   EXPECT_EQ(wrapper->storage_type(), VideoFrame::STORAGE_SHMEM);
   EXPECT_EQ(wrapper->shm_region(), frame->shm_region());

@@ -21,10 +21,8 @@ void VideoThumbnailDecoder::Start(VideoFrameCallback video_frame_callback) {
   video_frame_callback_ = std::move(video_frame_callback);
   decoder_->Initialize(
       config_, false,
-      base::BindOnce(&VideoThumbnailDecoder::OnVideoDecoderInitialized,
-                     weak_factory_.GetWeakPtr()),
-      base::BindRepeating(&VideoThumbnailDecoder::OnVideoFrameDecoded,
-                          weak_factory_.GetWeakPtr()),
+      base::BindOnce(&VideoThumbnailDecoder::OnVideoDecoderInitialized, weak_factory_.GetWeakPtr()),
+      base::BindRepeating(&VideoThumbnailDecoder::OnVideoFrameDecoded, weak_factory_.GetWeakPtr()),
       base::DoNothing());
 }
 
@@ -44,9 +42,9 @@ void VideoThumbnailDecoder::OnVideoBufferDecoded(DecoderStatus status) {
     NotifyComplete(nullptr);
     return;
   }
-  decoder_->Decode(DecoderBuffer::CreateEOSBuffer(),
-                   base::BindOnce(&VideoThumbnailDecoder::OnEosBufferDecoded,
-                                  weak_factory_.GetWeakPtr()));
+  decoder_->Decode(
+      DecoderBuffer::CreateEOSBuffer(),
+      base::BindOnce(&VideoThumbnailDecoder::OnEosBufferDecoded, weak_factory_.GetWeakPtr()));
 }
 
 void VideoThumbnailDecoder::OnEosBufferDecoded(DecoderStatus status) {

@@ -22,7 +22,7 @@ TEST(VideoTransformationTest, FromMatrix) {
       {{65536, 0, 0, -65536}, VIDEO_ROTATION_180, true},
       {{0, 65536, 65536, 0}, VIDEO_ROTATION_90, false},
       {{65536, 0, 0, 32768}, VIDEO_ROTATION_0, false},
-      {{INT32_MIN, 0, 0, INT32_MIN}, VIDEO_ROTATION_0, false},  // |m0| / 65536 > 1
+      {{INT32_MIN, 0, 0, INT32_MIN}, VIDEO_ROTATION_0, false},   // |m0| / 65536 > 1
       {{46341, 46341, -46341, 46341}, VIDEO_ROTATION_0, false},  // 45 degrees
   };
   for (const auto& c : cases) {

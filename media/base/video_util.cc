@@ -40,10 +40,9 @@ void LetterboxPlane(VideoFrame* frame,
   const int row_bytes = static_cast<int>(frame->row_bytes(plane));
   const int stride = frame->stride(plane);
   const int bytes_per_element = VideoFrame::BytesPerElement(frame->format(), plane);
-  const gfx::Rect view_area_in_bytes(view_area_in_pixels.x() * bytes_per_element,
-                                     view_area_in_pixels.y(),
-                                     view_area_in_pixels.width() * bytes_per_element,
-                                     view_area_in_pixels.height());
+  const gfx::Rect view_area_in_bytes(
+      view_area_in_pixels.x() * bytes_per_element, view_area_in_pixels.y(),
+      view_area_in_pixels.width() * bytes_per_element, view_area_in_pixels.height());
   CHECK_GE(stride, row_bytes);
   CHECK_GE(view_area_in_bytes.x(), 0);
   CHECK_GE(view_area_in_bytes.y(), 0);
@@ -99,8 +98,8 @@ void PadPlane(uint8_t* memory, int stride, const gfx::Size& coded, const gfx::Si
 void FillYUV(VideoFrame* frame, uint8_t y, uint8_t u, uint8_t v) {
   libyuv::I420Rect(frame->writable_data(VideoFrame::kYPlane), frame->stride(VideoFrame::kYPlane),
                    frame->writable_data(VideoFrame::kUPlane), frame->stride(VideoFrame::kUPlane),
-                   frame->writable_data(VideoFrame::kVPlane), frame->stride(VideoFrame::kVPlane),
-                   0, 0, frame->coded_size().width(), frame->coded_size().height(), y, u, v);
+                   frame->writable_data(VideoFrame::kVPlane), frame->stride(VideoFrame::kVPlane), 0,
+                   0, frame->coded_size().width(), frame->coded_size().height(), y, u, v);
 }
 
 void FillYUVA(VideoFrame* frame, uint8_t y, uint8_t u, uint8_t v, uint8_t a) {
@@ -303,9 +302,8 @@ bool I420CopyWithPadding(const VideoFrame& src_frame, VideoFrame* dst_frame) {
     }
   }
 
-  if (libyuv::I420Copy(src_frame.visible_data(0), src_frame.stride(0),
-                       src_frame.visible_data(1), src_frame.stride(1),
-                       src_frame.visible_data(2), src_frame.stride(2),
+  if (libyuv::I420Copy(src_frame.visible_data(0), src_frame.stride(0), src_frame.visible_data(1),
+                       src_frame.stride(1), src_frame.visible_data(2), src_frame.stride(2),
                        dst_frame->writable_data(0), dst_frame->stride(0),
                        dst_frame->writable_data(1), dst_frame->stride(1),
                        dst_frame->writable_data(2), dst_frame->stride(2), visible.width(),

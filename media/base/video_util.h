@@ -45,10 +45,8 @@ MEDIA_EXPORT gfx::Rect MinimallyShrinkRectForI420(const gfx::Rect& rect);
 
 // Scale preserving the aspect ratio. Quotients beyond the 32-bit range
 // saturate.
-MEDIA_EXPORT gfx::Size ScaleSizeToFitWithinTarget(const gfx::Size& size,
-                                                  const gfx::Size& target);
-MEDIA_EXPORT gfx::Size ScaleSizeToEncompassTarget(const gfx::Size& size,
-                                                  const gfx::Size& target);
+MEDIA_EXPORT gfx::Size ScaleSizeToFitWithinTarget(const gfx::Size& size, const gfx::Size& target);
+MEDIA_EXPORT gfx::Size ScaleSizeToEncompassTarget(const gfx::Size& size, const gfx::Size& target);
 // The centred crop of `size` with `target`'s aspect ratio, its edges and
 // sizes multiples of `alignment` (a power of two).
 MEDIA_EXPORT gfx::Rect CropSizeForScalingToTarget(const gfx::Size& size,

@@ -25,8 +25,7 @@ TEST(VideoUtilTest, ScalingAndPaddingExamples) {
 }
 
 TEST(VideoUtilTest, LetterboxRegions) {
-  EXPECT_EQ(ComputeLetterboxRegion({0, 0, 1920, 1080}, {640, 480}),
-            gfx::Rect(240, 0, 1440, 1080));
+  EXPECT_EQ(ComputeLetterboxRegion({0, 0, 1920, 1080}, {640, 480}), gfx::Rect(240, 0, 1440, 1080));
   EXPECT_EQ(ComputeLetterboxRegion({0, 0, 1920, 1080}, {0, 480}), gfx::Rect());
   EXPECT_EQ(ComputeLetterboxRegionForI420({0, 0, 1000, 1000}, {1280, 720}),
             gfx::Rect(0, 218, 1000, 562));
@@ -94,9 +93,8 @@ TEST(VideoUtilTest, LetterboxOfABufferThatFailsToMapWritesNothing) {
         gfx::Size(8, 4), gfx::BufferFormat::BGRA_8888, 32, map_succeeds, &mapped);
     test::FakeGpuMemoryBuffer* raw = buffer.get();
     std::fill(raw->bytes().begin(), raw->bytes().end(), 0xff);
-    auto frame = VideoFrame::WrapExternalGpuMemoryBuffer(gfx::Rect(8, 4), {8, 4},
-                                                         std::move(buffer), {}, {},
-                                                         base::TimeDelta());
+    auto frame = VideoFrame::WrapExternalGpuMemoryBuffer(gfx::Rect(8, 4), {8, 4}, std::move(buffer),
+                                                         {}, {}, base::TimeDelta());
     ASSERT_TRUE(frame);
     LetterboxVideoFrame(frame.get(), gfx::Rect(0, 0, 4, 4));
     EXPECT_FALSE(mapped);
@@ -122,7 +120,7 @@ TEST(VideoUtilTest, I420CopyWithPaddingRepeatsTheEdges) {
   ASSERT_TRUE(I420CopyWithPadding(*src, dst.get()));
   const uint8_t* y = dst->data(0);
   const int s = dst->stride(0);
-  EXPECT_EQ(y[0 * s + 5], 4);   // column 4 repeated
+  EXPECT_EQ(y[0 * s + 5], 4);  // column 4 repeated
   EXPECT_EQ(y[3 * s + 5], 34);
   EXPECT_EQ(y[5 * s + 2], 42);  // row 4 repeated
   EXPECT_EQ(y[5 * s + 5], 44);

@@ -13,9 +13,15 @@ namespace media::test {
 // Map and Unmap. Plane p starts at p x plane_bytes with stride `stride`.
 class FakeGpuMemoryBuffer : public gfx::GpuMemoryBuffer {
  public:
-  FakeGpuMemoryBuffer(gfx::Size size, gfx::BufferFormat format, int stride, bool map_succeeds,
+  FakeGpuMemoryBuffer(gfx::Size size,
+                      gfx::BufferFormat format,
+                      int stride,
+                      bool map_succeeds,
                       bool* mapped)
-      : size_(size), format_(format), stride_(stride), map_succeeds_(map_succeeds),
+      : size_(size),
+        format_(format),
+        stride_(stride),
+        map_succeeds_(map_succeeds),
         mapped_(mapped),
         memory_(static_cast<size_t>(stride) * static_cast<size_t>(size.height()) * 4) {}
   bool Map() override { return *mapped_ = map_succeeds_; }

@@ -49,8 +49,8 @@ inline double Psnr(const std::vector<double>& reference,
   double squared = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const double d =
-          reference[static_cast<size_t>(y) * w + x] - plane[static_cast<int64_t>(y) * stride + x * step];
+      const double d = reference[static_cast<size_t>(y) * w + x] -
+                       plane[static_cast<int64_t>(y) * stride + x * step];
       squared += d * d;
     }
   }
