@@ -1,0 +1,200 @@
+// ConvertAndScaleFrame beside libswscale on the same frames (with the PSNR
+// of each against a float area-average reference), container sniffing
+// throughput, and the frame pool's reserve/release cycle with its heap
+// allocations counted.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/test/allocation_counter.h"
+#include "media/base/container_names.h"
+#include "media/base/test/frame_quality.h"
+#include "media/base/video_frame.h"
+#include "media/base/video_frame_converter.h"
+#include "media/base/video_frame_pool.h"
+
+#if defined(MEDIA_HAVE_SWSCALE)
+extern "C" {
+#include <libswscale/swscale.h>
+}
+#endif
+
+namespace media {
+namespace {
+
+scoped_refptr<VideoFrame> Frame(VideoPixelFormat format, gfx::Size size) {
+  return VideoFrame::CreateZeroInitializedFrame(format, size, gfx::Rect(size), size,
+                                                base::TimeDelta());
+}
+
+// Source frames filled with the shared pattern; `ref_y` is the float luma
+// (or, for ARGB, BT.601 luma) reference at the destination size.
+struct Case {
+  scoped_refptr<VideoFrame> src, dst;
+  std::vector<double> ref_y;
+};
+
+Case MakeCase(VideoPixelFormat src_format,
+              gfx::Size src_size,
+              VideoPixelFormat dst_format,
+              gfx::Size dst_size) {
+  Case c{Frame(src_format, src_size), Frame(dst_format, dst_size), {}};
+  const int sw = src_size.width(), sh = src_size.height();
+  if (src_format == PIXEL_FORMAT_ARGB) {
+    std::vector<double> rgb[3];
+    for (int ch = 0; ch < 3; ++ch) {
+      rgb[ch] = test::PlaneOfPattern(sw, sh, ch);
+      test::WritePlane(rgb[ch], c.src->writable_data(0) + (2 - ch), c.src->stride(0), sw, sh, 4);
+    }
+    std::vector<double> luma(rgb[0].size());
+    for (size_t i = 0; i < luma.size(); ++i)
+      luma[i] = 16 + (65.481 * rgb[0][i] + 128.553 * rgb[1][i] + 24.966 * rgb[2][i]) / 255;
+    c.ref_y = test::AreaAverage(luma, sw, sh, dst_size.width(), dst_size.height());
+    return c;
+  }
+  const auto y = test::PlaneOfPattern(sw, sh, 0);
+  test::WritePlane(y, c.src->writable_data(0), c.src->stride(0), sw, sh);
+  const auto u = test::PlaneOfPattern(sw / 2, sh / 2, 1),
+             v = test::PlaneOfPattern(sw / 2, sh / 2, 2);
+  if (src_format == PIXEL_FORMAT_NV12) {
+    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), sw / 2, sh / 2, 2);
+    test::WritePlane(v, c.src->writable_data(1) + 1, c.src->stride(1), sw / 2, sh / 2, 2);
+  } else {
+    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), sw / 2, sh / 2);
+    test::WritePlane(v, c.src->writable_data(2), c.src->stride(2), sw / 2, sh / 2);
+  }
+  c.ref_y = test::AreaAverage(y, sw, sh, dst_size.width(), dst_size.height());
+  return c;
+}
+
+struct Pair {
+  VideoPixelFormat src, dst;
+  gfx::Size src_size, dst_size;
+};
+
+constexpr Pair kPairs[] = {
+    {PIXEL_FORMAT_ARGB, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
+    {PIXEL_FORMAT_NV12, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12, {1920, 1080}, {1920, 1080}},
+};
+
+void SetPixels(benchmark::State& state, const Pair& p) {
+  state.SetItemsProcessed(state.iterations() * int64_t{p.dst_size.width()} * p.dst_size.height());
+}
+
+void BM_ConvertAndScaleFrame(benchmark::State& state) {
+  const Pair& p = kPairs[state.range(0)];
+  Case c = MakeCase(p.src, p.src_size, p.dst, p.dst_size);
+  std::vector<uint8_t> tmp;
+  for (auto _ : state) {
+    auto status = ConvertAndScaleFrame(*c.src, *c.dst, tmp);
+    benchmark::DoNotOptimize(status);
+  }
+  state.counters["psnr_y"] = test::Psnr(c.ref_y, c.dst->data(0), c.dst->stride(0),
+                                        p.dst_size.width(), p.dst_size.height());
+  SetPixels(state, p);
+  state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
+}
+BENCHMARK(BM_ConvertAndScaleFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+#if defined(MEDIA_HAVE_SWSCALE)
+AVPixelFormat ToAv(VideoPixelFormat f) {
+  switch (f) {
+    case PIXEL_FORMAT_ARGB:
+      return AV_PIX_FMT_BGRA;  // B, G, R, A in memory
+    case PIXEL_FORMAT_NV12:
+      return AV_PIX_FMT_NV12;
+    case PIXEL_FORMAT_I420:
+      return AV_PIX_FMT_YUV420P;
+    default:
+      return AV_PIX_FMT_NONE;
+  }
+}
+
+void PlanesOf(VideoFrame& frame, uint8_t* data[4], int stride[4]) {
+  for (size_t i = 0; i < 4; ++i) {
+    const bool valid = i < VideoFrame::NumPlanes(frame.format());
+    data[i] = valid ? frame.writable_data(i) : nullptr;
+    stride[i] = valid ? frame.stride(i) : 0;
+  }
+}
+
+void BM_Swscale(benchmark::State& state) {
+  const Pair& p = kPairs[state.range(0)];
+  Case c = MakeCase(p.src, p.src_size, p.dst, p.dst_size);
+  SwsContext* sws =
+      sws_getContext(p.src_size.width(), p.src_size.height(), ToAv(p.src), p.dst_size.width(),
+                     p.dst_size.height(), ToAv(p.dst), SWS_AREA, nullptr, nullptr, nullptr);
+  uint8_t* src_data[4];
+  int src_stride[4];
+  uint8_t* dst_data[4];
+  int dst_stride[4];
+  PlanesOf(*c.src, src_data, src_stride);
+  PlanesOf(*c.dst, dst_data, dst_stride);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        sws_scale(sws, src_data, src_stride, 0, p.src_size.height(), dst_data, dst_stride));
+  }
+  sws_freeContext(sws);
+  state.counters["psnr_y"] = test::Psnr(c.ref_y, c.dst->data(0), c.dst->stride(0),
+                                        p.dst_size.width(), p.dst_size.height());
+  SetPixels(state, p);
+  state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
+}
+BENCHMARK(BM_Swscale)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+#endif
+
+void BM_DetermineContainer(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(MEDIA_SNIFF_CORPUS_DIR)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // A megabyte of start-code-like bytes: the worst case of the scanners.
+  std::vector<uint8_t> adversarial;
+  while (adversarial.size() < (1 << 20))
+    adversarial.insert(adversarial.end(), {0x00, 0x00, 0x01, 0x00, 0x01, 0x00});
+  const bool worst = state.range(0) == 1;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    if (worst) {
+      benchmark::DoNotOptimize(container_names::DetermineContainer(
+          adversarial.data(), static_cast<int>(adversarial.size())));
+      bytes += static_cast<int64_t>(adversarial.size());
+      continue;
+    }
+    for (const auto& file : files) {
+      benchmark::DoNotOptimize(
+          container_names::DetermineContainer(file.data(), static_cast<int>(file.size())));
+      bytes += static_cast<int64_t>(file.size());
+    }
+  }
+  state.SetBytesProcessed(bytes);
+  state.SetLabel(worst ? "adversarial 1 MiB" : "tool-written corpus");
+}
+BENCHMARK(BM_DetermineContainer)->Arg(0)->Arg(1);
+
+void BM_FramePoolCycle(benchmark::State& state) {
+  VideoFramePool pool;
+  const gfx::Size size(1280, 720);
+  // Warm up: one frame in the free list.
+  pool.CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(size), size, base::TimeDelta());
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    base::test::ScopedAllocationCounter counter;
+    auto frame =
+        pool.CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(size), size, base::TimeDelta());
+    benchmark::DoNotOptimize(frame->data(0));
+    frame.reset();
+    allocations += counter.count();
+  }
+  state.counters["allocations_per_cycle"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FramePoolCycle);
+
+}  // namespace
+}  // namespace media
