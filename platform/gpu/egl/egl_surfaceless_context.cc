@@ -55,10 +55,12 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(std::string
   return std::unique_ptr<EglSurfacelessContext>(new EglSurfacelessContext(display, context));
 }
 
+// The display stays initialized: an EGL display is one per process, and
+// terminating it unloads the driver, whose remaining allocations then read
+// as leaks.
 EglSurfacelessContext::~EglSurfacelessContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
   eglReleaseThread();
 }
 

@@ -16,7 +16,7 @@ class EglSurfacelessContext {
 
   EglSurfacelessContext(const EglSurfacelessContext&) = delete;
   EglSurfacelessContext& operator=(const EglSurfacelessContext&) = delete;
-  // Releases the context and the display's EGL state.
+  // Releases the context; the process's display stays initialized.
   ~EglSurfacelessContext();
 
  private:
