@@ -26,6 +26,16 @@ kv_sp<ZkxDirectContext> ZkxDirectContext::MakeGL(kv_sp<ZkxGLInterface> interface
   return context;
 }
 
+kv_sp<ZkxDirectContext> ZkxDirectContext::MakePellis(const wgpu::Device& device,
+                                                     const ZkxContextOptions& options) {
+  if (!device || wgpuDeviceIsLost(device.Get()))
+    return nullptr;
+  kv_sp<ZkxDirectContext> context(new ZkxDirectContext);
+  context->fDevice = device;
+  context->fOptions = options;
+  return context;
+}
+
 void ZkxDirectContext::resetContext(uint32_t state) {
   std::lock_guard<std::mutex> hold(fLock);
   fResetStates.push_back(state);

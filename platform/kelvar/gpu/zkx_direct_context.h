@@ -18,6 +18,7 @@
 #include "kelvar/gpu/gl/zkx_gl_interface.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "kelvar/gpu/zkx_context_options.h"
+#include "webgpu/webgpu_cpp.h"
 
 class ZkxContextThreadSafeProxy;
 
@@ -36,6 +37,10 @@ class ZkxDirectContext : public KvRefCnt {
   // the interface serves the callers that draw GL themselves.
   static kv_sp<ZkxDirectContext> MakeGL(kv_sp<ZkxGLInterface> interface,
                                         const ZkxContextOptions& options);
+  // A context over a WebGPU device, which it keeps a reference to; null when
+  // the device is null or lost.
+  static kv_sp<ZkxDirectContext> MakePellis(const wgpu::Device& device,
+                                            const ZkxContextOptions& options);
   ~ZkxDirectContext() override;
 
   ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
@@ -87,6 +92,8 @@ class ZkxDirectContext : public KvRefCnt {
   // The GL interface of a context made by MakeGL, null otherwise.
   const ZkxGLInterface* glInterface() const { return fGLInterface.get(); }
   const ZkxContextOptions& options() const { return fOptions; }
+  // The device of a context made by MakePellis, null otherwise.
+  WGPUDevice webGpuDevice() const { return fDevice.Get(); }
 
   void abandonContext();
   void releaseResourcesAndAbandonContext() { abandonContext(); }
@@ -101,6 +108,7 @@ class ZkxDirectContext : public KvRefCnt {
   std::atomic<size_t> fCacheLimit{kDefaultResourceCacheLimit};
   std::atomic<int> fFreeCount{0};
   kv_sp<ZkxGLInterface> fGLInterface;
+  wgpu::Device fDevice;
   ZkxContextOptions fOptions;
   mutable std::mutex fLock;
   std::set<uint32_t> fTextures;  // ids this context created and still holds
