@@ -10,8 +10,12 @@ namespace gpu {
 
 // The GL methods that change state the 2D library keeps, with what they mark:
 // X(result type, name, (parameters), (arguments), marking call). Buffer
-// bindings mark by target, Enable and Disable by capability. Every other
-// method marks nothing.
+// bindings mark by target, Enable and Disable (also per draw buffer) by
+// capability. Face culling, depth function, polygon offset and per-buffer
+// colour masks are other state; texture and sampler parameters and sampler
+// bindings texture state; read and draw buffers render-target state;
+// per-buffer blend equations and functions blend state. Every other method
+// (clear values, hints, barriers, draws ...) marks nothing.
 #define NV_KELVAR_MARKING_GL_METHODS(X) \
   X(void, ActiveTexture, (GLenum texture), (texture), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, BindBuffer, (GLenum target, GLuint buffer), (target, buffer), MarkDirtyForBufferTarget(target)) \
@@ -19,24 +23,33 @@ namespace gpu {
   X(void, BindBufferRange, (GLenum target, GLuint index, GLuint buffer, GLintptr offset, GLsizeiptr size), (target, index, buffer, offset, size), MarkDirtyForBufferTarget(target)) \
   X(void, BindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer), MarkKelvarStateDirty(kRenderTarget)) \
   X(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer), MarkKelvarStateDirty(kRenderTarget)) \
+  X(void, BindSampler, (GLuint unit, GLuint sampler), (unit, sampler), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, BindTexture, (GLenum target, GLuint texture), (target, texture), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, BindVertexArrayOES, (GLuint array), (array), MarkKelvarStateDirty(kVertex)) \
   X(void, BlendColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha), (red, green, blue, alpha), MarkKelvarStateDirty(kBlend)) \
   X(void, BlendEquation, (GLenum mode), (mode), MarkKelvarStateDirty(kBlend)) \
+  X(void, BlendEquationiOES, (GLuint buf, GLenum mode), (buf, mode), MarkKelvarStateDirty(kBlend)) \
   X(void, BlendEquationSeparate, (GLenum modeRGB, GLenum modeAlpha), (modeRGB, modeAlpha), MarkKelvarStateDirty(kBlend)) \
   X(void, BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor), MarkKelvarStateDirty(kBlend)) \
+  X(void, BlendFunciOES, (GLuint buf, GLenum src, GLenum dst), (buf, src, dst), MarkKelvarStateDirty(kBlend)) \
   X(void, BlendFuncSeparate, (GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha), (sfactorRGB, dfactorRGB, sfactorAlpha, dfactorAlpha), MarkKelvarStateDirty(kBlend)) \
   X(void, ColorMask, (GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha), (red, green, blue, alpha), MarkKelvarStateDirty(kMisc)) \
+  X(void, ColorMaskiOES, (GLuint index, GLboolean r, GLboolean g, GLboolean b, GLboolean a), (index, r, g, b, a), MarkKelvarStateDirty(kMisc)) \
+  X(void, CullFace, (GLenum mode), (mode), MarkKelvarStateDirty(kMisc)) \
   X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers), MarkKelvarStateDirty(kVertex | kMisc)) \
   X(void, DeleteFramebuffers, (GLsizei n, const GLuint* framebuffers), (n, framebuffers), MarkKelvarStateDirty(kRenderTarget)) \
   X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers), (n, renderbuffers), MarkKelvarStateDirty(kRenderTarget)) \
   X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, DeleteVertexArraysOES, (GLsizei n, const GLuint* arrays), (n, arrays), MarkKelvarStateDirty(kVertex)) \
+  X(void, DepthFunc, (GLenum func), (func), MarkKelvarStateDirty(kMisc)) \
   X(void, DepthMask, (GLboolean flag), (flag), MarkKelvarStateDirty(kMisc)) \
   X(void, Disable, (GLenum cap), (cap), MarkDirtyForCapability(cap)) \
+  X(void, DisableiOES, (GLenum target, GLuint index), (target, index), MarkDirtyForCapability(target)) \
   X(void, DisableVertexAttribArray, (GLuint index), (index), MarkKelvarStateDirty(kVertex)) \
   X(void, DiscardFramebufferEXT, (GLenum target, GLsizei numAttachments, const GLenum* attachments), (target, numAttachments, attachments), MarkKelvarStateDirty(kRenderTarget)) \
+  X(void, DrawBuffersEXT, (GLsizei n, const GLenum* bufs), (n, bufs), MarkKelvarStateDirty(kRenderTarget)) \
   X(void, Enable, (GLenum cap), (cap), MarkDirtyForCapability(cap)) \
+  X(void, EnableiOES, (GLenum target, GLuint index), (target, index), MarkDirtyForCapability(target)) \
   X(void, EnableVertexAttribArray, (GLuint index), (index), MarkKelvarStateDirty(kVertex)) \
   X(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level), (target, attachment, textarget, texture, level), MarkKelvarStateDirty(kRenderTarget)) \
   X(void, FramebufferTextureLayer, (GLenum target, GLenum attachment, GLuint texture, GLint level, GLint layer), (target, attachment, texture, level, layer), MarkKelvarStateDirty(kRenderTarget)) \
@@ -44,6 +57,11 @@ namespace gpu {
   X(void, LineWidth, (GLfloat width), (width), MarkKelvarStateDirty(kMisc)) \
   X(bool, LockDiscardableTextureTAVORIN, (GLuint texture_id), (texture_id), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, PixelStorei, (GLenum pname, GLint param), (pname, param), MarkKelvarStateDirty(kPixelStore)) \
+  X(void, PolygonOffset, (GLfloat factor, GLfloat units), (factor, units), MarkKelvarStateDirty(kMisc)) \
+  X(void, ReadBuffer, (GLenum src), (src), MarkKelvarStateDirty(kRenderTarget)) \
+  X(void, SamplerParameterf, (GLuint sampler, GLenum pname, GLfloat param), (sampler, pname, param), MarkKelvarStateDirty(kTextureBinding)) \
+  X(void, SamplerParameteri, (GLuint sampler, GLenum pname, GLint param), (sampler, pname, param), MarkKelvarStateDirty(kTextureBinding)) \
+  X(void, SamplerParameteriv, (GLuint sampler, GLenum pname, const GLint* param), (sampler, pname, param), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, Scissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height), MarkKelvarStateDirty(kView)) \
   X(void, StencilFunc, (GLenum func, GLint ref, GLuint mask), (func, ref, mask), MarkKelvarStateDirty(kStencil)) \
   X(void, StencilFuncSeparate, (GLenum face, GLenum func, GLint ref, GLuint mask), (face, func, ref, mask), MarkKelvarStateDirty(kStencil)) \
@@ -51,6 +69,10 @@ namespace gpu {
   X(void, StencilMaskSeparate, (GLenum face, GLuint mask), (face, mask), MarkKelvarStateDirty(kStencil)) \
   X(void, StencilOp, (GLenum fail, GLenum zfail, GLenum zpass), (fail, zfail, zpass), MarkKelvarStateDirty(kStencil)) \
   X(void, StencilOpSeparate, (GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass), (face, sfail, dpfail, dppass), MarkKelvarStateDirty(kStencil)) \
+  X(void, TexParameterf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param), MarkKelvarStateDirty(kTextureBinding)) \
+  X(void, TexParameterfv, (GLenum target, GLenum pname, const GLfloat* params), (target, pname, params), MarkKelvarStateDirty(kTextureBinding)) \
+  X(void, TexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param), MarkKelvarStateDirty(kTextureBinding)) \
+  X(void, TexParameteriv, (GLenum target, GLenum pname, const GLint* params), (target, pname, params), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, UnlockDiscardableTextureTAVORIN, (GLuint texture_id), (texture_id), MarkKelvarStateDirty(kTextureBinding)) \
   X(void, UseProgram, (GLuint program), (program), MarkKelvarStateDirty(kProgram)) \
   X(void, VertexAttrib1f, (GLuint index, GLfloat x), (index, x), MarkKelvarStateDirty(kVertex)) \
