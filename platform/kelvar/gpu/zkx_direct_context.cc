@@ -16,6 +16,36 @@ kv_sp<ZkxDirectContext> ZkxDirectContext::MakeInProcess() {
   return kv_sp<ZkxDirectContext>(new ZkxDirectContext);
 }
 
+kv_sp<ZkxDirectContext> ZkxDirectContext::MakeGL(kv_sp<ZkxGLInterface> interface,
+                                                 const ZkxContextOptions& options) {
+  if (!interface || !interface->validate())
+    return nullptr;
+  kv_sp<ZkxDirectContext> context(new ZkxDirectContext);
+  context->fGLInterface = std::move(interface);
+  context->fOptions = options;
+  return context;
+}
+
+kv_sp<ZkxDirectContext> ZkxDirectContext::MakePellis(const wgpu::Device& device,
+                                                     const ZkxContextOptions& options) {
+  if (!device || wgpuDeviceIsLost(device.Get()))
+    return nullptr;
+  kv_sp<ZkxDirectContext> context(new ZkxDirectContext);
+  context->fDevice = device;
+  context->fOptions = options;
+  return context;
+}
+
+void ZkxDirectContext::resetContext(uint32_t state) {
+  std::lock_guard<std::mutex> hold(fLock);
+  fResetStates.push_back(state);
+}
+
+std::vector<uint32_t> ZkxDirectContext::resetStatesForTesting() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fResetStates;
+}
+
 kv_sp<ZkxContextThreadSafeProxy> ZkxDirectContext::threadSafeProxy() const {
   return fProxy;
 }

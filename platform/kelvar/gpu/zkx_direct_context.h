@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_color_space.h"
@@ -14,7 +15,10 @@
 #include "kelvar/core/kv_ref_cnt.h"
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/core/kv_surface_props.h"
+#include "kelvar/gpu/gl/zkx_gl_interface.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
+#include "kelvar/gpu/zkx_context_options.h"
+#include "webgpu/webgpu_cpp.h"
 
 class ZkxContextThreadSafeProxy;
 
@@ -28,6 +32,15 @@ class ZkxDirectContext : public KvRefCnt {
   static constexpr size_t kDefaultResourceCacheLimit = 256u << 20;
 
   static kv_sp<ZkxDirectContext> MakeInProcess();
+  // A context over a GL interface, which it keeps; null when the interface
+  // is null or does not validate. Its textures are the in-process ones;
+  // the interface serves the callers that draw GL themselves.
+  static kv_sp<ZkxDirectContext> MakeGL(kv_sp<ZkxGLInterface> interface,
+                                        const ZkxContextOptions& options);
+  // A context over a WebGPU device, which it keeps a reference to; null when
+  // the device is null or lost.
+  static kv_sp<ZkxDirectContext> MakePellis(const wgpu::Device& device,
+                                            const ZkxContextOptions& options);
   ~ZkxDirectContext() override;
 
   ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
@@ -65,12 +78,22 @@ class ZkxDirectContext : public KvRefCnt {
   int flushCountForTesting() const { return fFlushCount.load(std::memory_order_relaxed); }
   int submitCountForTesting() const { return fSubmitCount.load(std::memory_order_relaxed); }
 
-  void resetContext(uint32_t state = 0xFFFFFFFF) {}
+  // Tells the context that the GL state groups of `state` (bits of the
+  // library's state groups) were changed by someone else.
+  void resetContext(uint32_t state = 0xFFFFFFFF);
+  std::vector<uint32_t> resetStatesForTesting() const;
   int maxTextureSize() const { return kMaxTextureSize; }
   int maxRenderTargetSize() const { return kMaxTextureSize; }
   void setResourceCacheLimit(size_t bytes) { fCacheLimit.store(bytes, std::memory_order_relaxed); }
   size_t getResourceCacheLimit() const { return fCacheLimit.load(std::memory_order_relaxed); }
-  void freeGpuResources() {}
+  void freeGpuResources() { fFreeCount.fetch_add(1, std::memory_order_relaxed); }
+  int freeGpuResourcesCountForTesting() const { return fFreeCount.load(std::memory_order_relaxed); }
+
+  // The GL interface of a context made by MakeGL, null otherwise.
+  const ZkxGLInterface* glInterface() const { return fGLInterface.get(); }
+  const ZkxContextOptions& options() const { return fOptions; }
+  // The device of a context made by MakePellis, null otherwise.
+  WGPUDevice webGpuDevice() const { return fDevice.Get(); }
 
   void abandonContext();
   void releaseResourcesAndAbandonContext() { abandonContext(); }
@@ -83,8 +106,13 @@ class ZkxDirectContext : public KvRefCnt {
   std::atomic<int> fFlushCount{0};
   std::atomic<int> fSubmitCount{0};
   std::atomic<size_t> fCacheLimit{kDefaultResourceCacheLimit};
-  std::mutex fLock;
+  std::atomic<int> fFreeCount{0};
+  kv_sp<ZkxGLInterface> fGLInterface;
+  wgpu::Device fDevice;
+  ZkxContextOptions fOptions;
+  mutable std::mutex fLock;
   std::set<uint32_t> fTextures;  // ids this context created and still holds
+  std::vector<uint32_t> fResetStates;
   kv_sp<ZkxContextThreadSafeProxy> fProxy;
 };
 
