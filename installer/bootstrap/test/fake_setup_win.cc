@@ -1,7 +1,8 @@
 // A stand-in for setup: appends its command line, its folder, the files
 // beside it and its folder's DACL to the file named by FAKE_SETUP_LOG, and
 // exits with FAKE_SETUP_EXIT. Started with "--new-setup-exe=PATH" it plays
-// an installed setup that writes the new one: it copies itself to PATH.
+// an installed setup that writes the new one: it copies itself to PATH
+// unless FAKE_SETUP_PATCH_EXIT gives a failure code.
 #include <windows.h>
 
 #include <aclapi.h>
@@ -68,10 +69,12 @@ int main() {
   const wchar_t kNewSetup[] = L"--new-setup-exe=";
   for (int i = 1; argv && i < argc; ++i) {
     if (std::wcsncmp(argv[i], kNewSetup, std::wcslen(kNewSetup)) == 0) {
-      CopyFileW(self, argv[i] + std::wcslen(kNewSetup), FALSE);
       wchar_t code[32] = L"0";
       GetEnvironmentVariableW(L"FAKE_SETUP_PATCH_EXIT", code, 32);
-      return static_cast<int>(std::wcstoul(code, nullptr, 0));
+      const int exit_code = static_cast<int>(std::wcstoul(code, nullptr, 0));
+      if (exit_code == 0)
+        CopyFileW(self, argv[i] + std::wcslen(kNewSetup), FALSE);
+      return exit_code;
     }
   }
   wchar_t code[32] = L"0";
