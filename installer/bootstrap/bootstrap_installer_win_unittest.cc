@@ -3,6 +3,10 @@
 // copies of it whose resources are edited to provoke each exit code.
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <cwchar>
 #include <functional>
 #include <regex>
 #include <string>
@@ -15,6 +19,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "installer/bootstrap/installer_util_win.h"
+#include "installer/bootstrap/unpack_win.h"
 
 namespace bootstrap {
 namespace {
@@ -155,6 +160,32 @@ class BootstrapInstallerTest : public testing::Test {
     return names;
   }
 
+  // Whether a folder created with `sddl` reads back with that access list.
+  static bool FolderKeepsAccessList(const std::wstring& folder, const wchar_t* sddl) {
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, FALSE};
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl, SDDL_REVISION_1, &attributes.lpSecurityDescriptor, nullptr)) {
+      return false;
+    }
+    bool kept = false;
+    if (CreateDirectoryW(folder.c_str(), &attributes)) {
+      PSECURITY_DESCRIPTOR read = nullptr;
+      wchar_t* text = nullptr;
+      if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, nullptr, nullptr, &read) == ERROR_SUCCESS &&
+          ConvertSecurityDescriptorToStringSecurityDescriptorW(
+              read, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        kept = std::wstring(text) == sddl;
+        LocalFree(text);
+      }
+      if (read)
+        LocalFree(read);
+      RemoveDirectoryW(folder.c_str());
+    }
+    LocalFree(attributes.lpSecurityDescriptor);
+    return kept;
+  }
+
   bool TempIsEmpty() const { return base::IsDirectoryEmpty(base::FilePath(temp_)); }
 
   base::ScopedTempDir root_;
@@ -178,6 +209,42 @@ TEST_F(BootstrapInstallerTest, SetupRunsWithTheArchiveAndTheInstallersArguments)
                                  "OSTREL.PACKED.7Z\"  --system-level  \"b c\"");
   EXPECT_EQ(run.Line("files"), "ALPHA.DLL BETA.DLL GAMMA.DLL OSTREL.PACKED.7Z setup.exe ");
   EXPECT_TRUE(TempIsEmpty());
+
+  // The folder carries the protected access list where the file system
+  // keeps the access lists it is given (wine's may not: probed here).
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(GetCurrentOwnerSidString(&sid));
+  FixedBuffer<300> sddl;
+  ASSERT_TRUE(BuildWorkDirSddl(sid, &sddl));
+  LocalFree(sid);
+  if (VolumeKeepsAcls(temp_.c_str()) && FolderKeepsAccessList(temp_ + L"probe", sddl.text)) {
+    EXPECT_EQ(run.Line("dacl"), Narrow(sddl.text));
+  }
+}
+
+TEST(WorkDirSecurityTest, AccessListIsProtectedAndNamesTheOwner) {
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(GetCurrentOwnerSidString(&sid));
+  FixedBuffer<300> sddl;
+  ASSERT_TRUE(BuildWorkDirSddl(sid, &sddl));
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.text, SDDL_REVISION_1,
+                                                                   &descriptor, nullptr));
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+  EXPECT_TRUE(control & SE_DACL_PROTECTED);
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted));
+  ASSERT_TRUE(present);
+  EXPECT_EQ(dacl->AceCount, 6);
+  const std::wstring text = sddl.text;
+  EXPECT_EQ(text.substr(text.size() - std::wcslen(sid) - 10), L"(A;;FA;;;" + std::wstring(sid) + L")");
+  LocalFree(descriptor);
+  LocalFree(sid);
+  // An owner text that does not fit leaves no partial list.
+  EXPECT_FALSE(BuildWorkDirSddl(std::wstring(250, L'S').c_str(), &sddl));
 }
 
 TEST_F(BootstrapInstallerTest, PreviousVersionAndCommandLineForms) {

@@ -261,6 +261,13 @@ bool GetCurrentOwnerSidString(wchar_t** sid) {
   return ok;
 }
 
+bool BuildWorkDirSddl(const wchar_t* owner_sid, FixedBuffer<300>* sddl) {
+  sddl->Clear();
+  return sddl->Append(L"D:PAI(A;;FA;;;BA)(A;OIIOCI;GA;;;BA)(A;;FA;;;SY)(A;OIIOCI;GA;;;SY)"
+                      L"(A;OIIOCI;GA;;;CO)(A;;FA;;;") &&
+         sddl->Append(owner_sid) && sddl->Append(L")");
+}
+
 bool MakeWorkDirSecurityAttributes(const wchar_t* parent, PSECURITY_DESCRIPTOR* descriptor) {
   *descriptor = nullptr;
   if (!VolumeKeepsAcls(parent))
@@ -269,10 +276,7 @@ bool MakeWorkDirSecurityAttributes(const wchar_t* parent, PSECURITY_DESCRIPTOR* 
   if (!GetCurrentOwnerSidString(&sid))
     return false;
   FixedBuffer<300> sddl;
-  const bool fits = sddl.Append(
-                        L"D:PAI(A;;FA;;;BA)(A;OIIOCI;GA;;;BA)(A;;FA;;;SY)(A;OIIOCI;GA;;;SY)"
-                        L"(A;OIIOCI;GA;;;CO)(A;;FA;;;") &&
-                    sddl.Append(sid) && sddl.Append(L")");
+  const bool fits = BuildWorkDirSddl(sid, &sddl);
   LocalFree(sid);
   return fits && ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.text, SDDL_REVISION_1,
                                                                       descriptor, nullptr);

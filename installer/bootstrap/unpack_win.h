@@ -21,6 +21,8 @@ bool CreateWorkSubdirectory(const wchar_t* parent, PathBuffer* work_folder, Exit
 // access lists. Release with LocalFree.
 bool MakeWorkDirSecurityAttributes(const wchar_t* parent, PSECURITY_DESCRIPTOR* descriptor);
 bool VolumeKeepsAcls(const wchar_t* path);
+// The work folder's access list in SDDL, for the given owner SID text.
+bool BuildWorkDirSddl(const wchar_t* owner_sid, FixedBuffer<300>* sddl);
 bool GetCurrentOwnerSidString(wchar_t** sid);
 
 ExitResult UnpackBinaryResources(const InstallerConfiguration& configuration, HMODULE module,
