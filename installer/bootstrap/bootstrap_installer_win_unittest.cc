@@ -139,7 +139,7 @@ class BootstrapInstallerTest : public testing::Test {
     InstallerRun run;
     run.exit_code = 0xDEAD;
     if (CreateProcessW(program_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       root_.GetPath().value().c_str(), &startup, &process)) {
+                       nullptr, &startup, &process)) {
       CloseHandle(process.hThread);
       if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &run.exit_code);
@@ -184,6 +184,33 @@ class BootstrapInstallerTest : public testing::Test {
     }
     LocalFree(attributes.lpSecurityDescriptor);
     return kept;
+  }
+
+  // The kept files equal the resources they came from, and setup.exe is
+  // the fake setup that went into the cabinet.
+  static void ExpectUnpackedAsCarried(const base::FilePath& folder) {
+    HMODULE carried =
+        LoadLibraryExW((BinDir() + L"bootstrap_installer_with_test_payload.exe").c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(carried, nullptr);
+    const std::pair<const wchar_t*, const wchar_t*> resources[] = {
+        {L"B7", L"OSTREL.PACKED.7Z"}, {L"BN", L"ALPHA.DLL"}, {L"BN", L"BETA.DLL"},
+        {L"BN", L"GAMMA.DLL"}};
+    for (const auto& [type, name] : resources) {
+      HRSRC found = FindResourceW(carried, name, type);
+      ASSERT_NE(found, nullptr);
+      const std::string expected(static_cast<const char*>(LockResource(LoadResource(carried, found))),
+                                 SizeofResource(carried, found));
+      std::string written;
+      EXPECT_TRUE(base::ReadFileToString(folder.Append(name), &written));
+      EXPECT_EQ(written, expected) << Narrow(name);
+    }
+    FreeLibrary(carried);
+    std::string setup, fake;
+    EXPECT_TRUE(base::ReadFileToString(folder.Append(L"setup.exe"), &setup));
+    EXPECT_TRUE(base::ReadFileToString(base::FilePath(BinDir() + L"bootstrap_fake_setup.exe"), &fake));
+    EXPECT_TRUE(setup == fake);
+    EXPECT_FALSE(base::PathExists(folder.Append(L"SETUP.EX_")));
   }
 
   bool TempIsEmpty() const { return base::IsDirectoryEmpty(base::FilePath(temp_)); }
@@ -304,6 +331,10 @@ TEST_F(BootstrapInstallerTest, CleanupPreferenceZeroKeepsTheWorkFolder) {
     InstallerRun run = RunInstaller(L"");
     EXPECT_EQ(run.exit_code, 0u);
     EXPECT_EQ(!TempIsEmpty(), c.kept) << (c.value ? Narrow(c.value) : "dword");
+    if (c.kept) {
+      const std::string dir = run.Line("dir");
+      ExpectUnpackedAsCarried(base::FilePath(std::wstring(dir.begin(), dir.end())));
+    }
     EXPECT_TRUE(base::DeletePathRecursively(base::FilePath(temp_)));
     ASSERT_TRUE(CreateDirectoryW(temp_.c_str(), nullptr));
   }
@@ -334,6 +365,17 @@ TEST_F(BootstrapInstallerTest, TooLongTemporaryFolderFallsBackBesideTheProgram) 
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(run.Line("dir").rfind(Narrow(root_.GetPath().value()) + "\\QVX_", 0), 0u)
       << run.Line("dir");
+
+  // A program folder without room for the work folder's name either: 108.
+  std::wstring deep = long_temp.substr(0, 245);
+  ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  const std::wstring moved = deep + L"\\i.exe";
+  ASSERT_TRUE(MoveFileW(program_.c_str(), moved.c_str()));
+  program_ = moved;
+  run = RunInstaller(L"", L"", long_temp);
+  EXPECT_EQ(run.exit_code, 108u);
+  EXPECT_EQ(run.log, "");
+  EXPECT_TRUE(base::IsDirectoryEmpty(base::FilePath(long_temp)));
 }
 
 // Broken inputs, one exit code each; nothing stays in the temporary folder.
