@@ -378,6 +378,31 @@ TEST_F(BootstrapInstallerTest, TooLongTemporaryFolderFallsBackBesideTheProgram) 
   EXPECT_TRUE(base::IsDirectoryEmpty(base::FilePath(long_temp)));
 }
 
+TEST_F(BootstrapInstallerTest, PatchStepHasTheInstalledSetupWriteTheNewOne) {
+  const std::wstring installed = root_.GetPath().value() + L"\\1.5.0.2\\setup.exe";
+  ASSERT_TRUE(CreateDirectoryW((root_.GetPath().value() + L"\\1.5.0.2").c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW((BinDir() + L"bootstrap_fake_setup.exe").c_str(), installed.c_str(),
+                        FALSE));
+  WriteRegistryString(product_key_, L"UninstallString", (L"\"" + installed + L"\"").c_str());
+  SetPreviousVersion(L"1.5.0.2");
+  SetResource(L"B7", L"SETUP.PATCH", std::string("patch"));
+  SetEnv(L"FAKE_SETUP_EXIT", L"9");
+  InstallerRun run = RunInstaller(L" --x");
+  EXPECT_EQ(run.exit_code, 9u);
+  const std::string installed_dir = Narrow(root_.GetPath().value()) + "\\1.5.0.2\\";
+  const size_t second = run.log.find("cmd=", 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string work = run.log.substr(run.log.find("dir=", second) + 4,
+                                          run.log.find('\n', run.log.find("dir=", second)) -
+                                              run.log.find("dir=", second) - 4);
+  EXPECT_EQ(run.Line("cmd"), "\"" + installed_dir + "setup.exe\" --update-setup-exe=\"" + work +
+                                 "SETUP.PATCH\" --new-setup-exe=\"" + work + "setup.exe\" --x");
+  EXPECT_EQ(run.log.substr(second, run.log.find('\n', second) - second),
+            "cmd=\"" + work + "setup.exe\" --install-archive=\"" + work +
+                "OSTREL.PACKED.7Z\" --previous-version=\"1.5.0.2\" --x");
+  EXPECT_TRUE(TempIsEmpty());
+}
+
 // Broken inputs, one exit code each; nothing stays in the temporary folder.
 TEST_F(BootstrapInstallerTest, BrokenInputsGiveTheirExitCodes) {
   const std::string garbage = "not a cabinet and not a program";
