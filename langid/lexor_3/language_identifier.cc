@@ -208,19 +208,26 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
   return result;
 }
 
-NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
-    const std::string& text) const {
+bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
   const std::string usable = UsableText(text);
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
   std::string joined;
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
-  if (static_cast<int>(joined.size()) < min_bytes_) return Result();
+  if (static_cast<int>(joined.size()) < min_bytes_) return false;
   std::vector<char> buffer(joined.begin(), joined.end());
   buffer.push_back('\0');
   const int squeezed = SqueezeRepeats(buffer.data(), static_cast<int>(joined.size()), 0);
-  if (squeezed < min_bytes_) return Result();
-  return IdentifyPreparedText(SelectSnippets(buffer.data(), squeezed));
+  if (squeezed < min_bytes_) return false;
+  *prepared = SelectSnippets(buffer.data(), squeezed);
+  return true;
+}
+
+NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
+    const std::string& text) const {
+  std::string prepared;
+  if (!PrepareText(text, &prepared)) return Result();
+  return IdentifyPreparedText(prepared);
 }
 
 std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopLanguages(

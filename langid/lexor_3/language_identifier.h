@@ -46,6 +46,9 @@ class NNetLanguageIdentifier {
   Result IdentifyLanguage(const std::string& text) const;
   std::vector<Result> IdentifyTopLanguages(const std::string& text, int n) const;
 
+  // The text IdentifyLanguage classifies: cleaned, squeezed and sampled;
+  // false when too little of it is usable.
+  bool PrepareText(const std::string& text, std::string* prepared) const;
   // Features and network on text that is already prepared valid UTF-8.
   Result IdentifyPreparedText(const std::string& text) const;
   // Long text reduced to evenly spread snippets.

@@ -164,3 +164,41 @@ TEST_F(LanguageIdentifierTest, ShortSpansAreNotCounted) {
 
 }  // namespace
 }  // namespace ostrel_lang_id
+
+namespace ostrel_lang_id {
+namespace {
+
+TEST(LanguageIdentifierBadInputTest, ArbitraryBytesOfAnySize) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245 + 12345;
+    return static_cast<char>(state >> 16);
+  };
+  std::string noise(10 * 1024 * 1024, '\0');
+  for (char& c : noise) c = next();
+  const NNetLanguageIdentifier identifier(1, 1000);
+  identifier.IdentifyLanguage(noise);
+  for (const auto& r : identifier.IdentifyTopLanguages(noise, 3)) {
+    for (const auto& span : r.spans) {
+      EXPECT_GE(span.begin, 0);
+      EXPECT_LE(span.end, kMaxInputBytes);
+    }
+  }
+  // The HTML-mode scanner over a megabyte of noise with many '<' and '&'.
+  std::string html(1 << 20, '\0');
+  for (char& c : html) {
+    c = next();
+    if ((c & 7) == 0) c = (c & 8) ? '<' : '&';
+  }
+  ScriptSpanScanner scanner(html.data(), static_cast<int>(html.size()), /*plain_text=*/false);
+  ScriptSpan span;
+  int spans = 0;
+  while (scanner.NextSpanLowered(&span)) {
+    ASSERT_LE(scanner.MapToInputOffset(span.text_bytes), static_cast<int>(html.size()));
+    ++spans;
+  }
+  EXPECT_GT(spans, 0);
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id
