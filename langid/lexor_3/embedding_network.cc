@@ -44,12 +44,15 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
                      const FloatView& bias, const std::vector<float>& x, std::vector<float>* y) {
   y->assign(bias.data, bias.data + bias.size);
   LEXOR_CHECK(x.size() <= weights.size());
+  float* __restrict out = y->data();
+  const int n = bias.size;
   for (size_t i = 0; i < x.size(); ++i) {
     const float xi = x[i];
     if (skip_non_positive && !(xi > 0)) continue;
     const FloatView& row = weights[i];
-    LEXOR_CHECK(row.size >= bias.size);
-    for (int j = 0; j < bias.size; ++j) (*y)[j] += xi * row.data[j];
+    LEXOR_CHECK(row.size >= n);
+    const float* __restrict w = row.data;
+    for (int j = 0; j < n; ++j) out[j] += xi * w[j];
   }
 }
 
