@@ -113,6 +113,17 @@ TEST(ScriptSpanTest, HtmlModeDecodesReferencesAndSkipsTags) {
   EXPECT_EQ(Spans("<b>x", true)[0].text, " b x ");
 }
 
+TEST(ScriptSpanTest, AnyTextModeCollapsesWhitespace) {
+  const std::string html = "a  b\r\nc<br>d&amp;e<p>f<i>g";
+  ScriptSpanScanner scanner(html.data(), static_cast<int>(html.size()), /*plain_text=*/false,
+                            /*any_text=*/true, /*any_script=*/false);
+  ScriptSpan span;
+  ASSERT_TRUE(scanner.NextSpan(&span));
+  EXPECT_EQ(std::string(span.text, span.text_bytes), " a b\nc\nd&e\nf g");
+  EXPECT_EQ(span.script, 0);
+  EXPECT_FALSE(scanner.NextSpan(&span));
+}
+
 TEST(ScriptSpanTest, SkipTag) {
   struct Case {
     const char* text;
