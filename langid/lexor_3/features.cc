@@ -284,12 +284,13 @@ void SentenceFeatureExtractor::DeclareWorkspaces(WorkspaceCatalog* catalog) {
   for (auto& f : functions_) f->DeclareWorkspaces(catalog);
 }
 
-void SentenceFeatureExtractor::Prepare(WorkspaceBundle* workspaces, const Sentence& sentence) {
+void SentenceFeatureExtractor::Prepare(WorkspaceBundle* workspaces,
+                                       const Sentence& sentence) const {
   for (auto& f : functions_) f->Prepare(workspaces, sentence);
 }
 
 void SentenceFeatureExtractor::Extract(WorkspaceBundle* workspaces, const Sentence& sentence,
-                                       FeatureValueList* values) {
+                                       FeatureValueList* values) const {
   values->Clear();
   values->Reserve(kinds_.size());
   for (auto& f : functions_) f->Extract(workspaces, sentence, values);
@@ -339,7 +340,7 @@ SentenceFeatureExtractor* TypedEmbeddingFeatureExtractor::SpaceExtractor(int i) 
 
 void TypedEmbeddingFeatureExtractor::Extract(const WorkspaceCatalog& catalog,
                                              const Sentence& sentence,
-                                             std::vector<FeatureValueList>* values) {
+                                             std::vector<FeatureValueList>* values) const {
   LEXOR_CHECK(values->size() == spaces_.size());
   WorkspaceBundle workspaces;
   workspaces.Reset(catalog);

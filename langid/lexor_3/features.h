@@ -219,8 +219,9 @@ class SentenceFeatureExtractor : public FeatureExtractorBase {
   void Configure(TaskSpecContext* context);
   void Initialize(TaskSpecContext* context);
   void DeclareWorkspaces(WorkspaceCatalog* catalog);
-  void Prepare(WorkspaceBundle* workspaces, const Sentence& sentence);
-  void Extract(WorkspaceBundle* workspaces, const Sentence& sentence, FeatureValueList* values);
+  void Prepare(WorkspaceBundle* workspaces, const Sentence& sentence) const;
+  void Extract(WorkspaceBundle* workspaces, const Sentence& sentence,
+               FeatureValueList* values) const;
   int64_t DomainSize() const { return domain_size_; }
   int kind_count() const { return static_cast<int>(kinds_.size()); }
 
@@ -262,7 +263,7 @@ class TypedEmbeddingFeatureExtractor : public EmbeddingFeatureExtractorBase {
   SentenceFeatureExtractor* SpaceExtractor(int i) override;
   // Fills one value list per space.
   void Extract(const WorkspaceCatalog& catalog, const Sentence& sentence,
-               std::vector<FeatureValueList>* values);
+               std::vector<FeatureValueList>* values) const;
 
  private:
   std::vector<std::unique_ptr<SentenceFeatureExtractor>> spaces_;

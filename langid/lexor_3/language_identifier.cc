@@ -180,7 +180,7 @@ void NNetLanguageIdentifier::ExtractFeatures(const std::string& text,
   Sentence sentence;
   sentence.set_text(text);
   features->assign(extractor_.NumEmbeddings(), FeatureValueList());
-  const_cast<LanguageFeatureExtractor&>(extractor_).Extract(workspaces_, sentence, features);
+  extractor_.Extract(workspaces_, sentence, features);
 }
 
 NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
