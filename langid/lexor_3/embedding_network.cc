@@ -1,0 +1,162 @@
+#include "langid/lexor_3/embedding_network.h"
+
+#include <bit>
+
+#include "langid/lexor_3/check.h"
+#include "langid/lexor_3/model_data.h"
+
+namespace ostrel_lang_id {
+
+ModelParameterSource::~ModelParameterSource() = default;
+
+BuiltInLanguageModel::BuiltInLanguageModel()
+    : embedding_weights_{kModelEmbedding0, kModelEmbedding1, kModelEmbedding2,
+                         kModelEmbedding3, kModelEmbedding4, kModelEmbedding5},
+      embedding_scales_{kModelScales0, kModelScales1, kModelScales2,
+                        kModelScales3, kModelScales4, kModelScales5},
+      hidden_weights_(kModelHiddenWeights),
+      hidden_bias_(kModelHiddenBias),
+      softmax_weights_(kModelSoftmaxWeights),
+      softmax_bias_(kModelSoftmaxBias) {}
+
+int BuiltInLanguageModel::Space(int i) {
+  LEXOR_CHECK(i >= 0 && i < ModelShape::kNumSpaces);
+  return i;
+}
+
+int BuiltInLanguageModel::ConcatOffset(int i) const {
+  int offset = 0;
+  for (int k = 0; k < Space(i); ++k) offset += ModelShape::kDims[k];
+  return offset;
+}
+
+namespace {
+
+std::vector<FloatView> RowViews(const float* data, int rows, int columns) {
+  std::vector<FloatView> views(rows);
+  for (int r = 0; r < rows; ++r) views[r] = {data + static_cast<size_t>(r) * columns, columns};
+  return views;
+}
+
+}  // namespace
+
+void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weights,
+                     const FloatView& bias, const std::vector<float>& x, std::vector<float>* y) {
+  y->assign(bias.data, bias.data + bias.size);
+  LEXOR_CHECK(x.size() <= weights.size());
+  float* __restrict out = y->data();
+  const int n = bias.size;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const float xi = x[i];
+    if (skip_non_positive && !(xi > 0)) continue;
+    const FloatView& row = weights[i];
+    LEXOR_CHECK(row.size >= n);
+    const float* __restrict w = row.data;
+    for (int j = 0; j < n; ++j) out[j] += xi * w[j];
+  }
+}
+
+EmbeddingScorer::EmbeddingScorer(const ModelParameterSource* source) : source_(source) {
+  int offset_sum = 0;
+  for (int i = 0; i < source->EmbeddingDimSize(); ++i) {
+    LEXOR_CHECK(source->ConcatOffset(i) == offset_sum);
+    LEXOR_CHECK(i < source->EmbeddingsSize());
+    QuantizedEmbeddingTable table;
+    table.rows = source->EmbeddingNumRows(i);
+    table.columns = source->EmbeddingNumColumns(i);
+    table.quantization = source->EmbeddingQuantization(i);
+    LEXOR_CHECK(table.quantization == ModelParameterSource::kNone ||
+                table.quantization == ModelParameterSource::kUint8);
+    table.data = source->EmbeddingWeights(i);
+    table.bytes_per_row =
+        table.quantization == ModelParameterSource::kUint8 ? table.columns : 4 * table.columns;
+    table.scales = source->EmbeddingScales(i);
+    embeddings_.push_back(table);
+    offset_sum += source->EmbeddingDim(i) * source->EmbeddingNumFeatures(i);
+  }
+  LEXOR_CHECK(source->HiddenSize() == source->HiddenBiasSize());
+  for (int j = 0; j < source->HiddenSize(); ++j) {
+    hidden_weights_.push_back(RowViews(source->HiddenWeights(j), source->HiddenNumRows(j),
+                                       source->HiddenNumColumns(j)));
+    LEXOR_CHECK(source->HiddenBiasNumColumns(j) == 1);
+    hidden_biases_.push_back({source->HiddenBiasWeights(j), source->HiddenBiasNumRows(j)});
+  }
+  LEXOR_CHECK(source->SoftmaxSize() == 1);
+  softmax_weights_ = RowViews(source->SoftmaxWeights(0), source->SoftmaxNumRows(0),
+                              source->SoftmaxNumColumns(0));
+  LEXOR_CHECK(source->SoftmaxBiasSize() == 1);
+  LEXOR_CHECK(source->SoftmaxBiasNumColumns(0) == 1);
+  softmax_bias_ = {source->SoftmaxBiasWeights(0), source->SoftmaxBiasNumRows(0)};
+}
+
+void EmbeddingScorer::ComputeScores(const std::vector<FeatureValueList>& features,
+                                    std::vector<float>* scores) const {
+  std::vector<float> concat;
+  ConcatenateEmbeddings(features, &concat);
+  scores->resize(softmax_bias_.size);
+  ScoreFromConcatenation(concat, scores);
+}
+
+void EmbeddingScorer::ConcatenateEmbeddings(const std::vector<FeatureValueList>& features,
+                                            std::vector<float>* concat) const {
+  int size = 0;
+  if (source_->HasConcatLayerSize()) {
+    size = source_->ConcatLayerSize();
+  } else {
+    for (int i = 0; i < source_->EmbeddingDimSize(); ++i)
+      size += source_->EmbeddingDim(i) * source_->EmbeddingNumFeatures(i);
+  }
+  concat->assign(size, 0.0f);
+  for (int i = 0; i < source_->EmbeddingDimSize(); ++i) {
+    LEXOR_CHECK(i < static_cast<int>(features.size()));
+    const FeatureValueList& list = features[i];
+    const int offset = source_->ConcatOffset(i);
+    const int dim = source_->EmbeddingDim(i);
+    const QuantizedEmbeddingTable& table = embeddings_[i];
+    LEXOR_CHECK(dim == table.columns);
+    for (int v = 0; v < list.size(); ++v) {
+      const FeatureKind* kind = list.kind(v);
+      const int64_t value = list.value(v);
+      const int64_t start = offset + kind->base() * dim;
+      LEXOR_CHECK(start >= 0 && start + dim <= size);
+      int64_t id;
+      float weight;
+      if (kind->is_continuous()) {
+        id = WeightedFeatureValue::Id(value);
+        weight = WeightedFeatureValue::Weight(value);
+      } else {
+        id = value;
+        weight = 1.0f;
+      }
+      LEXOR_CHECK(id >= 0 && id < table.rows);
+      float* out = concat->data() + start;
+      if (table.quantization == ModelParameterSource::kUint8) {
+        const float scale =
+            std::bit_cast<float>(static_cast<uint32_t>(table.scales[id]) << 16);
+        const float multiplier = weight * scale;
+        const uint8_t* row = static_cast<const uint8_t*>(table.data) + id * table.bytes_per_row;
+        for (int k = 0; k < dim; ++k) out[k] += (static_cast<float>(row[k]) - 128.0f) * multiplier;
+      } else {
+        const float* row = static_cast<const float*>(table.data) + id * table.columns;
+        for (int k = 0; k < dim; ++k) out[k] += row[k] * weight;
+      }
+    }
+  }
+}
+
+void EmbeddingScorer::ScoreFromConcatenation(const std::vector<float>& concat,
+                                             std::vector<float>* scores) const {
+  const int layers = static_cast<int>(hidden_weights_.size());
+  LEXOR_CHECK(layers == 1 || layers == 2);
+  std::vector<float> h0;
+  AddWeightedRows(false, hidden_weights_[0], hidden_biases_[0], concat, &h0);
+  if (layers == 1) {
+    AddWeightedRows(true, softmax_weights_, softmax_bias_, h0, scores);
+  } else {
+    std::vector<float> h1;
+    AddWeightedRows(true, hidden_weights_[1], hidden_biases_[1], h0, &h1);
+    AddWeightedRows(true, softmax_weights_, softmax_bias_, h1, scores);
+  }
+}
+
+}  // namespace ostrel_lang_id

@@ -1,0 +1,91 @@
+#include "langid/lexor_3/embedding_network.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "langid/lexor_3/testing/test_model.h"
+
+namespace ostrel_lang_id {
+namespace {
+
+// Two spaces (4 rows x 2, 3 rows x 1) -> 2 hidden units -> 3 outputs.
+class EmbeddingNetworkTest : public ::testing::Test {
+ protected:
+  EmbeddingNetworkTest() : model_({4, 3}, {2, 1}, 2, 3) {}
+
+  std::vector<float> Concat(const std::vector<FeatureValueList>& lists) {
+    EmbeddingScorer scorer(&model_);
+    std::vector<float> c;
+    scorer.ConcatenateEmbeddings(lists, &c);
+    return c;
+  }
+
+  TestModel model_;
+  CountedFeatureKind continuous_{"continuous-a", 4};
+  CountedFeatureKind discrete_{"b", 3};
+};
+
+TEST_F(EmbeddingNetworkTest, DequantizesAndSumsWeightedRows) {
+  model_.embedding(0, 1, 0) = 255;  // +127
+  model_.embedding(0, 1, 1) = 0;    // -128
+  model_.embedding(0, 2, 0) = 130;  // +2
+  model_.scale(0, 2) = 0x4000;      // 2.0
+  model_.embedding(1, 2, 0) = 138;  // +10
+  std::vector<FeatureValueList> lists(2);
+  lists[0].Add(&continuous_, WeightedFeatureValue::Pack(1, 0.5f));
+  lists[0].Add(&continuous_, WeightedFeatureValue::Pack(2, 0.25f));
+  lists[0].Add(&continuous_, WeightedFeatureValue::Pack(2, 0.25f));  // same id: weights add
+  lists[1].Add(&discrete_, 2);
+  EXPECT_EQ(Concat(lists), (std::vector<float>{127 * 0.5f + 2 * 2.0f * 0.5f, -64.0f, 10.0f}));
+
+  lists[0].Clear();  // An empty space stays zero.
+  EXPECT_EQ(Concat(lists), (std::vector<float>{0, 0, 10.0f}));
+}
+
+TEST_F(EmbeddingNetworkTest, OutputSkipsHiddenUnitsThatAreNotPositive) {
+  model_.embedding(1, 1, 0) = 131;  // concat[2] = 3
+  model_.hidden_weight(2, 0) = 1.0f;
+  model_.hidden_weight(2, 1) = -1.0f;  // unit 1 = -3 + bias
+  model_.hidden_bias(1) = 3.0f;        // unit 1 = 0: skipped too
+  model_.softmax_weight(0, 0) = 2.0f;
+  model_.softmax_weight(1, 1) = 100.0f;
+  model_.softmax_bias(2) = 0.5f;
+  EmbeddingScorer scorer(&model_);
+  std::vector<FeatureValueList> lists(2);
+  lists[1].Add(&discrete_, 1);
+  std::vector<float> scores;
+  scorer.ComputeScores(lists, &scores);
+  EXPECT_EQ(scores, (std::vector<float>{6.0f, 0.0f, 0.5f}));
+}
+
+TEST_F(EmbeddingNetworkTest, IdOutsideTheTableIsFatal) {
+  std::vector<FeatureValueList> lists(2);
+  lists[1].Add(&discrete_, 3);
+  EXPECT_DEATH(Concat(lists), "");
+  EXPECT_DEATH(
+      {
+        struct WrongOffset : TestModel {
+          using TestModel::TestModel;
+          int ConcatOffset(int i) const override { return i == 1 ? 3 : 0; }
+        } wrong({4, 3}, {2, 1}, 2, 3);
+        EmbeddingScorer scorer(&wrong);
+      },
+      "");
+}
+
+TEST(BuiltInLanguageModelTest, HasTheIdentifierShape) {
+  BuiltInLanguageModel model;
+  const int rows[] = {1000, 5000, 12, 103, 5000, 100};
+  const int offsets[] = {0, 16, 32, 40, 48, 64};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(model.EmbeddingNumRows(i), rows[i]);
+    EXPECT_EQ(model.DomainSize(i), rows[i]);
+    EXPECT_EQ(model.ConcatOffset(i), offsets[i]);
+  }
+  EXPECT_EQ(model.ConcatLayerSize(), 80);
+  EmbeddingScorer scorer(&model);  // passes the model checks
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id

@@ -1,0 +1,487 @@
+#include "langid/lexor_3/features.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+
+#include "langid/lexor_3/check.h"
+#include "langid/lexor_3/script_span.h"
+#include "langid/lexor_3/task_context.h"
+
+namespace ostrel_lang_id {
+
+uint32_t HashBytes32(const char* data, size_t length, uint32_t seed) {
+  constexpr uint32_t m = 0x5bd1e995;
+  constexpr int r = 24;
+  uint32_t h = seed ^ static_cast<uint32_t>(length);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+  while (length >= 4) {
+    uint32_t k = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    k *= m;
+    k ^= k >> r;
+    k *= m;
+    h *= m;
+    h ^= k;
+    p += 4;
+    length -= 4;
+  }
+  switch (length) {
+    case 3:
+      h ^= static_cast<uint32_t>(p[2]) << 16;
+      [[fallthrough]];
+    case 2:
+      h ^= static_cast<uint32_t>(p[1]) << 8;
+      [[fallthrough]];
+    case 1:
+      h ^= p[0];
+      h *= m;
+      break;
+    default:
+      break;
+  }
+  h ^= h >> 13;
+  h *= m;
+  h ^= h >> 15;
+  return h;
+}
+
+uint32_t HashWithDefaultSeed(std::string_view text) {
+  return HashBytes32(text.data(), text.size(), 0xBEEF);
+}
+
+std::vector<std::string_view> SplitUtf8Characters(std::string_view text) {
+  std::vector<std::string_view> chars;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead == 0) break;
+    const size_t n = std::min<size_t>(Utf8LeadLength(lead), text.size() - i);
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
+
+FeatureKind::FeatureKind(std::string name)
+    : name_(std::move(name)), continuous_(name_.find("continuous") != std::string::npos) {}
+FeatureKind::~FeatureKind() = default;
+
+CountedFeatureKind::CountedFeatureKind(std::string name, int64_t size)
+    : FeatureKind(std::move(name)), size_(size) {}
+
+std::string CountedFeatureKind::ValueName(int64_t value) const {
+  return value < 0 ? std::string() : std::to_string(value);
+}
+
+NamedValuesFeatureKind::NamedValuesFeatureKind(std::string name,
+                                               const std::map<int64_t, std::string>& names)
+    : FeatureKind(std::move(name)), names_(names) {}
+
+std::string NamedValuesFeatureKind::ValueName(int64_t value) const {
+  auto it = names_.find(value);
+  return it == names_.end() ? "<INVALID>" : it->second;
+}
+
+int64_t NamedValuesFeatureKind::DomainSize() const {
+  if (names_.empty()) return 0;
+  LEXOR_CHECK(names_.begin()->first >= 0);
+  return names_.rbegin()->first + 1;
+}
+
+int64_t WeightedFeatureValue::Pack(uint32_t id, float weight) {
+  const uint64_t bits = std::bit_cast<uint32_t>(weight);
+  return static_cast<int64_t>((bits << 32) | id);
+}
+
+float WeightedFeatureValue::Weight(int64_t value) {
+  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
+}
+
+const FeatureKind* FeatureValueList::kind(int i) const {
+  LEXOR_CHECK(i >= 0 && i < size());
+  return items_[i].first;
+}
+
+int64_t FeatureValueList::value(int i) const {
+  LEXOR_CHECK(i >= 0 && i < size());
+  return items_[i].second;
+}
+
+WorkspaceCatalog::WorkspaceCatalog() { types_.max_load_factor(1.0f); }
+WorkspaceCatalog::~WorkspaceCatalog() = default;
+
+int WorkspaceCatalog::Request(const std::string& type, const std::string& name) {
+  std::vector<std::string>& names = types_[type];
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  names.push_back(name);
+  return static_cast<int>(names.size() - 1);
+}
+
+std::string WorkspaceCatalog::Description() const {
+  std::string out;
+  for (const auto& [type, names] : types_) {
+    for (const auto& name : names) out += "\n  " + type + " :: " + name;
+  }
+  return out;
+}
+
+void WorkspaceBundle::Reset(const WorkspaceCatalog& catalog) {
+  slots_.clear();
+  for (const auto& [type, names] : catalog.types()) slots_[type].resize(names.size());
+}
+
+int WorkspaceBundle::slot_count() const {
+  int n = 0;
+  for (const auto& [type, slots] : slots_) n += static_cast<int>(slots.size());
+  return n;
+}
+
+FeatureFunctionBase::FeatureFunctionBase(FeatureExtractorBase* extractor,
+                                         const FeatureFunctionDescriptor* descriptor,
+                                         std::string prefix)
+    : extractor_(extractor), descriptor_(descriptor), prefix_(std::move(prefix)) {}
+FeatureFunctionBase::~FeatureFunctionBase() = default;
+void FeatureFunctionBase::Configure(TaskSpecContext*) {}
+void FeatureFunctionBase::Initialize(TaskSpecContext*) {}
+void FeatureFunctionBase::DeclareWorkspaces(WorkspaceCatalog*) {}
+
+void FeatureFunctionBase::AppendKinds(std::vector<FeatureKind*>* kinds) {
+  if (kind_) kinds->push_back(kind_.get());
+}
+
+FeatureKind* FeatureFunctionBase::SingleKind() {
+  if (kind_) return kind_.get();
+  std::vector<FeatureKind*> kinds;
+  AppendKinds(&kinds);
+  return kinds.size() == 1 ? kinds[0] : nullptr;
+}
+
+std::string FeatureFunctionBase::name() const {
+  if (!descriptor_->name().empty()) return descriptor_->name();
+  std::string spec = WriteFeatureSpec(*descriptor_);
+  std::string_view view(spec);
+  TrimSpace(&view);
+  return prefix_.empty() ? std::string(view) : prefix_ + "." + std::string(view);
+}
+
+std::string FeatureFunctionBase::Parameter(const std::string& name) const {
+  for (const auto& p : descriptor_->parameter()) {
+    if (p.name() == name) return p.value();
+  }
+  return std::string();
+}
+
+int FeatureFunctionBase::IntParameter(const std::string& name, int default_value) const {
+  const std::string value = Parameter(name);
+  if (value.empty()) return default_value;
+  int result = 0;
+  ParseIntAnyBase(value, &result);
+  return result;
+}
+
+bool FeatureFunctionBase::BoolParameter(const std::string& name, bool default_value) const {
+  const std::string value = Parameter(name);
+  if (value.empty()) return default_value;
+  return value == "true";
+}
+
+void WholeSentenceFeature::Prepare(WorkspaceBundle*, const Sentence&) {}
+
+void WholeSentenceFeature::Extract(WorkspaceBundle* workspaces, const Sentence& sentence,
+                                   FeatureValueList* values) {
+  const int64_t value = ComputeValue(workspaces, sentence, values);
+  if (value != -1) values->Add(kind(), value);
+}
+
+int64_t WholeSentenceFeature::ComputeValue(WorkspaceBundle*, const Sentence&, FeatureValueList*) {
+  return -1;
+}
+
+FeatureFunctionCatalog* FeatureFunctionCatalog::Get() {
+  static FeatureFunctionCatalog* catalog = new FeatureFunctionCatalog;
+  return catalog;
+}
+
+void FeatureFunctionCatalog::Register(const char* name, const char* class_name, Factory factory) {
+  head_ = new Entry{name, class_name, factory, head_};
+}
+
+FeatureFunctionCatalog::Factory FeatureFunctionCatalog::Lookup(const std::string& name) const {
+  for (const Entry* e = head_; e; e = e->next) {
+    if (name == e->name) return e->factory;
+  }
+  LEXOR_CHECK(false);
+  return nullptr;
+}
+
+namespace {
+
+template <typename T>
+std::unique_ptr<WholeSentenceFeature> Make(FeatureExtractorBase* extractor,
+                                           const FeatureFunctionDescriptor* descriptor,
+                                           const std::string& prefix) {
+  return std::make_unique<T>(extractor, descriptor, prefix);
+}
+
+}  // namespace
+
+void RegisterLanguageFeatureFunctions() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    FeatureFunctionCatalog* catalog = FeatureFunctionCatalog::Get();
+    catalog->Register("continuous-bag-of-ngrams", "ContinuousBagOfNgramsFunction",
+                      &Make<ContinuousBagOfNgramsFunction>);
+    catalog->Register("continuous-bag-of-relevant-scripts", "RelevantScriptFeature",
+                      &Make<RelevantScriptFeature>);
+    catalog->Register("script", "ScriptFeature", &Make<ScriptFeature>);
+  });
+}
+
+FeatureExtractorBase::FeatureExtractorBase() = default;
+FeatureExtractorBase::~FeatureExtractorBase() = default;
+
+void SentenceFeatureExtractor::Parse(const std::string& spec) {
+  FeatureSpecParser parser;
+  parser.Parse(spec, &descriptor_);
+  CreateFunctions();
+}
+
+void SentenceFeatureExtractor::CreateFunctions() {
+  functions_.clear();
+  const FeatureFunctionCatalog* catalog = FeatureFunctionCatalog::Get();
+  for (const auto& feature : descriptor_.feature())
+    functions_.push_back(catalog->Lookup(feature.type())(this, &feature, std::string()));
+}
+
+void SentenceFeatureExtractor::AppendKinds(std::vector<FeatureKind*>* kinds) {
+  for (auto& f : functions_) f->AppendKinds(kinds);
+}
+
+void SentenceFeatureExtractor::Configure(TaskSpecContext* context) {
+  for (auto& f : functions_) f->Configure(context);
+}
+
+void SentenceFeatureExtractor::Initialize(TaskSpecContext* context) {
+  for (auto& f : functions_) f->Initialize(context);
+  kinds_.clear();
+  AppendKinds(&kinds_);
+  std::vector<std::string> kind_names;
+  domain_size_ = 0;
+  for (size_t i = 0; i < kinds_.size(); ++i) {
+    kinds_[i]->set_base(static_cast<int64_t>(i));
+    const int64_t size = kinds_[i]->DomainSize();
+    LEXOR_CHECK(size >= 0);
+    domain_size_ = std::max(domain_size_, size);
+    kind_names.push_back(kinds_[i]->name());
+  }
+  LEXOR_CHECK(kind_names.size() == kinds_.size());
+}
+
+void SentenceFeatureExtractor::DeclareWorkspaces(WorkspaceCatalog* catalog) {
+  for (auto& f : functions_) f->DeclareWorkspaces(catalog);
+}
+
+void SentenceFeatureExtractor::Prepare(WorkspaceBundle* workspaces,
+                                       const Sentence& sentence) const {
+  for (auto& f : functions_) f->Prepare(workspaces, sentence);
+}
+
+void SentenceFeatureExtractor::Extract(WorkspaceBundle* workspaces, const Sentence& sentence,
+                                       FeatureValueList* values) const {
+  values->Clear();
+  values->Reserve(kinds_.size());
+  for (auto& f : functions_) f->Extract(workspaces, sentence, values);
+}
+
+EmbeddingFeatureExtractorBase::~EmbeddingFeatureExtractorBase() = default;
+
+void EmbeddingFeatureExtractorBase::Configure(TaskSpecContext* context) {
+  feature_specs_ = SplitOn(context->ParameterOr(FullName("features"), ""), ';');
+  embedding_names_ = SplitOn(context->ParameterOr(FullName("embedding_names"), ""), ';');
+  embedding_dims_.clear();
+  for (const std::string& dim : SplitOn(context->ParameterOr(FullName("embedding_dims"), ""), ';')) {
+    int value = 0;
+    ParseIntAnyBase(dim, &value);
+    embedding_dims_.push_back(value);
+  }
+  add_strings_ = context->ParameterOr(FullName("add_varlen_strings"), false);
+}
+
+void EmbeddingFeatureExtractorBase::Initialize(TaskSpecContext*) {}
+
+TypedEmbeddingFeatureExtractor::~TypedEmbeddingFeatureExtractor() = default;
+
+void TypedEmbeddingFeatureExtractor::Configure(TaskSpecContext* context) {
+  EmbeddingFeatureExtractorBase::Configure(context);
+  spaces_.clear();
+  for (const std::string& spec : feature_specs_) {
+    auto space = std::make_unique<SentenceFeatureExtractor>();
+    space->Parse(spec);
+    space->Configure(context);
+    spaces_.push_back(std::move(space));
+  }
+}
+
+void TypedEmbeddingFeatureExtractor::Initialize(TaskSpecContext* context) {
+  for (auto& space : spaces_) space->Initialize(context);
+}
+
+void TypedEmbeddingFeatureExtractor::DeclareWorkspaces(WorkspaceCatalog* catalog) {
+  for (auto& space : spaces_) space->DeclareWorkspaces(catalog);
+}
+
+SentenceFeatureExtractor* TypedEmbeddingFeatureExtractor::SpaceExtractor(int i) {
+  LEXOR_CHECK(i >= 0 && i < static_cast<int>(spaces_.size()));
+  return spaces_[i].get();
+}
+
+void TypedEmbeddingFeatureExtractor::Extract(const WorkspaceCatalog& catalog,
+                                             const Sentence& sentence,
+                                             std::vector<FeatureValueList>* values) const {
+  LEXOR_CHECK(values->size() == spaces_.size());
+  WorkspaceBundle workspaces;
+  workspaces.Reset(catalog);
+  for (auto& space : spaces_) space->Prepare(&workspaces, sentence);
+  for (size_t i = 0; i < spaces_.size(); ++i)
+    spaces_[i]->Extract(&workspaces, sentence, &(*values)[i]);
+}
+
+void ContinuousBagOfNgramsFunction::Configure(TaskSpecContext*) {
+  include_terminators_ = BoolParameter("include_terminators", false);
+  include_spaces_ = BoolParameter("include_spaces", false);
+  use_equal_weight_ = BoolParameter("use_equal_weight", false);
+  id_dim_ = IntParameter("id_dim", 10000);
+  size_ = IntParameter("size", 3);
+}
+
+void ContinuousBagOfNgramsFunction::Initialize(TaskSpecContext*) {
+  set_kind(std::make_unique<CountedFeatureKind>(name(), id_dim_));
+}
+
+void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
+                                            FeatureValueList* values) {
+  std::vector<std::string_view> chars = SplitUtf8Characters(sentence.text());
+  if (include_terminators_) {
+    std::vector<std::string_view> framed;
+    framed.reserve(chars.size() + 2);
+    framed.push_back("^");
+    for (std::string_view c : chars) {
+      if (c == " ") {
+        framed.push_back("$");
+        framed.push_back(" ");
+        framed.push_back("^");
+      } else {
+        framed.push_back(c);
+      }
+    }
+    framed.push_back("$");
+    chars = std::move(framed);
+  }
+  std::map<std::string, int> counts;
+  int total = 0;
+  const int count = static_cast<int>(chars.size());
+  if (size_ > 0) {
+    std::string ngram;
+    for (int start = 0; start + size_ <= count; ++start) {
+      ngram.clear();
+      bool has_space = false;
+      for (int k = 0; k < size_; ++k) {
+        has_space |= chars[start + k] == " ";
+        ngram.append(chars[start + k]);
+      }
+      if (!include_spaces_ && has_space) continue;
+      ++counts[ngram];
+      ++total;
+    }
+  }
+  const uint32_t dim = static_cast<uint32_t>(id_dim_);
+  for (const auto& [ngram, n] : counts) {
+    const float weight = use_equal_weight_ ? static_cast<float>(1.0 / counts.size())
+                                           : static_cast<float>(n) / static_cast<float>(total);
+    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(ngram) % dim;
+    values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
+  }
+}
+
+void RelevantScriptFeature::Initialize(TaskSpecContext*) {
+  set_kind(std::make_unique<CountedFeatureKind>(name(), kNumClasses));
+}
+
+void RelevantScriptFeature::Extract(WorkspaceBundle*, const Sentence& sentence,
+                                    FeatureValueList* values) {
+  int counts[kNumClasses] = {};
+  int total = 0;
+  const std::string& text = sentence.text();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const int n = Utf8LeadLength(p[i]);
+    if (i + n > size) break;
+    int cls;
+    if (n == 1) {
+      const bool letter = (p[i] | 0x20) >= 'a' && (p[i] | 0x20) <= 'z';
+      if (!letter) {
+        ++i;
+        continue;
+      }
+      cls = 1;
+    } else if (n == 2) {
+      const uint32_t cp = ((p[i] & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+      cls = cp >= 0x370 && cp <= 0x3FF   ? 5
+            : cp >= 0x400 && cp <= 0x4FF ? 6
+            : cp >= 0x590 && cp <= 0x5FF ? 7
+            : cp >= 0x600 && cp <= 0x6FF ? 8
+                                         : 2;
+    } else if (n == 3) {
+      const uint32_t cp =
+          ((p[i] & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+      cls = cp >= 0x1100 && cp <= 0x11FF   ? 9
+            : cp >= 0x3041 && cp <= 0x309F ? 10
+            : cp >= 0x30A0 && cp <= 0x30FF ? 11
+                                           : 3;
+    } else {
+      cls = 4;
+    }
+    ++counts[cls];
+    ++total;
+    i += n;
+  }
+  for (int c = 0; c < kNumClasses; ++c) {
+    if (counts[c] > 0) {
+      values->Add(kind(), WeightedFeatureValue::Pack(
+                              c, static_cast<float>(counts[c]) / static_cast<float>(total)));
+    }
+  }
+}
+
+void ScriptFeature::Initialize(TaskSpecContext*) {
+  set_kind(std::make_unique<CountedFeatureKind>("script", kNumScriptCodes + 1));
+}
+
+int64_t ScriptFeature::ComputeValue(WorkspaceBundle*, const Sentence& sentence,
+                                    FeatureValueList*) {
+  const std::string& text = sentence.text();
+  ScriptSpanScanner scanner(text.data(), static_cast<int>(text.size()), /*plain_text=*/true);
+  ScriptSpan span;
+  scanner.NextSpan(&span);
+  if (span.script != kScriptHani) return span.script;
+  Utf8TextView view;
+  view.PointTo(span.text, span.text_bytes);
+  int hangul = 0;
+  int other = 0;
+  for (auto it = view.begin(); it.pointer() < view.end().pointer(); ++it) {
+    const uint32_t cp = *it;
+    if (cp == 0x20) continue;
+    const bool is_hangul = (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) ||
+                           (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+                           (cp >= 0xD7B0 && cp <= 0xD7FF) || (cp >= 0xFFA0 && cp <= 0xFFDC);
+    (is_hangul ? hangul : other)++;
+  }
+  return hangul > other ? kScriptHangul : kScriptHani;
+}
+
+}  // namespace ostrel_lang_id

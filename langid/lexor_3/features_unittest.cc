@@ -1,0 +1,109 @@
+#include "langid/lexor_3/features.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "langid/lexor_3/language_identifier.h"
+#include "langid/lexor_3/task_context.h"
+
+namespace ostrel_lang_id {
+namespace {
+
+// The features of one text through the identifier's own extractor.
+class FeaturesTest : public ::testing::Test {
+ protected:
+  enum Space { kBigrams = 0, kQuadgrams, kScripts, kScript, kTrigrams, kUnigrams };
+
+  // (id, weight) pairs of a space.
+  std::vector<std::pair<uint32_t, float>> Values(const std::string& text, Space space) {
+    std::vector<FeatureValueList> lists;
+    identifier_.ExtractFeatures(text, &lists);
+    std::vector<std::pair<uint32_t, float>> out;
+    const FeatureValueList& list = lists[space];
+    for (int i = 0; i < list.size(); ++i) {
+      if (list.kind(i)->is_continuous()) {
+        out.emplace_back(WeightedFeatureValue::Id(list.value(i)),
+                         WeightedFeatureValue::Weight(list.value(i)));
+      } else {
+        out.emplace_back(static_cast<uint32_t>(list.value(i)), 1.0f);
+      }
+    }
+    return out;
+  }
+
+  // Expected n-gram values: ids by hash, in n-gram order.
+  static std::vector<std::pair<uint32_t, float>> Ngrams(
+      const std::map<std::string, float>& grams, uint32_t dim) {
+    std::vector<std::pair<uint32_t, float>> out;
+    for (const auto& [gram, weight] : grams) out.emplace_back(HashWithDefaultSeed(gram) % dim, weight);
+    return out;
+  }
+
+  NNetLanguageIdentifier identifier_;
+};
+
+TEST_F(FeaturesTest, NgramsOfFramedWords) {
+  EXPECT_EQ(Values("ab", kBigrams), Ngrams({{"^a", 1 / 3.f}, {"ab", 1 / 3.f}, {"b$", 1 / 3.f}}, 1000));
+  EXPECT_EQ(Values("ab", kUnigrams),
+            Ngrams({{"^", .25f}, {"a", .25f}, {"b", .25f}, {"$", .25f}}, 100));
+  EXPECT_EQ(Values("ab", kTrigrams), Ngrams({{"^ab", .5f}, {"ab$", .5f}}, 5000));
+  EXPECT_EQ(Values("ab", kQuadgrams), Ngrams({{"^ab$", 1.f}}, 5000));
+  EXPECT_EQ(Values("a b", kBigrams),
+            Ngrams({{"^a", .25f}, {"a$", .25f}, {"^b", .25f}, {"b$", .25f}}, 1000));
+  EXPECT_EQ(Values("aaa", kUnigrams), Ngrams({{"^", .2f}, {"a", .6f}, {"$", .2f}}, 100));
+  EXPECT_TRUE(Values("a", kQuadgrams).empty());
+}
+
+TEST_F(FeaturesTest, HashIsMurmurTwoWithSeedBeef) {
+  EXPECT_EQ(HashBytes32("", 0, 0), 0u);
+  // Reference values of 32-bit MurmurHash2.
+  EXPECT_EQ(HashBytes32("a", 1, 0), 0x92685F5Eu);
+  EXPECT_EQ(HashBytes32("abcd", 4, 0), 0x26873021u);
+  EXPECT_EQ(HashWithDefaultSeed("hello world"), 0xBAA20AD2u);
+  EXPECT_NE(HashWithDefaultSeed("ab"), HashBytes32("ab", 2, 0));
+}
+
+TEST_F(FeaturesTest, RelevantScriptsAndScript) {
+  EXPECT_EQ(Values("123 abc", kScripts), (std::vector<std::pair<uint32_t, float>>{{1, 1.0f}}));
+  EXPECT_EQ(Values("\xCE\xB1\xCE\xB2" "ab", kScripts),
+            (std::vector<std::pair<uint32_t, float>>{{1, .5f}, {5, .5f}}));
+  EXPECT_EQ(Values(" hello ", kScript), (std::vector<std::pair<uint32_t, float>>{{1, 1.0f}}));
+  // Hangul syllables reported as Han by the text layer.
+  EXPECT_EQ(Values(" \xEA\xB0\x80\xEB\x82\x98 ", kScript),
+            (std::vector<std::pair<uint32_t, float>>{{102, 1.0f}}));
+  std::string han = " ";
+  for (int i = 0; i < 10; ++i) han += "\xE4\xB8\x80";
+  han += "\xEA\xB0\x80 ";
+  EXPECT_EQ(Values(han, kScript), (std::vector<std::pair<uint32_t, float>>{{24, 1.0f}}));
+  EXPECT_EQ(Values(" 123 ", kScript), (std::vector<std::pair<uint32_t, float>>{{0, 1.0f}}));
+}
+
+TEST_F(FeaturesTest, FunctionNamesAreTheirQuotedSpecifications) {
+  FeatureFunctionDescriptor descriptor;
+  descriptor.set_type("script");
+  ScriptFeature script(nullptr, &descriptor, "");
+  EXPECT_EQ(script.name(), "script");
+  FeatureExtractorDescriptor parsed;
+  FeatureSpecParser().Parse("continuous-bag-of-ngrams(id_dim=1000,size=2)", &parsed);
+  ContinuousBagOfNgramsFunction ngrams(nullptr, &parsed.feature(0), "");
+  EXPECT_EQ(ngrams.name(), "continuous-bag-of-ngrams(id_dim=\"1000\",size=\"2\")");
+}
+
+TEST(FeatureKindTest, DomainsAndNames) {
+  CountedFeatureKind counted("continuous-x", 12);
+  EXPECT_TRUE(counted.is_continuous());
+  EXPECT_EQ(counted.ValueName(7), "7");
+  EXPECT_EQ(counted.ValueName(-1), "");
+  NamedValuesFeatureKind named("x", {{0, "zero"}, {4, "four"}});
+  EXPECT_FALSE(named.is_continuous());
+  EXPECT_EQ(named.DomainSize(), 5);
+  EXPECT_EQ(named.ValueName(2), "<INVALID>");
+  EXPECT_DEATH(NamedValuesFeatureKind("y", {{-1, "m"}}).DomainSize(), "");
+  EXPECT_DEATH(FeatureFunctionCatalog::Get()->Lookup("no-such-function"), "");
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id

@@ -1,0 +1,278 @@
+#include "langid/lexor_3/language_identifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "langid/lexor_3/check.h"
+#include "langid/lexor_3/proto/sentence.pb.h"
+#include "langid/lexor_3/script_span.h"
+#include "langid/lexor_3/task_context.h"
+#include "langid/lexor_3/utf8_tables.h"
+
+namespace ostrel_lang_id {
+
+const char kLanguageIdentifierFeatures[] =
+    "continuous-bag-of-ngrams(include_terminators=true,include_spaces=false,"
+    "use_equal_weight=false,id_dim=1000,size=2);"
+    "continuous-bag-of-ngrams(include_terminators=true,include_spaces=false,"
+    "use_equal_weight=false,id_dim=5000,size=4);"
+    "continuous-bag-of-relevant-scripts;script;"
+    "continuous-bag-of-ngrams(include_terminators=true,include_spaces=false,"
+    "use_equal_weight=false,id_dim=5000,size=3);"
+    "continuous-bag-of-ngrams(include_terminators=true,include_spaces=false,"
+    "use_equal_weight=false,id_dim=100,size=1)";
+const char kLanguageIdentifierEmbeddingNames[] =
+    "bigrams;quadgrams;relevant-scripts;text-script;trigrams;unigrams";
+const char kLanguageIdentifierEmbeddingDims[] = "16;16;8;8;16;16";
+
+namespace {
+
+// Output classes of the network, in order, closed by a null entry.
+const char* const kLanguageNames[] = {
+    "eo",  "co",  "eu",  "ta",  "de",      "mt",  "ps",  "te",  "su",      "uz",  "zh-Latn",
+    "ne",  "nl",  "sw",  "sq",  "hmn",     "ja",  "no",  "mn",  "so",      "ko",  "kk",
+    "sl",  "ig",  "mr",  "th",  "zu",      "ml",  "hr",  "bs",  "lo",      "sd",  "cy",
+    "hy",  "uk",  "pt",  "lv",  "iw",      "cs",  "vi",  "jv",  "be",      "km",  "mk",
+    "tr",  "fy",  "am",  "zh",  "da",      "sv",  "fi",  "ht",  "af",      "la",  "id",
+    "fil", "sm",  "ca",  "el",  "ka",      "sr",  "it",  "sk",  "ru",      "ru-Latn",
+    "bg",  "ny",  "fa",  "haw", "gl",      "et",  "ms",  "gd",  "bg-Latn", "ha",  "is",
+    "ur",  "mi",  "hi",  "bn",  "hi-Latn", "fr",  "yi",  "hu",  "xh",      "my",  "tg",
+    "ro",  "ar",  "lb",  "el-Latn", "st",  "ceb", "kn",  "az",  "si",      "ky",  "mg",
+    "en",  "gu",  "es",  "pl",  "ja-Latn", "ga",  "lt",  "sn",  "yo",      "pa",  "ku",
+    nullptr};
+
+int CountLanguages() {
+  int n = 0;
+  while (kLanguageNames[n]) ++n;
+  return n;
+}
+
+struct LanguageStats {
+  float probability_sum = 0;
+  int byte_sum = 0;
+  int span_count = 0;
+  std::vector<NNetLanguageIdentifier::ByteSpan> spans;
+};
+
+bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
+                            const std::pair<std::string, float>& b) {
+  if (a.second != b.second) return a.second > b.second;
+  return a.first < b.first;
+}
+
+}  // namespace
+
+std::string GetLanguageName(int index) {
+  LEXOR_CHECK(index >= 0 && index < CountLanguages());
+  return kLanguageNames[index];
+}
+
+int GetLanguageIndex(const std::string& code) {
+  for (int i = 0; kLanguageNames[i]; ++i) {
+    if (code == kLanguageNames[i]) return i;
+  }
+  return -1;
+}
+
+bool IsReliableResult(const std::string& language, float probability) {
+  const float threshold = (language == "hr" || language == "bs") ? 0.5f : 0.7f;
+  return probability >= threshold;
+}
+
+NNetLanguageIdentifier::NNetLanguageIdentifier() : NNetLanguageIdentifier(140, 700) {}
+
+NNetLanguageIdentifier::NNetLanguageIdentifier(int min_bytes, int max_bytes)
+    : NNetLanguageIdentifier(min_bytes, max_bytes, nullptr) {}
+
+NNetLanguageIdentifier::NNetLanguageIdentifier(int min_bytes, int max_bytes,
+                                               const ModelParameterSource* model)
+    : num_languages_(CountLanguages()),
+      built_in_model_(model ? nullptr : std::make_unique<BuiltInLanguageModel>()),
+      network_(model ? model : built_in_model_.get()),
+      min_bytes_(min_bytes),
+      max_bytes_(max_bytes) {
+  LEXOR_CHECK(max_bytes_ > 0 && min_bytes_ >= 0 && min_bytes_ < max_bytes_);
+  num_snippets_ = max_bytes_ >= 6 ? 5 : 1;
+  snippet_size_ = max_bytes_ / num_snippets_;
+  RegisterLanguageFeatureFunctions();
+  TaskSpecContext context;
+  context.SetParameterValue("language_identifier_features", kLanguageIdentifierFeatures);
+  context.SetParameterValue("language_identifier_embedding_names",
+                            kLanguageIdentifierEmbeddingNames);
+  context.SetParameterValue("language_identifier_embedding_dims",
+                            kLanguageIdentifierEmbeddingDims);
+  ConfigureExtractor(&context);
+  InitializeExtractor(&context);
+}
+
+NNetLanguageIdentifier::~NNetLanguageIdentifier() = default;
+
+void NNetLanguageIdentifier::ConfigureExtractor(TaskSpecContext* context) {
+  extractor_.Configure(context);
+}
+
+void NNetLanguageIdentifier::InitializeExtractor(TaskSpecContext* context) {
+  extractor_.Initialize(context);
+  extractor_.DeclareWorkspaces(&workspaces_);
+}
+
+void NNetLanguageIdentifier::AppendUndeterminedResult(std::vector<Result>* results) {
+  results->emplace_back();
+}
+
+std::string NNetLanguageIdentifier::UsableText(const std::string& text) {
+  const int limit = text.size() > static_cast<size_t>(kMaxInputBytes)
+                        ? kMaxInputBytes
+                        : static_cast<int>(text.size());
+  std::string usable(text, 0, limit);
+  // A character not valid for interchange becomes spaces, one per byte, so
+  // that the text after it is still read and offsets stay those of the
+  // input; only a character cut by the limit is dropped.
+  int pos = 0;
+  while (pos < limit) {
+    pos += ValidUtf8PrefixLength(usable.data() + pos, limit - pos);
+    if (pos >= limit) break;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(usable.data() + pos);
+    uint32_t cp;
+    bool surrogate;
+    int n = DecodeStrictUtf8(p, limit - pos, &cp, &surrogate);
+    if (n == 0) {
+      const bool cut = DecodeStrictUtf8(reinterpret_cast<const unsigned char*>(text.data() + pos),
+                                        static_cast<int>(text.size()) - pos, &cp, &surrogate) > 0;
+      if (cut) {
+        usable.resize(pos);
+        break;
+      }
+      n = 1;
+    }
+    usable.replace(pos, n, n, ' ');
+    pos += n;
+  }
+  return usable;
+}
+
+std::string NNetLanguageIdentifier::SelectSnippets(const char* begin, int length) const {
+  if (length <= max_bytes_) return std::string(begin, length);
+  const int skip = (length - max_bytes_) / (num_snippets_ + 1);
+  std::string out;
+  out.reserve(max_bytes_ + num_snippets_);
+  const char* pos = begin;
+  const char* const end = begin + length;
+  for (int i = 0; i < num_snippets_; ++i) {
+    pos += ValidUtf8PrefixLength(pos, std::min<int>(skip, static_cast<int>(end - pos)));
+    const int k = ValidUtf8PrefixLength(pos, std::min<int>(snippet_size_, static_cast<int>(end - pos)));
+    out.append(pos, k);
+    out.push_back(' ');
+    pos += k;
+  }
+  return out;
+}
+
+std::string NNetLanguageIdentifier::SelectSpanSnippets(const char* text, int bytes) const {
+  return SelectSnippets(text, bytes);
+}
+
+void NNetLanguageIdentifier::ExtractFeatures(const std::string& text,
+                                             std::vector<FeatureValueList>* features) const {
+  Sentence sentence;
+  sentence.set_text(text);
+  features->assign(extractor_.NumEmbeddings(), FeatureValueList());
+  extractor_.Extract(workspaces_, sentence, features);
+}
+
+NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
+    const std::string& text) const {
+  std::vector<FeatureValueList> features;
+  ExtractFeatures(text, &features);
+  std::vector<float> scores;
+  network_.ComputeScores(features, &scores);
+  int best = -1;
+  float best_score = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < scores.size(); ++i) {
+    if (scores[i] > best_score) {
+      best_score = scores[i];
+      best = static_cast<int>(i);
+    }
+  }
+  LEXOR_CHECK(best >= 0 && best < num_languages_);
+  float sum = 0;
+  for (float s : scores) sum += std::exp(s - best_score);
+  Result result;
+  result.probability = std::exp(best_score - (best_score + std::log(sum)));
+  result.language = GetLanguageName(best);
+  result.reliable = IsReliableResult(result.language, result.probability);
+  result.proportion = 1.0f;
+  return result;
+}
+
+bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
+  const std::string usable = UsableText(text);
+  ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
+  std::string joined;
+  ScriptSpan span;
+  while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
+  if (static_cast<int>(joined.size()) < min_bytes_) return false;
+  std::vector<char> buffer(joined.begin(), joined.end());
+  buffer.push_back('\0');
+  const int squeezed = SqueezeRepeats(buffer.data(), static_cast<int>(joined.size()), 0);
+  if (squeezed < min_bytes_) return false;
+  *prepared = SelectSnippets(buffer.data(), squeezed);
+  return true;
+}
+
+NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
+    const std::string& text) const {
+  std::string prepared;
+  if (!PrepareText(text, &prepared)) return Result();
+  return IdentifyPreparedText(prepared);
+}
+
+std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopLanguages(
+    const std::string& text, int n) const {
+  std::vector<Result> results;
+  const std::string usable = UsableText(text);
+  if (usable.empty()) {
+    for (int i = 0; i < n; ++i) AppendUndeterminedResult(&results);
+    return results;
+  }
+  ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
+  std::map<std::string, LanguageStats> stats;
+  int total = 0;
+  ScriptSpan span;
+  while (scanner.NextSpanLowered(&span)) {
+    const int bytes = span.text_bytes;
+    const int squeezed = SqueezeRepeats(span.text, bytes, 0);
+    if (squeezed < min_bytes_) continue;
+    const Result r = IdentifyPreparedText(SelectSnippets(span.text, squeezed));
+    LanguageStats& s = stats[r.language];
+    s.byte_sum += bytes;
+    s.probability_sum += r.probability * bytes;
+    s.span_count += 1;
+    // The end maps the span's whole text: squeezing only shortened what the
+    // network sees, not the input that the span covers.
+    s.spans.push_back({scanner.MapToInputOffset(0), scanner.MapToInputOffset(bytes),
+                       r.probability});
+    total += bytes;
+  }
+  std::vector<std::pair<std::string, float>> order;
+  for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
+  std::sort(order.begin(), order.end(), CompareByBytesThenCode);
+  const int shown = std::min<int>(std::max(n, 0), static_cast<int>(order.size()));
+  for (int i = 0; i < shown; ++i) {
+    const LanguageStats& s = stats[order[i].first];
+    Result r;
+    r.language = order[i].first;
+    r.probability = s.probability_sum / static_cast<float>(s.byte_sum);
+    r.proportion = static_cast<float>(s.byte_sum) / static_cast<float>(total);
+    r.reliable = IsReliableResult(r.language, r.probability);
+    r.spans = s.spans;
+    results.push_back(std::move(r));
+  }
+  for (int i = static_cast<int>(order.size()); i < n; ++i) AppendUndeterminedResult(&results);
+  return results;
+}
+
+}  // namespace ostrel_lang_id

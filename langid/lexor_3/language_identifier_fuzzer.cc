@@ -1,0 +1,32 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "langid/lexor_3/language_identifier.h"
+#include "langid/lexor_3/script_span.h"
+
+// The identifier on arbitrary bytes, and the span scanner in HTML mode
+// (references, tags, comments, script and style) over the same bytes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const ostrel_lang_id::NNetLanguageIdentifier page;
+  static const ostrel_lang_id::NNetLanguageIdentifier short_text(1, 1000);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  page.IdentifyLanguage(text);
+  for (const auto& result : short_text.IdentifyTopLanguages(text, 3)) {
+    for (const auto& span : result.spans) {
+      if (span.begin < 0 || span.end < span.begin || span.end > static_cast<int>(size))
+        __builtin_trap();
+    }
+  }
+  for (bool any_text : {false, true}) {
+    ostrel_lang_id::ScriptSpanScanner scanner(text.data(), static_cast<int>(size),
+                                              /*plain_text=*/false, any_text, false);
+    ostrel_lang_id::ScriptSpan span;
+    while (scanner.NextSpanLowered(&span)) {
+      // Offsets are mapped for script spans only.
+      if (!any_text && scanner.MapToInputOffset(span.text_bytes) > static_cast<int>(size))
+        __builtin_trap();
+    }
+  }
+  return 0;
+}

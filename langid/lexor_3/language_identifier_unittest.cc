@@ -1,0 +1,204 @@
+#include "langid/lexor_3/language_identifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "langid/lexor_3/script_span.h"
+#include "langid/lexor_3/testing/test_model.h"
+
+namespace ostrel_lang_id {
+namespace {
+
+// Latin text is "en", Cyrillic "ru", Greek "el" with strength 10, so every
+// identification is reliable (p = e^10 / (e^10 + 108)).
+class LanguageIdentifierTest : public ::testing::Test {
+ protected:
+  LanguageIdentifierTest() : model_(ScriptVoteModel({{1, "en"}, {3, "ru"}, {2, "el"}}, 10.0f)) {}
+
+  TestModel model_;
+};
+
+std::string Words(const char* word, int bytes) {
+  std::string out;
+  while (static_cast<int>(out.size()) < bytes) out += std::string(word) + " ";
+  return out;
+}
+
+TEST_F(LanguageIdentifierTest, ConstructionLimits) {
+  struct Case {
+    int min, max, snippets, size;
+  };
+  for (const Case& c : {Case{0, 5, 1, 5}, Case{0, 6, 5, 1}, Case{1, 1000, 5, 200},
+                        Case{140, 700, 5, 140}}) {
+    NNetLanguageIdentifier id(c.min, c.max, &model_);
+    EXPECT_EQ(id.num_snippets(), c.snippets);
+    EXPECT_EQ(id.snippet_size(), c.size);
+  }
+  EXPECT_EQ(NNetLanguageIdentifier(0, 5, &model_).num_languages(), 109);
+  EXPECT_DEATH(NNetLanguageIdentifier(5, 5, &model_), "");
+  EXPECT_DEATH(NNetLanguageIdentifier(-1, 5, &model_), "");
+  EXPECT_DEATH(NNetLanguageIdentifier(0, 0, &model_), "");
+}
+
+TEST_F(LanguageIdentifierTest, IdentifiesOrGivesUndetermined) {
+  NNetLanguageIdentifier id(1, 1000, &model_);
+  NNetLanguageIdentifier::Result r = id.IdentifyLanguage("Hello there, world");
+  EXPECT_EQ(r.language, "en");
+  EXPECT_TRUE(r.reliable);
+  EXPECT_NEAR(r.probability, 0.99513, 1e-4);
+  EXPECT_EQ(r.proportion, 1.0f);
+  EXPECT_EQ(id.IdentifyLanguage("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82").language, "ru");
+  for (const char* text : {"", "12345 ... !!", "\xFF\xFE"}) {
+    r = id.IdentifyLanguage(text);
+    EXPECT_EQ(r.language, "und") << text;
+    EXPECT_EQ(r.probability, 0.0f);
+    EXPECT_FALSE(r.reliable);
+  }
+  // With minimum 0 even the empty text reaches the network.
+  NNetLanguageIdentifier zero(0, 100, &model_);
+  EXPECT_NE(zero.IdentifyLanguage("").language, "und");
+  // Below the page minimum of 140 usable bytes.
+  NNetLanguageIdentifier page(140, 700, &model_);
+  EXPECT_EQ(page.IdentifyLanguage(Words("short", 100)).language, "und");
+  EXPECT_EQ(page.IdentifyLanguage("The quick brown fox jumps over the lazy dog while seven "
+                                   "wizards quietly hex jovial gnomes beside murky fjords, and "
+                                   "nobody minds the weather much").language,
+            "en");
+  // Repetition is squeezed out before the minimum is applied.
+  EXPECT_EQ(page.IdentifyLanguage(Words("again", 300)).language, "und");
+}
+
+TEST_F(LanguageIdentifierTest, StrayControlsDoNotHideTheRestOfTheText) {
+  NNetLanguageIdentifier id(1, 1000, &model_);
+  EXPECT_EQ(id.IdentifyLanguage(std::string("\x0B") + "hello").language, "en");
+  EXPECT_EQ(id.IdentifyLanguage("\xEF\xBF\xBE\xD0\xBC\xD0\xB8\xD1\x80").language, "ru");
+  // A character cut by the 10000-byte window is dropped, not misread.
+  std::string text = std::string(9999, ' ') + "\xD0\xBC";
+  EXPECT_EQ(NNetLanguageIdentifier::UsableText(text).size(), 9999u);
+  EXPECT_EQ(NNetLanguageIdentifier::UsableText(std::string(12000, 'a')).size(), 10000u);
+}
+
+TEST_F(LanguageIdentifierTest, SnippetsSampleLongText) {
+  NNetLanguageIdentifier id(0, 100, &model_);
+  const std::string text(1000, 'x');
+  const std::string s = id.SelectSnippets(text.data(), 1000);
+  EXPECT_EQ(s.size(), 5u * 20u + 5u);
+  EXPECT_EQ(s.substr(0, 21), std::string(20, 'x') + " ");
+  EXPECT_EQ(id.SelectSnippets(text.data(), 100), std::string(100, 'x'));
+  // Snippets never cut a character.
+  std::string cyrillic;
+  for (int i = 0; i < 600; ++i) cyrillic += "\xD0\xB4";
+  for (char c : id.SelectSnippets(cyrillic.data(), 1200)) EXPECT_NE(c, '\0');
+  const std::string sampled = id.SelectSnippets(cyrillic.data(), 1200);
+  EXPECT_EQ(ValidUtf8PrefixLength(sampled.data(), static_cast<int>(sampled.size())),
+            static_cast<int>(sampled.size()));
+}
+
+TEST_F(LanguageIdentifierTest, Reliability) {
+  EXPECT_TRUE(IsReliableResult("hr", 0.6f));
+  EXPECT_TRUE(IsReliableResult("bs", 0.5f));
+  EXPECT_FALSE(IsReliableResult("sr", 0.6f));
+  EXPECT_TRUE(IsReliableResult("sr", 0.7f));
+  EXPECT_EQ(GetLanguageName(0), "eo");
+  EXPECT_EQ(GetLanguageName(108), "ku");
+  EXPECT_DEATH(GetLanguageName(109), "");
+}
+
+TEST_F(LanguageIdentifierTest, TopLanguagesBySpan) {
+  NNetLanguageIdentifier id(1, 1000, &model_);
+  EXPECT_TRUE(id.IdentifyTopLanguages("anything", 0).empty());
+  std::vector<NNetLanguageIdentifier::Result> r = id.IdentifyTopLanguages("", 2);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].language, "und");
+
+  r = id.IdentifyTopLanguages("just one script", 3);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].language, "en");
+  EXPECT_EQ(r[0].proportion, 1.0f);
+  EXPECT_EQ(r[1].language, "und");
+  EXPECT_EQ(r[2].language, "und");
+
+  // Latin, Cyrillic, Latin: spans map back to the input bytes.
+  const std::string text = "Hello friends. \xD0\x9C\xD0\xB8\xD1\x80 \xD0\xB2\xD0\xB0\xD0\xBC! Bye";
+  r = id.IdentifyTopLanguages(text, 3);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].language, "en");
+  EXPECT_EQ(r[1].language, "ru");
+  EXPECT_EQ(r[2].language, "und");
+  ASSERT_EQ(r[0].spans.size(), 2u);
+  ASSERT_EQ(r[1].spans.size(), 1u);
+  EXPECT_EQ(r[0].spans[0].begin, 0);
+  EXPECT_EQ(r[1].spans[0].begin, static_cast<int>(text.find("\xD0\x9C")));
+  EXPECT_EQ(r[0].spans[0].end, r[1].spans[0].begin);
+  EXPECT_EQ(r[1].spans[0].end, static_cast<int>(text.find("Bye")));
+  EXPECT_EQ(r[0].spans[1].begin, static_cast<int>(text.find("Bye")));
+  EXPECT_EQ(r[0].spans[1].end, static_cast<int>(text.size()));
+  EXPECT_NEAR(r[0].proportion + r[1].proportion, 1.0f, 1e-6);
+
+  // Equal byte counts: ascending code order.
+  r = id.IdentifyTopLanguages("abcd \xCE\xB1\xCE\xB2", 2);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].language, "el");
+  EXPECT_EQ(r[1].language, "en");
+}
+
+TEST_F(LanguageIdentifierTest, SqueezedSpansStillCoverTheirInput) {
+  NNetLanguageIdentifier id(1, 1000, &model_);
+  std::string text = "start " + std::string(500, 'z') + " end";
+  std::vector<NNetLanguageIdentifier::Result> r = id.IdentifyTopLanguages(text, 1);
+  ASSERT_EQ(r[0].spans.size(), 1u);
+  EXPECT_EQ(r[0].spans[0].begin, 0);
+  EXPECT_EQ(r[0].spans[0].end, static_cast<int>(text.size()));
+}
+
+TEST_F(LanguageIdentifierTest, ShortSpansAreNotCounted) {
+  NNetLanguageIdentifier id(10, 1000, &model_);
+  std::vector<NNetLanguageIdentifier::Result> r =
+      id.IdentifyTopLanguages("a long latin sentence here \xD0\xB4\xD0\xB0", 2);
+  EXPECT_EQ(r[0].language, "en");
+  EXPECT_EQ(r[0].proportion, 1.0f);
+  EXPECT_EQ(r[1].language, "und");
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id
+
+namespace ostrel_lang_id {
+namespace {
+
+TEST(LanguageIdentifierBadInputTest, ArbitraryBytesOfAnySize) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245 + 12345;
+    return static_cast<char>(state >> 16);
+  };
+  std::string noise(10 * 1024 * 1024, '\0');
+  for (char& c : noise) c = next();
+  const NNetLanguageIdentifier identifier(1, 1000);
+  identifier.IdentifyLanguage(noise);
+  for (const auto& r : identifier.IdentifyTopLanguages(noise, 3)) {
+    for (const auto& span : r.spans) {
+      EXPECT_GE(span.begin, 0);
+      EXPECT_LE(span.end, kMaxInputBytes);
+    }
+  }
+  // The HTML-mode scanner over a megabyte of noise with many '<' and '&'.
+  std::string html(1 << 20, '\0');
+  for (char& c : html) {
+    c = next();
+    if ((c & 7) == 0) c = (c & 8) ? '<' : '&';
+  }
+  ScriptSpanScanner scanner(html.data(), static_cast<int>(html.size()), /*plain_text=*/false);
+  ScriptSpan span;
+  int spans = 0;
+  while (scanner.NextSpanLowered(&span)) {
+    ASSERT_LE(scanner.MapToInputOffset(span.text_bytes), static_cast<int>(html.size()));
+    ++spans;
+  }
+  EXPECT_GT(spans, 0);
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id

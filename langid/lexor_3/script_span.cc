@@ -1,0 +1,635 @@
+#include "langid/lexor_3/script_span.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "langid/lexor_3/char_refs.h"
+#include "langid/lexor_3/utf8_tables.h"
+
+namespace ostrel_lang_id {
+
+namespace {
+
+bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Script of the character at text, no more than `length` bytes read.
+int ScriptAt(const char* text, int length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  int left = std::min(length, Utf8LeadLength(p[0]));
+  return Utf8Property16(kScriptTable, &p, &left);
+}
+
+// Tag state machine: 19 byte classes, 40 states.
+enum TagClass {
+  kLt, kGt, kBang, kDash, kDq, kAp, kSlash, kS, kC, kR, kI, kP, kT, kY, kL, kE, kNl, kOther,
+  kLetterLike, kNumTagClasses
+};
+
+constexpr int TagClassOf(unsigned char b) {
+  switch (b) {
+    case '<': return kLt;
+    case '>': return kGt;
+    case '!': return kBang;
+    case '-': return kDash;
+    case '"': return kDq;
+    case '\'': return kAp;
+    case '/': return kSlash;
+    case 0x0A: case 0x0D: return kNl;
+    default: break;
+  }
+  switch (b | 0x20) {
+    case 's': return kS;
+    case 'c': return kC;
+    case 'r': return kR;
+    case 'i': return kI;
+    case 'p': return kP;
+    case 't': return kT;
+    case 'y': return kY;
+    case 'l': return kL;
+    case 'e': return kE;
+    default: break;
+  }
+  if (b == '&' || b == '@' || b == '`' || b >= 0xC0) return kLetterLike;
+  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return kLetterLike;
+  return kOther;
+}
+
+struct TagTables {
+  unsigned char char_class[256];
+  unsigned char state[40][kNumTagClasses];
+};
+
+constexpr TagTables BuildTagTables() {
+  TagTables t{};
+  for (int b = 0; b < 256; ++b) t.char_class[b] = static_cast<unsigned char>(TagClassOf(b));
+  auto fill = [&t](int s, int otherwise) {
+    for (int c = 0; c < kNumTagClasses; ++c) t.state[s][c] = static_cast<unsigned char>(otherwise);
+  };
+  auto outside = [&t, &fill](int s) {
+    fill(s, 0);
+    t.state[s][kLt] = 3;
+    for (int c : {kGt, kBang, kDash, kDq, kAp, kSlash, kNl, kOther}) t.state[s][c] = 2;
+  };
+  auto in_tag = [&t, &fill](int s) {
+    fill(s, 9);
+    t.state[s][kLt] = 1;
+    t.state[s][kGt] = 2;
+    t.state[s][kDq] = 10;
+    t.state[s][kAp] = 11;
+  };
+  outside(0);
+  fill(1, 1);
+  outside(2);
+  in_tag(3);
+  t.state[3][kBang] = 4;
+  t.state[3][kS] = 13;
+  in_tag(4);
+  t.state[4][kDash] = 5;
+  in_tag(5);
+  t.state[5][kDash] = 6;
+  fill(6, 6);
+  t.state[6][kDash] = 7;
+  fill(7, 6);
+  t.state[7][kDash] = 8;
+  fill(8, 6);
+  t.state[8][kGt] = 2;
+  t.state[8][kDash] = 8;
+  in_tag(9);
+  fill(10, 10);
+  t.state[10][kDq] = 9;
+  t.state[10][kNl] = 12;
+  fill(11, 11);
+  t.state[11][kAp] = 9;
+  t.state[11][kNl] = 12;
+  fill(12, 12);
+  t.state[12][kLt] = 1;
+  t.state[12][kGt] = 2;
+  in_tag(13);
+  t.state[13][kC] = 14;
+  t.state[13][kT] = 28;
+  const int script_letters[] = {kR, kI, kP, kT};
+  for (int i = 0; i < 4; ++i) {
+    in_tag(14 + i);
+    t.state[14 + i][script_letters[i]] = static_cast<unsigned char>(15 + i);
+  }
+  in_tag(18);
+  for (int c : {kGt, kNl, kOther}) t.state[18][c] = 19;
+  fill(19, 19);
+  t.state[19][kLt] = 20;
+  fill(20, 19);
+  t.state[20][kSlash] = 21;
+  fill(21, 19);
+  t.state[21][kS] = 22;
+  t.state[21][kNl] = 21;
+  t.state[21][kOther] = 21;
+  const int script_tail[] = {kC, kR, kI, kP, kT};
+  for (int i = 0; i < 5; ++i) {
+    fill(22 + i, 19);
+    t.state[22 + i][script_tail[i]] = static_cast<unsigned char>(23 + i);
+  }
+  fill(27, 19);
+  t.state[27][kGt] = 2;
+  const int style_letters[] = {kY, kL, kE};
+  for (int i = 0; i < 3; ++i) {
+    in_tag(28 + i);
+    t.state[28 + i][style_letters[i]] = static_cast<unsigned char>(29 + i);
+  }
+  in_tag(31);
+  for (int c : {kGt, kNl, kOther}) t.state[31][c] = 32;
+  fill(32, 32);
+  t.state[32][kLt] = 33;
+  fill(33, 32);
+  t.state[33][kSlash] = 34;
+  fill(34, 32);
+  t.state[34][kS] = 35;
+  t.state[34][kNl] = 34;
+  t.state[34][kOther] = 34;
+  const int style_tail[] = {kT, kY, kL, kE};
+  for (int i = 0; i < 4; ++i) {
+    fill(35 + i, 32);
+    t.state[35 + i][style_tail[i]] = static_cast<unsigned char>(36 + i);
+  }
+  fill(39, 32);
+  t.state[39][kGt] = 2;
+  return t;
+}
+
+constexpr TagTables kTagTables = BuildTagTables();
+
+}  // namespace
+
+int Utf8LeadLength(unsigned char lead) {
+  if (lead < 0xC0) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+int SkipTag(const char* text, int length, int exit_state) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  int state = 0;
+  for (int i = 0; i < length; ++i) {
+    state = kTagTables.state[state][kTagTables.char_class[t[i]]];
+    if (state <= exit_state) {
+      if (state != 1) return i;
+      for (int j = i; j >= 2; --j) {
+        if (t[j - 1] == '<') return j;
+      }
+      return 1;
+    }
+  }
+  return length;
+}
+
+int ValidUtf8PrefixLength(const char* text, int length) {
+  int consumed;
+  Utf8Scan(kValidUtf8Table, text, length, &consumed);
+  return consumed;
+}
+
+int CountLeadingNonLetters(const char* text, int length) {
+  int consumed;
+  Utf8Scan(kLetterScanTable, text, length, &consumed);
+  return consumed;
+}
+
+int ScriptOfCharacter(const char* text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  int left = Utf8LeadLength(p[0]);
+  return Utf8Property16(kScriptTable, &p, &left);
+}
+
+ScriptSpanScanner::ScriptSpanScanner(const char* text, int length, bool plain_text)
+    : ScriptSpanScanner(text, length, plain_text, false, false) {}
+
+ScriptSpanScanner::ScriptSpanScanner(const char* text, int length, bool plain_text,
+                                     bool any_text, bool any_script)
+    : start_(text),
+      next_(text),
+      remaining_(std::max(length, 0)),
+      plain_text_(plain_text),
+      script_buffer_(new char[kScriptBufferSize]),
+      lower_buffer_(new char[kLowerBufferSize]),
+      letters_only_(!any_text),
+      one_script_only_(!any_script),
+      tag_exit_state_(any_text ? 2 : 1) {}
+
+ScriptSpanScanner::~ScriptSpanScanner() = default;
+
+bool ScriptSpanScanner::IsSpecial(unsigned char c) const {
+  return !plain_text_ && (c == '&' || c == '<' || c == '>');
+}
+
+int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
+  *script = 0;
+  if (length <= 0) return 0;
+  int pos = 0;
+  for (;;) {
+    int n;
+    Utf8Scan(kLetterScanTable, text + pos, length - pos, &n);
+    int at = pos + n;
+    if (at >= length) return length;
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    int step;
+    if (!IsSpecial(c)) {
+      int s = ScriptAt(text + at, length - at);
+      if (s != 0) {
+        *script = s;
+        return at;
+      }
+      step = std::min(Utf8LeadLength(c), length - at);
+    } else if (c == '&') {
+      char scratch[4];
+      int consumed;
+      int produced = DecodeCharacterReference(text + at, length - at, scratch, &consumed);
+      if (produced > 0) {
+        int s = ScriptAt(scratch, produced);
+        if (s != 0) {
+          *script = s;
+          return at;
+        }
+      }
+      step = consumed;
+    } else if (c == '>') {
+      step = 1;
+    } else {
+      step = SkipTag(text + at, length - at, tag_exit_state_);
+    }
+    pos = at + step;
+    if (pos >= length) return pos;
+  }
+}
+
+bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
+  if (!letters_only_) return NextTextSpan(span);
+  char* buf = script_buffer_.get();
+  span->text = buf;
+  span->text_bytes = 0;
+  span->offset = static_cast<int>(next_ - start_);
+  span->script = 0;
+  span->truncated = false;
+  const int soft_limit = (remaining_ >= kMaxSpanBytes && remaining_ < 2 * kMaxSpanBytes)
+                             ? remaining_ / 2
+                             : kSoftSpanLimit;
+  buf[0] = ' ';
+  buf[1] = '\0';
+  to_source_.Clear();
+  to_source_.Delete(span->offset);
+
+  int first_script;
+  int skip = SkipToLetter(next_, remaining_, &first_script);
+  next_ += skip;
+  remaining_ -= skip;
+  if (skip == 1) {
+    to_source_.Copy(1);
+  } else {
+    to_source_.Delete(skip);
+    to_source_.Insert(1);
+  }
+  if (remaining_ <= 0) {
+    to_source_.Finish();
+    return false;
+  }
+
+  span->script = first_script;
+  int put = 1;
+  int take = 0;
+  int sc = 0;
+  while (take < remaining_) {
+    // Letters of one word.
+    while (take < remaining_) {
+      const unsigned char c = static_cast<unsigned char>(next_[take]);
+      int consumed;
+      int produced;
+      if (!IsSpecial(c)) {
+        consumed = produced = std::min(Utf8LeadLength(c), remaining_ - take);
+        std::memcpy(buf + put, next_ + take, consumed);
+        sc = ScriptAt(next_ + take, consumed);
+      } else if (c == '&') {
+        produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put, &consumed);
+        if (produced > 0) sc = ScriptAt(buf + put, produced);
+      } else {
+        sc = 0;
+        break;
+      }
+      if (sc == 0) break;
+      if (sc != kScriptInherited && sc != span->script) {
+        const int after = take + consumed;
+        const int following = after < remaining_ ? ScriptAt(next_ + after, remaining_ - after) : 0;
+        if (following != 0 && following != span->script && one_script_only_) break;
+      }
+      put += produced;
+      if (produced == consumed) {
+        to_source_.Copy(produced);
+      } else if (produced > consumed) {
+        to_source_.Copy(consumed);
+        to_source_.Insert(produced - consumed);
+      } else {
+        to_source_.Copy(produced);
+        to_source_.Delete(consumed - produced);
+      }
+      take += consumed;
+      if (put >= kMaxSpanBytes) {
+        span->truncated = true;
+        break;
+      }
+    }
+    // The gap up to the next letter.
+    while (take < remaining_) {
+      int n;
+      Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+      to_source_.Delete(n);
+      take += n;
+      if (take >= remaining_) break;
+      const unsigned char c = static_cast<unsigned char>(next_[take]);
+      if (!IsSpecial(c)) {
+        const int len = std::min(Utf8LeadLength(c), remaining_ - take);
+        sc = ScriptAt(next_ + take, len);
+        if (sc != 0) break;
+        to_source_.Delete(len);
+        take += len;
+      } else if (c == '&') {
+        int consumed;
+        int produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put,
+                                                &consumed);
+        sc = produced > 0 ? ScriptAt(buf + put, produced) : 0;
+        if (sc != 0) break;
+        to_source_.Delete(consumed);
+        take += consumed;
+      } else if (c == '>') {
+        to_source_.Delete(1);
+        take += 1;
+      } else {
+        const int tag = SkipTag(next_ + take, remaining_ - take, tag_exit_state_);
+        to_source_.Delete(tag);
+        take += tag;
+      }
+      sc = 0;
+    }
+    buf[put++] = ' ';
+    to_source_.Insert(1);
+    if (sc != kScriptInherited && sc != span->script) break;
+    if (put >= soft_limit) {
+      span->truncated = true;
+      break;
+    }
+  }
+  while (take > 0 && take < remaining_ && IsCont(static_cast<unsigned char>(next_[take]))) {
+    --take;
+    --put;
+  }
+  next_ += take;
+  remaining_ -= take;
+  std::memcpy(buf + put, "   ", 4);
+  to_source_.Insert(4);
+  to_source_.Finish();
+  span->text_bytes = put;
+  return true;
+}
+
+bool ScriptSpanScanner::NextTextSpan(ScriptSpan* span) {
+  char* buf = script_buffer_.get();
+  span->text = buf;
+  span->text_bytes = 0;
+  span->offset = static_cast<int>(next_ - start_);
+  span->script = 0;
+  span->truncated = false;
+  const int soft_limit = (remaining_ >= kMaxSpanBytes && remaining_ < 2 * kMaxSpanBytes)
+                             ? remaining_ / 2
+                             : kSoftSpanLimit;
+  buf[0] = ' ';
+  buf[1] = '\0';
+  if (remaining_ <= 0) return false;
+  bool last_was_space = false;
+  int put = 1;
+  int take = 0;
+  auto emit = [&](char c) {
+    const bool space = c == '\n' || c == ' ';
+    if (!(last_was_space && space)) {
+      buf[put++] = c;
+      last_was_space = space;
+    }
+    return space;
+  };
+  while (take < remaining_) {
+    const unsigned char c = static_cast<unsigned char>(next_[take]);
+    const unsigned char c2 = c == 0x0D ? 0x0A : c;
+    bool was_space;
+    if (!IsSpecial(c2)) {
+      was_space = emit(static_cast<char>(c2));
+      take += 1;
+    } else if (c2 == '&') {
+      int consumed;
+      put += DecodeCharacterReference(next_ + take, remaining_ - take, buf + put, &consumed);
+      take += consumed;
+      was_space = false;
+    } else if (c2 == '>') {
+      buf[put++] = '>';
+      take += 1;
+      was_space = false;
+    } else {
+      char replacement = ' ';
+      const int left = remaining_ - take;
+      if (left >= 4) {
+        const unsigned char* t = reinterpret_cast<const unsigned char*>(next_ + take);
+        const auto low_byte = [](unsigned char b) { return static_cast<signed char>(b) < 0x40; };
+        const unsigned char a = t[1] | 0x20;
+        const unsigned char b = t[2] | 0x20;
+        if (((a == 't' || a == 'b') && b == 'r' && low_byte(t[3])) || (a == 'p' && low_byte(t[2])))
+          replacement = '\n';
+      }
+      take += std::min(SkipTag(next_ + take, left, 2) + 1, left);
+      was_space = emit(replacement);
+    }
+    if ((was_space && put >= soft_limit) || put >= kMaxSpanBytes) {
+      span->truncated = true;
+      break;
+    }
+  }
+  while (take > 0 && take < remaining_ && IsCont(static_cast<unsigned char>(next_[take]))) {
+    --take;
+    --put;
+  }
+  next_ += take;
+  remaining_ -= take;
+  std::memcpy(buf + put, "   ", 4);
+  span->text_bytes = put;
+  return true;
+}
+
+bool ScriptSpanScanner::NextSpanLowered(ScriptSpan* span) {
+  if (!NextSpan(span)) return false;
+  LowerSpan(span);
+  return true;
+}
+
+void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
+  to_mixed_case_.Clear();
+  int consumed, filled, changed;
+  Utf8Replace(kLowerCaseTable, span->text, span->text_bytes + 3, lower_buffer_.get(),
+              kLowerBufferSize, plain_text_, &consumed, &filled, &changed, &to_mixed_case_);
+  lower_buffer_[filled] = '\0';
+  span->text = lower_buffer_.get();
+  span->text_bytes = filled - 3;
+  to_mixed_case_.Finish();
+}
+
+int ScriptSpanScanner::MapToInputOffset(int offset) {
+  return to_source_.ToSource(to_mixed_case_.ToSource(offset));
+}
+
+int SqueezeRepeats(char* text, int length, int chunk_size) {
+  if (chunk_size <= 0) chunk_size = 48;
+  const int space_limit = chunk_size * 30 / 100;
+  const int predict_limit = chunk_size * 40 / 100;
+  std::vector<int32_t> table(4096, 0);
+  uint32_t hash = 0;
+  char* const end = text + length;
+  char* src = text;
+  char* dst = text;
+  bool skipping = false;
+  while (src < end) {
+    int chunk = static_cast<int>(std::min<ptrdiff_t>(chunk_size, end - src));
+    while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
+    int spaces = 0;
+    for (int i = 0; i < (chunk & ~3); ++i) spaces += src[i] == ' ';
+    int predicted = 0;
+    for (int i = 0; i < chunk;) {
+      const unsigned char b = static_cast<unsigned char>(src[i]);
+      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+      uint32_t key = 0;
+      for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
+      if (table[hash] == static_cast<int32_t>(key)) predicted += n;
+      table[hash] = static_cast<int32_t>(key);
+      hash = ((hash << 4) ^ key) & 0xFFF;
+      i += n;
+    }
+    if (spaces < space_limit && predicted < predict_limit) {
+      char* keep = src;
+      int keep_len = chunk;
+      if (skipping) {
+        const int window = std::min(chunk, 32);
+        int drop = 0;
+        const void* space = std::memchr(keep, ' ', window);
+        if (space) {
+          drop = static_cast<int>(static_cast<const char*>(space) - keep) + 1;
+        } else {
+          for (int k = 0; k < window; ++k) {
+            if (!IsCont(static_cast<unsigned char>(keep[k]))) {
+              drop = k;
+              break;
+            }
+          }
+        }
+        keep += drop;
+        keep_len -= drop;
+        skipping = false;
+      }
+      std::memmove(dst, keep, keep_len);
+      dst += keep_len;
+    } else if (!skipping) {
+      const int window = static_cast<int>(std::min<ptrdiff_t>(dst - text, 32));
+      int cut = -1;
+      for (int i = 1; i <= window; ++i) {
+        if (dst[-i] == ' ') {
+          cut = i - 1;
+          break;
+        }
+      }
+      if (cut < 0) {
+        cut = 0;
+        for (int n = 0; n < window; ++n) {
+          if (!IsCont(static_cast<unsigned char>(dst[-n]))) {
+            cut = n;
+            break;
+          }
+        }
+      }
+      dst -= cut;
+      if (dst == text) {
+        text[0] = ' ';
+        dst = text + 1;
+      }
+      skipping = true;
+    }
+    src += chunk;
+  }
+  const int new_length = static_cast<int>(dst - text);
+  if (new_length < length - 3) {
+    std::memcpy(dst, "   ", 4);
+  } else if (new_length < length) {
+    *dst = ' ';
+  }
+  return new_length;
+}
+
+const char* EscapeForHtml(const char* text, int length, char out[32]) {
+  int put = 0;
+  int chars = 0;
+  int i = 0;
+  while (i < length) {
+    int n = 1;
+    while (i + n < length && IsCont(static_cast<unsigned char>(text[i + n]))) ++n;
+    if (chars == 8 || put >= 25) break;
+    for (int k = 0; k < n; ++k) {
+      const char c = text[i + k];
+      const char* escaped = c == '"'    ? "&quot;"
+                            : c == '&'  ? "&amp;"
+                            : c == '\'' ? "&apos;"
+                            : c == '<'  ? "&lt;"
+                            : c == '>'  ? "&gt;"
+                                        : nullptr;
+      if (escaped) {
+        const int len = static_cast<int>(std::strlen(escaped));
+        std::memcpy(out + put, escaped, len);
+        put += len;
+      } else {
+        out[put++] = c;
+      }
+    }
+    ++chars;
+    i += n;
+  }
+  out[put] = '\0';
+  return out;
+}
+
+void TrimToWholeCharacters(const char** text, int* length) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(*text);
+  int len = *length;
+  if (len <= 0) return;
+  if (!IsCont(t[0]) && t[len - 1] < 0x80) return;
+  int last = len - 1;
+  while (last >= 0 && IsCont(t[last])) --last;
+  if (last < 0) {
+    *length = 0;
+    return;
+  }
+  if (last + Utf8LeadLength(t[last]) > len) len = last;
+  int first = 0;
+  while (first < len && IsCont(t[first])) ++first;
+  *text += first;
+  *length = len - first;
+}
+
+uint32_t Utf8TextView::Iterator::operator*() const { return DecodeUtf8(p_); }
+
+Utf8TextView::Iterator& Utf8TextView::Iterator::operator++() {
+  const unsigned char hi = static_cast<unsigned char>(*p_) >> 4;
+  p_ += hi < 0xC ? 1 : hi < 0xE ? 2 : hi == 0xE ? 3 : 4;
+  return *this;
+}
+
+Utf8TextView::~Utf8TextView() {
+  if (owned_) delete[] data_;
+}
+
+void Utf8TextView::PointTo(const char* data, int length) {
+  if (owned_) delete[] data_;
+  data_ = data;
+  size_ = capacity_ = length;
+  owned_ = false;
+}
+
+}  // namespace ostrel_lang_id

@@ -1,0 +1,197 @@
+#include "langid/lexor_3/script_span.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ostrel_lang_id {
+namespace {
+
+struct Span {
+  std::string text;
+  int script;
+  bool truncated;
+};
+
+std::vector<Span> Spans(const std::string& input, bool plain_text = true) {
+  ScriptSpanScanner scanner(input.data(), static_cast<int>(input.size()), plain_text);
+  std::vector<Span> spans;
+  ScriptSpan span;
+  while (scanner.NextSpanLowered(&span))
+    spans.push_back({std::string(span.text, span.text_bytes), span.script, span.truncated});
+  EXPECT_EQ(span.text_bytes, 0);
+  EXPECT_EQ(span.script, 0);
+  return spans;
+}
+
+TEST(ScriptSpanTest, CutsTextIntoLoweredScriptRuns) {
+  struct Case {
+    const char* input;
+    std::vector<std::pair<std::string, int>> spans;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"123 ,.;  42", {}},
+      {"Hello World", {{" hello world ", 1}}},
+      {"abc123def", {{" abc def ", 1}}},
+      {"Hello \xD0\xBC\xD0\xB8\xD1\x80", {{" hello ", 1}, {" \xD0\xBC\xD0\xB8\xD1\x80 ", 3}}},
+      {"ab\xD0\xB4\xD0\xB2" "c", {{" ab ", 1}, {" \xD0\xB4\xD0\xB2" "c ", 3}}},
+      // Han, kana and Hangul together.
+      {"\xE4\xB8\x80\xE3\x81\x82\xEA\xB0\x80", {{" \xE4\xB8\x80\xE3\x81\x82\xEA\xB0\x80 ", 24}}},
+      {"\xCC\x81" "a", {{" \xCC\x81" "a ", 40}}},
+      {"\xC3\x80" "B", {{" \xC3\xA0" "b ", 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Span> spans = Spans(c.input);
+    ASSERT_EQ(spans.size(), c.spans.size()) << c.input;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].text, c.spans[i].first) << c.input;
+      EXPECT_EQ(spans[i].script, c.spans[i].second) << c.input;
+    }
+  }
+}
+
+TEST(ScriptSpanTest, LongTextIsCutAtBufferLimits) {
+  std::string words;
+  while (words.size() < 100000) words += "abcdefg ";
+  std::vector<Span> spans = Spans(words);
+  ASSERT_GE(spans.size(), 2u);
+  EXPECT_TRUE(spans[0].truncated);
+  EXPECT_GE(static_cast<int>(spans[0].text.size()), kSoftSpanLimit);
+  EXPECT_LT(static_cast<int>(spans[0].text.size()), kSoftSpanLimit + 9);
+
+  std::string medium;
+  while (medium.size() < 60000) medium += "abcdefg ";
+  spans = Spans(medium);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(spans[0].text.size()), 30000, 10);
+
+  spans = Spans(std::string(50000, 'x'));
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_TRUE(spans[0].truncated);
+  EXPECT_EQ(spans[0].text.size(), 1u + 40927u + 1u);
+  EXPECT_EQ(spans[0].text.size() + spans[1].text.size(), 50000u + 4u);
+}
+
+TEST(ScriptSpanTest, MapsOffsetsBackToTheInput) {
+  struct Case {
+    const char* input;
+    int begin;
+  };
+  for (const Case& c : {Case{"  Hello", 2}, Case{" Hello", 0}, Case{"Hello", 0}}) {
+    ScriptSpanScanner scanner(c.input, static_cast<int>(strlen(c.input)), true);
+    ScriptSpan span;
+    ASSERT_TRUE(scanner.NextSpanLowered(&span));
+    EXPECT_EQ(scanner.MapToInputOffset(0), c.begin) << c.input;
+    EXPECT_EQ(scanner.MapToInputOffset(1), c.input[0] == ' ' ? static_cast<int>(strlen(c.input)) - 5 : 0);
+  }
+  // Lower-casing İ (2 bytes) to i (1 byte) shifts the later offsets back.
+  const std::string text = "x \xC4\xB0stanbul, \xD0\x9C\xD0\xB8\xD1\x80!";
+  ScriptSpanScanner scanner(text.data(), static_cast<int>(text.size()), true);
+  ScriptSpan span;
+  ASSERT_TRUE(scanner.NextSpanLowered(&span));
+  EXPECT_EQ(std::string(span.text, span.text_bytes), " x istanbul ");
+  EXPECT_EQ(scanner.MapToInputOffset(4), 4);  // the s
+  ASSERT_TRUE(scanner.NextSpanLowered(&span));
+  EXPECT_EQ(scanner.MapToInputOffset(1), static_cast<int>(text.find("\xD0\x9C")));
+}
+
+TEST(ScriptSpanTest, HtmlModeDecodesReferencesAndSkipsTags) {
+  std::vector<Span> spans = Spans("&eacute;t&eacute;", false);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, " \xC3\xA9t\xC3\xA9 ");
+  EXPECT_EQ(spans[0].script, 1);
+  EXPECT_TRUE(Spans("&amp;", false).empty());
+  spans = Spans("<p class=\"x\">one<br>two <script>var a = '<b>';</script>three", false);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, " one two three ");
+  spans = Spans("open <b unclosed", false);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, " open ");
+  // Plain-text mode keeps tag names as words.
+  EXPECT_EQ(Spans("<b>x", true)[0].text, " b x ");
+}
+
+TEST(ScriptSpanTest, AnyTextModeCollapsesWhitespace) {
+  const std::string html = "a  b\r\nc<br>d&amp;e<p>f<i>g";
+  ScriptSpanScanner scanner(html.data(), static_cast<int>(html.size()), /*plain_text=*/false,
+                            /*any_text=*/true, /*any_script=*/false);
+  ScriptSpan span;
+  ASSERT_TRUE(scanner.NextSpan(&span));
+  EXPECT_EQ(std::string(span.text, span.text_bytes), " a b\nc\nd&e\nf g");
+  EXPECT_EQ(span.script, 0);
+  EXPECT_FALSE(scanner.NextSpan(&span));
+}
+
+TEST(ScriptSpanTest, SkipTag) {
+  struct Case {
+    const char* text;
+    int exit_state;
+    int skip;
+  };
+  const Case cases[] = {
+      {"<b>x", 1, 3},
+      {"<b>x", 2, 2},
+      {"<<x", 1, 1},
+      {"<!-- a > b -->x", 2, 13},
+      {"<script>s = \"<b>\";</script>x", 1, 27},
+      {"<style>p{}</STYLE> x", 1, 19},
+      {"<b", 1, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SkipTag(c.text, static_cast<int>(strlen(c.text)), c.exit_state), c.skip) << c.text;
+}
+
+TEST(ScriptSpanTest, ValidPrefixAndTrimming) {
+  EXPECT_EQ(ValidUtf8PrefixLength("abc\x80" "def", 7), 3);
+  EXPECT_EQ(ValidUtf8PrefixLength("ab\xC3", 3), 2);
+  EXPECT_EQ(ValidUtf8PrefixLength("a\x01" "b", 3), 1);
+  EXPECT_EQ(ValidUtf8PrefixLength("a\xF0\x9F\x98\x80", 4), 1);
+
+  struct Case {
+    const char* text;
+    std::string result;
+  };
+  for (const Case& c : {Case{"ab\xC3", "ab"}, Case{"\xA9" "a", "a"}, Case{"\x80\x80", ""},
+                        Case{"ab", "ab"}, Case{"a\xC3\xA9", "a\xC3\xA9"}}) {
+    const char* p = c.text;
+    int length = static_cast<int>(strlen(c.text));
+    TrimToWholeCharacters(&p, &length);
+    EXPECT_EQ(std::string(p, length), c.result);
+  }
+  char out[32];
+  EXPECT_STREQ(EscapeForHtml("<a&b>\"'xyz", 10, out), "&lt;a&amp;b&gt;&quot;&apos;");
+}
+
+TEST(ScriptSpanTest, SqueezeRepeats) {
+  // Every whole chunk of one repeated letter is predicted; a short last
+  // chunk is held to the same limits and survives.
+  std::string repeated(240, 'a');
+  EXPECT_EQ(SqueezeRepeats(repeated.data(), 240, 0), 1);
+  EXPECT_EQ(repeated.substr(0, 5), std::string("    ") + '\0');
+  repeated.assign(200, 'a');
+  EXPECT_EQ(SqueezeRepeats(repeated.data(), 200, 0), 9);
+  EXPECT_EQ(repeated.substr(0, 13), std::string(" aaaaaaaa   ") + '\0');
+
+  std::string spaced = "a b c d e f g h i j k l m n o p q r s t u v w x ";  // 48 bytes, 24 spaces
+  ASSERT_EQ(spaced.size(), 48u);
+  EXPECT_EQ(SqueezeRepeats(spaced.data(), 48, 0), 1);
+
+  std::string prose =
+      " the quick brown fox jumps over the lazy dog while seven wizards quietly hex "
+      "jovial gnomes beside murky fjords ";
+  const std::string copy = prose;
+  EXPECT_EQ(SqueezeRepeats(prose.data(), static_cast<int>(prose.size()), 0),
+            static_cast<int>(copy.size()));
+  EXPECT_EQ(prose, copy);
+
+  // A repetitive middle is removed with the partial words at its edges.
+  std::string mixed = prose + std::string(480, 'z') + prose;
+  const int squeezed = SqueezeRepeats(mixed.data(), static_cast<int>(mixed.size()), 0);
+  EXPECT_LT(squeezed, static_cast<int>(2 * prose.size()));
+  EXPECT_EQ(std::string(mixed.data(), squeezed).find("zzzzzz"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id
