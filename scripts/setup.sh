@@ -16,6 +16,7 @@ PACKAGES=(
   7zip xdelta3 zstd
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
   libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  unicode-data python3-numpy icu-devtools gettext
 )
 
 missing=()
