@@ -62,7 +62,8 @@ int WebAppLauncherMain() {
   }
 
   install_static::ProductInstallInfo::SetInstance(
-      install_static::MakeProductInstallInfo(ostrel_path.AsUTF16Unsafe()));
+      install_static::MakeProductInstallInfo(ostrel_path.AsUTF16Unsafe(),
+                                             &install_static::ReadChannelValueFromRegistry));
 
   base::win::RegKey key = OpenProductRegistryKey(KEY_SET_VALUE);
   WriteLauncherResult(key, kLaunchPending);

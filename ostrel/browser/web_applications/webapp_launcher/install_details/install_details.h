@@ -118,6 +118,14 @@ bool IsSystemLevelPath(std::u16string_view path);
 // below it, ignoring case.
 bool IsPathUnderDirectory(std::u16string_view directory, std::u16string_view path);
 
+#if defined(_WIN32)
+// Reads "channel" from the update-client application key through the native
+// registry: the machine root for a system-level install, else the user's.
+bool ReadChannelValueFromRegistry(bool system_level, std::u16string* value);
+// Builds the details from the running program's own file and installs them.
+void InitializeProductInstallInfo();
+#endif
+
 bool IsSystemInstall();
 // "extended" for an extended-stable install when |with_extended| is set;
 // otherwise the channel name.
