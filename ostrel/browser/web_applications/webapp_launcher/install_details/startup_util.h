@@ -44,6 +44,30 @@ std::vector<std::string> TokenizeString(const std::string& text, char delimiter,
 std::vector<std::u16string> TokenizeString16(const std::u16string& text, char16_t delimiter,
                                              bool trim_spaces);
 
+#if defined(_WIN32)
+// Statistics consent: the policy when set, else the update client's
+// "usagestats" value.
+bool ReadUsageStatsConsent();
+// True when the policy is set; |metrics_is_enforced_by_policy| is its value.
+bool ReadMetricsReportingPolicy(bool* metrics_is_enforced_by_policy);
+bool ReadUsageStatsInSample();
+bool WriteUsageStatsInSample(bool in_sample);
+
+// Sets the process type from the "type" switch of the process command line.
+void ReadProcessType();
+bool IsProcessTypeInitialized();
+bool IsBrowserProcess();
+bool IsMirrostHandlerProcess();
+
+std::wstring GetEnvironmentString16(const wchar_t* variable_name);
+bool SetEnvironmentString16(const std::wstring& variable_name, const std::wstring& new_value);
+bool HasEnvironmentVariable16(const std::wstring& variable_name);
+
+// Creates |full_path| and its missing parents; false when a file is in the
+// way, a level cannot be created or the path is MAX_PATH long or longer.
+bool RecursiveDirectoryCreate(const std::wstring& full_path);
+#endif
+
 }  // namespace install_static
 
 #endif  // OSTREL_BROWSER_WEB_APPLICATIONS_WEBAPP_LAUNCHER_INSTALL_DETAILS_STARTUP_UTIL_H_
