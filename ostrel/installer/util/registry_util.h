@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
+
 
 namespace base::win {
 class RegKey;
@@ -31,6 +33,23 @@ class ValueEqualsPredicate : public RegistryValuePredicate {
 
  private:
   const std::wstring value_to_match_;
+};
+
+// Matches a command line whose program is the given file: the same path
+// ignoring case, or the same file by volume and file index (another form of
+// its path, a hard link).
+class MatchesProgramFile : public RegistryValuePredicate {
+ public:
+  explicit MatchesProgramFile(const base::FilePath& program_path);
+  ~MatchesProgramFile() override;
+  bool Matches(const std::wstring& value) const override;
+
+ private:
+  bool MatchesPath(const base::FilePath& path) const;
+
+  const base::FilePath program_path_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  BY_HANDLE_FILE_INFORMATION info_ = {};
 };
 
 enum MatchDeleteOutcome {

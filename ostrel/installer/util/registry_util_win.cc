@@ -1,5 +1,6 @@
 #include "ostrel/installer/util/registry_util.h"
 
+#include "base/command_line.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/win/registry.h"
@@ -9,6 +10,64 @@ ValueEqualsPredicate::ValueEqualsPredicate(const std::wstring& value_to_match)
 
 bool ValueEqualsPredicate::Matches(const std::wstring& value) const {
   return value == value_to_match_;
+}
+
+namespace {
+
+// Opens |path| to learn its identity: no data access, others may do anything.
+HANDLE OpenFileForIdentity(const base::FilePath& path) {
+  return CreateFileW(path.value().c_str(), 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+MatchesProgramFile::MatchesProgramFile(const base::FilePath& program_path)
+    : program_path_(program_path), file_(OpenFileForIdentity(program_path)) {
+  if (file_ == INVALID_HANDLE_VALUE) {
+    PLOG(WARNING) << "Failed opening " << program_path_
+                  << "; falling back to path string comparisons.";
+    return;
+  }
+  if (!GetFileInformationByHandle(file_, &info_)) {
+    PLOG(WARNING) << "Failed getting information for " << program_path_
+                  << "; falling back to path string comparisons.";
+    CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+}
+
+MatchesProgramFile::~MatchesProgramFile() {
+  if (file_ != INVALID_HANDLE_VALUE)
+    CloseHandle(file_);
+}
+
+bool MatchesProgramFile::Matches(const std::wstring& value) const {
+  const base::FilePath program = base::CommandLine::FromString(value).GetProgram();
+  if (program.empty()) {
+    LOG(WARNING) << "Failed to parse an executable name from command line: \""
+                 << base::WideToUTF8(value) << "\"";
+    return false;
+  }
+  return MatchesPath(program);
+}
+
+bool MatchesProgramFile::MatchesPath(const base::FilePath& path) const {
+  if (base::FilePath::CompareIgnoreCase(program_path_.value(), path.value()) == 0)
+    return true;
+  if (file_ == INVALID_HANDLE_VALUE)
+    return false;
+  const HANDLE other = OpenFileForIdentity(path);
+  if (other == INVALID_HANDLE_VALUE)
+    return false;
+  BY_HANDLE_FILE_INFORMATION info = {};
+  const bool same = GetFileInformationByHandle(other, &info) &&
+                    info.dwVolumeSerialNumber == info_.dwVolumeSerialNumber &&
+                    info.nFileIndexHigh == info_.nFileIndexHigh &&
+                    info.nFileIndexLow == info_.nFileIndexLow;
+  CloseHandle(other);
+  return same;
 }
 
 bool DeleteRegistryKey(HKEY root_key, const std::wstring& key_path, REGSAM wow64_access) {

@@ -11,7 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/strings/string_util.h"
 #include "base/win/registry.h"
 #include "ostrel/installer/util/create_reg_key_work_item.h"
 #include "ostrel/installer/util/delete_reg_key_work_item.h"
@@ -213,6 +215,34 @@ TEST_F(RegistryWorkItemsTest, IfMatchesDeletesOnlyOnAnExactMatch) {
   EXPECT_EQ(kDeleted, DeleteRegistryKeyIfValueMatches(HKEY_CURRENT_USER, Key(L"m"), Key(L"m"), 0,
                                                       nullptr, ValueEqualsPredicate(L"abc")));
   EXPECT_FALSE(base::win::RegKey(HKEY_CURRENT_USER, Key(L"m").c_str(), KEY_READ).Valid());
+}
+
+TEST_F(RegistryWorkItemsTest, MatchesProgramFileByPathOrIdentity) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_NE(0u, GetTempPathW(MAX_PATH, temp));
+  const base::FilePath program =
+      base::FilePath(temp).Append(L"NorvaneMatch" + std::to_wstring(GetCurrentProcessId()) +
+                                  L".exe");
+  const base::FilePath link = program.InsertBeforeExtension(L"-link");
+  ASSERT_TRUE(base::WriteFile(program, "x"));
+  ASSERT_TRUE(base::CreateWinHardLink(link, program));
+  {
+    MatchesProgramFile matches(program);
+    EXPECT_TRUE(matches.Matches(L"\"" + program.value() + L"\" --flag"));
+    std::wstring upper = program.value();
+    for (wchar_t& c : upper)
+      c = base::ToUpperASCII(c);
+    EXPECT_TRUE(matches.Matches(upper));
+    EXPECT_TRUE(matches.Matches(L"\"" + link.value() + L"\""));
+    EXPECT_FALSE(matches.Matches(L"C:\\other.exe"));
+    EXPECT_FALSE(matches.Matches(L""));
+  }
+  base::DeleteFile(link);
+  base::DeleteFile(program);
+  // Without the file only the path text is compared.
+  MatchesProgramFile by_text(program);
+  EXPECT_TRUE(by_text.Matches(program.value()));
+  EXPECT_FALSE(by_text.Matches(link.value()));
 }
 
 }  // namespace
