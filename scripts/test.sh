@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the ci preset; the whole suite again under
+# Builds and runs every test (after scripts/setup.sh has installed the
+# packages): the ci preset; the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan preset, fuzz corpora
 # included); the Windows build with its tests under wine (win preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
 cmake --preset ci && cmake --build --preset ci && ctest --preset ci
 cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 cmake --preset win && cmake --build --preset win

@@ -360,6 +360,32 @@ bool ReadCurveRun(const uint8_t* tag, size_t size, size_t offset, uint32_t count
   return true;
 }
 
+// The B curves, M curves and matrix of a chain tag, laid out alike in both
+// directions, and the offsets of its grid and A curves. `matrix_factor`
+// scales the matrix to the PCS encoding.
+template <typename Lut>
+bool ReadChainCurvesAndMatrix(const TagView& view, float matrix_factor, Lut* lut,
+                              uint32_t* grid_off, uint32_t* a_off) {
+  const uint32_t b_off = ReadU32(view.bytes + 12);
+  const uint32_t mat_off = ReadU32(view.bytes + 16);
+  const uint32_t m_off = ReadU32(view.bytes + 20);
+  *grid_off = ReadU32(view.bytes + 24);
+  *a_off = ReadU32(view.bytes + 28);
+  if (b_off == 0 || !ReadCurveRun(view.bytes, view.size, b_off, 3, lut->b_curves)) {
+    return false;
+  }
+  if (m_off == 0) {
+    lut->m_count = 0;
+    return mat_off == 0;
+  }
+  if (mat_off == 0) {
+    return false;
+  }
+  lut->m_count = 3;
+  return ReadCurveRun(view.bytes, view.size, m_off, 3, lut->m_curves) &&
+         ReadModernMatrix(view, mat_off, matrix_factor, &lut->matrix);
+}
+
 bool ReadDeviceToPcsLut(const TagView& view, bool pcs_is_xyz, DeviceToPcsLut* lut) {
   if (IsLegacy(view)) {
     lut->m_count = 0;
@@ -386,29 +412,11 @@ bool ReadDeviceToPcsLut(const TagView& view, bool pcs_is_xyz, DeviceToPcsLut* lu
     if (lut->out_count != 3 || lut->in_count > 4) {
       return false;
     }
-    const uint32_t b_off = ReadU32(view.bytes + 12);
-    const uint32_t mat_off = ReadU32(view.bytes + 16);
-    const uint32_t m_off = ReadU32(view.bytes + 20);
-    const uint32_t grid_off = ReadU32(view.bytes + 24);
-    const uint32_t a_off = ReadU32(view.bytes + 28);
-    if (b_off == 0 || !ReadCurveRun(view.bytes, view.size, b_off, 3, lut->b_curves)) {
+    uint32_t grid_off = 0;
+    uint32_t a_off = 0;
+    if (!ReadChainCurvesAndMatrix(view, pcs_is_xyz ? 65535.0f / 32768.0f : 1.0f, lut, &grid_off,
+                                  &a_off)) {
       return false;
-    }
-    if (m_off != 0) {
-      if (mat_off == 0) {
-        return false;
-      }
-      lut->m_count = 3;
-      if (!ReadCurveRun(view.bytes, view.size, m_off, 3, lut->m_curves) ||
-          !ReadModernMatrix(view, mat_off, pcs_is_xyz ? 65535.0f / 32768.0f : 1.0f,
-                            &lut->matrix)) {
-        return false;
-      }
-    } else {
-      if (mat_off != 0) {
-        return false;
-      }
-      lut->m_count = 0;
     }
     if (a_off != 0) {
       if (grid_off == 0 ||
@@ -473,29 +481,11 @@ bool ReadPcsToDeviceLut(const TagView& view, bool pcs_is_xyz, PcsToDeviceLut* lu
     if (lut->in_count != 3 || (lut->out_count != 3 && lut->out_count != 4)) {
       return false;
     }
-    const uint32_t b_off = ReadU32(view.bytes + 12);
-    const uint32_t mat_off = ReadU32(view.bytes + 16);
-    const uint32_t m_off = ReadU32(view.bytes + 20);
-    const uint32_t grid_off = ReadU32(view.bytes + 24);
-    const uint32_t a_off = ReadU32(view.bytes + 28);
-    if (b_off == 0 || !ReadCurveRun(view.bytes, view.size, b_off, 3, lut->b_curves)) {
+    uint32_t grid_off = 0;
+    uint32_t a_off = 0;
+    if (!ReadChainCurvesAndMatrix(view, pcs_is_xyz ? 32768.0f / 65535.0f : 1.0f, lut, &grid_off,
+                                  &a_off)) {
       return false;
-    }
-    if (m_off != 0) {
-      if (mat_off == 0) {
-        return false;
-      }
-      lut->m_count = 3;
-      if (!ReadCurveRun(view.bytes, view.size, m_off, 3, lut->m_curves) ||
-          !ReadModernMatrix(view, mat_off, pcs_is_xyz ? 32768.0f / 65535.0f : 1.0f,
-                            &lut->matrix)) {
-        return false;
-      }
-    } else {
-      if (mat_off != 0) {
-        return false;
-      }
-      lut->m_count = 0;
     }
     if (a_off != 0) {
       if (grid_off == 0 ||

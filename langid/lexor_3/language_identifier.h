@@ -16,7 +16,7 @@ inline constexpr char kUndeterminedLanguage[] = "und";
 // Never more than this many input bytes are looked at.
 inline constexpr int kMaxInputBytes = 10000;
 
-// The feature specification and embedding layout of the identifier.
+// The feature description and embedding layout of the identifier.
 extern const char kLanguageIdentifierFeatures[];
 extern const char kLanguageIdentifierEmbeddingNames[];
 extern const char kLanguageIdentifierEmbeddingDims[];

@@ -94,8 +94,7 @@ TaskInput* TaskSpecContext::FindOrAddInput(const std::string& name) {
 TaskInput* TaskSpecContext::FindOrAddInput(const std::string& name, const std::string& first,
                                            const std::string& second) {
   TaskInput* input = FindOrAddInput(name);
-  auto add_unique = [](google::protobuf::RepeatedPtrField<std::string>* list,
-                       const std::string& text) {
+  auto add_unique = [](auto* list, const std::string& text) {
     if (text.empty()) return;
     for (const auto& s : *list) {
       if (s == text) return;
@@ -114,8 +113,7 @@ std::string TaskSpecContext::SingleInputPart(const TaskInput& input) {
 
 bool TaskSpecContext::InputAccepts(const TaskInput& input, const std::string& first,
                                    const std::string& second) {
-  auto holds = [](const google::protobuf::RepeatedPtrField<std::string>& list,
-                  const std::string& text) {
+  auto holds = [](const auto& list, const std::string& text) {
     for (const auto& s : list) {
       if (s == text) return true;
     }

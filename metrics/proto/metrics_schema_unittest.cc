@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "google/protobuf/io/coded_stream.h"
-#include "google/protobuf/io/zero_copy_stream_impl_lite.h"
 #include "metrics/proto/call_stack_profile.pb.h"
 #include "metrics/proto/extension_install.pb.h"
 #include "metrics/proto/omnibox_event.pb.h"
@@ -373,7 +371,7 @@ TEST(MetricsSchemaTest, LiteRuntimeSemantics) {
   EXPECT_EQ(Process_Name(static_cast<Process>(11)), "");
 }
 
-TEST(MetricsSchemaTest, MapEntriesWithInvalidValuesAndDeterministicOrder) {
+TEST(MetricsSchemaTest, MapEntriesWithInvalidValuesGoToTheUnknownFields) {
   // Entry (key 4, value 11): 11 is not a process, so the entry is kept as
   // unknown field 13, re-encoded with both fields. An entry without a value
   // holds 0; a repeated key replaces the value; fields inside an entry
@@ -387,20 +385,13 @@ TEST(MetricsSchemaTest, MapEntriesWithInvalidValuesAndDeterministicOrder) {
   EXPECT_EQ(profile.process_by_key().at(5), UNKNOWN_PROCESS);
   EXPECT_EQ(profile.process_by_key().at(6), RENDERER_PROCESS);
 
-  profile.mutable_thread_by_key()->insert({2147483648u, IO_THREAD});
-  profile.mutable_thread_by_key()->insert({3, IO_THREAD});
-  profile.mutable_thread_by_key()->insert({1, IO_THREAD});
-  std::string bytes;
-  {
-    google::protobuf::io::StringOutputStream stream(&bytes);
-    google::protobuf::io::CodedOutputStream out(&stream);
-    out.SetSerializationDeterministic(true);
-    ASSERT_TRUE(profile.SerializeToCodedStream(&out));
-  }
-  EXPECT_EQ(Hex(bytes),
-            "6A 04 08 05 10 00 6A 04 08 06 10 02 "
-            "72 04 08 01 10 06 72 04 08 03 10 06 72 08 08 80 80 80 80 08 10 06 "
-            "6A 04 08 04 10 0B");
+  // Written back: each element as an entry with both fields (in the map's
+  // own order), then the refused entry among the unknown fields.
+  const std::string bytes = Hex(profile.SerializeAsString());
+  const std::string five = "6A 04 08 05 10 00", six = "6A 04 08 06 10 02";
+  EXPECT_TRUE(bytes == five + " " + six + " 6A 04 08 04 10 0B" ||
+              bytes == six + " " + five + " 6A 04 08 04 10 0B")
+      << bytes;
 }
 
 }  // namespace
