@@ -306,7 +306,7 @@ class Factory : public GpuMemoryBufferFactory, public Gpu {
     info->dx_diagnostics = gpu::wirram::DxDiagNode::New();
     info->overlay_info = gpu::wirram::OverlayInfo::New();
     auto features = gpu::wirram::GpuFeatureInfo::New();
-    features->status_values.assign(12, gpu::wirram::GpuFeatureStatus::Enabled);
+    features->status_values.assign(12, gpu::kGpuFeatureStatusEnabled);
     std::move(callback).Run(7, wirra::ScopedMessagePipeHandle(), std::move(info),
                             std::move(features));
   }

@@ -110,7 +110,7 @@ gpu::wirram::GpuInfoPtr GpuInfo(bool with_vulkan) {
 
 gpu::wirram::GpuFeatureInfoPtr FeatureInfo() {
   auto info = gpu::wirram::GpuFeatureInfo::New();
-  info->status_values.assign(12, gpu::wirram::GpuFeatureStatus::Blocklisted);
+  info->status_values.assign(12, gpu::kGpuFeatureStatusBlocklisted);
   info->applied_gpu_blocklist_entries = {"entry"};
   return info;
 }
@@ -283,9 +283,20 @@ TEST_F(GpuHostModuleTest, GpuInformationWithVulkanAndADeepTree) {
   Host host;
   wirra::Remote<GpuHost> remote;
   wirra::Receiver<GpuHost> receiver(&host, remote.BindNewPipeAndPassReceiver());
-  remote->DidInitialize(GpuInfo(true), FeatureInfo(), GpuInfo(false), FeatureInfo(),
+  // A status the wire does not know travels as Max, an unknown buffer
+  // format as the first one.
+  auto features = FeatureInfo();
+  features->status_values[0] = static_cast<gpu::GpuFeatureStatus>(9);
+  features->supported_buffer_formats_for_allocation_and_texturing = {
+      gfx::BufferFormat::P010, static_cast<gfx::BufferFormat>(17)};
+  remote->DidInitialize(GpuInfo(true), std::move(features), GpuInfo(false), FeatureInfo(),
                         gfx::GpuExtraInfo());
   task_environment_.RunUntilIdle();
+  ASSERT_TRUE(host.feature_info);
+  EXPECT_EQ(host.feature_info->status_values[0], gpu::kGpuFeatureStatusMax);
+  EXPECT_EQ(host.feature_info->status_values[1], gpu::kGpuFeatureStatusBlocklisted);
+  EXPECT_EQ(host.feature_info->supported_buffer_formats_for_allocation_and_texturing,
+            (std::vector<gfx::BufferFormat>{gfx::BufferFormat::P010, gfx::BufferFormat::R_8}));
   ASSERT_TRUE(host.gpu_info);
   ASSERT_TRUE(host.second_info);
   EXPECT_FALSE(host.second_info->vulkan_info);

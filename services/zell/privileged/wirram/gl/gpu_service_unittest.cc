@@ -67,7 +67,7 @@ gpu::wirram::GpuInfoPtr SomeGpuInfo() {
 
 gpu::wirram::GpuFeatureInfoPtr SomeFeatureInfo() {
   auto info = gpu::wirram::GpuFeatureInfo::New();
-  info->status_values.assign(12, gpu::wirram::GpuFeatureStatus::Enabled);
+  info->status_values.assign(12, gpu::kGpuFeatureStatusEnabled);
   info->enabled_gpu_driver_bug_workarounds = {3, 5};
   info->supported_buffer_formats_for_allocation_and_texturing = {gfx::BufferFormat::RGBA_8888};
   return info;
@@ -91,7 +91,7 @@ class Service : public GpuService {
       std::move(callback).Run(std::move(pipe.handle0), SomeGpuInfo(), SomeFeatureInfo());
     } else {
       auto features = gpu::wirram::GpuFeatureInfo::New();
-      features->status_values.assign(12, gpu::wirram::GpuFeatureStatus::Undefined);
+      features->status_values.assign(12, gpu::kGpuFeatureStatusUndefined);
       std::move(callback).Run(wirra::ScopedMessagePipeHandle(), EmptyGpuInfo(),
                               std::move(features));
     }
