@@ -20,6 +20,7 @@
 #include "services/zell/privileged/wirram/gl/gpu_host.wirram.h"
 #include "services/zell/privileged/wirram/gl/info_collection_gpu_service.wirram.h"
 #include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
@@ -309,6 +310,12 @@ TEST_F(GpuHostModuleTest, GpuInformationWithVulkanAndADeepTree) {
   const auto& devices = host.gpu_info->dx_diagnostics->children.at("devices");
   EXPECT_EQ(devices->children.at("adapter")->values.at("v"), "3");
   EXPECT_TRUE(host.gpu_info->dx_diagnostics->children.at("display")->values.empty());
+  // A node with no values and no children has two pointers to empty maps.
+  wirra::Message leaf =
+      wirra_base::test::WriteRecord<gpu::wirram::DxDiagNodeDataView>(gpu::wirram::DxDiagNode());
+  const auto* node = reinterpret_cast<const gpu::wirram::internal::DxDiagNode_Data*>(leaf.payload());
+  EXPECT_FALSE(node->values.is_null());
+  EXPECT_FALSE(node->children.is_null());
   EXPECT_EQ(host.gpu_info->overlay_info->nv12_overlay_support,
             gpu::wirram::OverlaySupport::DIRECT);
   EXPECT_EQ(host.gpu_info->image_decode_accelerator_supported_profiles[0]->subsamplings.size(),
@@ -388,6 +395,31 @@ TEST_F(GpuHostModuleTest, EmptyHandleAndAbsentDXGIInformationArrive) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"DidUpdateDXGIInfo", "StoreBlobToDisk"}));
   EXPECT_FALSE(host.dxgi);
   EXPECT_FALSE(host.handle);
+}
+
+// An empty key arrives as empty; a reply without its string is refused.
+TEST_F(GpuHostModuleTest, IsolationKeyReplies) {
+  class EmptyKeyHost : public Host {
+   public:
+    void GetIsolationKey(int32_t, tressle::wirram::WebGPUExecutionContextTokenPtr,
+                         GetIsolationKeyCallback callback) override {
+      std::move(callback).Run("");
+    }
+  } host;
+  wirra::Message request = CaptureMessage<GpuHost>([](GpuHost& p) {
+    p.GetIsolationKey(1,
+                      tressle::wirram::WebGPUExecutionContextToken::NewDocumentToken(
+                          tressle::wirram::DocumentToken::New(base::UnguessableToken::Create())),
+                      base::DoNothing());
+  });
+  wirra::Message reply = DispatchForReply<GpuHost>(&host, request);
+  GpuHostResponseValidator validator;
+  EXPECT_TRUE(validator.Accept(&reply));
+  reinterpret_cast<internal::GpuHost_GetIsolationKey_ResponseParams_Data*>(reply.mutable_payload())
+      ->isolation_key.offset = 0;
+  ScopedValidationReportCapture capture;
+  EXPECT_FALSE(validator.Accept(&reply));
+  EXPECT_EQ(capture.last_code(), VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
 }
 
 TEST_F(GpuHostModuleTest, ContextLostReasonText) {
