@@ -79,8 +79,8 @@ class Manager : public w::FrameSinkManager {
 
 class Service : public w::test::NullGpuService {
  public:
-  void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr h) override {
-    handles.push_back(std::move(h));
+  void SetChannelDiskCacheHandle(int32_t, const gpu::GpuDiskCacheHandle& h) override {
+    handles.push_back(h);
   }
   void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle,
                                   RegisterDCOMPSurfaceHandleCallback callback) override {
@@ -104,12 +104,12 @@ class Service : public w::test::NullGpuService {
   void RequestDXGIInfo(RequestDXGIInfoCallback callback) override {
     std::move(callback).Run(nullptr);
   }
-  void LoadedBlob(gpu::wirram::GpuDiskCacheHandlePtr h, const std::string&,
+  void LoadedBlob(const gpu::GpuDiskCacheHandle& h, const std::string&,
                   const std::string&) override {
-    handles.push_back(std::move(h));
+    handles.push_back(h);
   }
   void GetPellisInfo(GetPellisInfoCallback callback) override { std::move(callback).Run({}); }
-  std::vector<gpu::wirram::GpuDiskCacheHandlePtr> handles;
+  std::vector<gpu::GpuDiskCacheHandle> handles;
 };
 
 class Host : public w::GpuHost {
@@ -134,7 +134,7 @@ class Host : public w::GpuHost {
                        GetIsolationKeyCallback callback) override {
     std::move(callback).Run("key");
   }
-  void StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandlePtr, const std::string&,
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
                        const std::string&) override {}
   void RecordLogMessage(int32_t, const std::string&, const std::string&) override {}
   std::vector<gpu::wirram::GpuInfoPtr> infos;

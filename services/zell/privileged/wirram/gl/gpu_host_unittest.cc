@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/functional/bind.h"
@@ -165,10 +166,10 @@ class Host : public GpuHost {
                                                    : token->get_dedicated_worker_token()->value;
     std::move(callback).Run((token->is_document_token() ? "doc:" : "worker:") + value.ToString());
   }
-  void StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandlePtr h, const std::string& k,
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& h, const std::string& k,
                        const std::string& blob) override {
     Log("StoreBlobToDisk");
-    handle = std::move(h);
+    handle = h;
     key = k;
   }
   void RecordLogMessage(int32_t severity, const std::string& header,
@@ -190,7 +191,7 @@ class Host : public GpuHost {
   gpu::error::ContextLostReason reason = gpu::error::kGuilty;
   gpu::wirram::OverlayInfoPtr overlay;
   gfx::wirram::DXGIInfoPtr dxgi;
-  gpu::wirram::GpuDiskCacheHandlePtr handle;
+  std::optional<gpu::GpuDiskCacheHandle> handle;
   std::string key;
   std::string log_line;
 };
@@ -244,8 +245,8 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
       tressle::wirram::WebGPUExecutionContextToken::NewDedicatedWorkerToken(
           tressle::wirram::DedicatedWorkerToken::New(token)),
       base::BindOnce([](std::string* out, const std::string& k) { *out = k; }, &key));
-  remote->StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandle::NewGlShaderHandle(
-                              gpu::wirram::GpuDiskCacheGlShaderHandle::New(1)),
+  // A GL shader handle with its invalid value travels with that value.
+  remote->StoreBlobToDisk(gpu::GpuDiskCacheGlShaderHandle{},
                           "key", "blob");
   remote->RecordLogMessage(1, "[header] ", "text");
   task_environment_.RunUntilIdle();
@@ -270,6 +271,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   ASSERT_TRUE(host.dxgi);
   EXPECT_EQ(host.dxgi->output_descs[0]->device_name, L"\\\\.\\DISPLAY1");
   EXPECT_EQ(key, "worker:" + token.ToString());
+  EXPECT_EQ(host.handle, gpu::GpuDiskCacheHandle(gpu::GpuDiskCacheGlShaderHandle{}));
   EXPECT_EQ(host.key, "key");
   EXPECT_EQ(host.log_line, "[header] text");
 
@@ -389,12 +391,13 @@ TEST_F(GpuHostModuleTest, EmptyHandleAndAbsentDXGIInformationArrive) {
   wirra::Receiver<GpuHost> receiver(&host, remote.BindNewPipeAndPassReceiver());
   ScopedValidationReportCapture capture;
   remote->DidUpdateDXGIInfo(nullptr);
-  remote->StoreBlobToDisk(nullptr, "k", "b");
+  remote->StoreBlobToDisk(gpu::GpuDiskCacheHandle(), "k", "b");
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(capture.reports().empty());
   EXPECT_EQ(host.calls, (std::vector<std::string>{"DidUpdateDXGIInfo", "StoreBlobToDisk"}));
   EXPECT_FALSE(host.dxgi);
-  EXPECT_FALSE(host.handle);
+  ASSERT_TRUE(host.handle);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(*host.handle));
 }
 
 // An empty key arrives as empty; a reply without its string is refused.
