@@ -210,10 +210,7 @@ def helper_classes_decl(interface):
         if m.sync:
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
-    # An interface without methods never sends.
-    unused = "" if interface.methods else "[[maybe_unused]] "
-    out += ["", " private:", "  %s::wirra::MessageReceiverWithResponder* receiver_;" % unused, "};",
-            ""]
+    out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
     out += ["class %s%sStubDispatch {" % (c.export(x), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
