@@ -9,6 +9,13 @@ int SampleFormatToBytesPerChannel(SampleFormat sample_format) {
       return 1;
     case kSampleFormatS16:
     case kSampleFormatPlanarS16:
+    // Compressed formats travel in 16-bit words (IEC 61937 framing).
+    case kSampleFormatAc3:
+    case kSampleFormatEac3:
+    case kSampleFormatMpegHAudio:
+    case kSampleFormatDts:
+    case kSampleFormatDtsxP2:
+    case kSampleFormatIECDts:
       return 2;
     case kSampleFormatS24:
     case kSampleFormatS32:
