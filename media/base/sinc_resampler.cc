@@ -255,9 +255,9 @@ void SincResampler::Resample(int frames, float* destination) {
   const float* const kernels = kernels_.get();
   const ConvolveProc convolve = convolve_;
   const double ratio = io_sample_rate_ratio_;
-  const double block_frames = block_frames_;
   while (remaining_frames) {
     {
+      const double block_frames = block_frames_;
       lamc::ScopedSubnormalFloatDisabler disable_subnormals;
       double position = virtual_position_;
       while (position < block_frames) {
