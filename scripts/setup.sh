@@ -15,7 +15,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev googletest wine wine64
   7zip xdelta3 zstd
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
-  libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libswscale-dev libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   unicode-data python3-numpy icu-devtools gettext
 )
 
