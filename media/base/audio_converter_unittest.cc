@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/test/allocation_counter.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_pull_fifo.h"
 #include "media/base/multi_channel_resampler.h"
@@ -191,6 +192,32 @@ TEST(MultiChannelResamplerTest, ChannelsMatchSeparateResamplersAndDelaysCountPie
   single.Resample(4000, expected.data());
   for (int i = 0; i < 4000; ++i)
     ASSERT_EQ(out->channel(1)[i], expected[static_cast<size_t>(i)]) << i;
+}
+
+}  // namespace
+}  // namespace media
+
+namespace media {
+namespace {
+
+TEST(AudioSteadyStateTest, ConversionAllocatesNothingOnceWarm) {
+  // Up-mixing after resampling, the heaviest path: every stage present.
+  AudioConverter converter(Params(CHANNEL_LAYOUT_STEREO, 44100, 441),
+                           Params(CHANNEL_LAYOUT_5_1, 48000, 480), false);
+  ConstantInput a(0.1f, 1.0), b(0.2f, 0.5);
+  converter.AddInput(&a);
+  converter.AddInput(&b);
+  auto dest = AudioBus::Create(6, 480);
+  for (int i = 0; i < 10; ++i)
+    converter.Convert(dest.get());
+  a.delays.reserve(1000);
+  a.sizes.reserve(1000);
+  b.delays.reserve(1000);
+  b.sizes.reserve(1000);
+  base::test::ScopedAllocationCounter allocations;
+  for (int i = 0; i < 100; ++i)
+    converter.Convert(dest.get());
+  EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace
