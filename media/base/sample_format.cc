@@ -3,19 +3,15 @@
 namespace media {
 
 int SampleFormatToBytesPerChannel(SampleFormat sample_format) {
+  // Compressed formats travel in 16-bit words (IEC 61937 framing).
+  if (IsBitstream(sample_format))
+    return 2;
   switch (sample_format) {
     case kSampleFormatU8:
     case kSampleFormatPlanarU8:
       return 1;
     case kSampleFormatS16:
     case kSampleFormatPlanarS16:
-    // Compressed formats travel in 16-bit words (IEC 61937 framing).
-    case kSampleFormatAc3:
-    case kSampleFormatEac3:
-    case kSampleFormatMpegHAudio:
-    case kSampleFormatDts:
-    case kSampleFormatDtsxP2:
-    case kSampleFormatIECDts:
       return 2;
     case kSampleFormatS24:
     case kSampleFormatS32:
