@@ -30,8 +30,20 @@ void AudioParameters::Reset(Format format,
 }
 
 bool AudioParameters::IsValid() const {
-  if (format_ < AUDIO_FAKE || format_ > AUDIO_FORMAT_LAST)
-    return false;
+  switch (format_) {
+    case AUDIO_FAKE:
+    case AUDIO_PCM_LINEAR:
+    case AUDIO_PCM_LOW_LATENCY:
+    case AUDIO_BITSTREAM_AC3:
+    case AUDIO_BITSTREAM_EAC3:
+    case AUDIO_BITSTREAM_DTS:
+    case AUDIO_BITSTREAM_DTS_HD:
+    case AUDIO_BITSTREAM_DTSX_P2:
+    case AUDIO_BITSTREAM_IEC61937:
+      break;
+    default:
+      return false;
+  }
   if (channels_ <= 0 || channels_ > limits::kMaxChannels)
     return false;
   if (channel_layout_ <= CHANNEL_LAYOUT_UNSUPPORTED || channel_layout_ > CHANNEL_LAYOUT_MAX)
@@ -47,7 +59,10 @@ bool AudioParameters::IsValid() const {
 }
 
 bool AudioParameters::IsBitstreamFormat() const {
-  return format_ >= AUDIO_BITSTREAM_AC3 && format_ <= AUDIO_BITSTREAM_IEC61937;
+  constexpr int32_t kBitstreamFormats = AUDIO_BITSTREAM_AC3 | AUDIO_BITSTREAM_EAC3 |
+                                       AUDIO_BITSTREAM_DTS | AUDIO_BITSTREAM_DTS_HD |
+                                       AUDIO_BITSTREAM_DTSX_P2 | AUDIO_BITSTREAM_IEC61937;
+  return (format_ & kBitstreamFormats) != 0;
 }
 
 std::string AudioParameters::AsHumanReadableString() const {

@@ -12,14 +12,17 @@ namespace media {
 // The shape of an audio stream: format, channels, rate and buffer size.
 class MEDIA_EXPORT AudioParameters {
  public:
+  // Bit values: sets of bitstream formats are or-ed together.
   enum Format : int32_t {
-    AUDIO_FAKE = 0,
-    AUDIO_PCM_LINEAR = 1,
-    AUDIO_PCM_LOW_LATENCY = 2,
-    AUDIO_BITSTREAM_AC3 = 3,
-    AUDIO_BITSTREAM_EAC3 = 4,
-    AUDIO_BITSTREAM_DTS = 5,
-    AUDIO_BITSTREAM_IEC61937 = 6,
+    AUDIO_FAKE = 0x000,
+    AUDIO_PCM_LINEAR = 0x001,
+    AUDIO_PCM_LOW_LATENCY = 0x002,
+    AUDIO_BITSTREAM_AC3 = 0x004,
+    AUDIO_BITSTREAM_EAC3 = 0x008,
+    AUDIO_BITSTREAM_DTS = 0x010,
+    AUDIO_BITSTREAM_DTS_HD = 0x020,
+    AUDIO_BITSTREAM_DTSX_P2 = 0x040,
+    AUDIO_BITSTREAM_IEC61937 = 0x080,
     AUDIO_FORMAT_LAST = AUDIO_BITSTREAM_IEC61937,
   };
 
