@@ -1,5 +1,6 @@
 #include "media/base/channel_mixer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/check.h"
@@ -43,23 +44,46 @@ void ChannelMixer::TransformPartial(const AudioBus* input, int frame_count, Audi
   CHECK_LE(frame_count, input->frames());
   CHECK_LE(frame_count, output->frames());
 
-  output->ZeroFramesPartial(0, frame_count);
   if (frame_count <= 0)
     return;
 
   const size_t bytes = sizeof(float) * static_cast<size_t>(frame_count);
-  for (int output_ch = 0; output_ch < output->channels(); ++output_ch) {
-    const auto& row = matrix_[static_cast<size_t>(output_ch)];
-    for (int input_ch = 0; input_ch < input->channels(); ++input_ch) {
-      const float scale = row[static_cast<size_t>(input_ch)];
-      if (scale <= 0)
-        continue;
-      if (remap_only_) {
-        std::memcpy(output->channel(output_ch), input->channel(input_ch), bytes);
-        break;
+  if (remap_only_) {
+    for (int output_ch = 0; output_ch < output->channels(); ++output_ch) {
+      const auto& row = matrix_[static_cast<size_t>(output_ch)];
+      const auto it = std::find_if(row.begin(), row.end(), [](float g) { return g > 0; });
+      if (it == row.end())
+        std::memset(output->channel(output_ch), 0, bytes);
+      else
+        std::memcpy(output->channel(output_ch), input->channel(static_cast<int>(it - row.begin())),
+                    bytes);
+    }
+    return;
+  }
+
+  // Blocks that stay in the first-level cache: the first gain of each row
+  // initialises the block, the others add into it.
+  constexpr int kBlock = 512;
+  for (int start = 0; start < frame_count; start += kBlock) {
+    const int n = std::min(kBlock, frame_count - start);
+    for (int output_ch = 0; output_ch < output->channels(); ++output_ch) {
+      const auto& row = matrix_[static_cast<size_t>(output_ch)];
+      float* out = output->channel(output_ch) + start;
+      bool written = false;
+      for (int input_ch = 0; input_ch < input->channels(); ++input_ch) {
+        const float scale = row[static_cast<size_t>(input_ch)];
+        if (scale <= 0)
+          continue;
+        const float* in = input->channel(input_ch) + start;
+        if (written) {
+          vector_math::FMAC(in, scale, n, out);
+        } else {
+          vector_math::FMUL(in, scale, n, out);
+          written = true;
+        }
       }
-      vector_math::FMAC(input->channel(input_ch), scale, frame_count,
-                        output->channel(output_ch));
+      if (!written)
+        std::memset(out, 0, sizeof(float) * static_cast<size_t>(n));
     }
   }
 }

@@ -99,6 +99,49 @@ __attribute__((target("avx2,fma"))) float Convolve_AVX2(const float* input,
 }
 #endif  // defined(MEDIA_SINC_X86)
 
+// The inner loop of Resample for one routine, so that the routine inlines:
+// writes outputs while the position is inside the block and frames remain;
+// returns the new position.
+#define MEDIA_SINC_BLOCK_LOOP(convolve)                                                  \
+  while (position < block_frames) {                                                      \
+    const int source_idx = static_cast<int>(position);                                   \
+    const double subsample_remainder = position - source_idx;                            \
+    const double virtual_offset_idx = subsample_remainder * SincResampler::kKernelOffsetCount; \
+    const int offset_idx = static_cast<int>(virtual_offset_idx);                         \
+    const double kernel_interpolation_factor = virtual_offset_idx - offset_idx;          \
+    const float* const k1 = kernels + offset_idx * SincResampler::kKernelSize;           \
+    *(*destination)++ = convolve(input + source_idx, k1, k1 + SincResampler::kKernelSize, \
+                                 kernel_interpolation_factor);                           \
+    position += ratio;                                                                   \
+    if (!--*remaining)                                                                   \
+      break;                                                                             \
+  }                                                                                      \
+  return position;
+
+double BlockLoop_C(const float* input, const float* kernels, double position, double block_frames,
+                   double ratio, float** destination, int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_C)
+}
+
+#if defined(MEDIA_SINC_X86)
+double BlockLoop_SSE(const float* input, const float* kernels, double position,
+                     double block_frames, double ratio, float** destination, int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_SSE)
+}
+
+__attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
+                                                          const float* kernels,
+                                                          double position,
+                                                          double block_frames,
+                                                          double ratio,
+                                                          float** destination,
+                                                          int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_AVX2)
+}
+#endif
+
+#undef MEDIA_SINC_BLOCK_LOOP
+
 }  // namespace
 
 SincResampler::SincResampler(double io_sample_rate_ratio, int request_frames, ReadCB read_cb)
@@ -187,6 +230,19 @@ float SincResampler::ConvolveForTesting(ConvolveVariant variant,
 void SincResampler::InitializeCPUSpecificFeatures(ConvolveVariant variant) {
   variant_ = variant == ConvolveVariant::kAuto ? BestVariant() : variant;
   convolve_ = ProcFor(variant_);
+  switch (variant_) {
+#if defined(MEDIA_SINC_X86)
+    case ConvolveVariant::kSSE:
+      block_loop_ = BlockLoop_SSE;
+      break;
+    case ConvolveVariant::kAVX2:
+      block_loop_ = BlockLoop_AVX2;
+      break;
+#endif
+    default:
+      block_loop_ = BlockLoop_C;
+      break;
+  }
 }
 
 void SincResampler::UpdateRegions(bool second_load) {
@@ -252,30 +308,13 @@ void SincResampler::Resample(int frames, float* destination) {
     primed_ = true;
   }
 
-  const float* const kernels = kernels_.get();
-  const ConvolveProc convolve = convolve_;
-  const double ratio = io_sample_rate_ratio_;
   while (remaining_frames) {
     {
-      const double block_frames = block_frames_;
       lamc::ScopedSubnormalFloatDisabler disable_subnormals;
-      double position = virtual_position_;
-      while (position < block_frames) {
-        const int source_idx = static_cast<int>(position);
-        const double subsample_remainder = position - source_idx;
-        const double virtual_offset_idx = subsample_remainder * kKernelOffsetCount;
-        const int offset_idx = static_cast<int>(virtual_offset_idx);
-        const double kernel_interpolation_factor = virtual_offset_idx - offset_idx;
-        const float* const k1 = kernels + offset_idx * kKernelSize;
-        *destination++ = convolve(r1_ + source_idx, k1, k1 + kKernelSize,
-                                  kernel_interpolation_factor);
-        position += ratio;
-        if (!--remaining_frames) {
-          virtual_position_ = position;
-          return;
-        }
-      }
-      virtual_position_ = position;
+      virtual_position_ = block_loop_(r1_, kernels_.get(), virtual_position_, block_frames_,
+                                      io_sample_rate_ratio_, &destination, &remaining_frames);
+      if (!remaining_frames)
+        return;
     }
 
     virtual_position_ -= block_frames_;

@@ -66,6 +66,10 @@ class MEDIA_EXPORT SincResampler {
 
  private:
   using ConvolveProc = float (*)(const float*, const float*, const float*, double);
+  // Runs the convolution while the position is inside the block.
+  using BlockLoopProc = double (*)(const float* input, const float* kernels, double position,
+                                   double block_frames, double ratio, float** destination,
+                                   int* remaining);
   using FloatArray = std::unique_ptr<float[], base::AlignedFreeDeleter>;
 
   void InitializeKernel();
@@ -87,6 +91,7 @@ class MEDIA_EXPORT SincResampler {
   FloatArray input_buffer_;
   ConvolveVariant variant_ = ConvolveVariant::kC;
   ConvolveProc convolve_ = nullptr;
+  BlockLoopProc block_loop_ = nullptr;
   float* r0_ = nullptr;
   float* const r1_;
   float* const r2_;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -52,7 +53,9 @@ class Engine {
   virtual int Process(const float* in, int in_frames, float* out, int out_capacity) = 0;
 };
 
-// The resampler under test, pulled in fixed blocks through its callback.
+// The resampler under test behind a push interface: pushed frames queue up
+// and are pulled by the resampler's reads; each Process produces as many
+// frames as the queued input fully covers.
 class OwnEngine : public Engine {
  public:
   OwnEngine(int channels, double ratio, SincResampler::ConvolveVariant variant)
@@ -60,27 +63,42 @@ class OwnEngine : public Engine {
         ratio_(ratio),
         resampler_(channels, ratio, SincResampler::kDefaultRequestSize,
                    base::BindRepeating(&OwnEngine::Read, base::Unretained(this)), variant),
-        out_bus_(AudioBus::Create(channels, 1 << 16)) {}
+        out_bus_(AudioBus::Create(channels, 1 << 16)),
+        queue_(static_cast<size_t>(channels) << 17) {}
 
   int Process(const float* in, int in_frames, float* out, int out_capacity) override {
-    in_ = in;
-    in_frames_ = in_frames;
-    in_pos_ = 0;
-    const int frames = std::min(out_capacity, static_cast<int>((in_frames - pending_) / ratio_));
-    pending_ = 0;
+    // Compact the queue, then append the new frames.
+    const size_t c = static_cast<size_t>(channels_);
+    std::copy(queue_.begin() + static_cast<long>(read_ * c), queue_.begin() + static_cast<long>(write_ * c),
+              queue_.begin());
+    write_ -= read_;
+    read_ = 0;
+    std::copy(in, in + static_cast<size_t>(in_frames) * c, queue_.begin() + static_cast<long>(write_ * c));
+    write_ += static_cast<size_t>(in_frames);
+    pushed_ += in_frames;
+    // The resampler reads one request ahead of its position plus a kernel.
+    const int64_t covered = static_cast<int64_t>(
+        (pushed_ - SincResampler::kDefaultRequestSize - SincResampler::kKernelSize) / ratio_);
+    const int frames = static_cast<int>(std::clamp<int64_t>(covered - produced_, 0, out_capacity));
     resampler_.Resample(frames, out_bus_.get());
+    produced_ += frames;
     for (int ch = 0; ch < channels_; ++ch) {
+      const float* src = out_bus_->channel(ch);
       for (int i = 0; i < frames; ++i)
-        out[i * channels_ + ch] = out_bus_->channel(ch)[i];
+        out[i * channels_ + ch] = src[i];
     }
     return frames;
   }
 
  private:
   void Read(int, AudioBus* bus) {
-    for (int i = 0; i < bus->frames(); ++i, ++in_pos_) {
+    const size_t c = static_cast<size_t>(channels_);
+    for (int i = 0; i < bus->frames(); ++i) {
+      const bool have = read_ < write_;
       for (int ch = 0; ch < channels_; ++ch)
-        bus->channel(ch)[i] = in_pos_ < in_frames_ ? in_[in_pos_ * channels_ + ch] : 0.0f;
+        bus->channel(ch)[i] = have ? queue_[read_ * c + static_cast<size_t>(ch)] : 0.0f;
+      if (have)
+        ++read_;
     }
   }
 
@@ -88,10 +106,9 @@ class OwnEngine : public Engine {
   const double ratio_;
   MultiChannelResampler resampler_;
   std::unique_ptr<AudioBus> out_bus_;
-  const float* in_ = nullptr;
-  int in_frames_ = 0;
-  int in_pos_ = 0;
-  int pending_ = 0;
+  std::vector<float> queue_;
+  size_t read_ = 0, write_ = 0;
+  int64_t pushed_ = 0, produced_ = 0;
 };
 
 #if defined(MEDIA_HAVE_SAMPLERATE)
@@ -326,6 +343,20 @@ void BM_SetRatio(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetRatio);
+
+// The same pulls without ratio changes: the cost SetRatio adds.
+void BM_ResampleWithoutSetRatio(benchmark::State& state) {
+  SincResampler resampler(1.0005, 96, base::BindRepeating([](int frames, float* dest) {
+                            std::fill(dest, dest + frames, 0.25f);
+                          }));
+  std::vector<float> out(480);
+  for (auto _ : state) {
+    resampler.Resample(480, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ResampleWithoutSetRatio);
 
 void BM_ChannelMixer51ToStereo(benchmark::State& state) {
   auto in = AudioBus::Create(6, 4096);
