@@ -218,18 +218,21 @@ TEST(SincResamplerTest, SineQualityAndDelay) {
 }
 
 TEST(SincResamplerTest, PassbandAndAliasRejection) {
-  // Gain of sines across the passband at 48 -> 44.1 kHz: flat to 0.5 of
-  // the output Nyquist, within 3 dB at 0.8.
+  // Gain of sines across the passband at 48 -> 44.1 kHz: within 0.01 dB to
+  // 0.7 of the output Nyquist frequency, within 0.6 dB at 0.8, and the
+  // cutoff (half amplitude) at 0.9.
   const double ratio = 48000.0 / 44100.0;
-  for (double fraction : {0.05, 0.25, 0.5, 0.8}) {
+  for (double fraction : {0.05, 0.25, 0.5, 0.6, 0.7, 0.8, 0.9}) {
     const double f = fraction * 22050;
     SCOPED_TRACE(f);
     const auto out = Resample(ratio, test::Sine(f, 48000, 48000), 40000);
     const double gain_db = 20 * std::log10(test::Rms(out, 1000, 39000) / (0.5 / std::sqrt(2.0)));
-    if (fraction <= 0.5) {
+    if (fraction <= 0.7) {
       EXPECT_NEAR(gain_db, 0.0, 0.01);
+    } else if (fraction <= 0.8) {
+      EXPECT_NEAR(gain_db, 0.0, 0.6);
     } else {
-      EXPECT_GT(gain_db, -3.0);
+      EXPECT_NEAR(gain_db, -6.0, 0.5);
     }
   }
   // A sweep above the output Nyquist frequency must not come through as
