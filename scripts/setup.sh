@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang llvm libclang-rt-14-dev ccache python3
   libgtest-dev libgmock-dev libbenchmark-dev
+  libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev
   libabsl-dev libprotobuf-dev protobuf-compiler
   libyuv-dev libvpx-dev libavutil-dev lzma-dev
   libicu-dev libpixman-1-dev libcairo2-dev
@@ -15,7 +16,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev googletest wine wine64
   7zip xdelta3 zstd
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
-  libswscale-dev libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   unicode-data python3-numpy icu-devtools gettext
 )
 
