@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang llvm libclang-rt-14-dev ccache python3
   libgtest-dev libgmock-dev libbenchmark-dev
+  libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev
   libabsl-dev libprotobuf-dev protobuf-compiler
   libyuv-dev libvpx-dev libavutil-dev lzma-dev
   libicu-dev libpixman-1-dev libcairo2-dev
