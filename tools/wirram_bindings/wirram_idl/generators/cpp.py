@@ -34,7 +34,7 @@ the four files of a module from them.
 import os
 
 from .cpp_common import (
-    BINDINGS_SUFFIX, _existing_enum, _export, _export_only, _guard, module_relative_path,
+    BINDINGS_SUFFIX, _existing_enum, Exporter, _guard, module_relative_path,
     _namespace, SHARED_SUFFIX)
 from .cpp_types import (
     check_supported, held_inline, _holder, native_enum_element_headers, _typemap,
@@ -112,13 +112,7 @@ class CppGenerator:
 
     def render(self, module, layouts):
         """{relative path: text} of the four files of |module|."""
-        _export[0] = self.export_macro + " " if self.export_macro else ""
-        _export_only[0] = self.export_only
-        try:
-            return self._render(module, layouts)
-        finally:
-            _export[0] = ""
-            _export_only[0] = None
+        return self._render(module, layouts, Exporter(self.export_macro, self.export_only))
 
     def exportable_names(self, module, layouts):
         """Names an export list may give for |module|: its records, parameter
@@ -131,7 +125,7 @@ class CppGenerator:
             names |= {sp.name for sp in ci.params_records(i, layouts)}
         return names
 
-    def _render(self, module, layouts):
+    def _render(self, module, layouts, export):
         check_supported(module)
         rel = module_relative_path(module, self.root)
         paths = self.outputs(module)
@@ -196,7 +190,7 @@ class CppGenerator:
         for e in declared:
             h.append(enum_declaration(e))
             h.append("")
-            h.append(enum_functions_decl(e))
+            h.append(enum_functions_decl(e, export))
             h.append("")
         for us in unions:
             h.append(union_tag_decl(us))
@@ -218,10 +212,10 @@ class CppGenerator:
             h.append("class %s_Data;" % us.name)
         for us in unions:
             h.append("")
-            h.append(union_data_decl(us))
+            h.append(union_data_decl(us, export))
         for sp in specs + pspecs:
             h.append("")
-            h.append(record_data_decl(sp))
+            h.append(record_data_decl(sp, export))
         for i in interfaces:
             h.append("")
             h.append(ci.validation_table(i))
@@ -251,7 +245,7 @@ class CppGenerator:
         for us in unions:
             functions.append(union_data_def(us, params))
         for sp in specs + pspecs:
-            functions.append(record_data_def(sp, params))
+            functions.append(record_data_def(sp, params, export))
         c = [note, "", '#include "%s"' % paths["shared_h"], "",
              "#include <iterator>", "#include <ostream>", "#include <utility>", "",
              '#include "base/strings/stringprintf.h"', "", _open_ns(ns)]
@@ -318,14 +312,14 @@ class CppGenerator:
                    [sp for sp in specs if not held_inline(sp.struct)])
         for item in ordered:
             b.append("")
-            b.append(union_class_decl(item) if isinstance(item, UnionSpec)
-                     else record_class_decl(item))
+            b.append(union_class_decl(item, export) if isinstance(item, UnionSpec)
+                     else record_class_decl(item, export))
         for i in interfaces:
             b.append("")
-            b.append(ci.interface_class_decl(i))
+            b.append(ci.interface_class_decl(i, export))
         for i in interfaces:
             b.append("")
-            b.append(ci.helper_classes_decl(i))
+            b.append(ci.helper_classes_decl(i, export))
         b += ["", _close_ns(ns)]
         if specs or unions:
             b += ["", _open_ns("wirra")]

@@ -30,18 +30,24 @@ union unsigned using virtual void volatile wchar_t while xor xor_eq
 """.split())
 
 
-# Export macro of the module being rendered (with its trailing space), or "",
-# and the names of the definitions it marks (None: all of them).
-_export = [""]
-_export_only = [None]
+class Exporter:
+    """The export macro of the module being rendered, for the definitions it
+    marks (`only`: their names; None: every one)."""
+
+    def __init__(self, macro=None, only=None):
+        self._text = macro + " " if macro else ""
+        self._only = only
+
+    def __call__(self, name=None):
+        """The macro, with its trailing space, to put before an out-of-line
+        class or function of the definition `name` (records, parameter
+        records, unions, enums, interfaces), or ""."""
+        if self._only is not None and name not in self._only:
+            return ""
+        return self._text
 
 
-def export(name=None):
-    """The export macro to put before an out-of-line class or function of the
-    definition |name| (records, parameter records, unions, enums, interfaces)."""
-    if _export_only[0] is not None and name not in _export_only[0]:
-        return ""
-    return _export[0]
+NO_EXPORT = Exporter()
 
 
 def cpp_name(name):

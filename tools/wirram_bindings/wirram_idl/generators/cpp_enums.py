@@ -3,7 +3,7 @@ validators) and of constants."""
 
 from .. import model
 from .cpp_common import (
-    cpp_name, _cpp_string_literal, export, _float_literal, _int_literal, _namespace, _qualified,
+    NO_EXPORT, cpp_name, _cpp_string_literal, _float_literal, _int_literal, _namespace, _qualified,
     _SCALAR_CPP)
 
 
@@ -52,7 +52,7 @@ def _known_check(enum, var):
     return None
 
 
-def enum_functions_decl(enum):
+def enum_functions_decl(enum, export=NO_EXPORT):
     """Inline helpers and the declarations of the text forms."""
     name = enum.flat_name
     out = []

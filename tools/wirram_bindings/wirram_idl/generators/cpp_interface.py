@@ -137,14 +137,14 @@ def validation_table(interface):
 
 # --- bindings header -----------------------------------------------------------
 
-def interface_class_decl(interface):
+def interface_class_decl(interface, export=cc.NO_EXPORT):
     x = interface.name
     sync = interface.sync_methods
     out = ["class %sProxy;" % x, "class %sStubDispatch;" % x,
            "class %sRequestValidator;" % x]
     if interface.has_replies:
         out.append("class %sResponseValidator;" % x)
-    out += ["", "class %s%s {" % (cc.export(x), x), " public:",
+    out += ["", "class %s%s {" % (export(x), x), " public:",
             "  static constexpr char Name_[] = \"%s\";" % interface.full_name,
             "  static constexpr uint32_t Version_ = %du;" % interface.version,
             "  static constexpr bool PassesAssociatedKinds_ = %s;"
@@ -202,9 +202,9 @@ def _async_slots(m, prefix=""):
     return params
 
 
-def helper_classes_decl(interface):
+def helper_classes_decl(interface, export=cc.NO_EXPORT):
     x = interface.name
-    out = ["class %s%sProxy : public %s {" % (cc.export(x), x, x), " public:",
+    out = ["class %s%sProxy : public %s {" % (export(x), x, x), " public:",
            "  using InterfaceType = %s;" % x,
            "  explicit %sProxy(::wirra::MessageReceiverWithResponder* receiver) : receiver_(receiver) {}"
            % x, ""]
@@ -214,23 +214,23 @@ def helper_classes_decl(interface):
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
     out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
-    out += ["class %s%sStubDispatch {" % (cc.export(x), x), " public:",
+    out += ["class %s%sStubDispatch {" % (export(x), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
             "                                  ::wirra::Message* message,",
             "                                  std::unique_ptr<::wirra::MessageReceiver> responder);",
             "};", ""]
-    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (cc.export(x), x),
+    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (export(x), x),
             " public:",
             "  bool Accept(::wirra::Message* message) override;", "};", ""]
     if interface.has_replies:
-        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (cc.export(x), x),
+        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (export(x), x),
                 " public:",
                 "  bool Accept(::wirra::Message* message) override;", "};", ""]
     # Interceptor.
     out += ["// Forwards every call to GetForwardingInterface(); tests override what",
             "// they need.",
-            "class %s%sInterceptorForTesting : public %s {" % (cc.export(x), x, x), " public:",
+            "class %s%sInterceptorForTesting : public %s {" % (export(x), x, x), " public:",
             "  virtual %s* GetForwardingInterface() = 0;" % x]
     for m in interface.methods:
         args = ["std::move(in_%s)" % cc.cpp_name(p.name) for p in m.params]
@@ -243,7 +243,7 @@ def helper_classes_decl(interface):
     # Async waiter.
     out += ["// Calls methods with replies through |proxy| and waits for the reply in a",
             "// nested run loop.",
-            "class %s%sAsyncWaiter {" % (cc.export(x), x), " public:",
+            "class %s%sAsyncWaiter {" % (export(x), x), " public:",
             "  explicit %sAsyncWaiter(%s* proxy) : proxy_(proxy) {}" % (x, x),
             "  %sAsyncWaiter(const %sAsyncWaiter&) = delete;" % (x, x),
             "  %sAsyncWaiter& operator=(const %sAsyncWaiter&) = delete;" % (x, x),

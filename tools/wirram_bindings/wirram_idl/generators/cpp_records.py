@@ -3,7 +3,7 @@ data view, the in-memory class with its holder and capabilities, the traits
 and the serializer."""
 
 from .. import layout as layout_mod
-from .cpp_common import cpp_name, export, _namespace, _qualified, _SCALAR_CPP
+from .cpp_common import NO_EXPORT, cpp_name, _namespace, _qualified, _SCALAR_CPP
 from .cpp_types import (
     _camel, endpoint_read_lines, endpoint_write_lines, _holder, is_clonable, is_comparable,
     is_copyable, is_endpoint, _is_hash_field, moves_out, _native_enum, _typemap, user_type,
@@ -76,7 +76,7 @@ class RecordSpec:
         return out
 
 
-def record_data_decl(spec):
+def record_data_decl(spec, export=NO_EXPORT):
     s = spec.layout
     name = spec.name
     versioned = s.versioned
@@ -138,7 +138,7 @@ def _version_guard(field):
     return ""
 
 
-def record_data_def(spec, params):
+def record_data_def(spec, params, export=NO_EXPORT):
     s = spec.layout
     name = spec.name
     out = []
@@ -321,7 +321,7 @@ def _struct_capabilities(st):
     return caps
 
 
-def record_class_decl(spec):
+def record_class_decl(spec, export=NO_EXPORT):
     st = spec.struct
     name = spec.name
     caps = _struct_capabilities(st)

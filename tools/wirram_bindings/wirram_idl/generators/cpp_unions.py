@@ -1,7 +1,8 @@
 """C++ generation of unions: tags, the `_Data` wire form with its validator,
 the data view, the in-memory class, the traits and the serializer."""
 
-from .cpp_common import cpp_name, export, _namespace, _qualified, _qualified_data, _SCALAR_CPP
+from .cpp_common import (
+    NO_EXPORT, cpp_name, _namespace, _qualified, _qualified_data, _SCALAR_CPP)
 from .cpp_types import (
     _camel, is_endpoint, _native_enum, _tag_name, user_type, view_type, wire_type)
 from .cpp_containers import _value_checks
@@ -25,7 +26,7 @@ def union_tag_decl(spec):
     return "\n".join(out)
 
 
-def union_data_decl(spec):
+def union_data_decl(spec, export=NO_EXPORT):
     u = spec.union
     name = spec.name
     out = ["class %s%s_Data {" % (export(name), name), " public:",
@@ -172,7 +173,7 @@ def _union_caps(u):
     return _capabilities([m.type for m in u.members])
 
 
-def union_class_decl(spec):
+def union_class_decl(spec, export=NO_EXPORT):
     u = spec.union
     name = spec.name
     caps = _union_caps(u)
