@@ -20,6 +20,7 @@
 #include "services/zell/public/wirram/compositing/compositor_frame.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
+#include "zell_common/quads/draw_quad.h"
 
 namespace zell {
 namespace {
@@ -54,6 +55,13 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
     EXPECT_EQ(frame.metadata.latency_info.size(), 20u);
     CompositorFrame expected = test::MakeFrame(test::FrameShape());
     EXPECT_TRUE(test::FramesEqual(frame, expected));
+    // The comparison sees a quad's own fields and the state it uses.
+    DrawQuad* quad = *(expected.render_pass_list[7]->quad_list.begin() + 13);
+    quad->needs_blending = !quad->needs_blending;
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
+    quad->needs_blending = !quad->needs_blending;
+    quad->shared_quad_state = *expected.render_pass_list[7]->shared_quad_state_list.begin();
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
 
     wirra::Message again = WriteRecord<FrameView>(std::move(frame));
     EXPECT_EQ(Bytes(again), sent);
