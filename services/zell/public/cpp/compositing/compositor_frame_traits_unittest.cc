@@ -180,6 +180,18 @@ TEST_F(CompositorFrameTraitsTest, EachRefusalTextLandsInTheCrashKeyAndTheMessage
        [](CompositorFrame& f, HitTestRegionList&) { f.metadata.device_scale_factor = -1; },
        {},
        "Invalid device scale factor"},
+      {"scale factor NaN",
+       [](CompositorFrame& f, HitTestRegionList&) {
+         f.metadata.device_scale_factor = std::numeric_limits<float>::quiet_NaN();
+       },
+       {},
+       "Invalid device scale factor"},
+      {"scale factor infinite",
+       [](CompositorFrame& f, HitTestRegionList&) {
+         f.metadata.device_scale_factor = std::numeric_limits<float>::infinity();
+       },
+       {},
+       "Invalid device scale factor"},
       {"third resource with a reserved id",
        [](CompositorFrame& f, HitTestRegionList&) {
          f.resource_list[2].id = ResourceId::FromUnsafeValue(4294964295u);
