@@ -70,20 +70,6 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   task_environment.RunUntilIdle();
 }
 
-// Keeps the message a proxy sends.
-class Capture : public wirra::MessageReceiverWithResponder {
- public:
-  bool Accept(wirra::Message* message) override {
-    captured = std::move(*message);
-    return true;
-  }
-  bool AcceptWithResponder(wirra::Message* message,
-                           std::unique_ptr<wirra::MessageReceiver>) override {
-    return Accept(message);
-  }
-  wirra::Message captured;
-};
-
 void WriteSeed(const char* path, uint8_t form, const std::vector<uint8_t>& bytes) {
   FILE* file = fopen(path, "wb");
   ASSERT_TRUE(file);
@@ -106,7 +92,7 @@ TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(shape));
   EXPECT_TRUE(wirra_base::test::ValidateRecord<FrameView>(message));
 
-  Capture capture;
+  test::MessageCapture capture;
   wirram::CompositorFrameSinkProxy proxy(&capture);
   proxy.SubmitCompositorFrame(LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, 2)),
                               test::MakeFrame(shape), std::nullopt, 5);

@@ -65,20 +65,6 @@ T* QuadOf(CompositorFrame& frame) {
   return nullptr;
 }
 
-// Keeps the message a proxy sends.
-class Capture : public wirra::MessageReceiverWithResponder {
- public:
-  bool Accept(wirra::Message* message) override {
-    captured = std::move(*message);
-    return true;
-  }
-  bool AcceptWithResponder(wirra::Message* message,
-                           std::unique_ptr<wirra::MessageReceiver>) override {
-    return Accept(message);
-  }
-  wirra::Message captured;
-};
-
 class Sink : public wirram::CompositorFrameSink {
  public:
   void SetNeedsBeginFrame(bool) override {}
@@ -121,7 +107,7 @@ class CompositorFrameTraitsTest : public testing::Test {
   wirra::Message Submit(CompositorFrame frame,
                         HitTestRegionList hit_test,
                         const std::function<void(ParamsData*)>& mutate = {}) {
-    Capture capture;
+    test::MessageCapture capture;
     wirram::CompositorFrameSinkProxy proxy(&capture);
     proxy.SubmitCompositorFrame(kSurface, std::move(frame), std::move(hit_test), 5);
     if (mutate)
