@@ -13,6 +13,7 @@
 #include "base/test/task_environment.h"
 #include "base/time/time.h"
 #include "base/unguessable_token.h"
+#include "components/zell/client/client_resource_provider.h"
 #include "gfx/presentation_feedback.h"
 #include "gtest/gtest.h"
 #include "services/zell/public/cpp/compositing/compositor_frame_test_util.h"
@@ -190,6 +191,45 @@ TEST_F(FrameSinkInterfacesTest, HeavyFrameArrivesFieldEqualAsynchronouslyAndSync
     EXPECT_TRUE(test::FramesEqual(frame, expected));
     EXPECT_TRUE(frame.HasCopyOutputRequests());
   }
+}
+
+// The client library lends the frame's resources: imported, sent with the
+// frame, returned by the sink's reply and released once removed.
+TEST_F(FrameSinkInterfacesTest, ClientImportsResourcesAndSubmitsTheHeavyFrame) {
+  Sink sink;
+  wirra::Remote<wirram::CompositorFrameSink> remote;
+  wirra::Receiver<wirram::CompositorFrameSink> receiver(&sink, remote.BindNewPipeAndPassReceiver());
+  ClientResourceProvider provider;
+  CompositorFrame frame = test::MakeFrame(test::FrameShape());
+  std::vector<ResourceId> ids;
+  std::vector<ResourceId> released;
+  for (const TransferableResource& resource : frame.resource_list) {
+    ids.push_back(provider.ImportResource(
+        resource, base::BindOnce([](std::vector<ResourceId>* out, ResourceId id,
+                                    const gpu::SyncToken&, bool) { out->push_back(id); },
+                                 &released, resource.id)));
+  }
+  // The provider numbers its imports as the frame's quads expect.
+  EXPECT_EQ(ids.front(), ResourceId::FromUnsafeValue(1));
+  EXPECT_EQ(ids.back(), ResourceId::FromUnsafeValue(500));
+  std::vector<TransferableResource> lent;
+  provider.PrepareSendToParent(ids, &lent, static_cast<ContextProvider*>(nullptr));
+  EXPECT_EQ(lent, frame.resource_list);
+  frame.resource_list = std::move(lent);
+
+  std::vector<ReturnedResource> returned;
+  ASSERT_TRUE(
+      remote->SubmitCompositorFrameSync(kSurface, std::move(frame), std::nullopt, 3, &returned));
+  ASSERT_EQ(sink.received.size(), 1u);
+  EXPECT_TRUE(test::FramesEqual(sink.received[0], test::MakeFrame(test::FrameShape())));
+
+  provider.ReceiveReturnsFromParent(std::move(returned));
+  for (ResourceId id : ids)
+    provider.RemoveImportedResource(id);
+  // Only the returned resource (id 3) is free; the others are still lent.
+  EXPECT_EQ(released, std::vector<ResourceId>{ResourceId::FromUnsafeValue(3)});
+  provider.ShutdownAndReleaseAllResources();
+  EXPECT_EQ(released.size(), 500u);
 }
 
 class SinkClient : public wirram::CompositorFrameSinkClient {
