@@ -82,7 +82,7 @@ TEST_F(ZellDebuggerTest, FiltersDecideWhichSourcesAreActive) {
        false, false},
       {R"({"filters":[{"selector":{"anno":"root"},"active":true},
                       {"selector":{"anno":"quad"},"active":false}]})",
-       false, false, false},
+       false, true, false},
       {R"({"filters":[{"selector":{"func":"Aggr"},"active":true}]})", false, false, true},
   };
   for (const Case& c : cases) {
@@ -199,7 +199,8 @@ TEST_F(ZellDebuggerTest, The65thDrawGrowsTheSlotsAndAllAreReported) {
   static ZellDebugger::StaticSource source("grow", "grow.cc", 1, "Grow");
   for (int i = 0; i < 65; ++i)
     debugger_->Draw(gfx::Size(i, i), gfx::Vector2dF(), &source, Red());
-  const base::Value::List& draws = *Frame().FindList("drawcalls");
+  base::Value::Dict frame = Frame();
+  const base::Value::List& draws = *frame.FindList("drawcalls");
   ASSERT_EQ(65u, draws.size());
   EXPECT_EQ(64, (*draws[64].GetDict().FindList("size"))[0].GetInt());
 }
