@@ -261,8 +261,10 @@ void ZellDebugger::FilterDebugStream(base::Value filter_data) {
 
 void ZellDebugger::StartDebugStream(FrameSender sender) {
   lock_.WriteLock();
-  if (!task_runner_)
-    task_runner_ = CurrentTaskRunnerOrNull();
+  // Frames go out on the sequence the stream was started on (the display
+  // compositor thread), or on the one the debugger was created on.
+  if (scoped_refptr<base::SequencedTaskRunner> current = CurrentTaskRunnerOrNull())
+    task_runner_ = std::move(current);
   debug_output_ = std::move(sender);
   sources_sent_ = 0;
   pending_filters_.clear();
