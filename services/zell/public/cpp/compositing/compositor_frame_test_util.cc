@@ -19,6 +19,7 @@
 #include "lamc/paint/filter_operation.h"
 #include "lamc/paint/filter_operations.h"
 #include "lamc/paint/paint_filter.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/shared_quad_state.h"
 #include "zell_common/resources/transferable_resource.h"
@@ -122,10 +123,10 @@ wirram::CompositorFramePtr MakeFrame(const FrameShape& shape) {
   metadata->scrollable_viewport_size = gfx::SizeF(800, 600);
   metadata->root_background_color = KvColor4f{1, 1, 1, 1};
   for (size_t i = 0; i < shape.latency_infos; ++i) {
-    auto info = ui::wirram::LatencyInfo::New();
-    info->trace_id = static_cast<int64_t>(i);
-    info->latency_components[ui::wirram::LatencyComponentType::INPUT_EVENT_LATENCY_UI_COMPONENT] =
-        base::TimeTicks() + base::Microseconds(static_cast<int64_t>(i));
+    ui::LatencyInfo info(ui::wirram::SourceEventType::TOUCH);
+    info.set_trace_id(static_cast<int64_t>(i));
+    info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_UI_COMPONENT,
+                               base::TimeTicks() + base::Microseconds(static_cast<int64_t>(i)));
     metadata->latency_info.push_back(std::move(info));
   }
   metadata->referenced_surfaces = {SurfaceRange(Surface(1), Surface(2))};

@@ -17,7 +17,9 @@
 #include "services/zell/public/wirram/compositing/compositor_frame_transition_directive.wirram.h"
 #include "ui/gfx/wirram/delegated_ink.wirram.h"
 #include "ui/gfx/wirram/delegated_ink_wirram_traits.h"
+#include "ui/latency/latency_info.h"
 #include "ui/latency/wirram/latency_info.wirram.h"
+#include "ui/latency/wirram/latency_info_wirram_traits.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 
 namespace zell {
@@ -110,6 +112,38 @@ TEST(LatencyInfoRecordTest, DuplicateComponentKeepsItsFirstTime) {
   ASSERT_TRUE(Receive<LatencyView>(message, &out).read);
   ASSERT_EQ(out.latency_components.size(), 2u);
   EXPECT_EQ(out.latency_components[Component::INPUT_EVENT_LATENCY_UI_COMPONENT], At(1));
+}
+
+// The in-memory record of the latency library reads what the generated
+// record reads, flags from their own bits.
+TEST(LatencyInfoTraitsTest, InMemoryRecordRoundTrips) {
+  ui::LatencyInfo info(ui::wirram::SourceEventType::SCROLLBAR);
+  info.set_trace_id(5);
+  info.set_ukm_source_id(6);
+  info.set_gesture_scroll_id(7);
+  info.set_touch_trace_id(8);
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_UI_COMPONENT, At(2));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_BEGIN_RWH_COMPONENT, At(1));
+  std::optional<ui::LatencyInfo> read = RoundTrip<LatencyView>(info);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, info);
+  EXPECT_TRUE(read->began());
+
+  struct Case {
+    uint8_t bits;
+    bool coalesced, began, terminated;
+  } cases[] = {{7, true, true, true}, {4, false, false, true}, {1, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    wirra::Message message = WriteRecord<LatencyView>(info);
+    reinterpret_cast<uint8_t*>(MutableRecord<LatencyView>(message))[32] = c.bits;
+    ui::LatencyInfo out;
+    ASSERT_TRUE(Receive<LatencyView>(message, &out).read);
+    EXPECT_EQ(out.coalesced(), c.coalesced);
+    EXPECT_EQ(out.began(), c.began);
+    EXPECT_EQ(out.terminated(), c.terminated);
+    EXPECT_EQ(out.source_event_type(), ui::wirram::SourceEventType::SCROLLBAR);
+  }
 }
 
 TEST(DelegatedInkTraitsTest, DiameterMustBeANonNegativeNumber) {
