@@ -1,13 +1,9 @@
 #include "components/zell/service/display/display_damage_tracker.h"
 
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
-
-#if __has_include("components/zell/service/display/surface_aggregator.h")
-#include "components/zell/service/display/surface_aggregator.h"
-#define ZELL_HAS_AGGREGATOR 1
-#endif
 
 namespace zell {
 
@@ -90,14 +86,12 @@ void DisplayDamageTracker::RunDrawCallbacks() {
       if (Surface* surface = surface_manager_->GetSurfaceForId(surface_id))
         surface->SendAckToClient();
     }
-#if defined(ZELL_HAS_AGGREGATOR)
     if (aggregator_) {
       for (const SurfaceId& surface_id : aggregator_->previous_contained_surfaces()) {
         if (Surface* surface = surface_manager_->GetSurfaceForId(surface_id))
           surface->SendAckToClient();
       }
     }
-#endif
   }
 }
 
@@ -126,12 +120,9 @@ bool DisplayDamageTracker::OnSurfaceDamaged(const SurfaceId& surface_id,
                                             const BeginFrameAck& ack) {
   bool display_damaged = false;
   if (ack.has_damage) {
-    display_damaged = surface_id == root_surface_id_;
-#if defined(ZELL_HAS_AGGREGATOR)
-    display_damaged = display_damaged ||
+    display_damaged = surface_id == root_surface_id_ ||
                       (aggregator_ &&
                        aggregator_->NotifySurfaceDamageAndCheckForDisplayDamage(surface_id));
-#endif
   }
   if (display_damaged)
     surfaces_to_ack_on_next_draw_.push_back(surface_id);
