@@ -11,8 +11,13 @@ FakeSurfaceClient::~FakeSurfaceClient() = default;
 
 Surface* FakeSurfaceClient::SubmitDefaultFrame(SurfaceManager* manager,
                                                const SurfaceId& surface_id) {
+  return SubmitFrame(manager, surface_id, MakeDefaultCompositorFrame());
+}
+
+Surface* FakeSurfaceClient::SubmitFrame(SurfaceManager* manager,
+                                        const SurfaceId& surface_id,
+                                        CompositorFrame frame) {
   Surface* surface = manager->GetSurfaceForId(surface_id);
-  CompositorFrame frame = MakeDefaultCompositorFrame();
   if (!surface) {
     surface = manager->CreateSurface(
         GetWeakPtr(), SurfaceInfo(surface_id, frame.device_scale_factor(), frame.size_in_pixels()));

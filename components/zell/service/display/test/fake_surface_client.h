@@ -7,6 +7,8 @@
 
 #include "base/memory/weak_ptr.h"
 #include "components/zell/service/surfaces/surface_client.h"
+#include "gfx/presentation_feedback.h"
+#include "zell_common/quads/compositor_frame.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "components/zell/service/surfaces/surface_manager_delegate.h"
 
@@ -22,8 +24,10 @@ class FakeSurfaceClient : public SurfaceClient {
   // Creates the surface when needed and queues a default frame (active at
   // once); returns the surface.
   Surface* SubmitDefaultFrame(SurfaceManager* manager, const SurfaceId& surface_id);
+  Surface* SubmitFrame(SurfaceManager* manager, const SurfaceId& surface_id, CompositorFrame frame);
 
   int acks() const { return acks_; }
+  const std::vector<gfx::PresentationFeedback>& presented() const { return presented_; }
   base::WeakPtr<SurfaceClient> GetWeakPtr() { return weak_ptr_factory_.GetWeakPtr(); }
 
   // SurfaceClient:
@@ -38,10 +42,12 @@ class FakeSurfaceClient : public SurfaceClient {
   std::vector<PendingCopyOutputRequest> TakeCopyOutputRequests(const LocalSurfaceId&) override;
   void OnFrameTokenChanged(uint32_t) override {}
   void SendCompositorFrameAck() override { ++acks_; }
-  void OnSurfacePresented(uint32_t,
+  void OnSurfacePresented(uint32_t frame_token,
                           base::TimeTicks,
                           const gfx::SwapTimings&,
-                          const gfx::PresentationFeedback&) override {}
+                          const gfx::PresentationFeedback& feedback) override {
+    presented_.push_back(feedback);
+  }
   void OnSurfaceAggregatedDamage(Surface*,
                                  const LocalSurfaceId&,
                                  const CompositorFrame&,
@@ -52,6 +58,7 @@ class FakeSurfaceClient : public SurfaceClient {
 
  private:
   int acks_ = 0;
+  std::vector<gfx::PresentationFeedback> presented_;
   uint64_t next_frame_index_ = 1;
   base::WeakPtrFactory<FakeSurfaceClient> weak_ptr_factory_{this};
 };
