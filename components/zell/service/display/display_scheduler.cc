@@ -10,7 +10,7 @@
 #include "base/numerics/clamped_math.h"
 #include "base/numerics/safe_conversions.h"
 #include "base/trace_event/trace_event.h"
-#include "components/zell/service/performance_hint/hint_session.h"
+#include "components/zell/service/frame_sinks/hint_session.h"
 #include "zell_common/features.h"
 
 namespace zell {
