@@ -12,7 +12,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/frame_sink_bundle_impl.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
-#include "components/zell/service/frame_sinks/server_shared_bitmap_manager.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"

@@ -10,7 +10,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
-#include "components/zell/service/frame_sinks/server_shared_bitmap_manager.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/transitions/surface_animation_manager.h"
