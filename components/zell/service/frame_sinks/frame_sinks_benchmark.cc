@@ -69,8 +69,13 @@ void BM_GarbageCollect(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ++parent;
-    for (int i = 0; i < marked; ++i)
+    // The replaced surfaces are marked and, without their temporary
+    // references, unreachable.
+    for (int i = 0; i < marked; ++i) {
       sinks.supports[i]->SubmitCompositorFrame(ids[i].Get(parent), MakeTestFrame());
+      sinks.manager.surface_manager()->DropTemporaryReference(
+          SurfaceId(FrameSinkId(1 + i, 1), ids[i].Get(parent - 1)));
+    }
     state.ResumeTiming();
     sinks.manager.surface_manager()->GarbageCollectSurfaces();
   }
