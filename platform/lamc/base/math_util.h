@@ -63,6 +63,21 @@ class MathUtil {
   static gfx::Rect MapEnclosedRectWith2dAxisAlignedTransform(const gfx::Transform& transform,
                                                              const gfx::Rect& rect);
 
+  // The smallest integer rectangle enclosing the projection of |rect| through
+  // |transform|: each corner is moved along the z axis onto the plane that
+  // the transform maps to z = 0, so an inverse transform carries rectangles
+  // back into the plane they came from. When a corner cannot be projected
+  // (the plane is seen edge-on, or a corner lies behind the eye), the result
+  // is the whole integer plane.
+  static gfx::Rect ProjectEnclosingClippedRect(const gfx::Transform& transform,
+                                               const gfx::Rect& rect);
+
+  // MapEnclosingClippedRect, but edges within |error| of an integer are
+  // taken as that integer.
+  static gfx::Rect MapEnclosingClippedRectIgnoringError(const gfx::Transform& transform,
+                                                        const gfx::Rect& rect,
+                                                        float error);
+
   // Maps the quad's corners (z = 0) and clips the polygon against the eye
   // plane. Up to six points result, in the quad's order, projected to 3D;
   // none when the whole quad lies behind the eye.

@@ -216,5 +216,39 @@ TEST(MathUtilTest, TracedValueForms) {
   EXPECT_EQ(blur.size(), expected.size());
 }
 
+TEST(MathUtilTest, ProjectEnclosingClippedRect) {
+  // A flat transform projects as it maps; the inverse of a scale undoes it.
+  gfx::Transform scale = gfx::Transform::MakeScale(2, 4);
+  EXPECT_EQ(MathUtil::ProjectEnclosingClippedRect(scale.GetCheckedInverse(), gfx::Rect(2, 4, 6, 8)),
+            gfx::Rect(1, 1, 3, 2));
+  EXPECT_EQ(MathUtil::ProjectEnclosingClippedRect(gfx::Transform::MakeTranslation(3, -2),
+                                                  gfx::Rect(0, 0, 5, 5)),
+            gfx::Rect(3, -2, 5, 5));
+  // A plane tilted about the y axis: its inverse brings the mapped rect back.
+  gfx::Transform tilt;
+  tilt.ApplyPerspectiveDepth(100);
+  tilt.RotateAboutYAxis(30);
+  const gfx::Rect source(10, 10, 20, 20);
+  const gfx::Rect mapped = MathUtil::MapEnclosingClippedRect(tilt, source);
+  const gfx::Rect back = MathUtil::ProjectEnclosingClippedRect(tilt.GetCheckedInverse(), mapped);
+  EXPECT_TRUE(back.Contains(source)) << back.ToString();
+  EXPECT_LE(back.width(), source.width() + 4);
+  // Seen edge-on, nothing can be projected: the whole plane.
+  gfx::Transform edge_on;
+  edge_on.RotateAboutYAxis(90);
+  const gfx::Rect all = MathUtil::ProjectEnclosingClippedRect(edge_on, gfx::Rect(0, 0, 1, 1));
+  EXPECT_TRUE(all.Contains(gfx::Rect(-1000000, -1000000, 2000000, 2000000)));
+}
+
+TEST(MathUtilTest, MapEnclosingClippedRectIgnoringError) {
+  gfx::Transform scale = gfx::Transform::MakeScale(1.0f / 3.0f);
+  const gfx::Rect rect(0, 0, 30, 30);
+  EXPECT_EQ(MathUtil::MapEnclosingClippedRectIgnoringError(scale, rect, 0.001f),
+            gfx::Rect(0, 0, 10, 10));
+  EXPECT_EQ(MathUtil::MapEnclosingClippedRectIgnoringError(gfx::Transform::MakeScale(1.01f),
+                                                           gfx::Rect(0, 0, 10, 10), 0.001f),
+            gfx::Rect(0, 0, 11, 11));
+}
+
 }  // namespace
 }  // namespace lamc

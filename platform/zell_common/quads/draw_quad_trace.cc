@@ -191,8 +191,8 @@ void SharedQuadState::AsValueInto(base::trace_event::TracedValue* value) const {
   value->SetString("blend_mode", KvBlendMode_Name(blend_mode));
   value->SetInteger("sorting_context_id", sorting_context_id);
   value->SetBoolean("is_fast_rounded_corner", is_fast_rounded_corner);
-  if (overlay_damage_index)
-    value->SetInteger("overlay_damage_index", static_cast<int>(*overlay_damage_index));
+  if (damage_list_index)
+    value->SetInteger("damage_list_index", static_cast<int>(*damage_list_index));
 }
 
 void RenderPassInternal::AsValueInto(base::trace_event::TracedValue* value) const {

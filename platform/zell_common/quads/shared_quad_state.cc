@@ -41,7 +41,7 @@ bool SharedQuadState::Equals(const SharedQuadState& other) const {
          are_contents_opaque == other.are_contents_opaque && opacity == other.opacity &&
          blend_mode == other.blend_mode && sorting_context_id == other.sorting_context_id &&
          is_fast_rounded_corner == other.is_fast_rounded_corner &&
-         overlay_damage_index == other.overlay_damage_index;
+         damage_list_index == other.damage_list_index;
 }
 
 std::string SharedQuadState::ToString() const {

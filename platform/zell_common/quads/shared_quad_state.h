@@ -64,7 +64,7 @@ class SharedQuadState {
   bool is_fast_rounded_corner = false;
   // Set by the display's aggregation: an index into the frame's surface
   // damage rect list, the entry that holds the damage of these quads.
-  std::optional<size_t> overlay_damage_index;
+  std::optional<size_t> damage_list_index;
 };
 
 std::ostream& operator<<(std::ostream& out, const SharedQuadState& state);

@@ -1,0 +1,127 @@
+// Aggregate over a root surface embedding 1, 10 and 50 surfaces, each of 5
+// passes of 200 quads: the first aggregation (every surface resolved), an
+// unchanged tree (the "resolutions" counter must be 0), one embedded surface
+// changed (1), and merging embedded surfaces versus drawing each as a pass
+// of its own (opacity 0.5).
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "components/zell/service/display/aggregated_frame.h"
+#include "components/zell/service/display/surface_aggregator.h"
+#include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "gfx/geometry/transform.h"
+#include "zell_common/quads/compositor_render_pass.h"
+
+namespace zell {
+namespace {
+
+constexpr int kPasses = 5;
+constexpr int kQuadsPerPass = 200;
+
+enum class Mode { kFirst, kUnchanged, kOneChanged };
+
+class Tree : public test::AggregatorTestEnvironment {
+ public:
+  Tree(int children, bool merge) : merge_(merge) {
+    for (int i = 0; i < children; ++i)
+      child_ids_.push_back(MakeSurfaceId(FrameSinkId(10 + i, 1), 1));
+    root_id_ = MakeSurfaceId(kRootSink, 1);
+    for (const SurfaceId& id : child_ids_)
+      SubmitChild(id);
+    SubmitRoot();
+  }
+
+  CompositorRenderPassList MakePasses(const std::vector<SurfaceId>& embedded) {
+    CompositorRenderPassList passes;
+    for (int p = 1; p <= kPasses; ++p) {
+      CompositorRenderPass* pass = test::AddPass(passes, p, gfx::Rect(0, 0, 400, 400));
+      SharedQuadState* sqs = test::AddSqs(pass, gfx::Rect(0, 0, 400, 400));
+      if (p > 1)
+        test::AddPassQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), p - 1);
+      for (int q = 0; q < kQuadsPerPass; ++q)
+        test::AddSolid(pass, sqs, gfx::Rect(q % 20 * 20, q / 20 * 20, 20, 20), KvColors::kRed);
+    }
+    CompositorRenderPass* root = passes.back().get();
+    for (size_t i = 0; i < embedded.size(); ++i) {
+      SharedQuadState* sqs = test::AddSqs(
+          root, gfx::Rect(0, 0, 400, 400),
+          gfx::Transform::MakeTranslation(static_cast<float>(i % 8 * 10), 0), merge_ ? 1.0f : 0.5f);
+      test::AddSurfaceQuad(root, sqs, gfx::Rect(0, 0, 400, 400),
+                           SurfaceRange(std::nullopt, embedded[i]));
+    }
+    return passes;
+  }
+
+  void SubmitChild(const SurfaceId& id) { Submit(id, MakePasses({})); }
+  void SubmitRoot() {
+    std::vector<SurfaceRange> ranges;
+    for (const SurfaceId& id : child_ids_)
+      ranges.push_back(SurfaceRange(std::nullopt, id));
+    Submit(root_id_, MakePasses(child_ids_), 1.0f, {}, ranges);
+  }
+
+  const SurfaceId& root_id() const { return root_id_; }
+  const SurfaceId& first_child() const { return child_ids_.front(); }
+  size_t resolutions() const { return client_.ref_count(); }
+
+ private:
+  const bool merge_;
+  SurfaceId root_id_;
+  std::vector<SurfaceId> child_ids_;
+};
+
+void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
+  const int children = static_cast<int>(state.range(0));
+  Tree tree(children, merge);
+  std::unique_ptr<SurfaceAggregator> aggregator = tree.MakeAggregator();
+  size_t resolutions = 0;
+  size_t passes = 0;
+  // The measured runs of the other modes see a tree aggregated before.
+  if (mode != Mode::kFirst) {
+    aggregator->Aggregate(tree.root_id(), base::TimeTicks(), gfx::OVERLAY_TRANSFORM_NONE,
+                          gfx::Rect(), 1);
+  }
+  for (auto _ : state) {
+    if (mode == Mode::kFirst) {
+      state.PauseTiming();
+      aggregator.reset();
+      aggregator = tree.MakeAggregator();
+      state.ResumeTiming();
+    } else if (mode == Mode::kOneChanged) {
+      state.PauseTiming();
+      tree.SubmitChild(tree.first_child());
+      state.ResumeTiming();
+    }
+    const size_t before = tree.resolutions();
+    AggregatedFrame frame = aggregator->Aggregate(tree.root_id(), base::TimeTicks(),
+                                                  gfx::OVERLAY_TRANSFORM_NONE, gfx::Rect(), 1);
+    resolutions = tree.resolutions() - before;
+    passes = frame.render_pass_list.size();
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["resolutions"] = static_cast<double>(resolutions);
+  state.counters["passes"] = static_cast<double>(passes);
+}
+
+BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50);
+BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50);
+BENCHMARK_CAPTURE(BM_Aggregate, unchanged_no_merge, Mode::kUnchanged, false)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50);
+
+}  // namespace
+}  // namespace zell

@@ -1,0 +1,158 @@
+// Aggregates small surface trees built from the input: up to four surfaces of
+// up to four passes each, whose quads embed other surfaces (cycles and
+// fallbacks included), draw other passes (also later or unknown ones) and
+// name resources the frames may not bring, under arbitrary transforms,
+// opacities, clips and aggregator settings.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "components/zell/service/display/aggregated_frame.h"
+#include "components/zell/service/display/surface_aggregator.h"
+#include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "gfx/geometry/transform.h"
+#include "gfx/overlay_transform.h"
+#include "kelvar/core/kv_color.h"
+#include "lamc/paint/filter_operation.h"
+#include "zell_common/quads/compositor_render_pass.h"
+
+namespace {
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool Bool() { return Byte() & 1; }
+  int Small(int limit) { return Byte() % limit; }
+  bool empty() const { return pos_ >= size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+gfx::Transform ReadTransform(Reader& reader) {
+  gfx::Transform transform;
+  switch (reader.Small(6)) {
+    case 0:
+      break;
+    case 1:
+      transform.Translate(reader.Small(64) - 32, reader.Small(64) - 32);
+      break;
+    case 2:
+      transform.Scale((reader.Small(8) + 1) / 4.0f, (reader.Small(8) + 1) / 4.0f);
+      break;
+    case 3:
+      transform.Rotate(reader.Small(360));
+      break;
+    case 4:
+      transform.Scale(0, reader.Small(3));  // not invertible
+      break;
+    default:
+      transform.ApplyPerspectiveDepth(reader.Small(50) + 1);
+      transform.RotateAboutYAxis(reader.Small(180));
+      break;
+  }
+  return transform;
+}
+
+gfx::Rect ReadRect(Reader& reader) {
+  return gfx::Rect(reader.Small(32) - 8, reader.Small(32) - 8, reader.Small(64), reader.Small(64));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zell;
+  Reader reader(data, size);
+  test::AggregatorTestEnvironment env;
+
+  const bool skip = reader.Bool();
+  const bool collect = reader.Bool();
+  const auto option =
+      static_cast<SurfaceAggregator::ExtraPassForReadbackOption>(reader.Small(3));
+  auto aggregator = env.MakeAggregator(skip, collect, option);
+  if (reader.Bool())
+    aggregator->SetMaxRenderTargetSize(reader.Small(40));
+
+  constexpr int kSurfaces = 4;
+  std::vector<SurfaceId> ids;
+  for (int i = 0; i < kSurfaces; ++i)
+    ids.push_back(env.MakeSurfaceId(FrameSinkId(i + 1, 1), 1 + reader.Small(2)));
+
+  for (int round = 0; round < 2 && !reader.empty(); ++round) {
+    for (int s = 0; s < kSurfaces; ++s) {
+      CompositorRenderPassList passes;
+      const int pass_count = 1 + reader.Small(4);
+      const int size = 8 + reader.Small(56);
+      for (int p = 0; p < pass_count; ++p) {
+        const bool is_root = p + 1 == pass_count;
+        CompositorRenderPass* pass = test::AddPass(
+            passes, 1 + reader.Small(5),
+            is_root ? gfx::Rect(0, 0, size, size) : gfx::Rect(0, 0, reader.Small(64) + 1, 16));
+        pass->damage_rect = ReadRect(reader);
+        pass->damage_rect.Intersect(pass->output_rect);
+        pass->cache_render_pass = reader.Small(8) == 0;
+        pass->has_per_quad_damage = reader.Bool();
+        if (reader.Small(6) == 0)
+          pass->filters.Append(lamc::FilterOperation::CreateBlurFilter(reader.Small(4)));
+        if (reader.Small(6) == 0)
+          pass->backdrop_filters.Append(lamc::FilterOperation::CreateBlurFilter(1));
+        const int quad_count = reader.Small(5);
+        for (int q = 0; q < quad_count; ++q) {
+          std::optional<gfx::Rect> clip;
+          if (reader.Bool())
+            clip = ReadRect(reader);
+          const float opacity = reader.Small(3) == 0 ? 0.5f : 1.0f;
+          SharedQuadState* sqs =
+              test::AddSqs(pass, ReadRect(reader), ReadTransform(reader), opacity, clip);
+          const gfx::Rect rect = ReadRect(reader);
+          switch (reader.Small(4)) {
+            case 0:
+              test::AddSolid(pass, sqs, rect, KvColors::kRed);
+              break;
+            case 1: {
+              const SurfaceId& end = ids[reader.Small(kSurfaces)];
+              std::optional<SurfaceId> start;
+              if (reader.Bool())
+                start = ids[reader.Small(kSurfaces)];
+              test::AddSurfaceQuad(pass, sqs, rect, SurfaceRange(start, end),
+                                   reader.Bool() ? KvColors::kBlack : KvColors::kTransparent,
+                                   reader.Bool());
+              break;
+            }
+            case 2:
+              test::AddPassQuad(pass, sqs, rect, 1 + reader.Small(5));
+              break;
+            default:
+              test::AddTexture(pass, sqs, rect, 1 + reader.Small(4));
+              break;
+          }
+        }
+      }
+      std::vector<uint32_t> resources;
+      for (uint32_t r = 1; r <= 4; ++r) {
+        if (reader.Bool())
+          resources.push_back(r);
+      }
+      std::vector<SurfaceRange> referenced;
+      if (reader.Bool())
+        referenced.push_back(SurfaceRange(std::nullopt, ids[reader.Small(kSurfaces)]));
+      const float scale = reader.Bool() ? 2.0f : 1.0f;
+      env.Submit(ids[s], std::move(passes), scale, resources, referenced,
+                 reader.Bool() ? KvColors::kWhite : KvColors::kTransparent);
+      if (reader.Small(4) == 0)
+        env.RequestCopyOfRoot(ids[s]);
+    }
+    const auto transform = static_cast<gfx::OverlayTransform>(reader.Small(7));
+    aggregator->Aggregate(ids[0], base::TimeTicks(), transform, ReadRect(reader), 1);
+    aggregator->Aggregate(ids[reader.Small(kSurfaces)], base::TimeTicks(), transform,
+                          gfx::Rect(), 2);
+  }
+  return 0;
+}

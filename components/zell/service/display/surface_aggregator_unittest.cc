@@ -1,0 +1,506 @@
+#include "components/zell/service/display/surface_aggregator.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/memory/weak_ptr.h"
+#include "base/unguessable_token.h"
+#include "components/zell/service/display/aggregated_frame.h"
+#include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "components/zell/service/surfaces/surface.h"
+#include "components/zell/service/surfaces/surface_manager.h"
+#include "gfx/color_space.h"
+#include "gfx/display_color_spaces.h"
+#include "gfx/geometry/rrect_f.h"
+#include "gfx/geometry/size_f.h"
+#include "gfx/overlay_transform_utils.h"
+#include "lamc/paint/filter_operation.h"
+#include "lamc/paint/filter_operations.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
+#include "zell_common/quads/compositor_frame.h"
+#include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/surface_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
+
+namespace zell {
+namespace {
+
+using test::AddPass;
+using test::AddPassQuad;
+using test::AddSolid;
+using test::AddSqs;
+using test::AddSurfaceQuad;
+using test::AddTexture;
+
+// One line per quad of an aggregated pass: its kind, rect and what it draws.
+std::vector<std::string> Describe(const AggregatedRenderPass& pass) {
+  std::vector<std::string> out;
+  for (const DrawQuad* quad : pass.quad_list) {
+    std::string line;
+    if (const auto* solid = QuadAs<SolidColorDrawQuad>(quad)) {
+      line = "solid " + quad->rect.ToString() + " a=" + std::to_string(solid->color.fA).substr(0, 3);
+    } else if (const auto* rpdq = QuadAs<AggregatedRenderPassDrawQuad>(quad)) {
+      line = "pass" + std::to_string(rpdq->render_pass_id.GetUnsafeValue()) + " " +
+             quad->rect.ToString() + " visible " + quad->visible_rect.ToString();
+    } else if (QuadAs<TextureDrawQuad>(quad)) {
+      line = "texture " + quad->rect.ToString() + " res=" +
+             std::to_string(quad->resources.ids[0].GetUnsafeValue());
+    } else {
+      line = "other " + quad->rect.ToString();
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+class SurfaceAggregatorTest : public testing::Test, public test::AggregatorTestEnvironment {};
+
+TEST_F(SurfaceAggregatorTest, UnknownRootOrInvalidFrameGivesEmptyFrame) {
+  auto aggregator = MakeAggregator();
+  EXPECT_TRUE(Aggregate(*aggregator, MakeSurfaceId(kRootSink, 1)).render_pass_list.empty());
+
+  // A render pass quad naming its own pass makes the frame invalid.
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+  AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), 1);
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  Submit(root, std::move(passes));
+  EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, SingleSurfaceAndUnchangedReaggregation) {
+  auto aggregator = MakeAggregator(/*skip_undamaged_quads=*/false, /*collect_damage=*/true);
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 7, gfx::Rect(0, 0, 100, 50));
+  SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 100, 50));
+  AddSolid(pass, sqs, gfx::Rect(0, 0, 100, 50), KvColors::kRed);
+  AddTexture(pass, sqs, gfx::Rect(10, 10, 20, 20), 42);
+  Submit(root, std::move(passes), 1.0f, {42});
+
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_EQ(frame.render_pass_list.size(), 1u);
+  const AggregatedRenderPass& out = *frame.render_pass_list[0];
+  EXPECT_EQ(out.id, AggregatedRenderPassId::FromUnsafeValue(1));
+  EXPECT_EQ(out.output_rect, gfx::Rect(0, 0, 100, 50));
+  EXPECT_EQ(out.damage_rect, gfx::Rect(0, 0, 100, 50));
+  // The texture's resource is the provider's id for the client's 42.
+  const ResourceId display_id = DisplayIdFor(*aggregator, root, 42);
+  ASSERT_FALSE(display_id.is_null());
+  EXPECT_EQ(Describe(out), (std::vector<std::string>{
+                               "solid 0,0 100x50 a=1.0",
+                               "texture 10,10 20x20 res=" +
+                                   std::to_string(display_id.GetUnsafeValue())}));
+  EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect(0, 0, 100, 50)}));
+  const size_t resolutions = client_.ref_count();
+
+  // Nothing changed: no re-resolution, no damage anywhere.
+  AggregatedFrame again = Aggregate(*aggregator, root);
+  ASSERT_EQ(again.render_pass_list.size(), 1u);
+  EXPECT_EQ(again.render_pass_list[0]->id, AggregatedRenderPassId::FromUnsafeValue(1));
+  EXPECT_TRUE(again.render_pass_list[0]->damage_rect.IsEmpty());
+  EXPECT_TRUE(again.surface_damage_rect_list.empty());
+  EXPECT_EQ(client_.ref_count(), resolutions);
+
+  // Target damage reaches the display damage but not the root pass's own.
+  AggregatedFrame targeted =
+      Aggregate(*aggregator, root, gfx::OVERLAY_TRANSFORM_NONE, gfx::Rect(0, 0, 5, 5));
+  EXPECT_TRUE(targeted.render_pass_list[0]->damage_rect.IsEmpty());
+}
+
+TEST_F(SurfaceAggregatorTest, MergesAtOpacity09995ButNotAt099) {
+  struct Case {
+    float opacity;
+    bool merged;
+  } cases[] = {{1.0f, true}, {0.9995f, true}, {0.99f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 40, 40));
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 40, 40)), gfx::Rect(0, 0, 40, 40),
+               KvColors::kWhite);
+      Submit(child, std::move(passes));
+    }
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+      SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 40, 40),
+                                    gfx::Transform::MakeTranslation(10, 20), c.opacity);
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), SurfaceRange(std::nullopt, child));
+      Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+    }
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    if (c.merged) {
+      ASSERT_EQ(frame.render_pass_list.size(), 1u);
+      EXPECT_EQ(Describe(*frame.render_pass_list[0]),
+                (std::vector<std::string>{"solid 0,0 40x40 a=1.0"}));
+      const SharedQuadState* merged = frame.render_pass_list[0]->quad_list.front()->shared_quad_state;
+      EXPECT_EQ(merged->quad_to_target_transform, gfx::Transform::MakeTranslation(10, 20));
+      EXPECT_EQ(merged->opacity, 1.0f);
+      EXPECT_EQ(merged->clip_rect, gfx::Rect(10, 20, 40, 40));
+    } else {
+      ASSERT_EQ(frame.render_pass_list.size(), 2u);
+      const AggregatedRenderPassId child_pass = frame.render_pass_list[0]->id;
+      EXPECT_EQ(Describe(*frame.render_pass_list[0]),
+                (std::vector<std::string>{"solid 0,0 40x40 a=1.0"}));
+      EXPECT_EQ(Describe(*frame.render_pass_list[1]),
+                (std::vector<std::string>{"pass" + std::to_string(child_pass.GetUnsafeValue()) +
+                                          " 0,0 40x40 visible 0,0 40x40"}));
+      EXPECT_FLOAT_EQ(frame.render_pass_list[1]->quad_list.front()->shared_quad_state->opacity,
+                      0.99f);
+      EXPECT_EQ(frame.render_pass_list[0]->transform_to_root_target,
+                gfx::Transform::MakeTranslation(10, 20));
+    }
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, CyclesEndAtTheRepeatedSurface) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId a = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId b = MakeSurfaceId(kChildSink, 1);
+  auto submit = [&](const SurfaceId& id, const SurfaceId& embedded, KvColor4f color) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 50, 50));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 50, 50));
+    AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 50, 50), SurfaceRange(std::nullopt, embedded));
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 50)), gfx::Rect(0, 0, 50, 50), color);
+    Submit(id, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, embedded)});
+  };
+  submit(b, a, KvColors::kRed);
+  submit(a, b, KvColors::kWhite);
+  // A itself also embedded directly by A.
+  AggregatedFrame frame = Aggregate(*aggregator, a);
+  ASSERT_EQ(frame.render_pass_list.size(), 1u);
+  // B merged into A: B's inner A contributes nothing, then B's and A's solids.
+  EXPECT_EQ(Describe(*frame.render_pass_list[0]),
+            (std::vector<std::string>{"solid 0,0 50x50 a=1.0", "solid 0,0 50x50 a=1.0"}));
+  EXPECT_EQ(QuadAs<SolidColorDrawQuad>(frame.render_pass_list[0]->quad_list.front())->color,
+            KvColors::kRed);
+}
+
+TEST_F(SurfaceAggregatorTest, FallbackGutters) {
+  struct Case {
+    KvColor4f background;
+    size_t gutters;
+  } cases[] = {{KvColors::kBlack, 1}, {KvColors::kTransparent, 0}};
+  for (const Case& c : cases) {
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
+    const SurfaceId primary = MakeSurfaceId(kChildSink, 2);  // never submitted
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 50, 100));
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 100)), gfx::Rect(0, 0, 50, 100),
+               KvColors::kWhite);
+      Submit(fallback, std::move(passes), 1.0f, {}, {}, c.background);
+    }
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+      SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 100, 100));
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 100, 100), SurfaceRange(fallback, primary),
+                     KvColors::kRed);
+      Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(fallback, primary)});
+    }
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    ASSERT_EQ(frame.render_pass_list.size(), 1u);
+    std::vector<std::string> expected;
+    if (c.gutters)
+      expected.push_back("solid 50,0 50x100 a=1.0");
+    expected.push_back("solid 0,0 50x100 a=1.0");
+    EXPECT_EQ(Describe(*frame.render_pass_list[0]), expected);
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, MissingSurfaceDrawsDefaultBackground) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+  AddSurfaceQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 30, 30)), gfx::Rect(0, 0, 30, 30),
+                 SurfaceRange(std::nullopt, MakeSurfaceId(kChildSink, 1)), KvColors::kRed);
+  Submit(root, std::move(passes));
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_EQ(frame.render_pass_list.size(), 1u);
+  EXPECT_EQ(Describe(*frame.render_pass_list[0]),
+            (std::vector<std::string>{"solid 0,0 30x30 a=1.0"}));
+}
+
+TEST_F(SurfaceAggregatorTest, DeviceScaleFactorScalesEmbeddedContent) {
+  for (bool merge : {true, false}) {
+    SCOPED_TRACE(merge);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 80, 80));
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 80, 80)), gfx::Rect(0, 0, 80, 80),
+               KvColors::kWhite);
+      Submit(child, std::move(passes), 2.0f);
+    }
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+      SharedQuadState* sqs =
+          AddSqs(pass, gfx::Rect(0, 0, 40, 40), gfx::Transform(), merge ? 1.0f : 0.5f);
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), SurfaceRange(std::nullopt, child));
+      Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+    }
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    const gfx::Transform half = gfx::Transform::MakeScale(0.5f);
+    if (merge) {
+      ASSERT_EQ(frame.render_pass_list.size(), 1u);
+      EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state
+                    ->quad_to_target_transform,
+                half);
+    } else {
+      ASSERT_EQ(frame.render_pass_list.size(), 2u);
+      EXPECT_EQ(frame.render_pass_list[0]->transform_to_root_target, half);
+      const DrawQuad* quad = frame.render_pass_list[1]->quad_list.front();
+      EXPECT_EQ(quad->shared_quad_state->quad_to_target_transform, half);
+      // The quad's 40x40 visible rect in the child's 80x80 pixels.
+      EXPECT_EQ(quad->rect, gfx::Rect(0, 0, 80, 80));
+      EXPECT_EQ(quad->visible_rect, gfx::Rect(0, 0, 80, 80));
+    }
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, EmbeddedPassesClampedToMaxRenderTargetSize) {
+  auto aggregator = MakeAggregator();
+  aggregator->SetMaxRenderTargetSize(4096);
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* big = AddPass(passes, 1, gfx::Rect(0, 0, 5000, 3000));
+    AddSolid(big, AddSqs(big, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
+             KvColors::kWhite);
+    CompositorRenderPass* root_pass = AddPass(passes, 2, gfx::Rect(0, 0, 5000, 3000));
+    AddPassQuad(root_pass, AddSqs(root_pass, gfx::Rect(0, 0, 5000, 3000)),
+                gfx::Rect(0, 0, 5000, 3000), 1);
+    Submit(child, std::move(passes));
+  }
+  {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* big = AddPass(passes, 1, gfx::Rect(0, 0, 5000, 3000));
+    AddSolid(big, AddSqs(big, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
+             KvColors::kWhite);
+    CompositorRenderPass* pass = AddPass(passes, 2, gfx::Rect(0, 0, 5000, 3000));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 5000, 3000));
+    AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 5000, 3000), SurfaceRange(std::nullopt, child));
+    AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
+                1);
+    Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+  }
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  // The root surface's first pass, then the embedded surface's first pass
+  // (its root pass is merged into the root surface's root pass).
+  ASSERT_EQ(frame.render_pass_list.size(), 3u);
+  EXPECT_EQ(frame.render_pass_list[0]->output_rect, gfx::Rect(0, 0, 5000, 3000));
+  EXPECT_EQ(frame.render_pass_list[1]->output_rect, gfx::Rect(0, 0, 4096, 3000));
+  EXPECT_EQ(frame.render_pass_list[2]->output_rect, gfx::Rect(0, 0, 5000, 3000));
+}
+
+TEST_F(SurfaceAggregatorTest, CullingDropsUndamagedQuadsUnlessCopyRequested) {
+  for (bool copy_request : {false, true}) {
+    SCOPED_TRACE(copy_request);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator(/*skip_undamaged_quads=*/true);
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    auto submit = [&](const gfx::Rect& damage) {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+      pass->damage_rect = damage;
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10),
+               KvColors::kWhite);
+      AddSolid(pass, AddSqs(pass, gfx::Rect(50, 50, 10, 10)), gfx::Rect(50, 50, 10, 10),
+               KvColors::kRed);
+      Submit(root, std::move(passes));
+    };
+    submit(gfx::Rect(0, 0, 100, 100));
+    Aggregate(*aggregator, root);
+    submit(gfx::Rect(0, 0, 20, 20));
+    if (copy_request)
+      RequestCopyOfRoot(root);
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    ASSERT_EQ(frame.render_pass_list.size(), 1u);
+    const AggregatedRenderPass& pass = *frame.render_pass_list[0];
+    // Both shared quad states stay; the quad outside the damage goes.
+    EXPECT_EQ(pass.shared_quad_state_list.size(), 2u);
+    if (copy_request) {
+      EXPECT_EQ(pass.quad_list.size(), 2u);
+      EXPECT_EQ(pass.copy_requests.size(), 1u);
+      EXPECT_TRUE(frame.has_copy_requests);
+      EXPECT_EQ(pass.damage_rect, gfx::Rect(0, 0, 100, 100));
+    } else {
+      EXPECT_EQ(Describe(pass), (std::vector<std::string>{"solid 0,0 10x10 a=1.0"}));
+      EXPECT_EQ(pass.damage_rect, gfx::Rect(0, 0, 20, 20));
+    }
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, AddedPassesKeepTheirIds) {
+  auto aggregator = MakeAggregator(false, false,
+                                   SurfaceAggregator::ExtraPassForReadbackOption::kAddedForTests);
+  aggregator->SetDisplayColorSpaces(
+      gfx::DisplayColorSpaces(gfx::ColorSpace::CreateHDR10(), gfx::BufferFormat::RGBA_8888));
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  auto submit = [&](KvColor4f color) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 60, 30));
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 60, 30)), gfx::Rect(0, 0, 60, 30), color);
+    Submit(root, std::move(passes));
+  };
+  submit(KvColors::kWhite);
+  AggregatedFrame first = Aggregate(*aggregator, root);
+  ASSERT_EQ(first.render_pass_list.size(), 3u);
+  const AggregatedRenderPass& conversion = *first.render_pass_list[1];
+  const AggregatedRenderPass& readback = *first.render_pass_list[2];
+  EXPECT_TRUE(conversion.performs_color_conversion);
+  EXPECT_FALSE(readback.performs_color_conversion);
+  EXPECT_EQ(conversion.quad_list.front()->shared_quad_state->blend_mode, KvBlendMode::kSrc);
+  EXPECT_EQ(readback.quad_list.front()->shared_quad_state->blend_mode, KvBlendMode::kSrcOver);
+  EXPECT_EQ(QuadAs<AggregatedRenderPassDrawQuad>(conversion.quad_list.front())->render_pass_id,
+            first.render_pass_list[0]->id);
+  EXPECT_EQ(QuadAs<AggregatedRenderPassDrawQuad>(readback.quad_list.front())->render_pass_id,
+            conversion.id);
+  const AggregatedRenderPassId conversion_id = conversion.id;
+  const AggregatedRenderPassId readback_id = readback.id;
+
+  submit(KvColors::kRed);
+  AggregatedFrame second = Aggregate(*aggregator, root);
+  ASSERT_EQ(second.render_pass_list.size(), 3u);
+  EXPECT_EQ(second.render_pass_list[1]->id, conversion_id);
+  EXPECT_EQ(second.render_pass_list[2]->id, readback_id);
+
+  // Back to a blendable colour space: no conversion pass, the root fully
+  // damaged once.
+  aggregator->SetDisplayColorSpaces(gfx::DisplayColorSpaces());
+  AggregatedFrame third = Aggregate(*aggregator, root);
+  ASSERT_EQ(third.render_pass_list.size(), 2u);
+  EXPECT_EQ(third.render_pass_list[0]->damage_rect, gfx::Rect(0, 0, 60, 30));
+  EXPECT_EQ(third.render_pass_list[1]->id, readback_id);
+}
+
+TEST_F(SurfaceAggregatorTest, ReadbackPassOnlyOverBackdropFilters) {
+  auto aggregator =
+      MakeAggregator(false, false, SurfaceAggregator::ExtraPassForReadbackOption::kAdded);
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  for (bool blur : {false, true}) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* inner = AddPass(passes, 1, gfx::Rect(0, 0, 20, 20));
+    if (blur)
+      inner->backdrop_filters.Append(lamc::FilterOperation::CreateBlurFilter(2));
+    AddSolid(inner, AddSqs(inner, gfx::Rect(0, 0, 20, 20)), gfx::Rect(0, 0, 20, 20),
+             KvColors::kRed);
+    CompositorRenderPass* pass = AddPass(passes, 2, gfx::Rect(0, 0, 40, 40));
+    pass->has_transparent_background = false;
+    AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 20, 20)), gfx::Rect(0, 0, 20, 20), 1);
+    Submit(root, std::move(passes));
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    ASSERT_EQ(frame.render_pass_list.size(), blur ? 3u : 2u);
+    if (blur) {
+      EXPECT_TRUE(frame.render_pass_list[1]->has_transparent_background);
+      EXPECT_FALSE(frame.render_pass_list[2]->has_transparent_background);
+    }
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, RotatedDisplayWithRootCopyRequest) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 50));
+  AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 50)), gfx::Rect(0, 0, 100, 50),
+           KvColors::kWhite);
+  Submit(root, std::move(passes));
+  RequestCopyOfRoot(root);
+
+  AggregatedFrame frame = Aggregate(*aggregator, root, gfx::OVERLAY_TRANSFORM_ROTATE_90);
+  ASSERT_EQ(frame.render_pass_list.size(), 2u);
+  const AggregatedRenderPass& copied = *frame.render_pass_list[0];
+  const AggregatedRenderPass& display = *frame.render_pass_list[1];
+  EXPECT_EQ(copied.output_rect, gfx::Rect(0, 0, 100, 50));
+  EXPECT_EQ(copied.copy_requests.size(), 1u);
+  const gfx::Transform rotation = gfx::OverlayTransformToTransform(
+      gfx::OVERLAY_TRANSFORM_ROTATE_90, gfx::SizeF(100, 50));
+  EXPECT_EQ(copied.transform_to_root_target, rotation);
+  EXPECT_EQ(display.output_rect, gfx::Rect(0, 0, 50, 100));
+  EXPECT_TRUE(display.transform_to_root_target.IsIdentity());
+  EXPECT_EQ(display.quad_list.front()->shared_quad_state->quad_to_target_transform, rotation);
+  EXPECT_EQ(QuadAs<AggregatedRenderPassDrawQuad>(display.quad_list.front())->render_pass_id,
+            copied.id);
+
+  // Without a copy request the root pass itself is rotated.
+  AggregatedFrame plain = Aggregate(*aggregator, root, gfx::OVERLAY_TRANSFORM_ROTATE_90);
+  ASSERT_EQ(plain.render_pass_list.size(), 1u);
+  EXPECT_EQ(plain.render_pass_list[0]->output_rect, gfx::Rect(0, 0, 50, 100));
+}
+
+TEST_F(SurfaceAggregatorTest, CraftedTreesStayBounded) {
+  auto aggregator = MakeAggregator();
+  // A chain of 200 surfaces, each embedding the next.
+  constexpr int kChain = 200;
+  for (int i = kChain; i >= 1; --i) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    std::vector<SurfaceRange> referenced;
+    if (i < kChain) {
+      const SurfaceId next = MakeSurfaceId(FrameSinkId(100 + i + 1, 1), 1);
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), SurfaceRange(std::nullopt, next));
+      referenced.push_back(SurfaceRange(std::nullopt, next));
+    }
+    AddSolid(pass, sqs, gfx::Rect(0, 0, 10, 10), KvColors::kWhite);
+    Submit(MakeSurfaceId(FrameSinkId(100 + i, 1), 1), std::move(passes), 1.0f, {}, referenced);
+  }
+  AggregatedFrame frame = Aggregate(*aggregator, MakeSurfaceId(FrameSinkId(101, 1), 1));
+  ASSERT_EQ(frame.render_pass_list.size(), 1u);
+  EXPECT_EQ(frame.render_pass_list[0]->quad_list.size(), SurfaceAggregator::kMaxSurfaceDepth);
+
+  // A pass DAG that doubles at every level: 40 levels would be 2^40 visits.
+  CompositorRenderPassList passes;
+  CompositorRenderPass* first = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+  AddSolid(first, AddSqs(first, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10),
+           KvColors::kWhite);
+  for (uint64_t id = 2; id <= 40; ++id) {
+    CompositorRenderPass* pass = AddPass(passes, id, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    AddPassQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), id - 1);
+    AddPassQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), id - 1);
+  }
+  const SurfaceId dag = MakeSurfaceId(kRootSink, 1);
+  Submit(dag, std::move(passes));
+  AggregatedFrame dag_frame = Aggregate(*aggregator, dag);
+  EXPECT_EQ(dag_frame.render_pass_list.size(), 40u);
+}
+
+TEST_F(SurfaceAggregatorTest, ResourcesOfAnotherClientMakeTheFrameInvalid) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+  // Resource 5 is not in this frame's resource list.
+  AddTexture(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), 5);
+  Submit(root, std::move(passes), 1.0f, {6});
+  EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list.empty());
+}
+
+}  // namespace
+}  // namespace zell
