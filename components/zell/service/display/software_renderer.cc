@@ -166,6 +166,7 @@ void SoftwareRenderer::FinishDrawingFrame() {
 void SoftwareRenderer::SwapBuffers(SwapFrameData swap_frame_data) {
   TRACE_EVENT0("zell", "SoftwareRenderer::SwapBuffers");
   OutputSurfaceFrame output_frame;
+  output_frame.latency_info = std::move(swap_frame_data.latency_info);
   output_frame.top_controls_visible_height_changed =
       swap_frame_data.top_controls_visible_height_changed;
   output_surface_->SwapBuffers(std::move(output_frame));
