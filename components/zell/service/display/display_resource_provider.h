@@ -52,8 +52,7 @@ namespace zell {
 // - A resource that its child sends again while a return of it is batched or
 //   deferred is taken out of the batch: the flush never returns a resource
 //   that the current frame uses.
-class ZELL_SERVICE_EXPORT DisplayResourceProvider
-    : public base::trace_event::MemoryDumpProvider {
+class ZELL_SERVICE_EXPORT DisplayResourceProvider : public base::trace_event::MemoryDumpProvider {
  protected:
   struct ChildResource;
 
@@ -163,6 +162,8 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider
   base::WeakPtr<DisplayResourceProvider> GetWeakPtr();
 
   size_t num_resources_for_testing() const { return resources_.size(); }
+  // The next display id to try (the generator still skips live ids).
+  void SetNextResourceIdForTesting(uint32_t next_id) { next_id_ = next_id; }
   size_t num_children_for_testing() const { return children_.size(); }
 
  protected:
@@ -197,8 +198,7 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider
     ~ChildResource();
 
     bool InUse() const {
-      return lock_for_read_count > 0 || locked_for_external_use ||
-             lock_for_overlay_count > 0;
+      return lock_for_read_count > 0 || locked_for_external_use || lock_for_overlay_count > 0;
     }
     const gpu::SyncToken& sync_token() const { return sync_token_; }
     void UpdateSyncToken(const gpu::SyncToken& sync_token) { sync_token_ = sync_token; }
@@ -252,6 +252,10 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider
   // Returns every resource (lost when still held) and erases every child;
   // each variant's destructor calls it first.
   void Destroy();
+  // The return record of the resource at `it` (its count, sync token and
+  // release fence), after which the resource is erased from the resource map
+  // and from its child's map.
+  ReturnedResource TakeReturnedResource(Child& child_info, ResourceMap::iterator it, bool lost);
   // Appends `ids` to the batched returns of `child_id`.
   void AddToBatchedReturns(int child_id, const std::vector<ResourceId>& ids);
 

@@ -16,7 +16,8 @@ DisplayResourceProviderKelvar::~DisplayResourceProviderKelvar() {
   current_gpu_commands_completed_fence_ = nullptr;
 }
 
-std::vector<ReturnedResource> DisplayResourceProviderKelvar::DeleteAndReturnUnusedResourcesToChildImpl(
+std::vector<ReturnedResource>
+DisplayResourceProviderKelvar::DeleteAndReturnUnusedResourcesToChildImpl(
     Child& child_info,
     DeleteStyle style,
     const std::vector<ResourceId>& unused) {
@@ -47,16 +48,11 @@ std::vector<ReturnedResource> DisplayResourceProviderKelvar::DeleteAndReturnUnus
       resource.release_fence = resource.read_lock_fence->GetReleaseFenceHandle();
     }
 
-    const ResourceId child_id = resource.transferable.id;
-    to_return.emplace_back(child_id, resource.sync_token(), std::move(resource.release_fence),
-                           resource.imported_count, can_delete == kDeleteAsLost);
     if (resource.image_context) {
       image_contexts_to_release.push_back(std::move(resource.image_context));
-      records_waiting_for_release.push_back(to_return.size() - 1);
+      records_waiting_for_release.push_back(to_return.size());
     }
-    child_info.child_to_parent_map.erase(child_id);
-    resource.imported_count = 0;
-    resources_.erase(it);
+    to_return.push_back(TakeReturnedResource(child_info, it, can_delete == kDeleteAsLost));
   }
 
   if (!image_contexts_to_release.empty()) {
@@ -97,15 +93,15 @@ ExternalUseClient::ImageContext* DisplayResourceProviderKelvar::LockSetForExtern
   if (!resource->image_context) {
     kv_sp<KvColorSpace> image_color_space;
     if (!is_video_plane) {
-      image_color_space = override_color_space
-                              ? std::move(override_color_space)
-                              : resource->transferable.color_space.GetAsFullRangeRGB().ToKvColorSpace();
+      image_color_space =
+          override_color_space
+              ? std::move(override_color_space)
+              : resource->transferable.color_space.GetAsFullRangeRGB().ToKvColorSpace();
     }
     const TransferableResource& transferable = resource->transferable;
     resource->image_context = resource_provider_->external_use_client_->CreateImageContext(
-        transferable.mailbox_holder, transferable.size, transferable.format,
-        maybe_concurrent_reads, transferable.ycbcr_info, std::move(image_color_space),
-        raw_draw_is_possible);
+        transferable.mailbox_holder, transferable.size, transferable.format, maybe_concurrent_reads,
+        transferable.ycbcr_info, std::move(image_color_space), raw_draw_is_possible);
   }
   resource->locked_for_external_use = true;
 
