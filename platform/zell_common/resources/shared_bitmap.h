@@ -1,6 +1,8 @@
 #ifndef ZELL_COMMON_RESOURCES_SHARED_BITMAP_H_
 #define ZELL_COMMON_RESOURCES_SHARED_BITMAP_H_
 
+#include <stdint.h>
+
 #include "gpu/mailbox.h"
 
 namespace zell {
@@ -9,11 +11,24 @@ namespace zell {
 // resource; it travels where a texture resource's mailbox would.
 using SharedBitmapId = gpu::Mailbox;
 
+// The pixels of a shared bitmap as a registry hands them out; subclasses
+// keep the memory alive while the object lives.
 class SharedBitmap {
  public:
-  SharedBitmap() = delete;
+  SharedBitmap(uint8_t* pixels, const SharedBitmapId& id);
+  SharedBitmap(const SharedBitmap&) = delete;
+  SharedBitmap& operator=(const SharedBitmap&) = delete;
+  virtual ~SharedBitmap();
+
   // A new random id; never zero, never a shared-image name.
   static SharedBitmapId GenerateId();
+
+  uint8_t* pixels() const { return pixels_; }
+  const SharedBitmapId& id() const { return id_; }
+
+ private:
+  uint8_t* const pixels_;
+  const SharedBitmapId id_;
 };
 
 }  // namespace zell
