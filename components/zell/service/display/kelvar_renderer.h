@@ -88,6 +88,9 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   // For tests.
   size_t batched_entry_count_for_testing() const { return batch_entries_.size(); }
   int image_set_draw_count_for_testing() const { return image_set_draw_count_; }
+  // Entries and matrices of the last batch drawn.
+  size_t last_batch_entry_count_for_testing() const { return last_batch_entry_count_; }
+  size_t last_batch_matrix_count_for_testing() const { return last_batch_matrix_count_; }
   const KvCanvas* active_canvas_for_testing() const { return active_canvas_; }
   KelvarRendererOverlayLocks& overlay_locks_for_testing() { return overlay_locks_; }
 
@@ -234,6 +237,8 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   std::vector<KvMatrix> batch_matrices_;
   KelvarRendererBatchState batch_state_;
   int image_set_draw_count_ = 0;
+  size_t last_batch_entry_count_ = 0;
+  size_t last_batch_matrix_count_ = 0;
 
   gfx::ColorConversionKvFilterCache conversion_filter_cache_;
   bool raw_draw_enabled_ = false;

@@ -183,6 +183,8 @@ void KelvarRenderer::FlushBatchedQuads() {
       batch_clip_points_.empty() ? nullptr : batch_clip_points_.data(), batch_matrices_.data(),
       batch_state_.sampling, &paint, batch_state_.constraint);
   ++image_set_draw_count_;
+  last_batch_entry_count_ = batch_entries_.size();
+  last_batch_matrix_count_ = batch_matrices_.size();
   batch_entries_.clear();
   batch_clip_points_.clear();
   batch_matrices_.clear();
