@@ -11,6 +11,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/quads/aggregated_render_pass.h"
@@ -75,14 +76,7 @@ class KelvarRendererTest : public testing::Test {
     return provider_.GetChildToParentMap(child_id_).at(resource.id);
   }
 
-  AggregatedRenderPass* AddPass(uint64_t id, const gfx::Rect& output) {
-    auto pass = std::make_unique<AggregatedRenderPass>();
-    pass->SetNew(AggregatedRenderPassId::FromUnsafeValue(id), output, output, gfx::Transform());
-    passes_.push_back(std::move(pass));
-    return passes_.back().get();
-  }
-
-  static SharedQuadState* AddState(AggregatedRenderPass* pass, const gfx::Rect& layer,
+  static SharedQuadState* AddClippedState(AggregatedRenderPass* pass, const gfx::Rect& layer,
                                    const gfx::Transform& transform = gfx::Transform(),
                                    float opacity = 1.0f,
                                    std::optional<gfx::Rect> clip = std::nullopt) {
@@ -92,26 +86,11 @@ class KelvarRendererTest : public testing::Test {
     return sqs;
   }
 
-  static void AddSolid(AggregatedRenderPass* pass, const gfx::Rect& rect, KvColor4f color,
-                       float opacity = 1.0f) {
-    SharedQuadState* sqs = AddState(pass, rect, gfx::Transform(), opacity);
-    pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(sqs, rect, rect, color, false);
-  }
-
   static void AddTile(AggregatedRenderPass* pass, const SharedQuadState* sqs, const gfx::Rect& rect,
                       ResourceId id, const gfx::Size& texture_size) {
     pass->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(
         sqs, rect, rect, false, id, gfx::RectF(gfx::SizeF(texture_size)), texture_size, true,
         false, false);
-  }
-
-  static void AddPassQuad(AggregatedRenderPass* pass, const gfx::Rect& rect, uint64_t id,
-                          float opacity = 1.0f, const gfx::Transform& transform = {}) {
-    SharedQuadState* sqs = AddState(pass, rect, transform, opacity);
-    pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>()->SetNew(
-        sqs, rect, rect, AggregatedRenderPassId::FromUnsafeValue(id), kInvalidResourceId,
-        gfx::RectF(), gfx::Size(), gfx::Vector2dF(1, 1), gfx::PointF(),
-        gfx::RectF(gfx::SizeF(rect.size())), false, 1.0f);
   }
 
   void DrawAndSwap(const gfx::Size& viewport = kViewport) {
@@ -138,9 +117,9 @@ class KelvarRendererTest : public testing::Test {
 namespace {
 
 TEST_F(KelvarRendererTest, SolidColorQuadsDrawExactPixels) {
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  AddSolid(root, gfx::Rect(10, 10, 10, 10), KvColor4f::FromColor(KV_ColorRED), 0.5f);
-  AddSolid(root, gfx::Rect(kViewport), KvColor4f::FromColor(KV_ColorBLUE));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddSolidColorQuad(root, gfx::Rect(10, 10, 10, 10), KV_ColorRED, gfx::Transform(), 0.5f);
+  AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorBLUE);
   DrawAndSwap();
   EXPECT_EQ(Pixel(0, 0), KV_ColorBLUE);
   // Red at half opacity over blue.
@@ -156,11 +135,11 @@ TEST_F(KelvarRendererTest, SolidColorQuadsDrawExactPixels) {
 TEST_F(KelvarRendererTest, TileQuadsShowTheirResourceAndShareOneBatch) {
   ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
   ResourceId red = AddResource(SolidBitmap(10, 10, KV_ColorRED));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  SharedQuadState* left = AddState(root, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* left = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
   AddTile(root, left, gfx::Rect(0, 0, 10, 10), green, {10, 10});
   SharedQuadState* moved =
-      AddState(root, gfx::Rect(0, 0, 10, 10), gfx::Transform::MakeTranslation(20, 5));
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), gfx::Transform::MakeTranslation(20, 5));
   AddTile(root, moved, gfx::Rect(0, 0, 10, 10), red, {10, 10});
   DrawAndSwap();
   EXPECT_EQ(Pixel(5, 5), KV_ColorGREEN);
@@ -174,14 +153,14 @@ TEST_F(KelvarRendererTest, TileQuadsShowTheirResourceAndShareOneBatch) {
 
 TEST_F(KelvarRendererTest, TileQuadsWithDifferentScissorsDrawInTwoBatches) {
   ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
   // A rotation keeps the scissors as canvas clips.
   gfx::Transform flip;
   flip.Rotate(180);
   flip.PostTranslate(20, 20);
-  SharedQuadState* a = AddState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 15, 40));
+  SharedQuadState* a = AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 15, 40));
   AddTile(root, a, gfx::Rect(0, 0, 10, 10), green, {10, 10});
-  SharedQuadState* b = AddState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 12, 40));
+  SharedQuadState* b = AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 12, 40));
   AddTile(root, b, gfx::Rect(0, 0, 10, 10), green, {10, 10});
   DrawAndSwap();
   EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 2);
@@ -191,8 +170,8 @@ TEST_F(KelvarRendererTest, TileQuadsWithDifferentScissorsDrawInTwoBatches) {
 
 TEST_F(KelvarRendererTest, TextureQuadWithAllVertexOpacitiesDrawsAloneAtTheirProduct) {
   ResourceId white = AddResource(SolidBitmap(4, 4, KV_ColorWHITE));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  SharedQuadState* sqs = AddState(root, gfx::Rect(0, 0, 20, 20), gfx::Transform(), 0.8f);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20), gfx::Transform(), 0.8f);
   root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
       sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), true, white, true, gfx::PointF(),
       gfx::PointF(1, 1), KvColors::kTransparent, {0.25f, 0.25f, 0.25f, 0.25f}, false, false,
@@ -219,8 +198,8 @@ TEST_F(KelvarRendererTest, TextureQuadVertexFadesAndUnsupportedPatterns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.opacity[0] << " " << c.opacity[1] << " " << c.opacity[2]
                                     << " " << c.opacity[3]);
-    AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-    SharedQuadState* sqs = AddState(root, gfx::Rect(0, 0, 40, 30));
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 40, 30));
     root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
         sqs, gfx::Rect(0, 0, 40, 30), gfx::Rect(0, 0, 40, 30), true, white, true, gfx::PointF(),
         gfx::PointF(1, 1), KvColors::kTransparent, c.opacity, false, false, false,
@@ -238,15 +217,15 @@ TEST_F(KelvarRendererTest, TextureQuadVertexFadesAndUnsupportedPatterns) {
 }
 
 TEST_F(KelvarRendererTest, RenderPassQuadDrawsItsBackingAndDebugBordersStroke) {
-  AggregatedRenderPass* child = AddPass(2, gfx::Rect(0, 0, 20, 20));
-  AddSolid(child, gfx::Rect(0, 0, 10, 20), KvColor4f::FromColor(KV_ColorRED));
-  AddSolid(child, gfx::Rect(10, 0, 10, 20), KvColor4f::FromColor(KV_ColorGREEN));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  SharedQuadState* border_state = AddState(root, gfx::Rect(kViewport));
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 20), KV_ColorRED);
+  AddSolidColorQuad(child, gfx::Rect(10, 0, 10, 20), KV_ColorGREEN);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* border_state = AddClippedState(root, gfx::Rect(kViewport));
   root->CreateAndAppendDrawQuad<DebugBorderDrawQuad>()->SetNew(
       border_state, gfx::Rect(0, 0, 40, 30), gfx::Rect(0, 0, 40, 30),
       KvColor4f::FromColor(KV_ColorBLUE), 2);
-  AddPassQuad(root, gfx::Rect(5, 5, 20, 20), 2);
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2, gfx::Transform::MakeTranslation(5, 5));
   DrawAndSwap();
   EXPECT_EQ(surface_.counts().create_shared_image, 1);
   EXPECT_EQ(Pixel(8, 10), KV_ColorRED);
@@ -257,8 +236,8 @@ TEST_F(KelvarRendererTest, RenderPassQuadDrawsItsBackingAndDebugBordersStroke) {
 }
 
 TEST_F(KelvarRendererTest, UnsupportedQuadsDrawWhite) {
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  SharedQuadState* sqs = AddState(root, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
   auto* quad = root->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
   quad->SetNew(sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10),
                KvColor4f::FromColor(KV_ColorRED), false);
@@ -270,12 +249,12 @@ TEST_F(KelvarRendererTest, UnsupportedQuadsDrawWhite) {
 TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNot) {
   settings_.dont_round_texture_sizes_for_pixel_tests = true;
   auto frame = [&](const gfx::Size& child_size, bool mipmap) {
-    AggregatedRenderPass* child = AddPass(2, gfx::Rect(child_size));
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(child_size));
     child->generate_mipmap = mipmap;
-    AddSolid(child, gfx::Rect(child_size), KvColor4f::FromColor(KV_ColorRED));
-    AddSolid(child, gfx::Rect(1, 1), KvColor4f::FromColor(KV_ColorGREEN));
-    AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-    AddPassQuad(root, gfx::Rect(child_size), 2);
+    AddSolidColorQuad(child, gfx::Rect(child_size), KV_ColorRED);
+    AddSolidColorQuad(child, gfx::Rect(1, 1), KV_ColorGREEN);
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(child_size), 2);
     DrawAndSwap();
   };
   frame({20, 20}, false);
@@ -298,11 +277,11 @@ TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNo
 TEST_F(KelvarRendererTest, SingleTilePassIsBypassed) {
   base::HistogramTester histograms;
   ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
-  AggregatedRenderPass* child = AddPass(2, gfx::Rect(0, 0, 10, 10));
-  SharedQuadState* sqs = AddState(child, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
   AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  AddPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, 1.0f, gfx::Transform::MakeTranslation(10, 10));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
   DrawAndSwap();
   EXPECT_EQ(surface_.counts().create_shared_image, 0);
   EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
@@ -314,14 +293,14 @@ TEST_F(KelvarRendererTest, SingleTilePassIsBypassed) {
 
 TEST_F(KelvarRendererTest, NestedRenderPassQuadIsNotBypassedButCounted) {
   base::HistogramTester histograms;
-  AggregatedRenderPass* inner = AddPass(3, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* inner = AddRenderPass(&passes_, 3, gfx::Rect(0, 0, 10, 10));
   // Front first.
-  AddSolid(inner, gfx::Rect(0, 0, 5, 5), KvColor4f::FromColor(KV_ColorGREEN));
-  AddSolid(inner, gfx::Rect(0, 0, 10, 10), KvColor4f::FromColor(KV_ColorRED));
-  AggregatedRenderPass* middle = AddPass(2, gfx::Rect(0, 0, 10, 10));
-  AddPassQuad(middle, gfx::Rect(0, 0, 10, 10), 3);
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  AddPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  AddSolidColorQuad(inner, gfx::Rect(0, 0, 5, 5), KV_ColorGREEN);
+  AddSolidColorQuad(inner, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AggregatedRenderPass* middle = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddRenderPassQuad(middle, gfx::Rect(0, 0, 10, 10), 3);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
   DrawAndSwap();
   histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
                                true, 1);
@@ -331,10 +310,10 @@ TEST_F(KelvarRendererTest, NestedRenderPassQuadIsNotBypassedButCounted) {
 
 TEST_F(KelvarRendererTest, BypassingCanBeTurnedOff) {
   settings_.disable_render_pass_bypassing = true;
-  AggregatedRenderPass* child = AddPass(2, gfx::Rect(0, 0, 10, 10));
-  AddSolid(child, gfx::Rect(0, 0, 10, 10), KvColor4f::FromColor(KV_ColorRED));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  AddPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
   DrawAndSwap();
   EXPECT_EQ(surface_.counts().begin_paint_render_pass, 1);
   EXPECT_EQ(Pixel(5, 5), KV_ColorRED);
@@ -342,8 +321,7 @@ TEST_F(KelvarRendererTest, BypassingCanBeTurnedOff) {
 
 TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
   // Without partial swap or empty swaps the sub-buffer rect stays unset.
-  AddSolid(AddPass(1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
-           KvColor4f::FromColor(KV_ColorRED));
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport), KV_ColorRED);
   DrawAndSwap();
   EXPECT_FALSE(surface_.swapped_frames().back().sub_buffer_rect);
 
@@ -353,9 +331,9 @@ TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
   MakeRenderer();
   for (int frame = 0; frame < 2; ++frame) {
     // The first frame after the reshape is fully damaged.
-    AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
     if (frame == 1) root->damage_rect = gfx::Rect();
-    AddSolid(root, gfx::Rect(kViewport), KvColor4f::FromColor(KV_ColorRED));
+    AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
     DrawAndSwap();
   }
   ASSERT_TRUE(surface_.swapped_frames().back().sub_buffer_rect);
@@ -364,8 +342,7 @@ TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
 
 TEST_F(KelvarRendererTest, OverdrawFeedbackPaintsTheRootIntoTheOverdrawCanvas) {
   debug_settings_.show_overdraw_feedback = true;
-  AddSolid(AddPass(1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
-           KvColor4f::FromColor(KV_ColorRED));
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport), KV_ColorRED);
   DrawAndSwap();
   EXPECT_EQ(surface_.counts().record_overdraw, 1);
   EXPECT_GT(surface_.last_overdraw_op_count(), 0);
@@ -382,12 +359,12 @@ TEST_F(KelvarRendererTest, VisibilityEnsuresOrDiscardsTheBackbuffer) {
 // those of the root pass at the swap.
 TEST_F(KelvarRendererTest, ResourcesAreUnlockedAfterTheirPassOrTheSwap) {
   ResourceId tile = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
-  AggregatedRenderPass* child = AddPass(2, gfx::Rect(0, 0, 10, 10));
-  SharedQuadState* sqs = AddState(child, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
   AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), tile, {10, 10});
-  AddSolid(child, gfx::Rect(0, 0, 1, 1), KvColor4f::FromColor(KV_ColorRED));
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  AddPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 1, 1), KV_ColorRED);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
   renderer_->DrawFrame(&passes_, 1.0f, kViewport, gfx::DisplayColorSpaces(), {});
   passes_.clear();
   EXPECT_FALSE(provider_.InUse(tile));
@@ -402,8 +379,8 @@ TEST_F(KelvarRendererTest, ResourcesAreUnlockedAfterTheirPassOrTheSwap) {
 TEST_F(KelvarRendererTest, ReadLockFencePassesWhenThePaintCompletes) {
   ResourceId tile = AddResource(SolidBitmap(10, 10, KV_ColorGREEN),
                                 TransferableResource::SynchronizationType::kGpuCommandsCompleted);
-  AggregatedRenderPass* root = AddPass(1, gfx::Rect(kViewport));
-  SharedQuadState* sqs = AddState(root, gfx::Rect(0, 0, 10, 10));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
   AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), tile, {10, 10});
   ResourceFence* first_fence = provider_.current_gpu_commands_completed_fence();
   DrawAndSwap();
