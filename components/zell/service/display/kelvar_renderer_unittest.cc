@@ -16,7 +16,10 @@
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
+#include "lamc/paint/display_item_list.h"
+#include "lamc/paint/filter_operation.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/tile_draw_quad.h"
@@ -392,6 +395,109 @@ TEST_F(KelvarRendererTest, ReadLockFencePassesWhenThePaintCompletes) {
   provider_.DeclareUsedResourcesFromChild(child_id_, child_ids_);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(returned_ids_.size(), 1u);
+}
+
+TEST_F(KelvarRendererTest, YUVQuadsConvertTheirPlanes) {
+  // Left half Y 235 (white), right half Y 16 (black); neutral chroma.
+  KvBitmap y_plane = SolidBitmap(4, 4, KvColorSetARGB(255, 235, 235, 235));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 2; x < 4; ++x) *y_plane.getAddr32(x, y) = KvColorSetARGB(255, 16, 16, 16);
+  }
+  ResourceId y = AddResource(y_plane);
+  ResourceId u = AddResource(SolidBitmap(2, 2, KvColorSetARGB(255, 128, 128, 128)));
+  ResourceId v = AddResource(SolidBitmap(2, 2, KvColorSetARGB(255, 128, 128, 128)));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 40, 20));
+  root->CreateAndAppendDrawQuad<YUVVideoDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 40, 20), gfx::Rect(0, 0, 40, 20), false, gfx::Size(4, 4),
+      gfx::Rect(0, 0, 4, 4), 2, 2, y, u, v, kInvalidResourceId, gfx::ColorSpace::CreateREC709(),
+      0.0f, 1.0f, 8, gfx::ProtectedVideoType::kClear, std::nullopt);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().promise_images, 1);
+  KvColor white = Pixel(5, 10), black = Pixel(35, 10);
+  EXPECT_GE(KvColorGetR(white), 250u);
+  EXPECT_GE(KvColorGetG(white), 250u);
+  EXPECT_LE(KvColorGetR(black), 5u);
+  EXPECT_LE(KvColorGetB(black), 5u);
+  EXPECT_EQ(KvColorGetA(black), 255u);
+}
+
+TEST_F(KelvarRendererTest, PictureQuadsRasterTheirDisplayListScaled) {
+  auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+  KvPaint red;
+  red.setColor(KV_ColorRED);
+  list->StartPaint()->drawRect(KvRect::MakeXYWH(0, 0, 5, 5), red);
+  list->EndPaint();
+  list->Finalize();
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20));
+  // Contents at scale 2: the 5x5 rect covers 10x10 pixels.
+  root->CreateAndAppendDrawQuad<PictureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), true, gfx::RectF(0, 0, 20, 20),
+      gfx::Size(20, 20), false, gfx::Rect(0, 0, 20, 20), 2.0f, {}, list);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(9, 9), KV_ColorRED);
+  EXPECT_EQ(Pixel(11, 11), KV_ColorTRANSPARENT);
+}
+
+// A filtered pass at opacity 0.5 draws through one image filter with the
+// alpha multiplied in, so the whole filtered result is halved.
+TEST_F(KelvarRendererTest, FilteredPassQuadAtHalfOpacity) {
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  child->filters.Append(lamc::FilterOperation::CreateBlurFilter(2.0f));
+  AddSolidColorQuad(child, gfx::Rect(5, 5, 10, 10), KV_ColorBLUE);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2);
+  const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->opacity = 0.5f;
+  DrawAndSwap();
+  EXPECT_NEAR(KvColorGetA(Pixel(10, 10)), 128, 3);
+  // The blur spreads past the square's edge.
+  EXPECT_GT(KvColorGetA(Pixel(4, 10)), 0u);
+  EXPECT_LT(KvColorGetA(Pixel(4, 10)), 64u);
+}
+
+TEST_F(KelvarRendererTest, RoundedCornersClipTheQuad) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20));
+  sqs->mask_filter_info = gfx::MaskFilterInfo(gfx::RRectF(gfx::RectF(0, 0, 20, 20), 8));
+  root->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), KvColor4f::FromColor(KV_ColorRED),
+      false);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(10, 10), KV_ColorRED);
+  EXPECT_EQ(Pixel(0, 0), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(19, 19), KV_ColorTRANSPARENT);
+}
+
+TEST_F(KelvarRendererTest, TextureBackgroundShowsThroughTranslucentTexels) {
+  ResourceId clear = AddResource(SolidBitmap(4, 4, KV_ColorTRANSPARENT));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), true, clear, true, gfx::PointF(),
+      gfx::PointF(1, 1), KvColor4f::FromColor(KV_ColorGREEN), {1, 1, 1, 1}, false, false, false,
+      gfx::ProtectedVideoType::kClear);
+  DrawAndSwap();
+  EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 0);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorGREEN);
+}
+
+TEST_F(KelvarRendererTest, MissingPromiseImageSkipsOnlyThatQuad) {
+  // A resource whose mailbox names no pixels: the output surface makes no
+  // image.
+  TransferableResource resource = TransferableResource::MakeGpu(
+      gpu::Mailbox::GenerateForSharedImage(), 0x0DE1, gpu::SyncToken(), gfx::Size(4, 4),
+      SharedImageFormat::SinglePlane(RGBA_8888), false);
+  resource.id = ResourceId::FromUnsafeValue(99);
+  provider_.ReceiveFromChild(child_id_, {resource});
+  ResourceId missing = provider_.GetChildToParentMap(child_id_).at(resource.id);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), missing, {4, 4});
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
 }
 
 }  // namespace
