@@ -78,6 +78,10 @@ KelvarRenderer::KelvarRenderer(const RendererSettings* settings,
       resource_provider_kelvar_(resource_provider),
       overlay_locks_(resource_provider) {
   CHECK(kelvar_output_surface_);
+  // Window buffers of the renderer's own need the buffer queue, which this
+  // renderer does not have: the root pass is painted into the output
+  // surface.
+  CHECK(!output_surface_->capabilities().renderer_allocates_root_backing);
   external_use_locks_.emplace(resource_provider_kelvar_, kelvar_output_surface_);
   frame_completion_fence_ = base::MakeRefCounted<KelvarFrameCompletionFence>(resource_provider);
   frame_release_fence_ = base::MakeRefCounted<KelvarFrameReleaseFence>(resource_provider);

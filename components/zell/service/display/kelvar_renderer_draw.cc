@@ -491,6 +491,17 @@ void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad, const DrawRPDQPa
   AddQuadToBatch(image, valid_texels, params);
 }
 
+kv_sp<KvColorFilter> KelvarRenderer::GetColorSpaceConversionFilter(
+    const gfx::ColorSpace& src, std::optional<uint32_t> src_bit_depth,
+    std::optional<gfx::HDRMetadata> src_hdr_metadata, const gfx::ColorSpace& dst,
+    float resource_offset, float resource_multiplier) {
+  const gfx::DisplayColorSpaces& display = current_frame()->display_color_spaces;
+  return conversion_filter_cache_.Get(src, dst, resource_offset, resource_multiplier,
+                                      src_bit_depth, std::move(src_hdr_metadata),
+                                      display.GetSDRMaxLuminanceNits(),
+                                      display.GetHDRMaxLuminanceRelative());
+}
+
 kv_sp<KvImage> KelvarRenderer::MakeYUVImage(const YUVVideoDrawQuad* quad,
                                              kv_sp<KvColorSpace> image_color_space) {
   const bool separate_uv = quad->u_plane_resource_id() != quad->v_plane_resource_id();

@@ -324,6 +324,8 @@ KvYUVAInfo::PlaneConfig KelvarYUVPlaneConfig(bool separate_uv, bool has_alpha) {
 
 KvYUVAInfo::Subsampling KelvarYUVSubsampling(const gfx::Size& coded, int u_scale, int v_scale) {
   using SS = KvYUVAInfo::Subsampling;
+  // Factors come from clients: 0 has no layout (and no division).
+  if (u_scale <= 0 || v_scale <= 0) return SS::kUnknown;
   auto align_up = [](int n, int f) { return (n + f - 1) & -f; };
   const int w = coded.width(), h = coded.height();
   const int uv_h = std::max(0, align_up(h, v_scale) / v_scale);

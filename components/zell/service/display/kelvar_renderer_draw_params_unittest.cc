@@ -275,7 +275,8 @@ TEST(KelvarYUVTest, PlaneConfigAndSubsampling) {
   } cases[] = {
       {{16, 16}, 1, 1, SS::k444}, {{15, 15}, 2, 2, SS::k420}, {{16, 16}, 2, 1, SS::k422},
       {{16, 16}, 1, 2, SS::k440}, {{17, 16}, 4, 1, SS::k411}, {{16, 16}, 4, 2, SS::k410},
-      {{16, 16}, 3, 1, SS::kUnknown},
+      {{16, 16}, 3, 1, SS::kUnknown}, {{16, 16}, 0, 2, SS::kUnknown},
+      {{16, 16}, 2, 0, SS::kUnknown},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coded.ToString() + " " + std::to_string(c.u) + "x" + std::to_string(c.v));

@@ -29,12 +29,15 @@ void KelvarRendererOverlayLocks::SwapCompleted(const gfx::GpuFenceHandle& releas
     for (Lock_& lock : displayed_) {
       if (lock) lock->SetReleaseFence(release_fence.Clone());
     }
-    auto wants_fence =
-        std::partition(displayed_.begin(), displayed_.end(),
-                       [](const Lock_& lock) { return !lock || !lock->HasReadLockFence(); });
-    awaiting.insert(awaiting.end(), std::make_move_iterator(wants_fence),
-                    std::make_move_iterator(displayed_.end()));
   }
+  // Resources that asked for a read-lock fence stay locked until the next
+  // presentation, also when the swap brought no fence: without one, that
+  // notice is the only sign that the system compositor stopped reading.
+  auto wants_fence =
+      std::partition(displayed_.begin(), displayed_.end(),
+                     [](const Lock_& lock) { return !lock || !lock->HasReadLockFence(); });
+  awaiting.insert(awaiting.end(), std::make_move_iterator(wants_fence),
+                  std::make_move_iterator(displayed_.end()));
   displayed_.clear();
   if (!per_swap_.empty()) {
     displayed_ = std::move(per_swap_.front());

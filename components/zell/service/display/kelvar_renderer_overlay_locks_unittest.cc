@@ -92,7 +92,9 @@ TEST_F(KelvarOverlayLocksTest, LocksMoveAlongWithSwapsAndPresentation) {
   EXPECT_FALSE(locks.Presented());
 }
 
-TEST_F(KelvarOverlayLocksTest, CompletionWithoutFenceReleasesAtOnceAndSkipsDropTheFrame) {
+// Without a release fence a resource that wants a read-lock fence still
+// waits for presentation; a skipped frame's locks go at once.
+TEST_F(KelvarOverlayLocksTest, CompletionWithoutFenceStillWaitsForPresentation) {
   KelvarRendererOverlayLocks locks(&provider_);
   ResourceId video = AddUnusedResource(1, true);
   ResourceId skipped = AddUnusedResource(2, false);
@@ -107,7 +109,23 @@ TEST_F(KelvarOverlayLocksTest, CompletionWithoutFenceReleasesAtOnceAndSkipsDropT
   locks.SwapCompleted(gfx::GpuFenceHandle());
   locks.BeginFrame();
   locks.SwapCompleted(gfx::GpuFenceHandle());
+  EXPECT_EQ(returned_, std::vector<uint32_t>{2});
+  EXPECT_TRUE(locks.Presented());
+  EXPECT_TRUE(locks.Presented());
   EXPECT_EQ(returned_, (std::vector<uint32_t>{2, 1}));
+}
+
+TEST_F(KelvarOverlayLocksTest, ResourcesWithoutReadLockFenceGoAtTheNextCompletion) {
+  KelvarRendererOverlayLocks locks(&provider_);
+  ResourceId plain = AddUnusedResource(1, false);
+  locks.BeginFrame();
+  locks.Lock(plain);
+  StopUsingAll();
+  locks.BeginFrame();
+  locks.SwapCompleted(gfx::GpuFenceHandle());
+  EXPECT_TRUE(returned_.empty());
+  locks.SwapCompleted(gfx::GpuFenceHandle());
+  EXPECT_EQ(returned_, std::vector<uint32_t>{1});
 }
 
 TEST(KelvarRendererPresentationTest, PresentationWithoutPendingSwapIsReportedOnce) {

@@ -165,8 +165,10 @@ void KelvarRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* quad
     }
   }
 
+  // A pass the base did not give a backing (not drawn this frame) shows
+  // nothing, rather than ending the process over a client's frame.
   auto it = pass_backings_.find(quad->render_pass_id);
-  CHECK(it != pass_backings_.end());
+  if (it == pass_backings_.end()) return;
   const PassBacking& backing = it->second;
   kv_sp<KvImage> image = kelvar_output_surface_->MakePromiseKvImageFromRenderPass(
       quad->render_pass_id, backing.size, backing.format, backing.mipmapped,

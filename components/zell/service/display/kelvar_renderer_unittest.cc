@@ -500,5 +500,23 @@ TEST_F(KelvarRendererTest, MissingPromiseImageSkipsOnlyThatQuad) {
   EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
 }
 
+// A backdrop filter with rounded bounds filters what lies behind the quad
+// inside the bounds only; the corners outside keep the backdrop.
+TEST_F(KelvarRendererTest, BackdropFilterShowsOnlyInsideItsRoundedBounds) {
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  child->backdrop_filters.Append(lamc::FilterOperation::CreateGrayscaleFilter(1.0f));
+  child->backdrop_filter_bounds = gfx::RRectF(gfx::RectF(0, 0, 20, 20), 8);
+  AddSolidColorQuad(child, gfx::Rect(10, 10, 1, 1), KvColorSetARGB(1, 0, 0, 0));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2, gfx::Transform::MakeTranslation(10, 5));
+  AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
+  DrawAndSwap();
+  KvColor inside = Pixel(20, 15);
+  EXPECT_NEAR(KvColorGetR(inside), KvColorGetG(inside), 2);
+  EXPECT_LT(KvColorGetR(inside), 100u);
+  EXPECT_EQ(Pixel(10, 5), KV_ColorRED);
+  EXPECT_EQ(Pixel(35, 15), KV_ColorRED);
+}
+
 }  // namespace
 }  // namespace zell
