@@ -2,7 +2,9 @@
 
 namespace gfx {
 
-KvPoint PointFToKvPoint(const PointF& point) { return KvPoint::Make(point.x(), point.y()); }
+KvPoint PointFToKvPoint(const PointF& point) {
+  return KvPoint::Make(point.x(), point.y());
+}
 
 KvRect RectToKvRect(const Rect& rect) {
   return KvRect::MakeXYWH(static_cast<float>(rect.x()), static_cast<float>(rect.y()),
@@ -43,7 +45,8 @@ KvMatrix TransformToFlattenedKvMatrix(const Transform& t) {
 KvM44 TransformToKvM44(const Transform& t) {
   KvM44 m;
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) m.setRC(r, c, static_cast<float>(t.rc(r, c)));
+    for (int c = 0; c < 4; ++c)
+      m.setRC(r, c, static_cast<float>(t.rc(r, c)));
   }
   return m;
 }

@@ -6,16 +6,26 @@ namespace {
 
 float Factor(KvBlendModeCoeff coeff, const float s[4], const float d[4], int channel) {
   switch (coeff) {
-    case KvBlendModeCoeff::kZero: return 0;
-    case KvBlendModeCoeff::kOne: return 1;
-    case KvBlendModeCoeff::kSC: return s[channel];
-    case KvBlendModeCoeff::kISC: return 1 - s[channel];
-    case KvBlendModeCoeff::kDC: return d[channel];
-    case KvBlendModeCoeff::kIDC: return 1 - d[channel];
-    case KvBlendModeCoeff::kSA: return s[3];
-    case KvBlendModeCoeff::kISA: return 1 - s[3];
-    case KvBlendModeCoeff::kDA: return d[3];
-    case KvBlendModeCoeff::kIDA: return 1 - d[3];
+    case KvBlendModeCoeff::kZero:
+      return 0;
+    case KvBlendModeCoeff::kOne:
+      return 1;
+    case KvBlendModeCoeff::kSC:
+      return s[channel];
+    case KvBlendModeCoeff::kISC:
+      return 1 - s[channel];
+    case KvBlendModeCoeff::kDC:
+      return d[channel];
+    case KvBlendModeCoeff::kIDC:
+      return 1 - d[channel];
+    case KvBlendModeCoeff::kSA:
+      return s[3];
+    case KvBlendModeCoeff::kISA:
+      return 1 - s[3];
+    case KvBlendModeCoeff::kDA:
+      return d[3];
+    case KvBlendModeCoeff::kIDA:
+      return 1 - d[3];
   }
   return -1;
 }

@@ -18,8 +18,10 @@
 namespace {
 
 void RunProcs(const ZkxFlushInfo& info, bool success) {
-  if (info.fSubmittedProc) info.fSubmittedProc(info.fSubmittedContext, success);
-  if (info.fFinishedProc) info.fFinishedProc(info.fFinishedContext);
+  if (info.fSubmittedProc)
+    info.fSubmittedProc(info.fSubmittedContext, success);
+  if (info.fFinishedProc)
+    info.fFinishedProc(info.fFinishedContext);
 }
 
 class PlaneResult : public KvImage::AsyncReadResult {
@@ -37,6 +39,22 @@ class PlaneResult : public KvImage::AsyncReadResult {
   std::vector<Plane> fPlanes;
 };
 
+// Hands a read's result to its callback at the context's next completion
+// check, or at once without a context.
+void DeliverRead(ZkxDirectContext* gpu_context,
+                 KvImage::ReadPixelsCallback callback,
+                 KvImage::ReadPixelsContext context,
+                 std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  if (!gpu_context) {
+    callback(context, std::move(result));
+    return;
+  }
+  auto shared =
+      std::make_shared<std::unique_ptr<const KvImage::AsyncReadResult>>(std::move(result));
+  gpu_context->queueAsyncWork(
+      [callback, context, shared] { callback(context, std::move(*shared)); });
+}
+
 KvSamplingOptions SamplingFor(KvImage::RescaleMode mode) {
   return mode == KvImage::RescaleMode::kNearest ? KvSamplingOptions(KvFilterMode::kNearest)
                                                 : KvSamplingOptions(KvFilterMode::kLinear);
@@ -44,14 +62,18 @@ KvSamplingOptions SamplingFor(KvImage::RescaleMode mode) {
 
 // src_rect of the surface's pixels rescaled into dst (which has pixels);
 // false when src_rect is not inside the surface.
-bool RescaleInto(KvSurface* surface, const KvIRect& src_rect, KvImage::RescaleMode mode,
+bool RescaleInto(KvSurface* surface,
+                 const KvIRect& src_rect,
+                 KvImage::RescaleMode mode,
                  const KvPixmap& dst) {
   if (src_rect.isEmpty() || !KvIRect::MakeSize(surface->dimensions()).contains(src_rect))
     return false;
   KvPixmap all;
-  if (!surface->peekPixels(&all)) return false;
+  if (!surface->peekPixels(&all))
+    return false;
   KvPixmap subset;
-  if (!all.extractSubset(&subset, src_rect)) return false;
+  if (!all.extractSubset(&subset, src_rect))
+    return false;
   return subset.scalePixels(dst, SamplingFor(mode));
 }
 
@@ -82,7 +104,9 @@ bool YUVCoefficients(KvYUVColorSpace space, float* kr, float* kb, bool* limited)
   }
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 }  // namespace
 
@@ -106,17 +130,20 @@ bool ZkxDirectContext::setBackendTextureState(const ZkxBackendTexture& texture,
   if (ok) {
     std::lock_guard<std::mutex> hold(fLock);
     kvgpu::MutableTextureState& current = fTextureStates[info.fID];
-    if (previous) *previous = current;
+    if (previous)
+      *previous = current;
     current = state;
   }
-  if (finished) finished(finished_context);
+  if (finished)
+    finished(finished_context);
   return ok;
 }
 
 kvgpu::MutableTextureState ZkxDirectContext::backendTextureStateForTesting(
     const ZkxBackendTexture& texture) const {
   ZkxGLTextureInfo info;
-  if (!texture.getGLTextureInfo(&info)) return {};
+  if (!texture.getGLTextureInfo(&info))
+    return {};
   std::lock_guard<std::mutex> hold(fLock);
   auto it = fTextureStates.find(info.fID);
   return it == fTextureStates.end() ? kvgpu::MutableTextureState() : it->second;
@@ -133,7 +160,8 @@ void ZkxDirectContext::checkAsyncWorkCompletion() {
     std::lock_guard<std::mutex> hold(fLock);
     work.swap(fAsyncWork);
   }
-  for (auto& w : work) w();
+  for (auto& w : work)
+    w();
 }
 
 bool KvSurface::wait(int, const ZkxBackendSemaphore*, bool) {
@@ -143,13 +171,16 @@ bool KvSurface::wait(int, const ZkxBackendSemaphore*, bool) {
 ZkxSemaphoresSubmitted KvSurface::flush(const ZkxFlushInfo& info,
                                         const kvgpu::MutableTextureState*) {
   flush();
-  if (fContext) return fContext->flush(info);
+  if (fContext)
+    return fContext->flush(info);
   RunProcs(info, true);
   return ZkxSemaphoresSubmitted::kNo;
 }
 
-void KvSurface::asyncRescaleAndReadPixels(const KvImageInfo& info, const KvIRect& src_rect,
-                                          KvImage::RescaleGamma, KvImage::RescaleMode rescale_mode,
+void KvSurface::asyncRescaleAndReadPixels(const KvImageInfo& info,
+                                          const KvIRect& src_rect,
+                                          KvImage::RescaleGamma,
+                                          KvImage::RescaleMode rescale_mode,
                                           KvImage::ReadPixelsCallback callback,
                                           KvImage::ReadPixelsContext context) {
   flush();
@@ -165,26 +196,25 @@ void KvSurface::asyncRescaleAndReadPixels(const KvImageInfo& info, const KvIRect
     planes.push_back(std::move(plane));
     result = std::make_unique<PlaneResult>(std::move(planes));
   }
-  if (!fContext) {
-    callback(context, std::move(result));
-    return;
-  }
-  auto shared = std::make_shared<std::unique_ptr<const KvImage::AsyncReadResult>>(std::move(result));
-  fContext->queueAsyncWork([callback, context, shared] { callback(context, std::move(*shared)); });
+  DeliverRead(fContext.get(), callback, context, std::move(result));
 }
 
-void KvSurface::asyncRescaleAndReadPixelsYUV420(
-    KvYUVColorSpace yuv_color_space, kv_sp<KvColorSpace>, const KvIRect& src_rect,
-    const KvISize& dst_size, KvImage::RescaleGamma, KvImage::RescaleMode rescale_mode,
-    KvImage::ReadPixelsCallback callback, KvImage::ReadPixelsContext context) {
+void KvSurface::asyncRescaleAndReadPixelsYUV420(KvYUVColorSpace yuv_color_space,
+                                                kv_sp<KvColorSpace>,
+                                                const KvIRect& src_rect,
+                                                const KvISize& dst_size,
+                                                KvImage::RescaleGamma,
+                                                KvImage::RescaleMode rescale_mode,
+                                                KvImage::ReadPixelsCallback callback,
+                                                KvImage::ReadPixelsContext context) {
   flush();
   std::unique_ptr<const KvImage::AsyncReadResult> result;
   float kr, kb;
   bool limited;
   KvBitmap rgba;
   if (YUVCoefficients(yuv_color_space, &kr, &kb, &limited) && !dst_size.isEmpty() &&
-      rgba.tryAllocPixels(KvImageInfo::Make(dst_size, kRGBA_8888_KvColorType,
-                                            kUnpremul_KvAlphaType)) &&
+      rgba.tryAllocPixels(
+          KvImageInfo::Make(dst_size, kRGBA_8888_KvColorType, kUnpremul_KvAlphaType)) &&
       RescaleInto(this, src_rect, rescale_mode, rgba.pixmap())) {
     const int w = dst_size.width(), h = dst_size.height();
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
@@ -196,11 +226,13 @@ void KvSurface::asyncRescaleAndReadPixelsYUV420(
     planes[0].bytes.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int p = 1; p < 3; ++p) {
       planes[static_cast<size_t>(p)].row_bytes = static_cast<size_t>(cw);
-      planes[static_cast<size_t>(p)].bytes.resize(static_cast<size_t>(cw) * static_cast<size_t>(ch));
+      planes[static_cast<size_t>(p)].bytes.resize(static_cast<size_t>(cw) *
+                                                  static_cast<size_t>(ch));
     }
     auto rgb = [&](int x, int y, float out[3]) {
       const auto* px = static_cast<const uint8_t*>(rgba.getAddr(x, y));
-      for (int i = 0; i < 3; ++i) out[i] = px[i] / 255.0f;
+      for (int i = 0; i < 3; ++i)
+        out[i] = px[i] / 255.0f;
     };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -218,7 +250,8 @@ void KvSurface::asyncRescaleAndReadPixelsYUV420(
         for (int dy = 0; dy < 2; ++dy) {
           for (int dx = 0; dx < 2; ++dx) {
             const int x = cx * 2 + dx, y = cy * 2 + dy;
-            if (x >= w || y >= h) continue;
+            if (x >= w || y >= h)
+              continue;
             float c[3];
             rgb(x, y, c);
             const float luma = kr * c[0] + kg * c[1] + kb * c[2];
@@ -227,17 +260,13 @@ void KvSurface::asyncRescaleAndReadPixelsYUV420(
             ++n;
           }
         }
-        const size_t at = static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx);
+        const size_t at =
+            static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx);
         planes[1].bytes[at] = ToByte(128.0f + c_scale * u / static_cast<float>(n));
         planes[2].bytes[at] = ToByte(128.0f + c_scale * v / static_cast<float>(n));
       }
     }
     result = std::make_unique<PlaneResult>(std::move(planes));
   }
-  if (!fContext) {
-    callback(context, std::move(result));
-    return;
-  }
-  auto shared = std::make_shared<std::unique_ptr<const KvImage::AsyncReadResult>>(std::move(result));
-  fContext->queueAsyncWork([callback, context, shared] { callback(context, std::move(*shared)); });
+  DeliverRead(fContext.get(), callback, context, std::move(result));
 }

@@ -21,8 +21,12 @@ void OnRead(void* context, std::unique_ptr<const KvImage::AsyncReadResult> resul
   read->result = std::move(result);
 }
 
-void CountFinished(void* context) { ++*static_cast<int*>(context); }
-void CountSubmitted(void* context, bool success) { *static_cast<int*>(context) += success ? 1 : 100; }
+void CountFinished(void* context) {
+  ++*static_cast<int*>(context);
+}
+void CountSubmitted(void* context, bool success) {
+  *static_cast<int*>(context) += success ? 1 : 100;
+}
 
 kv_sp<KvSurface> MakeTextureSurface(ZkxDirectContext* context, int w, int h) {
   ZkxBackendTexture texture = context->createBackendTexture(
@@ -71,10 +75,9 @@ TEST(ZkxAsyncWorkTest, YUV420ReadUsesTheSpaceMatrixAndHalfSizeChroma) {
   ASSERT_TRUE(surface);
   surface->getCanvas()->clear(KV_ColorWHITE);
   Read read;
-  surface->asyncRescaleAndReadPixelsYUV420(kRec709_Limited_KvYUVColorSpace, nullptr,
-                                           KvIRect::MakeWH(5, 3), {5, 3},
-                                           KvImage::RescaleGamma::kSrc,
-                                           KvImage::RescaleMode::kNearest, OnRead, &read);
+  surface->asyncRescaleAndReadPixelsYUV420(
+      kRec709_Limited_KvYUVColorSpace, nullptr, KvIRect::MakeWH(5, 3), {5, 3},
+      KvImage::RescaleGamma::kSrc, KvImage::RescaleMode::kNearest, OnRead, &read);
   context->checkAsyncWorkCompletion();
   ASSERT_TRUE(read.result);
   ASSERT_EQ(read.result->count(), 3);
@@ -85,10 +88,9 @@ TEST(ZkxAsyncWorkTest, YUV420ReadUsesTheSpaceMatrixAndHalfSizeChroma) {
   EXPECT_EQ(static_cast<const uint8_t*>(read.result->data(2))[5], 128);
 
   Read refused;
-  surface->asyncRescaleAndReadPixelsYUV420(kIdentity_KvYUVColorSpace, nullptr,
-                                           KvIRect::MakeWH(5, 3), {5, 3},
-                                           KvImage::RescaleGamma::kSrc,
-                                           KvImage::RescaleMode::kNearest, OnRead, &refused);
+  surface->asyncRescaleAndReadPixelsYUV420(
+      kIdentity_KvYUVColorSpace, nullptr, KvIRect::MakeWH(5, 3), {5, 3},
+      KvImage::RescaleGamma::kSrc, KvImage::RescaleMode::kNearest, OnRead, &refused);
   context->checkAsyncWorkCompletion();
   EXPECT_EQ(refused.calls, 1);
   EXPECT_FALSE(refused.result);
@@ -130,7 +132,8 @@ TEST(ZkxAsyncWorkTest, TextureStatesAreKeptPerTexture) {
                                               CountFinished, &finished));
   EXPECT_FALSE(previous.isValid());
   EXPECT_EQ(context->backendTextureStateForTesting(texture), kvgpu::MutableTextureState(5, 1));
-  EXPECT_TRUE(context->setBackendTextureState(texture, kvgpu::MutableTextureState(2, 0), &previous));
+  EXPECT_TRUE(
+      context->setBackendTextureState(texture, kvgpu::MutableTextureState(2, 0), &previous));
   EXPECT_EQ(previous, kvgpu::MutableTextureState(5, 1));
   EXPECT_FALSE(context->setBackendTextureState(ZkxBackendTexture(), kvgpu::MutableTextureState(),
                                                nullptr, CountFinished, &finished));

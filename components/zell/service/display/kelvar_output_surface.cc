@@ -6,6 +6,8 @@ KelvarOutputSurface::KelvarOutputSurface(OutputSurface::Type type) : OutputSurfa
 
 KelvarOutputSurface::~KelvarOutputSurface() = default;
 
-KelvarOutputSurface* KelvarOutputSurface::AsKelvarOutputSurface() { return this; }
+KelvarOutputSurface* KelvarOutputSurface::AsKelvarOutputSurface() {
+  return this;
+}
 
 }  // namespace zell

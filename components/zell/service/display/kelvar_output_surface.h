@@ -57,13 +57,17 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public Ext
   // One image over one to four plane contexts; null on failure.
   virtual kv_sp<KvImage> MakePromiseKvImageFromYUV(
       const std::vector<ExternalUseClient::ImageContext*>& contexts,
-      kv_sp<KvColorSpace> image_color_space, KvYUVAInfo::PlaneConfig plane_config,
+      kv_sp<KvColorSpace> image_color_space,
+      KvYUVAInfo::PlaneConfig plane_config,
       KvYUVAInfo::Subsampling subsampling) = 0;
   virtual void SwapBuffersSkipped(const gfx::Rect& root_pass_damage) = 0;
   // A render pass recording's canvas; null on failure.
-  virtual KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id, const gfx::Size& size,
-                                         ResourceFormat format, bool mipmap,
-                                         kv_sp<KvColorSpace> color_space, bool is_overlay,
+  virtual KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id,
+                                         const gfx::Size& size,
+                                         ResourceFormat format,
+                                         bool mipmap,
+                                         kv_sp<KvColorSpace> color_space,
+                                         bool is_overlay,
                                          const gpu::Mailbox& mailbox) = 0;
   // The canvas to draw into when overdraw is shown.
   virtual KvCanvas* RecordOverdrawForCurrentPaint() = 0;
@@ -75,7 +79,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public Ext
   // The image of a render pass backing, read when the recording replays.
   virtual kv_sp<KvImage> MakePromiseKvImageFromRenderPass(AggregatedRenderPassId id,
                                                           const gfx::Size& size,
-                                                          ResourceFormat format, bool mipmap,
+                                                          ResourceFormat format,
+                                                          bool mipmap,
                                                           kv_sp<KvColorSpace> color_space,
                                                           const gpu::Mailbox& mailbox) = 0;
   virtual void RemoveRenderPassResource(std::vector<AggregatedRenderPassId> ids) = 0;
@@ -87,8 +92,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public Ext
   // Sends what was queued; the token is released once it ran.
   virtual gpu::SyncToken Flush() = 0;
   virtual bool EnsureMinNumberOfBuffers(int n) = 0;
-  virtual gpu::Mailbox CreateSharedImage(ResourceFormat format, const gfx::Size& size,
-                                         const gfx::ColorSpace& color_space, uint32_t usage,
+  virtual gpu::Mailbox CreateSharedImage(ResourceFormat format,
+                                         const gfx::Size& size,
+                                         const gfx::ColorSpace& color_space,
+                                         uint32_t usage,
                                          gpu::SurfaceHandle surface_handle) = 0;
   virtual void DestroySharedImage(const gpu::Mailbox& mailbox) = 0;
 };

@@ -72,7 +72,10 @@ KelvarRenderer::KelvarRenderer(const RendererSettings* settings,
                                DisplayResourceProviderKelvar* resource_provider,
                                OverlayProcessorInterface* overlay_processor,
                                KelvarOutputSurface* kelvar_output_surface)
-    : DirectRenderer(settings, debug_settings, output_surface, resource_provider,
+    : DirectRenderer(settings,
+                     debug_settings,
+                     output_surface,
+                     resource_provider,
                      overlay_processor),
       kelvar_output_surface_(kelvar_output_surface),
       resource_provider_kelvar_(resource_provider),
@@ -95,13 +98,19 @@ bool KelvarRenderer::CanPartialSwap() {
   return output_surface_->capabilities().supports_partial_present;
 }
 
-bool KelvarRenderer::FlippedFramebuffer() const { return false; }
+bool KelvarRenderer::FlippedFramebuffer() const {
+  return false;
+}
 
 void KelvarRenderer::GenerateMipmap() {}
 
-void KelvarRenderer::EnsureScissorTestEnabled() { scissor_enabled_ = true; }
+void KelvarRenderer::EnsureScissorTestEnabled() {
+  scissor_enabled_ = true;
+}
 
-void KelvarRenderer::EnsureScissorTestDisabled() { scissor_enabled_ = false; }
+void KelvarRenderer::EnsureScissorTestDisabled() {
+  scissor_enabled_ = false;
+}
 
 void KelvarRenderer::SetScissorTestRect(const gfx::Rect& scissor_rect) {
   scissor_enabled_ = true;
@@ -120,7 +129,8 @@ void KelvarRenderer::Reshape(const OutputSurface::ReshapeParams& reshape_params)
 }
 
 void KelvarRenderer::EnsureMinNumberOfBuffers(int n) {
-  if (kelvar_output_surface_->EnsureMinNumberOfBuffers(n)) ReallocatedFrameBuffers();
+  if (kelvar_output_surface_->EnsureMinNumberOfBuffers(n))
+    ReallocatedFrameBuffers();
 }
 
 gfx::Rect KelvarRenderer::GetCurrentFramebufferDamage() const {
@@ -165,11 +175,13 @@ void KelvarRenderer::UpdateRenderPassTextures(
              !(required.generate_mipmap && !backing.mipmapped) &&
              backing.format == required.format && backing.color_space == required.color_space;
     }
-    if (!keep) passes_to_delete.push_back(id);
+    if (!keep)
+      passes_to_delete.push_back(id);
   }
   for (AggregatedRenderPassId id : passes_to_delete) {
     auto it = pass_backings_.find(id);
-    if (!it->second.root_buffer) kelvar_output_surface_->DestroySharedImage(it->second.mailbox);
+    if (!it->second.root_buffer)
+      kelvar_output_surface_->DestroySharedImage(it->second.mailbox);
     pass_backings_.erase(it);
   }
   if (!passes_to_delete.empty())
@@ -177,13 +189,17 @@ void KelvarRenderer::UpdateRenderPassTextures(
 }
 
 void KelvarRenderer::AllocateRenderPassResourceIfNeeded(
-    const AggregatedRenderPassId& render_pass_id, const RenderPassRequirements& requirements) {
+    const AggregatedRenderPassId& render_pass_id,
+    const RenderPassRequirements& requirements) {
   // The root pass is painted straight into the output surface: this
   // renderer allocates no window buffers of its own.
-  if (render_pass_id == current_frame()->root_render_pass->id) return;
-  if (pass_backings_.contains(render_pass_id)) return;
+  if (render_pass_id == current_frame()->root_render_pass->id)
+    return;
+  if (pass_backings_.contains(render_pass_id))
+    return;
   uint32_t usage = kPassBackingUsage;
-  if (requirements.generate_mipmap) usage |= kPassBackingMipmapUsage;
+  if (requirements.generate_mipmap)
+    usage |= kPassBackingMipmapUsage;
   gpu::Mailbox mailbox = kelvar_output_surface_->CreateSharedImage(
       requirements.format, requirements.size, requirements.color_space, usage,
       gpu::kNullSurfaceHandle);
@@ -229,7 +245,8 @@ void KelvarRenderer::PrepareSurfaceForPass(SurfaceInitializationMode initializat
 }
 
 void KelvarRenderer::ClearCanvas(const KvColor4f& color) {
-  if (!active_canvas_) return;
+  if (!active_canvas_)
+    return;
   if (!scissor_enabled_) {
     active_canvas_->drawColor(color, KvBlendMode::kSrc);
     return;
@@ -251,12 +268,15 @@ void KelvarRenderer::BeginDrawingFrame() {
 
 void KelvarRenderer::FinishDrawingQuadList() {
   TRACE_EVENT0("zell", "KelvarRenderer::FinishDrawingQuadList");
-  if (!active_canvas_) return;
-  if (!batch_entries_.empty()) FlushBatchedQuads();
+  if (!active_canvas_)
+    return;
+  if (!batch_entries_.empty())
+    FlushBatchedQuads();
   active_canvas_ = nullptr;
   EndPaint();
   // The root pass keeps its locks until the swap.
-  if (!IsRootPass()) FlushOutputSurface();
+  if (!IsRootPass())
+    FlushOutputSurface();
 }
 
 void KelvarRenderer::EndPaint() {
@@ -322,7 +342,8 @@ void KelvarRenderer::SwapBuffers(SwapFrameData swap_frame_data) {
 
 void KelvarRenderer::SwapBuffersSkipped() {
   gfx::Rect root_pass_damage = ReshapeRect();
-  if (use_partial_swap()) root_pass_damage.Intersect(pending_swap_rect_);
+  if (use_partial_swap())
+    root_pass_damage.Intersect(pending_swap_rect_);
   overlay_locks_.SwapSkipped();
   kelvar_output_surface_->SwapBuffersSkipped(root_pass_damage);
   pending_swap_rect_ = gfx::Rect();
@@ -338,7 +359,9 @@ void KelvarRenderer::CopyDrawnRenderPass(const copy_output::RenderPassGeometry& 
                                      mailbox);
 }
 
-void KelvarRenderer::ScheduleOverlays() { overlay_locks_.BeginFrame(); }
+void KelvarRenderer::ScheduleOverlays() {
+  overlay_locks_.BeginFrame();
+}
 
 void KelvarRenderer::SwapBuffersComplete(const gpu::SwapBuffersCompleteParams& params,
                                          gfx::GpuFenceHandle release_fence) {
@@ -346,7 +369,8 @@ void KelvarRenderer::SwapBuffersComplete(const gpu::SwapBuffersCompleteParams& p
 }
 
 void KelvarRenderer::BuffersPresented() {
-  if (!overlay_locks_.Presented()) base::debug::DumpWithoutCrashing(FROM_HERE, base::Seconds(300));
+  if (!overlay_locks_.Presented())
+    base::debug::DumpWithoutCrashing(FROM_HERE, base::Seconds(300));
 }
 
 void KelvarRenderer::DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>&) {}

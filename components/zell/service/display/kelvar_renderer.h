@@ -55,8 +55,10 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   using DrawRPDQParams = KelvarRendererDrawRPDQParams;
   using BypassMode = KelvarBypassMode;
 
-  KelvarRenderer(const RendererSettings* settings, const DebugRendererSettings* debug_settings,
-                 OutputSurface* output_surface, DisplayResourceProviderKelvar* resource_provider,
+  KelvarRenderer(const RendererSettings* settings,
+                 const DebugRendererSettings* debug_settings,
+                 OutputSurface* output_surface,
+                 DisplayResourceProviderKelvar* resource_provider,
                  OverlayProcessorInterface* overlay_processor,
                  KelvarOutputSurface* kelvar_output_surface);
   KelvarRenderer(const KelvarRenderer&) = delete;
@@ -81,9 +83,12 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   void ClearFramebuffer();
   // The cached conversion filter for these values and the frame's luminance.
   kv_sp<KvColorFilter> GetColorSpaceConversionFilter(
-      const gfx::ColorSpace& src, std::optional<uint32_t> src_bit_depth,
-      std::optional<gfx::HDRMetadata> src_hdr_metadata, const gfx::ColorSpace& dst,
-      float resource_offset, float resource_multiplier);
+      const gfx::ColorSpace& src,
+      std::optional<uint32_t> src_bit_depth,
+      std::optional<gfx::HDRMetadata> src_hdr_metadata,
+      const gfx::ColorSpace& dst,
+      float resource_offset,
+      float resource_multiplier);
 
   // For tests.
   size_t batched_entry_count_for_testing() const { return batch_entries_.size(); }
@@ -128,9 +133,12 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   // raw-draw source) through the output surface; nothing for id 0.
   class ScopedImageForResource {
    public:
-    ScopedImageForResource(KelvarRenderer* renderer, ResourceId resource_id,
-                           bool maybe_concurrent_reads, KvAlphaType alpha_type,
-                           ZkxSurfaceOrigin origin, kv_sp<KvColorSpace> override_color_space,
+    ScopedImageForResource(KelvarRenderer* renderer,
+                           ResourceId resource_id,
+                           bool maybe_concurrent_reads,
+                           KvAlphaType alpha_type,
+                           ZkxSurfaceOrigin origin,
+                           kv_sp<KvColorSpace> override_color_space,
                            bool raw_draw_if_possible);
     const KvImage* image() const { return image_.get(); }
     const void* paint_ops() const { return paint_ops_; }
@@ -168,15 +176,20 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   // kelvar_renderer_draw.cc
   DrawQuadParams CalculateDrawQuadParams(const gfx::AxisTransform2d& target_to_device,
                                          const std::optional<gfx::Rect>& scissor_rect,
-                                         const DrawQuad* quad, const gfx::QuadF* draw_region) const;
-  void DrawQuadInternal(const DrawQuad* quad, const DrawRPDQParams* rpdq_params,
+                                         const DrawQuad* quad,
+                                         const gfx::QuadF* draw_region) const;
+  void DrawQuadInternal(const DrawQuad* quad,
+                        const DrawRPDQParams* rpdq_params,
                         DrawQuadParams* params);
-  bool MustFlushBatchedQuads(const DrawQuad* new_quad, const DrawRPDQParams* rpdq_params,
+  bool MustFlushBatchedQuads(const DrawQuad* new_quad,
+                             const DrawRPDQParams* rpdq_params,
                              const DrawQuadParams& params) const;
-  void AddQuadToBatch(const KvImage* image, const gfx::RectF& valid_texel_bounds,
+  void AddQuadToBatch(const KvImage* image,
+                      const gfx::RectF& valid_texel_bounds,
                       DrawQuadParams* params);
   void FlushBatchedQuads();
-  KvCanvas::ImageSetEntry MakeEntry(const KvImage* image, int matrix_index,
+  KvCanvas::ImageSetEntry MakeEntry(const KvImage* image,
+                                    int matrix_index,
                                     const DrawQuadParams& params) const;
   KvCanvas::SrcRectConstraint ResolveTextureConstraints(const KvImage* image,
                                                         const gfx::RectF& valid_texel_bounds,
@@ -186,35 +199,46 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
                      const gfx::Transform* cdt);
   void PrepareGradient(const std::optional<gfx::MaskFilterInfo>& mask_filter_info);
   kv_sp<KvColorFilter> GetContentColorFilter();
-  void DrawSingleImage(const KvImage* image, const gfx::RectF& valid_texel_bounds,
-                       const DrawRPDQParams* rpdq_params, KvPaint* paint, DrawQuadParams* params);
-  void DrawColoredQuad(const KvColor4f& color, const DrawRPDQParams* rpdq_params,
+  void DrawSingleImage(const KvImage* image,
+                       const gfx::RectF& valid_texel_bounds,
+                       const DrawRPDQParams* rpdq_params,
+                       KvPaint* paint,
+                       DrawQuadParams* params);
+  void DrawColoredQuad(const KvColor4f& color,
+                       const DrawRPDQParams* rpdq_params,
                        DrawQuadParams* params);
   void DrawDebugBorderQuad(const DebugBorderDrawQuad* quad, DrawQuadParams* params);
   void DrawPictureQuad(const PictureDrawQuad* quad, DrawQuadParams* params);
-  void DrawSolidColorQuad(const SolidColorDrawQuad* quad, const DrawRPDQParams* rpdq_params,
+  void DrawSolidColorQuad(const SolidColorDrawQuad* quad,
+                          const DrawRPDQParams* rpdq_params,
                           DrawQuadParams* params);
-  void DrawTextureQuad(const TextureDrawQuad* quad, const DrawRPDQParams* rpdq_params,
+  void DrawTextureQuad(const TextureDrawQuad* quad,
+                       const DrawRPDQParams* rpdq_params,
                        DrawQuadParams* params);
-  void DrawTileDrawQuad(const TileDrawQuad* quad, const DrawRPDQParams* rpdq_params,
+  void DrawTileDrawQuad(const TileDrawQuad* quad,
+                        const DrawRPDQParams* rpdq_params,
                         DrawQuadParams* params);
-  void DrawYUVVideoQuad(const YUVVideoDrawQuad* quad, const DrawRPDQParams* rpdq_params,
+  void DrawYUVVideoQuad(const YUVVideoDrawQuad* quad,
+                        const DrawRPDQParams* rpdq_params,
                         DrawQuadParams* params);
-  void DrawUnsupportedQuad(const DrawQuad* quad, const DrawRPDQParams* rpdq_params,
+  void DrawUnsupportedQuad(const DrawQuad* quad,
+                           const DrawRPDQParams* rpdq_params,
                            DrawQuadParams* params);
-  kv_sp<KvImage> MakeYUVImage(const YUVVideoDrawQuad* quad,
-                              kv_sp<KvColorSpace> image_color_space);
+  kv_sp<KvImage> MakeYUVImage(const YUVVideoDrawQuad* quad, kv_sp<KvColorSpace> image_color_space);
 
   // kelvar_renderer_render_pass.cc
   void DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* quad, DrawQuadParams* params);
   DrawRPDQParams CalculateRPDQParams(const AggregatedRenderPassDrawQuad* quad,
                                      const DrawQuadParams* params);
   void PrepareCanvasForRPDQ(const DrawRPDQParams& rpdq_params, DrawQuadParams* params);
-  void PreparePaintOrCanvasForRPDQ(const DrawRPDQParams& rpdq_params, DrawQuadParams* params,
+  void PreparePaintOrCanvasForRPDQ(const DrawRPDQParams& rpdq_params,
+                                   DrawQuadParams* params,
                                    KvPaint* paint);
-  void PrepareColorOrCanvasForRPDQ(const DrawRPDQParams& rpdq_params, DrawQuadParams* params,
+  void PrepareColorOrCanvasForRPDQ(const DrawRPDQParams& rpdq_params,
+                                   DrawQuadParams* params,
                                    KvColor4f* color);
-  BypassMode CalculateBypassParams(const DrawQuad* bypass_quad, DrawRPDQParams* rpdq_params,
+  BypassMode CalculateBypassParams(const DrawQuad* bypass_quad,
+                                   DrawRPDQParams* rpdq_params,
                                    DrawQuadParams* params) const;
 
   // Starts the overlay lock list of the frame (the frame's overlays have

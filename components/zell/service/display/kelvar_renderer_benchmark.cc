@@ -42,13 +42,13 @@ void BM_KelvarRendererTileQuads(benchmark::State& state) {
   DebugRendererSettings debug_settings;
   FakeKelvarOutputSurface surface;
   DisplayResourceProviderKelvar provider;
-  int child = provider.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),
-                                   SurfaceId());
+  int child =
+      provider.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
   gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
   surface.RegisterResourcePixels(mailbox, TilePixels());
-  TransferableResource resource = TransferableResource::MakeGpu(
-      mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(kTile, kTile),
-      SharedImageFormat::SinglePlane(RGBA_8888), false);
+  TransferableResource resource =
+      TransferableResource::MakeGpu(mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(kTile, kTile),
+                                    SharedImageFormat::SinglePlane(RGBA_8888), false);
   resource.id = ResourceId::FromUnsafeValue(1);
   provider.ReceiveFromChild(child, {resource});
   const ResourceId id = provider.GetChildToParentMap(child).at(resource.id);
@@ -67,8 +67,8 @@ void BM_KelvarRendererTileQuads(benchmark::State& state) {
           gfx::Rect rect(x * kTile, y * kTile, kTile, kTile);
           SharedQuadState* sqs = AddState(root, rect);
           root->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(
-              sqs, rect, rect, false, id, gfx::RectF(0, 0, kTile, kTile),
-              gfx::Size(kTile, kTile), true, false, false);
+              sqs, rect, rect, false, id, gfx::RectF(0, 0, kTile, kTile), gfx::Size(kTile, kTile),
+              true, false, false);
         }
       }
       const int before = renderer.image_set_draw_count_for_testing();
@@ -77,8 +77,8 @@ void BM_KelvarRendererTileQuads(benchmark::State& state) {
       renderer.SwapBuffers(DirectRenderer::SwapFrameData());
       image_set_calls = renderer.image_set_draw_count_for_testing() - before;
     }
-    state.counters["quads_per_second"] =
-        benchmark::Counter(static_cast<double>(kQuads), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["quads_per_second"] = benchmark::Counter(
+        static_cast<double>(kQuads), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["image_set_calls_per_frame"] = image_set_calls;
   }
   provider.DestroyChild(child);
@@ -96,11 +96,11 @@ void BM_KelvarImageSetDirect(benchmark::State& state) {
   std::vector<KvMatrix> matrices;
   for (int y = 0; y < kGrid; ++y) {
     for (int x = 0; x < kGrid; ++x) {
-      matrices.push_back(KvMatrix::Translate(static_cast<float>(x * kTile),
-                                             static_cast<float>(y * kTile)));
+      matrices.push_back(
+          KvMatrix::Translate(static_cast<float>(x * kTile), static_cast<float>(y * kTile)));
       entries.emplace_back(image, KvRect::MakeWH(kTile, kTile), KvRect::MakeWH(kTile, kTile),
-                           static_cast<int>(matrices.size()) - 1, 1.0f,
-                           KvCanvas::kAll_QuadAAFlags, false);
+                           static_cast<int>(matrices.size()) - 1, 1.0f, KvCanvas::kAll_QuadAAFlags,
+                           false);
     }
   }
   KvPaint paint;
@@ -111,8 +111,8 @@ void BM_KelvarImageSetDirect(benchmark::State& state) {
                                            KvCanvas::kFast_SrcRectConstraint);
     benchmark::DoNotOptimize(target.getPixels());
   }
-  state.counters["quads_per_second"] =
-      benchmark::Counter(static_cast<double>(kQuads), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["quads_per_second"] = benchmark::Counter(
+      static_cast<double>(kQuads), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_KelvarImageSetDirect)->Unit(benchmark::kMillisecond);
 

@@ -33,29 +33,26 @@ namespace zell {
 
 namespace {
 
-// The part of tex_rect that visible shows when rect shows all of it.
-gfx::RectF ProportionalSubRect(const gfx::RectF& tex_rect, const gfx::RectF& rect,
-                               const gfx::RectF& visible) {
-  const float sx = tex_rect.width() / rect.width();
-  const float sy = tex_rect.height() / rect.height();
-  return gfx::RectF(tex_rect.x() + (visible.x() - rect.x()) * sx,
-                    tex_rect.y() + (visible.y() - rect.y()) * sy, visible.width() * sx,
-                    visible.height() * sy);
-}
-
 kv_sp<KvColorFilter> ComposeAfter(kv_sp<KvColorFilter> inner, kv_sp<KvColorFilter> outer) {
-  if (!inner) return outer;
-  if (!outer) return inner;
+  if (!inner)
+    return outer;
+  if (!outer)
+    return inner;
   return KvColorFilters::Compose(std::move(outer), std::move(inner));
 }
 
 }  // namespace
 
 KelvarRenderer::ScopedImageForResource::ScopedImageForResource(
-    KelvarRenderer* renderer, ResourceId resource_id, bool maybe_concurrent_reads,
-    KvAlphaType alpha_type, ZkxSurfaceOrigin origin, kv_sp<KvColorSpace> override_color_space,
+    KelvarRenderer* renderer,
+    ResourceId resource_id,
+    bool maybe_concurrent_reads,
+    KvAlphaType alpha_type,
+    ZkxSurfaceOrigin origin,
+    kv_sp<KvColorSpace> override_color_space,
     bool raw_draw_if_possible) {
-  if (resource_id == kInvalidResourceId) return;
+  if (resource_id == kInvalidResourceId)
+    return;
   ExternalUseClient::ImageContext* context = renderer->external_use_locks_->LockResource(
       resource_id, maybe_concurrent_reads, /*is_video_plane=*/false,
       std::move(override_color_space), raw_draw_if_possible);
@@ -73,8 +70,10 @@ KelvarRenderer::ScopedImageForResource::ScopedImageForResource(
 }
 
 KelvarRenderer::DrawQuadParams KelvarRenderer::CalculateDrawQuadParams(
-    const gfx::AxisTransform2d& target_to_device, const std::optional<gfx::Rect>& scissor_rect,
-    const DrawQuad* quad, const gfx::QuadF* draw_region) const {
+    const gfx::AxisTransform2d& target_to_device,
+    const std::optional<gfx::Rect>& scissor_rect,
+    const DrawQuad* quad,
+    const gfx::QuadF* draw_region) const {
   KelvarRendererDrawContext context;
   context.allow_antialiasing = settings_->allow_antialiasing;
   context.force_antialiasing = settings_->force_antialiasing;
@@ -88,18 +87,22 @@ KelvarRenderer::DrawQuadParams KelvarRenderer::CalculateDrawQuadParams(
 }
 
 void KelvarRenderer::DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* draw_region) {
-  if (!active_canvas_) return;
+  if (!active_canvas_)
+    return;
   TRACE_EVENT0("zell", "KelvarRenderer::DoDrawQuad");
   std::optional<gfx::Rect> scissor;
-  if (scissor_enabled_) scissor = scissor_rect_;
+  if (scissor_enabled_)
+    scissor = scissor_rect_;
   DrawQuadParams params = CalculateDrawQuadParams(current_frame()->target_to_device_transform,
                                                   scissor, quad, draw_region);
   DrawQuadInternal(quad, /*rpdq_params=*/nullptr, &params);
 }
 
-void KelvarRenderer::DrawQuadInternal(const DrawQuad* quad, const DrawRPDQParams* rpdq_params,
+void KelvarRenderer::DrawQuadInternal(const DrawQuad* quad,
+                                      const DrawRPDQParams* rpdq_params,
                                       DrawQuadParams* params) {
-  if (MustFlushBatchedQuads(quad, rpdq_params, *params)) FlushBatchedQuads();
+  if (MustFlushBatchedQuads(quad, rpdq_params, *params))
+    FlushBatchedQuads();
   switch (quad->material) {
     case DrawQuad::Material::kDebugBorder:
       DrawDebugBorderQuad(DebugBorderDrawQuad::MaterialCast(quad), params);
@@ -136,11 +139,14 @@ bool KelvarRenderer::MustFlushBatchedQuads(const DrawQuad* new_quad,
 }
 
 KvCanvas::SrcRectConstraint KelvarRenderer::ResolveTextureConstraints(
-    const KvImage* image, const gfx::RectF& valid_texel_bounds, DrawQuadParams* params) const {
+    const KvImage* image,
+    const gfx::RectF& valid_texel_bounds,
+    DrawQuadParams* params) const {
   return ResolveKelvarTextureConstraints(image->dimensions(), valid_texel_bounds, params);
 }
 
-KvCanvas::ImageSetEntry KelvarRenderer::MakeEntry(const KvImage* image, int matrix_index,
+KvCanvas::ImageSetEntry KelvarRenderer::MakeEntry(const KvImage* image,
+                                                  int matrix_index,
                                                   const DrawQuadParams& params) const {
   return KvCanvas::ImageSetEntry(kv_ref_sp(image), gfx::RectFToKvRect(params.visible_src_rect),
                                  gfx::RectFToKvRect(params.visible_rect), matrix_index,
@@ -148,12 +154,14 @@ KvCanvas::ImageSetEntry KelvarRenderer::MakeEntry(const KvImage* image, int matr
                                  params.clip_polygon.has_value());
 }
 
-void KelvarRenderer::AddQuadToBatch(const KvImage* image, const gfx::RectF& valid_texel_bounds,
+void KelvarRenderer::AddQuadToBatch(const KvImage* image,
+                                    const gfx::RectF& valid_texel_bounds,
                                     DrawQuadParams* params) {
   KvCanvas::SrcRectConstraint constraint =
       ResolveTextureConstraints(image, valid_texel_bounds, params);
   if (batch_entries_.empty() || batch_state_.constraint != constraint) {
-    if (!batch_entries_.empty()) FlushBatchedQuads();
+    if (!batch_entries_.empty())
+      FlushBatchedQuads();
     batch_state_.scissor_rect = params->pending_scissor;
     batch_state_.mask_filter_info = params->mask_filter_info;
     batch_state_.blend_mode = params->blend_mode;
@@ -167,8 +175,7 @@ void KelvarRenderer::AddQuadToBatch(const KvImage* image, const gfx::RectF& vali
   KvMatrix matrix = gfx::TransformToFlattenedKvMatrix(params->device_transform);
   if (batch_matrices_.empty() || !(batch_matrices_.back() == matrix))
     batch_matrices_.push_back(matrix);
-  batch_entries_.push_back(
-      MakeEntry(image, static_cast<int>(batch_matrices_.size()) - 1, *params));
+  batch_entries_.push_back(MakeEntry(image, static_cast<int>(batch_matrices_.size()) - 1, *params));
 }
 
 void KelvarRenderer::FlushBatchedQuads() {
@@ -199,12 +206,13 @@ void KelvarRenderer::PrepareCanvas(const std::optional<gfx::Rect>& scissor_rect,
   if (mask_filter_info) {
     active_canvas_->clipRRect(gfx::RRectFToKvRRect(mask_filter_info->rounded_corner_bounds()),
                               KvClipOp::kIntersect, true);
-    if (!mask_filter_info->rounded_corner_bounds().IsEmpty() &&
-        mask_filter_info->gradient_mask() && mask_filter_info->gradient_mask()->step_count() > 0) {
+    if (!mask_filter_info->rounded_corner_bounds().IsEmpty() && mask_filter_info->gradient_mask() &&
+        mask_filter_info->gradient_mask()->step_count() > 0) {
       PrepareGradient(mask_filter_info);
     }
   }
-  if (cdt) active_canvas_->concat(gfx::TransformToFlattenedKvMatrix(*cdt));
+  if (cdt)
+    active_canvas_->concat(gfx::TransformToFlattenedKvMatrix(*cdt));
 }
 
 void KelvarRenderer::PrepareGradient(const std::optional<gfx::MaskFilterInfo>& mask_filter_info) {
@@ -220,20 +228,22 @@ void KelvarRenderer::PrepareGradient(const std::optional<gfx::MaskFilterInfo>& m
     colors[i] = KvColor4f{alpha, alpha, alpha, alpha};
     positions[i] = gradient.steps()[i].fraction;
   }
-  active_canvas_->clipShader(KvGradientShader::MakeLinear(points.data(), colors, positions,
-                                                          static_cast<int>(count),
-                                                          KvTileMode::kClamp),
-                             KvClipOp::kIntersect);
+  active_canvas_->clipShader(
+      KvGradientShader::MakeLinear(points.data(), colors, positions, static_cast<int>(count),
+                                   KvTileMode::kClamp),
+      KvClipOp::kIntersect);
 }
 
 kv_sp<KvColorFilter> KelvarRenderer::GetContentColorFilter() {
-  if (!IsRootPass()) return nullptr;
+  if (!IsRootPass())
+    return nullptr;
   kv_sp<KvColorFilter> output_filter;
   const KvM44& color_matrix = output_surface_->color_matrix();
   if (!(color_matrix == KvM44())) {
     float rows[20] = {};
     for (int r = 0; r < 4; ++r) {
-      for (int c = 0; c < 4; ++c) rows[r * 5 + c] = color_matrix.rc(r, c);
+      for (int c = 0; c < 4; ++c)
+        rows[r * 5 + c] = color_matrix.rc(r, c);
     }
     output_filter = KvColorFilters::Matrix(rows);
   }
@@ -245,7 +255,8 @@ kv_sp<KvColorFilter> KelvarRenderer::GetContentColorFilter() {
       std::array<float, 16> m = lamc::DebugColors::TintCompositedContentColorTransformMatrix();
       float rows[20] = {};
       for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) rows[r * 5 + c] = m[c * 4 + r];
+        for (int c = 0; c < 4; ++c)
+          rows[r * 5 + c] = m[c * 4 + r];
       }
       tint_filter = KvColorFilters::Matrix(rows);
     }
@@ -253,8 +264,10 @@ kv_sp<KvColorFilter> KelvarRenderer::GetContentColorFilter() {
   return ComposeAfter(std::move(tint_filter), std::move(output_filter));
 }
 
-void KelvarRenderer::DrawSingleImage(const KvImage* image, const gfx::RectF& valid_texel_bounds,
-                                     const DrawRPDQParams* rpdq_params, KvPaint* paint,
+void KelvarRenderer::DrawSingleImage(const KvImage* image,
+                                     const gfx::RectF& valid_texel_bounds,
+                                     const DrawRPDQParams* rpdq_params,
+                                     KvPaint* paint,
                                      DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawSingleImage");
   const int save_count = active_canvas_->save();
@@ -262,7 +275,8 @@ void KelvarRenderer::DrawSingleImage(const KvImage* image, const gfx::RectF& val
   std::optional<KvMatrix> bypass_matrix;
   if (rpdq_params) {
     PreparePaintOrCanvasForRPDQ(*rpdq_params, params, paint);
-    if (rpdq_params->bypass_geometry) bypass_matrix = rpdq_params->bypass_geometry->transform;
+    if (rpdq_params->bypass_geometry)
+      bypass_matrix = rpdq_params->bypass_geometry->transform;
   }
   params->opacity = 1.0f;
   KvCanvas::SrcRectConstraint constraint =
@@ -275,18 +289,21 @@ void KelvarRenderer::DrawSingleImage(const KvImage* image, const gfx::RectF& val
 }
 
 void KelvarRenderer::DrawColoredQuad(const KvColor4f& input_color,
-                                     const DrawRPDQParams* rpdq_params, DrawQuadParams* params) {
+                                     const DrawRPDQParams* rpdq_params,
+                                     DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawColoredQuad");
   KvColor4f color = input_color;
   const int save_count = active_canvas_->save();
   PrepareCanvas(params->pending_scissor, params->mask_filter_info, &params->device_transform);
   if (rpdq_params) {
     PrepareColorOrCanvasForRPDQ(*rpdq_params, params, &color);
-    if (rpdq_params->bypass_geometry) active_canvas_->concat(rpdq_params->bypass_geometry->transform);
+    if (rpdq_params->bypass_geometry)
+      active_canvas_->concat(rpdq_params->bypass_geometry->transform);
   }
   // Colours are drawn as sRGB by this library, so filtering the colour in
   // sRGB needs no conversion back.
-  if (kv_sp<KvColorFilter> filter = GetContentColorFilter()) color = filter->filterColor4f(color);
+  if (kv_sp<KvColorFilter> filter = GetContentColorFilter())
+    color = filter->filterColor4f(color);
   color.fA = std::floor(params->opacity * color.fA * 255.0f) / 255.0f;
   active_canvas_->experimental_DrawEdgeAAQuad(
       gfx::RectFToKvRect(params->visible_rect), params->clip_points(),
@@ -294,8 +311,7 @@ void KelvarRenderer::DrawColoredQuad(const KvColor4f& input_color,
   active_canvas_->restoreToCount(save_count);
 }
 
-void KelvarRenderer::DrawDebugBorderQuad(const DebugBorderDrawQuad* quad,
-                                         DrawQuadParams* params) {
+void KelvarRenderer::DrawDebugBorderQuad(const DebugBorderDrawQuad* quad, DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawDebugBorderQuad");
   const int save_count = active_canvas_->save();
   PrepareCanvas(params->pending_scissor, params->mask_filter_info, nullptr);
@@ -362,38 +378,40 @@ void KelvarRenderer::DrawSolidColorQuad(const SolidColorDrawQuad* quad,
   DrawColoredQuad(quad->color, rpdq_params, params);
 }
 
-void KelvarRenderer::DrawUnsupportedQuad(const DrawQuad* quad, const DrawRPDQParams* rpdq_params,
+void KelvarRenderer::DrawUnsupportedQuad(const DrawQuad* quad,
+                                         const DrawRPDQParams* rpdq_params,
                                          DrawQuadParams* params) {
   DrawColoredQuad(KvColors::kWhite, rpdq_params, params);
 }
 
 void KelvarRenderer::DrawTextureQuad(const TextureDrawQuad* quad,
-                                     const DrawRPDQParams* rpdq_params, DrawQuadParams* params) {
+                                     const DrawRPDQParams* rpdq_params,
+                                     DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawTextureQuad");
   const gfx::ColorSpace src_color_space =
       resource_provider_kelvar_->GetSamplerColorSpace(quad->resource_id());
-  const bool needs_tone_map =
-      ((quad->is_video_frame && src_color_space.IsHDR()) ||
-       src_color_space.IsToneMappedByDefault()) &&
-      !quad->is_stream_video;
+  const bool needs_tone_map = ((quad->is_video_frame && src_color_space.IsHDR()) ||
+                               src_color_space.IsToneMappedByDefault()) &&
+                              !quad->is_stream_video;
   kv_sp<KvColorSpace> override_color_space;
   if (quad->is_stream_video)
     override_color_space = KvColorSpace::MakeSRGB();
   else if (needs_tone_map)
     override_color_space = PassKvColorSpace(CurrentRenderPassColorSpace());
 
-  ScopedImageForResource locked(this, quad->resource_id(), /*maybe_concurrent_reads=*/true,
-                                quad->premultiplied_alpha ? kPremul_KvAlphaType
-                                                          : kUnpremul_KvAlphaType,
-                                quad->y_flipped ? kBottomLeft_ZkxSurfaceOrigin
-                                                : kTopLeft_ZkxSurfaceOrigin,
-                                override_color_space, /*raw_draw_if_possible=*/false);
+  ScopedImageForResource locked(
+      this, quad->resource_id(), /*maybe_concurrent_reads=*/true,
+      quad->premultiplied_alpha ? kPremul_KvAlphaType : kUnpremul_KvAlphaType,
+      quad->y_flipped ? kBottomLeft_ZkxSurfaceOrigin : kTopLeft_ZkxSurfaceOrigin,
+      override_color_space, /*raw_draw_if_possible=*/false);
   const KvImage* image = locked.image();
-  if (!image) return;
+  if (!image)
+    return;
 
   gfx::RectF tex_rect = gfx::BoundingRect(quad->uv_top_left, quad->uv_bottom_right);
   tex_rect.Scale(static_cast<float>(image->width()), static_cast<float>(image->height()));
-  params->visible_src_rect = ProportionalSubRect(tex_rect, params->rect, params->visible_rect);
+  params->visible_src_rect =
+      KelvarProportionalSubRect(tex_rect, params->rect, params->visible_rect);
   gfx::RectF valid_texels =
       !quad->resource_size_in_pixels.IsEmpty()
           ? gfx::RectF(gfx::SizeF(quad->resource_size_in_pixels))
@@ -409,7 +427,8 @@ void KelvarRenderer::DrawTextureQuad(const TextureDrawQuad* quad,
     return;
   }
 
-  if (!batch_entries_.empty()) FlushBatchedQuads();
+  if (!batch_entries_.empty())
+    FlushBatchedQuads();
   KvPaint paint = params->BuildPaint(GetContentColorFilter());
   float alpha = 1.0f;
   if (!rpdq_params) {
@@ -433,19 +452,19 @@ void KelvarRenderer::DrawTextureQuad(const TextureDrawQuad* quad,
       }
       const float a0 = alpha * vo[0], a1 = alpha * vo[2];
       KvColor4f colors[2] = {{a0, a0, a0, a0}, {a1, a1, a1, a1}};
-      paint.setMaskFilter(KvShaderMaskFilter::Make(KvGradientShader::MakeLinear(
-          points, colors, nullptr, 2, KvTileMode::kClamp)));
+      paint.setMaskFilter(KvShaderMaskFilter::Make(
+          KvGradientShader::MakeLinear(points, colors, nullptr, 2, KvTileMode::kClamp)));
       alpha = 1.0f;
     }
   }
   if (needs_tone_map) {
     const gfx::DisplayColorSpaces& display = current_frame()->display_color_spaces;
-    paint.setColorFilter(ComposeAfter(
-        paint.refColorFilter(),
-        conversion_filter_cache_.Get(src_color_space, CurrentRenderPassColorSpace(), 0.0f, 1.0f,
-                                     std::nullopt, quad->hdr_metadata,
-                                     display.GetSDRMaxLuminanceNits(),
-                                     display.GetHDRMaxLuminanceRelative())));
+    paint.setColorFilter(
+        ComposeAfter(paint.refColorFilter(),
+                     conversion_filter_cache_.Get(src_color_space, CurrentRenderPassColorSpace(),
+                                                  0.0f, 1.0f, std::nullopt, quad->hdr_metadata,
+                                                  display.GetSDRMaxLuminanceNits(),
+                                                  display.GetHDRMaxLuminanceRelative())));
   }
   if (needs_background) {
     kv_sp<KvColorFilter> background = KvColorFilters::Blend(bg, KvBlendMode::kDstOver);
@@ -457,30 +476,34 @@ void KelvarRenderer::DrawTextureQuad(const TextureDrawQuad* quad,
     }
     paint.setColorFilter(ComposeAfter(paint.refColorFilter(), std::move(background)));
   }
-  if (!rpdq_params && !quad->is_stream_video) paint.setAlphaf(alpha);
+  if (!rpdq_params && !quad->is_stream_video)
+    paint.setAlphaf(alpha);
   DrawSingleImage(image, valid_texels, rpdq_params, &paint, params);
 }
 
-void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad, const DrawRPDQParams* rpdq_params,
+void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad,
+                                      const DrawRPDQParams* rpdq_params,
                                       DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawTileDrawQuad");
   const bool raw_draw_if_possible = raw_draw_enabled_ && !quad->ShouldDrawWithBlending();
-  ScopedImageForResource locked(this, quad->resource_id(), /*maybe_concurrent_reads=*/false,
-                                quad->is_premultiplied ? kPremul_KvAlphaType
-                                                       : kUnpremul_KvAlphaType,
-                                kTopLeft_ZkxSurfaceOrigin, nullptr, raw_draw_if_possible);
+  ScopedImageForResource locked(
+      this, quad->resource_id(), /*maybe_concurrent_reads=*/false,
+      quad->is_premultiplied ? kPremul_KvAlphaType : kUnpremul_KvAlphaType,
+      kTopLeft_ZkxSurfaceOrigin, nullptr, raw_draw_if_possible);
   params->visible_src_rect =
-      ProportionalSubRect(quad->tex_coord_rect, params->rect, params->visible_rect);
+      KelvarProportionalSubRect(quad->tex_coord_rect, params->rect, params->visible_rect);
   if (raw_draw_enabled_) {
     base::UmaHistogramBoolean("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw",
                               locked.paint_ops() != nullptr);
   }
   const KvImage* image = locked.image();
-  if (!image) return;
+  if (!image)
+    return;
   // Texels past the layer's right or bottom edge are not valid.
   gfx::RectF valid_texels(gfx::SizeF(quad->texture_size));
   const gfx::Rect& layer = quad->shared_quad_state->quad_layer_rect;
-  if (quad->rect.right() == layer.right()) valid_texels.set_width(quad->tex_coord_rect.right());
+  if (quad->rect.right() == layer.right())
+    valid_texels.set_width(quad->tex_coord_rect.right());
   if (quad->rect.bottom() == layer.bottom())
     valid_texels.set_height(quad->tex_coord_rect.bottom());
   if (rpdq_params) {
@@ -492,26 +515,30 @@ void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad, const DrawRPDQPa
 }
 
 kv_sp<KvColorFilter> KelvarRenderer::GetColorSpaceConversionFilter(
-    const gfx::ColorSpace& src, std::optional<uint32_t> src_bit_depth,
-    std::optional<gfx::HDRMetadata> src_hdr_metadata, const gfx::ColorSpace& dst,
-    float resource_offset, float resource_multiplier) {
+    const gfx::ColorSpace& src,
+    std::optional<uint32_t> src_bit_depth,
+    std::optional<gfx::HDRMetadata> src_hdr_metadata,
+    const gfx::ColorSpace& dst,
+    float resource_offset,
+    float resource_multiplier) {
   const gfx::DisplayColorSpaces& display = current_frame()->display_color_spaces;
-  return conversion_filter_cache_.Get(src, dst, resource_offset, resource_multiplier,
-                                      src_bit_depth, std::move(src_hdr_metadata),
-                                      display.GetSDRMaxLuminanceNits(),
+  return conversion_filter_cache_.Get(src, dst, resource_offset, resource_multiplier, src_bit_depth,
+                                      std::move(src_hdr_metadata), display.GetSDRMaxLuminanceNits(),
                                       display.GetHDRMaxLuminanceRelative());
 }
 
 kv_sp<KvImage> KelvarRenderer::MakeYUVImage(const YUVVideoDrawQuad* quad,
-                                             kv_sp<KvColorSpace> image_color_space) {
+                                            kv_sp<KvColorSpace> image_color_space) {
   const bool separate_uv = quad->u_plane_resource_id() != quad->v_plane_resource_id();
   const bool has_alpha = quad->a_plane_resource_id() != kInvalidResourceId;
   KvYUVAInfo::PlaneConfig plane_config = KelvarYUVPlaneConfig(separate_uv, has_alpha);
   KvYUVAInfo::Subsampling subsampling =
       KelvarYUVSubsampling(quad->coded_size, quad->u_scale, quad->v_scale);
   std::vector<ResourceId> planes = {quad->y_plane_resource_id(), quad->u_plane_resource_id()};
-  if (separate_uv) planes.push_back(quad->v_plane_resource_id());
-  if (has_alpha) planes.push_back(quad->a_plane_resource_id());
+  if (separate_uv)
+    planes.push_back(quad->v_plane_resource_id());
+  if (has_alpha)
+    planes.push_back(quad->a_plane_resource_id());
   std::vector<ExternalUseClient::ImageContext*> contexts;
   for (ResourceId id : planes) {
     contexts.push_back(external_use_locks_->LockResource(id, /*maybe_concurrent_reads=*/true,
@@ -520,24 +547,28 @@ kv_sp<KvImage> KelvarRenderer::MakeYUVImage(const YUVVideoDrawQuad* quad,
   }
   kv_sp<KvImage> image = kelvar_output_surface_->MakePromiseKvImageFromYUV(
       contexts, std::move(image_color_space), plane_config, subsampling);
-  if (!image) LOG(ERROR) << "Failed to create the promise kv yuva image.";
+  if (!image)
+    LOG(ERROR) << "Failed to create the promise kv yuva image.";
   return image;
 }
 
 void KelvarRenderer::DrawYUVVideoQuad(const YUVVideoDrawQuad* quad,
-                                      const DrawRPDQParams* rpdq_params, DrawQuadParams* params) {
+                                      const DrawRPDQParams* rpdq_params,
+                                      DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawYUVVideoQuad");
   gfx::ColorSpace src_color_space = quad->video_color_space;
-  if (!src_color_space.IsValid()) src_color_space = gfx::ColorSpace::CreateREC709();
+  if (!src_color_space.IsValid())
+    src_color_space = gfx::ColorSpace::CreateREC709();
   gfx::ColorSpace dst_color_space = CurrentRenderPassColorSpace();
   if (output_surface_->capabilities().dcomp_layers_capable && !src_color_space.IsHDR() &&
       resource_provider_kelvar_->IsOverlayCandidate(quad->y_plane_resource_id())) {
     dst_color_space = gfx::ColorSpace::CreateSRGB();
   }
   kv_sp<KvImage> image = MakeYUVImage(quad, PassKvColorSpace(CurrentRenderPassColorSpace()));
-  if (!image) return;
-  params->visible_src_rect = ProportionalSubRect(gfx::RectF(quad->video_visible_rect),
-                                                 params->rect, params->visible_rect);
+  if (!image)
+    return;
+  params->visible_src_rect = KelvarProportionalSubRect(gfx::RectF(quad->video_visible_rect),
+                                                       params->rect, params->visible_rect);
   const gfx::DisplayColorSpaces& display = current_frame()->display_color_spaces;
   kv_sp<KvColorFilter> filter = conversion_filter_cache_.Get(
       src_color_space, dst_color_space, quad->resource_offset, quad->resource_multiplier,

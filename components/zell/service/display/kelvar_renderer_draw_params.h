@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "components/zell/service/service_export.h"
 #include "gfx/geometry/axis_transform2d.h"
 #include "gfx/geometry/mask_filter_info.h"
 #include "gfx/geometry/quad_f.h"
@@ -29,7 +30,6 @@
 #include "kelvar/core/kv_sampling_options.h"
 #include "kelvar/core/kv_shader.h"
 #include "kelvar/core/kv_yuva_info.h"
-#include "components/zell/service/service_export.h"
 
 namespace zell {
 
@@ -82,7 +82,8 @@ struct KelvarRendererDrawContext {
 
 ZELL_SERVICE_EXPORT KelvarRendererDrawQuadParams
 CalculateKelvarDrawQuadParams(const KelvarRendererDrawContext& context,
-                              const std::optional<gfx::Rect>& scissor, const DrawQuad* quad,
+                              const std::optional<gfx::Rect>& scissor,
+                              const DrawQuad* quad,
                               const gfx::QuadF* draw_region);
 
 // The edge flags of a draw region (p[0..3], in the layer rect's own frame:
@@ -112,14 +113,22 @@ struct KelvarRendererBatchState {
 // present).
 ZELL_SERVICE_EXPORT bool KelvarMustFlushBatch(bool batch_empty,
                                               const KelvarRendererBatchState& batch,
-                                              int material, bool has_rpdq_params,
+                                              int material,
+                                              bool has_rpdq_params,
                                               const KelvarRendererDrawQuadParams& params);
 
 // The source-rect constraint for drawing an image of image_size with valid
 // texels valid_texels; a strict constraint moves the clip into a polygon
 // and widens the rects (see the definition).
 ZELL_SERVICE_EXPORT KvCanvas::SrcRectConstraint ResolveKelvarTextureConstraints(
-    const KvISize& image_size, const gfx::RectF& valid_texels, KelvarRendererDrawQuadParams* params);
+    const KvISize& image_size,
+    const gfx::RectF& valid_texels,
+    KelvarRendererDrawQuadParams* params);
+
+// The part of tex_rect that visible shows when rect shows all of tex_rect.
+ZELL_SERVICE_EXPORT gfx::RectF KelvarProportionalSubRect(const gfx::RectF& tex_rect,
+                                                         const gfx::RectF& rect,
+                                                         const gfx::RectF& visible);
 
 // The end points of a gradient mask over bounds rotated by angle degrees.
 ZELL_SERVICE_EXPORT std::array<KvPoint, 2> KelvarGradientEndPoints(const gfx::RectF& bounds,
@@ -132,7 +141,8 @@ ZELL_SERVICE_EXPORT std::array<float, 20> KelvarModulateTintMatrix(uint32_t fram
 // YUV layout of a video quad.
 ZELL_SERVICE_EXPORT KvYUVAInfo::PlaneConfig KelvarYUVPlaneConfig(bool separate_uv, bool has_alpha);
 ZELL_SERVICE_EXPORT KvYUVAInfo::Subsampling KelvarYUVSubsampling(const gfx::Size& coded_size,
-                                                                 int u_scale, int v_scale);
+                                                                 int u_scale,
+                                                                 int v_scale);
 
 // The extra parameters of a render pass quad draw.
 struct ZELL_SERVICE_EXPORT KelvarRendererDrawRPDQParams {

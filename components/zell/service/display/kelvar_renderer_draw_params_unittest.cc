@@ -19,15 +19,19 @@ constexpr unsigned kBottom = KvCanvas::kBottom_QuadAAFlag;
 
 class KelvarDrawParamsTest : public testing::Test {
  protected:
-  SharedQuadState* AddState(const gfx::Transform& transform, const gfx::Rect& layer,
-                            float opacity = 1.0f, bool opaque = false) {
+  SharedQuadState* AddState(const gfx::Transform& transform,
+                            const gfx::Rect& layer,
+                            float opacity = 1.0f,
+                            bool opaque = false) {
     SharedQuadState* sqs = pass_.CreateAndAppendSharedQuadState();
     sqs->SetAll(transform, layer, layer, gfx::MaskFilterInfo(), std::nullopt, opaque, opacity,
                 KvBlendMode::kSrcOver, 0, false);
     return sqs;
   }
-  SolidColorDrawQuad* AddSolid(const SharedQuadState* sqs, const gfx::Rect& rect,
-                               const gfx::Rect& visible, KvColor4f color = KvColors::kRed) {
+  SolidColorDrawQuad* AddSolid(const SharedQuadState* sqs,
+                               const gfx::Rect& rect,
+                               const gfx::Rect& visible,
+                               KvColor4f color = KvColors::kRed) {
     auto* quad = pass_.CreateAndAppendDrawQuad<SolidColorDrawQuad>();
     quad->SetNew(sqs, rect, visible, color, false);
     return quad;
@@ -66,16 +70,16 @@ TEST_F(KelvarDrawParamsTest, RectilinearFlagsFollowTheLayerAndVisibleEdges) {
             kAll);
   context_.force_antialiasing = false;
   context_.allow_antialiasing = false;
-  EXPECT_EQ(CalculateKelvarDrawQuadParams(context_, std::nullopt, quad, nullptr).edge_aa_flags,
-            0u);
+  EXPECT_EQ(CalculateKelvarDrawQuadParams(context_, std::nullopt, quad, nullptr).edge_aa_flags, 0u);
 }
 
 TEST_F(KelvarDrawParamsTest, TextureQuadsAndForcedOffQuadsHaveNoEdgeFlags) {
   const SharedQuadState* sqs = AddState(gfx::Transform(), gfx::Rect(0, 0, 10, 10));
   auto* texture = pass_.CreateAndAppendDrawQuad<TextureDrawQuad>();
-  texture->SetNew(sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), false, ResourceId::FromUnsafeValue(1),
-                  true, gfx::PointF(), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
-                  false, false, false, gfx::ProtectedVideoType::kClear);
+  texture->SetNew(sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), false,
+                  ResourceId::FromUnsafeValue(1), true, gfx::PointF(), gfx::PointF(1, 1),
+                  KvColors::kTransparent, {1, 1, 1, 1}, false, false, false,
+                  gfx::ProtectedVideoType::kClear);
   context_.force_antialiasing = true;
   EXPECT_EQ(CalculateKelvarDrawQuadParams(context_, std::nullopt, texture, nullptr).edge_aa_flags,
             0u);
@@ -121,7 +125,8 @@ TEST_F(KelvarDrawParamsTest, ScissorStaysACanvasClipWhenItCannotFold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KelvarRendererDrawQuadParams p = CalculateKelvarDrawQuadParams(context_, scissor, c.quad, nullptr);
+    KelvarRendererDrawQuadParams p =
+        CalculateKelvarDrawQuadParams(context_, scissor, c.quad, nullptr);
     EXPECT_EQ(p.pending_scissor, scissor);
   }
   auto* border = pass_.CreateAndAppendDrawQuad<DebugBorderDrawQuad>();
@@ -150,7 +155,8 @@ TEST_F(KelvarDrawParamsTest, OpaqueQuadsDrawWithSourceUnlessTheLayerIsOpaque) {
             KvBlendMode::kSrc);
   EXPECT_EQ(CalculateKelvarDrawQuadParams(context_, std::nullopt, b, nullptr).blend_mode,
             KvBlendMode::kSrcOver);
-  KelvarRendererDrawQuadParams p = CalculateKelvarDrawQuadParams(context_, std::nullopt, c, nullptr);
+  KelvarRendererDrawQuadParams p =
+      CalculateKelvarDrawQuadParams(context_, std::nullopt, c, nullptr);
   EXPECT_EQ(p.blend_mode, KvBlendMode::kSrcOver);
   EXPECT_EQ(p.opacity, 0.5f);
 }
@@ -273,8 +279,9 @@ TEST(KelvarYUVTest, PlaneConfigAndSubsampling) {
     int u, v;
     SS expected;
   } cases[] = {
-      {{16, 16}, 1, 1, SS::k444}, {{15, 15}, 2, 2, SS::k420}, {{16, 16}, 2, 1, SS::k422},
-      {{16, 16}, 1, 2, SS::k440}, {{17, 16}, 4, 1, SS::k411}, {{16, 16}, 4, 2, SS::k410},
+      {{16, 16}, 1, 1, SS::k444},     {{15, 15}, 2, 2, SS::k420},
+      {{16, 16}, 2, 1, SS::k422},     {{16, 16}, 1, 2, SS::k440},
+      {{17, 16}, 4, 1, SS::k411},     {{16, 16}, 4, 2, SS::k410},
       {{16, 16}, 3, 1, SS::kUnknown}, {{16, 16}, 0, 2, SS::kUnknown},
       {{16, 16}, 2, 0, SS::kUnknown},
   };

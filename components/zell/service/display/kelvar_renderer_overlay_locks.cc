@@ -14,7 +14,9 @@ KelvarRendererOverlayLocks::KelvarRendererOverlayLocks(DisplayResourceProvider* 
 
 KelvarRendererOverlayLocks::~KelvarRendererOverlayLocks() = default;
 
-void KelvarRendererOverlayLocks::BeginFrame() { per_swap_.emplace_back(); }
+void KelvarRendererOverlayLocks::BeginFrame() {
+  per_swap_.emplace_back();
+}
 
 KelvarRendererOverlayLocks::LockedResource KelvarRendererOverlayLocks::Lock(ResourceId id) {
   CHECK(!per_swap_.empty());
@@ -27,15 +29,16 @@ void KelvarRendererOverlayLocks::SwapCompleted(const gfx::GpuFenceHandle& releas
   std::vector<Lock_>& awaiting = awaiting_presentation_.emplace_back();
   if (!release_fence.is_null()) {
     for (Lock_& lock : displayed_) {
-      if (lock) lock->SetReleaseFence(release_fence.Clone());
+      if (lock)
+        lock->SetReleaseFence(release_fence.Clone());
     }
   }
   // Resources that asked for a read-lock fence stay locked until the next
   // presentation, also when the swap brought no fence: without one, that
   // notice is the only sign that the system compositor stopped reading.
-  auto wants_fence =
-      std::partition(displayed_.begin(), displayed_.end(),
-                     [](const Lock_& lock) { return !lock || !lock->HasReadLockFence(); });
+  auto wants_fence = std::partition(displayed_.begin(), displayed_.end(), [](const Lock_& lock) {
+    return !lock || !lock->HasReadLockFence();
+  });
   awaiting.insert(awaiting.end(), std::make_move_iterator(wants_fence),
                   std::make_move_iterator(displayed_.end()));
   displayed_.clear();
@@ -46,13 +49,15 @@ void KelvarRendererOverlayLocks::SwapCompleted(const gfx::GpuFenceHandle& releas
 }
 
 bool KelvarRendererOverlayLocks::Presented() {
-  if (awaiting_presentation_.empty()) return false;
+  if (awaiting_presentation_.empty())
+    return false;
   awaiting_presentation_.pop_front();
   return true;
 }
 
 void KelvarRendererOverlayLocks::SwapSkipped() {
-  if (!per_swap_.empty()) per_swap_.pop_back();
+  if (!per_swap_.empty())
+    per_swap_.pop_back();
 }
 
 }  // namespace zell

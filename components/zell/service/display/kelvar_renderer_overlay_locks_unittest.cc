@@ -26,7 +26,8 @@ class KelvarOverlayLocksTest : public testing::Test {
   ~KelvarOverlayLocksTest() override { provider_.DestroyChild(child_id_); }
 
   void OnReturned(std::vector<ReturnedResource> returned) {
-    for (const auto& r : returned) returned_.push_back(r.id.GetUnsafeValue());
+    for (const auto& r : returned)
+      returned_.push_back(r.id.GetUnsafeValue());
   }
 
   // A resource the child no longer uses: it returns once unlocked.

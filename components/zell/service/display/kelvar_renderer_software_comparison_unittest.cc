@@ -51,8 +51,8 @@ class KelvarSoftwareComparisonTest : public testing::Test {
  protected:
   KelvarSoftwareComparisonTest() {
     // The GPU side.
-    gpu_child_ = gpu_provider_.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),
-                                           SurfaceId());
+    gpu_child_ = gpu_provider_.CreateChild(
+        base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
     gpu_renderer_ = std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, &gpu_surface_,
                                                      &gpu_provider_, nullptr, &gpu_surface_);
     gpu_renderer_->Initialize();
@@ -100,9 +100,9 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     }
     gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
     gpu_surface_.RegisterResourcePixels(mailbox, bitmap);
-    TransferableResource resource = TransferableResource::MakeGpu(
-        mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(16, 16),
-        SharedImageFormat::SinglePlane(RGBA_8888), false);
+    TransferableResource resource =
+        TransferableResource::MakeGpu(mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(16, 16),
+                                      SharedImageFormat::SinglePlane(RGBA_8888), false);
     resource.id = ResourceId::FromUnsafeValue(1);
     gpu_provider_.ReceiveFromChild(gpu_child_, {resource});
     return gpu_provider_.GetChildToParentMap(gpu_child_).at(resource.id);
@@ -110,7 +110,8 @@ class KelvarSoftwareComparisonTest : public testing::Test {
 
   ResourceId AddSoftwareResource(const std::vector<uint32_t>& pixels) {
     std::vector<uint32_t> premul(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) premul[i] = KvPreMultiplyColor(pixels[i]);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      premul[i] = KvPreMultiplyColor(pixels[i]);
     const SharedBitmapId id = SharedBitmap::GenerateId();
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(premul.size() * 4);
     memcpy(region.mapping.memory(), premul.data(), premul.size() * 4);

@@ -14,10 +14,10 @@
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
-#include "zell_common/quads/aggregated_render_pass.h"
-#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
+#include "zell_common/quads/aggregated_render_pass.h"
+#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
 #include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
@@ -41,9 +41,8 @@ KvBitmap SolidBitmap(int w, int h, KvColor color) {
 class KelvarRendererTest : public testing::Test {
  protected:
   KelvarRendererTest() {
-    child_id_ = provider_.CreateChild(base::BindRepeating(&KelvarRendererTest::OnReturned,
-                                                          base::Unretained(this)),
-                                      SurfaceId());
+    child_id_ = provider_.CreateChild(
+        base::BindRepeating(&KelvarRendererTest::OnReturned, base::Unretained(this)), SurfaceId());
     MakeRenderer();
   }
   ~KelvarRendererTest() override {
@@ -59,7 +58,8 @@ class KelvarRendererTest : public testing::Test {
   }
 
   void OnReturned(std::vector<ReturnedResource> returned) {
-    for (const auto& r : returned) returned_ids_.push_back(r.id);
+    for (const auto& r : returned)
+      returned_ids_.push_back(r.id);
   }
 
   // A resource of the child with these pixels; the display's id.
@@ -79,21 +79,25 @@ class KelvarRendererTest : public testing::Test {
     return provider_.GetChildToParentMap(child_id_).at(resource.id);
   }
 
-  static SharedQuadState* AddClippedState(AggregatedRenderPass* pass, const gfx::Rect& layer,
-                                   const gfx::Transform& transform = gfx::Transform(),
-                                   float opacity = 1.0f,
-                                   std::optional<gfx::Rect> clip = std::nullopt) {
+  static SharedQuadState* AddClippedState(AggregatedRenderPass* pass,
+                                          const gfx::Rect& layer,
+                                          const gfx::Transform& transform = gfx::Transform(),
+                                          float opacity = 1.0f,
+                                          std::optional<gfx::Rect> clip = std::nullopt) {
     SharedQuadState* sqs = pass->CreateAndAppendSharedQuadState();
     sqs->SetAll(transform, layer, layer, gfx::MaskFilterInfo(), clip, false, opacity,
                 KvBlendMode::kSrcOver, 0, false);
     return sqs;
   }
 
-  static void AddTile(AggregatedRenderPass* pass, const SharedQuadState* sqs, const gfx::Rect& rect,
-                      ResourceId id, const gfx::Size& texture_size) {
-    pass->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(
-        sqs, rect, rect, false, id, gfx::RectF(gfx::SizeF(texture_size)), texture_size, true,
-        false, false);
+  static void AddTile(AggregatedRenderPass* pass,
+                      const SharedQuadState* sqs,
+                      const gfx::Rect& rect,
+                      ResourceId id,
+                      const gfx::Size& texture_size) {
+    pass->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(sqs, rect, rect, false, id,
+                                                          gfx::RectF(gfx::SizeF(texture_size)),
+                                                          texture_size, true, false, false);
   }
 
   void DrawAndSwap(const gfx::Size& viewport = kViewport) {
@@ -161,9 +165,11 @@ TEST_F(KelvarRendererTest, TileQuadsWithDifferentScissorsDrawInTwoBatches) {
   gfx::Transform flip;
   flip.Rotate(180);
   flip.PostTranslate(20, 20);
-  SharedQuadState* a = AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 15, 40));
+  SharedQuadState* a =
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 15, 40));
   AddTile(root, a, gfx::Rect(0, 0, 10, 10), green, {10, 10});
-  SharedQuadState* b = AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 12, 40));
+  SharedQuadState* b =
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 12, 40));
   AddTile(root, b, gfx::Rect(0, 0, 10, 10), green, {10, 10});
   DrawAndSwap();
   EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 2);
@@ -177,8 +183,8 @@ TEST_F(KelvarRendererTest, TextureQuadWithAllVertexOpacitiesDrawsAloneAtTheirPro
   SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20), gfx::Transform(), 0.8f);
   root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
       sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), true, white, true, gfx::PointF(),
-      gfx::PointF(1, 1), KvColors::kTransparent, {0.25f, 0.25f, 0.25f, 0.25f}, false, false,
-      false, gfx::ProtectedVideoType::kClear);
+      gfx::PointF(1, 1), KvColors::kTransparent, {0.25f, 0.25f, 0.25f, 0.25f}, false, false, false,
+      gfx::ProtectedVideoType::kClear);
   DrawAndSwap();
   EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 0);
   // Alpha 0.25 x 0.8 = 0.2 of white over transparent.
@@ -324,7 +330,8 @@ TEST_F(KelvarRendererTest, BypassingCanBeTurnedOff) {
 
 TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
   // Without partial swap or empty swaps the sub-buffer rect stays unset.
-  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport), KV_ColorRED);
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
+                    KV_ColorRED);
   DrawAndSwap();
   EXPECT_FALSE(surface_.swapped_frames().back().sub_buffer_rect);
 
@@ -335,7 +342,8 @@ TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
   for (int frame = 0; frame < 2; ++frame) {
     // The first frame after the reshape is fully damaged.
     AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
-    if (frame == 1) root->damage_rect = gfx::Rect();
+    if (frame == 1)
+      root->damage_rect = gfx::Rect();
     AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
     DrawAndSwap();
   }
@@ -345,7 +353,8 @@ TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
 
 TEST_F(KelvarRendererTest, OverdrawFeedbackPaintsTheRootIntoTheOverdrawCanvas) {
   debug_settings_.show_overdraw_feedback = true;
-  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport), KV_ColorRED);
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
+                    KV_ColorRED);
   DrawAndSwap();
   EXPECT_EQ(surface_.counts().record_overdraw, 1);
   EXPECT_GT(surface_.last_overdraw_op_count(), 0);
@@ -401,7 +410,8 @@ TEST_F(KelvarRendererTest, YUVQuadsConvertTheirPlanes) {
   // Left half Y 235 (white), right half Y 16 (black); neutral chroma.
   KvBitmap y_plane = SolidBitmap(4, 4, KvColorSetARGB(255, 235, 235, 235));
   for (int y = 0; y < 4; ++y) {
-    for (int x = 2; x < 4; ++x) *y_plane.getAddr32(x, y) = KvColorSetARGB(255, 16, 16, 16);
+    for (int x = 2; x < 4; ++x)
+      *y_plane.getAddr32(x, y) = KvColorSetARGB(255, 16, 16, 16);
   }
   ResourceId y = AddResource(y_plane);
   ResourceId u = AddResource(SolidBitmap(2, 2, KvColorSetARGB(255, 128, 128, 128)));

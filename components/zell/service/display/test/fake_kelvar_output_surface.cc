@@ -22,11 +22,13 @@ kv_sp<KvPromiseImageTexture> FulfilPixels(void* context) {
   return KvPromiseImageTexture::Make(static_cast<PromisePixels*>(context)->pixels);
 }
 
-void ReleasePixels(void* context) { delete static_cast<PromisePixels*>(context); }
+void ReleasePixels(void* context) {
+  delete static_cast<PromisePixels*>(context);
+}
 
 KvSurfaceCharacterization CharacterizationFor(const KvBitmap& target) {
-  return KvSurfaceCharacterization(
-      KvImageInfo::MakeN32Premul(target.width(), target.height()), KvSurfaceProps());
+  return KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(target.width(), target.height()),
+                                   KvSurfaceProps());
 }
 
 KvBitmap AllocN32(const gfx::Size& size) {
@@ -68,9 +70,13 @@ void FakeKelvarOutputSurface::SwapBuffersSkipped(const gfx::Rect& root_pass_dama
 }
 
 std::unique_ptr<ExternalUseClient::ImageContext> FakeKelvarOutputSurface::CreateImageContext(
-    const gpu::MailboxHolder& holder, const gfx::Size& size, SharedImageFormat format,
-    bool maybe_concurrent_reads, const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
-    kv_sp<KvColorSpace> color_space, bool raw_draw_is_possible) {
+    const gpu::MailboxHolder& holder,
+    const gfx::Size& size,
+    SharedImageFormat format,
+    bool maybe_concurrent_reads,
+    const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
+    kv_sp<KvColorSpace> color_space,
+    bool raw_draw_is_possible) {
   return std::make_unique<ImageContext>(holder, size, format, ycbcr_info, std::move(color_space));
 }
 
@@ -80,7 +86,7 @@ gpu::SyncToken FakeKelvarOutputSurface::ReleaseImageContexts(
 }
 
 kv_sp<KvImage> FakeKelvarOutputSurface::MakePromise(const KvBitmap& pixels,
-                                                     KvAlphaType alpha_type) {
+                                                    KvAlphaType alpha_type) {
   ++counts_.promise_images;
   return KvImage::MakePromiseTexture(pixels.dimensions(), pixels.colorType(), alpha_type, nullptr,
                                      FulfilPixels, ReleasePixels, new PromisePixels{pixels});
@@ -88,21 +94,25 @@ kv_sp<KvImage> FakeKelvarOutputSurface::MakePromise(const KvBitmap& pixels,
 
 void FakeKelvarOutputSurface::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
                                                  const gfx::ColorSpace& yuv_color_space) {
-  if (image_context->image()) return;
+  if (image_context->image())
+    return;
   auto it = resources_.find(image_context->mailbox_holder().mailbox);
-  if (it == resources_.end()) return;
+  if (it == resources_.end())
+    return;
   image_context->SetImage(MakePromise(it->second, image_context->alpha_type()), {});
 }
 
 kv_sp<KvImage> FakeKelvarOutputSurface::MakePromiseKvImageFromYUV(
     const std::vector<ExternalUseClient::ImageContext*>& contexts,
-    kv_sp<KvColorSpace> image_color_space, KvYUVAInfo::PlaneConfig plane_config,
+    kv_sp<KvColorSpace> image_color_space,
+    KvYUVAInfo::PlaneConfig plane_config,
     KvYUVAInfo::Subsampling subsampling) {
   std::vector<KvPromiseImageTextureContext> planes;
   for (ExternalUseClient::ImageContext* context : contexts) {
     auto it = resources_.find(context->mailbox_holder().mailbox);
     if (it == resources_.end()) {
-      for (void* plane : planes) ReleasePixels(plane);
+      for (void* plane : planes)
+        ReleasePixels(plane);
       return nullptr;
     }
     planes.push_back(new PromisePixels{it->second});
@@ -133,13 +143,15 @@ KvCanvas* FakeKelvarOutputSurface::BeginPaintCurrentFrame() {
 
 KvCanvas* FakeKelvarOutputSurface::BeginPaintRenderPass(AggregatedRenderPassId id,
                                                         const gfx::Size& size,
-                                                        ResourceFormat format, bool mipmap,
+                                                        ResourceFormat format,
+                                                        bool mipmap,
                                                         kv_sp<KvColorSpace> color_space,
                                                         bool is_overlay,
                                                         const gpu::Mailbox& mailbox) {
   ++counts_.begin_paint_render_pass;
   auto it = shared_images_.find(mailbox);
-  if (it == shared_images_.end()) return nullptr;
+  if (it == shared_images_.end())
+    return nullptr;
   return BeginRecording(it->second);
 }
 
@@ -153,7 +165,8 @@ KvCanvas* FakeKelvarOutputSurface::RecordOverdrawForCurrentPaint() {
 
 void FakeKelvarOutputSurface::EndPaint(
     base::OnceClosure on_finished,
-    base::OnceCallback<void(gfx::GpuFenceHandle)> return_release_fence_cb, bool is_overlay) {
+    base::OnceCallback<void(gfx::GpuFenceHandle)> return_release_fence_cb,
+    bool is_overlay) {
   ++counts_.end_paint;
   CHECK(recorder_);
   kv_sp<KvDeferredDisplayList> list = recorder_->detach();
@@ -168,15 +181,22 @@ void FakeKelvarOutputSurface::EndPaint(
   CHECK(surface && surface->draw(list, 0, 0));
   paint_target_ = KvBitmap();
   // The "GPU" finished at once.
-  if (on_finished) std::move(on_finished).Run();
-  if (return_release_fence_cb) std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+  if (on_finished)
+    std::move(on_finished).Run();
+  if (return_release_fence_cb)
+    std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
 }
 
 kv_sp<KvImage> FakeKelvarOutputSurface::MakePromiseKvImageFromRenderPass(
-    AggregatedRenderPassId id, const gfx::Size& size, ResourceFormat format, bool mipmap,
-    kv_sp<KvColorSpace> color_space, const gpu::Mailbox& mailbox) {
+    AggregatedRenderPassId id,
+    const gfx::Size& size,
+    ResourceFormat format,
+    bool mipmap,
+    kv_sp<KvColorSpace> color_space,
+    const gpu::Mailbox& mailbox) {
   auto it = shared_images_.find(mailbox);
-  if (it == shared_images_.end()) return nullptr;
+  if (it == shared_images_.end())
+    return nullptr;
   return MakePromise(it->second, kPremul_KvAlphaType);
 }
 

@@ -68,9 +68,13 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
 
   // ExternalUseClient:
   std::unique_ptr<ImageContext> CreateImageContext(
-      const gpu::MailboxHolder& holder, const gfx::Size& size, SharedImageFormat format,
-      bool maybe_concurrent_reads, const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
-      kv_sp<KvColorSpace> color_space, bool raw_draw_is_possible) override;
+      const gpu::MailboxHolder& holder,
+      const gfx::Size& size,
+      SharedImageFormat format,
+      bool maybe_concurrent_reads,
+      const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
+      kv_sp<KvColorSpace> color_space,
+      bool raw_draw_is_possible) override;
   gpu::SyncToken ReleaseImageContexts(
       std::vector<std::unique_ptr<ImageContext>> image_contexts) override;
 
@@ -80,29 +84,38 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
                           const gfx::ColorSpace& yuv_color_space) override;
   kv_sp<KvImage> MakePromiseKvImageFromYUV(
       const std::vector<ExternalUseClient::ImageContext*>& contexts,
-      kv_sp<KvColorSpace> image_color_space, KvYUVAInfo::PlaneConfig plane_config,
+      kv_sp<KvColorSpace> image_color_space,
+      KvYUVAInfo::PlaneConfig plane_config,
       KvYUVAInfo::Subsampling subsampling) override;
   void SwapBuffersSkipped(const gfx::Rect& root_pass_damage) override;
-  KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id, const gfx::Size& size,
-                                 ResourceFormat format, bool mipmap,
-                                 kv_sp<KvColorSpace> color_space, bool is_overlay,
+  KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id,
+                                 const gfx::Size& size,
+                                 ResourceFormat format,
+                                 bool mipmap,
+                                 kv_sp<KvColorSpace> color_space,
+                                 bool is_overlay,
                                  const gpu::Mailbox& mailbox) override;
   KvCanvas* RecordOverdrawForCurrentPaint() override;
   void EndPaint(base::OnceClosure on_finished,
                 base::OnceCallback<void(gfx::GpuFenceHandle)> return_release_fence_cb,
                 bool is_overlay) override;
   kv_sp<KvImage> MakePromiseKvImageFromRenderPass(AggregatedRenderPassId id,
-                                                  const gfx::Size& size, ResourceFormat format,
-                                                  bool mipmap, kv_sp<KvColorSpace> color_space,
+                                                  const gfx::Size& size,
+                                                  ResourceFormat format,
+                                                  bool mipmap,
+                                                  kv_sp<KvColorSpace> color_space,
                                                   const gpu::Mailbox& mailbox) override;
   void RemoveRenderPassResource(std::vector<AggregatedRenderPassId> ids) override;
   void CopyOutput(const copy_output::RenderPassGeometry& geometry,
-                  const gfx::ColorSpace& color_space, std::unique_ptr<CopyOutputRequest> request,
+                  const gfx::ColorSpace& color_space,
+                  std::unique_ptr<CopyOutputRequest> request,
                   const gpu::Mailbox& mailbox) override;
   gpu::SyncToken Flush() override;
   bool EnsureMinNumberOfBuffers(int n) override { return false; }
-  gpu::Mailbox CreateSharedImage(ResourceFormat format, const gfx::Size& size,
-                                 const gfx::ColorSpace& color_space, uint32_t usage,
+  gpu::Mailbox CreateSharedImage(ResourceFormat format,
+                                 const gfx::Size& size,
+                                 const gfx::ColorSpace& color_space,
+                                 uint32_t usage,
                                  gpu::SurfaceHandle surface_handle) override;
   void DestroySharedImage(const gpu::Mailbox& mailbox) override;
 
