@@ -528,5 +528,16 @@ TEST_F(KelvarRendererTest, BackdropFilterShowsOnlyInsideItsRoundedBounds) {
   EXPECT_EQ(Pixel(35, 15), KV_ColorRED);
 }
 
+// A render pass quad naming a pass that has no backing in this frame draws
+// nothing; the rest of the frame is drawn.
+TEST_F(KelvarRendererTest, RenderPassQuadOfAnUnknownPassDrawsNothing) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 7);
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
 }  // namespace
 }  // namespace zell
