@@ -16,6 +16,7 @@
 #include "kelvar/core/kv_bitmap.h"
 #include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
@@ -537,6 +538,27 @@ TEST_F(KelvarRendererTest, RenderPassQuadOfAnUnknownPassDrawsNothing) {
   DrawAndSwap();
   EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
   EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
+TEST_F(KelvarRendererTest, CopyRequestsNameTheBackingOfTheirPass) {
+  auto request = [] {
+    return std::make_unique<CopyOutputRequest>(
+        CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+        base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
+  };
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 5, 5), KV_ColorGREEN);
+  child->copy_requests.push_back(request());
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  root->copy_requests.push_back(request());
+  DrawAndSwap();
+  const auto& mailboxes = surface_.counts().copy_output_mailboxes;
+  ASSERT_EQ(mailboxes.size(), 2u);
+  EXPECT_FALSE(mailboxes[0].IsZero());
+  EXPECT_NE(surface_.shared_image(mailboxes[0]), nullptr);
+  EXPECT_TRUE(mailboxes[1].IsZero());
 }
 
 }  // namespace
