@@ -120,4 +120,35 @@ TEST(ZkxDirectContextTest, ProxyCharacterizations) {
   }
 }
 
+void CountPromiseRelease(void* context) { ++*static_cast<int*>(context); }
+kv_sp<KvPromiseImageTexture> FulfilNothing(void*) { return nullptr; }
+
+TEST(ZkxDirectContextTest, PromiseTexturesOverAContextDescription) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  const ZkxBackendFormat rgba = ZkxBackendFormat::MakeGL(kZkxGL_RGBA8);
+  int released = 0;
+  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+      context->threadSafeProxy(), rgba, {4, 4}, ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin,
+      kRGBA_8888_KvColorType, kPremul_KvAlphaType, nullptr, FulfilNothing, CountPromiseRelease,
+      &released);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->isTextureBacked());
+  image.reset();
+  EXPECT_EQ(released, 1);
+  // Refused: no proxy, a bottom-left origin, a format of another pixel size.
+  EXPECT_FALSE(KvImage::MakePromiseTexture(nullptr, rgba, {4, 4}, ZkxMipmapped::kNo,
+                                           kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType,
+                                           kPremul_KvAlphaType, nullptr, FulfilNothing,
+                                           CountPromiseRelease, &released));
+  EXPECT_FALSE(KvImage::MakePromiseTexture(context->threadSafeProxy(), rgba, {4, 4},
+                                           ZkxMipmapped::kNo, kBottomLeft_ZkxSurfaceOrigin,
+                                           kRGBA_8888_KvColorType, kPremul_KvAlphaType, nullptr,
+                                           FulfilNothing, CountPromiseRelease, &released));
+  EXPECT_FALSE(KvImage::MakePromiseTexture(context->threadSafeProxy(), rgba, {4, 4},
+                                           ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin,
+                                           kAlpha_8_KvColorType, kPremul_KvAlphaType, nullptr,
+                                           FulfilNothing, CountPromiseRelease, &released));
+  EXPECT_EQ(released, 4);
+}
+
 }  // namespace
