@@ -193,3 +193,22 @@ kv_sp<KvImage> KvImage::MakePromiseTexture(kv_sp<ZkxContextThreadSafeProxy> prox
   return MakePromiseTexture(dimensions, color_type, alpha_type, std::move(color_space), fulfil,
                             release, context);
 }
+
+kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
+    ZkxDirectContext* context, const ZkxBackendRenderTarget& render_target,
+    ZkxSurfaceOrigin origin, KvColorType color_type, kv_sp<KvColorSpace> color_space,
+    const KvSurfaceProps* props, KvReleaseProc release, void* release_context) {
+  // The framebuffer draws into the texture store of its id.
+  ZkxGLFramebufferInfo fb;
+  ZkxGLTextureInfo info;
+  if (render_target.getGLFramebufferInfo(&fb)) {
+    info.fTarget = kZkxGL_TEXTURE_2D;
+    info.fID = fb.fFBOID;
+    info.fFormat = fb.fFormat;
+  }
+  return MakeFromBackendTexture(
+      context, ZkxBackendTexture(render_target.width(), render_target.height(), ZkxMipmapped::kNo,
+                                 info),
+      origin, render_target.sampleCnt(), color_type, std::move(color_space), props, release,
+      release_context);
+}
