@@ -561,5 +561,27 @@ TEST_F(KelvarRendererTest, CopyRequestsNameTheBackingOfTheirPass) {
   EXPECT_TRUE(mailboxes[1].IsZero());
 }
 
+// A bypassed quad that draws nothing over a transparent pass (clear) is
+// skipped under a source-over render pass quad, and drawn as a transparent
+// quad under a source-mode one.
+TEST_F(KelvarRendererTest, BypassedClearQuadIsSkippedOrDrawnTransparent) {
+  for (KvBlendMode rpdq_blend : {KvBlendMode::kSrcOver, KvBlendMode::kSrc}) {
+    SCOPED_TRACE(KvBlendMode_Name(rpdq_blend));
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+    AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorGREEN);
+    const_cast<SharedQuadState*>(child->shared_quad_state_list.back())->blend_mode =
+        KvBlendMode::kClear;
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+    const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->blend_mode = rpdq_blend;
+    AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
+    DrawAndSwap();
+    EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
+    EXPECT_EQ(Pixel(5, 5),
+              rpdq_blend == KvBlendMode::kSrcOver ? KV_ColorRED : KV_ColorTRANSPARENT);
+    EXPECT_EQ(Pixel(20, 5), KV_ColorRED);
+  }
+}
+
 }  // namespace
 }  // namespace zell
