@@ -53,6 +53,12 @@ KelvarRenderer::ScopedImageForResource::ScopedImageForResource(
     bool raw_draw_if_possible) {
   if (resource_id == kInvalidResourceId)
     return;
+  // Ids come through the aggregator, which refuses frames with ids it does
+  // not know; one the provider does not hold gives no image here either.
+  if (!renderer->resource_provider_kelvar_->TryGetResource(resource_id)) {
+    LOG(ERROR) << "Failed to create the promise kv image or get paint ops.";
+    return;
+  }
   ExternalUseClient::ImageContext* context = renderer->external_use_locks_->LockResource(
       resource_id, maybe_concurrent_reads, /*is_video_plane=*/false,
       std::move(override_color_space), raw_draw_if_possible);
@@ -539,6 +545,12 @@ kv_sp<KvImage> KelvarRenderer::MakeYUVImage(const YUVVideoDrawQuad* quad,
   if (has_alpha)
     planes.push_back(quad->a_plane_resource_id());
   std::vector<ExternalUseClient::ImageContext*> contexts;
+  for (ResourceId id : planes) {
+    if (!resource_provider_kelvar_->TryGetResource(id)) {
+      LOG(ERROR) << "Failed to create the promise kv yuva image.";
+      return nullptr;
+    }
+  }
   for (ResourceId id : planes) {
     contexts.push_back(external_use_locks_->LockResource(id, /*maybe_concurrent_reads=*/true,
                                                          /*is_video_plane=*/true, nullptr,
