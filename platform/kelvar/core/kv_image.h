@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_promise_image_texture.h"
@@ -12,6 +13,10 @@
 class KvBitmap;
 class KvPixmap;
 class KvYUVAInfo;
+class ZkxBackendFormat;
+class ZkxContextThreadSafeProxy;
+enum class ZkxMipmapped : bool;
+enum ZkxSurfaceOrigin : int;
 
 // An immutable, shared picture: its pixels never change once made. Every
 // image has a process-unique id, so caches can key on it.
@@ -29,6 +34,29 @@ class KvImage : public KvRefCnt {
     kDisallow_CachingHint = 1,
   };
 
+  // Asynchronous rescaled reads (KvSurface::asyncRescaleAndReadPixels):
+  // whether rescaling works on the encoded or the linear values (the
+  // stand-in rescales encoded values either way) and how it filters.
+  enum class RescaleGamma : bool { kSrc = false, kLinear = true };
+  enum class RescaleMode : int {
+    kNearest = 0,
+    kLinear = 1,
+    kRepeatedLinear = 2,
+    kRepeatedCubic = 3,
+  };
+  // The planes of a finished read: one for RGBA reads, three (Y, U, V) for
+  // YUV 4:2:0 reads.
+  class AsyncReadResult {
+   public:
+    virtual ~AsyncReadResult() = default;
+    virtual int count() const = 0;
+    virtual const void* data(int i) const = 0;
+    virtual size_t rowBytes(int i) const = 0;
+  };
+  using ReadPixelsContext = void*;
+  // Gets null when the read failed.
+  using ReadPixelsCallback = void(ReadPixelsContext, std::unique_ptr<const AsyncReadResult>);
+
   // A copy of the pixels. Null for a pixmap without pixels, with an empty
   // size, an unknown colour type or an invalid alpha type.
   static kv_sp<KvImage> MakeRasterCopy(const KvPixmap& pixmap);
@@ -43,6 +71,18 @@ class KvImage : public KvRefCnt {
   // callbacks; with a null release nothing is called).
   static kv_sp<KvImage> MakePromiseTexture(KvISize dimensions, KvColorType color_type,
                                            KvAlphaType alpha_type,
+                                           kv_sp<KvColorSpace> color_space,
+                                           KvPromiseImageTextureFulfillProc fulfil,
+                                           KvPromiseImageTextureReleaseProc release,
+                                           KvPromiseImageTextureContext context);
+  // The same over a GPU context's description of the texture (kelvar/gpu/):
+  // null, with release run at once, for a null proxy, an invalid format, a
+  // format whose pixels are not color_type's size, or a bottom-left origin
+  // (not supported); the mipmap flag is kept by the texture only.
+  static kv_sp<KvImage> MakePromiseTexture(kv_sp<ZkxContextThreadSafeProxy> proxy,
+                                           const ZkxBackendFormat& format, KvISize dimensions,
+                                           ZkxMipmapped mipmapped, ZkxSurfaceOrigin origin,
+                                           KvColorType color_type, KvAlphaType alpha_type,
                                            kv_sp<KvColorSpace> color_space,
                                            KvPromiseImageTextureFulfillProc fulfil,
                                            KvPromiseImageTextureReleaseProc release,
