@@ -866,11 +866,13 @@ void SurfaceAggregator::EmitSurfaceContent(
     const CompositorRenderPass& source = resolved_pass.render_pass();
     const AggregationPassData& pass_data = resolved_pass.aggregation();
 
+    // Client passes are limited even when the display sets no limit: a pass
+    // of any size would be a backing of that size in the renderer.
+    const int max_size =
+        max_render_target_size_ > 0 ? max_render_target_size_ : kDefaultMaxRenderTargetSize;
     gfx::Rect output_rect = source.output_rect;
-    if (max_render_target_size_ > 0) {
-      output_rect.set_width(std::min(output_rect.width(), max_render_target_size_));
-      output_rect.set_height(std::min(output_rect.height(), max_render_target_size_));
-    }
+    output_rect.set_width(std::min(output_rect.width(), max_size));
+    output_rect.set_height(std::min(output_rect.height(), max_size));
 
     auto copy_pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
                                                             source.quad_list.size());
@@ -920,11 +922,16 @@ void SurfaceAggregator::EmitSurfaceContent(
                    gfx::PointF(), TexCoordRect(root_output_rect),
                    /*force_anti_aliasing_off=*/false, /*backdrop_filter_quality=*/1.0f);
     } else {
+      // Only the copy just made goes (an earlier embedding of the same
+      // surface still draws its own), and not when it carries copy requests,
+      // which are then still served.
       const AggregatedRenderPassId root_id = root_pass.remapped_id();
-      std::erase_if(*dest_pass_list_,
-                    [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
-                      return pass->id == root_id;
-                    });
+      auto last = std::find_if(dest_pass_list_->rbegin(), dest_pass_list_->rend(),
+                               [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
+                                 return pass->id == root_id;
+                               });
+      if (last != dest_pass_list_->rend() && (*last)->copy_requests.empty())
+        dest_pass_list_->erase(std::next(last).base());
     }
   }
 

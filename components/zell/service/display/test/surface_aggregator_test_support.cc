@@ -169,7 +169,7 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   }
   if (!surface)
     return nullptr;
-  const uint64_t index = frame_index.value_or(++frame_index_);
+  const uint64_t index = frame_index.value_or(++frame_indices_[id]);
   if (surface->QueueFrame(std::move(frame), index, base::ScopedClosureRunner()) ==
       Surface::QueueFrameResult::kRejected) {
     return nullptr;

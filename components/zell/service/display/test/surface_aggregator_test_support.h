@@ -154,7 +154,8 @@ class AggregatorTestEnvironment {
   std::unique_ptr<SurfaceManager> manager_;
   std::unique_ptr<DisplayResourceProvider> provider_;
   std::map<FrameSinkId, base::UnguessableToken> tokens_;
-  uint64_t frame_index_ = 0;
+  // Each surface counts its frames from 1.
+  std::map<SurfaceId, uint64_t> frame_indices_;
 };
 
 }  // namespace test
