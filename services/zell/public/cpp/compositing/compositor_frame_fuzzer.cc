@@ -26,13 +26,13 @@ class NullSink : public zell::wirram::CompositorFrameSink {
   void SetNeedsBeginFrame(bool) override {}
   void SetWantsAnimateOnlyBeginFrames() override {}
   void SubmitCompositorFrame(const zell::LocalSurfaceId&,
-                             zell::wirram::CompositorFramePtr frame,
+                             zell::CompositorFrame frame,
                              const std::optional<zell::HitTestRegionList>&,
                              uint64_t) override {
-    CHECK(frame);
+    CHECK(!frame.render_pass_list.empty());
   }
   void SubmitCompositorFrameSync(const zell::LocalSurfaceId&,
-                                 zell::wirram::CompositorFramePtr,
+                                 zell::CompositorFrame,
                                  const std::optional<zell::HitTestRegionList>&,
                                  uint64_t,
                                  SubmitCompositorFrameSyncCallback) override {}
@@ -50,8 +50,8 @@ void ReadRecord(const uint8_t* data, size_t size) {
     memcpy(message.mutable_payload(), data, size);
   if (!wirra_base::test::ValidateRecord<View>(message))
     return;
-  zell::wirram::CompositorFrame frame;
-  if (!wirra::internal::Serializer<View, zell::wirram::CompositorFrame>::Deserialize(
+  zell::CompositorFrame frame;
+  if (!wirra::internal::Serializer<View, zell::CompositorFrame>::Deserialize(
           reinterpret_cast<const View::Data_*>(message.payload()), &frame, &message)) {
     return;
   }

@@ -37,23 +37,23 @@ std::vector<uint8_t> Bytes(const wirra::Message& message) {
 TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   base::test::TaskEnvironment task_environment;
   {
-    wirra::Message message =
-        WriteRecord<FrameView>(std::move(*test::MakeFrame(test::FrameShape())));
+    wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(test::FrameShape()));
     EXPECT_EQ(message.handles().size(), 50u);  // one sender endpoint per copy request
     const std::vector<uint8_t> sent = Bytes(message);
 
-    wirram::CompositorFrame frame;
-    const wirram::CompositorFrame* read = &frame;
+    CompositorFrame frame;
     Outcome outcome = Receive<FrameView>(message, &frame);
     ASSERT_TRUE(outcome.read);
-    ASSERT_EQ(read->passes.size(), 50u);
+    ASSERT_EQ(frame.render_pass_list.size(), 50u);
     size_t quads = 0;
-    for (const auto& pass : read->passes)
+    for (const auto& pass : frame.render_pass_list)
       quads += pass->quad_list.size();
     EXPECT_EQ(quads, 5000u);
-    EXPECT_EQ(read->resources.size(), 500u);
-    EXPECT_EQ(read->passes[0]->copy_requests.size(), 1u);
-    EXPECT_EQ(read->metadata->latency_info.size(), 20u);
+    EXPECT_EQ(frame.resource_list.size(), 500u);
+    EXPECT_EQ(frame.render_pass_list[0]->copy_requests.size(), 1u);
+    EXPECT_EQ(frame.metadata.latency_info.size(), 20u);
+    CompositorFrame expected = test::MakeFrame(test::FrameShape());
+    EXPECT_TRUE(test::FramesEqual(frame, expected));
 
     wirra::Message again = WriteRecord<FrameView>(std::move(frame));
     EXPECT_EQ(Bytes(again), sent);
@@ -95,7 +95,7 @@ TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   shape.resources = 4;
   shape.copy_requests = false;
   shape.latency_infos = 2;
-  wirra::Message message = WriteRecord<FrameView>(std::move(*test::MakeFrame(shape)));
+  wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(shape));
   EXPECT_TRUE(wirra_base::test::ValidateRecord<FrameView>(message));
 
   Capture capture;

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "base/time/time.h"
+#include "base/unguessable_token.h"
 #include "gfx/delegated_ink_metadata.h"
 #include "gfx/delegated_ink_point.h"
 #include "gtest/gtest.h"
+#include "services/zell/public/cpp/compositing/compositor_frame_metadata_wirram_traits.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_transition_directive.wirram.h"
 #include "ui/gfx/wirram/delegated_ink.wirram.h"
 #include "ui/gfx/wirram/delegated_ink_wirram_traits.h"
@@ -21,6 +23,7 @@
 #include "ui/latency/wirram/latency_info.wirram.h"
 #include "ui/latency/wirram/latency_info_wirram_traits.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
+#include "zell_common/view_transitions/compositor_frame_transition_directive.h"
 
 namespace zell {
 namespace {
@@ -190,21 +193,27 @@ TEST(DelegatedInkTraitsTest, DiameterMustBeANonNegativeNumber) {
   EXPECT_EQ(read_point->timestamp(), At(5));
 }
 
-TEST(TransitionDirectiveRecordTest, TypeIsRangeChecked) {
-  wirram::CompositorFrameTransitionDirective directive;
-  directive.sequence_id = 4;
-  directive.type = wirram::CompositorFrameTransitionDirectiveType::kRelease;
-  directive.shared_elements.push_back(wirram::CompositorFrameTransitionDirectiveSharedElement::New(
-      CompositorRenderPassId::FromUnsafeValue(9), ViewTransitionElementResourceId(2)));
-  wirra::Message message = WriteRecord<wirram::CompositorFrameTransitionDirectiveDataView>(
-      std::move(*directive.Clone()));
-  wirram::CompositorFrameTransitionDirective out;
-  ASSERT_TRUE(Receive<wirram::CompositorFrameTransitionDirectiveDataView>(message, &out).read);
-  ASSERT_EQ(out.shared_elements.size(), 1u);
-  EXPECT_EQ(out.shared_elements[0]->render_pass_id, CompositorRenderPassId::FromUnsafeValue(9));
-  MutableRecord<wirram::CompositorFrameTransitionDirectiveDataView>(message)->type = 3;
-  EXPECT_EQ(Receive<wirram::CompositorFrameTransitionDirectiveDataView>(message, &out).code,
-            VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+// The navigation id travels only when set; the type is range checked.
+TEST(TransitionDirectiveRecordTest, TypeIsRangeCheckedAndTheTokenOptional) {
+  using View = wirram::CompositorFrameTransitionDirectiveDataView;
+  const CompositorFrameTransitionDirective directive =
+      CompositorFrameTransitionDirective::CreateSave(
+          *base::UnguessableToken::Deserialize(3, 4), 4,
+          {CompositorFrameTransitionDirective::SharedElement(
+              CompositorRenderPassId::FromUnsafeValue(9), ViewTransitionElementResourceId(2))});
+  std::optional<CompositorFrameTransitionDirective> read = RoundTrip<View>(directive);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, directive);
+
+  const CompositorFrameTransitionDirective release =
+      CompositorFrameTransitionDirective::CreateRelease(5);
+  wirra::Message message = WriteRecord<View>(release);
+  EXPECT_TRUE(MutableRecord<View>(message)->navigation_id.is_null());
+  CompositorFrameTransitionDirective out;
+  ASSERT_TRUE(Receive<View>(message, &out).read);
+  EXPECT_EQ(out, release);
+  MutableRecord<View>(message)->type = 3;
+  EXPECT_EQ(Receive<View>(message, &out).code, VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
 }
 
 }  // namespace

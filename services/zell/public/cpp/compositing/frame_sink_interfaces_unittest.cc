@@ -24,7 +24,7 @@ namespace {
 
 const LocalSurfaceId kSurface(1, 1, *base::UnguessableToken::Deserialize(5, 6));
 
-wirram::CompositorFramePtr SmallFrame() {
+CompositorFrame SmallFrame() {
   test::FrameShape shape;
   shape.passes = 2;
   shape.quads = 18;
@@ -38,16 +38,16 @@ class Sink : public wirram::CompositorFrameSink {
   void SetNeedsBeginFrame(bool needs) override { needs_begin_frame = needs; }
   void SetWantsAnimateOnlyBeginFrames() override { animate_only = true; }
   void SubmitCompositorFrame(const LocalSurfaceId& id,
-                             wirram::CompositorFramePtr frame,
+                             CompositorFrame frame,
                              const std::optional<HitTestRegionList>& hit_test,
                              uint64_t submit_time) override {
     frames.push_back(id);
-    quads = frame->passes.back()->quad_list.size();
+    quads = frame.render_pass_list.back()->quad_list.size();
     has_hit_test = hit_test.has_value();
     time = submit_time;
   }
   void SubmitCompositorFrameSync(const LocalSurfaceId& id,
-                                 wirram::CompositorFramePtr frame,
+                                 CompositorFrame frame,
                                  const std::optional<HitTestRegionList>& hit_test,
                                  uint64_t submit_time,
                                  SubmitCompositorFrameSyncCallback callback) override {
