@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "base/memory/weak_ptr.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "gfx/color_space.h"
+#include "gfx/delegated_ink_metadata.h"
+#include "gfx/geometry/point_f.h"
+#include "gfx/geometry/rect_f.h"
 #include "gfx/display_color_spaces.h"
 #include "gfx/geometry/rrect_f.h"
 #include "gfx/geometry/size_f.h"
@@ -24,6 +28,7 @@
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_frame.h"
+#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
@@ -73,6 +78,28 @@ TEST_F(SurfaceAggregatorTest, UnknownRootOrInvalidFrameGivesEmptyFrame) {
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
   Submit(root, std::move(passes));
   EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, StatisticsRecordedOnlyForNonEmptyAggregations) {
+  const char* kNames[] = {"Compositing.SurfaceAggregator.PrewalkedSurfaceCount",
+                          "Compositing.SurfaceAggregator.CopiedSurfaceCount",
+                          "Compositing.SurfaceAggregator.PrewalkUs",
+                          "Compositing.SurfaceAggregator.CopyUs",
+                          "Compositing.SurfaceAggregator.DeclareResourcesUs"};
+  base::HistogramTester histograms;
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  Aggregate(*aggregator, root);
+  for (const char* name : kNames)
+    histograms.ExpectTotalCount(name, 0);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+  AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), KvColors::kRed);
+  Submit(root, std::move(passes));
+  Aggregate(*aggregator, root);
+  for (const char* name : kNames)
+    histograms.ExpectTotalCount(name, 1);
+  histograms.ExpectUniqueSample("Compositing.SurfaceAggregator.PrewalkedSurfaceCount", 1, 1);
 }
 
 TEST_F(SurfaceAggregatorTest, SingleSurfaceAndUnchangedReaggregation) {
@@ -740,6 +767,41 @@ TEST_F(SurfaceAggregatorTest, StretchedContentAndMasksThatPreventMerging) {
   EXPECT_EQ(out.quad_list.front()->shared_quad_state->quad_to_target_transform,
             gfx::Transform::MakeScale(2, 2));
   EXPECT_TRUE(QuadAs<AggregatedRenderPassDrawQuad>(out.quad_list.back()));
+}
+
+TEST_F(SurfaceAggregatorTest, LatestDelegatedInkWins) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  const base::TimeTicks early = base::TimeTicks() + base::Milliseconds(10);
+  const base::TimeTicks late = base::TimeTicks() + base::Milliseconds(20);
+  auto make_frame = [](const gfx::Rect& output, std::vector<SurfaceRange> embedded,
+                       base::TimeTicks ink_time) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, output);
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 20, 20),
+                                  gfx::Transform::MakeTranslation(30, 40));
+    for (const SurfaceRange& range : embedded)
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 20, 20), range);
+    AddSolid(pass, AddSqs(pass, output), output, KvColors::kWhite);
+    CompositorFrame frame = CompositorFrameBuilder()
+                                .SetRenderPassList(std::move(passes))
+                                .SetReferencedSurfaces(embedded)
+                                .Build();
+    frame.metadata.delegated_ink_metadata = std::make_unique<gfx::DelegatedInkMetadata>(
+        gfx::PointF(5, 5), 3.0, 0xff0000ffu, ink_time, gfx::RectF(0, 0, 10, 10), ink_time,
+        /*is_hovering=*/false);
+    return frame;
+  };
+  // The embedded frame's ink is later: it wins, mapped into the root.
+  SubmitFrame(child, make_frame(gfx::Rect(0, 0, 20, 20), {}, late));
+  SubmitFrame(root, make_frame(gfx::Rect(0, 0, 100, 100), {SurfaceRange(std::nullopt, child)},
+                               early));
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_TRUE(frame.delegated_ink_metadata);
+  EXPECT_EQ(frame.delegated_ink_metadata->timestamp(), late);
+  EXPECT_EQ(frame.delegated_ink_metadata->point(), gfx::PointF(35, 45));
+  EXPECT_EQ(frame.delegated_ink_metadata->presentation_area(), gfx::RectF(30, 40, 10, 10));
 }
 
 }  // namespace

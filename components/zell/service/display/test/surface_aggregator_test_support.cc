@@ -160,7 +160,13 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   }
   CompositorFrame frame = builder.Build();
   frame.metadata.root_background_color = root_background;
+  return SubmitFrame(id, std::move(frame), frame_index);
+}
 
+Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
+                                                CompositorFrame frame,
+                                                std::optional<uint64_t> frame_index) {
+  const float device_scale_factor = frame.device_scale_factor();
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface) {
     surface = manager_->CreateSurface(

@@ -27,6 +27,7 @@
 namespace zell {
 
 class AggregatedFrame;
+class CompositorFrame;
 class DisplayResourceProvider;
 class SharedQuadState;
 
@@ -136,6 +137,10 @@ class AggregatorTestEnvironment {
                   const std::vector<SurfaceRange>& referenced = {},
                   KvColor4f root_background = KvColors::kWhite,
                   std::optional<uint64_t> frame_index = std::nullopt);
+  // Queues `frame` as it is, creating the surface the first time.
+  Surface* SubmitFrame(const SurfaceId& id,
+                       CompositorFrame frame,
+                       std::optional<uint64_t> frame_index = std::nullopt);
   void RequestCopyOfRoot(const SurfaceId& id);
   // The display's id of a client resource of the surface; null when none.
   ResourceId DisplayIdFor(SurfaceAggregator& aggregator,
