@@ -804,5 +804,56 @@ TEST_F(SurfaceAggregatorTest, LatestDelegatedInkWins) {
   EXPECT_EQ(frame.delegated_ink_metadata->presentation_area(), gfx::RectF(30, 40, 10, 10));
 }
 
+class CountingAnnotator : public SurfaceAggregator::FrameAnnotator {
+ public:
+  explicit CountingAnnotator(int* count) : count_(count) {}
+  void AnnotateFrame(AggregatedFrame* frame) override { ++*count_; }
+
+ private:
+  int* count_;
+};
+
+TEST_F(SurfaceAggregatorTest, FullDamageColourUsageAndAnnotator) {
+  auto aggregator = MakeAggregator();
+  int annotated = 0;
+  aggregator->SetFrameAnnotator(std::make_unique<CountingAnnotator>(&annotated));
+  EXPECT_TRUE(aggregator->HasFrameAnnotator());
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  Aggregate(*aggregator, root);
+  EXPECT_EQ(annotated, 0);
+
+  auto submit = [&](gfx::ContentColorUsage usage) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 64, 32));
+    pass->damage_rect = gfx::Rect(1, 1, 2, 2);
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 64, 32)), gfx::Rect(0, 0, 64, 32),
+             KvColors::kWhite);
+    CompositorFrame frame =
+        CompositorFrameBuilder().SetRenderPassList(std::move(passes)).Build();
+    frame.metadata.content_color_usage = usage;
+    SubmitFrame(root, std::move(frame));
+  };
+  submit(gfx::ContentColorUsage::kSRGB);
+  Aggregate(*aggregator, root);
+  EXPECT_EQ(annotated, 1);
+
+  // The next frame's own damage only.
+  submit(gfx::ContentColorUsage::kSRGB);
+  EXPECT_EQ(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect, gfx::Rect(1, 1, 2, 2));
+  // Wider colour: the whole display.
+  submit(gfx::ContentColorUsage::kHDR);
+  AggregatedFrame hdr = Aggregate(*aggregator, root);
+  EXPECT_EQ(hdr.content_color_usage, gfx::ContentColorUsage::kHDR);
+  EXPECT_EQ(hdr.render_pass_list[0]->damage_rect, gfx::Rect(0, 0, 64, 32));
+  EXPECT_EQ(hdr.render_pass_list[0]->content_color_usage, gfx::ContentColorUsage::kHDR);
+  // Full damage asked for an unchanged surface.
+  EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect.IsEmpty());
+  aggregator->SetFullDamageForSurface(root);
+  EXPECT_EQ(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect, gfx::Rect(0, 0, 64, 32));
+  EXPECT_EQ(annotated, 5);
+  aggregator->DestroyFrameAnnotator();
+  EXPECT_FALSE(aggregator->HasFrameAnnotator());
+}
+
 }  // namespace
 }  // namespace zell
