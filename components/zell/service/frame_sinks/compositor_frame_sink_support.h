@@ -24,6 +24,7 @@
 #include "components/zell/service/surfaces/surface_reference.h"
 #include "gpu/mailbox.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
 #include "zell_common/frame_timing/frame_timing_details.h"
 #include "zell_common/hit_test/hit_test_region_list.h"
@@ -57,6 +58,7 @@ enum class SubmitResult {
   // closes with these codes too.
   kReservedResourceId = 6,
   kSubmitWhileSyncReplyPending = 7,
+  kHitTestRegionNotEmbedded = 8,
 };
 
 // The per-frame-sink core of the service: accepts a client's compositor
@@ -103,6 +105,7 @@ class ZELL_SERVICE_EXPORT CompositorFrameSinkSupport : public BeginFrameObserver
   const SurfaceId& last_created_surface_id() const { return last_created_surface_id_; }
   const std::optional<FrameSinkBundleId>& bundle_id() const { return bundle_id_; }
   bool needs_begin_frame() const { return needs_begin_frame_; }
+  const RegionCaptureBounds& current_capture_bounds() const { return current_capture_bounds_; }
   bool added_frame_observer_for_testing() const { return added_frame_observer_; }
   BeginFrameSource* begin_frame_source() const { return begin_frame_source_; }
   const BeginFrameTracker& begin_frame_tracker() const { return begin_frame_tracker_; }
@@ -209,7 +212,8 @@ class ZELL_SERVICE_EXPORT CompositorFrameSinkSupport : public BeginFrameObserver
 
  private:
   void DidRejectCompositorFrame(uint32_t frame_token,
-                                std::vector<TransferableResource> frame_resource_list);
+                                std::vector<TransferableResource> frame_resource_list,
+                                std::vector<ui::LatencyInfo> latency_info);
   void DidPresentCompositorFrame(uint32_t frame_token,
                                  base::TimeTicks draw_start_timestamp,
                                  const gfx::SwapTimings& swap_timings,

@@ -8,6 +8,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
+#include "ui/latency/latency_info.h"
 
 namespace zell {
 namespace {
@@ -205,18 +206,27 @@ void Surface::TakeActiveAndPendingLatencyInfo(std::vector<ui::LatencyInfo>* out)
 
 void Surface::TakeLatencyInfoFromFrame(CompositorFrame* frame,
                                        std::vector<ui::LatencyInfo>* out) {
-  // Frames carry no latency records until the latency library is linked.
-  (void)frame;
-  (void)out;
+  std::vector<ui::LatencyInfo>& source = frame->metadata.latency_info;
+  if (out->empty()) {
+    out->swap(source);
+  } else {
+    out->insert(out->end(), source.begin(), source.end());
+    source.clear();
+  }
+  if (!ui::LatencyInfo::Verify(*out, "Surface::TakeLatencyInfoFromFrame")) {
+    for (ui::LatencyInfo& info : *out)
+      info.Terminate();
+    out->clear();
+  }
 }
 
 void Surface::MoveLatencyInfo(CompositorFrame* from, CompositorFrame* to) {
-  (void)from;
-  (void)to;
+  TakeLatencyInfoFromFrame(from, &to->metadata.latency_info);
 }
 
 void Surface::TerminateLatencyInfo(CompositorFrame* frame) {
-  (void)frame;
+  for (ui::LatencyInfo& info : frame->metadata.latency_info)
+    info.Terminate();
 }
 
 void Surface::SetInterpolatedFrame(CompositorFrame frame) {
