@@ -855,5 +855,36 @@ TEST_F(SurfaceAggregatorTest, FullDamageColourUsageAndAnnotator) {
   EXPECT_FALSE(aggregator->HasFrameAnnotator());
 }
 
+TEST_F(SurfaceAggregatorTest, LatencyRecordsAreTakenFromEveryContainedSurface) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId second = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId third = MakeSurfaceId(FrameSinkId(3, 1), 1);
+  auto frame_with_latency = [](std::vector<SurfaceRange> embedded, size_t records) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    for (const SurfaceRange& range : embedded)
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), range);
+    AddSolid(pass, sqs, gfx::Rect(0, 0, 10, 10), KvColors::kWhite);
+    CompositorFrame frame = CompositorFrameBuilder()
+                                .SetRenderPassList(std::move(passes))
+                                .SetReferencedSurfaces(embedded)
+                                .Build();
+    frame.metadata.latency_info.resize(records);
+    return frame;
+  };
+  SubmitFrame(second, frame_with_latency({}, 60));
+  SubmitFrame(third, frame_with_latency({}, 60));
+  SubmitFrame(root, frame_with_latency(
+                        {SurfaceRange(std::nullopt, second), SurfaceRange(std::nullopt, third)},
+                        60));
+  ASSERT_EQ(Aggregate(*aggregator, root).render_pass_list.size(), 1u);
+  // Past 100 records the list is dropped and collection goes on, so every
+  // contained surface hands its records over.
+  for (const SurfaceId& id : {root, second, third})
+    EXPECT_TRUE(manager().GetSurfaceForId(id)->GetActiveFrame().metadata.latency_info.empty());
+}
+
 }  // namespace
 }  // namespace zell
