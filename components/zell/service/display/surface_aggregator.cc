@@ -679,18 +679,25 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
                     apply_root_transform ? root_transform : gfx::Transform(), std::nullopt,
                     std::nullopt, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }
 
   if (!root_transform_applied)
     AddDisplayTransformPass();
+}
+
+void SurfaceAggregator::LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
+                                                   AggregatedRenderPass* pass) const {
+  // Cached passes, passes read back and passes under filters that move
+  // pixels keep their whole damage.
+  if (pass_data.inside_cached_pass || pass_data.inside_copy_request_pass ||
+      pass_data.inside_pixel_moving_filter_pass || !pass->transform_to_root_target.IsInvertible()) {
+    return;
+  }
+  pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
+      pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
 }
 
 void SurfaceAggregator::HandleSurfaceQuad(
@@ -889,12 +896,7 @@ void SurfaceAggregator::EmitSurfaceContent(
                     frame.metadata.device_scale_factor, gfx::Transform(), std::nullopt,
                     dest_root_target_clip_rect, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }

@@ -208,6 +208,9 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   void CopyUndrawnSurfaces(PrewalkResult& result);
 
   void CopyPasses(ResolvedFrameData& resolved_frame);
+  // Cuts a copied pass's damage to the display damage, where it may.
+  void LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
+                                  AggregatedRenderPass* pass) const;
   void HandleSurfaceQuad(const CompositorRenderPass& source_pass,
                          const SurfaceDrawQuad& surface_quad,
                          float parent_device_scale_factor,

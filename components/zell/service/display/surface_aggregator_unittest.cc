@@ -153,13 +153,7 @@ TEST_F(SurfaceAggregatorTest, MergesAtOpacity09995ButNotAt099) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 40, 40));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 40, 40)), gfx::Rect(0, 0, 40, 40),
-               KvColors::kWhite);
-      Submit(child, std::move(passes));
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 40, 40), KvColors::kWhite);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -228,13 +222,7 @@ TEST_F(SurfaceAggregatorTest, FallbackGutters) {
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
     const SurfaceId primary = MakeSurfaceId(kChildSink, 2);  // never submitted
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 50, 100));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 100)), gfx::Rect(0, 0, 50, 100),
-               KvColors::kWhite);
-      Submit(fallback, std::move(passes), 1.0f, {}, {}, c.background);
-    }
+    SubmitSolid(fallback, gfx::Rect(0, 0, 50, 100), KvColors::kWhite, 1.0f, c.background);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -274,13 +262,7 @@ TEST_F(SurfaceAggregatorTest, DeviceScaleFactorScalesEmbeddedContent) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 80, 80));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 80, 80)), gfx::Rect(0, 0, 80, 80),
-               KvColors::kWhite);
-      Submit(child, std::move(passes), 2.0f);
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 80, 80), KvColors::kWhite, 2.0f);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -546,13 +528,7 @@ TEST_F(SurfaceAggregatorTest, SurfaceEmbeddedTwiceKeepsItsVisibleCopy) {
   auto aggregator = MakeAggregator();
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
   const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-  {
-    CompositorRenderPassList passes;
-    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 40, 40));
-    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 40, 40)), gfx::Rect(0, 0, 40, 40),
-             KvColors::kWhite);
-    Submit(child, std::move(passes));
-  }
+  SubmitSolid(child, gfx::Rect(0, 0, 40, 40), KvColors::kWhite);
   {
     CompositorRenderPassList passes;
     CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -578,15 +554,9 @@ TEST_F(SurfaceAggregatorTest, UndrawnSurfacesAreCopiedOnlyWithCopyRequests) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 30, 30));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 30, 30)), gfx::Rect(0, 0, 30, 30),
-               KvColors::kRed);
-      Submit(child, std::move(passes));
-      if (copy_request)
-        RequestCopyOfRoot(child);
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 30, 30), KvColors::kRed);
+    if (copy_request)
+      RequestCopyOfRoot(child);
     {
       // Referenced, but no quad embeds it.
       CompositorRenderPassList passes;
@@ -621,13 +591,7 @@ TEST_F(SurfaceAggregatorTest, FullscreenWithinEightPixels) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10),
-               KvColors::kRed);
-      Submit(child, std::move(passes));
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 10, 10), KvColors::kRed);
     CompositorRenderPassList passes;
     CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
     AddSurfaceQuad(pass, AddSqs(pass, c.quad), c.quad, SurfaceRange(std::nullopt, child));
@@ -742,13 +706,7 @@ TEST_F(SurfaceAggregatorTest, StretchedContentAndMasksThatPreventMerging) {
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
   const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
   const SurfaceId primary = MakeSurfaceId(kChildSink, 2);
-  {
-    CompositorRenderPassList passes;
-    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 25, 50));
-    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 25, 50)), gfx::Rect(0, 0, 25, 50),
-             KvColors::kRed);
-    Submit(fallback, std::move(passes), 1.0f, {}, {}, KvColors::kBlack);
-  }
+  SubmitSolid(fallback, gfx::Rect(0, 0, 25, 50), KvColors::kRed, 1.0f, KvColors::kBlack);
   CompositorRenderPassList passes;
   CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
   // A stretched fallback: no gutter, content scaled by quad over surface size.

@@ -163,6 +163,17 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   return SubmitFrame(id, std::move(frame), frame_index);
 }
 
+Surface* AggregatorTestEnvironment::SubmitSolid(const SurfaceId& id,
+                                                const gfx::Rect& output_rect,
+                                                KvColor4f color,
+                                                float device_scale_factor,
+                                                KvColor4f root_background) {
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, output_rect);
+  AddSolid(pass, AddSqs(pass, output_rect), output_rect, color);
+  return Submit(id, std::move(passes), device_scale_factor, {}, {}, root_background);
+}
+
 Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
                                                 CompositorFrame frame,
                                                 std::optional<uint64_t> frame_index) {

@@ -137,6 +137,12 @@ class AggregatorTestEnvironment {
                   const std::vector<SurfaceRange>& referenced = {},
                   KvColor4f root_background = KvColors::kWhite,
                   std::optional<uint64_t> frame_index = std::nullopt);
+  // A frame of one pass (id 1, `output_rect`) holding one solid colour quad.
+  Surface* SubmitSolid(const SurfaceId& id,
+                       const gfx::Rect& output_rect,
+                       KvColor4f color,
+                       float device_scale_factor = 1.0f,
+                       KvColor4f root_background = KvColors::kWhite);
   // Queues `frame` as it is, creating the surface the first time.
   Surface* SubmitFrame(const SurfaceId& id,
                        CompositorFrame frame,
