@@ -622,6 +622,8 @@ void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
 
 void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
   Surface* surface = resolved_frame.surface();
+  if (!surface->HasActiveFrame())
+    return;
   const CompositorFrame& frame = surface->GetActiveOrInterpolatedFrame();
 
   CopyRequestsMap copy_requests;
@@ -745,7 +747,7 @@ void SurfaceAggregator::HandleSurfaceQuad(
   }
 
   if (resolved_frame->surface_id() != primary_surface_id &&
-      !surface_quad.stretch_content_to_fill_bounds) {
+      !surface_quad.stretch_content_to_fill_bounds && resolved_frame->surface()->HasActiveFrame()) {
     const CompositorFrame& fallback_frame =
         resolved_frame->surface()->GetActiveOrInterpolatedFrame();
     if (!fallback_frame.render_pass_list.empty()) {
@@ -777,8 +779,10 @@ void SurfaceAggregator::EmitSurfaceContent(
     const MaskFilterInfoExt& mask_filter_info) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !surface->HasActiveFrame()) {
     return;
+  }
   if (!TakeWalkStep())
     return;
 
