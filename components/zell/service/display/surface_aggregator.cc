@@ -97,6 +97,8 @@ bool IsTransparent(const KvColor4f& color) {
 SurfaceAggregator::PrewalkResult::PrewalkResult() = default;
 SurfaceAggregator::PrewalkResult::~PrewalkResult() = default;
 
+SurfaceAggregator::AggregationStatistics::AggregationStatistics() = default;
+
 SurfaceAggregator::SurfaceAggregator(SurfaceManager* manager,
                                      DisplayResourceProvider* provider,
                                      bool skip_undamaged_quads,

@@ -171,6 +171,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   };
 
   struct AggregationStatistics {
+    AggregationStatistics();
+
     uint32_t prewalked_surface_count = 0;
     uint32_t copied_surface_count = 0;
     base::TimeDelta prewalk_time;
