@@ -8,7 +8,9 @@ namespace gfx {
 enum CALayerResult {
   kCALayerSuccess = 0,
   kCALayerFailedUnknown = 1,
-  kCALayerResultMax = kCALayerFailedUnknown,
+  // The display has no overlay processing at all.
+  kCALayerFailedOverlayDisabled = 32,
+  kCALayerResultMax = kCALayerFailedOverlayDisabled,
 };
 
 }  // namespace gfx

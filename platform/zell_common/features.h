@@ -1,6 +1,8 @@
 #ifndef ZELL_COMMON_FEATURES_H_
 #define ZELL_COMMON_FEATURES_H_
 
+#include <optional>
+
 #include "base/feature_list.h"
 
 // Switches of the compositor, with test overrides through base::FeatureList.
@@ -23,6 +25,21 @@ BASE_DECLARE_FEATURE(kAggressiveFrameCulling);
 bool ShouldOverrideThrottledFrameRateParams();
 bool ShouldVideoDetectorIgnoreNonVideoFrames();
 bool ShouldUsePlatformDelegatedInk();
+
+// Display scheduling: the display's draw deadline (ForDraw) or the clients'
+// begin-frame deadline offset (ForClients) comes from a percentile of the
+// display's measured draw times. Each feature's "percentile" parameter
+// (default 90) is the answer while the feature is on; none while it is off.
+BASE_DECLARE_FEATURE(kDynamicSchedulerForDraw);
+BASE_DECLARE_FEATURE(kDynamicSchedulerForClients);
+std::optional<double> IsDynamicSchedulerEnabledForDraw();
+std::optional<double> IsDynamicSchedulerEnabledForClients();
+// Displays that can set their presentation duration follow the frame rate
+// their content prefers.
+BASE_DECLARE_FEATURE(kUseSetPresentDuration);
+bool ShouldUseSetPresentDuration();
+// The extra readback pass of a display is added for tests as well.
+BASE_DECLARE_FEATURE(kWebViewVulkanIntermediateBuffer);
 
 // Names of the ink point predictors.
 inline constexpr char kPredictorKalman[] = "kalman";

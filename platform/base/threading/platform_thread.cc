@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/threading/thread_id_name_manager.h"
 #include "base/time/time.h"
 
 namespace base {
@@ -36,6 +37,7 @@ const char* PlatformThread::GetName() {
 // static
 void PlatformThread::SetName(const std::string& name) {
   g_thread_name = name;
+  ThreadIdNameManager::GetInstance()->SetName(CurrentId(), name);
   SetNameForPlatform(name);
 }
 

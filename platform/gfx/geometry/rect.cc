@@ -99,6 +99,13 @@ bool Rect::Contains(const Rect& rect) const {
   return internal::RectContains(*this, rect);
 }
 
+bool Rect::SharesEdgeWith(const Rect& rect) const {
+  return (y() == rect.y() && height() == rect.height() &&
+          (x() == rect.right() || right() == rect.x())) ||
+         (x() == rect.x() && width() == rect.width() &&
+          (y() == rect.bottom() || bottom() == rect.y()));
+}
+
 bool Rect::Intersects(const Rect& rect) const {
   return internal::RectsIntersect(*this, rect);
 }

@@ -90,6 +90,11 @@ class Rect {
   // bounding box of the remainder, which is this rectangle unchanged.
   void Subtract(const Rect& rect);
 
+  // True when the two rectangles lie side by side along a whole edge: the
+  // same top and height with one's right at the other's left, or the same
+  // left and width with one's bottom at the other's top.
+  bool SharesEdgeWith(const Rect& rect) const;
+
   // Shrinks to at most |size| (per axis), keeping the centre (rounded to the
   // left and top).
   void ClampToCenteredSize(const Size& size);

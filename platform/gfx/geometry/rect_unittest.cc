@@ -216,3 +216,30 @@ TEST(RectTest, ToString) {
 
 }  // namespace
 }  // namespace gfx
+
+namespace gfx {
+namespace {
+
+TEST(RectTest, SharesEdgeWithNeedsAWholeCommonEdge) {
+  const Rect r(10, 10, 20, 10);
+  struct {
+    Rect other;
+    bool shares;
+  } cases[] = {
+      {Rect(30, 10, 5, 10), true},   // right
+      {Rect(0, 10, 10, 10), true},   // left
+      {Rect(10, 20, 20, 3), true},   // below
+      {Rect(10, 0, 20, 10), true},   // above
+      {Rect(30, 11, 5, 10), false},  // offset
+      {Rect(30, 10, 5, 9), false},   // shorter
+      {Rect(31, 10, 5, 10), false},  // gap
+      {Rect(15, 10, 20, 10), false}, // overlap
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.shares, r.SharesEdgeWith(c.other)) << c.other.ToString();
+    EXPECT_EQ(c.shares, c.other.SharesEdgeWith(r)) << c.other.ToString();
+  }
+}
+
+}  // namespace
+}  // namespace gfx

@@ -15,7 +15,7 @@
 #include "components/zell/service/frame_sinks/frame_counter.h"
 #include "components/zell/service/frame_sinks/frame_sink_bundle_impl.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
-#include "components/zell/service/frame_sinks/shared_bitmap_manager.h"
+#include "zell_common/resources/shared_bitmap_manager.h"
 #include "components/zell/service/hit_test/hit_test_aggregator.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"

@@ -12,7 +12,7 @@
 
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
-#include "components/zell/service/frame_sinks/server_shared_bitmap_manager.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
@@ -427,9 +427,9 @@ TEST_F(CompositorFrameSinkSupportTest, ClientDeletesOnlyItsOwnSharedBitmaps) {
   const gpu::Mailbox id = SharedBitmap::GenerateId();
   ASSERT_TRUE(embedder_->DidAllocateSharedBitmap(std::move(region.region), id));
   child_->DidDeleteSharedBitmap(id);
-  EXPECT_TRUE(bitmaps_.HasBitmapForTesting(id));
+  EXPECT_FALSE(bitmaps_.GetSharedBitmapTracingGUIDFromId(id).is_empty());
   embedder_->DidDeleteSharedBitmap(id);
-  EXPECT_FALSE(bitmaps_.HasBitmapForTesting(id));
+  EXPECT_TRUE(bitmaps_.GetSharedBitmapTracingGUIDFromId(id).is_empty());
 }
 
 }  // namespace

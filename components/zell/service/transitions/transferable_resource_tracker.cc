@@ -4,7 +4,7 @@
 
 #include "base/check.h"
 #include "base/functional/bind.h"
-#include "components/zell/service/frame_sinks/shared_bitmap_manager.h"
+#include "zell_common/resources/shared_bitmap_manager.h"
 #include "zell_common/resources/shared_bitmap.h"
 
 namespace zell {

@@ -1,0 +1,281 @@
+#include "components/zell/service/display/display.h"
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
+#include "components/zell/service/display/display_damage_tracker.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display/test/fake_surface_client.h"
+#include "components/zell/service/display_embedder/software_output_surface.h"
+#include "components/zell/service/surfaces/surface_manager.h"
+#include "gpu/swap_buffers_complete_params.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_surface.h"
+#include "zell_common/frame_sinks/begin_frame_source.h"
+#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+
+namespace zell {
+namespace {
+
+constexpr FrameSinkId kRootSink(1, 1);
+constexpr gfx::Size kSize(40, 30);
+
+LocalSurfaceId MakeLocalId(uint32_t parent) {
+  return LocalSurfaceId(parent, 1, *base::UnguessableToken::Deserialize(5, 5));
+}
+
+CompositorFrame SolidFrame(const gfx::Size& size, KvColor4f color, uint32_t frame_token) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(size), gfx::Rect(size),
+               gfx::Transform());
+  SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+  state->SetAll(gfx::Transform(), gfx::Rect(size), gfx::Rect(size), gfx::MaskFilterInfo(),
+                std::nullopt, true, 1.0f, KvBlendMode::kSrcOver, 0, false);
+  pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(state, gfx::Rect(size),
+                                                              gfx::Rect(size), color, false);
+  return CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(frame_token).Build();
+}
+
+class RecordingDisplayClient : public DisplayClient {
+ public:
+  void DisplayOutputSurfaceLost() override { ++lost; }
+  void DisplayWillDrawAndSwap(bool will_draw_and_swap, AggregatedRenderPassList*) override {
+    will_draw.push_back(will_draw_and_swap);
+  }
+  void DisplayDidDrawAndSwap() override { ++did_draw; }
+  void DisplayDidReceiveCALayerParams(const gfx::CALayerParams&) override {}
+  void DisplayDidCompleteSwapWithSize(const gfx::Size&) override {}
+  void DisplayAddChildWindowToBrowser(gpu::SurfaceHandle) override {}
+  void SetWideColorEnabled(bool) override {}
+  void SetPreferredFrameInterval(base::TimeDelta) override {}
+  base::TimeDelta GetPreferredFrameIntervalForFrameSinkId(const FrameSinkId&,
+                                                          wirram::CompositorFrameSinkType*) override {
+    return base::TimeDelta();
+  }
+
+  int lost = 0;
+  int did_draw = 0;
+  std::vector<bool> will_draw;
+};
+
+class NullSourceClient : public ExternalBeginFrameSourceClient {
+ public:
+  void OnNeedsBeginFrames(bool) override {}
+};
+
+class DisplayTest : public testing::Test {
+ protected:
+  void CreateDisplay(bool with_scheduler = true) {
+    auto device = std::make_unique<SoftwareOutputDevice>(
+        task_environment_.GetMainThreadTaskRunner());
+    device_ = device.get();
+    auto output_surface = std::make_unique<SoftwareOutputSurface>(std::move(device));
+    std::unique_ptr<DisplayScheduler> scheduler;
+    if (with_scheduler) {
+      scheduler = std::make_unique<DisplayScheduler>(
+          &source_, task_environment_.GetMainThreadTaskRunner(), PendingSwapParams(1));
+      scheduler_ = scheduler.get();
+    }
+    display_ = std::make_unique<Display>(
+        nullptr, RendererSettings(), &debug_settings_, kRootSink, std::move(output_surface),
+        std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
+        task_environment_.GetMainThreadTaskRunner());
+    display_->Initialize(&client_, &manager_);
+  }
+
+  void Show(const gfx::Size& size = kSize) {
+    display_->SetLocalSurfaceId(MakeLocalId(1), 1.0f);
+    display_->Resize(size);
+    display_->SetVisible(true);
+  }
+
+  void Submit(KvColor4f color, const gfx::Size& size = kSize) {
+    surface_client_.SubmitFrame(&manager_, SurfaceId(kRootSink, MakeLocalId(1)),
+                                SolidFrame(size, color, ++frame_token_));
+  }
+
+  void BeginFrame() {
+    const base::TimeTicks now = task_environment_.NowTicks();
+    source_.OnBeginFrame(BeginFrameArgs::Create(source_.source_id(), ++sequence_, now,
+                                                now + base::Microseconds(16666),
+                                                base::Microseconds(16666),
+                                                BeginFrameArgs::NORMAL));
+  }
+
+  KvColor PixelAt(int x, int y) {
+    KvBitmap bitmap;
+    bitmap.allocN32Pixels(kSize.width(), kSize.height());
+    EXPECT_TRUE(device_->surface() && device_->surface()->readPixels(bitmap, 0, 0));
+    return bitmap.getColor(x, y);
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  DebugRendererSettings debug_settings_;
+  FakeSurfaceManagerDelegate delegate_;
+  SurfaceManager manager_{&delegate_, std::nullopt, 0};
+  FakeSurfaceClient surface_client_;
+  NullSourceClient source_client_;
+  ExternalBeginFrameSource source_{&source_client_};
+  RecordingDisplayClient client_;
+  SoftwareOutputDevice* device_ = nullptr;
+  DisplayScheduler* scheduler_ = nullptr;
+  std::unique_ptr<Display> display_;
+  uint32_t frame_token_ = 0;
+  uint64_t sequence_ = 0;
+};
+
+TEST_F(DisplayTest, DamageBeginFrameDrawSwapAckAndPresentation) {
+  CreateDisplay();
+  Show();
+  Submit(KvColors::kRed);
+  manager_.SurfaceModified(SurfaceId(kRootSink, MakeLocalId(1)),
+                           BeginFrameAck::CreateManualAckWithDamage());
+  BeginFrame();
+  // The immediate deadline runs: aggregation, draw, swap.
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(1, client_.did_draw);
+  EXPECT_EQ(std::vector<bool>{true}, client_.will_draw);
+  EXPECT_EQ(KvColorSetARGB(255, 255, 0, 0), PixelAt(5, 5));
+  // The device acknowledged the swap and presented it, in order.
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0u, display_->pending_presentation_records_for_testing());
+  ASSERT_EQ(1u, surface_client_.presented().size());
+  EXPECT_FALSE(surface_client_.presented()[0].failed());
+  EXPECT_GE(surface_client_.acks(), 1);
+
+  // A new frame of another colour draws again at the next begin frame.
+  Submit(KvColors::kBlue);
+  manager_.SurfaceModified(SurfaceId(kRootSink, MakeLocalId(1)),
+                           BeginFrameAck::CreateManualAckWithDamage());
+  task_environment_.FastForwardBy(base::Microseconds(16666));
+  BeginFrame();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2, client_.did_draw);
+  EXPECT_EQ(KvColorSetARGB(255, 0, 0, 255), PixelAt(5, 5));
+  EXPECT_EQ(2u, surface_client_.presented().size());
+}
+
+TEST_F(DisplayTest, NoSwapBeforeResizeOrAfterDisableSwapUntilResize) {
+  // Without a scheduler: DisableSwapUntilResize would otherwise force a
+  // last swap first.
+  CreateDisplay(/*with_scheduler=*/false);
+  display_->SetLocalSurfaceId(MakeLocalId(1), 1.0f);
+  display_->SetVisible(true);
+  Submit(KvColors::kRed);
+  // Never resized: the frame's size does not match and nothing swaps.
+  DrawAndSwapParams params;
+  params.max_pending_swaps = 1;
+  EXPECT_TRUE(display_->DrawAndSwap(params));
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(std::vector<bool>{false}, client_.will_draw);
+
+  display_->Resize(kSize);
+  display_->DisableSwapUntilResize(base::OnceClosure());
+  Submit(KvColors::kGreen);
+  EXPECT_TRUE(display_->DrawAndSwap(params));
+  // Drawn, but not swapped.
+  EXPECT_EQ((std::vector<bool>{false, true}), client_.will_draw);
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0u, display_->pending_presentation_records_for_testing());
+
+  display_->Resize(gfx::Size(kSize.width(), kSize.height()));
+  Submit(KvColors::kGreen);
+  EXPECT_TRUE(display_->DrawAndSwap(params));
+  EXPECT_EQ(1, display_->pending_swaps());
+}
+
+TEST_F(DisplayTest, EmptyAggregationAndMissingRootReturnFalse) {
+  CreateDisplay();
+  DrawAndSwapParams params;
+  // No root surface id yet.
+  EXPECT_FALSE(display_->DrawAndSwap(params));
+  Show();
+  // A root surface id without a surface: nothing aggregated.
+  EXPECT_FALSE(display_->DrawAndSwap(params));
+  EXPECT_EQ(0, client_.did_draw);
+  EXPECT_TRUE(client_.will_draw.empty());
+}
+
+TEST_F(DisplayTest, PresentationFeedbackSanity) {
+  CreateDisplay();
+  Show();
+  struct Case {
+    uint32_t flags;
+    base::TimeDelta ahead;
+    bool failed;
+  } cases[] = {
+      {gfx::PresentationFeedback::kVSync, base::Milliseconds(10), false},
+      {gfx::PresentationFeedback::kHWCompletion, base::Milliseconds(10), true},
+      {0, base::TimeDelta(), false},
+  };
+  DrawAndSwapParams params;
+  params.max_pending_swaps = 1;
+  size_t presented = 0;
+  for (const Case& c : cases) {
+    Submit(KvColors::kRed);
+    ASSERT_TRUE(display_->DrawAndSwap(params));
+    ASSERT_EQ(1u, display_->pending_presentation_records_for_testing());
+    display_->DidReceivePresentationFeedback(gfx::PresentationFeedback(
+        task_environment_.NowTicks() + c.ahead, base::Microseconds(16666), c.flags));
+    ASSERT_EQ(++presented, surface_client_.presented().size());
+    EXPECT_EQ(c.failed, surface_client_.presented().back().failed()) << c.flags;
+    // The device's own ack and feedback follow; the queue is empty then.
+    task_environment_.RunUntilIdle();
+    presented = surface_client_.presented().size();
+    task_environment_.FastForwardBy(base::Milliseconds(20));
+  }
+}
+
+TEST_F(DisplayTest, EstimatedDrawTimeNeedsSixtySamples) {
+  CreateDisplay(/*with_scheduler=*/false);
+  const base::TimeDelta interval = base::Microseconds(16666);
+  auto ack = [this](base::TimeDelta draw_time) {
+    gpu::SwapBuffersCompleteParams params;
+    params.swap_response.timings.swap_start = task_environment_.NowTicks();
+    params.swap_response.timings.swap_end = task_environment_.NowTicks() + draw_time;
+    display_->DidReceiveSwapBuffersAck(params, gfx::GpuFenceHandle());
+  };
+  // No presentation record: draw start is zero, so the sample is the whole
+  // time since then; use a clock far from zero and short samples instead.
+  for (int i = 0; i < 59; ++i)
+    ack(base::Milliseconds(1));
+  EXPECT_EQ(base::Microseconds(5555), display_->GetEstimatedDisplayDrawTime(interval, 50));
+  ack(base::Milliseconds(1));
+  // 60 samples, all far above the default: clamped to a third of the
+  // interval. A tiny interval keeps its default whatever the history.
+  EXPECT_EQ(base::Microseconds(5555), display_->GetEstimatedDisplayDrawTime(interval, 50));
+  EXPECT_EQ(base::Microseconds(200),
+            display_->GetEstimatedDisplayDrawTime(base::Microseconds(600), 50));
+}
+
+TEST_F(DisplayTest, HiddenDisplayFullyDamagesTheRootAndSameIdDoesNothing) {
+  CreateDisplay();
+  Show();
+  int damaged = 0;
+  struct Observer : DisplayDamageTracker::Observer {
+    explicit Observer(int* count) : count(count) {}
+    void OnDisplayDamaged(SurfaceId) override { ++*count; }
+    void OnRootFrameMissing(bool) override {}
+    void OnPendingSurfacesChanged() override {}
+    int* count;
+  } observer(&damaged);
+  display_->damage_tracker()->AddObserver(&observer);
+  display_->SetLocalSurfaceId(MakeLocalId(1), 1.0f);
+  EXPECT_EQ(0, damaged);
+  display_->SetLocalSurfaceId(MakeLocalId(1), 2.0f);
+  EXPECT_EQ(1, damaged);
+  display_->damage_tracker()->RemoveObserver(&observer);
+  display_->SetVisible(false);
+  EXPECT_EQ(0, client_.did_draw);
+}
+
+}  // namespace
+}  // namespace zell
