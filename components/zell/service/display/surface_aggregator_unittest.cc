@@ -33,6 +33,7 @@
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/surfaces/surface_info.h"
 
 namespace zell {
 namespace {
@@ -842,6 +843,34 @@ TEST_F(SurfaceAggregatorTest, LatencyRecordsAreTakenFromEveryContainedSurface) {
   // contained surface hands its records over.
   for (const SurfaceId& id : {root, second, third})
     EXPECT_TRUE(manager().GetSurfaceForId(id)->GetActiveFrame().metadata.latency_info.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, DamageContinuesAcrossANewSurfaceId) {
+  for (bool continues : {true, false}) {
+    SCOPED_TRACE(continues);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId old_id = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId new_id = MakeSurfaceId(kRootSink, 2);
+    auto passes = [](const gfx::Rect& damage) {
+      CompositorRenderPassList list;
+      CompositorRenderPass* pass = AddPass(list, 1, gfx::Rect(0, 0, 50, 50));
+      pass->damage_rect = damage;
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 50)), gfx::Rect(0, 0, 50, 50),
+               KvColors::kWhite);
+      return list;
+    };
+    Submit(old_id, passes(gfx::Rect(0, 0, 50, 50)), 1.0f, {}, {}, KvColors::kWhite, 1);
+    Aggregate(*aggregator, old_id);
+    Surface* fresh = manager().CreateSurface(client_.GetWeakPtr(),
+                                             SurfaceInfo(new_id, 1.0f, gfx::Size(50, 50)));
+    ASSERT_TRUE(fresh);
+    if (continues)
+      fresh->SetPreviousFrameSurface(manager().GetSurfaceForId(old_id));
+    Submit(new_id, passes(gfx::Rect(5, 5, 5, 5)), 1.0f, {}, {}, KvColors::kWhite, 2);
+    EXPECT_EQ(Aggregate(*aggregator, new_id).render_pass_list[0]->damage_rect,
+              continues ? gfx::Rect(5, 5, 5, 5) : gfx::Rect(0, 0, 50, 50));
+  }
 }
 
 }  // namespace
