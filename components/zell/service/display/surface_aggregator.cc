@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/auto_reset.h"
 #include "base/check.h"
 #include "base/containers/contains.h"
 #include "base/metrics/histogram_macros.h"
@@ -359,8 +360,10 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
                                             PrewalkResult& result) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !TakeWalkStep()) {
     return gfx::Rect();
+  }
   if (CheckFrameSinksChanged(surface))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
@@ -435,8 +438,13 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                                                const gfx::Transform& transform_to_root_pass,
                                                ResolvedPassData* parent_pass,
                                                PrewalkResult& result) {
-  if (!TakeWalkStep())
+  // Passes may share passes: each frame gets a budget of its own, so that
+  // one client's frame cannot cut the walk of the others short.
+  size_t& pass_walks = pass_walks_by_surface_[resolved_frame.surface_id()];
+  if (pass_walk_depth_ >= kMaxPassDepth || pass_walks >= kMaxPassWalksPerSurface)
     return gfx::Rect();
+  ++pass_walks;
+  base::AutoReset<size_t> depth(&pass_walk_depth_, pass_walk_depth_ + 1);
   const CompositorRenderPass& render_pass = resolved_pass.render_pass();
   AggregationPassData& pass_data = resolved_pass.aggregation();
 
@@ -1474,6 +1482,8 @@ void SurfaceAggregator::ResetAfterAggregate() {
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
   resolved_surface_ranges_.clear();
+  pass_walks_by_surface_.clear();
+  pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();
   surfaces_in_walk_.clear();

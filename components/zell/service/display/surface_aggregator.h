@@ -64,9 +64,9 @@ struct ZELL_SERVICE_EXPORT MaskFilterInfoExt {
 //
 // Client frames are untrusted: embedded surfaces' passes are limited in size,
 // cycles end at the repeated surface, nesting deeper than kMaxSurfaceDepth
-// surfaces contributes nothing, and one aggregation visits at most
-// kMaxWalkSteps passes, so no tree can make it recurse without bound or take
-// time exponential in its size.
+// surfaces or kMaxPassDepth passes contributes nothing, and the walks are
+// bounded (kMaxWalkSteps, kMaxPassWalksPerSurface), so no tree can make it
+// recurse without bound or take time exponential in its size.
 class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
  public:
   // Whether the aggregator adds a pass on top of the root for reading back
@@ -95,9 +95,14 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   static constexpr int kDefaultMaxRenderTargetSize = 16384;
   // Surfaces nested deeper than this (counting the root) contribute nothing.
   static constexpr size_t kMaxSurfaceDepth = 64;
-  // The most passes one aggregation walks in its prewalk (with repetition)
-  // and the most surface copies it makes; beyond them content is left out.
+  // The most surface visits (prewalks and copies, with repetition) of one
+  // aggregation; beyond them content is left out.
   static constexpr size_t kMaxWalkSteps = 1 << 16;
+  // The most pass visits of one frame's prewalk (passes drawn by several
+  // passes count each time) and the deepest nesting of passes, across
+  // surfaces, that the prewalk follows.
+  static constexpr size_t kMaxPassWalksPerSurface = 1 << 14;
+  static constexpr size_t kMaxPassDepth = 512;
 
   SurfaceAggregator(SurfaceManager* manager,
                     DisplayResourceProvider* provider,
@@ -349,6 +354,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   bool last_damage_entry_skipped_ = false;
 
   size_t walk_steps_ = 0;
+  base::flat_map<SurfaceId, size_t> pass_walks_by_surface_;
+  size_t pass_walk_depth_ = 0;
 
   AggregatedRenderPassId::Generator render_pass_id_generator_;
 };

@@ -512,6 +512,20 @@ TEST_F(SurfaceAggregatorTest, CraftedTreesStayBounded) {
   Submit(dag, std::move(passes));
   AggregatedFrame dag_frame = Aggregate(*aggregator, dag);
   EXPECT_EQ(dag_frame.render_pass_list.size(), 40u);
+
+  // A chain of 5000 passes, each drawing the one before: no deep recursion.
+  CompositorRenderPassList chain;
+  for (uint64_t id = 1; id <= 5000; ++id) {
+    CompositorRenderPass* pass = AddPass(chain, id, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    if (id > 1)
+      AddPassQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), id - 1);
+    else
+      AddSolid(pass, sqs, gfx::Rect(0, 0, 10, 10), KvColors::kWhite);
+  }
+  const SurfaceId deep = MakeSurfaceId(kChildSink, 1);
+  Submit(deep, std::move(chain));
+  EXPECT_EQ(Aggregate(*aggregator, deep).render_pass_list.size(), 5000u);
 }
 
 TEST_F(SurfaceAggregatorTest, ResourcesOfAnotherClientMakeTheFrameInvalid) {
