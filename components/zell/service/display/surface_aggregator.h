@@ -339,12 +339,14 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   base::TimeTicks expected_display_time_;
   int64_t display_trace_id_ = -1;
 
-  base::flat_map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
+  // A tree, not a sorted vector: keyed by what client frames name, so its
+  // size is up to the clients (as is that of |damage_ranges_|).
+  std::map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
   gfx::Rect root_damage_rect_;
   gfx::ContentColorUsage root_content_color_usage_ = gfx::ContentColorUsage::kSRGB;
   bool has_copy_requests_ = false;
   bool has_pixel_moving_backdrop_filter_ = false;
-  base::flat_map<FrameSinkId, std::vector<SurfaceRange>> damage_ranges_;
+  std::map<FrameSinkId, std::vector<SurfaceRange>> damage_ranges_;
 
   std::unique_ptr<FrameAnnotator> frame_annotator_;
   std::unique_ptr<gfx::DelegatedInkMetadata> delegated_ink_metadata_;
