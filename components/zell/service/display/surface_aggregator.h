@@ -340,7 +340,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   int64_t display_trace_id_ = -1;
 
   // A tree, not a sorted vector: keyed by what client frames name, so its
-  // size is up to the clients (as is that of |damage_ranges_|).
+  // size is up to the clients (as is that of `damage_ranges_`).
   std::map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
   gfx::Rect root_damage_rect_;
   gfx::ContentColorUsage root_content_color_usage_ = gfx::ContentColorUsage::kSRGB;
