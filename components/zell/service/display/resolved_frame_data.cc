@@ -165,7 +165,7 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
   }
 
   std::vector<std::pair<CompositorRenderPassId, size_t>> map_entries(index_by_id.begin(),
-                                                                      index_by_id.end());
+                                                                     index_by_id.end());
   render_pass_map_.insert(map_entries.begin(), map_entries.end());
   // Only the ids of this frame's passes are kept.
   std::vector<std::pair<CompositorRenderPassId, AggregatedRenderPassId>> ids;

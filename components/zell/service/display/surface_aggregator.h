@@ -104,12 +104,12 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   static constexpr size_t kMaxPassWalksPerSurface = 1 << 14;
   static constexpr size_t kMaxPassDepth = 512;
 
-  SurfaceAggregator(SurfaceManager* manager,
-                    DisplayResourceProvider* provider,
-                    bool skip_undamaged_quads,
-                    bool collect_surface_damage_rects,
-                    ExtraPassForReadbackOption readback_pass_option =
-                        ExtraPassForReadbackOption::kNone);
+  SurfaceAggregator(
+      SurfaceManager* manager,
+      DisplayResourceProvider* provider,
+      bool skip_undamaged_quads,
+      bool collect_surface_damage_rects,
+      ExtraPassForReadbackOption readback_pass_option = ExtraPassForReadbackOption::kNone);
   SurfaceAggregator(const SurfaceAggregator&) = delete;
   SurfaceAggregator& operator=(const SurfaceAggregator&) = delete;
   ~SurfaceAggregator() override;
@@ -192,8 +192,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
     bool rect_valid = false;
   };
 
-  using CopyRequestsMap =
-      std::multimap<CompositorRenderPassId, std::unique_ptr<CopyOutputRequest>>;
+  using CopyRequestsMap = std::multimap<CompositorRenderPassId, std::unique_ptr<CopyOutputRequest>>;
 
   ResolvedFrameData* GetResolvedFrame(const SurfaceId& surface_id);
   ResolvedFrameData* GetResolvedFrame(const SurfaceRange& range);
