@@ -405,6 +405,16 @@ TEST_F(SoftwareRendererTest, UnsupportedAndUndrawnMaterials) {
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
+TEST_F(SoftwareRendererTest, QuadsNamingUnknownResourcesDrawNothing) {
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+  AddTextureQuad(root, gfx::Rect(20, 20), ResourceId());
+  AddTileQuad(root, gfx::Rect(20, 20), ResourceId::FromUnsafeValue(12345), gfx::RectF(2, 2));
+  Draw(&passes);
+  CairoScene reference;
+  EXPECT_EQ(CountMismatches(reference), 0);
+}
+
 TEST_F(SoftwareRendererTest, PartialSwapRepaintsOnlyTheDamage) {
   settings_.partial_swap_enabled = true;
   CreateRenderer();
