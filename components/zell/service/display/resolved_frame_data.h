@@ -121,9 +121,9 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   void SetFullDamageForNextAggregation();
 
   // Resolves the surface's active (or interpolated) frame. The frame is
-  // invalid (no passes, valid() false) when a quad names a resource the frame
-  // did not bring, a render pass quad names a pass that is not earlier in the
-  // frame, or two passes share an id.
+  // invalid (no passes, valid() false) when it has no pass, a quad names a
+  // resource the frame did not bring, a render pass quad names a pass that is
+  // not earlier in the frame, or two passes share an id.
   void UpdateForActiveFrame(AggregatedRenderPassId::Generator& id_generator);
   void SetInvalid();
 
@@ -166,7 +166,7 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   bool valid_ = false;
   uint64_t frame_index_ = 0;
   std::vector<ResolvedPassData> resolved_passes_;
-  // Index into |resolved_passes_|.
+  // Index into `resolved_passes_`.
   base::flat_map<CompositorRenderPassId, size_t> render_pass_map_;
   // Kept across frames: a pass keeps its aggregated id while it appears in
   // the surface's frames.

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/auto_reset.h"
 #include "base/check.h"
 #include "base/containers/contains.h"
 #include "base/metrics/histogram_macros.h"
@@ -96,6 +97,8 @@ bool IsTransparent(const KvColor4f& color) {
 
 SurfaceAggregator::PrewalkResult::PrewalkResult() = default;
 SurfaceAggregator::PrewalkResult::~PrewalkResult() = default;
+
+SurfaceAggregator::AggregationStatistics::AggregationStatistics() = default;
 
 SurfaceAggregator::SurfaceAggregator(SurfaceManager* manager,
                                      DisplayResourceProvider* provider,
@@ -248,6 +251,8 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
 
   ResetAfterAggregate();
 
+  // Collected and verified here; the aggregated frame has no latency list
+  // to carry them yet.
   std::vector<ui::LatencyInfo> latency_info;
   for (const SurfaceId& id : previous_contained_surfaces_) {
     Surface* contained = manager_->GetSurfaceForId(id);
@@ -357,8 +362,10 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
                                             PrewalkResult& result) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !TakeWalkStep()) {
     return gfx::Rect();
+  }
   if (CheckFrameSinksChanged(surface))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
@@ -433,8 +440,13 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                                                const gfx::Transform& transform_to_root_pass,
                                                ResolvedPassData* parent_pass,
                                                PrewalkResult& result) {
-  if (!TakeWalkStep())
+  // Passes may share passes: each frame gets a budget of its own, so that
+  // one client's frame cannot cut the walk of the others short.
+  size_t& pass_walks = pass_walks_by_surface_[resolved_frame.surface_id()];
+  if (pass_walk_depth_ >= kMaxPassDepth || pass_walks >= kMaxPassWalksPerSurface)
     return gfx::Rect();
+  ++pass_walks;
+  base::AutoReset<size_t> depth(&pass_walk_depth_, pass_walk_depth_ + 1);
   const CompositorRenderPass& render_pass = resolved_pass.render_pass();
   AggregationPassData& pass_data = resolved_pass.aggregation();
 
@@ -531,8 +543,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
             y_scale = static_cast<float>(quad->rect.height()) / size.height();
           }
         } else {
-          x_scale = y_scale =
-              SaneScale(device_scale_factor / child_surface->device_scale_factor());
+          x_scale = y_scale = SaneScale(device_scale_factor / child_surface->device_scale_factor());
         }
         x_scale = SaneScale(x_scale);
         y_scale = SaneScale(y_scale);
@@ -551,10 +562,9 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                   lamc::MathUtil::ProjectEnclosingClippedRect(to_child, parent_damage);
             } else {
               // Nothing can be said about where the damage lands: all of it.
-              damage_to_child = gfx::Rect(std::numeric_limits<int>::min() / 2,
-                                          std::numeric_limits<int>::min() / 2,
-                                          std::numeric_limits<int>::max(),
-                                          std::numeric_limits<int>::max());
+              damage_to_child = gfx::Rect(
+                  std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2,
+                  std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
             }
           }
         }
@@ -596,8 +606,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
 }
 
 void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
-  std::vector<SurfaceId> surfaces(result.undrawn_surfaces.begin(),
-                                  result.undrawn_surfaces.end());
+  std::vector<SurfaceId> surfaces(result.undrawn_surfaces.begin(), result.undrawn_surfaces.end());
   for (size_t i = 0; i < surfaces.size(); ++i) {
     const SurfaceId surface_id = surfaces[i];
     ResolvedFrameData* resolved_frame = GetResolvedFrame(surface_id);
@@ -622,6 +631,8 @@ void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
 
 void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
   Surface* surface = resolved_frame.surface();
+  if (!surface->HasActiveFrame())
+    return;
   const CompositorFrame& frame = surface->GetActiveOrInterpolatedFrame();
 
   CopyRequestsMap copy_requests;
@@ -637,7 +648,8 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
 
   if (frame.metadata.delegated_ink_metadata) {
     gfx::Transform to_display = root_transform;
-    to_display.PreConcat(resolved_frame.GetRootRenderPassData().render_pass().transform_to_root_target);
+    to_display.PreConcat(
+        resolved_frame.GetRootRenderPassData().render_pass().transform_to_root_target);
     TransformAndStoreDelegatedInkMetadata(to_display, frame.metadata.delegated_ink_metadata.get());
   }
 
@@ -649,9 +661,9 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
                                                             source.quad_list.size());
     MoveCopyRequestsForPass(copy_requests, source.id, copy_pass.get());
 
-    const bool apply_root_transform = resolved_pass.is_root() &&
-                                      (copy_pass->copy_requests.empty() ||
-                                       root_transform.IsIdentity());
+    const bool apply_root_transform =
+        resolved_pass.is_root() &&
+        (copy_pass->copy_requests.empty() || root_transform.IsIdentity());
     if (resolved_pass.is_root())
       root_transform_applied = apply_root_transform;
     gfx::Rect output_rect = source.output_rect;
@@ -679,18 +691,25 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
                     apply_root_transform ? root_transform : gfx::Transform(), std::nullopt,
                     std::nullopt, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }
 
   if (!root_transform_applied)
     AddDisplayTransformPass();
+}
+
+void SurfaceAggregator::LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
+                                                   AggregatedRenderPass* pass) const {
+  // Cached passes, passes read back and passes under filters that move
+  // pixels keep their whole damage.
+  if (pass_data.inside_cached_pass || pass_data.inside_copy_request_pass ||
+      pass_data.inside_pixel_moving_filter_pass || !pass->transform_to_root_target.IsInvertible()) {
+    return;
+  }
+  pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
+      pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
 }
 
 void SurfaceAggregator::HandleSurfaceQuad(
@@ -738,7 +757,7 @@ void SurfaceAggregator::HandleSurfaceQuad(
   }
 
   if (resolved_frame->surface_id() != primary_surface_id &&
-      !surface_quad.stretch_content_to_fill_bounds) {
+      !surface_quad.stretch_content_to_fill_bounds && resolved_frame->surface()->HasActiveFrame()) {
     const CompositorFrame& fallback_frame =
         resolved_frame->surface()->GetActiveOrInterpolatedFrame();
     if (!fallback_frame.render_pass_list.empty()) {
@@ -770,8 +789,10 @@ void SurfaceAggregator::EmitSurfaceContent(
     const MaskFilterInfoExt& mask_filter_info) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !surface->HasActiveFrame()) {
     return;
+  }
   if (!TakeWalkStep())
     return;
 
@@ -807,8 +828,8 @@ void SurfaceAggregator::EmitSurfaceContent(
     quad_to_root.PreConcat(target_transform);
     quad_to_root.PreConcat(source_sqs->quad_to_target_transform);
     if (quad_to_root.IsInvertible()) {
-      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(
-          quad_to_root.GetCheckedInverse(), root_damage_rect_);
+      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(quad_to_root.GetCheckedInverse(),
+                                                                 root_damage_rect_);
       culling.rect_valid = true;
       if (!culling.rect.Intersects(surface_quad.visible_rect))
         return;
@@ -866,11 +887,13 @@ void SurfaceAggregator::EmitSurfaceContent(
     const CompositorRenderPass& source = resolved_pass.render_pass();
     const AggregationPassData& pass_data = resolved_pass.aggregation();
 
+    // Client passes are limited even when the display sets no limit: a pass
+    // of any size would be a backing of that size in the renderer.
+    const int max_size =
+        max_render_target_size_ > 0 ? max_render_target_size_ : kDefaultMaxRenderTargetSize;
     gfx::Rect output_rect = source.output_rect;
-    if (max_render_target_size_ > 0) {
-      output_rect.set_width(std::min(output_rect.width(), max_render_target_size_));
-      output_rect.set_height(std::min(output_rect.height(), max_render_target_size_));
-    }
+    output_rect.set_width(std::min(output_rect.width(), max_size));
+    output_rect.set_height(std::min(output_rect.height(), max_size));
 
     auto copy_pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
                                                             source.quad_list.size());
@@ -887,12 +910,7 @@ void SurfaceAggregator::EmitSurfaceContent(
                     frame.metadata.device_scale_factor, gfx::Transform(), std::nullopt,
                     dest_root_target_clip_rect, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }
@@ -916,15 +934,20 @@ void SurfaceAggregator::EmitSurfaceContent(
     if (!visible_rect.IsEmpty()) {
       auto* quad = dest_pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
       quad->SetNew(shared_quad_state, root_output_rect, visible_rect, root_pass.remapped_id(),
-                   kInvalidResourceId, gfx::RectF(), gfx::Size(), gfx::Vector2dF(),
-                   gfx::PointF(), TexCoordRect(root_output_rect),
+                   kInvalidResourceId, gfx::RectF(), gfx::Size(), gfx::Vector2dF(), gfx::PointF(),
+                   TexCoordRect(root_output_rect),
                    /*force_anti_aliasing_off=*/false, /*backdrop_filter_quality=*/1.0f);
     } else {
+      // Only the copy just made goes (an earlier embedding of the same
+      // surface still draws its own), and not when it carries copy requests,
+      // which are then still served.
       const AggregatedRenderPassId root_id = root_pass.remapped_id();
-      std::erase_if(*dest_pass_list_,
-                    [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
-                      return pass->id == root_id;
-                    });
+      auto last = std::find_if(dest_pass_list_->rbegin(), dest_pass_list_->rend(),
+                               [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
+                                 return pass->id == root_id;
+                               });
+      if (last != dest_pass_list_->rend() && (*last)->copy_requests.empty())
+        dest_pass_list_->erase(std::next(last).base());
     }
   }
 
@@ -968,8 +991,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   const SharedQuadState* last_copied_source_sqs = nullptr;
   SharedQuadState* dest_sqs = nullptr;
   size_t index = 0;
-  for (auto it = source_pass.quad_list.begin(); it != source_pass.quad_list.end();
-       ++it, ++index) {
+  for (auto it = source_pass.quad_list.begin(); it != source_pass.quad_list.end(); ++it, ++index) {
     const DrawQuad* quad = *it;
     if (quad->material == DrawQuad::Material::kSharedElement)
       continue;
@@ -986,10 +1008,10 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
 
     if (quad->shared_quad_state != last_copied_source_sqs) {
       const SharedQuadState* source_sqs = quad->shared_quad_state;
-      dest_sqs = CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform,
-                                     target_transform, source_sqs->quad_layer_rect,
-                                     source_sqs->visible_quad_layer_rect, clip_rect,
-                                     mask_for(source_sqs), dest_pass);
+      dest_sqs =
+          CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform, target_transform,
+                              source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect,
+                              clip_rect, mask_for(source_sqs), dest_pass);
       last_copied_source_sqs = source_sqs;
 
       const std::optional<gfx::Rect> quad_damage = GetQuadDamageRect(quad);
@@ -1035,33 +1057,31 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   }
 }
 
-void SurfaceAggregator::EmitDefaultBackgroundColorQuad(
-    const SurfaceDrawQuad& surface_quad,
-    const gfx::Transform& target_transform,
-    const std::optional<gfx::Rect>& clip_rect,
-    AggregatedRenderPass* dest_pass,
-    const MaskFilterInfoExt& mask_filter_info) {
+void SurfaceAggregator::EmitDefaultBackgroundColorQuad(const SurfaceDrawQuad& surface_quad,
+                                                       const gfx::Transform& target_transform,
+                                                       const std::optional<gfx::Rect>& clip_rect,
+                                                       AggregatedRenderPass* dest_pass,
+                                                       const MaskFilterInfoExt& mask_filter_info) {
   TRACE_EVENT1("zell", "SurfaceAggregator::EmitDefaultBackgroundColorQuad", "surface_range",
                surface_quad.surface_range.ToString());
   const SharedQuadState* source_sqs = surface_quad.shared_quad_state;
-  SharedQuadState* shared_quad_state = CopySharedQuadState(
-      source_sqs, source_sqs->quad_to_target_transform, target_transform,
-      source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect, clip_rect,
-      mask_filter_info, dest_pass);
+  SharedQuadState* shared_quad_state =
+      CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform, target_transform,
+                          source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect,
+                          clip_rect, mask_filter_info, dest_pass);
   auto* solid = dest_pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
   solid->SetNew(shared_quad_state, surface_quad.rect, surface_quad.visible_rect,
                 surface_quad.default_background_color, /*anti_aliasing_off=*/false);
 }
 
-void SurfaceAggregator::EmitGutterQuadsIfNecessary(
-    const gfx::Rect& primary_rect,
-    const gfx::Rect& fallback_rect,
-    const SharedQuadState* primary_shared_quad_state,
-    const gfx::Transform& target_transform,
-    const std::optional<gfx::Rect>& clip_rect,
-    KvColor4f background_color,
-    AggregatedRenderPass* dest_pass,
-    const MaskFilterInfoExt& mask_filter_info) {
+void SurfaceAggregator::EmitGutterQuadsIfNecessary(const gfx::Rect& primary_rect,
+                                                   const gfx::Rect& fallback_rect,
+                                                   const SharedQuadState* primary_shared_quad_state,
+                                                   const gfx::Transform& target_transform,
+                                                   const std::optional<gfx::Rect>& clip_rect,
+                                                   KvColor4f background_color,
+                                                   AggregatedRenderPass* dest_pass,
+                                                   const MaskFilterInfoExt& mask_filter_info) {
   if (IsTransparent(background_color))
     return;
 
@@ -1075,13 +1095,15 @@ void SurfaceAggregator::EmitGutterQuadsIfNecessary(
   };
 
   if (fallback_rect.width() < primary_rect.width()) {
-    emit(gfx::Rect(fallback_rect.right(), primary_rect.y(),
-                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.width(), fallback_rect.width()))),
-                   std::max(0, primary_rect.height())));
+    emit(gfx::Rect(
+        fallback_rect.right(), primary_rect.y(),
+        std::max(0, static_cast<int>(base::ClampSub(primary_rect.width(), fallback_rect.width()))),
+        std::max(0, primary_rect.height())));
   }
   if (fallback_rect.height() < primary_rect.height()) {
     emit(gfx::Rect(primary_rect.x(), fallback_rect.bottom(), std::max(0, fallback_rect.width()),
-                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.height(), fallback_rect.height())))));
+                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.height(),
+                                                               fallback_rect.height())))));
   }
 }
 
@@ -1150,8 +1172,8 @@ void SurfaceAggregator::AddRenderPassHelper(AggregatedRenderPassId render_pass_i
   SharedQuadState* shared_quad_state = render_pass->CreateAndAppendSharedQuadState();
   shared_quad_state->SetAll(quad_state_to_target_transform, current_output_rect,
                             current_output_rect, gfx::MaskFilterInfo(), std::nullopt,
-                            quad_state_contents_opaque, /*opacity_f=*/1.0f,
-                            quad_state_blend_mode, /*sorting_context=*/0,
+                            quad_state_contents_opaque, /*opacity_f=*/1.0f, quad_state_blend_mode,
+                            /*sorting_context=*/0,
                             /*fast_rounded_corner=*/false);
   auto* quad = render_pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
   quad->SetNew(shared_quad_state, current_output_rect, current_output_rect, quad_pass_id,
@@ -1178,8 +1200,8 @@ void SurfaceAggregator::AddDisplayTransformPass() {
   const gfx::Rect damage_rect = MapEnclosed(root_surface_transform_, root->damage_rect);
   AddRenderPassHelper(display_transform_pass_id_, output_rect, damage_rect,
                       root->content_color_usage, root->has_transparent_background,
-                      /*pass_is_color_conversion_pass=*/false, root_surface_transform_,
-                      all_opaque, KvBlendMode::kSrcOver, root->id);
+                      /*pass_is_color_conversion_pass=*/false, root_surface_transform_, all_opaque,
+                      KvBlendMode::kSrcOver, root->id);
 }
 
 void SurfaceAggregator::AddColorConversionPass() {
@@ -1324,8 +1346,7 @@ void SurfaceAggregator::AddRenderPassFilterDamageToDamageList(
   if (dest_root_target_clip_rect)
     area.Intersect(*dest_root_target_clip_rect);
   if (area.Intersects(root_damage_rect_)) {
-    AddSurfaceDamageToDamageList(area, gfx::Transform(), std::nullopt, gfx::Transform(),
-                                 nullptr);
+    AddSurfaceDamageToDamageList(area, gfx::Transform(), std::nullopt, gfx::Transform(), nullptr);
   }
 }
 
@@ -1459,6 +1480,8 @@ void SurfaceAggregator::ResetAfterAggregate() {
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
   resolved_surface_ranges_.clear();
+  pass_walks_by_surface_.clear();
+  pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();
   surfaces_in_walk_.clear();

@@ -39,12 +39,11 @@ std::vector<PendingCopyOutputRequest> AggregatorTestSurfaceClient::TakeCopyOutpu
   return {};
 }
 
-void AggregatorTestSurfaceClient::OnSurfaceAggregatedDamage(
-    Surface* surface,
-    const LocalSurfaceId& local_surface_id,
-    const CompositorFrame& frame,
-    const gfx::Rect& damage_rect,
-    base::TimeTicks expected_display_time) {
+void AggregatorTestSurfaceClient::OnSurfaceAggregatedDamage(Surface* surface,
+                                                            const LocalSurfaceId& local_surface_id,
+                                                            const CompositorFrame& frame,
+                                                            const gfx::Rect& damage_rect,
+                                                            base::TimeTicks expected_display_time) {
   damage_reports_.push_back(damage_rect);
 }
 
@@ -104,8 +103,9 @@ void AddTexture(CompositorRenderPass* pass,
                 const gfx::Rect& rect,
                 uint32_t resource_id) {
   pass->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
-      sqs, rect, rect, /*needs_blending=*/false, ResourceId::FromUnsafeValue(resource_id), /*premultiplied=*/true,
-      gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
+      sqs, rect, rect, /*needs_blending=*/false, ResourceId::FromUnsafeValue(resource_id),
+      /*premultiplied=*/true, gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent,
+      {1, 1, 1, 1},
       /*flipped=*/false, /*nearest=*/false, /*secure_output=*/false,
       gfx::ProtectedVideoType::kClear);
 }
@@ -125,14 +125,14 @@ std::unique_ptr<SurfaceAggregator> AggregatorTestEnvironment::MakeAggregator(
 }
 
 AggregatedFrame AggregatorTestEnvironment::Aggregate(SurfaceAggregator& aggregator,
-                                              const SurfaceId& root,
-                                              gfx::OverlayTransform transform,
-                                              const gfx::Rect& target_damage) {
+                                                     const SurfaceId& root,
+                                                     gfx::OverlayTransform transform,
+                                                     const gfx::Rect& target_damage) {
   return aggregator.Aggregate(root, base::TimeTicks(), transform, target_damage, 1);
 }
 
 SurfaceId AggregatorTestEnvironment::MakeSurfaceId(const FrameSinkId& sink,
-                                            uint32_t parent_sequence_number) {
+                                                   uint32_t parent_sequence_number) {
   auto [it, inserted] = tokens_.try_emplace(sink);
   if (inserted)
     it->second = base::UnguessableToken::Create();
@@ -140,12 +140,12 @@ SurfaceId AggregatorTestEnvironment::MakeSurfaceId(const FrameSinkId& sink,
 }
 
 Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
-                                    CompositorRenderPassList passes,
-                                    float device_scale_factor,
-                                    const std::vector<uint32_t>& resource_ids,
-                                    const std::vector<SurfaceRange>& referenced,
-                                    KvColor4f root_background,
-                                    std::optional<uint64_t> frame_index) {
+                                           CompositorRenderPassList passes,
+                                           float device_scale_factor,
+                                           const std::vector<uint32_t>& resource_ids,
+                                           const std::vector<SurfaceRange>& referenced,
+                                           KvColor4f root_background,
+                                           std::optional<uint64_t> frame_index) {
   CompositorFrameBuilder builder;
   builder.SetRenderPassList(std::move(passes))
       .SetDeviceScaleFactor(device_scale_factor)
@@ -160,16 +160,32 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   }
   CompositorFrame frame = builder.Build();
   frame.metadata.root_background_color = root_background;
+  return SubmitFrame(id, std::move(frame), frame_index);
+}
 
+Surface* AggregatorTestEnvironment::SubmitSolid(const SurfaceId& id,
+                                                const gfx::Rect& output_rect,
+                                                KvColor4f color,
+                                                float device_scale_factor,
+                                                KvColor4f root_background) {
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, output_rect);
+  AddSolid(pass, AddSqs(pass, output_rect), output_rect, color);
+  return Submit(id, std::move(passes), device_scale_factor, {}, {}, root_background);
+}
+
+Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
+                                                CompositorFrame frame,
+                                                std::optional<uint64_t> frame_index) {
+  const float device_scale_factor = frame.device_scale_factor();
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface) {
-    surface = manager_->CreateSurface(
-        client_.GetWeakPtr(),
-        SurfaceInfo(id, device_scale_factor, frame.size_in_pixels()));
+    surface = manager_->CreateSurface(client_.GetWeakPtr(),
+                                      SurfaceInfo(id, device_scale_factor, frame.size_in_pixels()));
   }
   if (!surface)
     return nullptr;
-  const uint64_t index = frame_index.value_or(++frame_index_);
+  const uint64_t index = frame_index.value_or(++frame_indices_[id]);
   if (surface->QueueFrame(std::move(frame), index, base::ScopedClosureRunner()) ==
       Surface::QueueFrameResult::kRejected) {
     return nullptr;
@@ -181,15 +197,14 @@ void AggregatorTestEnvironment::RequestCopyOfRoot(const SurfaceId& id) {
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface)
     return;
-  surface->RequestCopyOfOutputOnRootRenderPass(
-      std::make_unique<CopyOutputRequest>(CopyOutputRequest::ResultFormat::RGBA,
-                                          CopyOutputRequest::ResultDestination::kSystemMemory,
-                                          base::DoNothing()));
+  surface->RequestCopyOfOutputOnRootRenderPass(std::make_unique<CopyOutputRequest>(
+      CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+      base::DoNothing()));
 }
 
 ResourceId AggregatorTestEnvironment::DisplayIdFor(SurfaceAggregator& aggregator,
-                                            const SurfaceId& id,
-                                            uint32_t client_resource_id) {
+                                                   const SurfaceId& id,
+                                                   uint32_t client_resource_id) {
   const ResolvedFrameData* data = aggregator.GetLatestFrameData(id);
   if (!data)
     return ResourceId();
