@@ -51,10 +51,12 @@ base::TimeDelta ThirdOfInterval(base::TimeDelta interval) {
   return base::Microseconds(base::saturated_cast<int64_t>(micros));
 }
 
+// Time histograms of microsecond granularity.
 void RecordSwapTime(const char* name, base::TimeDelta sample) {
-  base::Histogram::FactoryTimeGet(name, kDrawToSwapMin, kDrawToSwapMax, kDrawToSwapBuckets,
-                                  base::HistogramBase::kUmaTargetedHistogramFlag)
-      ->AddTimeMicrosecondsGranularity(sample);
+  base::Histogram::FactoryGet(name, static_cast<int>(kDrawToSwapMin.InMicroseconds()),
+                              static_cast<int>(kDrawToSwapMax.InMicroseconds()),
+                              kDrawToSwapBuckets, base::HistogramBase::kUmaTargetedHistogramFlag)
+      ->Add(base::saturated_cast<int>(sample.InMicroseconds()));
 }
 
 gfx::Size DisplaySizeForTransform(const gfx::Size& size, gfx::OverlayTransform transform) {
