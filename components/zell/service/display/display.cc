@@ -16,6 +16,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/aggregated_frame.h"
+#include "components/zell/service/display/damage_frame_annotator.h"
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/display_resource_provider.h"
@@ -389,6 +390,13 @@ void Display::DebugDrawFrame(const AggregatedFrame& frame) {
 
 bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
   TRACE_EVENT0("zell", "Display::DrawAndSwap");
+  if (debug_settings_ && aggregator_ &&
+      debug_settings_->show_aggregated_damage != aggregator_->HasFrameAnnotator()) {
+    if (debug_settings_->show_aggregated_damage)
+      aggregator_->SetFrameAnnotator(std::make_unique<DamageFrameAnnotator>());
+    else
+      aggregator_->DestroyFrameAnnotator();
+  }
   if (!current_surface_id_.is_valid()) {
     TRACE_EVENT_INSTANT0("zell", "No root surface.", TRACE_EVENT_SCOPE_THREAD);
     return false;
