@@ -1,0 +1,175 @@
+// Surfaces, allocation groups, the reference difference and the dependency
+// deadline.
+
+#include "components/zell/service/surfaces/surface.h"
+
+#include <memory>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "base/test/simple_test_tick_clock.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
+#include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/surfaces/surface_allocation_group.h"
+#include "components/zell/service/surfaces/surface_dependency_deadline.h"
+#include "components/zell/service/surfaces/surface_manager.h"
+#include "components/zell/service/surfaces/surface_reference_difference.h"
+#include "zell_common/resources/shared_bitmap.h"
+
+namespace zell {
+namespace {
+
+constexpr FrameSinkId kSink(8, 1);
+
+class SurfaceTest : public testing::Test {
+ protected:
+  explicit SurfaceTest(size_t max_uncommitted = 0)
+      : manager_([max_uncommitted] {
+          FrameSinkManagerImpl::InitParams params;
+          params.max_uncommitted_frames = max_uncommitted;
+          return params;
+        }()) {
+    support_ = std::make_unique<CompositorFrameSinkSupport>(&client_, &manager_, kSink, true);
+  }
+  Surface* GetSurface(const LocalSurfaceId& id) {
+    return manager_.surface_manager()->GetSurfaceForId(SurfaceId(kSink, id));
+  }
+  CompositorFrame FrameWithResource(uint32_t token, uint32_t resource_id) {
+    CompositorFrame frame = MakeTestFrame(token);
+    auto resource = TransferableResource::MakeSoftware(
+        SharedBitmap::GenerateId(), gfx::Size(20, 20), SharedImageFormat::SinglePlane(RGBA_8888));
+    resource.id = ResourceId::FromUnsafeValue(resource_id);
+    frame.resource_list = {resource};
+    return frame;
+  }
+
+  base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  FrameSinkManagerImpl manager_;
+  RecordingCompositorFrameSinkClient client_;
+  std::unique_ptr<CompositorFrameSinkSupport> support_;
+  TestLocalIds ids_;
+};
+
+class UncommittedQueueTest : public SurfaceTest {
+ protected:
+  UncommittedQueueTest() : SurfaceTest(2) {}
+};
+
+TEST_F(UncommittedQueueTest, FullQueueDropsTheOldestAndDestructionReleasesTheRest) {
+  support_->SubmitCompositorFrame(ids_.Get(1), FrameWithResource(1, 11));
+  EXPECT_EQ(client_.ack_count, 1);  // Queue below its limit: acknowledged.
+  support_->SubmitCompositorFrame(ids_.Get(1), FrameWithResource(2, 12));
+  EXPECT_EQ(client_.ack_count, 1);  // Full: no acknowledgement.
+  support_->SubmitCompositorFrame(ids_.Get(1), FrameWithResource(3, 13));
+  Surface* surface = GetSurface(ids_.Get(1));
+  EXPECT_EQ(surface->uncommitted_frame_count(), 2u);
+  // Destroying the surface releases the queued frames too: every resource
+  // comes back and every frame is acknowledged.
+  support_->EvictSurface(ids_.Get(1));
+  manager_.surface_manager()->GarbageCollectSurfaces();
+  EXPECT_FALSE(GetSurface(ids_.Get(1)));
+  size_t returned = client_.acked_resources.size() + client_.reclaimed_resources.size();
+  EXPECT_EQ(returned, 3u);
+  EXPECT_EQ(support_->ack_pending_count_for_testing(), 0);
+  EXPECT_EQ(support_->pending_received_frame_count_for_testing(), 0u);
+}
+
+TEST_F(SurfaceTest, CopyRequestsOfOneSourceReplaceEachOtherAndMoveToNewFrames) {
+  support_->SubmitCompositorFrame(ids_.Get(1), MakeTestFrame(1));
+  Surface* surface = GetSurface(ids_.Get(1));
+  const base::UnguessableToken source = base::UnguessableToken::Create();
+  int answered = 0;
+  for (int i = 0; i < 2; ++i) {
+    auto request = std::make_unique<CopyOutputRequest>(
+        CopyOutputResult::Format::RGBA, CopyOutputResult::Destination::kSystemMemory,
+        base::BindOnce([](int* n, std::unique_ptr<CopyOutputResult>) { ++*n; }, &answered));
+    request->set_source(source);
+    surface->RequestCopyOfOutputOnRootRenderPass(std::move(request));
+  }
+  // The first was replaced (and answered empty).
+  EXPECT_EQ(answered, 1);
+  support_->SubmitCompositorFrame(ids_.Get(1), MakeTestFrame(2));
+  EXPECT_TRUE(surface->HasCopyOutputRequests());
+  std::multimap<CompositorRenderPassId, std::unique_ptr<CopyOutputRequest>> requests;
+  surface->TakeCopyOutputRequests(&requests);
+  EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(SurfaceTest, PresentationHelperReportsOncePerActiveFrame) {
+  support_->SubmitCompositorFrame(ids_.Get(1), MakeTestFrame(3));
+  Surface* surface = GetSurface(ids_.Get(1));
+  auto helper = surface->TakePresentationHelperForPresentNotification();
+  ASSERT_TRUE(helper);
+  EXPECT_FALSE(surface->TakePresentationHelperForPresentNotification());
+  helper.reset();  // Destroyed unused: a failed presentation.
+  support_->SetNeedsBeginFrame(true);
+  ManualBeginFrameSource source;
+  support_->SetBeginFrameSource(&source);
+  source.Tick(base::TimeTicks::Now());
+  ASSERT_TRUE(client_.timing_details.contains(3));
+  EXPECT_TRUE(client_.timing_details[3].presentation_feedback.failed());
+  support_->SetBeginFrameSource(nullptr);
+}
+
+TEST(SurfaceAllocationGroupTest, LatestSurfaceUpToAnIdByBisection) {
+  base::test::TaskEnvironment env;
+  FrameSinkManagerImpl manager{FrameSinkManagerImpl::InitParams()};
+  RecordingCompositorFrameSinkClient client;
+  CompositorFrameSinkSupport support(&client, &manager, kSink, false);
+  TestLocalIds ids;
+  support.SubmitCompositorFrame(ids.Get(1, 1), MakeTestFrame());
+  support.SubmitCompositorFrame(ids.Get(3, 1), MakeTestFrame());
+  SurfaceAllocationGroup* group =
+      manager.surface_manager()->GetAllocationGroupForSurfaceId(SurfaceId(kSink, ids.Get(1)));
+  ASSERT_TRUE(group);
+  auto latest = [&](uint32_t parent) -> std::optional<uint32_t> {
+    Surface* s = group->FindLatestSurfaceUpToForTesting(SurfaceId(kSink, ids.Get(parent, 1)));
+    if (!s)
+      return std::nullopt;
+    return s->surface_id().local_surface_id().parent_sequence_number();
+  };
+  EXPECT_EQ(latest(2), 1u);
+  EXPECT_EQ(latest(3), 3u);
+  EXPECT_EQ(latest(9), 3u);
+  support.SubmitCompositorFrame(ids.Get(4, 1), MakeTestFrame());
+  EXPECT_FALSE(group->FindLatestSurfaceUpToForTesting(SurfaceId(kSink, LocalSurfaceId(0, 1, ids.token()))));
+}
+
+TEST(SurfaceReferenceDifferenceTest, AddsAndRemovesInOrder) {
+  TestLocalIds ids;
+  const SurfaceId p(FrameSinkId(1, 1), ids.Get(1));
+  const SurfaceId a(FrameSinkId(2, 1), ids.Get(1));
+  const SurfaceId b(FrameSinkId(3, 1), ids.Get(1));
+  const SurfaceId c(FrameSinkId(4, 1), ids.Get(1));
+  std::vector<SurfaceReference> add, remove;
+  GetSurfaceReferenceDifference(p, {a, b}, {b, c}, &add, &remove);
+  EXPECT_EQ(add, (std::vector<SurfaceReference>{SurfaceReference(p, c)}));
+  EXPECT_EQ(remove, (std::vector<SurfaceReference>{SurfaceReference(p, a)}));
+  add.clear();
+  remove.clear();
+  GetSurfaceReferenceDifference(p, {a}, {a}, &add, &remove);
+  EXPECT_TRUE(add.empty() && remove.empty());
+  EXPECT_EQ(SurfaceReference(p, a).ToString(),
+            "SurfaceReference(" + p.ToString() + ", " + a.ToString() + ")");
+}
+
+TEST(SurfaceDependencyDeadlineTest, UnarmedCountsAsPassed) {
+  base::SimpleTestTickClock clock;
+  SurfaceDependencyDeadline deadline(&clock);
+  EXPECT_TRUE(deadline.HasDeadlinePassed());
+  EXPECT_FALSE(deadline.Cancel());
+  deadline.Set(FrameDeadline(clock.NowTicks(), 2, base::Milliseconds(10), false));
+  clock.Advance(base::Milliseconds(19));
+  EXPECT_FALSE(deadline.HasDeadlinePassed());
+  clock.Advance(base::Milliseconds(1));
+  EXPECT_TRUE(deadline.HasDeadlinePassed());
+  EXPECT_EQ(deadline.Cancel(), base::Milliseconds(20));
+  EXPECT_TRUE(deadline.HasDeadlinePassed());
+  EXPECT_FALSE(deadline.Cancel());
+}
+
+}  // namespace
+}  // namespace zell
