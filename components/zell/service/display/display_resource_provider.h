@@ -163,6 +163,8 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider
   base::WeakPtr<DisplayResourceProvider> GetWeakPtr();
 
   size_t num_resources_for_testing() const { return resources_.size(); }
+  // The next display id to try (the generator still skips live ids).
+  void SetNextResourceIdForTesting(uint32_t next_id) { next_id_ = next_id; }
   size_t num_children_for_testing() const { return children_.size(); }
 
  protected:

@@ -1,0 +1,413 @@
+#include "components/zell/service/display/direct_renderer.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/containers/flat_map.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display/display_resource_provider_null.h"
+#include "components/zell/service/display/null_renderer.h"
+#include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "gfx/display_color_spaces.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+
+namespace zell {
+namespace {
+
+// Records what the base asks of a renderer; backings are sizes only.
+class RecordingRenderer : public DirectRenderer {
+ public:
+  RecordingRenderer(const RendererSettings* settings,
+                    const DebugRendererSettings* debug_settings,
+                    OutputSurface* output_surface,
+                    DisplayResourceProvider* resource_provider)
+      : DirectRenderer(settings, debug_settings, output_surface, resource_provider, nullptr) {}
+
+  void SwapBuffers(SwapFrameData swap_frame_data) override { Log("Swap"); }
+
+  std::vector<std::string> log;
+  base::flat_map<AggregatedRenderPassId, gfx::Size> backings;
+  std::vector<RenderPassRequirements> requested;
+  std::vector<copy_output::RenderPassGeometry> copies;
+  std::vector<gfx::Rect> prepared_scissors;
+  std::vector<SurfaceInitializationMode> prepared_modes;
+  std::vector<const DrawQuad*> drawn_quads;
+  bool refuse_allocation = false;
+  bool partial_swap = true;
+
+  using DirectRenderer::CalculateSizeForOutputSurface;
+  using DirectRenderer::CalculateTextureSizeForRenderPass;
+
+ protected:
+  bool CanPartialSwap() override { return partial_swap; }
+  void UpdateRenderPassTextures(
+      const AggregatedRenderPassList& passes,
+      const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& in_frame) override {
+    base::EraseIf(backings, [&](const auto& entry) {
+      auto it = in_frame.find(entry.first);
+      return it == in_frame.end() || entry.second.width() < it->second.size.width() ||
+             entry.second.height() < it->second.size.height();
+    });
+  }
+  void AllocateRenderPassResourceIfNeeded(const AggregatedRenderPassId& id,
+                                          const RenderPassRequirements& requirements) override {
+    requested.push_back(requirements);
+    if (!refuse_allocation && !backings.contains(id))
+      backings[id] = requirements.size;
+  }
+  bool IsRenderPassResourceAllocated(const AggregatedRenderPassId& id) const override {
+    return backings.contains(id);
+  }
+  gfx::Size GetRenderPassBackingPixelSize(const AggregatedRenderPassId& id) override {
+    return backings.at(id);
+  }
+  void BindFramebufferToOutputSurface() override { Log("BindRoot"); }
+  void BindFramebufferToTexture(const AggregatedRenderPassId id) override {
+    Log("BindPass" + base::NumberToString(id.GetUnsafeValue()));
+  }
+  void SetScissorTestRect(const gfx::Rect& rect) override {}
+  void PrepareSurfaceForPass(SurfaceInitializationMode mode, const gfx::Rect& scissor) override {
+    prepared_modes.push_back(mode);
+    prepared_scissors.push_back(scissor);
+  }
+  void DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* clip_region) override {
+    drawn_quads.push_back(quad);
+  }
+  void BeginDrawingFrame() override { Log("Begin"); }
+  void FinishDrawingFrame() override { Log("Finish"); }
+  bool FlippedFramebuffer() const override { return false; }
+  void EnsureScissorTestEnabled() override {}
+  void EnsureScissorTestDisabled() override {}
+  void DidChangeVisibility() override { Log("Visibility"); }
+  void CopyDrawnRenderPass(const copy_output::RenderPassGeometry& geometry,
+                           std::unique_ptr<CopyOutputRequest> request) override {
+    copies.push_back(geometry);
+  }
+  void GenerateMipmap() override {}
+
+ private:
+  void Log(std::string entry) { log.push_back(std::move(entry)); }
+};
+
+// A small driver: the display's calls to its renderer, in order.
+class DirectRendererTest : public testing::Test {
+ protected:
+  void CreateRenderer() {
+    renderer_ = std::make_unique<RecordingRenderer>(&settings_, &debug_settings_, &output_surface_,
+                                                    &resource_provider_);
+    renderer_->Initialize();
+    renderer_->SetVisible(true);
+  }
+
+  void Draw(AggregatedRenderPassList* passes, const gfx::Size& viewport = gfx::Size(100, 100)) {
+    renderer_->DrawFrame(passes, 1.f, viewport, gfx::DisplayColorSpaces(), {});
+  }
+
+  std::unique_ptr<CopyOutputRequest> MakeCopyRequest(
+      CopyOutputRequest::ResultFormat format = CopyOutputRequest::ResultFormat::RGBA) {
+    return std::make_unique<CopyOutputRequest>(
+        format, CopyOutputRequest::ResultDestination::kSystemMemory,
+        base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  RendererSettings settings_;
+  DebugRendererSettings debug_settings_;
+  FakeOutputSurface output_surface_;
+  DisplayResourceProviderNull resource_provider_;
+  std::unique_ptr<RecordingRenderer> renderer_;
+};
+
+TEST_F(DirectRendererTest, NonRootBackingsAreRoundedToMultiplesOf64UnlessTurnedOff) {
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AddRenderPass(&passes, 1, gfx::Rect(100, 65));
+  AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+  Draw(&passes);
+  ASSERT_EQ(renderer_->requested.size(), 1u);
+  EXPECT_EQ(renderer_->requested[0].size, gfx::Size(128, 128));
+  EXPECT_TRUE(passes.empty());
+
+  settings_.dont_round_texture_sizes_for_pixel_tests = true;
+  AggregatedRenderPass pass;
+  pass.SetNew(AggregatedRenderPassId::FromUnsafeValue(3), gfx::Rect(100, 65), gfx::Rect(),
+              gfx::Transform());
+  EXPECT_EQ(renderer_->CalculateTextureSizeForRenderPass(&pass), gfx::Size(100, 65));
+  // The rounding itself never overflows.
+  settings_.dont_round_texture_sizes_for_pixel_tests = false;
+  pass.output_rect = gfx::Rect(2147483600, 10);
+  EXPECT_GE(renderer_->CalculateTextureSizeForRenderPass(&pass).width(), 2147483600);
+}
+
+TEST_F(DirectRendererTest, ReshapesOnFirstFrameChangesAndReallocation) {
+  CreateRenderer();
+  auto draw_one = [&](const gfx::Size& viewport) {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(viewport));
+    Draw(&passes, viewport);
+  };
+  draw_one(gfx::Size(100, 100));
+  ASSERT_EQ(output_surface_.reshapes().size(), 1u);
+  EXPECT_EQ(output_surface_.reshapes()[0].size, gfx::Size(100, 100));
+  EXPECT_EQ(output_surface_.reshapes()[0].alpha_type, kPremul_KvAlphaType);
+
+  draw_one(gfx::Size(100, 100));
+  EXPECT_EQ(output_surface_.reshapes().size(), 1u);
+
+  renderer_->ReallocatedFrameBuffers();
+  draw_one(gfx::Size(100, 100));
+  EXPECT_EQ(output_surface_.reshapes().size(), 2u);
+
+  output_surface_.set_display_transform(gfx::OVERLAY_TRANSFORM_ROTATE_90);
+  draw_one(gfx::Size(100, 100));
+  EXPECT_EQ(output_surface_.reshapes().size(), 3u);
+
+  draw_one(gfx::Size(120, 100));
+  ASSERT_EQ(output_surface_.reshapes().size(), 4u);
+  EXPECT_EQ(output_surface_.reshapes()[3].size, gfx::Size(120, 100));
+}
+
+TEST_F(DirectRendererTest, OversizedSurfaceGrowsBy256StepsAndShrinksAfterOneSecond) {
+  output_surface_.mutable_capabilities().supports_oversized_surface = true;
+  output_surface_.mutable_capabilities().max_surface_dimension = 4096;
+  CreateRenderer();
+  auto draw_one = [&](const gfx::Size& viewport) {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(viewport));
+    Draw(&passes, viewport);
+    return renderer_->reshape_params_for_testing()->size;
+  };
+  EXPECT_EQ(draw_one(gfx::Size(1000, 700)), gfx::Size(1280, 1024));
+  task_environment_.FastForwardBy(base::Milliseconds(500));
+  EXPECT_EQ(draw_one(gfx::Size(1000, 700)), gfx::Size(1280, 1024));
+  // Growing while the window is resized keeps what is large enough.
+  EXPECT_EQ(draw_one(gfx::Size(1100, 1100)), gfx::Size(1280, 1536));
+  task_environment_.FastForwardBy(base::Seconds(1) + base::Microseconds(1));
+  EXPECT_EQ(draw_one(gfx::Size(1100, 1100)), gfx::Size(1100, 1100));
+
+  // The maximum caps the enlarged surface.
+  output_surface_.mutable_capabilities().max_surface_dimension = 1200;
+  EXPECT_EQ(draw_one(gfx::Size(1150, 900)), gfx::Size(1200, 1100));
+}
+
+TEST_F(DirectRendererTest, EmptyRootDamageSkipsOnlyTheRootPass) {
+  output_surface_.mutable_capabilities().supports_empty_swap = true;
+  CreateRenderer();
+  {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(50, 50));
+    AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+    Draw(&passes);  // The first frame reshapes and draws everything.
+  }
+  renderer_->log.clear();
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(50, 50));
+  child->has_damage_from_contributing_content = true;
+  child->copy_requests.push_back(MakeCopyRequest());
+  AddRenderPassWithDamage(&passes, 2, gfx::Rect(100, 100), gfx::Rect());
+  Draw(&passes);
+  EXPECT_EQ(renderer_->log, (std::vector<std::string>{"Begin", "BindPass1", "Finish"}));
+  EXPECT_EQ(renderer_->copies.size(), 1u);
+}
+
+TEST_F(DirectRendererTest, PartialSwapScissorsTheRootToItsDamage) {
+  settings_.partial_swap_enabled = true;
+  CreateRenderer();
+  {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+    Draw(&passes);
+  }
+  // After the reshaping first frame, only the damage is drawn.
+  AggregatedRenderPassList passes;
+  AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(10, 20, 30, 40));
+  Draw(&passes);
+  ASSERT_EQ(renderer_->prepared_scissors.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_scissors[0], gfx::Rect(100, 100));
+  EXPECT_EQ(renderer_->prepared_modes[1], DirectRenderer::kScissoredClear);
+  EXPECT_EQ(renderer_->prepared_scissors[1], gfx::Rect(10, 20, 30, 40));
+
+  // Framebuffer damage from earlier frames is drawn too.
+  output_surface_.set_framebuffer_damage(gfx::Rect(60, 60, 10, 10));
+  AggregatedRenderPassList more;
+  AddRenderPassWithDamage(&more, 1, gfx::Rect(100, 100), gfx::Rect(10, 20, 30, 40));
+  Draw(&more);
+  EXPECT_EQ(renderer_->prepared_scissors[2], gfx::Rect(10, 20, 60, 50));
+}
+
+TEST_F(DirectRendererTest, WithoutPartialSwapDamageRedrawsTheWholeViewport) {
+  CreateRenderer();
+  EXPECT_FALSE(renderer_->use_partial_swap());
+  for (int i = 0; i < 2; ++i) {
+    AggregatedRenderPassList passes;
+    AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(10, 10, 5, 5));
+    Draw(&passes);
+  }
+  ASSERT_EQ(renderer_->prepared_modes.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_modes[1], DirectRenderer::kFullSurfaceClear);
+  EXPECT_EQ(renderer_->prepared_scissors[1], gfx::Rect(100, 100));
+}
+
+TEST_F(DirectRendererTest, CachedUndamagedPassWithBackingIsSkipped) {
+  CreateRenderer();
+  auto frame = [&](bool with_copy_request) {
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(50, 50));
+    child->cache_render_pass = true;
+    AddSolidColorQuad(child, gfx::Rect(50, 50), KvColorSetARGB(255, 0, 0, 255));
+    if (with_copy_request)
+      child->copy_requests.push_back(MakeCopyRequest());
+    AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+    AddRenderPassQuad(root, gfx::Rect(50, 50), 1);
+    Draw(&passes);
+  };
+  base::HistogramTester histograms;
+  frame(false);
+  EXPECT_TRUE(renderer_->skipped_render_passes_for_testing().empty());
+  renderer_->drawn_quads.clear();
+  frame(false);
+  EXPECT_TRUE(renderer_->skipped_render_passes_for_testing().contains(
+      AggregatedRenderPassId::FromUnsafeValue(1)));
+  // The root still draws the pass quad (it samples the old backing).
+  ASSERT_EQ(renderer_->drawn_quads.size(), 1u);
+  EXPECT_EQ(renderer_->drawn_quads[0]->material, DrawQuad::Material::kAggregatedRenderPass);
+  histograms.ExpectBucketCount("Compositing.DirectRenderer.SkipNonRootRenderPass", true, 1);
+
+  // A pass with a copy request is never skipped.
+  frame(true);
+  EXPECT_TRUE(renderer_->skipped_render_passes_for_testing().empty());
+  EXPECT_EQ(renderer_->copies.size(), 1u);
+}
+
+TEST_F(DirectRendererTest, QuadsAreDrawnBackToFront) {
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+  AddSolidColorQuad(root, gfx::Rect(10, 10), KvColorSetARGB(255, 1, 0, 0));
+  AddSolidColorQuad(root, gfx::Rect(20, 20), KvColorSetARGB(255, 2, 0, 0));
+  std::vector<const DrawQuad*> in_list(root->quad_list.begin(), root->quad_list.end());
+  Draw(&passes);
+  ASSERT_EQ(renderer_->drawn_quads.size(), 2u);
+  EXPECT_EQ(renderer_->drawn_quads[0], in_list[1]);
+  EXPECT_EQ(renderer_->drawn_quads[1], in_list[0]);
+}
+
+TEST_F(DirectRendererTest, CopyRequestGeometry) {
+  CreateRenderer();
+  struct Case {
+    const char* name;
+    std::optional<gfx::Rect> area;
+    std::optional<gfx::Rect> selection;
+    int scale_from;
+    int scale_to;
+    CopyOutputRequest::ResultFormat format;
+    bool expect_copy;
+    gfx::Rect result_bounds;
+    gfx::Rect result_selection;
+    gfx::Rect sampling_bounds;
+  } cases[] = {
+      {"whole pass", {}, {}, 1, 1, CopyOutputRequest::ResultFormat::RGBA, true,
+       gfx::Rect(80, 60), gfx::Rect(80, 60), gfx::Rect(0, 0, 80, 60)},
+      {"area", gfx::Rect(20, 20, 30, 30), {}, 1, 1, CopyOutputRequest::ResultFormat::RGBA, true,
+       gfx::Rect(30, 30), gfx::Rect(30, 30), gfx::Rect(10, 10, 30, 30)},
+      {"area outside the pass", gfx::Rect(200, 200, 10, 10), {}, 1, 1,
+       CopyOutputRequest::ResultFormat::RGBA, false, {}, {}, {}},
+      {"halved", {}, {}, 2, 1, CopyOutputRequest::ResultFormat::RGBA, true, gfx::Rect(40, 30),
+       gfx::Rect(40, 30), gfx::Rect(0, 0, 80, 60)},
+      {"I420 shrinks to even", gfx::Rect(11, 11, 31, 29), {}, 1, 1,
+       CopyOutputRequest::ResultFormat::I420_PLANES, true, gfx::Rect(30, 28), gfx::Rect(30, 28),
+       gfx::Rect(1, 1, 31, 29)},
+      {"selection", {}, gfx::Rect(5, 5, 10, 10), 1, 1, CopyOutputRequest::ResultFormat::RGBA,
+       true, gfx::Rect(80, 60), gfx::Rect(5, 5, 10, 10), gfx::Rect(0, 0, 80, 60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer_->copies.clear();
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(10, 10, 80, 60));
+    auto request = MakeCopyRequest(c.format);
+    if (c.area)
+      request->set_area(*c.area);
+    if (c.selection)
+      request->set_result_selection(*c.selection);
+    request->SetUniformScaleRatio(c.scale_from, c.scale_to);
+    child->copy_requests.push_back(std::move(request));
+    AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+    Draw(&passes);
+    ASSERT_EQ(renderer_->copies.size(), c.expect_copy ? 1u : 0u);
+    if (!c.expect_copy)
+      continue;
+    const copy_output::RenderPassGeometry& geometry = renderer_->copies[0];
+    EXPECT_EQ(geometry.result_bounds, c.result_bounds);
+    EXPECT_EQ(geometry.result_selection, c.result_selection);
+    EXPECT_EQ(geometry.sampling_bounds, c.sampling_bounds);
+  }
+}
+
+TEST_F(DirectRendererTest, UnallocatedPassIsNotDrawnButItsCopyRequestsRun) {
+  CreateRenderer();
+  renderer_->refuse_allocation = true;
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(50, 50));
+  AddSolidColorQuad(child, gfx::Rect(50, 50), KvColorSetARGB(255, 0, 0, 255));
+  child->copy_requests.push_back(MakeCopyRequest());
+  AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+  Draw(&passes);
+  EXPECT_TRUE(renderer_->drawn_quads.empty());
+  EXPECT_EQ(renderer_->copies.size(), 1u);
+}
+
+TEST_F(DirectRendererTest, VisibilityChangesOnlyOnChange) {
+  CreateRenderer();
+  renderer_->log.clear();
+  renderer_->SetVisible(true);
+  renderer_->SetVisible(false);
+  EXPECT_EQ(renderer_->log, std::vector<std::string>{"Visibility"});
+}
+
+TEST(DirectRendererStaticTest, ScaleWithIntegerTranslation) {
+  struct Case {
+    KvMatrix matrix;
+    bool expected;
+  } cases[] = {
+      {KvMatrix::I(), true},
+      {KvMatrix::MakeAll(2, 0, 3, 0, 5, -7, 0, 0, 1), true},
+      {KvMatrix::MakeAll(1, 0, 3.0001f, 0, 1, 0, 0, 0, 1), true},
+      {KvMatrix::MakeAll(1, 0, 3.5f, 0, 1, 0, 0, 0, 1), false},
+      {KvMatrix::MakeAll(1, 0.01f, 0, 0, 1, 0, 0, 0, 1), false},
+      {KvMatrix::MakeAll(1, 0, 0, 0, 1, 0, 0.001f, 0, 1), false},
+      {KvMatrix::MakeAll(1, 0, 0, 0, 1, 0, 0, 0, 1.01f), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DirectRenderer::IsScaleWithIntegerTranslation(c.matrix), c.expected);
+}
+
+TEST_F(DirectRendererTest, NullRendererWalksWithoutDrawingOrSwapping) {
+  NullRenderer renderer(&settings_, &debug_settings_, &output_surface_, &resource_provider_,
+                        nullptr);
+  renderer.Initialize();
+  renderer.SetVisible(true);
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(50, 50));
+  child->copy_requests.push_back(MakeCopyRequest());
+  AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(100, 100));
+  AddRenderPassQuad(root, gfx::Rect(50, 50), 1);
+  renderer.DrawFrame(&passes, 1.f, gfx::Size(100, 100), gfx::DisplayColorSpaces(), {});
+  renderer.SwapBuffers(DirectRenderer::SwapFrameData());
+  EXPECT_TRUE(passes.empty());
+  EXPECT_FALSE(renderer.HasAllocatedResourcesForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
+  EXPECT_TRUE(output_surface_.swapped_frames().empty());
+}
+
+}  // namespace
+}  // namespace zell

@@ -1,0 +1,282 @@
+// Draws frames built from the input with the software renderer: passes of
+// client-chosen sizes and transforms, quads of every kind the renderer draws,
+// filters, masks and copy requests, and shared bitmap resources that may or
+// may not exist. No frame may crash, hang or touch memory out of bounds.
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/memory/read_only_shared_memory_region.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display/display_resource_provider_software.h"
+#include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display/software_renderer.h"
+#include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "gfx/display_color_spaces.h"
+#include "lamc/paint/filter_operation.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
+#include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/quads/tile_draw_quad.h"
+#include "zell_common/quads/video_hole_draw_quad.h"
+#include "zell_common/resources/shared_bitmap.h"
+
+namespace zell {
+namespace {
+
+constexpr int kViewport = 64;
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool done() const { return pos_ >= size_; }
+  uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool flag() { return byte() & 1; }
+  // Small values mostly, sometimes large ones.
+  int coord() {
+    const uint8_t sel = byte();
+    if (sel >= 0xF0) {
+      static const int kSpecial[] = {-1, -100000, 100000, 1 << 20, 1 << 30, -(1 << 30), 4096, 0};
+      return kSpecial[sel & 7];
+    }
+    return static_cast<int>(sel) - 32;
+  }
+  gfx::Rect rect() { return gfx::Rect(coord(), coord(), coord() & 0x3FFF, coord() & 0x3FFF); }
+  float scalar() {
+    const uint8_t sel = byte();
+    if (sel >= 0xFC) {
+      static const float kSpecial[] = {0.f, -1.f, 1e30f, 1e-30f};
+      return kSpecial[sel & 3];
+    }
+    return (static_cast<float>(sel) - 64.f) / 32.f;
+  }
+  gfx::Transform transform() {
+    gfx::Transform transform;
+    switch (byte() % 5) {
+      case 0:
+        break;
+      case 1:
+        transform.Translate(static_cast<float>(coord()), static_cast<float>(coord()));
+        break;
+      case 2:
+        transform.Scale(scalar(), scalar());
+        break;
+      case 3:
+        transform.Rotate(byte() * 3.0);
+        break;
+      case 4:
+        transform.set_rc(0, 1, scalar());
+        transform.set_rc(3, 0, scalar() / 100.f);
+        break;
+    }
+    return transform;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+struct Environment {
+  Environment() {
+    auto device = std::make_unique<SoftwareOutputDevice>();
+    output_surface = std::make_unique<FakeOutputSurface>(std::move(device));
+    settings.partial_swap_enabled = true;
+    resource_provider = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager);
+    renderer = std::make_unique<SoftwareRenderer>(&settings, &debug_settings,
+                                                  output_surface.get(), resource_provider.get(),
+                                                  nullptr);
+    renderer->Initialize();
+    renderer->SetVisible(true);
+    child = resource_provider->CreateChild(
+        base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
+  }
+
+  base::test::TaskEnvironment task_environment;
+  RendererSettings settings;
+  DebugRendererSettings debug_settings;
+  ServerSharedBitmapManager bitmap_manager;
+  std::unique_ptr<FakeOutputSurface> output_surface;
+  std::unique_ptr<DisplayResourceProviderSoftware> resource_provider;
+  std::unique_ptr<SoftwareRenderer> renderer;
+  int child = 0;
+};
+
+// Lends a few bitmaps, some smaller than they claim, one never registered.
+std::vector<ResourceId> AddResources(Reader& reader, Environment& env) {
+  std::vector<TransferableResource> resources;
+  const int count = reader.byte() % 4;
+  for (int i = 0; i < count; ++i) {
+    const gfx::Size size(1 + reader.byte() % 16, 1 + reader.byte() % 16);
+    const size_t bytes = static_cast<size_t>(size.GetArea()) * 4 - (reader.flag() ? 4 : 0);
+    const SharedBitmapId id = SharedBitmap::GenerateId();
+    if (!reader.flag()) {
+      base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(bytes);
+      if (region.IsValid()) {
+        memset(region.mapping.memory(), reader.byte(), bytes);
+        env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id);
+      }
+    }
+    TransferableResource resource = TransferableResource::MakeSoftware(
+        id, size, SharedImageFormat::SinglePlane(reader.flag() ? RGBA_8888 : ALPHA_8));
+    resource.id = ResourceId::FromUnsafeValue(1 + i);
+    resources.push_back(resource);
+  }
+  env.resource_provider->ReceiveFromChild(env.child, resources);
+  std::vector<ResourceId> ids;
+  for (const auto& [child_id, parent_id] : env.resource_provider->GetChildToParentMap(env.child))
+    ids.push_back(parent_id);
+  return ids;
+}
+
+void AddQuad(Reader& reader,
+             AggregatedRenderPass* pass,
+             uint64_t pass_count,
+             const std::vector<ResourceId>& resources) {
+  const gfx::Rect rect = reader.rect();
+  SharedQuadState* state = AddState(pass, rect, reader.transform(), reader.scalar());
+  if (reader.flag())
+    state->clip_rect = reader.rect();
+  state->blend_mode = static_cast<KvBlendMode>(reader.byte() % 29);
+  if (reader.flag()) {
+    state->mask_filter_info =
+        gfx::MaskFilterInfo(gfx::RRectF(gfx::RectF(reader.rect()), reader.scalar() * 8.f));
+  }
+  gfx::Rect visible = rect;
+  if (reader.flag())
+    visible.Intersect(reader.rect());
+  const ResourceId resource =
+      resources.empty() ? ResourceId() : resources[reader.byte() % resources.size()];
+  switch (reader.byte() % 6) {
+    case 0: {
+      auto* quad = pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
+      quad->SetNew(state, rect, visible,
+                   KvColor4f::FromColor(KvColorSetARGB(reader.byte(), reader.byte(), 0, 255)),
+                   reader.flag());
+      break;
+    }
+    case 1: {
+      auto* quad = pass->CreateAndAppendDrawQuad<DebugBorderDrawQuad>();
+      quad->SetNew(state, rect, visible, KvColor4f::FromColor(KvColorSetARGB(255, 0, 255, 0)),
+                   reader.byte() % 8);
+      break;
+    }
+    case 2: {
+      if (!resource)
+        return;
+      auto* quad = pass->CreateAndAppendDrawQuad<TextureDrawQuad>();
+      quad->SetNew(state, rect, visible, reader.flag(), resource, reader.flag(),
+                   gfx::PointF(reader.scalar(), reader.scalar()),
+                   gfx::PointF(reader.scalar(), reader.scalar()),
+                   KvColor4f::FromColor(KvColorSetARGB(reader.byte(), 0, 0, 0)),
+                   {1.f, 1.f, 1.f, 1.f}, reader.flag(), reader.flag(), false,
+                   gfx::ProtectedVideoType::kClear);
+      break;
+    }
+    case 3: {
+      if (!resource)
+        return;
+      auto* quad = pass->CreateAndAppendDrawQuad<TileDrawQuad>();
+      quad->SetNew(state, rect, visible, reader.flag(), resource, gfx::RectF(reader.rect()),
+                   rect.size(), reader.flag(), reader.flag(), reader.flag());
+      break;
+    }
+    case 4: {
+      if (pass_count == 0)
+        return;
+      auto* quad = pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
+      quad->SetNew(state, rect, visible,
+                   AggregatedRenderPassId::FromUnsafeValue(1 + reader.byte() % pass_count),
+                   reader.flag() ? resource : ResourceId(), gfx::RectF(0, 0, 1, 1),
+                   gfx::Size(reader.byte(), reader.byte()),
+                   gfx::Vector2dF(reader.scalar(), reader.scalar()),
+                   gfx::PointF(reader.coord(), reader.coord()), gfx::RectF(reader.rect()),
+                   reader.flag(), 1.f);
+      break;
+    }
+    case 5: {
+      auto* quad = pass->CreateAndAppendDrawQuad<VideoHoleDrawQuad>();
+      quad->SetNew(state, rect, visible, base::UnguessableToken::Create());
+      break;
+    }
+  }
+}
+
+lamc::FilterOperations Filters(Reader& reader) {
+  std::vector<lamc::FilterOperation> operations;
+  const int count = reader.byte() % 3;
+  for (int i = 0; i < count; ++i) {
+    switch (reader.byte() % 4) {
+      case 0:
+        operations.push_back(lamc::FilterOperation::CreateBlurFilter(reader.scalar() * 4.f));
+        break;
+      case 1:
+        operations.push_back(lamc::FilterOperation::CreateInvertFilter(reader.scalar()));
+        break;
+      case 2:
+        operations.push_back(lamc::FilterOperation::CreateOpacityFilter(reader.scalar()));
+        break;
+      case 3:
+        operations.push_back(
+            lamc::FilterOperation::CreateOffsetFilter(gfx::Point(reader.coord(), reader.coord())));
+        break;
+    }
+  }
+  return lamc::FilterOperations(std::move(operations));
+}
+
+}  // namespace
+}  // namespace zell
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zell;
+  static Environment* env = new Environment();
+  Reader reader(data, size);
+  const std::vector<ResourceId> resources = AddResources(reader, *env);
+
+  for (int frame = 0; frame < 2 && !reader.done(); ++frame) {
+    AggregatedRenderPassList passes;
+    const uint64_t pass_count = 1 + reader.byte() % 4;
+    for (uint64_t id = 1; id <= pass_count; ++id) {
+      const bool is_root = id == pass_count;
+      gfx::Rect output = is_root ? gfx::Rect(kViewport, kViewport) : reader.rect();
+      AggregatedRenderPass* pass = AddRenderPass(&passes, id, output, reader.transform());
+      pass->damage_rect = reader.rect();
+      pass->has_transparent_background = reader.flag();
+      pass->cache_render_pass = reader.flag();
+      pass->filters = Filters(reader);
+      pass->backdrop_filters = Filters(reader);
+      if (reader.flag())
+        pass->backdrop_filter_bounds = gfx::RRectF(gfx::RectF(reader.rect()), 2.f);
+      if (reader.flag()) {
+        auto request = std::make_unique<CopyOutputRequest>(
+            CopyOutputRequest::ResultFormat::RGBA,
+            CopyOutputRequest::ResultDestination::kSystemMemory,
+            base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
+        if (reader.flag())
+          request->set_area(reader.rect());
+        if (reader.flag())
+          request->SetUniformScaleRatio(1 + reader.byte() % 4, 1 + reader.byte() % 4);
+        pass->copy_requests.push_back(std::move(request));
+      }
+      const int quads = reader.byte() % 6;
+      for (int q = 0; q < quads; ++q)
+        AddQuad(reader, pass, id - 1, resources);
+    }
+    env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
+                             gfx::DisplayColorSpaces(), {});
+  }
+  env->resource_provider->DeclareUsedResourcesFromChild(env->child, {});
+  return 0;
+}

@@ -1,0 +1,65 @@
+#ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_OUTPUT_SURFACE_H_
+#define COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_OUTPUT_SURFACE_H_
+
+#include <memory>
+#include <vector>
+
+#include "components/zell/service/display/output_surface.h"
+#include "components/zell/service/display/output_surface_frame.h"
+#include "gfx/geometry/rect.h"
+
+namespace zell {
+
+class SoftwareOutputDevice;
+
+// An output surface that records what the renderer asks of it. Its
+// capabilities, display transform and framebuffer damage are set by tests.
+class FakeOutputSurface : public OutputSurface {
+ public:
+  // A GPU-type surface.
+  FakeOutputSurface();
+  // A software surface over `device`.
+  explicit FakeOutputSurface(std::unique_ptr<SoftwareOutputDevice> device);
+  ~FakeOutputSurface() override;
+
+  Capabilities& mutable_capabilities() { return capabilities_; }
+  void set_display_transform(gfx::OverlayTransform transform) { display_transform_ = transform; }
+  void set_framebuffer_damage(const gfx::Rect& damage) { framebuffer_damage_ = damage; }
+
+  // OutputSurface:
+  void BindToClient(OutputSurfaceClient* client) override;
+  void EnsureBackbuffer() override;
+  void DiscardBackbuffer() override;
+  void SetDrawRectangle(const gfx::Rect& draw_rectangle) override;
+  bool IsDisplayedAsOverlayPlane() const override;
+  void Reshape(const ReshapeParams& params) override;
+  void SwapBuffers(OutputSurfaceFrame frame) override;
+  gfx::Rect GetCurrentFramebufferDamage() const override;
+  void SetUpdateVSyncParametersCallback(UpdateVSyncParametersCallback callback) override;
+  void SetDisplayTransformHint(gfx::OverlayTransform transform) override;
+  gfx::OverlayTransform GetDisplayTransform() override;
+  void SetNeedsMeasureNextDrawLatency() override;
+
+  OutputSurfaceClient* client() const { return client_; }
+  const std::vector<ReshapeParams>& reshapes() const { return reshapes_; }
+  std::vector<OutputSurfaceFrame>& swapped_frames() { return swapped_frames_; }
+  const std::vector<gfx::Rect>& draw_rectangles() const { return draw_rectangles_; }
+  int ensure_backbuffer_count() const { return ensure_backbuffer_count_; }
+  int discard_backbuffer_count() const { return discard_backbuffer_count_; }
+  int measure_latency_count() const { return measure_latency_count_; }
+
+ private:
+  OutputSurfaceClient* client_ = nullptr;
+  gfx::OverlayTransform display_transform_ = gfx::OVERLAY_TRANSFORM_NONE;
+  gfx::Rect framebuffer_damage_;
+  std::vector<ReshapeParams> reshapes_;
+  std::vector<OutputSurfaceFrame> swapped_frames_;
+  std::vector<gfx::Rect> draw_rectangles_;
+  int ensure_backbuffer_count_ = 0;
+  int discard_backbuffer_count_ = 0;
+  int measure_latency_count_ = 0;
+};
+
+}  // namespace zell
+
+#endif  // COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_OUTPUT_SURFACE_H_
