@@ -86,6 +86,11 @@ void ResolvedFrameData::SetFullDamageForNextAggregation() {
 void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& id_generator) {
   const CompositorFrame& frame = surface_->GetActiveOrInterpolatedFrame();
   resource_provider_->ReceiveFromChild(child_id_, frame.resource_list);
+  if (frame.render_pass_list.empty()) {
+    // Nothing to draw; a valid frame has a root pass.
+    SetInvalid();
+    return;
+  }
 
   std::vector<ResourceId> referenced;
   referenced.reserve(frame.resource_list.size());

@@ -121,9 +121,9 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   void SetFullDamageForNextAggregation();
 
   // Resolves the surface's active (or interpolated) frame. The frame is
-  // invalid (no passes, valid() false) when a quad names a resource the frame
-  // did not bring, a render pass quad names a pass that is not earlier in the
-  // frame, or two passes share an id.
+  // invalid (no passes, valid() false) when it has no pass, a quad names a
+  // resource the frame did not bring, a render pass quad names a pass that is
+  // not earlier in the frame, or two passes share an id.
   void UpdateForActiveFrame(AggregatedRenderPassId::Generator& id_generator);
   void SetInvalid();
 

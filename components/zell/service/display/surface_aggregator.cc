@@ -622,6 +622,8 @@ void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
 
 void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
   Surface* surface = resolved_frame.surface();
+  if (!surface->HasActiveFrame())
+    return;
   const CompositorFrame& frame = surface->GetActiveOrInterpolatedFrame();
 
   CopyRequestsMap copy_requests;
@@ -679,18 +681,25 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
                     apply_root_transform ? root_transform : gfx::Transform(), std::nullopt,
                     std::nullopt, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }
 
   if (!root_transform_applied)
     AddDisplayTransformPass();
+}
+
+void SurfaceAggregator::LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
+                                                   AggregatedRenderPass* pass) const {
+  // Cached passes, passes read back and passes under filters that move
+  // pixels keep their whole damage.
+  if (pass_data.inside_cached_pass || pass_data.inside_copy_request_pass ||
+      pass_data.inside_pixel_moving_filter_pass || !pass->transform_to_root_target.IsInvertible()) {
+    return;
+  }
+  pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
+      pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
 }
 
 void SurfaceAggregator::HandleSurfaceQuad(
@@ -738,7 +747,7 @@ void SurfaceAggregator::HandleSurfaceQuad(
   }
 
   if (resolved_frame->surface_id() != primary_surface_id &&
-      !surface_quad.stretch_content_to_fill_bounds) {
+      !surface_quad.stretch_content_to_fill_bounds && resolved_frame->surface()->HasActiveFrame()) {
     const CompositorFrame& fallback_frame =
         resolved_frame->surface()->GetActiveOrInterpolatedFrame();
     if (!fallback_frame.render_pass_list.empty()) {
@@ -770,8 +779,10 @@ void SurfaceAggregator::EmitSurfaceContent(
     const MaskFilterInfoExt& mask_filter_info) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !surface->HasActiveFrame()) {
     return;
+  }
   if (!TakeWalkStep())
     return;
 
@@ -866,11 +877,13 @@ void SurfaceAggregator::EmitSurfaceContent(
     const CompositorRenderPass& source = resolved_pass.render_pass();
     const AggregationPassData& pass_data = resolved_pass.aggregation();
 
+    // Client passes are limited even when the display sets no limit: a pass
+    // of any size would be a backing of that size in the renderer.
+    const int max_size =
+        max_render_target_size_ > 0 ? max_render_target_size_ : kDefaultMaxRenderTargetSize;
     gfx::Rect output_rect = source.output_rect;
-    if (max_render_target_size_ > 0) {
-      output_rect.set_width(std::min(output_rect.width(), max_render_target_size_));
-      output_rect.set_height(std::min(output_rect.height(), max_render_target_size_));
-    }
+    output_rect.set_width(std::min(output_rect.width(), max_size));
+    output_rect.set_height(std::min(output_rect.height(), max_size));
 
     auto copy_pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
                                                             source.quad_list.size());
@@ -887,12 +900,7 @@ void SurfaceAggregator::EmitSurfaceContent(
                     frame.metadata.device_scale_factor, gfx::Transform(), std::nullopt,
                     dest_root_target_clip_rect, surface, MaskFilterInfoExt());
 
-    if (!pass_data.inside_cached_pass && !pass_data.inside_copy_request_pass &&
-        !pass_data.inside_pixel_moving_filter_pass &&
-        copy_pass->transform_to_root_target.IsInvertible()) {
-      copy_pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-          copy_pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
-    }
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
 
     dest_pass_list_->push_back(std::move(copy_pass));
   }
@@ -920,11 +928,16 @@ void SurfaceAggregator::EmitSurfaceContent(
                    gfx::PointF(), TexCoordRect(root_output_rect),
                    /*force_anti_aliasing_off=*/false, /*backdrop_filter_quality=*/1.0f);
     } else {
+      // Only the copy just made goes (an earlier embedding of the same
+      // surface still draws its own), and not when it carries copy requests,
+      // which are then still served.
       const AggregatedRenderPassId root_id = root_pass.remapped_id();
-      std::erase_if(*dest_pass_list_,
-                    [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
-                      return pass->id == root_id;
-                    });
+      auto last = std::find_if(dest_pass_list_->rbegin(), dest_pass_list_->rend(),
+                               [root_id](const std::unique_ptr<AggregatedRenderPass>& pass) {
+                                 return pass->id == root_id;
+                               });
+      if (last != dest_pass_list_->rend() && (*last)->copy_requests.empty())
+        dest_pass_list_->erase(std::next(last).base());
     }
   }
 

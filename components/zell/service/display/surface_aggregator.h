@@ -62,10 +62,11 @@ struct ZELL_SERVICE_EXPORT MaskFilterInfoExt {
 // surface damage rect list, latency records and the flags the renderer and
 // the display read. Runs on the display compositor thread only.
 //
-// Client frames are untrusted: cycles end at the repeated surface, nesting
-// deeper than kMaxSurfaceDepth surfaces contributes nothing, and one
-// aggregation visits at most kMaxWalkSteps passes, so no tree can make it
-// recurse without bound or take time exponential in its size.
+// Client frames are untrusted: embedded surfaces' passes are limited in size,
+// cycles end at the repeated surface, nesting deeper than kMaxSurfaceDepth
+// surfaces contributes nothing, and one aggregation visits at most
+// kMaxWalkSteps passes, so no tree can make it recurse without bound or take
+// time exponential in its size.
 class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
  public:
   // Whether the aggregator adds a pass on top of the root for reading back
@@ -89,6 +90,9 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   static constexpr base::TimeDelta kHistogramMaxTime = base::Microseconds(10000);
   static constexpr int kHistogramTimeBuckets = 50;
 
+  // The largest pass side of an embedded surface when the display sets no
+  // limit of its own.
+  static constexpr int kDefaultMaxRenderTargetSize = 16384;
   // Surfaces nested deeper than this (counting the root) contribute nothing.
   static constexpr size_t kMaxSurfaceDepth = 64;
   // The most passes one aggregation walks in its prewalk (with repetition)
@@ -118,7 +122,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
 
   void SetFullDamageForSurface(const SurfaceId& surface_id);
   void SetDisplayColorSpaces(const gfx::DisplayColorSpaces& color_spaces);
-  // 0 or below: no limit.
+  // The largest side of an embedded surface's pass; 0 or below:
+  // kDefaultMaxRenderTargetSize.
   void SetMaxRenderTargetSize(int max_size);
   // Whether damage of the surface damages the display: when it took part in
   // the last aggregation, or lies in a range a prewalked frame referenced.
@@ -203,6 +208,9 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   void CopyUndrawnSurfaces(PrewalkResult& result);
 
   void CopyPasses(ResolvedFrameData& resolved_frame);
+  // Cuts a copied pass's damage to the display damage, where it may.
+  void LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
+                                  AggregatedRenderPass* pass) const;
   void HandleSurfaceQuad(const CompositorRenderPass& source_pass,
                          const SurfaceDrawQuad& surface_quad,
                          float parent_device_scale_factor,

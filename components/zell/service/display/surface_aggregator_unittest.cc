@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "base/memory/weak_ptr.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "gfx/color_space.h"
+#include "gfx/delegated_ink_metadata.h"
+#include "gfx/geometry/point_f.h"
+#include "gfx/geometry/rect_f.h"
 #include "gfx/display_color_spaces.h"
 #include "gfx/geometry/rrect_f.h"
 #include "gfx/geometry/size_f.h"
@@ -24,6 +28,7 @@
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_frame.h"
+#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
@@ -73,6 +78,28 @@ TEST_F(SurfaceAggregatorTest, UnknownRootOrInvalidFrameGivesEmptyFrame) {
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
   Submit(root, std::move(passes));
   EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, StatisticsRecordedOnlyForNonEmptyAggregations) {
+  const char* kNames[] = {"Compositing.SurfaceAggregator.PrewalkedSurfaceCount",
+                          "Compositing.SurfaceAggregator.CopiedSurfaceCount",
+                          "Compositing.SurfaceAggregator.PrewalkUs",
+                          "Compositing.SurfaceAggregator.CopyUs",
+                          "Compositing.SurfaceAggregator.DeclareResourcesUs"};
+  base::HistogramTester histograms;
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  Aggregate(*aggregator, root);
+  for (const char* name : kNames)
+    histograms.ExpectTotalCount(name, 0);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+  AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), KvColors::kRed);
+  Submit(root, std::move(passes));
+  Aggregate(*aggregator, root);
+  for (const char* name : kNames)
+    histograms.ExpectTotalCount(name, 1);
+  histograms.ExpectUniqueSample("Compositing.SurfaceAggregator.PrewalkedSurfaceCount", 1, 1);
 }
 
 TEST_F(SurfaceAggregatorTest, SingleSurfaceAndUnchangedReaggregation) {
@@ -126,13 +153,7 @@ TEST_F(SurfaceAggregatorTest, MergesAtOpacity09995ButNotAt099) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 40, 40));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 40, 40)), gfx::Rect(0, 0, 40, 40),
-               KvColors::kWhite);
-      Submit(child, std::move(passes));
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 40, 40), KvColors::kWhite);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -201,13 +222,7 @@ TEST_F(SurfaceAggregatorTest, FallbackGutters) {
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
     const SurfaceId primary = MakeSurfaceId(kChildSink, 2);  // never submitted
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 50, 100));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 100)), gfx::Rect(0, 0, 50, 100),
-               KvColors::kWhite);
-      Submit(fallback, std::move(passes), 1.0f, {}, {}, c.background);
-    }
+    SubmitSolid(fallback, gfx::Rect(0, 0, 50, 100), KvColors::kWhite, 1.0f, c.background);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -247,13 +262,7 @@ TEST_F(SurfaceAggregatorTest, DeviceScaleFactorScalesEmbeddedContent) {
     auto aggregator = MakeAggregator();
     const SurfaceId root = MakeSurfaceId(kRootSink, 1);
     const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-    {
-      CompositorRenderPassList passes;
-      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 80, 80));
-      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 80, 80)), gfx::Rect(0, 0, 80, 80),
-               KvColors::kWhite);
-      Submit(child, std::move(passes), 2.0f);
-    }
+    SubmitSolid(child, gfx::Rect(0, 0, 80, 80), KvColors::kWhite, 2.0f);
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
@@ -282,39 +291,52 @@ TEST_F(SurfaceAggregatorTest, DeviceScaleFactorScalesEmbeddedContent) {
 }
 
 TEST_F(SurfaceAggregatorTest, EmbeddedPassesClampedToMaxRenderTargetSize) {
-  auto aggregator = MakeAggregator();
-  aggregator->SetMaxRenderTargetSize(4096);
-  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
-  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
-  {
-    CompositorRenderPassList passes;
-    CompositorRenderPass* big = AddPass(passes, 1, gfx::Rect(0, 0, 5000, 3000));
-    AddSolid(big, AddSqs(big, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
-             KvColors::kWhite);
-    CompositorRenderPass* root_pass = AddPass(passes, 2, gfx::Rect(0, 0, 5000, 3000));
-    AddPassQuad(root_pass, AddSqs(root_pass, gfx::Rect(0, 0, 5000, 3000)),
-                gfx::Rect(0, 0, 5000, 3000), 1);
-    Submit(child, std::move(passes));
+  struct Case {
+    int limit;
+    gfx::Size size;
+    gfx::Rect expected;
+  } cases[] = {
+      {4096, gfx::Size(5000, 3000), gfx::Rect(0, 0, 4096, 3000)},
+      {0, gfx::Size(5000, 3000), gfx::Rect(0, 0, 5000, 3000)},
+      // Without a limit of the display's, clients still get no pass larger
+      // than the default limit.
+      {0, gfx::Size(100000, 20), gfx::Rect(0, 0, SurfaceAggregator::kDefaultMaxRenderTargetSize, 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.ToString());
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    aggregator->SetMaxRenderTargetSize(c.limit);
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    const gfx::Rect big(c.size);
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* child_big = AddPass(passes, 1, big);
+      AddSolid(child_big, AddSqs(child_big, big), big, KvColors::kWhite);
+      CompositorRenderPass* root_pass = AddPass(passes, 2, gfx::Rect(0, 0, 50, 50));
+      AddPassQuad(root_pass, AddSqs(root_pass, gfx::Rect(0, 0, 50, 50)), gfx::Rect(0, 0, 50, 50),
+                  1);
+      Submit(child, std::move(passes));
+    }
+    {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* root_big = AddPass(passes, 1, big);
+      AddSolid(root_big, AddSqs(root_big, big), big, KvColors::kWhite);
+      CompositorRenderPass* pass = AddPass(passes, 2, gfx::Rect(0, 0, 50, 50));
+      SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 50, 50));
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 50, 50), SurfaceRange(std::nullopt, child));
+      AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 50)), gfx::Rect(0, 0, 50, 50), 1);
+      Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+    }
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    // The root surface's first pass, the embedded surface's first pass (its
+    // root pass is merged into the root surface's root pass), the root pass.
+    ASSERT_EQ(frame.render_pass_list.size(), 3u);
+    EXPECT_EQ(frame.render_pass_list[0]->output_rect, big);
+    EXPECT_EQ(frame.render_pass_list[1]->output_rect, c.expected);
+    EXPECT_EQ(frame.render_pass_list[2]->output_rect, gfx::Rect(0, 0, 50, 50));
   }
-  {
-    CompositorRenderPassList passes;
-    CompositorRenderPass* big = AddPass(passes, 1, gfx::Rect(0, 0, 5000, 3000));
-    AddSolid(big, AddSqs(big, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
-             KvColors::kWhite);
-    CompositorRenderPass* pass = AddPass(passes, 2, gfx::Rect(0, 0, 5000, 3000));
-    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 5000, 3000));
-    AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 5000, 3000), SurfaceRange(std::nullopt, child));
-    AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 5000, 3000)), gfx::Rect(0, 0, 5000, 3000),
-                1);
-    Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
-  }
-  AggregatedFrame frame = Aggregate(*aggregator, root);
-  // The root surface's first pass, then the embedded surface's first pass
-  // (its root pass is merged into the root surface's root pass).
-  ASSERT_EQ(frame.render_pass_list.size(), 3u);
-  EXPECT_EQ(frame.render_pass_list[0]->output_rect, gfx::Rect(0, 0, 5000, 3000));
-  EXPECT_EQ(frame.render_pass_list[1]->output_rect, gfx::Rect(0, 0, 4096, 3000));
-  EXPECT_EQ(frame.render_pass_list[2]->output_rect, gfx::Rect(0, 0, 5000, 3000));
 }
 
 TEST_F(SurfaceAggregatorTest, CullingDropsUndamagedQuadsUnlessCopyRequested) {
@@ -500,6 +522,326 @@ TEST_F(SurfaceAggregatorTest, ResourcesOfAnotherClientMakeTheFrameInvalid) {
   AddTexture(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), 5);
   Submit(root, std::move(passes), 1.0f, {6});
   EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, SurfaceEmbeddedTwiceKeepsItsVisibleCopy) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  SubmitSolid(child, gfx::Rect(0, 0, 40, 40), KvColors::kWhite);
+  {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    // Both embeddings drawn as passes of their own (opacity 0.5); the second
+    // shows nothing of the child.
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 100, 100), gfx::Transform(), 0.5f);
+    AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), SurfaceRange(std::nullopt, child));
+    AddSurfaceQuad(pass, sqs, gfx::Rect(60, 60, 20, 20), SurfaceRange(std::nullopt, child));
+    Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+  }
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_EQ(frame.render_pass_list.size(), 2u);
+  const AggregatedRenderPassId child_id = frame.render_pass_list[0]->id;
+  EXPECT_EQ(Describe(*frame.render_pass_list[1]),
+            (std::vector<std::string>{"pass" + std::to_string(child_id.GetUnsafeValue()) +
+                                      " 0,0 40x40 visible 0,0 40x40"}));
+}
+
+TEST_F(SurfaceAggregatorTest, UndrawnSurfacesAreCopiedOnlyWithCopyRequests) {
+  for (bool copy_request : {false, true}) {
+    SCOPED_TRACE(copy_request);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    SubmitSolid(child, gfx::Rect(0, 0, 30, 30), KvColors::kRed);
+    if (copy_request)
+      RequestCopyOfRoot(child);
+    {
+      // Referenced, but no quad embeds it.
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 100)), gfx::Rect(0, 0, 100, 100),
+               KvColors::kWhite);
+      Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+    }
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    ASSERT_EQ(frame.render_pass_list.size(), copy_request ? 2u : 1u);
+    EXPECT_EQ(frame.has_copy_requests, copy_request);
+    if (copy_request) {
+      EXPECT_EQ(frame.render_pass_list[0]->copy_requests.size(), 1u);
+      EXPECT_EQ(Describe(*frame.render_pass_list[0]),
+                (std::vector<std::string>{"solid 0,0 30x30 a=1.0"}));
+      EXPECT_EQ(Describe(*frame.render_pass_list[1]),
+                (std::vector<std::string>{"solid 0,0 100x100 a=1.0"}));
+    }
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, FullscreenWithinEightPixels) {
+  struct Case {
+    gfx::Rect quad;
+    bool fullscreen;
+  } cases[] = {{gfx::Rect(8, 0, 92, 100), true},
+               {gfx::Rect(-8, -8, 116, 116), true},
+               {gfx::Rect(9, 0, 91, 100), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quad.ToString());
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    SubmitSolid(child, gfx::Rect(0, 0, 10, 10), KvColors::kRed);
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    AddSurfaceQuad(pass, AddSqs(pass, c.quad), c.quad, SurfaceRange(std::nullopt, child));
+    Submit(root, std::move(passes));
+    EXPECT_EQ(Aggregate(*aggregator, root).page_fullscreen_mode, c.fullscreen);
+  }
+}
+
+TEST_F(SurfaceAggregatorTest, SurfaceDamageListAndOverlayIndex) {
+  auto aggregator = MakeAggregator(/*skip_undamaged_quads=*/false, /*collect_damage=*/true);
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  auto submit_child = [&](const gfx::Rect& damage) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 40, 40));
+    pass->damage_rect = damage;
+    // Exactly one quad: it takes the surface's overlay damage.
+    AddTexture(pass, AddSqs(pass, gfx::Rect(0, 0, 40, 40)), gfx::Rect(0, 0, 40, 40), 3);
+    Submit(child, std::move(passes), 1.0f, {3});
+  };
+  submit_child(gfx::Rect(0, 0, 40, 40));
+  {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    SharedQuadState* sqs =
+        AddSqs(pass, gfx::Rect(0, 0, 40, 40), gfx::Transform::MakeTranslation(50, 10));
+    AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), SurfaceRange(std::nullopt, child));
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 100)), gfx::Rect(0, 0, 100, 100),
+             KvColors::kWhite);
+    Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
+  }
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  // The root's damage, then the child's in root space.
+  EXPECT_EQ(frame.surface_damage_rect_list,
+            (std::vector<gfx::Rect>{gfx::Rect(0, 0, 100, 100), gfx::Rect(50, 10, 40, 40)}));
+  const SharedQuadState* texture_sqs =
+      frame.render_pass_list[0]->quad_list.front()->shared_quad_state;
+  EXPECT_EQ(texture_sqs->damage_list_index, 1u);
+
+  // The child changes a part; the root does not: its entry is skipped.
+  submit_child(gfx::Rect(0, 0, 10, 10));
+  frame = Aggregate(*aggregator, root);
+  EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect(50, 10, 10, 10)}));
+  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index,
+            0u);
+
+  // Nothing changes: the child's empty entry is still appended for its quad.
+  frame = Aggregate(*aggregator, root);
+  EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect()}));
+  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index,
+            0u);
+}
+
+TEST_F(SurfaceAggregatorTest, DamageNotificationsAndDestroyedSurfaces) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId newer_child = MakeSurfaceId(kChildSink, 2);
+  {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+    AddTexture(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10), 4);
+    Submit(child, std::move(passes), 1.0f, {4});
+  }
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+  AddSurfaceQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 10, 10),
+                 SurfaceRange(child, newer_child));
+  Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(child, newer_child)});
+  Aggregate(*aggregator, root);
+
+  EXPECT_TRUE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(child));
+  // Not reached yet, but in a referenced range.
+  EXPECT_TRUE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(newer_child));
+  EXPECT_FALSE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(
+      MakeSurfaceId(FrameSinkId(9, 9), 1)));
+
+  // Destroying the surface drops its resolved frame, which returns its
+  // resources.
+  ASSERT_TRUE(aggregator->GetLatestFrameData(child));
+  const size_t returned = client_.returned_count();
+  aggregator->OnSurfaceDestroyed(child);
+  EXPECT_FALSE(aggregator->GetLatestFrameData(child) &&
+               aggregator->GetLatestFrameData(child)->is_valid());
+  EXPECT_GT(client_.returned_count(), returned);
+}
+
+TEST_F(SurfaceAggregatorTest, RotatedRootDamageIsReportedInSurfaceSpace) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  auto submit = [&](const gfx::Rect& damage) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 50));
+    pass->damage_rect = damage;
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 50)), gfx::Rect(0, 0, 100, 50),
+             KvColors::kWhite);
+    Submit(root, std::move(passes));
+  };
+  submit(gfx::Rect(0, 0, 100, 50));
+  Aggregate(*aggregator, root, gfx::OVERLAY_TRANSFORM_ROTATE_90);
+  submit(gfx::Rect(0, 0, 10, 20));
+  AggregatedFrame frame = Aggregate(*aggregator, root, gfx::OVERLAY_TRANSFORM_ROTATE_90);
+  ASSERT_EQ(frame.render_pass_list.size(), 1u);
+  const gfx::Rect display_damage = frame.render_pass_list[0]->damage_rect;
+  EXPECT_EQ(display_damage.size(), gfx::Size(20, 10));
+  EXPECT_TRUE(gfx::Rect(0, 0, 50, 100).Contains(display_damage));
+  EXPECT_EQ(client_.damage_reports().back(), gfx::Rect(0, 0, 10, 20));
+}
+
+TEST_F(SurfaceAggregatorTest, StretchedContentAndMasksThatPreventMerging) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId primary = MakeSurfaceId(kChildSink, 2);
+  SubmitSolid(fallback, gfx::Rect(0, 0, 25, 50), KvColors::kRed, 1.0f, KvColors::kBlack);
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+  // A stretched fallback: no gutter, content scaled by quad over surface size.
+  AddSurfaceQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 100)), gfx::Rect(0, 0, 50, 100),
+                 SurfaceRange(fallback, primary), KvColors::kBlack, /*stretch=*/true);
+  // Under a rounded mask that is neither a plain rect nor fast: not merged.
+  SharedQuadState* masked = AddSqs(pass, gfx::Rect(0, 0, 100, 100));
+  masked->mask_filter_info = gfx::MaskFilterInfo(gfx::RRectF(0, 0, 100, 100, 5));
+  AddSurfaceQuad(pass, masked, gfx::Rect(0, 0, 25, 50), SurfaceRange(fallback, primary),
+                 KvColors::kTransparent, /*stretch=*/true);
+  Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(fallback, primary)});
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_EQ(frame.render_pass_list.size(), 2u);
+  const AggregatedRenderPass& out = *frame.render_pass_list[1];
+  ASSERT_EQ(out.quad_list.size(), 2u);
+  EXPECT_EQ(out.quad_list.front()->shared_quad_state->quad_to_target_transform,
+            gfx::Transform::MakeScale(2, 2));
+  EXPECT_TRUE(QuadAs<AggregatedRenderPassDrawQuad>(out.quad_list.back()));
+}
+
+TEST_F(SurfaceAggregatorTest, LatestDelegatedInkWins) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+  const base::TimeTicks early = base::TimeTicks() + base::Milliseconds(10);
+  const base::TimeTicks late = base::TimeTicks() + base::Milliseconds(20);
+  auto make_frame = [](const gfx::Rect& output, std::vector<SurfaceRange> embedded,
+                       base::TimeTicks ink_time) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, output);
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 20, 20),
+                                  gfx::Transform::MakeTranslation(30, 40));
+    for (const SurfaceRange& range : embedded)
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 20, 20), range);
+    AddSolid(pass, AddSqs(pass, output), output, KvColors::kWhite);
+    CompositorFrame frame = CompositorFrameBuilder()
+                                .SetRenderPassList(std::move(passes))
+                                .SetReferencedSurfaces(embedded)
+                                .Build();
+    frame.metadata.delegated_ink_metadata = std::make_unique<gfx::DelegatedInkMetadata>(
+        gfx::PointF(5, 5), 3.0, 0xff0000ffu, ink_time, gfx::RectF(0, 0, 10, 10), ink_time,
+        /*is_hovering=*/false);
+    return frame;
+  };
+  // The embedded frame's ink is later: it wins, mapped into the root.
+  SubmitFrame(child, make_frame(gfx::Rect(0, 0, 20, 20), {}, late));
+  SubmitFrame(root, make_frame(gfx::Rect(0, 0, 100, 100), {SurfaceRange(std::nullopt, child)},
+                               early));
+  AggregatedFrame frame = Aggregate(*aggregator, root);
+  ASSERT_TRUE(frame.delegated_ink_metadata);
+  EXPECT_EQ(frame.delegated_ink_metadata->timestamp(), late);
+  EXPECT_EQ(frame.delegated_ink_metadata->point(), gfx::PointF(35, 45));
+  EXPECT_EQ(frame.delegated_ink_metadata->presentation_area(), gfx::RectF(30, 40, 10, 10));
+}
+
+class CountingAnnotator : public SurfaceAggregator::FrameAnnotator {
+ public:
+  explicit CountingAnnotator(int* count) : count_(count) {}
+  void AnnotateFrame(AggregatedFrame* frame) override { ++*count_; }
+
+ private:
+  int* count_;
+};
+
+TEST_F(SurfaceAggregatorTest, FullDamageColourUsageAndAnnotator) {
+  auto aggregator = MakeAggregator();
+  int annotated = 0;
+  aggregator->SetFrameAnnotator(std::make_unique<CountingAnnotator>(&annotated));
+  EXPECT_TRUE(aggregator->HasFrameAnnotator());
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  Aggregate(*aggregator, root);
+  EXPECT_EQ(annotated, 0);
+
+  auto submit = [&](gfx::ContentColorUsage usage) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 64, 32));
+    pass->damage_rect = gfx::Rect(1, 1, 2, 2);
+    AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 64, 32)), gfx::Rect(0, 0, 64, 32),
+             KvColors::kWhite);
+    CompositorFrame frame =
+        CompositorFrameBuilder().SetRenderPassList(std::move(passes)).Build();
+    frame.metadata.content_color_usage = usage;
+    SubmitFrame(root, std::move(frame));
+  };
+  submit(gfx::ContentColorUsage::kSRGB);
+  Aggregate(*aggregator, root);
+  EXPECT_EQ(annotated, 1);
+
+  // The next frame's own damage only.
+  submit(gfx::ContentColorUsage::kSRGB);
+  EXPECT_EQ(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect, gfx::Rect(1, 1, 2, 2));
+  // Wider colour: the whole display.
+  submit(gfx::ContentColorUsage::kHDR);
+  AggregatedFrame hdr = Aggregate(*aggregator, root);
+  EXPECT_EQ(hdr.content_color_usage, gfx::ContentColorUsage::kHDR);
+  EXPECT_EQ(hdr.render_pass_list[0]->damage_rect, gfx::Rect(0, 0, 64, 32));
+  EXPECT_EQ(hdr.render_pass_list[0]->content_color_usage, gfx::ContentColorUsage::kHDR);
+  // Full damage asked for an unchanged surface.
+  EXPECT_TRUE(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect.IsEmpty());
+  aggregator->SetFullDamageForSurface(root);
+  EXPECT_EQ(Aggregate(*aggregator, root).render_pass_list[0]->damage_rect, gfx::Rect(0, 0, 64, 32));
+  EXPECT_EQ(annotated, 5);
+  aggregator->DestroyFrameAnnotator();
+  EXPECT_FALSE(aggregator->HasFrameAnnotator());
+}
+
+TEST_F(SurfaceAggregatorTest, LatencyRecordsAreTakenFromEveryContainedSurface) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId second = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId third = MakeSurfaceId(FrameSinkId(3, 1), 1);
+  auto frame_with_latency = [](std::vector<SurfaceRange> embedded, size_t records) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    for (const SurfaceRange& range : embedded)
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), range);
+    AddSolid(pass, sqs, gfx::Rect(0, 0, 10, 10), KvColors::kWhite);
+    CompositorFrame frame = CompositorFrameBuilder()
+                                .SetRenderPassList(std::move(passes))
+                                .SetReferencedSurfaces(embedded)
+                                .Build();
+    frame.metadata.latency_info.resize(records);
+    return frame;
+  };
+  SubmitFrame(second, frame_with_latency({}, 60));
+  SubmitFrame(third, frame_with_latency({}, 60));
+  SubmitFrame(root, frame_with_latency(
+                        {SurfaceRange(std::nullopt, second), SurfaceRange(std::nullopt, third)},
+                        60));
+  ASSERT_EQ(Aggregate(*aggregator, root).render_pass_list.size(), 1u);
+  // Past 100 records the list is dropped and collection goes on, so every
+  // contained surface hands its records over.
+  for (const SurfaceId& id : {root, second, third})
+    EXPECT_TRUE(manager().GetSurfaceForId(id)->GetActiveFrame().metadata.latency_info.empty());
 }
 
 }  // namespace

@@ -160,7 +160,24 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   }
   CompositorFrame frame = builder.Build();
   frame.metadata.root_background_color = root_background;
+  return SubmitFrame(id, std::move(frame), frame_index);
+}
 
+Surface* AggregatorTestEnvironment::SubmitSolid(const SurfaceId& id,
+                                                const gfx::Rect& output_rect,
+                                                KvColor4f color,
+                                                float device_scale_factor,
+                                                KvColor4f root_background) {
+  CompositorRenderPassList passes;
+  CompositorRenderPass* pass = AddPass(passes, 1, output_rect);
+  AddSolid(pass, AddSqs(pass, output_rect), output_rect, color);
+  return Submit(id, std::move(passes), device_scale_factor, {}, {}, root_background);
+}
+
+Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
+                                                CompositorFrame frame,
+                                                std::optional<uint64_t> frame_index) {
+  const float device_scale_factor = frame.device_scale_factor();
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface) {
     surface = manager_->CreateSurface(
@@ -169,7 +186,7 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   }
   if (!surface)
     return nullptr;
-  const uint64_t index = frame_index.value_or(++frame_index_);
+  const uint64_t index = frame_index.value_or(++frame_indices_[id]);
   if (surface->QueueFrame(std::move(frame), index, base::ScopedClosureRunner()) ==
       Surface::QueueFrameResult::kRejected) {
     return nullptr;

@@ -27,6 +27,7 @@
 namespace zell {
 
 class AggregatedFrame;
+class CompositorFrame;
 class DisplayResourceProvider;
 class SharedQuadState;
 
@@ -136,6 +137,16 @@ class AggregatorTestEnvironment {
                   const std::vector<SurfaceRange>& referenced = {},
                   KvColor4f root_background = KvColors::kWhite,
                   std::optional<uint64_t> frame_index = std::nullopt);
+  // A frame of one pass (id 1, `output_rect`) holding one solid colour quad.
+  Surface* SubmitSolid(const SurfaceId& id,
+                       const gfx::Rect& output_rect,
+                       KvColor4f color,
+                       float device_scale_factor = 1.0f,
+                       KvColor4f root_background = KvColors::kWhite);
+  // Queues `frame` as it is, creating the surface the first time.
+  Surface* SubmitFrame(const SurfaceId& id,
+                       CompositorFrame frame,
+                       std::optional<uint64_t> frame_index = std::nullopt);
   void RequestCopyOfRoot(const SurfaceId& id);
   // The display's id of a client resource of the surface; null when none.
   ResourceId DisplayIdFor(SurfaceAggregator& aggregator,
@@ -154,7 +165,8 @@ class AggregatorTestEnvironment {
   std::unique_ptr<SurfaceManager> manager_;
   std::unique_ptr<DisplayResourceProvider> provider_;
   std::map<FrameSinkId, base::UnguessableToken> tokens_;
-  uint64_t frame_index_ = 0;
+  // Each surface counts its frames from 1.
+  std::map<SurfaceId, uint64_t> frame_indices_;
 };
 
 }  // namespace test
