@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/logging.h"
-#include "base/trace_event/strandel/track_event.h"
 #include "base/trace_event/strandel/traced_value.h"
+#include "base/trace_event/strandel/track_event.h"
 #include "base/trace_event/trace_event.h"
 
 namespace ui {
@@ -44,7 +44,9 @@ int32_t TraceComponentType(LatencyComponentType type) {
 
 // One "LatencyInfo.Flow" slice of the flow `trace_id`, begun and ended at
 // once, carrying the trace id (and `step` when given).
-void EmitFlow(const unsigned char* category, int64_t trace_id, FlowDirection direction,
+void EmitFlow(const unsigned char* category,
+              int64_t trace_id,
+              FlowDirection direction,
               std::optional<int32_t> step) {
   unsigned int flags = TRACE_EVENT_FLAG_TYPED;
   if (direction == FlowDirection::kIn || direction == FlowDirection::kInOut)
@@ -87,8 +89,7 @@ LatencyInfo& LatencyInfo::operator=(LatencyInfo&& other) noexcept = default;
 LatencyInfo::~LatencyInfo() = default;
 
 // static
-bool LatencyInfo::Verify(const std::vector<LatencyInfo>& latency_info,
-                         const char* referring_msg) {
+bool LatencyInfo::Verify(const std::vector<LatencyInfo>& latency_info, const char* referring_msg) {
   if (latency_info.size() <= kMaxLatencyInfoNumber)
     return true;
   LOG(ERROR) << referring_msg << ", LatencyInfo vector size " << latency_info.size()

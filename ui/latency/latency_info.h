@@ -63,8 +63,7 @@ class UI_LATENCY_EXPORT LatencyInfo {
   static bool Verify(const std::vector<LatencyInfo>& latency_info, const char* referring_msg);
 
   // One intermediate flow step `step` for each record with a trace id.
-  static void TraceLatencyInfoFlowStep(const std::vector<LatencyInfo>& latency_info,
-                                       int32_t step);
+  static void TraceLatencyInfoFlowStep(const std::vector<LatencyInfo>& latency_info, int32_t step);
 
   // Copies, from `other`: its trace id when this record has none, its
   // metrics source when this record has none, every component this record
@@ -130,9 +129,7 @@ class UI_LATENCY_EXPORT LatencyInfo {
 // Gives the wire traits of the record its private fields.
 struct LatencyInfoWireAccess {
   static void SetBegan(LatencyInfo* info, bool began) { info->began_ = began; }
-  static void SetTerminated(LatencyInfo* info, bool terminated) {
-    info->terminated_ = terminated;
-  }
+  static void SetTerminated(LatencyInfo* info, bool terminated) { info->terminated_ = terminated; }
   static LatencyInfo::LatencyMap& Components(LatencyInfo* info) {
     return info->latency_components_;
   }

@@ -46,10 +46,10 @@ TEST(LatencyInfoTest, ComponentsStaySortedAndReplace) {
   std::vector<LatencyComponentType> order;
   for (const auto& [type, time] : info.latency_components())
     order.push_back(type);
-  EXPECT_EQ(order, (std::vector<LatencyComponentType>{
-                       INPUT_EVENT_LATENCY_SCROLL_UPDATE_ORIGINAL_COMPONENT,
-                       INPUT_EVENT_LATENCY_UI_COMPONENT,
-                       DISPLAY_COMPOSITOR_RECEIVED_FRAME_COMPONENT}));
+  EXPECT_EQ(order,
+            (std::vector<LatencyComponentType>{INPUT_EVENT_LATENCY_SCROLL_UPDATE_ORIGINAL_COMPONENT,
+                                               INPUT_EVENT_LATENCY_UI_COMPONENT,
+                                               DISPLAY_COMPOSITOR_RECEIVED_FRAME_COMPONENT}));
   base::TimeTicks time;
   ASSERT_TRUE(info.FindComponent(INPUT_EVENT_LATENCY_UI_COMPONENT, &time));
   EXPECT_EQ(time, At(11));
@@ -171,7 +171,8 @@ TEST(LatencyInfoTest, TraceOfBeginStepsAndEnd) {
   LatencyInfo::TraceLatencyInfoFlowStep({info, LatencyInfo()}, 7);
   info.AddLatencyComponentAt(INPUT_EVENT_LATENCY_FRAME_SWAP_COMPONENT, At(50));
 
-  std::vector<base::test::TraceRecorder::Event> flows = recorder.GetEventsByName("LatencyInfo.Flow");
+  std::vector<base::test::TraceRecorder::Event> flows =
+      recorder.GetEventsByName("LatencyInfo.Flow");
   ASSERT_EQ(flows.size(), 3u);  // Begin, one step (the record without id is skipped), end.
   const unsigned int in_out = TRACE_EVENT_FLAG_FLOW_IN | TRACE_EVENT_FLAG_FLOW_OUT;
   EXPECT_EQ(flows[0].flags & in_out, TRACE_EVENT_FLAG_FLOW_OUT);

@@ -46,9 +46,7 @@ struct StructTraits<ui::wirram::LatencyInfoDataView, ui::LatencyInfo> {
   static ui::wirram::SourceEventType source_event_type(const ui::LatencyInfo& info) {
     return info.source_event_type();
   }
-  static int64_t gesture_scroll_id(const ui::LatencyInfo& info) {
-    return info.gesture_scroll_id();
-  }
+  static int64_t gesture_scroll_id(const ui::LatencyInfo& info) { return info.gesture_scroll_id(); }
   static int64_t touch_trace_id(const ui::LatencyInfo& info) { return info.touch_trace_id(); }
 
   static bool Read(ui::wirram::LatencyInfoDataView data, ui::LatencyInfo* out);

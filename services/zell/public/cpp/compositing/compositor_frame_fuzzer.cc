@@ -1,7 +1,7 @@
 // Compositor frames as a less privileged process could send them. The
 // first byte picks the form of the rest: even, a compositor frame record,
-// validated and, when valid, read and written again (a frame that reads
-// must write and validate again); odd, the payload of a
+// validated and, when valid, read into a zell::CompositorFrame and written
+// again (a frame that reads must write and validate again); odd, the payload of a
 // SubmitCompositorFrame message, run through the frame sink's request
 // validator and stub into an implementation that keeps nothing. Nothing may
 // crash. A file carries no handles, so copy requests (which need their

@@ -1,5 +1,6 @@
 #include "services/zell/public/cpp/compositing/compositor_frame_metadata_wirram_traits.h"
 
+#include <cmath>
 #include <memory>
 
 #include "services/zell/public/cpp/compositing/deserialization_crash_key.h"
@@ -83,8 +84,9 @@ bool StructTraits<zell::wirram::RegionCaptureBoundsDataView, zell::RegionCapture
 // static
 bool StructTraits<zell::wirram::CompositorFrameMetadataDataView, zell::CompositorFrameMetadata>::
     Read(zell::wirram::CompositorFrameMetadataDataView data, M* out) {
-  // An ordered comparison: NaN is not refused here.
-  if (data.device_scale_factor() <= 0) {
+  // NaN and infinities are refused too: the factor reaches every renderer's
+  // geometry.
+  if (!(data.device_scale_factor() > 0) || !std::isfinite(data.device_scale_factor())) {
     zell::SetDeserializationCrashKeyString("Invalid device scale factor");
     return false;
   }

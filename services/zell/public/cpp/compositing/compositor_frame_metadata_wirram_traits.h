@@ -111,7 +111,7 @@ struct StructTraits<zell::wirram::RegionCaptureBoundsDataView, zell::RegionCaptu
 };
 
 // The reading rules of a submitted frame's metadata: a device scale factor
-// that is not positive ("Invalid device scale factor"), a zero frame token,
+// that is not a positive finite number ("Invalid device scale factor"), a zero frame token,
 // a negative preferred interval, a display transform hint above 6, invalid
 // surface ranges and ids refuse it.
 template <>

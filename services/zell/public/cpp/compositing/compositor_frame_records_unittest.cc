@@ -20,6 +20,7 @@
 #include "services/zell/public/wirram/compositing/compositor_frame.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
+#include "zell_common/quads/draw_quad.h"
 
 namespace zell {
 namespace {
@@ -54,6 +55,13 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
     EXPECT_EQ(frame.metadata.latency_info.size(), 20u);
     CompositorFrame expected = test::MakeFrame(test::FrameShape());
     EXPECT_TRUE(test::FramesEqual(frame, expected));
+    // The comparison sees a quad's own fields and the state it uses.
+    DrawQuad* quad = *(expected.render_pass_list[7]->quad_list.begin() + 13);
+    quad->needs_blending = !quad->needs_blending;
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
+    quad->needs_blending = !quad->needs_blending;
+    quad->shared_quad_state = *expected.render_pass_list[7]->shared_quad_state_list.begin();
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
 
     wirra::Message again = WriteRecord<FrameView>(std::move(frame));
     EXPECT_EQ(Bytes(again), sent);
@@ -61,20 +69,6 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   // The copy requests' endpoints close on their sequences.
   task_environment.RunUntilIdle();
 }
-
-// Keeps the message a proxy sends.
-class Capture : public wirra::MessageReceiverWithResponder {
- public:
-  bool Accept(wirra::Message* message) override {
-    captured = std::move(*message);
-    return true;
-  }
-  bool AcceptWithResponder(wirra::Message* message,
-                           std::unique_ptr<wirra::MessageReceiver>) override {
-    return Accept(message);
-  }
-  wirra::Message captured;
-};
 
 void WriteSeed(const char* path, uint8_t form, const std::vector<uint8_t>& bytes) {
   FILE* file = fopen(path, "wb");
@@ -98,7 +92,7 @@ TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(shape));
   EXPECT_TRUE(wirra_base::test::ValidateRecord<FrameView>(message));
 
-  Capture capture;
+  test::MessageCapture capture;
   wirram::CompositorFrameSinkProxy proxy(&capture);
   proxy.SubmitCompositorFrame(LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, 2)),
                               test::MakeFrame(shape), std::nullopt, 5);

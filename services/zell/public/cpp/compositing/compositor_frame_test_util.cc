@@ -288,4 +288,14 @@ bool FramesEqual(const CompositorFrame& a, const CompositorFrame& b) {
   return true;
 }
 
+bool MessageCapture::Accept(wirra::Message* message) {
+  captured = std::move(*message);
+  return true;
+}
+
+bool MessageCapture::AcceptWithResponder(wirra::Message* message,
+                                         std::unique_ptr<wirra::MessageReceiver>) {
+  return Accept(message);
+}
+
 }  // namespace zell::test

@@ -3,8 +3,11 @@
 
 #include <stddef.h>
 
+#include <memory>
 #include <string>
 
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/message_receiver.h"
 #include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 
@@ -33,6 +36,16 @@ std::string PassFields(const CompositorRenderPass& pass);
 // Whether `a` and `b` hold equal metadata, resources and passes (copy
 // requests counted, not compared).
 bool FramesEqual(const CompositorFrame& a, const CompositorFrame& b);
+
+// Keeps the message a proxy sends.
+class MessageCapture : public wirra::MessageReceiverWithResponder {
+ public:
+  bool Accept(wirra::Message* message) override;
+  bool AcceptWithResponder(wirra::Message* message,
+                           std::unique_ptr<wirra::MessageReceiver> responder) override;
+
+  wirra::Message captured;
+};
 
 }  // namespace zell::test
 
