@@ -164,3 +164,33 @@ void KvBlendModeApply(KvBlendMode mode, const float s[4], const float d[4], floa
   for (int i = 0; i < 3; ++i) out[i] = s[i] * (1 - da) + d[i] * (1 - sa) + sa * da * b[i];
   out[3] = sa + da - sa * da;
 }
+
+bool KvBlendMode_AsCoeff(KvBlendMode mode, KvBlendModeCoeff* src, KvBlendModeCoeff* dst) {
+  using C = KvBlendModeCoeff;
+  struct Pair {
+    C src;
+    C dst;
+  };
+  static constexpr Pair kCoeffs[] = {
+      {C::kZero, C::kZero},  // clear
+      {C::kOne, C::kZero},   // src
+      {C::kZero, C::kOne},   // dst
+      {C::kOne, C::kISA},    // src-over
+      {C::kIDA, C::kOne},    // dst-over
+      {C::kDA, C::kZero},    // src-in
+      {C::kZero, C::kSA},    // dst-in
+      {C::kIDA, C::kZero},   // src-out
+      {C::kZero, C::kISA},   // dst-out
+      {C::kDA, C::kISA},     // src-atop
+      {C::kIDA, C::kSA},     // dst-atop
+      {C::kIDA, C::kISA},    // xor
+      {C::kOne, C::kOne},    // plus
+      {C::kZero, C::kSC},    // modulate
+      {C::kOne, C::kISC},    // screen
+  };
+  const int index = static_cast<int>(mode);
+  if (index < 0 || index > static_cast<int>(KvBlendMode::kLastCoeffMode)) return false;
+  if (src) *src = kCoeffs[index].src;
+  if (dst) *dst = kCoeffs[index].dst;
+  return true;
+}

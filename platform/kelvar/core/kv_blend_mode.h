@@ -47,6 +47,25 @@ bool KvBlendModeIsValid(int value);
 // Lower-case name ("src-over", "modulate" ...); "unknown" for invalid values.
 const char* KvBlendMode_Name(KvBlendMode mode);
 
+// The factors of a coefficient mode: result = S * src + D * dst.
+enum class KvBlendModeCoeff : int {
+  kZero = 0,
+  kOne = 1,
+  kSC = 2,   // source colour
+  kISC = 3,  // one minus source colour
+  kDC = 4,   // destination colour
+  kIDC = 5,  // one minus destination colour
+  kSA = 6,   // source alpha
+  kISA = 7,  // one minus source alpha
+  kDA = 8,   // destination alpha
+  kIDA = 9,  // one minus destination alpha
+};
+
+// For the coefficient modes (0 .. kLastCoeffMode) writes the source and
+// destination factors (either pointer may be null) and answers true; false
+// for every other mode. kPlus answers (one, one): its clamp is not a factor.
+bool KvBlendMode_AsCoeff(KvBlendMode mode, KvBlendModeCoeff* src, KvBlendModeCoeff* dst);
+
 // Applies mode to one premultiplied source and destination colour (floats
 // in [0, 1], red, green, blue, alpha). The reference the raster engine's
 // results are checked against.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_promise_image_texture.h"
@@ -28,6 +29,29 @@ class KvImage : public KvRefCnt {
     kAllow_CachingHint = 0,
     kDisallow_CachingHint = 1,
   };
+
+  // Asynchronous rescaled reads (KvSurface::asyncRescaleAndReadPixels):
+  // whether rescaling works on the encoded or the linear values (the
+  // stand-in rescales encoded values either way) and how it filters.
+  enum class RescaleGamma : bool { kSrc = false, kLinear = true };
+  enum class RescaleMode : int {
+    kNearest = 0,
+    kLinear = 1,
+    kRepeatedLinear = 2,
+    kRepeatedCubic = 3,
+  };
+  // The planes of a finished read: one for RGBA reads, three (Y, U, V) for
+  // YUV 4:2:0 reads.
+  class AsyncReadResult {
+   public:
+    virtual ~AsyncReadResult() = default;
+    virtual int count() const = 0;
+    virtual const void* data(int i) const = 0;
+    virtual size_t rowBytes(int i) const = 0;
+  };
+  using ReadPixelsContext = void*;
+  // Gets null when the read failed.
+  using ReadPixelsCallback = void(ReadPixelsContext, std::unique_ptr<const AsyncReadResult>);
 
   // A copy of the pixels. Null for a pixmap without pixels, with an empty
   // size, an unknown colour type or an invalid alpha type.

@@ -19,6 +19,13 @@ KvMatrix KvMatrix::Scale(float sx, float sy) {
   return MakeAll(sx, 0, 0, 0, sy, 0, 0, 0, 1);
 }
 
+KvMatrix KvMatrix::RectToRect(const KvRect& src, const KvRect& dst) {
+  if (src.isEmpty()) return MakeAll(0, 0, 0, 0, 0, 0, 0, 0, 1);
+  const float sx = dst.width() / src.width();
+  const float sy = dst.height() / src.height();
+  return MakeAll(sx, 0, dst.fLeft - src.fLeft * sx, 0, sy, dst.fTop - src.fTop * sy, 0, 0, 1);
+}
+
 KvMatrix KvMatrix::RotateDeg(float degrees) {
   double rad = static_cast<double>(degrees) * std::numbers::pi / 180.0;
   double s = std::sin(rad);

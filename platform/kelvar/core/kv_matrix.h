@@ -42,6 +42,9 @@ class KvMatrix {
   // Rotation by degrees about the origin.
   static KvMatrix RotateDeg(float degrees);
   static KvMatrix Concat(const KvMatrix& a, const KvMatrix& b);
+  // Maps src onto dst, scaling each axis on its own (fill). An empty src
+  // gives the zero matrix, which draws nothing.
+  static KvMatrix RectToRect(const KvRect& src, const KvRect& dst);
 
   float get(int index) const { return fMat[static_cast<size_t>(index)]; }
   float operator[](int index) const { return get(index); }

@@ -95,4 +95,13 @@ TEST(KvM44Test, RowColumnConcatInvertAndFlatten) {
   EXPECT_EQ(KvM44::FromMatrix(flat).asM33(), flat);
 }
 
+TEST(KvMatrixTest, RectToRectMapsCornersAndRefusesEmptySources) {
+  KvMatrix m = KvMatrix::RectToRect(KvRect::MakeXYWH(2, 4, 10, 20), KvRect::MakeXYWH(0, 0, 5, 40));
+  EXPECT_EQ(m.mapRect(KvRect::MakeXYWH(2, 4, 10, 20)), KvRect::MakeXYWH(0, 0, 5, 40));
+  EXPECT_EQ(m.mapRect(KvRect::MakeXYWH(7, 4, 5, 10)), KvRect::MakeXYWH(2.5f, 0, 2.5f, 20));
+  EXPECT_EQ(KvMatrix::RectToRect(KvRect::MakeEmpty(), KvRect::MakeWH(1, 1))
+                .mapRect(KvRect::MakeWH(3, 3)),
+            KvRect::MakeEmpty());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/core/kv_raster_device.h"
 #include "kelvar/core/kv_surface_characterization.h"
+#include "kelvar/gpu/zkx_direct_context.h"
 
 KvSurface::KvSurface(const KvBitmap& bitmap, const KvSurfaceProps* props)
     : fBitmap(bitmap), fUniqueID(KvNextUniqueID()) {

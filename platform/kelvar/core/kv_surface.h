@@ -16,7 +16,14 @@
 class KvDeferredDisplayList;
 class KvSurfaceCharacterization;
 class ZkxBackendTexture;
+class ZkxBackendSemaphore;
 class ZkxDirectContext;
+struct ZkxFlushInfo;
+enum class ZkxSemaphoresSubmitted : bool;
+enum KvYUVColorSpace : int;
+namespace kvgpu {
+class MutableTextureState;
+}  // namespace kvgpu
 enum ZkxSurfaceOrigin : int;
 
 // Pixels plus the canvas that draws into them. Raster surfaces own their
@@ -92,6 +99,36 @@ class KvSurface : public KvRefCnt {
   void flush();
   void flushAndSubmit() { flush(); }
 
+  // GPU work of a surface over a backend texture (kelvar/gpu/). Waits on
+  // the semaphores before later drawing; false when the surface cannot be
+  // painted (its context is abandoned).
+  bool wait(int num_semaphores, const ZkxBackendSemaphore* wait_semaphores,
+            bool delete_semaphores_after_wait = true);
+  // Flushes the surface's drawing, signals the info's semaphores and runs
+  // its procedures (see ZkxFlushInfo); new_state is the state the texture
+  // is left in. kYes when semaphores were asked for and submitted.
+  ZkxSemaphoresSubmitted flush(const ZkxFlushInfo& info,
+                               const kvgpu::MutableTextureState* new_state = nullptr);
+  // Reads src_rect rescaled to info's size and converted to its colour
+  // type. The callback runs later, from the context's
+  // checkAsyncWorkCompletion (at once for raster surfaces), with the result
+  // or null (src_rect not inside the surface, an empty or unusable info).
+  void asyncRescaleAndReadPixels(const KvImageInfo& info, const KvIRect& src_rect,
+                                 KvImage::RescaleGamma rescale_gamma,
+                                 KvImage::RescaleMode rescale_mode,
+                                 KvImage::ReadPixelsCallback callback,
+                                 KvImage::ReadPixelsContext context);
+  // The same as Y, U and V planes of dst_size (chroma at half size rounded
+  // up, each sample the average of its 2x2 block) in the YUV colour space's
+  // matrix and range (the identity and 10/12-bit spaces are refused).
+  void asyncRescaleAndReadPixelsYUV420(KvYUVColorSpace yuv_color_space,
+                                       kv_sp<KvColorSpace> dst_color_space,
+                                       const KvIRect& src_rect, const KvISize& dst_size,
+                                       KvImage::RescaleGamma rescale_gamma,
+                                       KvImage::RescaleMode rescale_mode,
+                                       KvImage::ReadPixelsCallback callback,
+                                       KvImage::ReadPixelsContext context);
+
   // The description recordings for this surface are made against.
   bool characterize(KvSurfaceCharacterization* characterization) const;
   bool isCompatible(const KvSurfaceCharacterization& characterization) const;
@@ -107,6 +144,8 @@ class KvSurface : public KvRefCnt {
   KvSurfaceProps fProps;
   std::unique_ptr<KvCanvas> fCanvas;
   const uint32_t fUniqueID;
+  // The context of a surface over a backend texture.
+  kv_sp<ZkxDirectContext> fContext;
 };
 
 #endif  // KELVAR_CORE_KV_SURFACE_H_

@@ -170,6 +170,8 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
   // The surface shares the store's memory; the hold keeps the store alive
   // until the last user of the memory goes.
   auto* hold = new StoreHold{store, release, release_context};
-  return MakeRasterDirectReleaseProc(info, store.getPixels(), store.rowBytes(), ReleaseStore, hold,
-                                     props);
+  kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(info, store.getPixels(), store.rowBytes(),
+                                                         ReleaseStore, hold, props);
+  if (surface) surface->fContext = kv_ref_sp(context);
+  return surface;
 }

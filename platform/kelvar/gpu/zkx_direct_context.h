@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/core/kv_surface_props.h"
 #include "kelvar/gpu/gl/zkx_gl_interface.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "kelvar/gpu/zkx_context_options.h"
 #include "webgpu/webgpu_cpp.h"
@@ -69,6 +72,24 @@ class ZkxDirectContext : public KvRefCnt {
   void deleteBackendTexture(const ZkxBackendTexture& texture);
 
   void flush() { fFlushCount.fetch_add(1, std::memory_order_relaxed); }
+  // Signals the info's semaphores and runs its procedures at once (the
+  // work is already done); kYes when semaphores were asked for. An
+  // abandoned context submits nothing: kNo, submitted proc with false.
+  ZkxSemaphoresSubmitted flush(const ZkxFlushInfo& info);
+  // Records the state a texture of this context is in (read back with
+  // backendTextureStateForTesting); previous gets the state before. False
+  // for an invalid texture or an abandoned context. finished runs once.
+  bool setBackendTextureState(const ZkxBackendTexture& texture,
+                              const kvgpu::MutableTextureState& state,
+                              kvgpu::MutableTextureState* previous = nullptr,
+                              ZkxGpuFinishedProc finished = nullptr,
+                              ZkxGpuFinishedContext finished_context = nullptr);
+  kvgpu::MutableTextureState backendTextureStateForTesting(const ZkxBackendTexture& texture) const;
+  // Runs the callbacks of asynchronous work that finished (every read
+  // queued so far), in the order they were queued.
+  void checkAsyncWorkCompletion();
+  // Used by surfaces: queues a callback for checkAsyncWorkCompletion.
+  void queueAsyncWork(std::function<void()> work);
   // True unless abandoned.
   bool submit(ZkxSyncCpu sync = ZkxSyncCpu::kNo);
   void flushAndSubmit(ZkxSyncCpu sync = ZkxSyncCpu::kNo) {
@@ -113,6 +134,8 @@ class ZkxDirectContext : public KvRefCnt {
   mutable std::mutex fLock;
   std::set<uint32_t> fTextures;  // ids this context created and still holds
   std::vector<uint32_t> fResetStates;
+  std::map<uint32_t, kvgpu::MutableTextureState> fTextureStates;
+  std::vector<std::function<void()>> fAsyncWork;
   kv_sp<ZkxContextThreadSafeProxy> fProxy;
 };
 

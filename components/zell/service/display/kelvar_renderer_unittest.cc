@@ -1,0 +1,532 @@
+#include "components/zell/service/display/kelvar_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display/display_resource_provider_kelvar.h"
+#include "components/zell/service/display/test/fake_kelvar_output_surface.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "gfx/display_color_spaces.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "lamc/paint/display_item_list.h"
+#include "lamc/paint/filter_operation.h"
+#include "zell_common/quads/aggregated_render_pass.h"
+#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
+#include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/quads/tile_draw_quad.h"
+#include "zell_common/quads/yuv_video_draw_quad.h"
+#include "zell_common/resources/transferable_resource.h"
+
+namespace zell {
+
+constexpr gfx::Size kViewport(40, 30);
+
+KvBitmap SolidBitmap(int w, int h, KvColor color) {
+  KvBitmap bitmap;
+  bitmap.allocPixels(KvImageInfo::MakeN32Premul(w, h));
+  bitmap.eraseColor(color);
+  return bitmap;
+}
+
+// The renderer over the replaying fake; frames are built pass by pass.
+class KelvarRendererTest : public testing::Test {
+ protected:
+  KelvarRendererTest() {
+    child_id_ = provider_.CreateChild(
+        base::BindRepeating(&KelvarRendererTest::OnReturned, base::Unretained(this)), SurfaceId());
+    MakeRenderer();
+  }
+  ~KelvarRendererTest() override {
+    renderer_.reset();
+    provider_.DestroyChild(child_id_);
+  }
+
+  void MakeRenderer() {
+    renderer_ = std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, &surface_,
+                                                 &provider_, nullptr, &surface_);
+    renderer_->Initialize();
+    renderer_->SetVisible(true);
+  }
+
+  void OnReturned(std::vector<ReturnedResource> returned) {
+    for (const auto& r : returned)
+      returned_ids_.push_back(r.id);
+  }
+
+  // A resource of the child with these pixels; the display's id.
+  ResourceId AddResource(const KvBitmap& pixels,
+                         TransferableResource::SynchronizationType sync =
+                             TransferableResource::SynchronizationType::kSyncToken) {
+    gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+    surface_.RegisterResourcePixels(mailbox, pixels);
+    TransferableResource resource = TransferableResource::MakeGpu(
+        mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(pixels.width(), pixels.height()),
+        SharedImageFormat::SinglePlane(RGBA_8888), /*is_overlay_candidate=*/true);
+    resource.id = ResourceId::FromUnsafeValue(next_child_resource_++);
+    resource.synchronization_type = sync;
+    provider_.ReceiveFromChild(child_id_, {resource});
+    child_ids_.insert(resource.id);
+    provider_.DeclareUsedResourcesFromChild(child_id_, child_ids_);
+    return provider_.GetChildToParentMap(child_id_).at(resource.id);
+  }
+
+  static SharedQuadState* AddClippedState(AggregatedRenderPass* pass,
+                                          const gfx::Rect& layer,
+                                          const gfx::Transform& transform = gfx::Transform(),
+                                          float opacity = 1.0f,
+                                          std::optional<gfx::Rect> clip = std::nullopt) {
+    SharedQuadState* sqs = pass->CreateAndAppendSharedQuadState();
+    sqs->SetAll(transform, layer, layer, gfx::MaskFilterInfo(), clip, false, opacity,
+                KvBlendMode::kSrcOver, 0, false);
+    return sqs;
+  }
+
+  static void AddTile(AggregatedRenderPass* pass,
+                      const SharedQuadState* sqs,
+                      const gfx::Rect& rect,
+                      ResourceId id,
+                      const gfx::Size& texture_size) {
+    pass->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(sqs, rect, rect, false, id,
+                                                          gfx::RectF(gfx::SizeF(texture_size)),
+                                                          texture_size, true, false, false);
+  }
+
+  void DrawAndSwap(const gfx::Size& viewport = kViewport) {
+    renderer_->DrawFrame(&passes_, 1.0f, viewport, gfx::DisplayColorSpaces(), {});
+    renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+    passes_.clear();
+  }
+
+  KvColor Pixel(int x, int y) const { return surface_.framebuffer().getColor(x, y); }
+
+  base::test::TaskEnvironment task_environment_;
+  RendererSettings settings_;
+  DebugRendererSettings debug_settings_;
+  FakeKelvarOutputSurface surface_;
+  DisplayResourceProviderKelvar provider_;
+  int child_id_ = 0;
+  uint32_t next_child_resource_ = 1;
+  DisplayResourceProvider::ResourceIdSet child_ids_;
+  std::vector<ResourceId> returned_ids_;
+  std::unique_ptr<KelvarRenderer> renderer_;
+  AggregatedRenderPassList passes_;
+};
+
+namespace {
+
+TEST_F(KelvarRendererTest, SolidColorQuadsDrawExactPixels) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddSolidColorQuad(root, gfx::Rect(10, 10, 10, 10), KV_ColorRED, gfx::Transform(), 0.5f);
+  AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorBLUE);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(0, 0), KV_ColorBLUE);
+  // Red at half opacity over blue.
+  KvColor mixed = Pixel(15, 15);
+  EXPECT_NEAR(KvColorGetR(mixed), 127, 1);
+  EXPECT_EQ(KvColorGetG(mixed), 0u);
+  EXPECT_NEAR(KvColorGetB(mixed), 128, 1);
+  EXPECT_EQ(Pixel(20, 20), KV_ColorBLUE);
+  EXPECT_EQ(surface_.counts().swap_buffers, 1);
+  EXPECT_EQ(surface_.swapped_frames()[0].size, kViewport);
+}
+
+TEST_F(KelvarRendererTest, TileQuadsShowTheirResourceAndShareOneBatch) {
+  ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
+  ResourceId red = AddResource(SolidBitmap(10, 10, KV_ColorRED));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* left = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  AddTile(root, left, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+  SharedQuadState* moved =
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), gfx::Transform::MakeTranslation(20, 5));
+  AddTile(root, moved, gfx::Rect(0, 0, 10, 10), red, {10, 10});
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorGREEN);
+  EXPECT_EQ(Pixel(25, 10), KV_ColorRED);
+  EXPECT_EQ(Pixel(15, 5), KV_ColorTRANSPARENT);
+  // Same scissor (none) and sampling: one batch with two matrices.
+  EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 1);
+  EXPECT_EQ(renderer_->last_batch_entry_count_for_testing(), 2u);
+  EXPECT_EQ(renderer_->last_batch_matrix_count_for_testing(), 2u);
+}
+
+TEST_F(KelvarRendererTest, TileQuadsWithDifferentScissorsDrawInTwoBatches) {
+  ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  // A rotation keeps the scissors as canvas clips.
+  gfx::Transform flip;
+  flip.Rotate(180);
+  flip.PostTranslate(20, 20);
+  SharedQuadState* a =
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 15, 40));
+  AddTile(root, a, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+  SharedQuadState* b =
+      AddClippedState(root, gfx::Rect(0, 0, 10, 10), flip, 1.0f, gfx::Rect(0, 0, 12, 40));
+  AddTile(root, b, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+  DrawAndSwap();
+  EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 2);
+  EXPECT_EQ(Pixel(11, 15), KV_ColorGREEN);
+  EXPECT_EQ(Pixel(16, 15), KV_ColorTRANSPARENT);
+}
+
+TEST_F(KelvarRendererTest, TextureQuadWithAllVertexOpacitiesDrawsAloneAtTheirProduct) {
+  ResourceId white = AddResource(SolidBitmap(4, 4, KV_ColorWHITE));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20), gfx::Transform(), 0.8f);
+  root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), true, white, true, gfx::PointF(),
+      gfx::PointF(1, 1), KvColors::kTransparent, {0.25f, 0.25f, 0.25f, 0.25f}, false, false, false,
+      gfx::ProtectedVideoType::kClear);
+  DrawAndSwap();
+  EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 0);
+  // Alpha 0.25 x 0.8 = 0.2 of white over transparent.
+  EXPECT_NEAR(KvColorGetA(Pixel(10, 10)), 51, 1);
+}
+
+TEST_F(KelvarRendererTest, TextureQuadVertexFadesAndUnsupportedPatterns) {
+  ResourceId white = AddResource(SolidBitmap(4, 4, KV_ColorWHITE));
+  struct {
+    std::array<float, 4> opacity;
+    int left_alpha, right_alpha, top_alpha, bottom_alpha;
+  } cases[] = {
+      // Horizontal fade from 0.5 to 1.
+      {{0.5f, 0.5f, 1, 1}, 128, 255, -1, -1},
+      // Vertical fade from 0.5 to 1.
+      {{0.5f, 1, 1, 0.5f}, -1, -1, 128, 255},
+      // Not drawn at all.
+      {{0.5f, 1, 0.5f, 1}, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opacity[0] << " " << c.opacity[1] << " " << c.opacity[2]
+                                    << " " << c.opacity[3]);
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 40, 30));
+    root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
+        sqs, gfx::Rect(0, 0, 40, 30), gfx::Rect(0, 0, 40, 30), true, white, true, gfx::PointF(),
+        gfx::PointF(1, 1), KvColors::kTransparent, c.opacity, false, false, false,
+        gfx::ProtectedVideoType::kClear);
+    DrawAndSwap();
+    if (c.left_alpha >= 0) {
+      EXPECT_NEAR(KvColorGetA(Pixel(0, 15)), c.left_alpha, 8);
+      EXPECT_NEAR(KvColorGetA(Pixel(39, 15)), c.right_alpha, 8);
+    }
+    if (c.top_alpha >= 0) {
+      EXPECT_NEAR(KvColorGetA(Pixel(20, 0)), c.top_alpha, 8);
+      EXPECT_NEAR(KvColorGetA(Pixel(20, 29)), c.bottom_alpha, 8);
+    }
+  }
+}
+
+TEST_F(KelvarRendererTest, RenderPassQuadDrawsItsBackingAndDebugBordersStroke) {
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 20), KV_ColorRED);
+  AddSolidColorQuad(child, gfx::Rect(10, 0, 10, 20), KV_ColorGREEN);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* border_state = AddClippedState(root, gfx::Rect(kViewport));
+  root->CreateAndAppendDrawQuad<DebugBorderDrawQuad>()->SetNew(
+      border_state, gfx::Rect(0, 0, 40, 30), gfx::Rect(0, 0, 40, 30),
+      KvColor4f::FromColor(KV_ColorBLUE), 2);
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2, gfx::Transform::MakeTranslation(5, 5));
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().create_shared_image, 1);
+  EXPECT_EQ(Pixel(8, 10), KV_ColorRED);
+  EXPECT_EQ(Pixel(20, 10), KV_ColorGREEN);
+  EXPECT_EQ(Pixel(30, 15), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(0, 15), KV_ColorBLUE);
+  EXPECT_EQ(Pixel(39, 15), KV_ColorBLUE);
+}
+
+TEST_F(KelvarRendererTest, UnsupportedQuadsDrawWhite) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  auto* quad = root->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
+  quad->SetNew(sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10),
+               KvColor4f::FromColor(KV_ColorRED), false);
+  quad->material = DrawQuad::Material::kVideoHole;
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorWHITE);
+}
+
+TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNot) {
+  settings_.dont_round_texture_sizes_for_pixel_tests = true;
+  auto frame = [&](const gfx::Size& child_size, bool mipmap) {
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(child_size));
+    child->generate_mipmap = mipmap;
+    AddSolidColorQuad(child, gfx::Rect(child_size), KV_ColorRED);
+    AddSolidColorQuad(child, gfx::Rect(1, 1), KV_ColorGREEN);
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(child_size), 2);
+    DrawAndSwap();
+  };
+  frame({20, 20}, false);
+  EXPECT_EQ(surface_.counts().create_shared_image, 1);
+  frame({10, 10}, false);  // shrinks: kept
+  EXPECT_EQ(surface_.counts().create_shared_image, 1);
+  EXPECT_TRUE(surface_.counts().remove_render_pass_resource.empty());
+  frame({30, 20}, false);  // grows: replaced, reported once
+  EXPECT_EQ(surface_.counts().create_shared_image, 2);
+  EXPECT_EQ(surface_.counts().destroy_shared_image, 1);
+  ASSERT_EQ(surface_.counts().remove_render_pass_resource.size(), 1u);
+  EXPECT_EQ(surface_.counts().remove_render_pass_resource[0],
+            std::vector<AggregatedRenderPassId>{AggregatedRenderPassId::FromUnsafeValue(2)});
+  frame({30, 20}, true);  // adds mipmaps: replaced
+  EXPECT_EQ(surface_.counts().create_shared_image, 3);
+  frame({30, 20}, false);  // drops mipmaps: kept
+  EXPECT_EQ(surface_.counts().create_shared_image, 3);
+}
+
+TEST_F(KelvarRendererTest, SingleTilePassIsBypassed) {
+  base::HistogramTester histograms;
+  ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
+  AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().create_shared_image, 0);
+  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
+  EXPECT_EQ(Pixel(15, 15), KV_ColorGREEN);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
+                               false, 1);
+}
+
+TEST_F(KelvarRendererTest, NestedRenderPassQuadIsNotBypassedButCounted) {
+  base::HistogramTester histograms;
+  AggregatedRenderPass* inner = AddRenderPass(&passes_, 3, gfx::Rect(0, 0, 10, 10));
+  // Front first.
+  AddSolidColorQuad(inner, gfx::Rect(0, 0, 5, 5), KV_ColorGREEN);
+  AddSolidColorQuad(inner, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AggregatedRenderPass* middle = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddRenderPassQuad(middle, gfx::Rect(0, 0, 10, 10), 3);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  DrawAndSwap();
+  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
+                               true, 1);
+  EXPECT_EQ(Pixel(7, 7), KV_ColorRED);
+  EXPECT_EQ(Pixel(2, 2), KV_ColorGREEN);
+}
+
+TEST_F(KelvarRendererTest, BypassingCanBeTurnedOff) {
+  settings_.disable_render_pass_bypassing = true;
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 1);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorRED);
+}
+
+TEST_F(KelvarRendererTest, EmptySwapsCarryAnEmptySubBufferRectOnlyWhenAllowed) {
+  // Without partial swap or empty swaps the sub-buffer rect stays unset.
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
+                    KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_FALSE(surface_.swapped_frames().back().sub_buffer_rect);
+
+  FakeKelvarOutputSurface::Capabilities caps;
+  caps.supports_empty_swap = true;
+  surface_.set_capabilities(caps);
+  MakeRenderer();
+  for (int frame = 0; frame < 2; ++frame) {
+    // The first frame after the reshape is fully damaged.
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    if (frame == 1)
+      root->damage_rect = gfx::Rect();
+    AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
+    DrawAndSwap();
+  }
+  ASSERT_TRUE(surface_.swapped_frames().back().sub_buffer_rect);
+  EXPECT_TRUE(surface_.swapped_frames().back().sub_buffer_rect->IsEmpty());
+}
+
+TEST_F(KelvarRendererTest, OverdrawFeedbackPaintsTheRootIntoTheOverdrawCanvas) {
+  debug_settings_.show_overdraw_feedback = true;
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
+                    KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().record_overdraw, 1);
+  EXPECT_GT(surface_.last_overdraw_op_count(), 0);
+}
+
+TEST_F(KelvarRendererTest, VisibilityEnsuresOrDiscardsTheBackbuffer) {
+  renderer_->SetVisible(false);
+  EXPECT_EQ(surface_.counts().discard_backbuffer, 1);
+  renderer_->SetVisible(true);
+  EXPECT_EQ(surface_.counts().ensure_backbuffer, 2);
+}
+
+// Resources drawn by a non-root pass are unlocked at that pass's flush;
+// those of the root pass at the swap.
+TEST_F(KelvarRendererTest, ResourcesAreUnlockedAfterTheirPassOrTheSwap) {
+  ResourceId tile = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
+  AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), tile, {10, 10});
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 1, 1), KV_ColorRED);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  renderer_->DrawFrame(&passes_, 1.0f, kViewport, gfx::DisplayColorSpaces(), {});
+  passes_.clear();
+  EXPECT_FALSE(provider_.InUse(tile));
+  const int flushes = surface_.counts().flush;
+  renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  EXPECT_EQ(surface_.counts().flush, flushes + 1);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorGREEN);
+}
+
+// The read-lock fence of a resource drawn while the renderer's fence is
+// installed passes when the paint's completion callback runs.
+TEST_F(KelvarRendererTest, ReadLockFencePassesWhenThePaintCompletes) {
+  ResourceId tile = AddResource(SolidBitmap(10, 10, KV_ColorGREEN),
+                                TransferableResource::SynchronizationType::kGpuCommandsCompleted);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), tile, {10, 10});
+  ResourceFence* first_fence = provider_.current_gpu_commands_completed_fence();
+  DrawAndSwap();
+  // A fresh fence was installed at the end of the paint.
+  EXPECT_NE(provider_.current_gpu_commands_completed_fence(), first_fence);
+  // The resource is no longer used by a frame: it goes back once the
+  // fence's posted signal ran.
+  child_ids_.clear();
+  provider_.DeclareUsedResourcesFromChild(child_id_, child_ids_);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(returned_ids_.size(), 1u);
+}
+
+TEST_F(KelvarRendererTest, YUVQuadsConvertTheirPlanes) {
+  // Left half Y 235 (white), right half Y 16 (black); neutral chroma.
+  KvBitmap y_plane = SolidBitmap(4, 4, KvColorSetARGB(255, 235, 235, 235));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 2; x < 4; ++x)
+      *y_plane.getAddr32(x, y) = KvColorSetARGB(255, 16, 16, 16);
+  }
+  ResourceId y = AddResource(y_plane);
+  ResourceId u = AddResource(SolidBitmap(2, 2, KvColorSetARGB(255, 128, 128, 128)));
+  ResourceId v = AddResource(SolidBitmap(2, 2, KvColorSetARGB(255, 128, 128, 128)));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 40, 20));
+  root->CreateAndAppendDrawQuad<YUVVideoDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 40, 20), gfx::Rect(0, 0, 40, 20), false, gfx::Size(4, 4),
+      gfx::Rect(0, 0, 4, 4), 2, 2, y, u, v, kInvalidResourceId, gfx::ColorSpace::CreateREC709(),
+      0.0f, 1.0f, 8, gfx::ProtectedVideoType::kClear, std::nullopt);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().promise_images, 1);
+  KvColor white = Pixel(5, 10), black = Pixel(35, 10);
+  EXPECT_GE(KvColorGetR(white), 250u);
+  EXPECT_GE(KvColorGetG(white), 250u);
+  EXPECT_LE(KvColorGetR(black), 5u);
+  EXPECT_LE(KvColorGetB(black), 5u);
+  EXPECT_EQ(KvColorGetA(black), 255u);
+}
+
+TEST_F(KelvarRendererTest, PictureQuadsRasterTheirDisplayListScaled) {
+  auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+  KvPaint red;
+  red.setColor(KV_ColorRED);
+  list->StartPaint()->drawRect(KvRect::MakeXYWH(0, 0, 5, 5), red);
+  list->EndPaint();
+  list->Finalize();
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20));
+  // Contents at scale 2: the 5x5 rect covers 10x10 pixels.
+  root->CreateAndAppendDrawQuad<PictureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), true, gfx::RectF(0, 0, 20, 20),
+      gfx::Size(20, 20), false, gfx::Rect(0, 0, 20, 20), 2.0f, {}, list);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(9, 9), KV_ColorRED);
+  EXPECT_EQ(Pixel(11, 11), KV_ColorTRANSPARENT);
+}
+
+// A filtered pass at opacity 0.5 draws through one image filter with the
+// alpha multiplied in, so the whole filtered result is halved.
+TEST_F(KelvarRendererTest, FilteredPassQuadAtHalfOpacity) {
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  child->filters.Append(lamc::FilterOperation::CreateBlurFilter(2.0f));
+  AddSolidColorQuad(child, gfx::Rect(5, 5, 10, 10), KV_ColorBLUE);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2);
+  const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->opacity = 0.5f;
+  DrawAndSwap();
+  EXPECT_NEAR(KvColorGetA(Pixel(10, 10)), 128, 3);
+  // The blur spreads past the square's edge.
+  EXPECT_GT(KvColorGetA(Pixel(4, 10)), 0u);
+  EXPECT_LT(KvColorGetA(Pixel(4, 10)), 64u);
+}
+
+TEST_F(KelvarRendererTest, RoundedCornersClipTheQuad) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 20, 20));
+  sqs->mask_filter_info = gfx::MaskFilterInfo(gfx::RRectF(gfx::RectF(0, 0, 20, 20), 8));
+  root->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 20, 20), gfx::Rect(0, 0, 20, 20), KvColor4f::FromColor(KV_ColorRED),
+      false);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(10, 10), KV_ColorRED);
+  EXPECT_EQ(Pixel(0, 0), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(19, 19), KV_ColorTRANSPARENT);
+}
+
+TEST_F(KelvarRendererTest, TextureBackgroundShowsThroughTranslucentTexels) {
+  ResourceId clear = AddResource(SolidBitmap(4, 4, KV_ColorTRANSPARENT));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), true, clear, true, gfx::PointF(),
+      gfx::PointF(1, 1), KvColor4f::FromColor(KV_ColorGREEN), {1, 1, 1, 1}, false, false, false,
+      gfx::ProtectedVideoType::kClear);
+  DrawAndSwap();
+  EXPECT_EQ(renderer_->image_set_draw_count_for_testing(), 0);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorGREEN);
+}
+
+TEST_F(KelvarRendererTest, MissingPromiseImageSkipsOnlyThatQuad) {
+  // A resource whose mailbox names no pixels: the output surface makes no
+  // image.
+  TransferableResource resource = TransferableResource::MakeGpu(
+      gpu::Mailbox::GenerateForSharedImage(), 0x0DE1, gpu::SyncToken(), gfx::Size(4, 4),
+      SharedImageFormat::SinglePlane(RGBA_8888), false);
+  resource.id = ResourceId::FromUnsafeValue(99);
+  provider_.ReceiveFromChild(child_id_, {resource});
+  ResourceId missing = provider_.GetChildToParentMap(child_id_).at(resource.id);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), missing, {4, 4});
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
+// A backdrop filter with rounded bounds filters what lies behind the quad
+// inside the bounds only; the corners outside keep the backdrop.
+TEST_F(KelvarRendererTest, BackdropFilterShowsOnlyInsideItsRoundedBounds) {
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+  child->backdrop_filters.Append(lamc::FilterOperation::CreateGrayscaleFilter(1.0f));
+  child->backdrop_filter_bounds = gfx::RRectF(gfx::RectF(0, 0, 20, 20), 8);
+  AddSolidColorQuad(child, gfx::Rect(10, 10, 1, 1), KvColorSetARGB(1, 0, 0, 0));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2, gfx::Transform::MakeTranslation(10, 5));
+  AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
+  DrawAndSwap();
+  KvColor inside = Pixel(20, 15);
+  EXPECT_NEAR(KvColorGetR(inside), KvColorGetG(inside), 2);
+  EXPECT_LT(KvColorGetR(inside), 100u);
+  EXPECT_EQ(Pixel(10, 5), KV_ColorRED);
+  EXPECT_EQ(Pixel(35, 15), KV_ColorRED);
+}
+
+}  // namespace
+}  // namespace zell

@@ -1,0 +1,272 @@
+// The "GPU" work that completes later or signals: flushes with semaphores
+// and procedures, texture states, and asynchronous rescaled reads.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_pixmap.h"
+#include "kelvar/core/kv_surface.h"
+#include "kelvar/core/kv_yuv_color_space.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+
+namespace {
+
+void RunProcs(const ZkxFlushInfo& info, bool success) {
+  if (info.fSubmittedProc)
+    info.fSubmittedProc(info.fSubmittedContext, success);
+  if (info.fFinishedProc)
+    info.fFinishedProc(info.fFinishedContext);
+}
+
+class PlaneResult : public KvImage::AsyncReadResult {
+ public:
+  struct Plane {
+    std::vector<uint8_t> bytes;
+    size_t row_bytes = 0;
+  };
+  explicit PlaneResult(std::vector<Plane> planes) : fPlanes(std::move(planes)) {}
+  int count() const override { return static_cast<int>(fPlanes.size()); }
+  const void* data(int i) const override { return fPlanes[static_cast<size_t>(i)].bytes.data(); }
+  size_t rowBytes(int i) const override { return fPlanes[static_cast<size_t>(i)].row_bytes; }
+
+ private:
+  std::vector<Plane> fPlanes;
+};
+
+// Hands a read's result to its callback at the context's next completion
+// check, or at once without a context.
+void DeliverRead(ZkxDirectContext* gpu_context,
+                 KvImage::ReadPixelsCallback callback,
+                 KvImage::ReadPixelsContext context,
+                 std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  if (!gpu_context) {
+    callback(context, std::move(result));
+    return;
+  }
+  auto shared =
+      std::make_shared<std::unique_ptr<const KvImage::AsyncReadResult>>(std::move(result));
+  gpu_context->queueAsyncWork(
+      [callback, context, shared] { callback(context, std::move(*shared)); });
+}
+
+KvSamplingOptions SamplingFor(KvImage::RescaleMode mode) {
+  return mode == KvImage::RescaleMode::kNearest ? KvSamplingOptions(KvFilterMode::kNearest)
+                                                : KvSamplingOptions(KvFilterMode::kLinear);
+}
+
+// src_rect of the surface's pixels rescaled into dst (which has pixels);
+// false when src_rect is not inside the surface.
+bool RescaleInto(KvSurface* surface,
+                 const KvIRect& src_rect,
+                 KvImage::RescaleMode mode,
+                 const KvPixmap& dst) {
+  if (src_rect.isEmpty() || !KvIRect::MakeSize(surface->dimensions()).contains(src_rect))
+    return false;
+  KvPixmap all;
+  if (!surface->peekPixels(&all))
+    return false;
+  KvPixmap subset;
+  if (!all.extractSubset(&subset, src_rect))
+    return false;
+  return subset.scalePixels(dst, SamplingFor(mode));
+}
+
+// Y, U and V coefficients of a YUV colour space: luma weights of red and
+// blue, and whether the range is limited. False for the spaces not read.
+bool YUVCoefficients(KvYUVColorSpace space, float* kr, float* kb, bool* limited) {
+  switch (space) {
+    case kJPEG_Full_KvYUVColorSpace:
+    case kRec601_Limited_KvYUVColorSpace:
+      *kr = 0.299f;
+      *kb = 0.114f;
+      *limited = space == kRec601_Limited_KvYUVColorSpace;
+      return true;
+    case kRec709_Full_KvYUVColorSpace:
+    case kRec709_Limited_KvYUVColorSpace:
+      *kr = 0.2126f;
+      *kb = 0.0722f;
+      *limited = space == kRec709_Limited_KvYUVColorSpace;
+      return true;
+    case kBT2020_8bit_Full_KvYUVColorSpace:
+    case kBT2020_8bit_Limited_KvYUVColorSpace:
+      *kr = 0.2627f;
+      *kb = 0.0593f;
+      *limited = space == kBT2020_8bit_Limited_KvYUVColorSpace;
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+}  // namespace
+
+ZkxSemaphoresSubmitted ZkxDirectContext::flush(const ZkxFlushInfo& info) {
+  if (abandoned()) {
+    RunProcs(info, false);
+    return ZkxSemaphoresSubmitted::kNo;
+  }
+  flush();
+  RunProcs(info, true);
+  return info.fNumSemaphores > 0 ? ZkxSemaphoresSubmitted::kYes : ZkxSemaphoresSubmitted::kNo;
+}
+
+bool ZkxDirectContext::setBackendTextureState(const ZkxBackendTexture& texture,
+                                              const kvgpu::MutableTextureState& state,
+                                              kvgpu::MutableTextureState* previous,
+                                              ZkxGpuFinishedProc finished,
+                                              ZkxGpuFinishedContext finished_context) {
+  ZkxGLTextureInfo info;
+  bool ok = !abandoned() && texture.getGLTextureInfo(&info) && info.fID != 0;
+  if (ok) {
+    std::lock_guard<std::mutex> hold(fLock);
+    kvgpu::MutableTextureState& current = fTextureStates[info.fID];
+    if (previous)
+      *previous = current;
+    current = state;
+  }
+  if (finished)
+    finished(finished_context);
+  return ok;
+}
+
+kvgpu::MutableTextureState ZkxDirectContext::backendTextureStateForTesting(
+    const ZkxBackendTexture& texture) const {
+  ZkxGLTextureInfo info;
+  if (!texture.getGLTextureInfo(&info))
+    return {};
+  std::lock_guard<std::mutex> hold(fLock);
+  auto it = fTextureStates.find(info.fID);
+  return it == fTextureStates.end() ? kvgpu::MutableTextureState() : it->second;
+}
+
+void ZkxDirectContext::queueAsyncWork(std::function<void()> work) {
+  std::lock_guard<std::mutex> hold(fLock);
+  fAsyncWork.push_back(std::move(work));
+}
+
+void ZkxDirectContext::checkAsyncWorkCompletion() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    work.swap(fAsyncWork);
+  }
+  for (auto& w : work)
+    w();
+}
+
+bool KvSurface::wait(int, const ZkxBackendSemaphore*, bool) {
+  return !fContext || !fContext->abandoned();
+}
+
+ZkxSemaphoresSubmitted KvSurface::flush(const ZkxFlushInfo& info,
+                                        const kvgpu::MutableTextureState*) {
+  flush();
+  if (fContext)
+    return fContext->flush(info);
+  RunProcs(info, true);
+  return ZkxSemaphoresSubmitted::kNo;
+}
+
+void KvSurface::asyncRescaleAndReadPixels(const KvImageInfo& info,
+                                          const KvIRect& src_rect,
+                                          KvImage::RescaleGamma,
+                                          KvImage::RescaleMode rescale_mode,
+                                          KvImage::ReadPixelsCallback callback,
+                                          KvImage::ReadPixelsContext context) {
+  flush();
+  std::unique_ptr<const KvImage::AsyncReadResult> result;
+  KvBitmap scaled;
+  if (!info.isEmpty() && scaled.tryAllocPixels(info) &&
+      RescaleInto(this, src_rect, rescale_mode, scaled.pixmap())) {
+    PlaneResult::Plane plane;
+    plane.row_bytes = scaled.rowBytes();
+    const auto* bytes = static_cast<const uint8_t*>(scaled.getPixels());
+    plane.bytes.assign(bytes, bytes + scaled.computeByteSize());
+    std::vector<PlaneResult::Plane> planes;
+    planes.push_back(std::move(plane));
+    result = std::make_unique<PlaneResult>(std::move(planes));
+  }
+  DeliverRead(fContext.get(), callback, context, std::move(result));
+}
+
+void KvSurface::asyncRescaleAndReadPixelsYUV420(KvYUVColorSpace yuv_color_space,
+                                                kv_sp<KvColorSpace>,
+                                                const KvIRect& src_rect,
+                                                const KvISize& dst_size,
+                                                KvImage::RescaleGamma,
+                                                KvImage::RescaleMode rescale_mode,
+                                                KvImage::ReadPixelsCallback callback,
+                                                KvImage::ReadPixelsContext context) {
+  flush();
+  std::unique_ptr<const KvImage::AsyncReadResult> result;
+  float kr, kb;
+  bool limited;
+  KvBitmap rgba;
+  if (YUVCoefficients(yuv_color_space, &kr, &kb, &limited) && !dst_size.isEmpty() &&
+      rgba.tryAllocPixels(
+          KvImageInfo::Make(dst_size, kRGBA_8888_KvColorType, kUnpremul_KvAlphaType)) &&
+      RescaleInto(this, src_rect, rescale_mode, rgba.pixmap())) {
+    const int w = dst_size.width(), h = dst_size.height();
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    const float kg = 1.0f - kr - kb;
+    const float y_scale = limited ? 219.0f : 255.0f, y_offset = limited ? 16.0f : 0.0f;
+    const float c_scale = limited ? 224.0f : 255.0f;
+    std::vector<PlaneResult::Plane> planes(3);
+    planes[0].row_bytes = static_cast<size_t>(w);
+    planes[0].bytes.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int p = 1; p < 3; ++p) {
+      planes[static_cast<size_t>(p)].row_bytes = static_cast<size_t>(cw);
+      planes[static_cast<size_t>(p)].bytes.resize(static_cast<size_t>(cw) *
+                                                  static_cast<size_t>(ch));
+    }
+    auto rgb = [&](int x, int y, float out[3]) {
+      const auto* px = static_cast<const uint8_t*>(rgba.getAddr(x, y));
+      for (int i = 0; i < 3; ++i)
+        out[i] = px[i] / 255.0f;
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        float c[3];
+        rgb(x, y, c);
+        const float luma = kr * c[0] + kg * c[1] + kb * c[2];
+        planes[0].bytes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            ToByte(y_offset + y_scale * luma);
+      }
+    }
+    for (int cy = 0; cy < ch; ++cy) {
+      for (int cx = 0; cx < cw; ++cx) {
+        float u = 0, v = 0;
+        int n = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            const int x = cx * 2 + dx, y = cy * 2 + dy;
+            if (x >= w || y >= h)
+              continue;
+            float c[3];
+            rgb(x, y, c);
+            const float luma = kr * c[0] + kg * c[1] + kb * c[2];
+            u += (c[2] - luma) / (2.0f * (1.0f - kb));
+            v += (c[0] - luma) / (2.0f * (1.0f - kr));
+            ++n;
+          }
+        }
+        const size_t at =
+            static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx);
+        planes[1].bytes[at] = ToByte(128.0f + c_scale * u / static_cast<float>(n));
+        planes[2].bytes[at] = ToByte(128.0f + c_scale * v / static_cast<float>(n));
+      }
+    }
+    result = std::make_unique<PlaneResult>(std::move(planes));
+  }
+  DeliverRead(fContext.get(), callback, context, std::move(result));
+}
