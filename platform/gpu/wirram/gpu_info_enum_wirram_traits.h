@@ -1,8 +1,10 @@
 #ifndef GPU_WIRRAM_GPU_INFO_ENUM_WIRRAM_TRAITS_H_
 #define GPU_WIRRAM_GPU_INFO_ENUM_WIRRAM_TRAITS_H_
 
+#include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_info.h"
 #include "gpu/memory_tracking.h"
+#include "platform/gpu/wirram/gpu_feature_info.wirram-shared.h"
 #include "platform/gpu/wirram/gpu_preference.wirram-shared.h"
 #include "platform/gpu/wirram/memory_stats.wirram-shared.h"
 #include "wirra/public/cpp/bindings/traits.h"
@@ -38,6 +40,24 @@ struct EnumTraits<gpu::wirram::GpuPeakMemoryAllocationSource, gpu::GpuPeakMemory
                          gpu::GpuPeakMemoryAllocationSource,
                          4,
                          0> {};
+
+// Statuses 0 to 4 travel as they are, any other as Max (5), which the wire
+// knows too.
+template <>
+struct EnumTraits<gpu::wirram::GpuFeatureStatus, gpu::GpuFeatureStatus> {
+  static gpu::wirram::GpuFeatureStatus ToWirram(gpu::GpuFeatureStatus status) {
+    const int v = static_cast<int>(status);
+    return static_cast<gpu::wirram::GpuFeatureStatus>(
+        v >= 0 && v < gpu::kGpuFeatureStatusMax ? v : gpu::kGpuFeatureStatusMax);
+  }
+  static bool FromWirram(gpu::wirram::GpuFeatureStatus input, gpu::GpuFeatureStatus* out) {
+    const int v = static_cast<int>(input);
+    if (v < 0 || v > gpu::kGpuFeatureStatusMax)
+      return false;
+    *out = static_cast<gpu::GpuFeatureStatus>(v);
+    return true;
+  }
+};
 
 }  // namespace wirra
 

@@ -47,6 +47,28 @@ class NullResponder : public wirra::MessageReceiver {
   bool Accept(wirra::Message*) override { return true; }
 };
 
+// Keeps the reply a stub's responder sends.
+class ReplyCapture : public wirra::MessageReceiver {
+ public:
+  explicit ReplyCapture(std::vector<wirra::Message>* replies) : replies_(replies) {}
+  bool Accept(wirra::Message* message) override {
+    replies_->push_back(std::move(*message));
+    return true;
+  }
+
+ private:
+  std::vector<wirra::Message>* replies_;
+};
+
+// Dispatches a request that expects a reply and returns the reply the
+// implementation sent (an empty message when it sent none).
+template <typename X>
+wirra::Message DispatchForReply(X* impl, wirra::Message& request) {
+  std::vector<wirra::Message> replies;
+  X::StubDispatch_::AcceptWithResponder(impl, &request, std::make_unique<ReplyCapture>(&replies));
+  return replies.empty() ? wirra::Message() : std::move(replies.back());
+}
+
 // Sends a message through one of X's proxies into a capture and returns it.
 template <typename X, typename F>
 wirra::Message CaptureMessage(F&& send) {
