@@ -303,9 +303,8 @@ void RootCompositorFrameSinkImpl::SetDisplayColorMatrix(const gfx::Transform& co
 }
 
 void RootCompositorFrameSinkImpl::SetDisplayColorSpaces(
-    wirra::StructPtr<gfx::wirram::DisplayColorSpaces> display_color_spaces) {
-  // The wire record carries no in-memory colour spaces yet: the display
-  // keeps its defaults.
+    const gfx::DisplayColorSpaces& display_color_spaces) {
+  display_->SetDisplayColorSpaces(display_color_spaces);
 }
 
 void RootCompositorFrameSinkImpl::SetDisplayVSyncParameters(base::TimeTicks timebase,

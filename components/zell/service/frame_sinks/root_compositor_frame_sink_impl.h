@@ -84,8 +84,7 @@ class ZELL_SERVICE_EXPORT RootCompositorFrameSinkImpl : public wirram::Composito
   void DisableSwapUntilResize(DisableSwapUntilResizeCallback callback) override;
   void Resize(gfx::Size size) override;
   void SetDisplayColorMatrix(const gfx::Transform& color_matrix) override;
-  void SetDisplayColorSpaces(
-      wirra::StructPtr<gfx::wirram::DisplayColorSpaces> display_color_spaces) override;
+  void SetDisplayColorSpaces(const gfx::DisplayColorSpaces& display_color_spaces) override;
   void SetOutputIsSecure(bool secure) override {}
   void SetDisplayVSyncParameters(base::TimeTicks timebase, base::TimeDelta interval) override;
   void ForceImmediateDrawAndSwapIfPossible() override;

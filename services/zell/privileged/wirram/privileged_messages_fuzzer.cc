@@ -218,7 +218,7 @@ class Display : public w::DisplayPrivate {
   }
   void Resize(gfx::Size) override {}
   void SetDisplayColorMatrix(const gfx::Transform&) override {}
-  void SetDisplayColorSpaces(gfx::wirram::DisplayColorSpacesPtr) override {}
+  void SetDisplayColorSpaces(const gfx::DisplayColorSpaces&) override {}
   void SetOutputIsSecure(bool) override {}
   void SetDisplayVSyncParameters(base::TimeTicks, base::TimeDelta) override {}
   void ForceImmediateDrawAndSwapIfPossible() override {}

@@ -63,7 +63,7 @@ class Display : public DisplayPrivate {
     log.push_back("SetDisplayColorMatrix");
     matrix = m;
   }
-  void SetDisplayColorSpaces(gfx::wirram::DisplayColorSpacesPtr) override {
+  void SetDisplayColorSpaces(const gfx::DisplayColorSpaces&) override {
     log.push_back("SetDisplayColorSpaces");
   }
   void SetOutputIsSecure(bool s) override { log.push_back(s ? "secure" : "insecure"); }
@@ -175,9 +175,7 @@ TEST_F(DisplayModulesTest, DisplayPrivateMethodsReachTheImplementation) {
   gfx::Transform scale;
   scale.Scale(2, 3);
   remote->SetDisplayColorMatrix(scale);
-  remote->SetDisplayColorSpaces(gfx::wirram::DisplayColorSpaces::New(
-      std::vector<gfx::ColorSpace>(6), std::vector<gfx::BufferFormat>(6, gfx::BufferFormat::RGBA_8888),
-      KvColorSpacePrimaries(), 203.0f, 1.0f));
+  remote->SetDisplayColorSpaces(gfx::DisplayColorSpaces());
   remote->SetOutputIsSecure(false);
   remote->SetDisplayVSyncParameters(base::TimeTicks() + base::Seconds(1), base::Milliseconds(8));
   remote->ForceImmediateDrawAndSwapIfPossible();
