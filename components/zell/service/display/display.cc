@@ -47,11 +47,6 @@ constexpr base::TimeDelta kDrawToSwapMax = base::Milliseconds(50);
 constexpr int kDrawToSwapBuckets = 50;
 constexpr base::TimeDelta kAllowedDeltaFromFuture = base::Milliseconds(16);
 
-base::TimeDelta ThirdOfInterval(base::TimeDelta interval) {
-  const float micros = static_cast<float>(interval.InMicroseconds()) * 0.33333334f;
-  return base::Microseconds(base::saturated_cast<int64_t>(micros));
-}
-
 // Time histograms of microsecond granularity.
 void RecordSwapTime(const char* name, base::TimeDelta sample) {
   base::Histogram::FactoryGet(name, static_cast<int>(kDrawToSwapMin.InMicroseconds()),
@@ -590,7 +585,7 @@ void Display::DidFinishFrame(const BeginFrameAck& ack) {
 
 base::TimeDelta Display::GetEstimatedDisplayDrawTime(base::TimeDelta interval,
                                                      double percentile) const {
-  const base::TimeDelta default_estimate = ThirdOfInterval(interval);
+  const base::TimeDelta default_estimate = ThirdOfFrameInterval(interval);
   constexpr base::TimeDelta kMinEstimate = base::Microseconds(250);
   if (draw_time_history_.SampleCount() < 60 || default_estimate <= kMinEstimate)
     return default_estimate;
