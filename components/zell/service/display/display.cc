@@ -20,8 +20,11 @@
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/display_resource_provider.h"
+#include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/display_resource_provider_null.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
+#include "components/zell/service/display/kelvar_output_surface.h"
+#include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/null_renderer.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/overdraw_removal.h"
@@ -176,7 +179,13 @@ void Display::InitializeRenderer() {
   std::unique_ptr<DisplayResourceProvider> provider;
   std::unique_ptr<DirectRenderer> renderer;
   software_renderer_ = nullptr;
-  if (capabilities.draw_skipped) {
+  if (KelvarOutputSurface* kelvar_output_surface = output_surface_->AsKelvarOutputSurface()) {
+    auto kelvar_provider = std::make_unique<DisplayResourceProviderKelvar>();
+    renderer = std::make_unique<KelvarRenderer>(&settings_, debug_settings_, output_surface_.get(),
+                                                kelvar_provider.get(), overlay_processor_.get(),
+                                                kelvar_output_surface);
+    provider = std::move(kelvar_provider);
+  } else if (capabilities.draw_skipped) {
     auto null_provider = std::make_unique<DisplayResourceProviderNull>();
     renderer = std::make_unique<NullRenderer>(&settings_, debug_settings_, output_surface_.get(),
                                               null_provider.get(), overlay_processor_.get());

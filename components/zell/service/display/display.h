@@ -55,8 +55,9 @@ class SurfaceManager;
 // record until its acknowledgement and presentation feedback come back and
 // reach the surfaces that were drawn. Display compositor thread only.
 //
-// This build draws with the software renderer (or none, when the output
-// surface skips drawing); a GPU output surface is not supported yet.
+// The renderer follows the output surface: the GPU renderer for a 2D-library
+// output surface, none when the surface skips drawing, else the software
+// renderer.
 class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
                                     public OutputSurfaceClient,
                                     public ContextLostObserver,
