@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
   std::vector<base::FilePath> written;
   zell::ServerSharedBitmapManager bitmap_manager;
   zell::OutputSurfaceProviderImpl provider(/*headless=*/true);
-  provider.SetSoftwareDeviceFactoryForTesting(base::BindRepeating(
+  provider.SetSoftwareDeviceFactory(base::BindRepeating(
       [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
          std::vector<base::FilePath>* files,
          gpu::SurfaceHandle) -> std::unique_ptr<zell::SoftwareOutputDevice> {

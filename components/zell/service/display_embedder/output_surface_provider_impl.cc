@@ -19,7 +19,7 @@ OutputSurfaceProviderImpl::OutputSurfaceProviderImpl(bool headless)
 
 OutputSurfaceProviderImpl::~OutputSurfaceProviderImpl() = default;
 
-void OutputSurfaceProviderImpl::SetSoftwareDeviceFactoryForTesting(SoftwareDeviceFactory factory) {
+void OutputSurfaceProviderImpl::SetSoftwareDeviceFactory(SoftwareDeviceFactory factory) {
   software_device_factory_ = std::move(factory);
 }
 

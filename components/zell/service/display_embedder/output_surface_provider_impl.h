@@ -44,7 +44,7 @@ class ZELL_SERVICE_EXPORT OutputSurfaceProviderImpl : public OutputSurfaceProvid
   OutputSurfaceProviderImpl& operator=(const OutputSurfaceProviderImpl&) = delete;
   ~OutputSurfaceProviderImpl() override;
 
-  void SetSoftwareDeviceFactoryForTesting(SoftwareDeviceFactory factory);
+  void SetSoftwareDeviceFactory(SoftwareDeviceFactory factory);
   bool headless() const { return headless_; }
 
   // OutputSurfaceProvider:
