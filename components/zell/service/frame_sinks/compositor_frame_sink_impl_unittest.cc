@@ -155,9 +155,27 @@ TEST_F(CompositorFrameSinkImplTest, BundleSendsOneFlushPerBatchAndPerBeginFrame)
   EXPECT_EQ(bundle_client.flushes, 1);
   EXPECT_EQ(bundle_client.acked_sinks, (std::vector<uint32_t>{1, 2}));
 
+  // A refused submission inside a batch closes that sink only; the batch
+  // still flushes.
+  std::vector<wirram::BundledFrameSubmissionPtr> refused;
+  refused.push_back(wirram::BundledFrameSubmission::New(
+      1, wirram::BundledFrameSubmissionData::NewFrame(wirram::BundledCompositorFrame::New(
+             ids[0].Get(1), MakeTestFrame(5, gfx::Size(1, 1)), std::nullopt, 0))));
+  refused.push_back(wirram::BundledFrameSubmission::New(
+      2, wirram::BundledFrameSubmissionData::NewFrame(wirram::BundledCompositorFrame::New(
+             ids[1].Get(1), MakeTestFrame(5), std::nullopt, 0))));
+  bundle_client.flushes = 0;
+  bundle->Submit(std::move(refused));
+  env_.RunUntilIdle();
+  EXPECT_TRUE(ends[0].disconnected);
+  EXPECT_EQ(ends[0].reason, 3u);
+  EXPECT_FALSE(ends[1].disconnected);
+  EXPECT_EQ(manager_.GetFrameSinkImpl(sink1), nullptr);
+  EXPECT_GE(bundle_client.flushes, 1);
+
   // Two sinks want begin frames: one flush carries both.
-  bundle->SetNeedsBeginFrame(1, true);
   bundle->SetNeedsBeginFrame(2, true);
+  bundle->SetNeedsBeginFrame(3, true);
   env_.RunUntilIdle();
   bundle_client.flushes = 0;
   source.Tick(base::TimeTicks::Now());

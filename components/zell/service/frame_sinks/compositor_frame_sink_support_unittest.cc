@@ -63,6 +63,16 @@ class CompositorFrameSinkSupportTest : public testing::Test {
     return frame;
   }
 
+  // Without a manager deadline, the child's surface (1) waits for a
+  // grandchild that never submits.
+  Surface* ChildWaitingForGrandchild() {
+    grandchild_ = MakeSupport(kGrandchild, &grandchild_client_, false);
+    surfaces()->SetActivationDeadlineInFramesForTesting(std::nullopt);
+    child_->SubmitCompositorFrame(
+        child_ids_.Get(1), FrameDependingOn({SurfaceId(kGrandchild, TestLocalIds().Get(1))}, 100));
+    return GetSurface(kChild, child_ids_.Get(1));
+  }
+
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ServerSharedBitmapManager bitmaps_;
   ManualBeginFrameSource source_;
@@ -71,6 +81,8 @@ class CompositorFrameSinkSupportTest : public testing::Test {
   RecordingCompositorFrameSinkClient child_client_;
   std::unique_ptr<CompositorFrameSinkSupport> embedder_;
   std::unique_ptr<CompositorFrameSinkSupport> child_;
+  RecordingCompositorFrameSinkClient grandchild_client_;
+  std::unique_ptr<CompositorFrameSinkSupport> grandchild_;
   TestLocalIds embedder_ids_;
   TestLocalIds child_ids_;
 };
@@ -123,15 +135,7 @@ TEST_F(CompositorFrameSinkSupportTest, PendingFrameActivatesAtItsDeadline) {
 }
 
 TEST_F(CompositorFrameSinkSupportTest, OlderSurfaceBecomesFallbackWhenANewerOneIsReferenced) {
-  RecordingCompositorFrameSinkClient grandchild_client;
-  auto grandchild = MakeSupport(kGrandchild, &grandchild_client, false);
-  TestLocalIds grandchild_ids;
-  surfaces()->SetActivationDeadlineInFramesForTesting(std::nullopt);
-
-  // The child's surface (1) waits for the grandchild.
-  child_->SubmitCompositorFrame(
-      child_ids_.Get(1), FrameDependingOn({SurfaceId(kGrandchild, grandchild_ids.Get(1))}, 100));
-  Surface* child_surface = GetSurface(kChild, child_ids_.Get(1));
+  Surface* child_surface = ChildWaitingForGrandchild();
   ASSERT_TRUE(child_surface->HasPendingFrame());
 
   // The embedder moves on to child surface (2): surface (1) is a fallback.
@@ -142,14 +146,7 @@ TEST_F(CompositorFrameSinkSupportTest, OlderSurfaceBecomesFallbackWhenANewerOneI
 }
 
 TEST_F(CompositorFrameSinkSupportTest, EmbedderShowingASurfaceInheritsItsDeadline) {
-  RecordingCompositorFrameSinkClient grandchild_client;
-  auto grandchild = MakeSupport(kGrandchild, &grandchild_client, false);
-  TestLocalIds grandchild_ids;
-  surfaces()->SetActivationDeadlineInFramesForTesting(std::nullopt);
-
-  child_->SubmitCompositorFrame(
-      child_ids_.Get(1), FrameDependingOn({SurfaceId(kGrandchild, grandchild_ids.Get(1))}, 100));
-  Surface* child_surface = GetSurface(kChild, child_ids_.Get(1));
+  Surface* child_surface = ChildWaitingForGrandchild();
   ASSERT_TRUE(child_surface->HasPendingFrame());
 
   // An active embedder frame that shows the child's surface, without

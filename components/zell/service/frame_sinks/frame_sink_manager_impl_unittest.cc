@@ -154,3 +154,61 @@ TEST_F(FrameSinkManagerImplTest, UntrustedThreadIdsAreNeverStored) {
 
 }  // namespace
 }  // namespace zell
+
+namespace zell {
+namespace {
+
+// A capturer that records how its target resolves.
+class FakeCapturer : public VideoCapturer, public CapturableFrameSink::Client {
+ public:
+  explicit FakeCapturer(const FrameSinkId& target) : target_(VideoCaptureTarget(target)) {}
+  const std::optional<VideoCaptureTarget>& target() const override { return target_; }
+  void SetResolvedTarget(CapturableFrameSink* target) override {
+    if (resolved_ == target)
+      return;
+    if (resolved_)
+      resolved_->DetachCaptureClient(this);
+    resolved_ = target;
+    if (resolved_)
+      resolved_->AttachCaptureClient(this);
+  }
+  void OnTargetWillGoAway() override { resolved_ = nullptr; }
+  void OnFrameDamaged(const gfx::Size&, const gfx::Rect&, base::TimeTicks,
+                      const CompositorFrameMetadata&) override {}
+  bool IsVideoCaptureStarted() override { return true; }
+  CapturableFrameSink* resolved_ = nullptr;
+
+ private:
+  std::optional<VideoCaptureTarget> target_;
+};
+
+TEST_F(FrameSinkManagerImplTest, CapturersResolveTheirTargetAndExemptItFromThrottling) {
+  FakeCapturer* capturer = nullptr;
+  manager_.SetVideoCapturerFactory(base::BindRepeating(
+      [](FakeCapturer** out, FrameSinkVideoCapturerManager*,
+         wirra::PendingReceiver<wirram::FrameSinkVideoCapturer>,
+         bool) -> std::unique_ptr<VideoCapturer> {
+        auto capturer = std::make_unique<FakeCapturer>(FrameSinkId(1, 9));
+        *out = capturer.get();
+        return capturer;
+      },
+      &capturer));
+  manager_.CreateVideoCapturer({});
+  ASSERT_TRUE(capturer);
+  // The target's support registers: the capturer attaches and capture
+  // starts, so the sink is not throttled with the others.
+  auto target = std::make_unique<CompositorFrameSinkSupport>(&client_, &manager_,
+                                                             FrameSinkId(1, 9), false);
+  EXPECT_EQ(capturer->resolved_, target.get());
+  EXPECT_TRUE(target->IsVideoCaptureStarted());
+  manager_.Throttle({FrameSinkId(1, 9), kA}, base::Milliseconds(33));
+  EXPECT_TRUE(target->begin_frame_interval().is_zero());
+  EXPECT_EQ(support(kA)->begin_frame_interval(), base::Milliseconds(33));
+  target.reset();
+  EXPECT_EQ(capturer->resolved_, nullptr);
+  manager_.OnCapturerConnectionLost(capturer);
+  EXPECT_EQ(manager_.video_capturer_count_for_testing(), 0u);
+}
+
+}  // namespace
+}  // namespace zell
