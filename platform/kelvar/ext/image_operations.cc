@@ -43,10 +43,11 @@ KvBitmap ImageOperations::Resize(const KvBitmap& source,
   return result;
 }
 
-KvBitmap ImageOperations::Resize(const KvBitmap& source, ResizeMethod method, int dest_width,
+KvBitmap ImageOperations::Resize(const KvBitmap& source,
+                                 ResizeMethod method,
+                                 int dest_width,
                                  int dest_height) {
-  return Resize(source, method, dest_width, dest_height,
-                KvIRect::MakeWH(dest_width, dest_height));
+  return Resize(source, method, dest_width, dest_height, KvIRect::MakeWH(dest_width, dest_height));
 }
 
 }  // namespace kelvar

@@ -28,7 +28,9 @@ class ImageOperations {
                          int dest_width,
                          int dest_height,
                          const KvIRect& dest_subset);
-  static KvBitmap Resize(const KvBitmap& source, ResizeMethod method, int dest_width,
+  static KvBitmap Resize(const KvBitmap& source,
+                         ResizeMethod method,
+                         int dest_width,
                          int dest_height);
 };
 

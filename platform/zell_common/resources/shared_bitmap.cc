@@ -2,8 +2,7 @@
 
 namespace zell {
 
-SharedBitmap::SharedBitmap(uint8_t* pixels, const SharedBitmapId& id)
-    : pixels_(pixels), id_(id) {}
+SharedBitmap::SharedBitmap(uint8_t* pixels, const SharedBitmapId& id) : pixels_(pixels), id_(id) {}
 
 SharedBitmap::~SharedBitmap() = default;
 

@@ -77,8 +77,7 @@ DirectRenderer::DrawingFrame::~DrawingFrame() = default;
 
 DirectRenderer::SwapFrameData::SwapFrameData() = default;
 DirectRenderer::SwapFrameData::SwapFrameData(SwapFrameData&&) = default;
-DirectRenderer::SwapFrameData& DirectRenderer::SwapFrameData::operator=(SwapFrameData&&) =
-    default;
+DirectRenderer::SwapFrameData& DirectRenderer::SwapFrameData::operator=(SwapFrameData&&) = default;
 DirectRenderer::SwapFrameData::~SwapFrameData() = default;
 
 DirectRenderer::DirectRenderer(const RendererSettings* settings,
@@ -98,8 +97,7 @@ DirectRenderer::~DirectRenderer() = default;
 
 void DirectRenderer::Initialize() {
   use_partial_swap_ = settings_->partial_swap_enabled && CanPartialSwap();
-  allow_empty_swap_ =
-      use_partial_swap_ || output_surface_->capabilities().supports_empty_swap;
+  allow_empty_swap_ = use_partial_swap_ || output_surface_->capabilities().supports_empty_swap;
   initialized_ = true;
 }
 
@@ -152,9 +150,7 @@ bool DirectRenderer::HasAllocatedResourcesForTesting(
 
 // static
 bool DirectRenderer::IsScaleWithIntegerTranslation(const KvMatrix& matrix) {
-  auto near_integer = [](float value) {
-    return NearlyEqual(value, std::floor(value + 0.5f));
-  };
+  auto near_integer = [](float value) { return NearlyEqual(value, std::floor(value + 0.5f)); };
   return near_integer(matrix.get(KvMatrix::kMTransX)) &&
          near_integer(matrix.get(KvMatrix::kMTransY)) &&
          NearlyEqual(matrix.get(KvMatrix::kMSkewX), 0) &&
@@ -186,10 +182,9 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
                                std::vector<gfx::Rect> surface_damage_rect_list) {
   TRACE_EVENT0("zell,benchmark", "DirectRenderer::DrawFrame");
   CHECK(!render_passes_in_draw_order->empty());
-  UMA_HISTOGRAM_COUNTS_1M(
-      "Renderer4.renderPassCount",
-      static_cast<int>(std::min<size_t>(render_passes_in_draw_order->size(),
-                                        std::numeric_limits<int>::max())));
+  UMA_HISTOGRAM_COUNTS_1M("Renderer4.renderPassCount",
+                          static_cast<int>(std::min<size_t>(render_passes_in_draw_order->size(),
+                                                            std::numeric_limits<int>::max())));
 
   AggregatedRenderPass* root_render_pass = render_passes_in_draw_order->back().get();
 
@@ -228,8 +223,9 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
 
   bool frame_has_alpha = root_render_pass->has_transparent_background;
   gfx::ColorSpace frame_color_space = RootRenderPassColorSpace();
-  gfx::BufferFormat frame_buffer_format = current_frame()->display_color_spaces.GetOutputBufferFormat(
-      root_render_pass->content_color_usage, frame_has_alpha);
+  gfx::BufferFormat frame_buffer_format =
+      current_frame()->display_color_spaces.GetOutputBufferFormat(
+          root_render_pass->content_color_usage, frame_has_alpha);
   gfx::Size surface_resource_size = CalculateSizeForOutputSurface(device_viewport_size);
 
   skipped_render_pass_ids_.clear();
@@ -305,18 +301,18 @@ void DirectRenderer::DecideRenderPassAllocationsForFrame(
       }
     }
     RenderPassRequirements requirements;
-    requirements.size = pass.get() == root_render_pass ? pass->output_rect.size()
-                                                       : CalculateTextureSizeForRenderPass(pass.get());
+    requirements.size = pass.get() == root_render_pass
+                            ? pass->output_rect.size()
+                            : CalculateTextureSizeForRenderPass(pass.get());
     requirements.generate_mipmap = pass->generate_mipmap;
     requirements.color_space = RenderPassColorSpace(pass.get());
     requirements.format = GetColorSpaceResourceFormat(requirements.color_space);
     render_passes_in_frame[pass->id] = requirements;
   }
-  UMA_HISTOGRAM_COUNTS_1000(
-      "Compositing.Display.FlattenedRenderPassCount",
-      static_cast<int>(std::min<size_t>(
-          render_passes_in_draw_order.size() - render_pass_bypass_quads_.size(),
-          std::numeric_limits<int>::max())));
+  UMA_HISTOGRAM_COUNTS_1000("Compositing.Display.FlattenedRenderPassCount",
+                            static_cast<int>(std::min<size_t>(render_passes_in_draw_order.size() -
+                                                                  render_pass_bypass_quads_.size(),
+                                                              std::numeric_limits<int>::max())));
   UpdateRenderPassTextures(render_passes_in_draw_order, render_passes_in_frame);
 }
 
@@ -334,11 +330,10 @@ void DirectRenderer::DrawRenderPassAndExecuteCopyRequests(AggregatedRenderPass* 
       output_rect.Intersect(request->area());
 
     copy_output::RenderPassGeometry geometry;
-    geometry.result_bounds =
-        request->is_scaled()
-            ? copy_output::ComputeResultRect(gfx::Rect(output_rect.size()), request->scale_from(),
-                                             request->scale_to())
-            : gfx::Rect(output_rect.size());
+    geometry.result_bounds = request->is_scaled() ? copy_output::ComputeResultRect(
+                                                        gfx::Rect(output_rect.size()),
+                                                        request->scale_from(), request->scale_to())
+                                                  : gfx::Rect(output_rect.size());
     if (request->result_format() != CopyOutputRequest::ResultFormat::RGBA)
       geometry.result_bounds = media::MinimallyShrinkRectForI420(geometry.result_bounds);
 
@@ -574,11 +569,11 @@ gfx::Rect DirectRenderer::ComputeScissorRectForRenderPass(
       return root_damage_rect;
 
     const std::optional<int> frame_buffer_damage_area = Area(frame_buffer_damage.size());
-    UMA_HISTOGRAM_EXACT_LINEAR(
-        "Compositing.DirectRenderer.PartialSwap.FrameBufferDamage",
-        frame_buffer_damage_area ? Percentage(*frame_buffer_damage_area, *display_area)
-                                 : std::numeric_limits<int>::max(),
-        101);
+    UMA_HISTOGRAM_EXACT_LINEAR("Compositing.DirectRenderer.PartialSwap.FrameBufferDamage",
+                               frame_buffer_damage_area
+                                   ? Percentage(*frame_buffer_damage_area, *display_area)
+                                   : std::numeric_limits<int>::max(),
+                               101);
     UMA_HISTOGRAM_EXACT_LINEAR("Compositing.DirectRenderer.PartialSwap.RootDamage",
                                Percentage(*root_damage_area, *display_area), 101);
 
@@ -691,8 +686,7 @@ gfx::Size DirectRenderer::CalculateTextureSizeForRenderPass(
 gfx::Size DirectRenderer::CalculateSizeForOutputSurface(const gfx::Size& requested_viewport_size) {
   const gfx::Size current_surface_size = reshape_params_ ? reshape_params_->size : gfx::Size();
   const OutputSurface::Capabilities& capabilities = output_surface_->capabilities();
-  if (current_surface_size == requested_viewport_size ||
-      !capabilities.supports_oversized_surface ||
+  if (current_surface_size == requested_viewport_size || !capabilities.supports_oversized_surface ||
       settings_->dont_round_texture_sizes_for_pixel_tests) {
     device_viewport_size_ = requested_viewport_size;
     return requested_viewport_size;

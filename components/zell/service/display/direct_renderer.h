@@ -89,8 +89,7 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
 
   // What a pass backing needs.
   struct ZELL_SERVICE_EXPORT RenderPassRequirements {
-    friend bool operator==(const RenderPassRequirements&,
-                           const RenderPassRequirements&) = default;
+    friend bool operator==(const RenderPassRequirements&, const RenderPassRequirements&) = default;
 
     gfx::Size size;
     bool generate_mipmap = false;
@@ -184,13 +183,11 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
       const AggregatedRenderPassList& render_passes_in_draw_order,
       const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>&
           render_passes_in_frame) = 0;
-  virtual void AllocateRenderPassResourceIfNeeded(
-      const AggregatedRenderPassId& render_pass_id,
-      const RenderPassRequirements& requirements) = 0;
+  virtual void AllocateRenderPassResourceIfNeeded(const AggregatedRenderPassId& render_pass_id,
+                                                  const RenderPassRequirements& requirements) = 0;
   virtual bool IsRenderPassResourceAllocated(
       const AggregatedRenderPassId& render_pass_id) const = 0;
-  virtual gfx::Size GetRenderPassBackingPixelSize(
-      const AggregatedRenderPassId& render_pass_id) = 0;
+  virtual gfx::Size GetRenderPassBackingPixelSize(const AggregatedRenderPassId& render_pass_id) = 0;
   virtual void BindFramebufferToOutputSurface() = 0;
   virtual void BindFramebufferToTexture(const AggregatedRenderPassId render_pass_id) = 0;
   // In window space.
@@ -220,8 +217,7 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
   gfx::Rect DeviceViewportRectInDrawSpace() const;
   gfx::Rect OutputSurfaceRectInDrawSpace() const;
   const lamc::FilterOperations* FiltersForPass(AggregatedRenderPassId render_pass_id) const;
-  const lamc::FilterOperations* BackdropFiltersForPass(
-      AggregatedRenderPassId render_pass_id) const;
+  const lamc::FilterOperations* BackdropFiltersForPass(AggregatedRenderPassId render_pass_id) const;
   const std::optional<gfx::RRectF> BackdropFilterBoundsForPass(
       AggregatedRenderPassId render_pass_id) const;
   float CurrentFrameSDRWhiteLevel() const;

@@ -40,7 +40,8 @@ class RecordingRenderer : public DirectRenderer {
   std::vector<copy_output::RenderPassGeometry> copies;
   std::vector<gfx::Rect> prepared_scissors;
   std::vector<SurfaceInitializationMode> prepared_modes;
-  std::vector<const DrawQuad*> drawn_quads;
+  // The material and width of each quad drawn (the quads die with the frame).
+  std::vector<std::pair<DrawQuad::Material, int>> drawn_quads;
   bool refuse_allocation = false;
   bool partial_swap = true;
 
@@ -80,7 +81,7 @@ class RecordingRenderer : public DirectRenderer {
     prepared_scissors.push_back(scissor);
   }
   void DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* clip_region) override {
-    drawn_quads.push_back(quad);
+    drawn_quads.emplace_back(quad->material, quad->rect.width());
   }
   void BeginDrawingFrame() override { Log("Begin"); }
   void FinishDrawingFrame() override { Log("Finish"); }
@@ -119,8 +120,7 @@ class DirectRendererTest : public testing::Test {
         base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
   }
 
-  base::test::TaskEnvironment task_environment_{
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   RendererSettings settings_;
   DebugRendererSettings debug_settings_;
   FakeOutputSurface output_surface_;
@@ -280,7 +280,7 @@ TEST_F(DirectRendererTest, CachedUndamagedPassWithBackingIsSkipped) {
       AggregatedRenderPassId::FromUnsafeValue(1)));
   // The root still draws the pass quad (it samples the old backing).
   ASSERT_EQ(renderer_->drawn_quads.size(), 1u);
-  EXPECT_EQ(renderer_->drawn_quads[0]->material, DrawQuad::Material::kAggregatedRenderPass);
+  EXPECT_EQ(renderer_->drawn_quads[0].first, DrawQuad::Material::kAggregatedRenderPass);
   histograms.ExpectBucketCount("Compositing.DirectRenderer.SkipNonRootRenderPass", true, 1);
 
   // A pass with a copy request is never skipped.
@@ -295,11 +295,41 @@ TEST_F(DirectRendererTest, QuadsAreDrawnBackToFront) {
   AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
   AddSolidColorQuad(root, gfx::Rect(10, 10), KvColorSetARGB(255, 1, 0, 0));
   AddSolidColorQuad(root, gfx::Rect(20, 20), KvColorSetARGB(255, 2, 0, 0));
-  std::vector<const DrawQuad*> in_list(root->quad_list.begin(), root->quad_list.end());
   Draw(&passes);
   ASSERT_EQ(renderer_->drawn_quads.size(), 2u);
-  EXPECT_EQ(renderer_->drawn_quads[0], in_list[1]);
-  EXPECT_EQ(renderer_->drawn_quads[1], in_list[0]);
+  EXPECT_EQ(renderer_->drawn_quads[0].second, 20);
+  EXPECT_EQ(renderer_->drawn_quads[1].second, 10);
+}
+
+TEST_F(DirectRendererTest, SortedQuadsAreFlushedPerSortingContext) {
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+  // In list order: context 2, context 0, context 1, context 1, and one of
+  // context 1 whose transform has no inverse (dropped).
+  const int contexts[] = {2, 0, 1, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    gfx::Transform transform = i == 4 ? gfx::Transform::MakeScale(0.f) : gfx::Transform();
+    AddSolidColorQuad(root, gfx::Rect(10 + i, 10), KvColorSetARGB(255, 1, 0, 0), transform);
+    root->shared_quad_state_list.back()->sorting_context_id = contexts[i];
+  }
+  Draw(&passes);
+  std::vector<int> widths;
+  for (const auto& drawn : renderer_->drawn_quads)
+    widths.push_back(drawn.second);
+  EXPECT_EQ(widths, (std::vector<int>{13, 12, 11, 10}));
+}
+
+TEST_F(DirectRendererTest, DCompSurfaceGetsTheDrawRectangleAndAScissoredRoot) {
+  output_surface_.mutable_capabilities().dcomp_layers_capable = true;
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(5, 5, 10, 10));
+  Draw(&passes);
+  ASSERT_EQ(output_surface_.draw_rectangles().size(), 1u);
+  // Without partial swap the whole viewport is redrawn, scissored.
+  EXPECT_EQ(output_surface_.draw_rectangles()[0], gfx::Rect(100, 100));
+  EXPECT_EQ(renderer_->prepared_modes[0], DirectRenderer::kScissoredClear);
 }
 
 TEST_F(DirectRendererTest, CopyRequestGeometry) {
@@ -316,19 +346,66 @@ TEST_F(DirectRendererTest, CopyRequestGeometry) {
     gfx::Rect result_selection;
     gfx::Rect sampling_bounds;
   } cases[] = {
-      {"whole pass", {}, {}, 1, 1, CopyOutputRequest::ResultFormat::RGBA, true,
-       gfx::Rect(80, 60), gfx::Rect(80, 60), gfx::Rect(0, 0, 80, 60)},
-      {"area", gfx::Rect(20, 20, 30, 30), {}, 1, 1, CopyOutputRequest::ResultFormat::RGBA, true,
-       gfx::Rect(30, 30), gfx::Rect(30, 30), gfx::Rect(10, 10, 30, 30)},
-      {"area outside the pass", gfx::Rect(200, 200, 10, 10), {}, 1, 1,
-       CopyOutputRequest::ResultFormat::RGBA, false, {}, {}, {}},
-      {"halved", {}, {}, 2, 1, CopyOutputRequest::ResultFormat::RGBA, true, gfx::Rect(40, 30),
-       gfx::Rect(40, 30), gfx::Rect(0, 0, 80, 60)},
-      {"I420 shrinks to even", gfx::Rect(11, 11, 31, 29), {}, 1, 1,
-       CopyOutputRequest::ResultFormat::I420_PLANES, true, gfx::Rect(30, 28), gfx::Rect(30, 28),
+      {"whole pass",
+       {},
+       {},
+       1,
+       1,
+       CopyOutputRequest::ResultFormat::RGBA,
+       true,
+       gfx::Rect(80, 60),
+       gfx::Rect(80, 60),
+       gfx::Rect(0, 0, 80, 60)},
+      {"area",
+       gfx::Rect(20, 20, 30, 30),
+       {},
+       1,
+       1,
+       CopyOutputRequest::ResultFormat::RGBA,
+       true,
+       gfx::Rect(30, 30),
+       gfx::Rect(30, 30),
+       gfx::Rect(10, 10, 30, 30)},
+      {"area outside the pass",
+       gfx::Rect(200, 200, 10, 10),
+       {},
+       1,
+       1,
+       CopyOutputRequest::ResultFormat::RGBA,
+       false,
+       {},
+       {},
+       {}},
+      {"halved",
+       {},
+       {},
+       2,
+       1,
+       CopyOutputRequest::ResultFormat::RGBA,
+       true,
+       gfx::Rect(40, 30),
+       gfx::Rect(40, 30),
+       gfx::Rect(0, 0, 80, 60)},
+      {"I420 shrinks to even",
+       gfx::Rect(11, 11, 31, 29),
+       {},
+       1,
+       1,
+       CopyOutputRequest::ResultFormat::I420_PLANES,
+       true,
+       gfx::Rect(30, 28),
+       gfx::Rect(30, 28),
        gfx::Rect(1, 1, 31, 29)},
-      {"selection", {}, gfx::Rect(5, 5, 10, 10), 1, 1, CopyOutputRequest::ResultFormat::RGBA,
-       true, gfx::Rect(80, 60), gfx::Rect(5, 5, 10, 10), gfx::Rect(0, 0, 80, 60)},
+      {"selection",
+       {},
+       gfx::Rect(5, 5, 10, 10),
+       1,
+       1,
+       CopyOutputRequest::ResultFormat::RGBA,
+       true,
+       gfx::Rect(80, 60),
+       gfx::Rect(5, 5, 10, 10),
+       gfx::Rect(0, 0, 80, 60)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -405,7 +482,8 @@ TEST_F(DirectRendererTest, NullRendererWalksWithoutDrawingOrSwapping) {
   renderer.DrawFrame(&passes, 1.f, gfx::Size(100, 100), gfx::DisplayColorSpaces(), {});
   renderer.SwapBuffers(DirectRenderer::SwapFrameData());
   EXPECT_TRUE(passes.empty());
-  EXPECT_FALSE(renderer.HasAllocatedResourcesForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
+  EXPECT_FALSE(
+      renderer.HasAllocatedResourcesForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
   EXPECT_TRUE(output_surface_.swapped_frames().empty());
 }
 

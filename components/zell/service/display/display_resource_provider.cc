@@ -72,8 +72,8 @@ bool DisplayResourceProvider::OnMemoryDump(const base::trace_event::MemoryDumpAr
       continue;
     const gfx::Size& size = resource.transferable.size;
     if (size.width() > 0 && size.height() > 0) {
-      const uint64_t bits = static_cast<uint64_t>(
-          BitsPerPixel(resource.transferable.format.resource_format()));
+      const uint64_t bits =
+          static_cast<uint64_t>(BitsPerPixel(resource.transferable.format.resource_format()));
       uint64_t row_bytes = (static_cast<uint64_t>(size.width()) * bits + 7) / 8;
       row_bytes = (row_bytes + 3) / 4 * 4;
       dump->AddScalar(base::trace_event::MemoryAllocatorDump::kNameSize,
@@ -103,8 +103,7 @@ void DisplayResourceProvider::DestroyChild(int child_id) {
   DestroyChildInternal(it, kNormalDelete);
 }
 
-void DisplayResourceProvider::DestroyChildInternal(ChildMap::iterator child_it,
-                                                   DeleteStyle style) {
+void DisplayResourceProvider::DestroyChildInternal(ChildMap::iterator child_it, DeleteStyle style) {
   Child& child = child_it->second;
   std::vector<ResourceId> resources_for_child;
   resources_for_child.reserve(child.child_to_parent_map.size());
@@ -132,9 +131,8 @@ ResourceId DisplayResourceProvider::AllocateResourceId() {
   }
 }
 
-void DisplayResourceProvider::ReceiveFromChild(
-    int child_id,
-    const std::vector<TransferableResource>& resources) {
+void DisplayResourceProvider::ReceiveFromChild(int child_id,
+                                               const std::vector<TransferableResource>& resources) {
   auto child_it = children_.find(child_id);
   CHECK(child_it != children_.end());
   Child& child_info = child_it->second;
@@ -285,8 +283,7 @@ void DisplayResourceProvider::SetBatchReturnResources(bool batch) {
     TryFlushBatchedResources();
 }
 
-void DisplayResourceProvider::OnResourceFencePassed(ResourceFence* fence,
-                                                    ResourceIdSet resources) {
+void DisplayResourceProvider::OnResourceFencePassed(ResourceFence* fence, ResourceIdSet resources) {
   for (ResourceId id : resources) {
     auto it = resources_.find(id);
     if (it == resources_.end() || it->second.read_lock_fence.get() != fence)
@@ -343,18 +340,22 @@ void DisplayResourceProvider::DeleteAndReturnUnusedResourcesToChild(
 
 void DisplayResourceProvider::AddToBatchedReturns(int child_id,
                                                   const std::vector<ResourceId>& ids) {
-  auto it = std::lower_bound(
-      batched_returning_resources_.begin(), batched_returning_resources_.end(), child_id,
-      [](const std::pair<int, std::vector<ResourceId>>& entry, int id) { return entry.first < id; });
+  auto it =
+      std::lower_bound(batched_returning_resources_.begin(), batched_returning_resources_.end(),
+                       child_id, [](const std::pair<int, std::vector<ResourceId>>& entry, int id) {
+                         return entry.first < id;
+                       });
   if (it == batched_returning_resources_.end() || it->first != child_id)
     it = batched_returning_resources_.emplace(it, child_id, std::vector<ResourceId>());
   it->second.insert(it->second.end(), ids.begin(), ids.end());
 }
 
 void DisplayResourceProvider::RemoveFromBatchedReturns(int child_id, ResourceId id) {
-  auto it = std::lower_bound(
-      batched_returning_resources_.begin(), batched_returning_resources_.end(), child_id,
-      [](const std::pair<int, std::vector<ResourceId>>& entry, int id) { return entry.first < id; });
+  auto it =
+      std::lower_bound(batched_returning_resources_.begin(), batched_returning_resources_.end(),
+                       child_id, [](const std::pair<int, std::vector<ResourceId>>& entry, int id) {
+                         return entry.first < id;
+                       });
   if (it == batched_returning_resources_.end() || it->first != child_id)
     return;
   std::erase(it->second, id);
@@ -375,9 +376,10 @@ void DisplayResourceProvider::TryFlushBatchedResources() {
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     // Ids the child re-sent meanwhile were taken out; ids already returned
     // are skipped.
-    std::erase_if(ids, [this, child_id](ResourceId id) {
+    const int owner = child_id;
+    std::erase_if(ids, [this, owner](ResourceId id) {
       auto it = resources_.find(id);
-      return it == resources_.end() || it->second.child_id != child_id;
+      return it == resources_.end() || it->second.child_id != owner;
     });
     DeleteAndReturnUnusedResourcesToChild(child_it, kNormalDelete, ids);
   }

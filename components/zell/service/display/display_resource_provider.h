@@ -52,8 +52,7 @@ namespace zell {
 // - A resource that its child sends again while a return of it is batched or
 //   deferred is taken out of the batch: the flush never returns a resource
 //   that the current frame uses.
-class ZELL_SERVICE_EXPORT DisplayResourceProvider
-    : public base::trace_event::MemoryDumpProvider {
+class ZELL_SERVICE_EXPORT DisplayResourceProvider : public base::trace_event::MemoryDumpProvider {
  protected:
   struct ChildResource;
 
@@ -199,8 +198,7 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider
     ~ChildResource();
 
     bool InUse() const {
-      return lock_for_read_count > 0 || locked_for_external_use ||
-             lock_for_overlay_count > 0;
+      return lock_for_read_count > 0 || locked_for_external_use || lock_for_overlay_count > 0;
     }
     const gpu::SyncToken& sync_token() const { return sync_token_; }
     void UpdateSyncToken(const gpu::SyncToken& sync_token) { sync_token_ = sync_token; }

@@ -16,7 +16,8 @@ DisplayResourceProviderKelvar::~DisplayResourceProviderKelvar() {
   current_gpu_commands_completed_fence_ = nullptr;
 }
 
-std::vector<ReturnedResource> DisplayResourceProviderKelvar::DeleteAndReturnUnusedResourcesToChildImpl(
+std::vector<ReturnedResource>
+DisplayResourceProviderKelvar::DeleteAndReturnUnusedResourcesToChildImpl(
     Child& child_info,
     DeleteStyle style,
     const std::vector<ResourceId>& unused) {
@@ -97,15 +98,15 @@ ExternalUseClient::ImageContext* DisplayResourceProviderKelvar::LockSetForExtern
   if (!resource->image_context) {
     kv_sp<KvColorSpace> image_color_space;
     if (!is_video_plane) {
-      image_color_space = override_color_space
-                              ? std::move(override_color_space)
-                              : resource->transferable.color_space.GetAsFullRangeRGB().ToKvColorSpace();
+      image_color_space =
+          override_color_space
+              ? std::move(override_color_space)
+              : resource->transferable.color_space.GetAsFullRangeRGB().ToKvColorSpace();
     }
     const TransferableResource& transferable = resource->transferable;
     resource->image_context = resource_provider_->external_use_client_->CreateImageContext(
-        transferable.mailbox_holder, transferable.size, transferable.format,
-        maybe_concurrent_reads, transferable.ycbcr_info, std::move(image_color_space),
-        raw_draw_is_possible);
+        transferable.mailbox_holder, transferable.size, transferable.format, maybe_concurrent_reads,
+        transferable.ycbcr_info, std::move(image_color_space), raw_draw_is_possible);
   }
   resource->locked_for_external_use = true;
 

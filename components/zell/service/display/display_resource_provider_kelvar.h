@@ -39,11 +39,12 @@ class ZELL_SERVICE_EXPORT DisplayResourceProviderKelvar : public DisplayResource
     // `raw_draw_is_possible` pass through to the image context's creation; a
     // video plane gets no colour space, else `override_color_space` when
     // given, else the resource's own.
-    ExternalUseClient::ImageContext* LockResource(ResourceId id,
-                                                  bool maybe_concurrent_reads,
-                                                  bool is_video_plane,
-                                                  kv_sp<KvColorSpace> override_color_space = nullptr,
-                                                  bool raw_draw_is_possible = false);
+    ExternalUseClient::ImageContext* LockResource(
+        ResourceId id,
+        bool maybe_concurrent_reads,
+        bool is_video_plane,
+        kv_sp<KvColorSpace> override_color_space = nullptr,
+        bool raw_draw_is_possible = false);
     // Gives every locked resource `sync_token`, releases them and empties the
     // set.
     void UnlockResources(const gpu::SyncToken& sync_token);

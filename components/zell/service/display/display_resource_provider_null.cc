@@ -11,7 +11,8 @@ DisplayResourceProviderNull::~DisplayResourceProviderNull() {
   Destroy();
 }
 
-std::vector<ReturnedResource> DisplayResourceProviderNull::DeleteAndReturnUnusedResourcesToChildImpl(
+std::vector<ReturnedResource>
+DisplayResourceProviderNull::DeleteAndReturnUnusedResourcesToChildImpl(
     Child& child_info,
     DeleteStyle style,
     const std::vector<ResourceId>& unused) {

@@ -105,9 +105,8 @@ TEST_F(DisplayResourceProviderTest, ResentResourceKeepsItsIdAndCountsTwice) {
 TEST_F(DisplayResourceProviderTest, UnfitResourcesGoStraightBack) {
   DisplayResourceProviderNull provider;
   const int child = provider.CreateChild(log_.Callback(), SurfaceId());
-  TransferableResource software =
-      TransferableResource::MakeSoftware(SharedBitmap::GenerateId(), gfx::Size(2, 2),
-                                         SharedImageFormat::SinglePlane(RGBA_8888));
+  TransferableResource software = TransferableResource::MakeSoftware(
+      SharedBitmap::GenerateId(), gfx::Size(2, 2), SharedImageFormat::SinglePlane(RGBA_8888));
   software.id = ResourceId::FromUnsafeValue(5);
   TransferableResource empty = GpuResource(6);
   empty.mailbox_holder.mailbox = gpu::Mailbox();
@@ -157,8 +156,8 @@ TEST_F(DisplayResourceProviderTest, DestroyedChildStaysUntilItsLockedResourceIsR
   const int child = provider.CreateChild(log_.Callback(), SurfaceId());
   provider.ReceiveFromChild(child, {GpuResource(1), GpuResource(2)});
   const ResourceId locked = provider.GetChildToParentMap(child).at(ResourceId::FromUnsafeValue(1));
-  auto lock = std::make_unique<DisplayResourceProvider::ScopedReadLockSharedImage>(&provider,
-                                                                                   locked);
+  auto lock =
+      std::make_unique<DisplayResourceProvider::ScopedReadLockSharedImage>(&provider, locked);
   provider.DestroyChild(child);
   EXPECT_EQ(log_.total(), 1u);
   EXPECT_EQ(provider.num_children_for_testing(), 1u);
@@ -233,8 +232,8 @@ TEST_F(DisplayResourceProviderTest, LockSetLocksOnceAndFenceHoldsTheReturn) {
   DisplayResourceProviderKelvar::LockSetForExternalUse lock_set(&provider, &client);
   ExternalUseClient::ImageContext* first = lock_set.LockResource(id1, false, false);
   EXPECT_EQ(lock_set.LockResource(id1, false, false), first);
-  ExternalUseClient::ImageContext* video = lock_set.LockResource(
-      id2, false, /*is_video_plane=*/true, KvColorSpace::MakeSRGB());
+  ExternalUseClient::ImageContext* video =
+      lock_set.LockResource(id2, false, /*is_video_plane=*/true, KvColorSpace::MakeSRGB());
   EXPECT_EQ(client.created, 2);
   EXPECT_FALSE(video->color_space());
   EXPECT_TRUE(first->color_space());
@@ -307,8 +306,8 @@ class SoftwareProviderTest : public DisplayResourceProviderTest {
       memset(region.mapping.memory(), 0x80, size.GetArea() * 4);
       EXPECT_TRUE(manager_.ChildAllocatedSharedBitmap(region.region.Map(), id));
     }
-    TransferableResource resource = TransferableResource::MakeSoftware(
-        id, size, SharedImageFormat::SinglePlane(format));
+    TransferableResource resource =
+        TransferableResource::MakeSoftware(id, size, SharedImageFormat::SinglePlane(format));
     resource.id = ResourceId::FromUnsafeValue(child_id);
     return resource;
   }

@@ -4,12 +4,11 @@
 
 namespace zell {
 
-ExternalUseClient::ImageContext::ImageContext(
-    const gpu::MailboxHolder& mailbox_holder,
-    const gfx::Size& size,
-    SharedImageFormat format,
-    const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
-    kv_sp<KvColorSpace> color_space)
+ExternalUseClient::ImageContext::ImageContext(const gpu::MailboxHolder& mailbox_holder,
+                                              const gfx::Size& size,
+                                              SharedImageFormat format,
+                                              const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
+                                              kv_sp<KvColorSpace> color_space)
     : mailbox_holder_(mailbox_holder),
       size_(size),
       format_(format),

@@ -9,7 +9,10 @@ NullRenderer::NullRenderer(const RendererSettings* settings,
                            OutputSurface* output_surface,
                            DisplayResourceProvider* resource_provider,
                            OverlayProcessorInterface* overlay_processor)
-    : DirectRenderer(settings, debug_settings, output_surface, resource_provider,
+    : DirectRenderer(settings,
+                     debug_settings,
+                     output_surface,
+                     resource_provider,
                      overlay_processor) {}
 
 NullRenderer::~NullRenderer() = default;
@@ -22,12 +25,10 @@ bool NullRenderer::CanPartialSwap() {
 
 void NullRenderer::UpdateRenderPassTextures(
     const AggregatedRenderPassList& render_passes_in_draw_order,
-    const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>&
-        render_passes_in_frame) {}
+    const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& render_passes_in_frame) {}
 
-void NullRenderer::AllocateRenderPassResourceIfNeeded(
-    const AggregatedRenderPassId& render_pass_id,
-    const RenderPassRequirements& requirements) {}
+void NullRenderer::AllocateRenderPassResourceIfNeeded(const AggregatedRenderPassId& render_pass_id,
+                                                      const RenderPassRequirements& requirements) {}
 
 bool NullRenderer::IsRenderPassResourceAllocated(
     const AggregatedRenderPassId& render_pass_id) const {

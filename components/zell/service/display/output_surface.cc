@@ -9,8 +9,7 @@ namespace zell {
 
 OutputSurface::Capabilities::Capabilities() = default;
 OutputSurface::Capabilities::Capabilities(const Capabilities&) = default;
-OutputSurface::Capabilities& OutputSurface::Capabilities::operator=(const Capabilities&) =
-    default;
+OutputSurface::Capabilities& OutputSurface::Capabilities::operator=(const Capabilities&) = default;
 OutputSurface::Capabilities::~Capabilities() = default;
 
 OutputSurface::OutputSurface(Type type) : type_(type) {}

@@ -5,15 +5,12 @@
 namespace zell {
 
 KvMatrix TransformToFlattenedKvMatrix(const gfx::Transform& transform) {
-  return KvMatrix::MakeAll(static_cast<float>(transform.rc(0, 0)),
-                           static_cast<float>(transform.rc(0, 1)),
-                           static_cast<float>(transform.rc(0, 3)),
-                           static_cast<float>(transform.rc(1, 0)),
-                           static_cast<float>(transform.rc(1, 1)),
-                           static_cast<float>(transform.rc(1, 3)),
-                           static_cast<float>(transform.rc(3, 0)),
-                           static_cast<float>(transform.rc(3, 1)),
-                           static_cast<float>(transform.rc(3, 3)));
+  return KvMatrix::MakeAll(
+      static_cast<float>(transform.rc(0, 0)), static_cast<float>(transform.rc(0, 1)),
+      static_cast<float>(transform.rc(0, 3)), static_cast<float>(transform.rc(1, 0)),
+      static_cast<float>(transform.rc(1, 1)), static_cast<float>(transform.rc(1, 3)),
+      static_cast<float>(transform.rc(3, 0)), static_cast<float>(transform.rc(3, 1)),
+      static_cast<float>(transform.rc(3, 3)));
 }
 
 KvRect RectFToKvRect(const gfx::RectF& rect) {

@@ -29,8 +29,8 @@ void SoftwareOutputDevice::Resize(const gfx::Size& viewport_pixel_size, float sc
   if (viewport_pixel_size_ == viewport_pixel_size)
     return;
   viewport_pixel_size_ = viewport_pixel_size;
-  const KvImageInfo info = KvImageInfo::MakeN32(
-      viewport_pixel_size.width(), viewport_pixel_size.height(), kOpaque_KvAlphaType);
+  const KvImageInfo info = KvImageInfo::MakeN32(viewport_pixel_size.width(),
+                                                viewport_pixel_size.height(), kOpaque_KvAlphaType);
   const KvSurfaceProps props = kelvar::LegacyDisplayGlobals::GetKvSurfaceProps();
   surface_ = KvSurface::MakeRaster(info, &props);
 }
@@ -52,8 +52,8 @@ gfx::VSyncProvider* SoftwareOutputDevice::GetVSyncProvider() {
 
 void SoftwareOutputDevice::OnSwapBuffers(SwapBuffersCallback swap_ack_callback,
                                          const OutputSurfaceFrame& frame) {
-  task_runner_->PostTask(FROM_HERE, base::BindOnce(std::move(swap_ack_callback),
-                                                   viewport_pixel_size_));
+  task_runner_->PostTask(FROM_HERE,
+                         base::BindOnce(std::move(swap_ack_callback), viewport_pixel_size_));
 }
 
 int SoftwareOutputDevice::MaxFramesPending() const {

@@ -89,6 +89,15 @@ class AnimationImageProvider : public lamc::ImageProvider {
   const PictureDrawQuad::ImageAnimationMap* const map_;
 };
 
+// The quad's opacity within [0, 1] (clients may send anything, NaN
+// included).
+float QuadOpacity(const DrawQuad* quad) {
+  const float opacity = quad->shared_quad_state->opacity;
+  if (!(opacity > 0.f))
+    return 0.f;
+  return opacity < 1.f ? opacity : 1.f;
+}
+
 bool TryAllocN32Premul(KvBitmap* bitmap, int width, int height) {
   return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(width, height));
 }
@@ -100,7 +109,10 @@ SoftwareRenderer::SoftwareRenderer(const RendererSettings* settings,
                                    OutputSurface* output_surface,
                                    DisplayResourceProviderSoftware* resource_provider,
                                    OverlayProcessorInterface* overlay_processor)
-    : DirectRenderer(settings, debug_settings, output_surface, resource_provider,
+    : DirectRenderer(settings,
+                     debug_settings,
+                     output_surface,
+                     resource_provider,
                      overlay_processor),
       output_device_(output_surface->software_device()) {
   CHECK(output_device_);
@@ -257,6 +269,9 @@ void SoftwareRenderer::DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* draw_r
   current_canvas_->setMatrix(kv_device_matrix);
 
   current_paint_.reset();
+  // Each quad samples by its own matrix: a quad drawn earlier must not leave
+  // linear filtering on for later pass contents and masks.
+  current_sampling_ = KvSamplingOptions();
   if (settings_->force_antialiasing || !IsScaleWithIntegerTranslation(kv_device_matrix)) {
     const bool all_four_edges_are_exterior = quad->rect == state->quad_layer_rect;
     if (settings_->allow_antialiasing &&
@@ -266,8 +281,9 @@ void SoftwareRenderer::DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* draw_r
     current_sampling_ = KvSamplingOptions(KvFilterMode::kLinear);
   }
 
-  if (quad->ShouldDrawWithBlending() || state->blend_mode != KvBlendMode::kSrcOver) {
-    current_paint_.setAlpha(static_cast<unsigned>(state->opacity * 255));
+  if (quad->ShouldDrawWithBlending() ||
+      !state->mask_filter_info.rounded_corner_bounds().IsEmpty()) {
+    current_paint_.setAlpha(static_cast<unsigned>(QuadOpacity(quad) * 255));
     current_paint_.setBlendMode(state->blend_mode);
   } else {
     current_paint_.setBlendMode(KvBlendMode::kSrc);
@@ -330,7 +346,7 @@ void SoftwareRenderer::DrawDebugBorderQuad(const DebugBorderDrawQuad* quad) {
   path.addRect(RectFToKvRect(QuadVertexRect()));
   path.transform(matrix);
   current_paint_.setColor4f(quad->color);
-  current_paint_.setAlphaf(quad->shared_quad_state->opacity * quad->color.fA);
+  current_paint_.setAlphaf(QuadOpacity(quad) * quad->color.fA);
   current_paint_.setStyle(KvPaint::kStroke_Style);
   current_paint_.setStrokeJoin(KvPaint::kMiter_Join);
   current_paint_.setStrokeWidth(static_cast<float>(quad->width));
@@ -338,10 +354,9 @@ void SoftwareRenderer::DrawDebugBorderQuad(const DebugBorderDrawQuad* quad) {
 }
 
 void SoftwareRenderer::DrawPictureQuad(const PictureDrawQuad* quad) {
-  current_canvas_->concat(RectToRect(RectFToKvRect(quad->tex_coord_rect),
-                                     RectFToKvRect(QuadVertexRect())));
-  const bool needs_transparency =
-      std::lround(quad->shared_quad_state->opacity * 255.f) < 255;
+  current_canvas_->concat(
+      RectToRect(RectFToKvRect(quad->tex_coord_rect), RectFToKvRect(QuadVertexRect())));
+  const bool needs_transparency = std::lround(QuadOpacity(quad) * 255.f) < 255;
   const bool disable_image_filtering =
       disable_picture_quad_image_filtering_ || quad->nearest_neighbor;
   TRACE_EVENT0("zell", "SoftwareRenderer::DrawPictureQuad");
@@ -352,7 +367,7 @@ void SoftwareRenderer::DrawPictureQuad(const PictureDrawQuad* quad) {
   KvCanvas* raster_canvas = current_canvas_;
   if (needs_transparency || disable_image_filtering) {
     opacity_canvas = std::make_unique<kelvar::OpacityFilterCanvas>(
-        current_canvas_, quad->shared_quad_state->opacity, disable_image_filtering);
+        current_canvas_, QuadOpacity(quad), disable_image_filtering);
     raster_canvas = opacity_canvas.get();
   }
 
@@ -371,13 +386,12 @@ void SoftwareRenderer::DrawSolidColorQuad(const SolidColorDrawQuad* quad) {
   const KvRect visible_quad_vertex_rect =
       ScaleRectProportional(RectFToKvRect(QuadVertexRect()), quad->rect, quad->visible_rect);
   current_paint_.setColor4f(quad->color);
-  current_paint_.setAlphaf(quad->shared_quad_state->opacity * quad->color.fA);
+  current_paint_.setAlphaf(QuadOpacity(quad) * quad->color.fA);
   current_canvas_->drawRect(visible_quad_vertex_rect, current_paint_);
 }
 
 void SoftwareRenderer::DrawTextureQuad(const TextureDrawQuad* quad) {
-  if (!resource_provider_->IsResourceSoftwareBacked(quad->resource_id()) ||
-      quad->is_stream_video) {
+  if (!resource_provider_->IsResourceSoftwareBacked(quad->resource_id()) || quad->is_stream_video) {
     DrawUnsupportedQuad(quad);
     return;
   }
@@ -391,8 +405,8 @@ void SoftwareRenderer::DrawTextureQuad(const TextureDrawQuad* quad) {
 
   gfx::RectF uv_rect = gfx::BoundingRect(quad->uv_top_left, quad->uv_bottom_right);
   uv_rect.Scale(static_cast<float>(image->width()), static_cast<float>(image->height()));
-  const KvRect kv_uv_rect = ScaleRectProportional(RectFToKvRect(uv_rect), quad->rect,
-                                                  quad->visible_rect);
+  const KvRect kv_uv_rect =
+      ScaleRectProportional(RectFToKvRect(uv_rect), quad->rect, quad->visible_rect);
   const KvRect quad_rect =
       ScaleRectProportional(RectFToKvRect(QuadVertexRect()), quad->rect, quad->visible_rect);
 
@@ -427,8 +441,8 @@ void SoftwareRenderer::DrawTileQuad(const TileDrawQuad* quad) {
       quad->is_premultiplied ? kPremul_KvAlphaType : kUnpremul_KvAlphaType);
   if (!lock.valid())
     return;
-  const KvRect uv_rect = ScaleRectProportional(RectFToKvRect(quad->tex_coord_rect), quad->rect,
-                                               quad->visible_rect);
+  const KvRect uv_rect =
+      ScaleRectProportional(RectFToKvRect(quad->tex_coord_rect), quad->rect, quad->visible_rect);
   const KvRect quad_rect =
       ScaleRectProportional(RectFToKvRect(QuadVertexRect()), quad->rect, quad->visible_rect);
   const KvSamplingOptions sampling(quad->nearest_neighbor ? KvFilterMode::kNearest
@@ -487,17 +501,17 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
   std::unique_ptr<DisplayResourceProviderSoftware::ScopedReadLockKvImage> mask_lock;
   if (quad->mask_resource_id()) {
     mask_lock = std::make_unique<DisplayResourceProviderSoftware::ScopedReadLockKvImage>(
-        static_cast<DisplayResourceProviderSoftware*>(resource_provider_),
-        quad->mask_resource_id(), kPremul_KvAlphaType);
+        static_cast<DisplayResourceProviderSoftware*>(resource_provider_), quad->mask_resource_id(),
+        kPremul_KvAlphaType);
     if (!mask_lock->valid())
       return;
     gfx::RectF mask_rect = quad->mask_uv_rect;
     mask_rect.Scale(quad->mask_texture_size.width(), quad->mask_texture_size.height());
     const KvMatrix mask_matrix = RectToRect(RectFToKvRect(mask_rect), dest_rect);
     kv_sp<KvImage> mask_image = mask_lock->TakeKvImage();
-    current_paint_.setMaskFilter(KvShaderMaskFilter::Make(KvShaders::Image(
-        std::move(mask_image), KvTileMode::kClamp, KvTileMode::kClamp, current_sampling_,
-        &mask_matrix)));
+    current_paint_.setMaskFilter(KvShaderMaskFilter::Make(
+        KvShaders::Image(std::move(mask_image), KvTileMode::kClamp, KvTileMode::kClamp,
+                         current_sampling_, &mask_matrix)));
   }
 
   if (kv_sp<KvShader> backdrop_shader = GetBackdropFilterShader(quad, KvTileMode::kClamp)) {
@@ -526,8 +540,8 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
   if (dst_rect.isEmpty())
     return nullptr;
 
-  kv_sp<KvSurface> surface = KvSurface::MakeRaster(
-      KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
+  kv_sp<KvSurface> surface =
+      KvSurface::MakeRaster(KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
   if (!surface)
     return nullptr;
 
@@ -571,7 +585,7 @@ KvBitmap SoftwareRenderer::GetBackdropBitmap(const gfx::Rect& bounding_rect) con
 kv_sp<KvShader> SoftwareRenderer::GetBackdropFilterShader(const AggregatedRenderPassDrawQuad* quad,
                                                           KvTileMode content_tile_mode) const {
   const lamc::FilterOperations* backdrop_filters = BackdropFiltersForPass(quad->render_pass_id);
-  if (!backdrop_filters || quad->shared_quad_state->opacity == 0.f)
+  if (!backdrop_filters || QuadOpacity(quad) == 0.f)
     return nullptr;
 
   std::optional<gfx::RRectF> backdrop_filter_bounds_input =
@@ -655,14 +669,14 @@ kv_sp<KvShader> SoftwareRenderer::GetBackdropFilterShader(const AggregatedRender
     canvas.resetMatrix();
   }
   KvPaint paint;
-  if (quad->shared_quad_state->opacity < 1.f) {
-    paint.setAlphaf(quad->shared_quad_state->opacity);
+  if (QuadOpacity(quad) < 1.f) {
+    paint.setAlphaf(QuadOpacity(quad));
   }
   const KvRect src = KvRect::MakeWH(static_cast<float>(backdrop_bitmap.width()),
                                     static_cast<float>(backdrop_bitmap.height()));
-  const KvRect dst = KvRect::MakeXYWH(static_cast<float>(bitmap_offset.x()),
-                                      static_cast<float>(bitmap_offset.y()), src.width(),
-                                      src.height());
+  const KvRect dst =
+      KvRect::MakeXYWH(static_cast<float>(bitmap_offset.x()), static_cast<float>(bitmap_offset.y()),
+                       src.width(), src.height());
   canvas.drawImageRect(filtered, src, dst, KvSamplingOptions(), &paint,
                        KvCanvas::kStrict_SrcRectConstraint);
   bitmap.setImmutable();
@@ -679,9 +693,8 @@ void SoftwareRenderer::CopyDrawnRenderPass(const copy_output::RenderPassGeometry
 
   KvBitmap bitmap;
   if (!request->is_scaled()) {
-    const KvImageInfo info = KvImageInfo::MakeN32Premul(geometry.result_selection.width(),
-                                                        geometry.result_selection.height(),
-                                                        color_space);
+    const KvImageInfo info = KvImageInfo::MakeN32Premul(
+        geometry.result_selection.width(), geometry.result_selection.height(), color_space);
     if (!bitmap.tryAllocPixels(info))
       return;
     if (!current_canvas_->readPixels(bitmap, geometry.readback_offset.x(),
@@ -716,8 +729,7 @@ void SoftwareRenderer::CopyDrawnRenderPass(const copy_output::RenderPassGeometry
 
 void SoftwareRenderer::UpdateRenderPassTextures(
     const AggregatedRenderPassList& render_passes_in_draw_order,
-    const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>&
-        render_passes_in_frame) {
+    const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& render_passes_in_frame) {
   std::erase_if(render_pass_bitmaps_, [&](const auto& entry) {
     auto it = render_passes_in_frame.find(entry.first);
     if (it == render_passes_in_frame.end())
@@ -739,8 +751,7 @@ void SoftwareRenderer::AllocateRenderPassResourceIfNeeded(
   // the pass without one (it is not drawn) instead of ending the process.
   KvBitmap bitmap;
   if (!TryAllocN32Premul(&bitmap, requirements.size.width(), requirements.size.height())) {
-    LOG(ERROR) << "Could not allocate a " << requirements.size.ToString()
-               << " render pass backing";
+    LOG(ERROR) << "Could not allocate a " << requirements.size.ToString() << " render pass backing";
     return;
   }
   render_pass_bitmaps_.emplace(it, render_pass_id, std::move(bitmap));

@@ -60,8 +60,8 @@ class ZELL_SERVICE_EXPORT SoftwareRenderer : public DirectRenderer {
   bool CanPartialSwap() override;
   void UpdateRenderPassTextures(
       const AggregatedRenderPassList& render_passes_in_draw_order,
-      const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>&
-          render_passes_in_frame) override;
+      const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& render_passes_in_frame)
+      override;
   void AllocateRenderPassResourceIfNeeded(const AggregatedRenderPassId& render_pass_id,
                                           const RenderPassRequirements& requirements) override;
   bool IsRenderPassResourceAllocated(const AggregatedRenderPassId& render_pass_id) const override;

@@ -51,7 +51,8 @@ class Reader {
     }
     return static_cast<int>(sel) - 32;
   }
-  gfx::Rect rect() { return gfx::Rect(coord(), coord(), coord() & 0x3FFF, coord() & 0x3FFF); }
+  // Sizes stay below 1024 so that backings stay small; origins may be far.
+  gfx::Rect rect() { return gfx::Rect(coord(), coord(), coord() & 0x3FF, coord() & 0x3FF); }
   float scalar() {
     const uint8_t sel = byte();
     if (sel >= 0xFC) {
@@ -94,9 +95,8 @@ struct Environment {
     output_surface = std::make_unique<FakeOutputSurface>(std::move(device));
     settings.partial_swap_enabled = true;
     resource_provider = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager);
-    renderer = std::make_unique<SoftwareRenderer>(&settings, &debug_settings,
-                                                  output_surface.get(), resource_provider.get(),
-                                                  nullptr);
+    renderer = std::make_unique<SoftwareRenderer>(&settings, &debug_settings, output_surface.get(),
+                                                  resource_provider.get(), nullptr);
     renderer->Initialize();
     renderer->SetVisible(true);
     child = resource_provider->CreateChild(

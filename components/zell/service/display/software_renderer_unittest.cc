@@ -20,10 +20,13 @@
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_image_info.h"
+#include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
+#include "lamc/paint/paint_image.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
+#include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/video_hole_draw_quad.h"
@@ -65,11 +68,16 @@ class CairoScene {
   }
 
   // `pixels` (N32 premul, `w` x `h`) scaled into (x, y, dw, dh), nearest.
-  void DrawPixels(const std::vector<uint32_t>& pixels, int w, int h, double x, double y,
-                  double dw, double dh) {
+  void DrawPixels(const std::vector<uint32_t>& pixels,
+                  int w,
+                  int h,
+                  double x,
+                  double y,
+                  double dw,
+                  double dh) {
     cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels.data())),
-        CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels.data())), CAIRO_FORMAT_ARGB32,
+        w, h, w * 4);
     cairo_save(cr_);
     cairo_rectangle(cr_, x, y, dw, dh);
     cairo_clip(cr_);
@@ -114,9 +122,8 @@ class SoftwareRendererTest : public testing::Test {
     device_ = device.get();
     output_surface_ = std::make_unique<FakeOutputSurface>(std::move(device));
     resource_provider_ = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager_);
-    renderer_ = std::make_unique<SoftwareRenderer>(&settings_, &debug_settings_,
-                                                   output_surface_.get(),
-                                                   resource_provider_.get(), nullptr);
+    renderer_ = std::make_unique<SoftwareRenderer>(
+        &settings_, &debug_settings_, output_surface_.get(), resource_provider_.get(), nullptr);
     renderer_->Initialize();
     renderer_->SetVisible(true);
     child_id_ = resource_provider_->CreateChild(
@@ -249,8 +256,7 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   AddSolidColorQuad(child, gfx::Rect(10, 10, 20, 20), KvColorSetARGB(255, 0, 0, 255));
   AggregatedRenderPass* filtered = AddRenderPass(&passes, 2, gfx::Rect(40, 40));
   AddSolidColorQuad(filtered, gfx::Rect(40, 40), KvColorSetARGB(255, 255, 255, 255));
-  filtered->filters =
-      lamc::FilterOperations({lamc::FilterOperation::CreateInvertFilter(1.f)});
+  filtered->filters = lamc::FilterOperations({lamc::FilterOperation::CreateInvertFilter(1.f)});
   AggregatedRenderPass* root = AddRenderPass(&passes, 3, gfx::Rect(kViewport, kViewport));
   AddRenderPassQuad(root, gfx::Rect(40, 40), 1, gfx::Transform::MakeTranslation(10.f, 10.f));
   AddRenderPassQuad(root, gfx::Rect(40, 40), 2, gfx::Transform::MakeTranslation(55.f, 55.f));
@@ -261,6 +267,103 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   reference.FillRect(0, 0, kViewport, kViewport, KvColorSetARGB(255, 0, 80, 0));
   reference.FillRect(20, 20, 20, 20, KvColorSetARGB(255, 0, 0, 255));
   reference.FillRect(55, 55, 40, 40, KvColorSetARGB(255, 0, 0, 0));
+  EXPECT_EQ(CountMismatches(reference), 0);
+}
+
+TEST_F(SoftwareRendererTest, PictureQuadRastersItsDisplayListAndAnimationFrame) {
+  // Two frames of an animated image; the quad's animation map picks the
+  // second.
+  std::vector<kv_sp<KvImage>> frames;
+  for (KvColor color : {KvColorSetARGB(255, 255, 0, 0), KvColorSetARGB(255, 0, 255, 0)}) {
+    KvBitmap bitmap;
+    bitmap.allocPixels(KvImageInfo::MakeN32Premul(2, 2));
+    bitmap.eraseColor(color);
+    bitmap.setImmutable();
+    frames.push_back(KvImage::MakeFromBitmap(bitmap));
+  }
+  const lamc::PaintImage image = lamc::PaintImage::MakeAnimated(frames);
+  auto list = base::MakeRefCounted<lamc::DisplayItemList>();
+  KvCanvas* recording = list->StartPaint();
+  KvPaint paint;
+  paint.setColor(KvColorSetARGB(255, 0, 0, 255));
+  recording->drawRect(KvRect::MakeXYWH(0, 0, 20, 20), paint);
+  list->EndPaint();
+  list->DrawImageRect(image, KvRect::MakeWH(2, 2), KvRect::MakeXYWH(20, 0, 20, 20),
+                      KvSamplingOptions());
+  list->Finalize();
+
+  for (float opacity : {1.f, 0.999f, 0.5f}) {
+    SCOPED_TRACE(opacity);
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+    root->has_transparent_background = true;
+    SharedQuadState* state =
+        AddState(root, gfx::Rect(40, 20), gfx::Transform::MakeTranslation(10.f, 10.f), opacity);
+    auto* quad = root->CreateAndAppendDrawQuad<PictureDrawQuad>();
+    quad->SetNew(state, gfx::Rect(40, 20), gfx::Rect(40, 20), /*needs_blending=*/true,
+                 gfx::RectF(40, 20), gfx::Size(40, 20), /*nearest_neighbor=*/false,
+                 gfx::Rect(40, 20), 1.f, {{image.stable_id(), 1}}, list);
+    Draw(&passes);
+
+    CairoScene reference;
+    // 0.999 x 255 rounds to 255: drawn without the opacity canvas.
+    const double alpha = opacity == 0.5f ? 0.5 : 1.0;
+    reference.FillRect(10, 10, 20, 20, KvColorSetARGB(255, 0, 0, 255), alpha);
+    reference.FillRect(30, 10, 20, 20, KvColorSetARGB(255, 0, 255, 0), alpha);
+    EXPECT_EQ(CountMismatches(reference), 0);
+  }
+}
+
+TEST_F(SoftwareRendererTest, BackdropFilterFiltersWhatLiesUnderThePass) {
+  for (float opacity : {1.f, 0.f}) {
+    SCOPED_TRACE(opacity);
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(40, 40));
+    AddSolidColorQuad(child, gfx::Rect(10, 10, 20, 20), KvColorSetARGB(255, 0, 0, 255));
+    child->backdrop_filters =
+        lamc::FilterOperations({lamc::FilterOperation::CreateInvertFilter(1.f)});
+    AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(kViewport, kViewport));
+    root->has_transparent_background = false;
+    AddState(root, gfx::Rect(40, 40), gfx::Transform::MakeTranslation(20.f, 20.f), opacity);
+    auto* pass_quad = root->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
+    pass_quad->SetNew(root->shared_quad_state_list.back(), gfx::Rect(40, 40), gfx::Rect(40, 40),
+                      AggregatedRenderPassId::FromUnsafeValue(1), kInvalidResourceId, gfx::RectF(),
+                      gfx::Size(), gfx::Vector2dF(1.f, 1.f), gfx::PointF(), gfx::RectF(40, 40),
+                      false, 1.f);
+    AddSolidColorQuad(root, gfx::Rect(kViewport, kViewport), KvColorSetARGB(255, 200, 100, 0));
+    Draw(&passes);
+
+    CairoScene reference;
+    reference.FillRect(0, 0, kViewport, kViewport, KvColorSetARGB(255, 200, 100, 0));
+    if (opacity == 1.f) {
+      reference.FillRect(20, 20, 40, 40, KvColorSetARGB(255, 55, 155, 255));
+      reference.FillRect(30, 30, 20, 20, KvColorSetARGB(255, 0, 0, 255));
+    }
+    EXPECT_EQ(CountMismatches(reference), 0);
+  }
+}
+
+TEST_F(SoftwareRendererTest, MaskWithoutImageDrawsNothing) {
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(40, 40));
+  AddSolidColorQuad(child, gfx::Rect(40, 40), KvColorSetARGB(255, 0, 0, 255));
+  AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(kViewport, kViewport));
+  // A mask resource that was never registered with the bitmap manager.
+  const SharedBitmapId missing = SharedBitmap::GenerateId();
+  TransferableResource resource = TransferableResource::MakeSoftware(
+      missing, gfx::Size(4, 4), SharedImageFormat::SinglePlane(RGBA_8888));
+  resource.id = ResourceId::FromUnsafeValue(99);
+  resource_provider_->ReceiveFromChild(child_id_, {resource});
+  const ResourceId mask =
+      resource_provider_->GetChildToParentMap(child_id_).at(ResourceId::FromUnsafeValue(99));
+  SharedQuadState* state = AddState(root, gfx::Rect(40, 40));
+  auto* pass_quad = root->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
+  pass_quad->SetNew(state, gfx::Rect(40, 40), gfx::Rect(40, 40),
+                    AggregatedRenderPassId::FromUnsafeValue(1), mask, gfx::RectF(0, 0, 1, 1),
+                    gfx::Size(4, 4), gfx::Vector2dF(1.f, 1.f), gfx::PointF(), gfx::RectF(40, 40),
+                    false, 1.f);
+  Draw(&passes);
+  CairoScene reference;
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
@@ -350,7 +453,8 @@ TEST_F(SoftwareRendererTest, UnallocatablePassIsSkipped) {
   AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(kViewport, kViewport));
   AddRenderPassQuad(root, gfx::Rect(50, 50), 1);
   Draw(&passes);
-  EXPECT_FALSE(renderer_->GetRenderPassBitmapForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
+  EXPECT_FALSE(
+      renderer_->GetRenderPassBitmapForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
 }
 
 TEST_F(SoftwareRendererTest, AntiAliasingAndSamplingFollowTheMatrix) {
@@ -363,9 +467,20 @@ TEST_F(SoftwareRendererTest, AntiAliasingAndSamplingFollowTheMatrix) {
     bool expect_linear;
   } cases[] = {
       {"integer translation, 2x", gfx::Transform::MakeScale(2.f), true, false, false},
-      {"rotated layer edge", [] { gfx::Transform t; t.Rotate(3); return t; }(), true, true, true},
-      {"rotated interior tile", [] { gfx::Transform t; t.Rotate(3); return t; }(), false, false,
-       true},
+      {"rotated layer edge",
+       [] {
+         gfx::Transform t;
+         t.Rotate(3);
+         return t;
+       }(),
+       true, true, true},
+      {"rotated interior tile",
+       [] {
+         gfx::Transform t;
+         t.Rotate(3);
+         return t;
+       }(),
+       false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,6 +498,19 @@ TEST_F(SoftwareRendererTest, AntiAliasingAndSamplingFollowTheMatrix) {
     EXPECT_EQ(renderer_->current_sampling_options_for_testing().filter == KvFilterMode::kLinear,
               c.expect_linear);
   }
+}
+
+// The sampling of one quad does not depend on the quads drawn before it.
+TEST_F(SoftwareRendererTest, SamplingIsDecidedPerQuad) {
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+  // Drawn last (first in the list): an axis-aligned quad.
+  AddSolidColorQuad(root, gfx::Rect(10, 10), KvColorSetARGB(255, 1, 2, 3));
+  gfx::Transform rotation;
+  rotation.Rotate(10);
+  AddSolidColorQuad(root, gfx::Rect(10, 10), KvColorSetARGB(255, 1, 2, 3), rotation);
+  Draw(&passes);
+  EXPECT_EQ(renderer_->current_sampling_options_for_testing().filter, KvFilterMode::kNearest);
 }
 
 TEST_F(SoftwareRendererTest, CopyRequestsReadTheDrawnPass) {

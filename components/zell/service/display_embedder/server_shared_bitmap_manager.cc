@@ -17,8 +17,7 @@ namespace zell {
 
 // The memory under one id: a bitmap the service allocated, or a mapping of a
 // client's shared memory.
-class ServerSharedBitmapManager::SharedBitmapRecord
-    : public base::RefCounted<SharedBitmapRecord> {
+class ServerSharedBitmapManager::SharedBitmapRecord : public base::RefCounted<SharedBitmapRecord> {
  public:
   explicit SharedBitmapRecord(KvBitmap bitmap)
       : bitmap_(std::move(bitmap)), guid_(base::UnguessableToken::Create()) {}

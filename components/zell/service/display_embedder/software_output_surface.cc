@@ -44,15 +44,14 @@ void SoftwareOutputSurface::SwapBuffers(OutputSurfaceFrame frame) {
   DCHECK(client_);
   const base::TimeTicks swap_time = base::TimeTicks::Now();
   ++pending_swaps_;
-  software_device()->OnSwapBuffers(
-      base::BindOnce(&SoftwareOutputSurface::SwapBuffersCallback, weak_factory_.GetWeakPtr(),
-                     swap_time),
-      frame);
+  software_device()->OnSwapBuffers(base::BindOnce(&SoftwareOutputSurface::SwapBuffersCallback,
+                                                  weak_factory_.GetWeakPtr(), swap_time),
+                                   frame);
 
   gfx::VSyncProvider* vsync_provider = software_device()->GetVSyncProvider();
   if (vsync_provider && update_vsync_parameters_callback_) {
-    vsync_provider->GetVSyncParameters(base::BindOnce(
-        &SoftwareOutputSurface::UpdateVSyncParameters, weak_factory_.GetWeakPtr()));
+    vsync_provider->GetVSyncParameters(
+        base::BindOnce(&SoftwareOutputSurface::UpdateVSyncParameters, weak_factory_.GetWeakPtr()));
   }
 }
 

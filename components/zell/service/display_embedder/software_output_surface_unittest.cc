@@ -37,7 +37,8 @@ class RecordingClient : public OutputSurfaceClient {
 class FixedVSyncProvider : public gfx::VSyncProvider {
  public:
   void GetVSyncParameters(UpdateVSyncCallback callback) override {
-    std::move(callback).Run(base::TimeTicks() + base::Microseconds(1000), base::Microseconds(10000));
+    std::move(callback).Run(base::TimeTicks() + base::Microseconds(1000),
+                            base::Microseconds(10000));
   }
   bool GetVSyncParametersIfAvailable(base::TimeTicks*, base::TimeDelta*) override { return false; }
   bool SupportGetVSyncParametersIfAvailable() const override { return false; }
@@ -59,8 +60,7 @@ int64_t ToNextTick(base::TimeTicks now, int64_t timebase_us, int64_t interval_us
 
 class SoftwareOutputSurfaceTest : public testing::Test {
  protected:
-  base::test::TaskEnvironment task_environment_{
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   RecordingClient client_;
 };
 
@@ -98,11 +98,10 @@ TEST_F(SoftwareOutputSurfaceTest, VSyncProviderParametersReachTheCallbackAndTheF
   SoftwareOutputSurface surface(std::make_unique<VSyncDevice>());
   surface.BindToClient(&client_);
   std::vector<base::TimeDelta> intervals;
-  surface.SetUpdateVSyncParametersCallback(base::BindRepeating(
-      [](std::vector<base::TimeDelta>* out, base::TimeTicks, base::TimeDelta interval) {
-        out->push_back(interval);
-      },
-      &intervals));
+  surface.SetUpdateVSyncParametersCallback(
+      base::BindRepeating([](std::vector<base::TimeDelta>* out, base::TimeTicks,
+                             base::TimeDelta interval) { out->push_back(interval); },
+                          &intervals));
   task_environment_.AdvanceClock(base::Microseconds(2500));
   surface.SwapBuffers(OutputSurfaceFrame());
   ASSERT_EQ(intervals.size(), 1u);

@@ -81,8 +81,8 @@ void AddTileQuad(AggregatedRenderPass* pass,
                  const gfx::RectF& tex_coord_rect) {
   SharedQuadState* state = AddState(pass, rect);
   auto* quad = pass->CreateAndAppendDrawQuad<TileDrawQuad>();
-  quad->SetNew(state, rect, rect, /*needs_blending=*/true, resource_id, tex_coord_rect,
-               rect.size(), /*premultiplied=*/true, /*nearest=*/true,
+  quad->SetNew(state, rect, rect, /*needs_blending=*/true, resource_id, tex_coord_rect, rect.size(),
+               /*premultiplied=*/true, /*nearest=*/true,
                /*force_anti_aliasing_off=*/false);
 }
 
