@@ -90,25 +90,26 @@ gfx::Rect MathUtil::ProjectEnclosingClippedRect(const gfx::Transform& transform,
   if (transform.IsIdentityOrIntegerTranslation())
     return IntegerTranslated(transform, rect);
   const gfx::Rect everything(std::numeric_limits<int>::min() / 2,
-                             std::numeric_limits<int>::min() / 2,
-                             std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+                             std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max(),
+                             std::numeric_limits<int>::max());
   const double m22 = transform.rc(2, 2);
-  const bool flat_source = transform.rc(2, 0) == 0 && transform.rc(2, 1) == 0 &&
-                           transform.rc(2, 3) == 0;
+  const bool flat_source =
+      transform.rc(2, 0) == 0 && transform.rc(2, 1) == 0 && transform.rc(2, 3) == 0;
   if (m22 == 0 && !flat_source)
     return everything;
-  const double corners[4][2] = {{static_cast<double>(rect.x()), static_cast<double>(rect.y())},
-                                {static_cast<double>(rect.right()), static_cast<double>(rect.y())},
-                                {static_cast<double>(rect.x()), static_cast<double>(rect.bottom())},
-                                {static_cast<double>(rect.right()),
-                                 static_cast<double>(rect.bottom())}};
+  const double corners[4][2] = {
+      {static_cast<double>(rect.x()), static_cast<double>(rect.y())},
+      {static_cast<double>(rect.right()), static_cast<double>(rect.y())},
+      {static_cast<double>(rect.x()), static_cast<double>(rect.bottom())},
+      {static_cast<double>(rect.right()), static_cast<double>(rect.bottom())}};
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   for (int i = 0; i < 4; ++i) {
     const double x = corners[i][0];
     const double y = corners[i][1];
     // The z at which (x, y, z) maps onto the z = 0 plane.
     const double z =
-        m22 == 0 ? 0 : -(transform.rc(2, 0) * x + transform.rc(2, 1) * y + transform.rc(2, 3)) / m22;
+        m22 == 0 ? 0
+                 : -(transform.rc(2, 0) * x + transform.rc(2, 1) * y + transform.rc(2, 3)) / m22;
     const std::array<double, 4> h = transform.MapHomogeneousPoint(
         gfx::Point3F(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
     if (!(h[3] > kMinW) || !std::isfinite(h[3]))

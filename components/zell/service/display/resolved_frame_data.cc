@@ -1,5 +1,6 @@
 #include "components/zell/service/display/resolved_frame_data.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "base/check.h"
@@ -86,6 +87,9 @@ void ResolvedFrameData::SetFullDamageForNextAggregation() {
 void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& id_generator) {
   const CompositorFrame& frame = surface_->GetActiveOrInterpolatedFrame();
   resource_provider_->ReceiveFromChild(child_id_, frame.resource_list);
+
+  render_pass_map_.clear();
+  resolved_passes_.clear();
   if (frame.render_pass_list.empty()) {
     // Nothing to draw; a valid frame has a root pass.
     SetInvalid();
@@ -94,18 +98,31 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
 
   std::vector<ResourceId> referenced;
   referenced.reserve(frame.resource_list.size());
-
-  render_pass_map_.clear();
-  resolved_passes_.clear();
-  resolved_passes_.reserve(frame.render_pass_list.size());
+  const size_t pass_count = frame.render_pass_list.size();
+  resolved_passes_.reserve(pass_count);
   const auto& child_to_parent = resource_provider_->GetChildToParentMap(child_id_);
 
-  const size_t pass_count = frame.render_pass_list.size();
+  // Built in bulk at the end: frames may hold many passes, and sorted
+  // insertion one at a time would cost time quadratic in their number.
+  std::unordered_map<CompositorRenderPassId, size_t, CompositorRenderPassIdHasher> index_by_id;
+  index_by_id.reserve(pass_count);
+  std::vector<std::pair<CompositorRenderPassId, AggregatedRenderPassId>> new_ids;
+  auto fail = [&] {
+    // Ids handed out for this frame are kept.
+    aggregated_id_map_.insert(new_ids.begin(), new_ids.end());
+    SetInvalid();
+  };
+
   for (size_t i = 0; i < pass_count; ++i) {
     const CompositorRenderPass* pass = frame.render_pass_list[i].get();
-    AggregatedRenderPassId& remapped_id = aggregated_id_map_[pass->id];
-    if (remapped_id.is_null())
+    AggregatedRenderPassId remapped_id;
+    auto known = aggregated_id_map_.find(pass->id);
+    if (known != aggregated_id_map_.end())
+      remapped_id = known->second;
+    if (remapped_id.is_null()) {
       remapped_id = id_generator.GenerateNextId();
+      new_ids.emplace_back(pass->id, remapped_id);
+    }
 
     FixedPassData fixed;
     fixed.render_pass = pass;
@@ -121,8 +138,8 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
       } else if (const auto* rpdq = QuadAs<CompositorRenderPassDrawQuad>(quad)) {
         // Only passes earlier in the list may be drawn: this rejects a pass
         // that draws itself and every cycle.
-        if (!render_pass_map_.contains(rpdq->render_pass_id)) {
-          SetInvalid();
+        if (!index_by_id.contains(rpdq->render_pass_id)) {
+          fail();
           return;
         }
         fixed.prewalk_quads.push_back(quad);
@@ -132,7 +149,7 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
       for (ResourceId& id : resolved.remapped_resources) {
         auto it = child_to_parent.find(id);
         if (it == child_to_parent.end()) {
-          SetInvalid();
+          fail();
           return;
         }
         referenced.push_back(id);
@@ -141,15 +158,24 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
     }
 
     resolved_passes_.emplace_back(std::move(fixed));
-    if (!render_pass_map_.emplace(pass->id, resolved_passes_.size() - 1).second) {
-      SetInvalid();
+    if (!index_by_id.emplace(pass->id, i).second) {
+      fail();
       return;
     }
   }
 
+  std::vector<std::pair<CompositorRenderPassId, size_t>> map_entries(index_by_id.begin(),
+                                                                     index_by_id.end());
+  render_pass_map_.insert(map_entries.begin(), map_entries.end());
+  // Only the ids of this frame's passes are kept.
+  std::vector<std::pair<CompositorRenderPassId, AggregatedRenderPassId>> ids;
+  ids.reserve(pass_count);
+  for (const ResolvedPassData& resolved_pass : resolved_passes_)
+    ids.emplace_back(resolved_pass.render_pass().id, resolved_pass.remapped_id());
+  aggregated_id_map_.clear();
+  aggregated_id_map_.insert(ids.begin(), ids.end());
+
   frame_index_ = surface_->HasActiveFrame() ? surface_->GetActiveFrameIndex() : 0;
-  base::EraseIf(aggregated_id_map_,
-                [this](const auto& entry) { return !render_pass_map_.contains(entry.first); });
   valid_ = true;
   resource_provider_->DeclareUsedResourcesFromChild(
       child_id_, base::flat_set<ResourceId>(std::move(referenced)));

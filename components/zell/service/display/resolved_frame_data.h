@@ -166,7 +166,7 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   bool valid_ = false;
   uint64_t frame_index_ = 0;
   std::vector<ResolvedPassData> resolved_passes_;
-  // Index into |resolved_passes_|.
+  // Index into `resolved_passes_`.
   base::flat_map<CompositorRenderPassId, size_t> render_pass_map_;
   // Kept across frames: a pass keeps its aggregated id while it appears in
   // the surface's frames.

@@ -58,8 +58,7 @@ TEST_F(ResolvedFrameDataTest, ResolvesPassesQuadsAndResources) {
   EXPECT_EQ(root.draw_quads()[0].remapped_resources.count, 0u);
   ASSERT_EQ(root.draw_quads()[1].remapped_resources.count, 1u);
   const auto& map = provider().GetChildToParentMap(data.child_id());
-  EXPECT_EQ(root.draw_quads()[1].remapped_resources.ids[0],
-            map.at(ResourceId::FromUnsafeValue(9)));
+  EXPECT_EQ(root.draw_quads()[1].remapped_resources.ids[0], map.at(ResourceId::FromUnsafeValue(9)));
   EXPECT_EQ(data.GetRenderPassDataById(CompositorRenderPassId::FromUnsafeValue(1)),
             &data.GetResolvedPasses()[0]);
   EXPECT_EQ(data.GetRenderPassDataById(CompositorRenderPassId::FromUnsafeValue(77)), nullptr);
@@ -95,8 +94,8 @@ TEST_F(ResolvedFrameDataTest, SurfaceDamageFollowsFrameIndices) {
 
 TEST_F(ResolvedFrameDataTest, InconsistentFramesAreInvalid) {
   enum class Fault { kSelf, kLater, kUnknown, kDuplicateId, kMissingResource };
-  for (Fault fault :
-       {Fault::kSelf, Fault::kLater, Fault::kUnknown, Fault::kDuplicateId, Fault::kMissingResource}) {
+  for (Fault fault : {Fault::kSelf, Fault::kLater, Fault::kUnknown, Fault::kDuplicateId,
+                      Fault::kMissingResource}) {
     SCOPED_TRACE(static_cast<int>(fault));
     CompositorRenderPassList passes;
     CompositorRenderPass* first = AddPass(passes, 1, gfx::Rect(0, 0, 10, 10));

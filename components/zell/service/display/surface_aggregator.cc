@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/auto_reset.h"
 #include "base/check.h"
 #include "base/containers/contains.h"
 #include "base/metrics/histogram_macros.h"
@@ -96,6 +97,8 @@ bool IsTransparent(const KvColor4f& color) {
 
 SurfaceAggregator::PrewalkResult::PrewalkResult() = default;
 SurfaceAggregator::PrewalkResult::~PrewalkResult() = default;
+
+SurfaceAggregator::AggregationStatistics::AggregationStatistics() = default;
 
 SurfaceAggregator::SurfaceAggregator(SurfaceManager* manager,
                                      DisplayResourceProvider* provider,
@@ -357,8 +360,10 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
                                             PrewalkResult& result) {
   Surface* surface = resolved_frame.surface();
   const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth)
+  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
+      !TakeWalkStep()) {
     return gfx::Rect();
+  }
   if (CheckFrameSinksChanged(surface))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
@@ -433,8 +438,13 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                                                const gfx::Transform& transform_to_root_pass,
                                                ResolvedPassData* parent_pass,
                                                PrewalkResult& result) {
-  if (!TakeWalkStep())
+  // Passes may share passes: each frame gets a budget of its own, so that
+  // one client's frame cannot cut the walk of the others short.
+  size_t& pass_walks = pass_walks_by_surface_[resolved_frame.surface_id()];
+  if (pass_walk_depth_ >= kMaxPassDepth || pass_walks >= kMaxPassWalksPerSurface)
     return gfx::Rect();
+  ++pass_walks;
+  base::AutoReset<size_t> depth(&pass_walk_depth_, pass_walk_depth_ + 1);
   const CompositorRenderPass& render_pass = resolved_pass.render_pass();
   AggregationPassData& pass_data = resolved_pass.aggregation();
 
@@ -531,8 +541,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
             y_scale = static_cast<float>(quad->rect.height()) / size.height();
           }
         } else {
-          x_scale = y_scale =
-              SaneScale(device_scale_factor / child_surface->device_scale_factor());
+          x_scale = y_scale = SaneScale(device_scale_factor / child_surface->device_scale_factor());
         }
         x_scale = SaneScale(x_scale);
         y_scale = SaneScale(y_scale);
@@ -551,10 +560,9 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                   lamc::MathUtil::ProjectEnclosingClippedRect(to_child, parent_damage);
             } else {
               // Nothing can be said about where the damage lands: all of it.
-              damage_to_child = gfx::Rect(std::numeric_limits<int>::min() / 2,
-                                          std::numeric_limits<int>::min() / 2,
-                                          std::numeric_limits<int>::max(),
-                                          std::numeric_limits<int>::max());
+              damage_to_child = gfx::Rect(
+                  std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2,
+                  std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
             }
           }
         }
@@ -596,8 +604,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
 }
 
 void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
-  std::vector<SurfaceId> surfaces(result.undrawn_surfaces.begin(),
-                                  result.undrawn_surfaces.end());
+  std::vector<SurfaceId> surfaces(result.undrawn_surfaces.begin(), result.undrawn_surfaces.end());
   for (size_t i = 0; i < surfaces.size(); ++i) {
     const SurfaceId surface_id = surfaces[i];
     ResolvedFrameData* resolved_frame = GetResolvedFrame(surface_id);
@@ -639,7 +646,8 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
 
   if (frame.metadata.delegated_ink_metadata) {
     gfx::Transform to_display = root_transform;
-    to_display.PreConcat(resolved_frame.GetRootRenderPassData().render_pass().transform_to_root_target);
+    to_display.PreConcat(
+        resolved_frame.GetRootRenderPassData().render_pass().transform_to_root_target);
     TransformAndStoreDelegatedInkMetadata(to_display, frame.metadata.delegated_ink_metadata.get());
   }
 
@@ -651,9 +659,9 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
                                                             source.quad_list.size());
     MoveCopyRequestsForPass(copy_requests, source.id, copy_pass.get());
 
-    const bool apply_root_transform = resolved_pass.is_root() &&
-                                      (copy_pass->copy_requests.empty() ||
-                                       root_transform.IsIdentity());
+    const bool apply_root_transform =
+        resolved_pass.is_root() &&
+        (copy_pass->copy_requests.empty() || root_transform.IsIdentity());
     if (resolved_pass.is_root())
       root_transform_applied = apply_root_transform;
     gfx::Rect output_rect = source.output_rect;
@@ -818,8 +826,8 @@ void SurfaceAggregator::EmitSurfaceContent(
     quad_to_root.PreConcat(target_transform);
     quad_to_root.PreConcat(source_sqs->quad_to_target_transform);
     if (quad_to_root.IsInvertible()) {
-      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(
-          quad_to_root.GetCheckedInverse(), root_damage_rect_);
+      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(quad_to_root.GetCheckedInverse(),
+                                                                 root_damage_rect_);
       culling.rect_valid = true;
       if (!culling.rect.Intersects(surface_quad.visible_rect))
         return;
@@ -924,8 +932,8 @@ void SurfaceAggregator::EmitSurfaceContent(
     if (!visible_rect.IsEmpty()) {
       auto* quad = dest_pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
       quad->SetNew(shared_quad_state, root_output_rect, visible_rect, root_pass.remapped_id(),
-                   kInvalidResourceId, gfx::RectF(), gfx::Size(), gfx::Vector2dF(),
-                   gfx::PointF(), TexCoordRect(root_output_rect),
+                   kInvalidResourceId, gfx::RectF(), gfx::Size(), gfx::Vector2dF(), gfx::PointF(),
+                   TexCoordRect(root_output_rect),
                    /*force_anti_aliasing_off=*/false, /*backdrop_filter_quality=*/1.0f);
     } else {
       // Only the copy just made goes (an earlier embedding of the same
@@ -981,8 +989,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   const SharedQuadState* last_copied_source_sqs = nullptr;
   SharedQuadState* dest_sqs = nullptr;
   size_t index = 0;
-  for (auto it = source_pass.quad_list.begin(); it != source_pass.quad_list.end();
-       ++it, ++index) {
+  for (auto it = source_pass.quad_list.begin(); it != source_pass.quad_list.end(); ++it, ++index) {
     const DrawQuad* quad = *it;
     if (quad->material == DrawQuad::Material::kSharedElement)
       continue;
@@ -999,10 +1006,10 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
 
     if (quad->shared_quad_state != last_copied_source_sqs) {
       const SharedQuadState* source_sqs = quad->shared_quad_state;
-      dest_sqs = CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform,
-                                     target_transform, source_sqs->quad_layer_rect,
-                                     source_sqs->visible_quad_layer_rect, clip_rect,
-                                     mask_for(source_sqs), dest_pass);
+      dest_sqs =
+          CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform, target_transform,
+                              source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect,
+                              clip_rect, mask_for(source_sqs), dest_pass);
       last_copied_source_sqs = source_sqs;
 
       const std::optional<gfx::Rect> quad_damage = GetQuadDamageRect(quad);
@@ -1048,33 +1055,31 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   }
 }
 
-void SurfaceAggregator::EmitDefaultBackgroundColorQuad(
-    const SurfaceDrawQuad& surface_quad,
-    const gfx::Transform& target_transform,
-    const std::optional<gfx::Rect>& clip_rect,
-    AggregatedRenderPass* dest_pass,
-    const MaskFilterInfoExt& mask_filter_info) {
+void SurfaceAggregator::EmitDefaultBackgroundColorQuad(const SurfaceDrawQuad& surface_quad,
+                                                       const gfx::Transform& target_transform,
+                                                       const std::optional<gfx::Rect>& clip_rect,
+                                                       AggregatedRenderPass* dest_pass,
+                                                       const MaskFilterInfoExt& mask_filter_info) {
   TRACE_EVENT1("zell", "SurfaceAggregator::EmitDefaultBackgroundColorQuad", "surface_range",
                surface_quad.surface_range.ToString());
   const SharedQuadState* source_sqs = surface_quad.shared_quad_state;
-  SharedQuadState* shared_quad_state = CopySharedQuadState(
-      source_sqs, source_sqs->quad_to_target_transform, target_transform,
-      source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect, clip_rect,
-      mask_filter_info, dest_pass);
+  SharedQuadState* shared_quad_state =
+      CopySharedQuadState(source_sqs, source_sqs->quad_to_target_transform, target_transform,
+                          source_sqs->quad_layer_rect, source_sqs->visible_quad_layer_rect,
+                          clip_rect, mask_filter_info, dest_pass);
   auto* solid = dest_pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
   solid->SetNew(shared_quad_state, surface_quad.rect, surface_quad.visible_rect,
                 surface_quad.default_background_color, /*anti_aliasing_off=*/false);
 }
 
-void SurfaceAggregator::EmitGutterQuadsIfNecessary(
-    const gfx::Rect& primary_rect,
-    const gfx::Rect& fallback_rect,
-    const SharedQuadState* primary_shared_quad_state,
-    const gfx::Transform& target_transform,
-    const std::optional<gfx::Rect>& clip_rect,
-    KvColor4f background_color,
-    AggregatedRenderPass* dest_pass,
-    const MaskFilterInfoExt& mask_filter_info) {
+void SurfaceAggregator::EmitGutterQuadsIfNecessary(const gfx::Rect& primary_rect,
+                                                   const gfx::Rect& fallback_rect,
+                                                   const SharedQuadState* primary_shared_quad_state,
+                                                   const gfx::Transform& target_transform,
+                                                   const std::optional<gfx::Rect>& clip_rect,
+                                                   KvColor4f background_color,
+                                                   AggregatedRenderPass* dest_pass,
+                                                   const MaskFilterInfoExt& mask_filter_info) {
   if (IsTransparent(background_color))
     return;
 
@@ -1088,13 +1093,15 @@ void SurfaceAggregator::EmitGutterQuadsIfNecessary(
   };
 
   if (fallback_rect.width() < primary_rect.width()) {
-    emit(gfx::Rect(fallback_rect.right(), primary_rect.y(),
-                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.width(), fallback_rect.width()))),
-                   std::max(0, primary_rect.height())));
+    emit(gfx::Rect(
+        fallback_rect.right(), primary_rect.y(),
+        std::max(0, static_cast<int>(base::ClampSub(primary_rect.width(), fallback_rect.width()))),
+        std::max(0, primary_rect.height())));
   }
   if (fallback_rect.height() < primary_rect.height()) {
     emit(gfx::Rect(primary_rect.x(), fallback_rect.bottom(), std::max(0, fallback_rect.width()),
-                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.height(), fallback_rect.height())))));
+                   std::max(0, static_cast<int>(base::ClampSub(primary_rect.height(),
+                                                               fallback_rect.height())))));
   }
 }
 
@@ -1163,8 +1170,8 @@ void SurfaceAggregator::AddRenderPassHelper(AggregatedRenderPassId render_pass_i
   SharedQuadState* shared_quad_state = render_pass->CreateAndAppendSharedQuadState();
   shared_quad_state->SetAll(quad_state_to_target_transform, current_output_rect,
                             current_output_rect, gfx::MaskFilterInfo(), std::nullopt,
-                            quad_state_contents_opaque, /*opacity_f=*/1.0f,
-                            quad_state_blend_mode, /*sorting_context=*/0,
+                            quad_state_contents_opaque, /*opacity_f=*/1.0f, quad_state_blend_mode,
+                            /*sorting_context=*/0,
                             /*fast_rounded_corner=*/false);
   auto* quad = render_pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
   quad->SetNew(shared_quad_state, current_output_rect, current_output_rect, quad_pass_id,
@@ -1191,8 +1198,8 @@ void SurfaceAggregator::AddDisplayTransformPass() {
   const gfx::Rect damage_rect = MapEnclosed(root_surface_transform_, root->damage_rect);
   AddRenderPassHelper(display_transform_pass_id_, output_rect, damage_rect,
                       root->content_color_usage, root->has_transparent_background,
-                      /*pass_is_color_conversion_pass=*/false, root_surface_transform_,
-                      all_opaque, KvBlendMode::kSrcOver, root->id);
+                      /*pass_is_color_conversion_pass=*/false, root_surface_transform_, all_opaque,
+                      KvBlendMode::kSrcOver, root->id);
 }
 
 void SurfaceAggregator::AddColorConversionPass() {
@@ -1337,8 +1344,7 @@ void SurfaceAggregator::AddRenderPassFilterDamageToDamageList(
   if (dest_root_target_clip_rect)
     area.Intersect(*dest_root_target_clip_rect);
   if (area.Intersects(root_damage_rect_)) {
-    AddSurfaceDamageToDamageList(area, gfx::Transform(), std::nullopt, gfx::Transform(),
-                                 nullptr);
+    AddSurfaceDamageToDamageList(area, gfx::Transform(), std::nullopt, gfx::Transform(), nullptr);
   }
 }
 
@@ -1472,6 +1478,8 @@ void SurfaceAggregator::ResetAfterAggregate() {
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
   resolved_surface_ranges_.clear();
+  pass_walks_by_surface_.clear();
+  pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();
   surfaces_in_walk_.clear();

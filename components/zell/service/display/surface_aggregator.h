@@ -64,9 +64,9 @@ struct ZELL_SERVICE_EXPORT MaskFilterInfoExt {
 //
 // Client frames are untrusted: embedded surfaces' passes are limited in size,
 // cycles end at the repeated surface, nesting deeper than kMaxSurfaceDepth
-// surfaces contributes nothing, and one aggregation visits at most
-// kMaxWalkSteps passes, so no tree can make it recurse without bound or take
-// time exponential in its size.
+// surfaces or kMaxPassDepth passes contributes nothing, and the walks are
+// bounded (kMaxWalkSteps, kMaxPassWalksPerSurface), so no tree can make it
+// recurse without bound or take time exponential in its size.
 class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
  public:
   // Whether the aggregator adds a pass on top of the root for reading back
@@ -95,16 +95,21 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   static constexpr int kDefaultMaxRenderTargetSize = 16384;
   // Surfaces nested deeper than this (counting the root) contribute nothing.
   static constexpr size_t kMaxSurfaceDepth = 64;
-  // The most passes one aggregation walks in its prewalk (with repetition)
-  // and the most surface copies it makes; beyond them content is left out.
+  // The most surface visits (prewalks and copies, with repetition) of one
+  // aggregation; beyond them content is left out.
   static constexpr size_t kMaxWalkSteps = 1 << 16;
+  // The most pass visits of one frame's prewalk (passes drawn by several
+  // passes count each time) and the deepest nesting of passes, across
+  // surfaces, that the prewalk follows.
+  static constexpr size_t kMaxPassWalksPerSurface = 1 << 14;
+  static constexpr size_t kMaxPassDepth = 512;
 
-  SurfaceAggregator(SurfaceManager* manager,
-                    DisplayResourceProvider* provider,
-                    bool skip_undamaged_quads,
-                    bool collect_surface_damage_rects,
-                    ExtraPassForReadbackOption readback_pass_option =
-                        ExtraPassForReadbackOption::kNone);
+  SurfaceAggregator(
+      SurfaceManager* manager,
+      DisplayResourceProvider* provider,
+      bool skip_undamaged_quads,
+      bool collect_surface_damage_rects,
+      ExtraPassForReadbackOption readback_pass_option = ExtraPassForReadbackOption::kNone);
   SurfaceAggregator(const SurfaceAggregator&) = delete;
   SurfaceAggregator& operator=(const SurfaceAggregator&) = delete;
   ~SurfaceAggregator() override;
@@ -171,6 +176,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   };
 
   struct AggregationStatistics {
+    AggregationStatistics();
+
     uint32_t prewalked_surface_count = 0;
     uint32_t copied_surface_count = 0;
     base::TimeDelta prewalk_time;
@@ -185,8 +192,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
     bool rect_valid = false;
   };
 
-  using CopyRequestsMap =
-      std::multimap<CompositorRenderPassId, std::unique_ptr<CopyOutputRequest>>;
+  using CopyRequestsMap = std::multimap<CompositorRenderPassId, std::unique_ptr<CopyOutputRequest>>;
 
   ResolvedFrameData* GetResolvedFrame(const SurfaceId& surface_id);
   ResolvedFrameData* GetResolvedFrame(const SurfaceRange& range);
@@ -332,12 +338,14 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   base::TimeTicks expected_display_time_;
   int64_t display_trace_id_ = -1;
 
-  base::flat_map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
+  // A tree, not a sorted vector: keyed by what client frames name, so its
+  // size is up to the clients (as is that of `damage_ranges_`).
+  std::map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
   gfx::Rect root_damage_rect_;
   gfx::ContentColorUsage root_content_color_usage_ = gfx::ContentColorUsage::kSRGB;
   bool has_copy_requests_ = false;
   bool has_pixel_moving_backdrop_filter_ = false;
-  base::flat_map<FrameSinkId, std::vector<SurfaceRange>> damage_ranges_;
+  std::map<FrameSinkId, std::vector<SurfaceRange>> damage_ranges_;
 
   std::unique_ptr<FrameAnnotator> frame_annotator_;
   std::unique_ptr<gfx::DelegatedInkMetadata> delegated_ink_metadata_;
@@ -347,6 +355,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   bool last_damage_entry_skipped_ = false;
 
   size_t walk_steps_ = 0;
+  base::flat_map<SurfaceId, size_t> pass_walks_by_surface_;
+  size_t pass_walk_depth_ = 0;
 
   AggregatedRenderPassId::Generator render_pass_id_generator_;
 };

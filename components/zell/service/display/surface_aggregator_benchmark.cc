@@ -110,10 +110,7 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
 }
 
 BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50);
+BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)
     ->Arg(1)
     ->Arg(10)

@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool skip = reader.Bool();
   const bool collect = reader.Bool();
-  const auto option =
-      static_cast<SurfaceAggregator::ExtraPassForReadbackOption>(reader.Small(3));
+  const auto option = static_cast<SurfaceAggregator::ExtraPassForReadbackOption>(reader.Small(3));
   auto aggregator = env.MakeAggregator(skip, collect, option);
   if (reader.Bool())
     aggregator->SetMaxRenderTargetSize(reader.Small(40));
@@ -151,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto transform = static_cast<gfx::OverlayTransform>(reader.Small(7));
     aggregator->Aggregate(ids[0], base::TimeTicks(), transform, ReadRect(reader), 1);
-    aggregator->Aggregate(ids[reader.Small(kSurfaces)], base::TimeTicks(), transform,
-                          gfx::Rect(), 2);
+    aggregator->Aggregate(ids[reader.Small(kSurfaces)], base::TimeTicks(), transform, gfx::Rect(),
+                          2);
   }
   return 0;
 }

@@ -17,9 +17,9 @@
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "gfx/color_space.h"
 #include "gfx/delegated_ink_metadata.h"
+#include "gfx/display_color_spaces.h"
 #include "gfx/geometry/point_f.h"
 #include "gfx/geometry/rect_f.h"
-#include "gfx/display_color_spaces.h"
 #include "gfx/geometry/rrect_f.h"
 #include "gfx/geometry/size_f.h"
 #include "gfx/overlay_transform_utils.h"
@@ -33,6 +33,7 @@
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/surfaces/surface_info.h"
 
 namespace zell {
 namespace {
@@ -50,13 +51,14 @@ std::vector<std::string> Describe(const AggregatedRenderPass& pass) {
   for (const DrawQuad* quad : pass.quad_list) {
     std::string line;
     if (const auto* solid = QuadAs<SolidColorDrawQuad>(quad)) {
-      line = "solid " + quad->rect.ToString() + " a=" + std::to_string(solid->color.fA).substr(0, 3);
+      line =
+          "solid " + quad->rect.ToString() + " a=" + std::to_string(solid->color.fA).substr(0, 3);
     } else if (const auto* rpdq = QuadAs<AggregatedRenderPassDrawQuad>(quad)) {
       line = "pass" + std::to_string(rpdq->render_pass_id.GetUnsafeValue()) + " " +
              quad->rect.ToString() + " visible " + quad->visible_rect.ToString();
     } else if (QuadAs<TextureDrawQuad>(quad)) {
-      line = "texture " + quad->rect.ToString() + " res=" +
-             std::to_string(quad->resources.ids[0].GetUnsafeValue());
+      line = "texture " + quad->rect.ToString() +
+             " res=" + std::to_string(quad->resources.ids[0].GetUnsafeValue());
     } else {
       line = "other " + quad->rect.ToString();
     }
@@ -81,11 +83,10 @@ TEST_F(SurfaceAggregatorTest, UnknownRootOrInvalidFrameGivesEmptyFrame) {
 }
 
 TEST_F(SurfaceAggregatorTest, StatisticsRecordedOnlyForNonEmptyAggregations) {
-  const char* kNames[] = {"Compositing.SurfaceAggregator.PrewalkedSurfaceCount",
-                          "Compositing.SurfaceAggregator.CopiedSurfaceCount",
-                          "Compositing.SurfaceAggregator.PrewalkUs",
-                          "Compositing.SurfaceAggregator.CopyUs",
-                          "Compositing.SurfaceAggregator.DeclareResourcesUs"};
+  const char* kNames[] = {
+      "Compositing.SurfaceAggregator.PrewalkedSurfaceCount",
+      "Compositing.SurfaceAggregator.CopiedSurfaceCount", "Compositing.SurfaceAggregator.PrewalkUs",
+      "Compositing.SurfaceAggregator.CopyUs", "Compositing.SurfaceAggregator.DeclareResourcesUs"};
   base::HistogramTester histograms;
   auto aggregator = MakeAggregator();
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
@@ -121,10 +122,10 @@ TEST_F(SurfaceAggregatorTest, SingleSurfaceAndUnchangedReaggregation) {
   // The texture's resource is the provider's id for the client's 42.
   const ResourceId display_id = DisplayIdFor(*aggregator, root, 42);
   ASSERT_FALSE(display_id.is_null());
-  EXPECT_EQ(Describe(out), (std::vector<std::string>{
-                               "solid 0,0 100x50 a=1.0",
-                               "texture 10,10 20x20 res=" +
-                                   std::to_string(display_id.GetUnsafeValue())}));
+  EXPECT_EQ(Describe(out),
+            (std::vector<std::string>{
+                "solid 0,0 100x50 a=1.0",
+                "texture 10,10 20x20 res=" + std::to_string(display_id.GetUnsafeValue())}));
   EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect(0, 0, 100, 50)}));
   const size_t resolutions = client_.ref_count();
 
@@ -157,8 +158,8 @@ TEST_F(SurfaceAggregatorTest, MergesAtOpacity09995ButNotAt099) {
     {
       CompositorRenderPassList passes;
       CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
-      SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 40, 40),
-                                    gfx::Transform::MakeTranslation(10, 20), c.opacity);
+      SharedQuadState* sqs =
+          AddSqs(pass, gfx::Rect(0, 0, 40, 40), gfx::Transform::MakeTranslation(10, 20), c.opacity);
       AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 40, 40), SurfaceRange(std::nullopt, child));
       Submit(root, std::move(passes), 1.0f, {}, {SurfaceRange(std::nullopt, child)});
     }
@@ -167,7 +168,8 @@ TEST_F(SurfaceAggregatorTest, MergesAtOpacity09995ButNotAt099) {
       ASSERT_EQ(frame.render_pass_list.size(), 1u);
       EXPECT_EQ(Describe(*frame.render_pass_list[0]),
                 (std::vector<std::string>{"solid 0,0 40x40 a=1.0"}));
-      const SharedQuadState* merged = frame.render_pass_list[0]->quad_list.front()->shared_quad_state;
+      const SharedQuadState* merged =
+          frame.render_pass_list[0]->quad_list.front()->shared_quad_state;
       EXPECT_EQ(merged->quad_to_target_transform, gfx::Transform::MakeTranslation(10, 20));
       EXPECT_EQ(merged->opacity, 1.0f);
       EXPECT_EQ(merged->clip_rect, gfx::Rect(10, 20, 40, 40));
@@ -275,9 +277,9 @@ TEST_F(SurfaceAggregatorTest, DeviceScaleFactorScalesEmbeddedContent) {
     const gfx::Transform half = gfx::Transform::MakeScale(0.5f);
     if (merge) {
       ASSERT_EQ(frame.render_pass_list.size(), 1u);
-      EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state
-                    ->quad_to_target_transform,
-                half);
+      EXPECT_EQ(
+          frame.render_pass_list[0]->quad_list.front()->shared_quad_state->quad_to_target_transform,
+          half);
     } else {
       ASSERT_EQ(frame.render_pass_list.size(), 2u);
       EXPECT_EQ(frame.render_pass_list[0]->transform_to_root_target, half);
@@ -300,7 +302,8 @@ TEST_F(SurfaceAggregatorTest, EmbeddedPassesClampedToMaxRenderTargetSize) {
       {0, gfx::Size(5000, 3000), gfx::Rect(0, 0, 5000, 3000)},
       // Without a limit of the display's, clients still get no pass larger
       // than the default limit.
-      {0, gfx::Size(100000, 20), gfx::Rect(0, 0, SurfaceAggregator::kDefaultMaxRenderTargetSize, 20)},
+      {0, gfx::Size(100000, 20),
+       gfx::Rect(0, 0, SurfaceAggregator::kDefaultMaxRenderTargetSize, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size.ToString());
@@ -378,8 +381,8 @@ TEST_F(SurfaceAggregatorTest, CullingDropsUndamagedQuadsUnlessCopyRequested) {
 }
 
 TEST_F(SurfaceAggregatorTest, AddedPassesKeepTheirIds) {
-  auto aggregator = MakeAggregator(false, false,
-                                   SurfaceAggregator::ExtraPassForReadbackOption::kAddedForTests);
+  auto aggregator =
+      MakeAggregator(false, false, SurfaceAggregator::ExtraPassForReadbackOption::kAddedForTests);
   aggregator->SetDisplayColorSpaces(
       gfx::DisplayColorSpaces(gfx::ColorSpace::CreateHDR10(), gfx::BufferFormat::RGBA_8888));
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
@@ -460,8 +463,8 @@ TEST_F(SurfaceAggregatorTest, RotatedDisplayWithRootCopyRequest) {
   const AggregatedRenderPass& display = *frame.render_pass_list[1];
   EXPECT_EQ(copied.output_rect, gfx::Rect(0, 0, 100, 50));
   EXPECT_EQ(copied.copy_requests.size(), 1u);
-  const gfx::Transform rotation = gfx::OverlayTransformToTransform(
-      gfx::OVERLAY_TRANSFORM_ROTATE_90, gfx::SizeF(100, 50));
+  const gfx::Transform rotation =
+      gfx::OverlayTransformToTransform(gfx::OVERLAY_TRANSFORM_ROTATE_90, gfx::SizeF(100, 50));
   EXPECT_EQ(copied.transform_to_root_target, rotation);
   EXPECT_EQ(display.output_rect, gfx::Rect(0, 0, 50, 100));
   EXPECT_TRUE(display.transform_to_root_target.IsIdentity());
@@ -511,6 +514,20 @@ TEST_F(SurfaceAggregatorTest, CraftedTreesStayBounded) {
   Submit(dag, std::move(passes));
   AggregatedFrame dag_frame = Aggregate(*aggregator, dag);
   EXPECT_EQ(dag_frame.render_pass_list.size(), 40u);
+
+  // A chain of 5000 passes, each drawing the one before: no deep recursion.
+  CompositorRenderPassList chain;
+  for (uint64_t id = 1; id <= 5000; ++id) {
+    CompositorRenderPass* pass = AddPass(chain, id, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 10, 10));
+    if (id > 1)
+      AddPassQuad(pass, sqs, gfx::Rect(0, 0, 10, 10), id - 1);
+    else
+      AddSolid(pass, sqs, gfx::Rect(0, 0, 10, 10), KvColors::kWhite);
+  }
+  const SurfaceId deep = MakeSurfaceId(kChildSink, 1);
+  Submit(deep, std::move(chain));
+  EXPECT_EQ(Aggregate(*aggregator, deep).render_pass_list.size(), 5000u);
 }
 
 TEST_F(SurfaceAggregatorTest, ResourcesOfAnotherClientMakeTheFrameInvalid) {
@@ -635,14 +652,12 @@ TEST_F(SurfaceAggregatorTest, SurfaceDamageListAndOverlayIndex) {
   submit_child(gfx::Rect(0, 0, 10, 10));
   frame = Aggregate(*aggregator, root);
   EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect(50, 10, 10, 10)}));
-  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index,
-            0u);
+  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index, 0u);
 
   // Nothing changes: the child's empty entry is still appended for its quad.
   frame = Aggregate(*aggregator, root);
   EXPECT_EQ(frame.surface_damage_rect_list, (std::vector<gfx::Rect>{gfx::Rect()}));
-  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index,
-            0u);
+  EXPECT_EQ(frame.render_pass_list[0]->quad_list.front()->shared_quad_state->damage_list_index, 0u);
 }
 
 TEST_F(SurfaceAggregatorTest, DamageNotificationsAndDestroyedSurfaces) {
@@ -666,8 +681,8 @@ TEST_F(SurfaceAggregatorTest, DamageNotificationsAndDestroyedSurfaces) {
   EXPECT_TRUE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(child));
   // Not reached yet, but in a referenced range.
   EXPECT_TRUE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(newer_child));
-  EXPECT_FALSE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(
-      MakeSurfaceId(FrameSinkId(9, 9), 1)));
+  EXPECT_FALSE(
+      aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(MakeSurfaceId(FrameSinkId(9, 9), 1)));
 
   // Destroying the surface drops its resolved frame, which returns its
   // resources.
@@ -737,8 +752,8 @@ TEST_F(SurfaceAggregatorTest, LatestDelegatedInkWins) {
                        base::TimeTicks ink_time) {
     CompositorRenderPassList passes;
     CompositorRenderPass* pass = AddPass(passes, 1, output);
-    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 20, 20),
-                                  gfx::Transform::MakeTranslation(30, 40));
+    SharedQuadState* sqs =
+        AddSqs(pass, gfx::Rect(0, 0, 20, 20), gfx::Transform::MakeTranslation(30, 40));
     for (const SurfaceRange& range : embedded)
       AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 20, 20), range);
     AddSolid(pass, AddSqs(pass, output), output, KvColors::kWhite);
@@ -753,8 +768,8 @@ TEST_F(SurfaceAggregatorTest, LatestDelegatedInkWins) {
   };
   // The embedded frame's ink is later: it wins, mapped into the root.
   SubmitFrame(child, make_frame(gfx::Rect(0, 0, 20, 20), {}, late));
-  SubmitFrame(root, make_frame(gfx::Rect(0, 0, 100, 100), {SurfaceRange(std::nullopt, child)},
-                               early));
+  SubmitFrame(root,
+              make_frame(gfx::Rect(0, 0, 100, 100), {SurfaceRange(std::nullopt, child)}, early));
   AggregatedFrame frame = Aggregate(*aggregator, root);
   ASSERT_TRUE(frame.delegated_ink_metadata);
   EXPECT_EQ(frame.delegated_ink_metadata->timestamp(), late);
@@ -786,8 +801,7 @@ TEST_F(SurfaceAggregatorTest, FullDamageColourUsageAndAnnotator) {
     pass->damage_rect = gfx::Rect(1, 1, 2, 2);
     AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 64, 32)), gfx::Rect(0, 0, 64, 32),
              KvColors::kWhite);
-    CompositorFrame frame =
-        CompositorFrameBuilder().SetRenderPassList(std::move(passes)).Build();
+    CompositorFrame frame = CompositorFrameBuilder().SetRenderPassList(std::move(passes)).Build();
     frame.metadata.content_color_usage = usage;
     SubmitFrame(root, std::move(frame));
   };
@@ -834,14 +848,42 @@ TEST_F(SurfaceAggregatorTest, LatencyRecordsAreTakenFromEveryContainedSurface) {
   };
   SubmitFrame(second, frame_with_latency({}, 60));
   SubmitFrame(third, frame_with_latency({}, 60));
-  SubmitFrame(root, frame_with_latency(
-                        {SurfaceRange(std::nullopt, second), SurfaceRange(std::nullopt, third)},
-                        60));
+  SubmitFrame(root,
+              frame_with_latency(
+                  {SurfaceRange(std::nullopt, second), SurfaceRange(std::nullopt, third)}, 60));
   ASSERT_EQ(Aggregate(*aggregator, root).render_pass_list.size(), 1u);
   // Past 100 records the list is dropped and collection goes on, so every
   // contained surface hands its records over.
   for (const SurfaceId& id : {root, second, third})
     EXPECT_TRUE(manager().GetSurfaceForId(id)->GetActiveFrame().metadata.latency_info.empty());
+}
+
+TEST_F(SurfaceAggregatorTest, DamageContinuesAcrossANewSurfaceId) {
+  for (bool continues : {true, false}) {
+    SCOPED_TRACE(continues);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator();
+    const SurfaceId old_id = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId new_id = MakeSurfaceId(kRootSink, 2);
+    auto passes = [](const gfx::Rect& damage) {
+      CompositorRenderPassList list;
+      CompositorRenderPass* pass = AddPass(list, 1, gfx::Rect(0, 0, 50, 50));
+      pass->damage_rect = damage;
+      AddSolid(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 50)), gfx::Rect(0, 0, 50, 50),
+               KvColors::kWhite);
+      return list;
+    };
+    Submit(old_id, passes(gfx::Rect(0, 0, 50, 50)), 1.0f, {}, {}, KvColors::kWhite, 1);
+    Aggregate(*aggregator, old_id);
+    Surface* fresh =
+        manager().CreateSurface(client_.GetWeakPtr(), SurfaceInfo(new_id, 1.0f, gfx::Size(50, 50)));
+    ASSERT_TRUE(fresh);
+    if (continues)
+      fresh->SetPreviousFrameSurface(manager().GetSurfaceForId(old_id));
+    Submit(new_id, passes(gfx::Rect(5, 5, 5, 5)), 1.0f, {}, {}, KvColors::kWhite, 2);
+    EXPECT_EQ(Aggregate(*aggregator, new_id).render_pass_list[0]->damage_rect,
+              continues ? gfx::Rect(5, 5, 5, 5) : gfx::Rect(0, 0, 50, 50));
+  }
 }
 
 }  // namespace

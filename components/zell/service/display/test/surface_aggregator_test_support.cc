@@ -39,12 +39,11 @@ std::vector<PendingCopyOutputRequest> AggregatorTestSurfaceClient::TakeCopyOutpu
   return {};
 }
 
-void AggregatorTestSurfaceClient::OnSurfaceAggregatedDamage(
-    Surface* surface,
-    const LocalSurfaceId& local_surface_id,
-    const CompositorFrame& frame,
-    const gfx::Rect& damage_rect,
-    base::TimeTicks expected_display_time) {
+void AggregatorTestSurfaceClient::OnSurfaceAggregatedDamage(Surface* surface,
+                                                            const LocalSurfaceId& local_surface_id,
+                                                            const CompositorFrame& frame,
+                                                            const gfx::Rect& damage_rect,
+                                                            base::TimeTicks expected_display_time) {
   damage_reports_.push_back(damage_rect);
 }
 
@@ -104,8 +103,9 @@ void AddTexture(CompositorRenderPass* pass,
                 const gfx::Rect& rect,
                 uint32_t resource_id) {
   pass->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
-      sqs, rect, rect, /*needs_blending=*/false, ResourceId::FromUnsafeValue(resource_id), /*premultiplied=*/true,
-      gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
+      sqs, rect, rect, /*needs_blending=*/false, ResourceId::FromUnsafeValue(resource_id),
+      /*premultiplied=*/true, gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent,
+      {1, 1, 1, 1},
       /*flipped=*/false, /*nearest=*/false, /*secure_output=*/false,
       gfx::ProtectedVideoType::kClear);
 }
@@ -125,14 +125,14 @@ std::unique_ptr<SurfaceAggregator> AggregatorTestEnvironment::MakeAggregator(
 }
 
 AggregatedFrame AggregatorTestEnvironment::Aggregate(SurfaceAggregator& aggregator,
-                                              const SurfaceId& root,
-                                              gfx::OverlayTransform transform,
-                                              const gfx::Rect& target_damage) {
+                                                     const SurfaceId& root,
+                                                     gfx::OverlayTransform transform,
+                                                     const gfx::Rect& target_damage) {
   return aggregator.Aggregate(root, base::TimeTicks(), transform, target_damage, 1);
 }
 
 SurfaceId AggregatorTestEnvironment::MakeSurfaceId(const FrameSinkId& sink,
-                                            uint32_t parent_sequence_number) {
+                                                   uint32_t parent_sequence_number) {
   auto [it, inserted] = tokens_.try_emplace(sink);
   if (inserted)
     it->second = base::UnguessableToken::Create();
@@ -140,12 +140,12 @@ SurfaceId AggregatorTestEnvironment::MakeSurfaceId(const FrameSinkId& sink,
 }
 
 Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
-                                    CompositorRenderPassList passes,
-                                    float device_scale_factor,
-                                    const std::vector<uint32_t>& resource_ids,
-                                    const std::vector<SurfaceRange>& referenced,
-                                    KvColor4f root_background,
-                                    std::optional<uint64_t> frame_index) {
+                                           CompositorRenderPassList passes,
+                                           float device_scale_factor,
+                                           const std::vector<uint32_t>& resource_ids,
+                                           const std::vector<SurfaceRange>& referenced,
+                                           KvColor4f root_background,
+                                           std::optional<uint64_t> frame_index) {
   CompositorFrameBuilder builder;
   builder.SetRenderPassList(std::move(passes))
       .SetDeviceScaleFactor(device_scale_factor)
@@ -180,9 +180,8 @@ Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
   const float device_scale_factor = frame.device_scale_factor();
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface) {
-    surface = manager_->CreateSurface(
-        client_.GetWeakPtr(),
-        SurfaceInfo(id, device_scale_factor, frame.size_in_pixels()));
+    surface = manager_->CreateSurface(client_.GetWeakPtr(),
+                                      SurfaceInfo(id, device_scale_factor, frame.size_in_pixels()));
   }
   if (!surface)
     return nullptr;
@@ -198,15 +197,14 @@ void AggregatorTestEnvironment::RequestCopyOfRoot(const SurfaceId& id) {
   Surface* surface = manager_->GetSurfaceForId(id);
   if (!surface)
     return;
-  surface->RequestCopyOfOutputOnRootRenderPass(
-      std::make_unique<CopyOutputRequest>(CopyOutputRequest::ResultFormat::RGBA,
-                                          CopyOutputRequest::ResultDestination::kSystemMemory,
-                                          base::DoNothing()));
+  surface->RequestCopyOfOutputOnRootRenderPass(std::make_unique<CopyOutputRequest>(
+      CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+      base::DoNothing()));
 }
 
 ResourceId AggregatorTestEnvironment::DisplayIdFor(SurfaceAggregator& aggregator,
-                                            const SurfaceId& id,
-                                            uint32_t client_resource_id) {
+                                                   const SurfaceId& id,
+                                                   uint32_t client_resource_id) {
   const ResolvedFrameData* data = aggregator.GetLatestFrameData(id);
   if (!data)
     return ResourceId();
