@@ -100,7 +100,12 @@ HitTestRegionList SomeHitTest() {
 
 class CompositorFrameTraitsTest : public testing::Test {
  protected:
-  void TearDown() override { task_environment_.RunUntilIdle(); }
+  // The frames read hold copy requests, whose empty results travel when
+  // they go.
+  void TearDown() override {
+    sink_.frames.clear();
+    task_environment_.RunUntilIdle();
+  }
 
   // The SubmitCompositorFrame message of `frame`, then `mutate` applied to
   // its bytes.
