@@ -7,39 +7,35 @@
 #include "platform/gpu/wirram/gpu_feature_info.wirram-shared.h"
 #include "platform/gpu/wirram/gpu_preference.wirram-shared.h"
 #include "platform/gpu/wirram/memory_stats.wirram-shared.h"
+#include "ui/gfx/wirram/gfx_enum_wirram_traits.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {
 
-// Same numbers on both sides; an in-memory value the wire does not know is
-// written as `kFallback`, a wire value outside 0 to kLast is refused.
-template <typename Wire, typename Cpp, int kLast, int kFallback>
-struct FallbackEnumTraits {
-  static Wire ToWirram(Cpp value) {
-    const int v = static_cast<int>(value);
-    return static_cast<Wire>(v >= 0 && v <= kLast ? v : kFallback);
+// Unknown preferences travel as kDefault; the wire knows 0 to 3.
+template <>
+struct EnumTraits<gl::wirram::GpuPreference, gl::GpuPreference> {
+  static gl::wirram::GpuPreference ToWirram(gl::GpuPreference preference) {
+    const int v = static_cast<int>(preference);
+    return v >= 0 && v <= static_cast<int>(gl::GpuPreference::kMaxValue)
+               ? static_cast<gl::wirram::GpuPreference>(v)
+               : gl::wirram::GpuPreference::kDefault;
   }
-  static bool FromWirram(Wire input, Cpp* out) {
+  static bool FromWirram(gl::wirram::GpuPreference input, gl::GpuPreference* out) {
     const int v = static_cast<int>(input);
-    if (v < 0 || v > kLast)
+    if (v < 0 || v > static_cast<int>(gl::GpuPreference::kMaxValue))
       return false;
-    *out = static_cast<Cpp>(v);
+    *out = static_cast<gl::GpuPreference>(v);
     return true;
   }
 };
 
-// Unknown preferences travel as kDefault.
-template <>
-struct EnumTraits<gl::wirram::GpuPreference, gl::GpuPreference>
-    : FallbackEnumTraits<gl::wirram::GpuPreference, gl::GpuPreference, 3, 1> {};
-
-// Unknown allocation sources travel as UNKNOWN, the catch-all.
+// Unknown allocation sources travel as UNKNOWN (0), the catch-all.
 template <>
 struct EnumTraits<gpu::wirram::GpuPeakMemoryAllocationSource, gpu::GpuPeakMemoryAllocationSource>
-    : FallbackEnumTraits<gpu::wirram::GpuPeakMemoryAllocationSource,
-                         gpu::GpuPeakMemoryAllocationSource,
-                         4,
-                         0> {};
+    : SameNumberEnumTraits<gpu::wirram::GpuPeakMemoryAllocationSource,
+                           gpu::GpuPeakMemoryAllocationSource,
+                           static_cast<int>(gpu::GpuPeakMemoryAllocationSource::kMaxValue)> {};
 
 // Statuses 0 to 4 travel as they are, any other as Max (5), which the wire
 // knows too.

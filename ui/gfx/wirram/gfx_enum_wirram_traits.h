@@ -18,7 +18,7 @@ template <typename Wire, typename Cpp, int kLast>
 struct SameNumberEnumTraits {
   static Wire ToWirram(Cpp value) {
     const int v = static_cast<int>(value);
-    return static_cast<Wire>(v <= kLast ? v : 0);
+    return static_cast<Wire>(v >= 0 && v <= kLast ? v : 0);
   }
   static bool FromWirram(Wire input, Cpp* out) {
     const int v = static_cast<int>(input);

@@ -6,9 +6,7 @@
 // id count, that many u32 endpoint ids}.
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,26 +15,16 @@
 
 #include "base/functional/bind.h"
 #include "base/memory/unsafe_shared_memory_region.h"
-#include "base/no_destructor.h"
-#include "base/run_loop.h"
-#include "base/synchronization/waitable_event.h"
-#include "base/threading/thread.h"
 #include "base/values.h"
+#include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
-#include "wirra/public/cpp/bindings/lib/validation_errors.h"
-#include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
-#include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 
 namespace {
 
 namespace w = ::zell::wirram;
-
-class QuietSink : public wirra::internal::ValidationReportSink {
- public:
-  void OnValidationReport(const wirra::internal::ValidationReport&) override {}
-};
 
 // Implementations that answer what they can and keep what they are given,
 // so that the readers' results are used.
@@ -89,39 +77,27 @@ class Manager : public w::FrameSinkManager {
   std::vector<std::unique_ptr<zell::CopyOutputRequest>> requests;
 };
 
-class Service : public w::GpuService {
+class Service : public w::test::NullGpuService {
  public:
-  void EstablishGpuChannel(int32_t, uint64_t, bool, EstablishGpuChannelCallback) override {}
-  void SetChannelClientPid(int32_t, const base::ProcessId&) override {}
   void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr h) override {
     handles.push_back(std::move(h));
   }
-  void OnDiskCacheHandleDestoyed(gpu::wirram::GpuDiskCacheHandlePtr h) override {
-    handles.push_back(std::move(h));
-  }
-  void CloseChannel(int32_t) override {}
   void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle,
                                   RegisterDCOMPSurfaceHandleCallback callback) override {
     std::move(callback).Run(std::nullopt);
   }
-  void UnregisterDCOMPSurfaceHandle(base::UnguessableToken) override {}
-  void CreateVideoEncodeAcceleratorProvider(
-      wirra::PendingReceiver<media::wirram::VideoEncodeAcceleratorProvider>) override {}
-  void CreateGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr& id, gfx::Size, gfx::BufferFormat,
-                             gfx::BufferUsage, int32_t, gpu::SurfaceHandle,
+  void CreateGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr& id, gfx::Size,
+                             gfx::BufferFormat, gfx::BufferUsage, int32_t, gpu::SurfaceHandle,
                              CreateGpuMemoryBufferCallback callback) override {
     std::move(callback).Run(gfx::wirram::GpuMemoryBufferHandle::New(id.Clone(), 0u, 0u, nullptr));
   }
-  void DestroyGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr&, int32_t,
-                              gpu::SyncToken) override {}
   void CopyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferHandlePtr, base::UnsafeSharedMemoryRegion,
                            CopyGpuMemoryBufferCallback callback) override {
     std::move(callback).Run(false);
   }
   void GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback callback) override {
-    std::move(callback).Run(gpu::wirram::VideoMemoryUsageStats::New());
+    std::move(callback).Run(gpu::VideoMemoryUsageStats());
   }
-  void StartPeakMemoryMonitor(uint32_t) override {}
   void GetPeakMemoryUsage(uint32_t, GetPeakMemoryUsageCallback callback) override {
     std::move(callback).Run(0, {});
   }
@@ -132,20 +108,7 @@ class Service : public w::GpuService {
                   const std::string&) override {
     handles.push_back(std::move(h));
   }
-  void WakeUpGpu() override {}
-  void GpuSwitched(gl::GpuPreference) override {}
-  void DisplayAdded() override {}
-  void DisplayRemoved() override {}
-  void DisplayMetricsChanged() override {}
-  void DestroyAllChannels() override {}
-  void OnBackgroundCleanup() override {}
-  void OnBackgrounded() override {}
-  void OnForegrounded() override {}
-  void OnMemoryPressure(base::MemoryPressureListener::MemoryPressureLevel) override {}
   void GetPellisInfo(GetPellisInfoCallback callback) override { std::move(callback).Run({}); }
-  void Crash() override {}
-  void Hang() override {}
-  void ThrowJavaException() override {}
   std::vector<gpu::wirram::GpuDiskCacheHandlePtr> handles;
 };
 
@@ -228,50 +191,10 @@ class Display : public w::DisplayPrivate {
   void SetStandaloneBeginFrameObserver(wirra::PendingRemote<w::BeginFrameObserver>) override {}
 };
 
-std::vector<wirra::Message> ParseMessages(const uint8_t* data, size_t size) {
-  std::vector<wirra::Message> messages;
-  size_t at = 0;
-  while (at + 2 <= size && messages.size() < 32) {
-    uint16_t length;
-    memcpy(&length, data + at, 2);
-    at += 2;
-    length = static_cast<uint16_t>(std::min<size_t>(length, size - at));
-    base::span<const uint8_t> bytes(data + at, length);
-    at += length;
-    std::vector<wirra::ScopedHandle> handles;
-    std::vector<uint32_t> ids;
-    if (at < size) {
-      for (int i = data[at++] & 3; i > 0; --i)
-        handles.push_back(std::move(wirra::MessagePipe().handle0));
-    }
-    if (at < size) {
-      const size_t count = std::min<size_t>(data[at++], 8);
-      for (size_t i = 0; i < count && at + 4 <= size; ++i, at += 4) {
-        uint32_t id;
-        memcpy(&id, data + at, 4);
-        ids.push_back(id);
-      }
-    }
-    messages.push_back(
-        wirra::Message::CreateFromReceivedData(bytes, std::move(handles), std::move(ids)));
-  }
-  return messages;
-}
-
 template <typename Interface, typename Impl>
 void RunOne(std::vector<wirra::Message> messages) {
   Impl impl;
-  wirra::MessagePipe pipe;
-  auto receiver = std::make_unique<wirra::Receiver<Interface>>(
-      &impl, wirra::PendingReceiver<Interface>(std::move(pipe.handle1)));
-  for (wirra::Message& message : messages)
-    wirra::WriteMessage(pipe.handle0.get(), std::move(message));
-  // Closed before anything runs: a synchronous call the input provokes ends
-  // with the disconnection instead of waiting for an answer.
-  pipe.handle0.reset();
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
-  receiver.reset();
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+  wirra::test::FeedReceiver<Interface>(&impl, std::move(messages));
 }
 
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
@@ -300,27 +223,9 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietSink sink;
-  static bool once = [] {
-    wirra::internal::SetValidationReportSink(&sink);
-    wirra::SetDefaultProcessErrorHandler(base::BindRepeating([](const std::string&) {}));
-    return true;
-  }();
-  (void)once;
   if (size == 0)
     return 0;
-  static base::NoDestructor<base::Thread> thread("fuzz");
-  if (!thread->IsRunning())
-    thread->Start();
-  base::WaitableEvent done;
-  thread->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](uint8_t target, std::vector<wirra::Message> messages,
-                        base::WaitableEvent* done) {
-                       Run(target, std::move(messages));
-                       done->Signal();
-                     },
-                     data[0], ParseMessages(data + 1, size - 1), &done));
-  done.Wait();
+  wirra::test::RunOnFuzzThread(
+      base::BindOnce(&Run, data[0], wirra::test::ParseFuzzMessages(data + 1, size - 1)));
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/test/message_capture.h"
+#include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "services/zell/public/wirram/gpu.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -76,45 +77,11 @@ class Main : public ZellMain, public ZellDebugOutput {
   std::vector<base::Value> frames;
 };
 
-// Counts the GPU service's test methods; the rest are not used here.
-class CrashCounter : public GpuService {
+// Counts the GPU service's test methods.
+class CrashCounter : public test::NullGpuService {
  public:
-  void EstablishGpuChannel(int32_t, uint64_t, bool, EstablishGpuChannelCallback) override {}
-  void SetChannelClientPid(int32_t, const base::ProcessId&) override {}
-  void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr) override {}
-  void OnDiskCacheHandleDestoyed(gpu::wirram::GpuDiskCacheHandlePtr) override {}
-  void CloseChannel(int32_t) override {}
-  void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle, RegisterDCOMPSurfaceHandleCallback) override {}
-  void UnregisterDCOMPSurfaceHandle(base::UnguessableToken) override {}
-  void CreateVideoEncodeAcceleratorProvider(
-      wirra::PendingReceiver<media::wirram::VideoEncodeAcceleratorProvider>) override {}
-  void CreateGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr&, gfx::Size, gfx::BufferFormat,
-                             gfx::BufferUsage, int32_t, gpu::SurfaceHandle,
-                             CreateGpuMemoryBufferCallback) override {}
-  void DestroyGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr&, int32_t,
-                              gpu::SyncToken) override {}
-  void CopyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferHandlePtr, base::UnsafeSharedMemoryRegion,
-                           CopyGpuMemoryBufferCallback) override {}
-  void GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback) override {}
-  void StartPeakMemoryMonitor(uint32_t) override {}
-  void GetPeakMemoryUsage(uint32_t, GetPeakMemoryUsageCallback) override {}
-  void RequestDXGIInfo(RequestDXGIInfoCallback) override {}
-  void LoadedBlob(gpu::wirram::GpuDiskCacheHandlePtr, const std::string&,
-                  const std::string&) override {}
-  void WakeUpGpu() override {}
-  void GpuSwitched(gl::GpuPreference) override {}
-  void DisplayAdded() override {}
-  void DisplayRemoved() override {}
-  void DisplayMetricsChanged() override {}
-  void DestroyAllChannels() override {}
-  void OnBackgroundCleanup() override {}
-  void OnBackgrounded() override {}
-  void OnForegrounded() override {}
-  void OnMemoryPressure(base::MemoryPressureListener::MemoryPressureLevel) override {}
-  void GetPellisInfo(GetPellisInfoCallback) override {}
   void Crash() override { ++crashes; }
   void Hang() override { ++hangs; }
-  void ThrowJavaException() override {}
   int crashes = 0;
   int hangs = 0;
 };

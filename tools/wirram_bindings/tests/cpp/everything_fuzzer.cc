@@ -6,9 +6,7 @@
 // that many u32 endpoint ids}.
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,25 +14,16 @@
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/no_destructor.h"
-#include "base/run_loop.h"
-#include "base/synchronization/waitable_event.h"
-#include "base/threading/thread.h"
 #include "tools/wirram_bindings/tests/cpp/everything.wirram.h"
 #include "wirra/public/cpp/bindings/interface_endpoint_client.h"
-#include "wirra/public/cpp/bindings/lib/validation_errors.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 
 namespace {
 
 namespace e = ::wirram_test::everything;
-
-class QuietSink : public wirra::internal::ValidationReportSink {
- public:
-  void OnValidationReport(const wirra::internal::ValidationReport&) override {}
-};
 
 // Implementations that answer every call and keep every endpoint they are
 // given, so the inputs reach replies and bound endpoints too.
@@ -134,51 +123,10 @@ class FleetImpl : public e::Fleet {
   std::vector<e::EndpointPtr> kept_single;
 };
 
-std::vector<wirra::Message> ParseMessages(const uint8_t* data, size_t size) {
-  std::vector<wirra::Message> messages;
-  size_t at = 0;
-  while (at + 2 <= size && messages.size() < 32) {
-    uint16_t length;
-    memcpy(&length, data + at, 2);
-    at += 2;
-    length = static_cast<uint16_t>(std::min<size_t>(length, size - at));
-    base::span<const uint8_t> bytes(data + at, length);
-    at += length;
-    std::vector<wirra::ScopedHandle> handles;
-    std::vector<uint32_t> ids;
-    if (at < size) {
-      // The other ends close at once: bound endpoints see a disconnection.
-      for (int i = data[at++] & 3; i > 0; --i)
-        handles.push_back(std::move(wirra::MessagePipe().handle0));
-    }
-    if (at < size) {
-      const size_t count = std::min<size_t>(data[at++], 8);
-      for (size_t i = 0; i < count && at + 4 <= size; ++i, at += 4) {
-        uint32_t id;
-        memcpy(&id, data + at, 4);
-        ids.push_back(id);
-      }
-    }
-    messages.push_back(
-        wirra::Message::CreateFromReceivedData(bytes, std::move(handles), std::move(ids)));
-  }
-  return messages;
-}
-
 template <typename Interface, typename Impl>
 void RunOne(std::vector<wirra::Message> messages) {
   Impl impl;
-  wirra::MessagePipe pipe;
-  auto receiver = std::make_unique<wirra::Receiver<Interface>>(
-      &impl, wirra::PendingReceiver<Interface>(std::move(pipe.handle1)));
-  for (wirra::Message& message : messages)
-    wirra::WriteMessage(pipe.handle0.get(), std::move(message));
-  // Closed before anything runs: a synchronous call the input provokes ends
-  // with the disconnection instead of waiting for an answer.
-  pipe.handle0.reset();
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
-  receiver.reset();
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+  wirra::test::FeedReceiver<Interface>(&impl, std::move(messages));
 }
 
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
@@ -204,26 +152,9 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietSink sink;
-  static bool once = [] {
-    wirra::internal::SetValidationReportSink(&sink);
-    wirra::SetDefaultProcessErrorHandler(base::BindRepeating([](const std::string&) {}));
-    return true;
-  }();
-  (void)once;
   if (size == 0)
     return 0;
-  static base::NoDestructor<base::Thread> thread("fuzz");
-  if (!thread->IsRunning())
-    thread->Start();
-  base::WaitableEvent done;
-  thread->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](uint8_t target, std::vector<wirra::Message> messages, base::WaitableEvent* done) {
-                       Run(target, std::move(messages));
-                       done->Signal();
-                     },
-                     data[0], ParseMessages(data + 1, size - 1), &done));
-  done.Wait();
+  wirra::test::RunOnFuzzThread(
+      base::BindOnce(&Run, data[0], wirra::test::ParseFuzzMessages(data + 1, size - 1)));
   return 0;
 }

@@ -29,6 +29,7 @@ using ::zell::SubtreeCaptureId;
 using ::zell::VideoCaptureTarget;
 using test::CaptureMessage;
 using test::Dispatch;
+using test::Edit;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;
@@ -273,13 +274,6 @@ TEST_F(FrameSinkVideoCaptureModuleTest, ConsumerOverlayAndCallbacks) {
   overlay_remote->SetBounds(gfx::RectF(0, 0, 1, 1));
   task_environment_.RunUntilIdle();
   EXPECT_EQ(overlay.bounds, gfx::RectF(0, 0, 1, 1));
-}
-
-// Edits the first record of a message in place.
-template <typename Params>
-wirra::Message Edit(wirra::Message message, const std::function<void(Params*)>& edit) {
-  edit(reinterpret_cast<Params*>(message.mutable_payload()));
-  return message;
 }
 
 using ChangeTargetParams = internal::FrameSinkVideoCapturer_ChangeTarget_Params_Data;

@@ -23,6 +23,7 @@
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_service.wirram.h"
 #include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
@@ -33,6 +34,7 @@ namespace {
 
 using test::CaptureMessage;
 using test::Dispatch;
+using test::Edit;
 using test::DispatchForReply;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_DIFFERENT_SIZED_ARRAYS_IN_MAP;
@@ -145,11 +147,12 @@ class Service : public GpuService {
   }
   void GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback callback) override {
     Log("GetVideoMemoryUsageStats");
-    auto stats = gpu::wirram::VideoMemoryUsageStats::New();
-    stats->process_map[-5] = gpu::wirram::VideoMemoryProcessStats::New(100u, true);
-    stats->process_map[12] = gpu::wirram::VideoMemoryProcessStats::New(200u, false);
-    stats->bytes_allocated = 300;
-    std::move(callback).Run(std::move(stats));
+    gpu::VideoMemoryUsageStats stats;
+    // A process id whose 32-bit pattern is negative as a signed number.
+    stats.process_map[static_cast<base::ProcessId>(0x80000005u)] = {100u, true};
+    stats.process_map[12] = {200u, false};
+    stats.bytes_allocated = 300;
+    std::move(callback).Run(stats);
   }
   void StartPeakMemoryMonitor(uint32_t) override { Log("StartPeakMemoryMonitor"); }
   void GetPeakMemoryUsage(uint32_t sequence_number, GetPeakMemoryUsageCallback callback) override {
@@ -292,10 +295,11 @@ TEST_F(GpuServiceModuleTest, EveryMethodReachesTheImplementationAndAnswers) {
       },
                      note));
   remote->GetVideoMemoryUsageStats(base::BindOnce(
-      [](std::function<void(const char*)> n, gpu::wirram::VideoMemoryUsageStatsPtr s) {
-        EXPECT_EQ(s->bytes_allocated, 300u);
-        ASSERT_EQ(s->process_map.size(), 2u);
-        EXPECT_TRUE(s->process_map[-5]->has_duplicates);
+      [](std::function<void(const char*)> n, const gpu::VideoMemoryUsageStats& s) {
+        EXPECT_EQ(s.bytes_allocated, 300u);
+        ASSERT_EQ(s.process_map.size(), 2u);
+        EXPECT_TRUE(s.process_map.at(static_cast<base::ProcessId>(0x80000005u)).has_duplicates);
+        EXPECT_EQ(s.process_map.at(12).video_memory, 200u);
         n("GetVideoMemoryUsageStats");
       },
       note));
@@ -457,13 +461,6 @@ TEST_F(GpuServiceModuleTest, EnumerationConversions) {
       [](GpuService& p) { p.GpuSwitched(static_cast<gl::GpuPreference>(7)); });
   ASSERT_TRUE(Dispatch<GpuService>(&service, switched));
   EXPECT_EQ(service.preference, gl::GpuPreference::kDefault);
-}
-
-// Edits the first record of a message in place.
-template <typename Params>
-wirra::Message Edit(wirra::Message message, const std::function<void(Params*)>& edit) {
-  edit(reinterpret_cast<Params*>(message.mutable_payload()));
-  return message;
 }
 
 wirra::Message CreateBuffer() {
@@ -656,6 +653,35 @@ TEST_F(GpuServiceModuleTest, RepliesTheCallerRefuses) {
     EXPECT_EQ(validator.Accept(&reply), c.code == VALIDATION_ERROR_NONE);
     EXPECT_EQ(capture.last_code(), c.code);
   }
+}
+
+// Process ids travel by their bit pattern as signed numbers, in ascending
+// order of those; an empty map travels as two empty arrays.
+TEST_F(GpuServiceModuleTest, VideoMemoryStatsOnTheWire) {
+  Service service;
+  wirra::Message request = CaptureMessage<GpuService>(
+      [](GpuService& p) { p.GetVideoMemoryUsageStats(base::DoNothing()); });
+  wirra::Message reply = DispatchForReply<GpuService>(&service, request);
+  const auto* stats =
+      reinterpret_cast<const internal::GpuService_GetVideoMemoryUsageStats_ResponseParams_Data*>(
+          reply.payload())
+          ->stats.Get();
+  const auto* keys = stats->process_map.Get()->keys.Get();
+  ASSERT_EQ(keys->size(), 2u);
+  EXPECT_EQ(keys->at(0), static_cast<int32_t>(0x80000005u));
+  EXPECT_EQ(keys->at(1), 12);
+  EXPECT_EQ(stats->bytes_allocated, 300u);
+
+  gpu::VideoMemoryUsageStats empty;
+  empty.bytes_allocated = 7;
+  wirra::Message record = wirra_base::test::WriteRecord<gpu::wirram::VideoMemoryUsageStatsDataView>(empty);
+  EXPECT_EQ(reinterpret_cast<const gpu::wirram::internal::VideoMemoryUsageStats_Data*>(record.payload())
+                ->process_map.Get()->keys.Get()->size(),
+            0u);
+  auto back = wirra_base::test::RoundTrip<gpu::wirram::VideoMemoryUsageStatsDataView>(empty);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->process_map.empty());
+  EXPECT_EQ(back->bytes_allocated, 7u);
 }
 
 // Unknown in-memory sources travel as the catch-all; the first of several

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -90,6 +91,14 @@ bool Dispatch(X* impl, wirra::Message& message) {
                                                  std::make_unique<NullResponder>());
   }
   return X::StubDispatch_::Accept(impl, &message);
+}
+
+// Edits the first record (the parameters) of a message in place, for
+// values that the writers never produce.
+template <typename Params>
+wirra::Message Edit(wirra::Message message, const std::function<void(Params*)>& edit) {
+  edit(reinterpret_cast<Params*>(message.mutable_payload()));
+  return message;
 }
 
 }  // namespace zell::wirram::test

@@ -1,0 +1,47 @@
+#ifndef WIRRA_PUBLIC_CPP_TEST_MESSAGE_FUZZING_H_
+#define WIRRA_PUBLIC_CPP_TEST_MESSAGE_FUZZING_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/run_loop.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/system/message_pipe.h"
+
+namespace wirra::test {
+
+// Fuzz input as messages a hostile peer sends: repeated {u16 size, size
+// bytes of message data, u8 number of message pipe handles to attach (0 to
+// 3), u8 id count, that many u32 endpoint ids}; at most 32 messages.
+std::vector<Message> ParseFuzzMessages(const uint8_t* data, size_t size);
+
+// Runs |task| on the fuzzer's own thread (made once, with a task runner for
+// the bindings) and waits for it. Validation reports and process errors are
+// dropped from the first call on.
+void RunOnFuzzThread(base::OnceClosure task);
+
+// Binds |impl| as a receiver of Interface, writes |messages| into the other
+// end and closes it, then runs until nothing is left to do. A synchronous
+// call the input provokes ends with the disconnection.
+template <typename Interface, typename Impl>
+void FeedReceiver(Impl* impl, std::vector<Message> messages) {
+  MessagePipe pipe;
+  auto receiver = std::make_unique<Receiver<Interface>>(
+      impl, PendingReceiver<Interface>(std::move(pipe.handle1)));
+  for (Message& message : messages)
+    WriteMessage(pipe.handle0.get(), std::move(message));
+  pipe.handle0.reset();
+  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+  receiver.reset();
+  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+}
+
+}  // namespace wirra::test
+
+#endif  // WIRRA_PUBLIC_CPP_TEST_MESSAGE_FUZZING_H_
