@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gfx/geometry/rect_conversions.h"
+#include "gfx/overlay_transform_utils.h"
 #include "lamc/base/math_util.h"
 #include "zell_common/quads/draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
@@ -61,6 +62,29 @@ bool OverlayCandidate::IsOccluded(const OverlayCandidate& candidate,
       return true;
   }
   return false;
+}
+
+// static
+void OverlayCandidate::ApplyClip(OverlayCandidate& candidate, const gfx::RectF& clip_rect) {
+  const gfx::OverlayTransform* overlay = std::get_if<gfx::OverlayTransform>(&candidate.transform);
+  if (!overlay || clip_rect.Contains(candidate.display_rect))
+    return;
+  // The uv rect in display orientation.
+  const gfx::Transform orientation =
+      gfx::OverlayTransformToTransform(*overlay, gfx::SizeF(1, 1));
+  gfx::RectF uv = orientation.MapRect(candidate.uv_rect);
+  const gfx::RectF visible = gfx::IntersectRects(clip_rect, candidate.display_rect);
+  const gfx::RectF& display = candidate.display_rect;
+  if (display.width() > 0 && display.height() > 0) {
+    const float x_scale = uv.width() / display.width();
+    const float y_scale = uv.height() / display.height();
+    uv = gfx::RectF(uv.x() + (visible.x() - display.x()) * x_scale,
+                    uv.y() + (visible.y() - display.y()) * y_scale, visible.width() * x_scale,
+                    visible.height() * y_scale);
+  }
+  candidate.display_rect = visible;
+  std::optional<gfx::RectF> back = orientation.InverseMapRect(uv);
+  candidate.uv_rect = back ? *back : uv;
 }
 
 // static

@@ -67,6 +67,9 @@ class ZELL_SERVICE_EXPORT OverlayCandidate {
                          QuadList::ConstIterator first,
                          QuadList::ConstIterator end);
   static gfx::RectF DisplayRectInTargetSpace(const OverlayCandidate& candidate);
+  // Crops a candidate with an overlay transform to `clip_rect` (target
+  // space), cutting its uv rect in proportion.
+  static void ApplyClip(OverlayCandidate& candidate, const gfx::RectF& clip_rect);
   // Video holes, and textures whose priority is required.
   static bool RequiresOverlay(const DrawQuad* quad);
   // The overlay transform a 2D-axis-preserving matrix amounts to, or none.

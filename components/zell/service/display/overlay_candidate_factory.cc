@@ -168,6 +168,8 @@ OverlayCandidateFactory::CandidateStatus OverlayCandidateFactory::FromTextureQua
       FromDrawQuadResource(quad, quad->resource_id(), quad->y_flipped, candidate);
   if (status != CandidateStatus::kAccepted)
     return status;
+  if (!is_delegated_context_ && candidate.requires_overlay)
+    HandleClipAndSubsampling(candidate);
   if (!quad->resource_size_in_pixels.IsEmpty()) {
     candidate.priority_hint = quad->is_video_frame ? gfx::OverlayPriorityHint::kVideo
                                                    : gfx::OverlayPriorityHint::kRegular;
@@ -275,6 +277,47 @@ OverlayCandidateFactory::CandidateStatus OverlayCandidateFactory::FromVideoHoleQ
   candidate.tracking_id = static_cast<uint32_t>(base::FastHash(
       base::span<const uint8_t>(reinterpret_cast<const uint8_t*>(token), sizeof(token))));
   return CandidateStatus::kAccepted;
+}
+
+void OverlayCandidateFactory::HandleClipAndSubsampling(OverlayCandidate& candidate) const {
+  if (!candidate.clip_rect || (candidate.format != gfx::BufferFormat::YUV_420_BIPLANAR &&
+                               candidate.format != gfx::BufferFormat::P010)) {
+    return;
+  }
+  gfx::RectF clip(*candidate.clip_rect);
+  if (!primary_rect_.IsEmpty())
+    clip = gfx::RectF(gfx::ToNearestRect(gfx::IntersectRects(clip, primary_rect_)));
+  const gfx::RectF& display = candidate.display_rect;
+  if (display.width() > 0 && display.height() > 0) {
+    const float x_scale = candidate.uv_rect.width() / display.width();
+    const float y_scale = candidate.uv_rect.height() / display.height();
+    const gfx::RectF clipped_uv(candidate.uv_rect.x() + (clip.x() - display.x()) * x_scale,
+                                candidate.uv_rect.y() + (clip.y() - display.y()) * y_scale,
+                                clip.width() * x_scale, clip.height() * y_scale);
+    candidate.uv_rect.Intersect(clipped_uv);
+  }
+  candidate.display_rect.Intersect(clip);
+  candidate.clip_rect.reset();
+  candidate.display_rect = gfx::RectF(gfx::ToRoundedRect(candidate.display_rect));
+
+  // 4:2:0 planes: the crop starts and ends on even pixels of the resource.
+  const gfx::Size& size = candidate.resource_size_in_pixels;
+  if (size.IsEmpty())
+    return;
+  auto even_origin = [](float uv, int extent) {
+    const int pixels = static_cast<int>(std::round(uv * static_cast<float>(extent)));
+    return static_cast<float>(pixels & ~1) / static_cast<float>(extent);
+  };
+  auto even_extent = [](float uv, int extent) {
+    if (uv <= kTinyExtent)
+      return 0.0f;
+    const int pixels = static_cast<int>(std::round(uv * static_cast<float>(extent)));
+    return pixels > 1 ? static_cast<float>(pixels & ~1) / static_cast<float>(extent) : 0.0f;
+  };
+  candidate.uv_rect = gfx::RectF(even_origin(candidate.uv_rect.x(), size.width()),
+                                 even_origin(candidate.uv_rect.y(), size.height()),
+                                 even_extent(candidate.uv_rect.width(), size.width()),
+                                 even_extent(candidate.uv_rect.height(), size.height()));
 }
 
 gfx::RectF OverlayCandidateFactory::GetDamageRect(const DrawQuad* quad,

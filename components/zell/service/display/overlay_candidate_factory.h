@@ -62,6 +62,8 @@ class ZELL_SERVICE_EXPORT OverlayCandidateFactory {
   CandidateStatus PlaceDisplayRect(const DrawQuad* quad,
                                    bool y_flipped,
                                    OverlayCandidate& candidate) const;
+  // Crops a two-plane YUV candidate to its clip on even pixels.
+  void HandleClipAndSubsampling(OverlayCandidate& candidate) const;
   gfx::RectF GetDamageRect(const DrawQuad* quad, const OverlayCandidate& candidate) const;
   void AssignDamage(const DrawQuad* quad, OverlayCandidate& candidate) const;
 

@@ -84,6 +84,26 @@ TEST(OverlayCandidateTest, InvisibleRequiredAndOccluded) {
   EXPECT_TRUE(OverlayCandidate::IsOccluded(candidate, begin, begin + 3));
 }
 
+TEST(OverlayCandidateTest, ApplyClipCutsTheUvInProportion) {
+  OverlayCandidate candidate;
+  candidate.display_rect = gfx::RectF(0, 0, 100, 100);
+  candidate.uv_rect = gfx::RectF(0, 0, 1, 1);
+  OverlayCandidate::ApplyClip(candidate, gfx::RectF(0, 0, 200, 200));
+  EXPECT_EQ(gfx::RectF(0, 0, 100, 100), candidate.display_rect);
+  OverlayCandidate::ApplyClip(candidate, gfx::RectF(50, 0, 50, 25));
+  EXPECT_EQ(gfx::RectF(50, 0, 50, 25), candidate.display_rect);
+  EXPECT_EQ(gfx::RectF(0.5f, 0, 0.5f, 0.25f), candidate.uv_rect);
+
+  // Rotated planes cut the uv along the buffer's own axes.
+  OverlayCandidate rotated;
+  rotated.transform = gfx::OVERLAY_TRANSFORM_ROTATE_180;
+  rotated.display_rect = gfx::RectF(0, 0, 100, 100);
+  OverlayCandidate::ApplyClip(rotated, gfx::RectF(0, 0, 50, 100));
+  EXPECT_EQ(gfx::RectF(0, 0, 50, 100), rotated.display_rect);
+  EXPECT_NEAR(0.5f, rotated.uv_rect.x(), 1e-6);
+  EXPECT_NEAR(0.5f, rotated.uv_rect.width(), 1e-6);
+}
+
 TEST(OverlayCandidateTemporalTrackerTest, RatesAbsenceAndPowerGain) {
   OverlayCandidateTemporalTracker tracker;
   const OverlayCandidateTemporalTracker::Config config;
