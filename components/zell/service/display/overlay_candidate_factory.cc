@@ -56,6 +56,11 @@ gfx::Rect TargetRect(const DrawQuad* quad) {
       quad->shared_quad_state->quad_to_target_transform, gfx::RectF(quad->rect)));
 }
 
+gfx::RectF VisibleRectInTargetSpace(const DrawQuad* quad) {
+  return lamc::MathUtil::MapClippedRect(quad->shared_quad_state->quad_to_target_transform,
+                                        gfx::RectF(quad->visible_rect));
+}
+
 }  // namespace
 
 OverlayCandidateFactory::OverlayCandidateFactory(
@@ -247,6 +252,20 @@ OverlayCandidateFactory::CandidateStatus OverlayCandidateFactory::FromDrawQuadRe
   candidate.resource_id = resource_id;
   if (has_resource)
     candidate.mailbox = resource_provider_->GetMailbox(resource_id);
+
+  if (is_delegated_context_ && !candidate.rpdq && !supports_clip_rect_) {
+    // The plane cannot be clipped by the hardware: crop it here.
+    gfx::RectF clip = OverlayCandidate::DisplayRectInTargetSpace(candidate);
+    if (candidate.clip_rect)
+      clip.Intersect(gfx::RectF(*candidate.clip_rect));
+    if (quad->visible_rect != quad->rect)
+      clip.Intersect(VisibleRectInTargetSpace(quad));
+    clip.Intersect(primary_rect_);
+    OverlayCandidate::ApplyClip(candidate, clip);
+    if (candidate.display_rect.IsEmpty())
+      return CandidateStatus::kRejectEmptyRect;
+    candidate.clip_rect.reset();
+  }
 
   // 24 bytes: the quad rect and the frame sink id of the resource's surface.
   uint32_t key[6] = {static_cast<uint32_t>(quad->rect.x()), static_cast<uint32_t>(quad->rect.y()),
