@@ -5,9 +5,8 @@
 
 namespace gpu {
 
-// The native window a surface draws to, as an opaque value (a window handle
-// on Windows); 0 names no window.
-using SurfaceHandle = uintptr_t;
+// The native window a display draws into, carried as its 64-bit value.
+using SurfaceHandle = uint64_t;
 inline constexpr SurfaceHandle kNullSurfaceHandle = 0;
 
 }  // namespace gpu

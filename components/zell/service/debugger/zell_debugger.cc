@@ -276,6 +276,24 @@ void ZellDebugger::StartDebugStream(FrameSender sender) {
   lock_.WriteUnLock();
 }
 
+void ZellDebugger::StartDebugStream(wirra::PendingRemote<wirram::ZellDebugOutput> debug_output) {
+  auto remote = std::make_unique<wirra::Remote<wirram::ZellDebugOutput>>(std::move(debug_output));
+  remote->set_disconnect_handler(
+      base::BindOnce(&ZellDebugger::OnClientGone, base::Unretained(this)));
+  wirra::Remote<wirram::ZellDebugOutput>* raw = remote.get();
+  // The remote lives as long as the stream: a later start replaces it only
+  // after the new sender is in place.
+  StartDebugStream(base::BindRepeating(
+      [](wirra::Remote<wirram::ZellDebugOutput>* output, base::Value::Dict frame) {
+        if (output->is_bound())
+          (*output)->LogFrame(base::Value(std::move(frame)));
+      },
+      raw));
+  lock_.WriteLock();
+  debug_output_remote_ = std::move(remote);
+  lock_.WriteUnLock();
+}
+
 void ZellDebugger::StopDebugStream() {
   lock_.WriteLock();
   debug_output_.Reset();

@@ -24,6 +24,9 @@
 #include "gfx/geometry/size_f.h"
 #include "gfx/geometry/vector2d_f.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "services/zell/privileged/wirram/zell_main.wirram.h"
+#include "wirra/public/cpp/bindings/pending_remote.h"
+#include "wirra/public/cpp/bindings/remote.h"
 
 namespace zell {
 
@@ -115,6 +118,9 @@ class ZELL_SERVICE_EXPORT ZellDebugger {
   // Client controls. The sender stands for the client's pipe; it is dropped
   // on StopDebugStream() or when the client goes away (OnClientGone()).
   void StartDebugStream(FrameSender sender);
+  // The host's client over its pipe: every frame document goes out as one
+  // LogFrame message; the client going away unbinds it.
+  void StartDebugStream(wirra::PendingRemote<wirram::ZellDebugOutput> debug_output);
   void StopDebugStream();
   void OnClientGone();
   void FilterDebugStream(base::Value filter_data);
@@ -189,6 +195,8 @@ class ZELL_SERVICE_EXPORT ZellDebugger {
   void AddFrame();
 
   FrameSender debug_output_;
+  // The client's pipe when the stream was started with one.
+  std::unique_ptr<wirra::Remote<wirram::ZellDebugOutput>> debug_output_remote_;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   rwlock::RWLock lock_;
   std::vector<SourceFilter> pending_filters_;

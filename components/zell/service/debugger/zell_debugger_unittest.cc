@@ -10,6 +10,7 @@
 #include "base/json/json_writer.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "wirra/public/cpp/bindings/receiver.h"
 
 namespace zell {
 
@@ -236,6 +237,28 @@ TEST_F(ZellDebuggerTest, StartSendsConnectionOkAndListsSourcesAgain) {
   ASSERT_EQ(1u, sent_.size());
   EXPECT_EQ("ok", *sent_[0].FindString("connection"));
   EXPECT_GE(Frame().FindList("new_sources")->size(), 1u);
+}
+
+TEST_F(ZellDebuggerTest, FramesTravelOverTheClientsPipe) {
+  struct Output : wirram::ZellDebugOutput {
+    void LogFrame(base::Value record) override { records.push_back(std::move(record)); }
+    std::vector<base::Value> records;
+  } output;
+  wirra::Receiver<wirram::ZellDebugOutput> receiver(&output);
+  debugger_->StartDebugStream(receiver.BindNewPipeAndPassRemote());
+  debugger_->CompleteFrame(5, gfx::Size(2, 2), base::TimeTicks());
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(2u, output.records.size());
+  EXPECT_EQ("ok", *output.records[0].GetDict().FindString("connection"));
+  EXPECT_EQ("5", *output.records[1].GetDict().FindString("frame"));
+
+  // The client goes away: the stream stays enabled, nothing is sent.
+  receiver.reset();
+  task_environment_.RunUntilIdle();
+  debugger_->CompleteFrame(6, gfx::Size(2, 2), base::TimeTicks());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(ZellDebugger::IsEnabled());
+  EXPECT_EQ(2u, output.records.size());
 }
 
 TEST_F(ZellDebuggerTest, EightThreadsSubmitConcurrently) {

@@ -16,11 +16,15 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/aggregated_frame.h"
+#include "components/zell/service/display/damage_frame_annotator.h"
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/display_resource_provider.h"
+#include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/display_resource_provider_null.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
+#include "components/zell/service/display/kelvar_output_surface.h"
+#include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/null_renderer.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/overdraw_removal.h"
@@ -46,15 +50,12 @@ constexpr base::TimeDelta kDrawToSwapMax = base::Milliseconds(50);
 constexpr int kDrawToSwapBuckets = 50;
 constexpr base::TimeDelta kAllowedDeltaFromFuture = base::Milliseconds(16);
 
-base::TimeDelta ThirdOfInterval(base::TimeDelta interval) {
-  const float micros = static_cast<float>(interval.InMicroseconds()) * 0.33333334f;
-  return base::Microseconds(base::saturated_cast<int64_t>(micros));
-}
-
+// Time histograms of microsecond granularity.
 void RecordSwapTime(const char* name, base::TimeDelta sample) {
-  base::Histogram::FactoryTimeGet(name, kDrawToSwapMin, kDrawToSwapMax, kDrawToSwapBuckets,
-                                  base::HistogramBase::kUmaTargetedHistogramFlag)
-      ->AddTimeMicrosecondsGranularity(sample);
+  base::Histogram::FactoryGet(name, static_cast<int>(kDrawToSwapMin.InMicroseconds()),
+                              static_cast<int>(kDrawToSwapMax.InMicroseconds()),
+                              kDrawToSwapBuckets, base::HistogramBase::kUmaTargetedHistogramFlag)
+      ->Add(base::saturated_cast<int>(sample.InMicroseconds()));
 }
 
 gfx::Size DisplaySizeForTransform(const gfx::Size& size, gfx::OverlayTransform transform) {
@@ -178,7 +179,13 @@ void Display::InitializeRenderer() {
   std::unique_ptr<DisplayResourceProvider> provider;
   std::unique_ptr<DirectRenderer> renderer;
   software_renderer_ = nullptr;
-  if (capabilities.draw_skipped) {
+  if (KelvarOutputSurface* kelvar_output_surface = output_surface_->AsKelvarOutputSurface()) {
+    auto kelvar_provider = std::make_unique<DisplayResourceProviderKelvar>();
+    renderer = std::make_unique<KelvarRenderer>(&settings_, debug_settings_, output_surface_.get(),
+                                                kelvar_provider.get(), overlay_processor_.get(),
+                                                kelvar_output_surface);
+    provider = std::move(kelvar_provider);
+  } else if (capabilities.draw_skipped) {
     auto null_provider = std::make_unique<DisplayResourceProviderNull>();
     renderer = std::make_unique<NullRenderer>(&settings_, debug_settings_, output_surface_.get(),
                                               null_provider.get(), overlay_processor_.get());
@@ -387,6 +394,13 @@ void Display::DebugDrawFrame(const AggregatedFrame& frame) {
 
 bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
   TRACE_EVENT0("zell", "Display::DrawAndSwap");
+  if (debug_settings_ && aggregator_ &&
+      debug_settings_->show_aggregated_damage != aggregator_->HasFrameAnnotator()) {
+    if (debug_settings_->show_aggregated_damage)
+      aggregator_->SetFrameAnnotator(std::make_unique<DamageFrameAnnotator>());
+    else
+      aggregator_->DestroyFrameAnnotator();
+  }
   if (!current_surface_id_.is_valid()) {
     TRACE_EVENT_INSTANT0("zell", "No root surface.", TRACE_EVENT_SCOPE_THREAD);
     return false;
@@ -580,7 +594,7 @@ void Display::DidFinishFrame(const BeginFrameAck& ack) {
 
 base::TimeDelta Display::GetEstimatedDisplayDrawTime(base::TimeDelta interval,
                                                      double percentile) const {
-  const base::TimeDelta default_estimate = ThirdOfInterval(interval);
+  const base::TimeDelta default_estimate = ThirdOfFrameInterval(interval);
   constexpr base::TimeDelta kMinEstimate = base::Microseconds(250);
   if (draw_time_history_.SampleCount() < 60 || default_estimate <= kMinEstimate)
     return default_estimate;

@@ -19,6 +19,7 @@
 #include "components/zell/service/display/frame_rate_decider.h"
 #include "components/zell/service/display/output_surface_client.h"
 #include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/hit_test/hit_test_aggregator_delegate.h"
 #include "components/zell/service/service_export.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "gfx/display_color_spaces.h"
@@ -54,11 +55,13 @@ class SurfaceManager;
 // record until its acknowledgement and presentation feedback come back and
 // reach the surfaces that were drawn. Display compositor thread only.
 //
-// This build draws with the software renderer (or none, when the output
-// surface skips drawing); a GPU output surface is not supported yet.
+// The renderer follows the output surface: the GPU renderer for a 2D-library
+// output surface, none when the surface skips drawing, else the software
+// renderer.
 class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
                                     public OutputSurfaceClient,
                                     public ContextLostObserver,
+                                    public LatestLocalSurfaceIdLookupDelegate,
                                     public SoftwareOutputDeviceClient,
                                     public FrameRateDecider::Client {
  public:
@@ -126,7 +129,7 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   void DisableGPUAccessByDefault();
   // The local surface id the last aggregation used for the frame sink, or
   // the invalid id.
-  LocalSurfaceId GetSurfaceAtAggregation(const FrameSinkId& frame_sink_id) const;
+  LocalSurfaceId GetSurfaceAtAggregation(const FrameSinkId& frame_sink_id) const override;
 
   // Removes overdraw from `frame` in place.
   void RemoveOverdrawQuads(AggregatedFrame* frame);

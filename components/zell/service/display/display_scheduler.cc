@@ -15,16 +15,10 @@
 
 namespace zell {
 
-namespace {
-
-// A third of the interval, computed in single precision like the clients'
-// deadline offset; not-a-number gives zero.
-base::TimeDelta ThirdOfInterval(base::TimeDelta interval) {
+base::TimeDelta ThirdOfFrameInterval(base::TimeDelta interval) {
   const float micros = static_cast<float>(interval.InMicroseconds()) * 0.33333334f;
   return base::Microseconds(base::saturated_cast<int64_t>(micros));
 }
-
-}  // namespace
 
 DisplaySchedulerBase::DisplaySchedulerBase() = default;
 
@@ -136,7 +130,7 @@ void DisplayScheduler::OutputSurfaceLost() {
 base::TimeDelta DisplayScheduler::GetDeadlineOffset(base::TimeDelta interval) const {
   if (client_ && dynamic_clients_percentile_)
     return client_->GetEstimatedDisplayDrawTime(interval, *dynamic_clients_percentile_);
-  return ThirdOfInterval(interval);
+  return ThirdOfFrameInterval(interval);
 }
 
 bool DisplayScheduler::ShouldDraw() const {
@@ -216,7 +210,7 @@ bool DisplayScheduler::OnBeginFrame(const BeginFrameArgs& args) {
     offset = client_->GetEstimatedDisplayDrawTime(current_begin_frame_args_.interval,
                                                   *dynamic_draw_percentile_);
   } else {
-    offset = ThirdOfInterval(current_begin_frame_args_.interval);
+    offset = ThirdOfFrameInterval(current_begin_frame_args_.interval);
   }
   current_begin_frame_args_.deadline -= offset;
 

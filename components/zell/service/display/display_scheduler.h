@@ -26,6 +26,11 @@ namespace zell {
 class HintSession;
 class HintSessionFactory;
 
+// A third of `interval`, computed in single precision (not-a-number gives
+// zero): the default deadline offset and the default estimate of a
+// display's draw time.
+ZELL_SERVICE_EXPORT base::TimeDelta ThirdOfFrameInterval(base::TimeDelta interval);
+
 // What the scheduler hands the display when it asks for a draw.
 struct DrawAndSwapParams {
   base::TimeTicks frame_time;

@@ -1,0 +1,442 @@
+// Draws frames of two compositor clients end to end on the software path.
+//
+// A host registers two frame sinks with the frame sink manager over its
+// interface and asks it for a root compositor frame sink (a display on the
+// software path). The parent client submits to the root sink: a background,
+// a bar and the child's surface embedded at an offset. The child client
+// submits to its own sink: solid colours and a texture from a shared bitmap
+// it lends to the service. Over a few frames on a mock clock the parent
+// moves the child's surface; the display draws each frame, and every drawn
+// frame is written as frame_<n>.png. A timeline of submissions, draws,
+// presentation feedback and returned resources is printed.
+//
+//   zell_demo [--out=<directory>] [--frames=<n>] [--verify]
+//
+// --verify reads the PNG files back and checks their size and both
+// clients' colours at known pixels; the exit code is 0 only when they match.
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/memory/read_only_shared_memory_region.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
+#include "components/zell/service/display/output_surface_frame.h"
+#include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display_embedder/output_surface_provider_impl.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_surface.h"
+#include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
+#include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "zell_common/quads/compositor_frame.h"
+#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/surface_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/resources/shared_bitmap.h"
+#include "zell_common/resources/transferable_resource.h"
+
+namespace {
+
+using zell::CompositorFrame;
+using zell::FrameSinkId;
+using zell::LocalSurfaceId;
+using zell::SurfaceId;
+
+constexpr FrameSinkId kParentSink(1, 1);
+constexpr FrameSinkId kChildSink(2, 1);
+constexpr gfx::Size kDisplaySize(320, 240);
+constexpr gfx::Size kChildSize(120, 90);
+constexpr gfx::Size kBitmapSize(40, 40);
+constexpr base::TimeDelta kFrameInterval = base::Microseconds(16666);
+
+// The colours the check looks for (opaque, so premultiplication does not
+// change them).
+constexpr KvColor4f kBackground = {0.1f, 0.2f, 0.4f, 1.0f};
+constexpr KvColor4f kBar = {1.0f, 0.8f, 0.0f, 1.0f};
+constexpr KvColor4f kChildColor = {0.0f, 0.6f, 0.2f, 1.0f};
+constexpr uint8_t kBitmapRGBA[4] = {200, 40, 160, 255};
+// Software shared bitmaps hold 32-bit pixels in the native order of the 2D
+// library (blue, green, red, alpha in memory here).
+constexpr uint8_t kBitmapPixel[4] = {kBitmapRGBA[2], kBitmapRGBA[1], kBitmapRGBA[0],
+                                     kBitmapRGBA[3]};
+
+void Timeline(base::TimeTicks start, base::TimeTicks now, const std::string& text) {
+  std::printf("[%7.2f ms] %s\n", (now - start).InMillisecondsF(), text.c_str());
+}
+
+// Paints into memory like the plain device and writes each swapped frame
+// as a PNG file.
+class PngWritingOutputDevice : public zell::SoftwareOutputDevice {
+ public:
+  PngWritingOutputDevice(scoped_refptr<base::SequencedTaskRunner> task_runner,
+                         base::FilePath out_dir,
+                         std::vector<base::FilePath>* written)
+      : SoftwareOutputDevice(std::move(task_runner)),
+        out_dir_(std::move(out_dir)),
+        written_(written) {}
+
+  void OnSwapBuffers(SwapBuffersCallback swap_ack_callback,
+                     const zell::OutputSurfaceFrame& frame) override {
+    WritePng();
+    SoftwareOutputDevice::OnSwapBuffers(std::move(swap_ack_callback), frame);
+  }
+
+ private:
+  void WritePng() {
+    if (!surface())
+      return;
+    const gfx::Size size = viewport_pixel_size();
+    KvBitmap bitmap;
+    bitmap.allocN32Pixels(size.width(), size.height());
+    if (!surface()->readPixels(bitmap, 0, 0))
+      return;
+    // N32 is BGRA premultiplied in memory: cairo's ARGB32 on little-endian.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width());
+    std::vector<unsigned char> pixels(static_cast<size_t>(stride) * size.height());
+    for (int y = 0; y < size.height(); ++y) {
+      std::memcpy(pixels.data() + static_cast<size_t>(y) * stride,
+                  static_cast<const unsigned char*>(bitmap.getPixels()) + y * bitmap.rowBytes(),
+                  static_cast<size_t>(size.width()) * 4);
+    }
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        pixels.data(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), stride);
+    const base::FilePath path =
+        out_dir_.AppendASCII("frame_" + base::NumberToString(written_->size()) + ".png");
+    if (cairo_surface_write_to_png(image, path.value().c_str()) == CAIRO_STATUS_SUCCESS)
+      written_->push_back(path);
+    cairo_surface_destroy(image);
+  }
+
+  const base::FilePath out_dir_;
+  std::vector<base::FilePath>* const written_;
+};
+
+// A compositor client: its sink's remote, and the client interface the
+// service calls back, which logs what comes back.
+class Client : public zell::wirram::CompositorFrameSinkClient {
+ public:
+  Client(const char* name, base::TimeTicks start, const base::TickClock* clock)
+      : name_(name), start_(start), clock_(clock) {}
+
+  void DidReceiveCompositorFrameAck(std::vector<zell::ReturnedResource> resources) override {
+    Log("frame acknowledged, " + base::NumberToString(resources.size()) + " resources returned");
+  }
+  void OnBeginFrame(const zell::BeginFrameArgs& args,
+                    const base::flat_map<uint32_t, zell::FrameTimingDetails>& details) override {
+    for (const auto& [token, timing] : details) {
+      Log("presentation of frame token " + base::NumberToString(token) +
+          (timing.presentation_feedback.failed() ? " failed" : " presented"));
+      ++presented_;
+    }
+  }
+  void OnBeginFramePausedChanged(bool paused) override {}
+  void ReclaimResources(std::vector<zell::ReturnedResource> resources) override {
+    Log(base::NumberToString(resources.size()) + " resources reclaimed");
+  }
+  void OnCompositorFrameTransitionDirectiveProcessed(uint32_t sequence_id) override {}
+
+  void Log(const std::string& text) { Timeline(start_, clock_->NowTicks(), name_ + ": " + text); }
+  int presented() const { return presented_; }
+
+ private:
+  const std::string name_;
+  const base::TimeTicks start_;
+  const base::TickClock* const clock_;
+  int presented_ = 0;
+};
+
+// The host's end of the display's client interface; a headless display
+// asks nothing of it.
+class HostDisplayClient : public zell::wirram::DisplayClient {
+ public:
+  void CreateLayeredWindowUpdater(
+      wirra::PendingReceiver<zell::wirram::LayeredWindowUpdater> receiver) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
+};
+
+std::unique_ptr<zell::CompositorRenderPass> MakePass(const gfx::Size& size) {
+  auto pass = zell::CompositorRenderPass::Create();
+  pass->SetNew(zell::CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(size), gfx::Rect(size),
+               gfx::Transform());
+  return pass;
+}
+
+zell::SharedQuadState* AddState(zell::CompositorRenderPass* pass,
+                                const gfx::Transform& transform,
+                                const gfx::Rect& layer_rect,
+                                bool opaque) {
+  zell::SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+  state->SetAll(transform, layer_rect, layer_rect, gfx::MaskFilterInfo(), std::nullopt, opaque,
+                1.0f, KvBlendMode::kSrcOver, 0, false);
+  return state;
+}
+
+// The child: green with the lent bitmap drawn as a texture in its corner.
+CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, uint32_t frame_token) {
+  auto pass = MakePass(kChildSize);
+  const gfx::Rect texture_rect(gfx::Point(10, 10), kBitmapSize);
+  zell::SharedQuadState* texture_state =
+      AddState(pass.get(), gfx::Transform(), texture_rect, true);
+  const zell::ResourceId resource_id = zell::ResourceId::FromUnsafeValue(1);
+  pass->CreateAndAppendDrawQuad<zell::TextureDrawQuad>()->SetNew(
+      texture_state, texture_rect, texture_rect, /*needs_blending=*/false, resource_id,
+      /*premultiplied=*/true, gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent,
+      {1, 1, 1, 1}, /*flipped=*/false, /*nearest=*/true, /*secure_output=*/false,
+      gfx::ProtectedVideoType::kClear);
+  zell::SharedQuadState* state = AddState(pass.get(), gfx::Transform(), gfx::Rect(kChildSize), true);
+  pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(
+      state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), kChildColor, false);
+
+  zell::TransferableResource resource = zell::TransferableResource::MakeSoftware(
+      bitmap_id, kBitmapSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
+  resource.id = resource_id;
+  return zell::CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .AddTransferableResource(resource)
+      .SetFrameToken(frame_token)
+      .Build();
+}
+
+// The parent: background, a bar, and the child's surface at `child_offset`.
+CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_offset,
+                            uint32_t frame_token) {
+  auto pass = MakePass(kDisplaySize);
+  const gfx::Rect child_rect(kChildSize);
+  zell::SharedQuadState* child_state = AddState(
+      pass.get(), gfx::Transform::MakeTranslation(child_offset.x(), child_offset.y()), child_rect,
+      true);
+  pass->CreateAndAppendDrawQuad<zell::SurfaceDrawQuad>()->SetNew(
+      child_state, child_rect, child_rect, zell::SurfaceRange(child), KvColors::kWhite,
+      /*stretch_content=*/false);
+  const gfx::Rect bar(0, 200, kDisplaySize.width(), 40);
+  zell::SharedQuadState* bar_state = AddState(pass.get(), gfx::Transform(), bar, true);
+  pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(bar_state, bar, bar, kBar,
+                                                                     false);
+  zell::SharedQuadState* state =
+      AddState(pass.get(), gfx::Transform(), gfx::Rect(kDisplaySize), true);
+  pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(
+      state, gfx::Rect(kDisplaySize), gfx::Rect(kDisplaySize), kBackground, false);
+  return zell::CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .SetReferencedSurfaces({zell::SurfaceRange(child)})
+      .SetFrameToken(frame_token)
+      .Build();
+}
+
+gfx::Vector2d ChildOffset(int frame) {
+  return gfx::Vector2d(20 + 30 * frame, 30 + 10 * frame);
+}
+
+// Reads a PNG back: its size and the premultiplied ARGB word at a pixel.
+bool ReadPng(const base::FilePath& path, gfx::Size* size, std::vector<uint32_t>* pixels) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.value().c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return false;
+  }
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  *size = gfx::Size(width, height);
+  pixels->resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels->data() + static_cast<size_t>(y) * width, data + y * stride,
+                static_cast<size_t>(width) * 4);
+  cairo_surface_destroy(image);
+  return true;
+}
+
+bool Near(uint32_t argb, KvColor4f expected) {
+  auto channel = [](uint32_t word, int shift) { return static_cast<int>((word >> shift) & 0xff); };
+  const int r = static_cast<int>(expected.fR * 255 + 0.5f);
+  const int g = static_cast<int>(expected.fG * 255 + 0.5f);
+  const int b = static_cast<int>(expected.fB * 255 + 0.5f);
+  return std::abs(channel(argb, 16) - r) <= 2 && std::abs(channel(argb, 8) - g) <= 2 &&
+         std::abs(channel(argb, 0) - b) <= 2 && channel(argb, 24) == 255;
+}
+
+// Each frame shows the background, the bar, the child's green and the
+// child's bitmap where they were put.
+bool Verify(const std::vector<base::FilePath>& files) {
+  bool ok = !files.empty();
+  for (size_t i = 0; i < files.size(); ++i) {
+    gfx::Size size;
+    std::vector<uint32_t> pixels;
+    if (!ReadPng(files[i], &size, &pixels) || size != kDisplaySize) {
+      std::fprintf(stderr, "%s: not a %s PNG\n", files[i].value().c_str(),
+                   kDisplaySize.ToString().c_str());
+      ok = false;
+      continue;
+    }
+    const gfx::Vector2d offset = ChildOffset(static_cast<int>(i));
+    struct Probe {
+      gfx::Point point;
+      KvColor4f color;
+      const char* what;
+    } probes[] = {
+        {gfx::Point(5, 5), kBackground, "parent background"},
+        {gfx::Point(300, 220), kBar, "parent bar"},
+        {gfx::Point(offset.x() + 100, offset.y() + 70), kChildColor, "child colour"},
+        {gfx::Point(offset.x() + 30, offset.y() + 30),
+         {kBitmapRGBA[0] / 255.0f, kBitmapRGBA[1] / 255.0f, kBitmapRGBA[2] / 255.0f, 1.0f},
+         "child bitmap"},
+    };
+    for (const Probe& probe : probes) {
+      const uint32_t argb =
+          pixels[static_cast<size_t>(probe.point.y()) * size.width() + probe.point.x()];
+      if (!Near(argb, probe.color)) {
+        std::fprintf(stderr, "%s: %s at %s is %08x\n", files[i].value().c_str(), probe.what,
+                     probe.point.ToString().c_str(), argb);
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  base::CommandLine::Init(argc, argv);
+  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+  base::FilePath out_dir = command_line.GetSwitchValuePath("out");
+  if (out_dir.empty())
+    out_dir = base::FilePath(FILE_PATH_LITERAL("zell_demo_frames"));
+  int frames = 3;
+  if (command_line.HasSwitch("frames") &&
+      (!base::StringToInt(command_line.GetSwitchValueASCII("frames"), &frames) || frames < 1 ||
+       frames > 100)) {
+    std::fprintf(stderr, "--frames takes 1 to 100\n");
+    return 2;
+  }
+  if (!base::CreateDirectory(out_dir)) {
+    std::fprintf(stderr, "cannot create %s\n", out_dir.value().c_str());
+    return 2;
+  }
+
+  base::test::TaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  const base::TickClock* clock = task_environment.GetMockTickClock();
+  const base::TimeTicks start = clock->NowTicks();
+
+  // The service: a bitmap registry, a provider of software output surfaces
+  // that write PNG files, and the frame sink manager.
+  std::vector<base::FilePath> written;
+  zell::ServerSharedBitmapManager bitmap_manager;
+  zell::OutputSurfaceProviderImpl provider(/*headless=*/true);
+  provider.SetSoftwareDeviceFactory(base::BindRepeating(
+      [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
+         std::vector<base::FilePath>* files,
+         gpu::SurfaceHandle) -> std::unique_ptr<zell::SoftwareOutputDevice> {
+        return std::make_unique<PngWritingOutputDevice>(runner, dir, files);
+      },
+      task_environment.GetMainThreadTaskRunner(), out_dir, &written));
+  zell::FrameSinkManagerImpl manager(
+      zell::FrameSinkManagerImpl::InitParams(&bitmap_manager, &provider));
+
+  // The host talks to the manager through its interface.
+  wirra::Remote<zell::wirram::FrameSinkManager> host;
+  manager.BindAndSetClient(host.BindNewPipeAndPassReceiver(),
+                           task_environment.GetMainThreadTaskRunner(),
+                           wirra::PendingRemote<zell::wirram::FrameSinkManagerClient>());
+  host->RegisterFrameSinkId(kParentSink, /*report_activation=*/false);
+  host->RegisterFrameSinkId(kChildSink, /*report_activation=*/false);
+  host->RegisterFrameSinkHierarchy(kParentSink, kChildSink);
+
+  // The parent's sink is the root sink of a software display.
+  Client parent("parent", start, clock);
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> parent_receiver(&parent);
+  wirra::AssociatedRemote<zell::wirram::CompositorFrameSink> parent_sink;
+  wirra::AssociatedRemote<zell::wirram::DisplayPrivate> display_private;
+  auto params = zell::wirram::RootCompositorFrameSinkParams::New();
+  params->frame_sink_id = kParentSink;
+  params->widget = gpu::kNullSurfaceHandle;
+  params->gpu_compositing = false;
+  params->compositor_frame_sink = parent_sink.BindNewEndpointAndPassReceiver();
+  params->compositor_frame_sink_client = parent_receiver.BindNewPipeAndPassRemote();
+  params->display_private = display_private.BindNewEndpointAndPassReceiver();
+  HostDisplayClient display_client;
+  wirra::Receiver<zell::wirram::DisplayClient> display_client_receiver(&display_client);
+  params->display_client = display_client_receiver.BindNewPipeAndPassRemote();
+  host->CreateRootCompositorFrameSink(std::move(params));
+
+  // The child's sink, embedded by the parent.
+  Client child("child", start, clock);
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> child_receiver(&child);
+  wirra::Remote<zell::wirram::CompositorFrameSink> child_sink;
+  host->CreateCompositorFrameSink(kChildSink, std::nullopt, child_sink.BindNewPipeAndPassReceiver(),
+                                  child_receiver.BindNewPipeAndPassRemote());
+  task_environment.RunUntilIdle();
+
+  display_private->Resize(kDisplaySize);
+  display_private->SetDisplayVisible(true);
+
+  // The child lends a bitmap for its texture.
+  const gpu::Mailbox bitmap_id = zell::SharedBitmap::GenerateId();
+  base::MappedReadOnlyRegion shared =
+      base::ReadOnlySharedMemoryRegion::Create(kBitmapSize.GetArea() * 4);
+  if (!shared.IsValid()) {
+    std::fprintf(stderr, "no shared memory\n");
+    return 1;
+  }
+  auto* bytes = static_cast<uint8_t*>(shared.mapping.memory());
+  for (int i = 0; i < kBitmapSize.GetArea(); ++i)
+    std::memcpy(bytes + i * 4, kBitmapPixel, 4);
+  child_sink->DidAllocateSharedBitmap(std::move(shared.region), bitmap_id);
+
+  const base::UnguessableToken parent_token = base::UnguessableToken::Create();
+  const base::UnguessableToken child_token = base::UnguessableToken::Create();
+  const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, 1, child_token));
+  uint32_t frame_token = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    child.Log("submits frame " + base::NumberToString(frame));
+    child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
+                                      ChildFrame(bitmap_id, ++frame_token), std::nullopt, 0);
+    parent.Log("submits frame " + base::NumberToString(frame) + ", child at " +
+               ChildOffset(frame).ToString());
+    parent_sink->SubmitCompositorFrame(LocalSurfaceId(1, 1, parent_token),
+                                       ParentFrame(child_surface, ChildOffset(frame), ++frame_token),
+                                       std::nullopt, 0);
+    const size_t drawn = written.size();
+    // Begin frames tick on the mock clock until the display has drawn.
+    for (int tick = 0; tick < 10 && written.size() == drawn; ++tick)
+      task_environment.FastForwardBy(kFrameInterval);
+    if (written.size() == drawn) {
+      std::fprintf(stderr, "frame %d was not drawn\n", frame);
+      return 1;
+    }
+    Timeline(start, clock->NowTicks(), "display drew " + written.back().value());
+  }
+  // Acknowledgements and presentation feedback of the last frame.
+  task_environment.FastForwardBy(kFrameInterval * 3);
+
+  std::printf("%zu frames written to %s; presentations: parent %d, child %d\n", written.size(),
+              out_dir.value().c_str(), parent.presented(), child.presented());
+  if (command_line.HasSwitch("verify")) {
+    if (!Verify(written)) {
+      std::fprintf(stderr, "verification failed\n");
+      return 1;
+    }
+    std::printf("verified: size %s, both clients' content at known pixels\n",
+                kDisplaySize.ToString().c_str());
+  }
+  return 0;
+}
