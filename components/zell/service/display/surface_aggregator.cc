@@ -251,15 +251,14 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
 
   ResetAfterAggregate();
 
-  // Collected and verified here; the aggregated frame has no latency list
-  // to carry them yet.
-  std::vector<ui::LatencyInfo> latency_info;
+  // Every reached surface hands its latency records to the frame, in id
+  // order, until the list fails verification (more than 100 entries).
   for (const SurfaceId& id : previous_contained_surfaces_) {
     Surface* contained = manager_->GetSurfaceForId(id);
     if (!contained || !contained->allocation_group())
       continue;
-    contained->allocation_group()->TakeAggregatedLatencyInfoUpTo(contained, &latency_info);
-    if (!ui::LatencyInfo::Verify(latency_info, "SurfaceAggregator::Aggregate"))
+    contained->allocation_group()->TakeAggregatedLatencyInfoUpTo(contained, &frame.latency_info);
+    if (!ui::LatencyInfo::Verify(frame.latency_info, "SurfaceAggregator::Aggregate"))
       break;
   }
 

@@ -851,9 +851,11 @@ TEST_F(SurfaceAggregatorTest, LatencyRecordsAreTakenFromEveryContainedSurface) {
   SubmitFrame(root,
               frame_with_latency(
                   {SurfaceRange(std::nullopt, second), SurfaceRange(std::nullopt, third)}, 60));
-  ASSERT_EQ(Aggregate(*aggregator, root).render_pass_list.size(), 1u);
-  // Past 100 records the list is dropped and collection goes on, so every
-  // contained surface hands its records over.
+  const AggregatedFrame aggregated = Aggregate(*aggregator, root);
+  ASSERT_EQ(aggregated.render_pass_list.size(), 1u);
+  // The frame carries the records, never more than 100 of them.
+  EXPECT_LE(aggregated.latency_info.size(), 100u);
+  EXPECT_GT(aggregated.latency_info.size(), 0u);
   for (const SurfaceId& id : {root, second, third})
     EXPECT_TRUE(manager().GetSurfaceForId(id)->GetActiveFrame().metadata.latency_info.empty());
 }
