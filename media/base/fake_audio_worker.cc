@@ -106,8 +106,14 @@ FakeAudioWorker::FakeAudioWorker(
 
 FakeAudioWorker::~FakeAudioWorker() {
   CHECK(worker_->IsStopped());
-  // The core's tick machinery belongs to the worker sequence.
+  // The core's tick machinery belongs to the worker sequence: it is dropped
+  // there, at once when that is this sequence (a posted release would leak
+  // the core if the sequence never ran again).
   scoped_refptr<base::SequencedTaskRunner> runner = worker_->runner();
+  if (runner->RunsTasksInCurrentSequence()) {
+    worker_ = nullptr;
+    return;
+  }
   runner->ReleaseSoon(FROM_HERE, std::move(worker_));
 }
 
