@@ -26,6 +26,7 @@ CompositorFrameMetadata::CompositorFrameMetadata(const CompositorFrameMetadata& 
       is_resourceless_software_draw_with_scroll_or_animation(
           other.is_resourceless_software_draw_with_scroll_or_animation),
       root_background_color(other.root_background_color),
+      latency_info(other.latency_info),
       referenced_surfaces(other.referenced_surfaces),
       deadline(other.deadline),
       activation_dependencies(other.activation_dependencies),
@@ -73,9 +74,8 @@ bool operator==(const CompositorFrameMetadata& a, const CompositorFrameMetadata&
          a.may_throttle_if_undrawn_frames == b.may_throttle_if_undrawn_frames &&
          a.is_resourceless_software_draw_with_scroll_or_animation ==
              b.is_resourceless_software_draw_with_scroll_or_animation &&
-         a.root_background_color == b.root_background_color &&
-         a.referenced_surfaces == b.referenced_surfaces &&
-         a.deadline == b.deadline &&
+         a.root_background_color == b.root_background_color && a.latency_info == b.latency_info &&
+         a.referenced_surfaces == b.referenced_surfaces && a.deadline == b.deadline &&
          a.activation_dependencies == b.activation_dependencies &&
          a.begin_frame_ack == b.begin_frame_ack && a.frame_token == b.frame_token &&
          a.send_frame_token_to_embedder == b.send_frame_token_to_embedder &&

@@ -14,6 +14,7 @@
 #include "gfx/geometry/size_f.h"
 #include "gfx/overlay_transform.h"
 #include "kelvar/core/kv_color.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/frame_sinks/begin_frame_args.h"
 #include "zell_common/quads/frame_deadline.h"
 #include "zell_common/surfaces/surface_id.h"
@@ -55,6 +56,8 @@ class CompositorFrameMetadata {
   bool may_throttle_if_undrawn_frames = false;
   bool is_resourceless_software_draw_with_scroll_or_animation = false;
   KvColor4f root_background_color = KvColors::kTransparent;
+  // Latency records of the input events this frame answers.
+  std::vector<ui::LatencyInfo> latency_info;
   // The surfaces this frame embeds; the service keeps them alive.
   std::vector<SurfaceRange> referenced_surfaces;
   // How long activation may wait for |activation_dependencies|.

@@ -1,7 +1,7 @@
 // Compositor frames as a less privileged process could send them. The
 // first byte picks the form of the rest: even, a compositor frame record,
-// validated and, when valid, read and written again (a frame that reads
-// must write and validate again); odd, the payload of a
+// validated and, when valid, read into a zell::CompositorFrame and written
+// again (a frame that reads must write and validate again); odd, the payload of a
 // SubmitCompositorFrame message, run through the frame sink's request
 // validator and stub into an implementation that keeps nothing. Nothing may
 // crash. A file carries no handles, so copy requests (which need their
@@ -26,13 +26,13 @@ class NullSink : public zell::wirram::CompositorFrameSink {
   void SetNeedsBeginFrame(bool) override {}
   void SetWantsAnimateOnlyBeginFrames() override {}
   void SubmitCompositorFrame(const zell::LocalSurfaceId&,
-                             zell::wirram::CompositorFramePtr frame,
+                             zell::CompositorFrame frame,
                              const std::optional<zell::HitTestRegionList>&,
                              uint64_t) override {
-    CHECK(frame);
+    CHECK(!frame.render_pass_list.empty());
   }
   void SubmitCompositorFrameSync(const zell::LocalSurfaceId&,
-                                 zell::wirram::CompositorFramePtr,
+                                 zell::CompositorFrame,
                                  const std::optional<zell::HitTestRegionList>&,
                                  uint64_t,
                                  SubmitCompositorFrameSyncCallback) override {}
@@ -50,8 +50,8 @@ void ReadRecord(const uint8_t* data, size_t size) {
     memcpy(message.mutable_payload(), data, size);
   if (!wirra_base::test::ValidateRecord<View>(message))
     return;
-  zell::wirram::CompositorFrame frame;
-  if (!wirra::internal::Serializer<View, zell::wirram::CompositorFrame>::Deserialize(
+  zell::CompositorFrame frame;
+  if (!wirra::internal::Serializer<View, zell::CompositorFrame>::Deserialize(
           reinterpret_cast<const View::Data_*>(message.payload()), &frame, &message)) {
     return;
   }

@@ -20,6 +20,7 @@
 #include "services/zell/public/wirram/compositing/compositor_frame.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
+#include "zell_common/quads/draw_quad.h"
 
 namespace zell {
 namespace {
@@ -37,23 +38,30 @@ std::vector<uint8_t> Bytes(const wirra::Message& message) {
 TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   base::test::TaskEnvironment task_environment;
   {
-    wirra::Message message =
-        WriteRecord<FrameView>(std::move(*test::MakeFrame(test::FrameShape())));
+    wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(test::FrameShape()));
     EXPECT_EQ(message.handles().size(), 50u);  // one sender endpoint per copy request
     const std::vector<uint8_t> sent = Bytes(message);
 
-    wirram::CompositorFrame frame;
-    const wirram::CompositorFrame* read = &frame;
+    CompositorFrame frame;
     Outcome outcome = Receive<FrameView>(message, &frame);
     ASSERT_TRUE(outcome.read);
-    ASSERT_EQ(read->passes.size(), 50u);
+    ASSERT_EQ(frame.render_pass_list.size(), 50u);
     size_t quads = 0;
-    for (const auto& pass : read->passes)
+    for (const auto& pass : frame.render_pass_list)
       quads += pass->quad_list.size();
     EXPECT_EQ(quads, 5000u);
-    EXPECT_EQ(read->resources.size(), 500u);
-    EXPECT_EQ(read->passes[0]->copy_requests.size(), 1u);
-    EXPECT_EQ(read->metadata->latency_info.size(), 20u);
+    EXPECT_EQ(frame.resource_list.size(), 500u);
+    EXPECT_EQ(frame.render_pass_list[0]->copy_requests.size(), 1u);
+    EXPECT_EQ(frame.metadata.latency_info.size(), 20u);
+    CompositorFrame expected = test::MakeFrame(test::FrameShape());
+    EXPECT_TRUE(test::FramesEqual(frame, expected));
+    // The comparison sees a quad's own fields and the state it uses.
+    DrawQuad* quad = *(expected.render_pass_list[7]->quad_list.begin() + 13);
+    quad->needs_blending = !quad->needs_blending;
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
+    quad->needs_blending = !quad->needs_blending;
+    quad->shared_quad_state = *expected.render_pass_list[7]->shared_quad_state_list.begin();
+    EXPECT_FALSE(test::FramesEqual(frame, expected));
 
     wirra::Message again = WriteRecord<FrameView>(std::move(frame));
     EXPECT_EQ(Bytes(again), sent);
@@ -61,20 +69,6 @@ TEST(CompositorFrameRecordTest, HeavyFrameReadsBackToTheSameBytes) {
   // The copy requests' endpoints close on their sequences.
   task_environment.RunUntilIdle();
 }
-
-// Keeps the message a proxy sends.
-class Capture : public wirra::MessageReceiverWithResponder {
- public:
-  bool Accept(wirra::Message* message) override {
-    captured = std::move(*message);
-    return true;
-  }
-  bool AcceptWithResponder(wirra::Message* message,
-                           std::unique_ptr<wirra::MessageReceiver>) override {
-    return Accept(message);
-  }
-  wirra::Message captured;
-};
 
 void WriteSeed(const char* path, uint8_t form, const std::vector<uint8_t>& bytes) {
   FILE* file = fopen(path, "wb");
@@ -95,10 +89,10 @@ TEST(CompositorFrameRecordTest, SeedFrameIsValid) {
   shape.resources = 4;
   shape.copy_requests = false;
   shape.latency_infos = 2;
-  wirra::Message message = WriteRecord<FrameView>(std::move(*test::MakeFrame(shape)));
+  wirra::Message message = WriteRecord<FrameView>(test::MakeFrame(shape));
   EXPECT_TRUE(wirra_base::test::ValidateRecord<FrameView>(message));
 
-  Capture capture;
+  test::MessageCapture capture;
   wirram::CompositorFrameSinkProxy proxy(&capture);
   proxy.SubmitCompositorFrame(LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, 2)),
                               test::MakeFrame(shape), std::nullopt, 5);

@@ -11,14 +11,19 @@
 #include <vector>
 
 #include "base/time/time.h"
+#include "base/unguessable_token.h"
 #include "gfx/delegated_ink_metadata.h"
 #include "gfx/delegated_ink_point.h"
 #include "gtest/gtest.h"
+#include "services/zell/public/cpp/compositing/compositor_frame_metadata_wirram_traits.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_transition_directive.wirram.h"
 #include "ui/gfx/wirram/delegated_ink.wirram.h"
 #include "ui/gfx/wirram/delegated_ink_wirram_traits.h"
+#include "ui/latency/latency_info.h"
 #include "ui/latency/wirram/latency_info.wirram.h"
+#include "ui/latency/wirram/latency_info_wirram_traits.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
+#include "zell_common/view_transitions/compositor_frame_transition_directive.h"
 
 namespace zell {
 namespace {
@@ -112,6 +117,38 @@ TEST(LatencyInfoRecordTest, DuplicateComponentKeepsItsFirstTime) {
   EXPECT_EQ(out.latency_components[Component::INPUT_EVENT_LATENCY_UI_COMPONENT], At(1));
 }
 
+// The in-memory record of the latency library reads what the generated
+// record reads, flags from their own bits.
+TEST(LatencyInfoTraitsTest, InMemoryRecordRoundTrips) {
+  ui::LatencyInfo info(ui::wirram::SourceEventType::SCROLLBAR);
+  info.set_trace_id(5);
+  info.set_ukm_source_id(6);
+  info.set_gesture_scroll_id(7);
+  info.set_touch_trace_id(8);
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_UI_COMPONENT, At(2));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_BEGIN_RWH_COMPONENT, At(1));
+  std::optional<ui::LatencyInfo> read = RoundTrip<LatencyView>(info);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, info);
+  EXPECT_TRUE(read->began());
+
+  struct Case {
+    uint8_t bits;
+    bool coalesced, began, terminated;
+  } cases[] = {{7, true, true, true}, {4, false, false, true}, {1, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    wirra::Message message = WriteRecord<LatencyView>(info);
+    reinterpret_cast<uint8_t*>(MutableRecord<LatencyView>(message))[32] = c.bits;
+    ui::LatencyInfo out;
+    ASSERT_TRUE(Receive<LatencyView>(message, &out).read);
+    EXPECT_EQ(out.coalesced(), c.coalesced);
+    EXPECT_EQ(out.began(), c.began);
+    EXPECT_EQ(out.terminated(), c.terminated);
+    EXPECT_EQ(out.source_event_type(), ui::wirram::SourceEventType::SCROLLBAR);
+  }
+}
+
 TEST(DelegatedInkTraitsTest, DiameterMustBeANonNegativeNumber) {
   const gfx::DelegatedInkMetadata metadata(gfx::PointF(3, 4), 2.5, 0xff00ff00u, At(10),
                                            gfx::RectF(0, 0, 100, 50), At(20), true);
@@ -156,21 +193,27 @@ TEST(DelegatedInkTraitsTest, DiameterMustBeANonNegativeNumber) {
   EXPECT_EQ(read_point->timestamp(), At(5));
 }
 
-TEST(TransitionDirectiveRecordTest, TypeIsRangeChecked) {
-  wirram::CompositorFrameTransitionDirective directive;
-  directive.sequence_id = 4;
-  directive.type = wirram::CompositorFrameTransitionDirectiveType::kRelease;
-  directive.shared_elements.push_back(wirram::CompositorFrameTransitionDirectiveSharedElement::New(
-      CompositorRenderPassId::FromUnsafeValue(9), ViewTransitionElementResourceId(2)));
-  wirra::Message message = WriteRecord<wirram::CompositorFrameTransitionDirectiveDataView>(
-      std::move(*directive.Clone()));
-  wirram::CompositorFrameTransitionDirective out;
-  ASSERT_TRUE(Receive<wirram::CompositorFrameTransitionDirectiveDataView>(message, &out).read);
-  ASSERT_EQ(out.shared_elements.size(), 1u);
-  EXPECT_EQ(out.shared_elements[0]->render_pass_id, CompositorRenderPassId::FromUnsafeValue(9));
-  MutableRecord<wirram::CompositorFrameTransitionDirectiveDataView>(message)->type = 3;
-  EXPECT_EQ(Receive<wirram::CompositorFrameTransitionDirectiveDataView>(message, &out).code,
-            VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+// The navigation id travels only when set; the type is range checked.
+TEST(TransitionDirectiveRecordTest, TypeIsRangeCheckedAndTheTokenOptional) {
+  using View = wirram::CompositorFrameTransitionDirectiveDataView;
+  const CompositorFrameTransitionDirective directive =
+      CompositorFrameTransitionDirective::CreateSave(
+          *base::UnguessableToken::Deserialize(3, 4), 4,
+          {CompositorFrameTransitionDirective::SharedElement(
+              CompositorRenderPassId::FromUnsafeValue(9), ViewTransitionElementResourceId(2))});
+  std::optional<CompositorFrameTransitionDirective> read = RoundTrip<View>(directive);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, directive);
+
+  const CompositorFrameTransitionDirective release =
+      CompositorFrameTransitionDirective::CreateRelease(5);
+  wirra::Message message = WriteRecord<View>(release);
+  EXPECT_TRUE(MutableRecord<View>(message)->navigation_id.is_null());
+  CompositorFrameTransitionDirective out;
+  ASSERT_TRUE(Receive<View>(message, &out).read);
+  EXPECT_EQ(out, release);
+  MutableRecord<View>(message)->type = 3;
+  EXPECT_EQ(Receive<View>(message, &out).code, VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
 }
 
 }  // namespace
