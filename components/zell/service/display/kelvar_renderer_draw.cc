@@ -393,6 +393,9 @@ void KelvarRenderer::DrawTextureQuad(const TextureDrawQuad* quad,
                                      const DrawRPDQParams* rpdq_params,
                                      DrawQuadParams* params) {
   TRACE_EVENT0("zell", "KelvarRenderer::DrawTextureQuad");
+  // No image for an id the provider does not hold (see ScopedImageForResource).
+  if (!resource_provider_kelvar_->TryGetResource(quad->resource_id()))
+    return;
   const gfx::ColorSpace src_color_space =
       resource_provider_kelvar_->GetSamplerColorSpace(quad->resource_id());
   const bool needs_tone_map = ((quad->is_video_frame && src_color_space.IsHDR()) ||

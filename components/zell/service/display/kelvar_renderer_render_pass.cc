@@ -2,6 +2,7 @@
 // masks, and the bypass of passes made of one simple quad.
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "base/check.h"
@@ -113,10 +114,13 @@ KelvarRenderer::DrawRPDQParams KelvarRenderer::CalculateRPDQParams(
     gfx::Rect window_rect =
         MoveFromDrawToWindowSpace(current_frame()->current_render_pass->output_rect);
     window_rect.Intersect(device_rect);
-    gfx::Vector2dF offset(static_cast<float>(device_rect.right() - window_rect.right() +
-                                             device_rect.x() - window_rect.x()),
-                          static_cast<float>(device_rect.y() - window_rect.y() +
-                                             device_rect.bottom() - window_rect.bottom()));
+    // Edges of far-off quads saturate: sum them in 64 bits.
+    auto sum = [](int64_t a, int64_t b, int64_t c, int64_t d) {
+      return static_cast<float>(a - b + c - d);
+    };
+    gfx::Vector2dF offset(
+        sum(device_rect.right(), window_rect.right(), device_rect.x(), window_rect.x()),
+        sum(device_rect.y(), window_rect.y(), device_rect.bottom(), window_rect.bottom()));
     kv_sp<KvImageFilter> backdrop = lamc::RenderSurfaceFilters::BuildImageFilter(
         *backdrop_filters, gfx::SizeF(window_rect.size()), offset);
     if (backdrop)

@@ -124,6 +124,12 @@ kv_sp<KvImage> FakeKelvarOutputSurface::MakePromiseKvImageFromYUV(
                                       resources_[contexts[0]->mailbox_holder().mailbox].height())
                       : KvISize::Make(contexts[0]->size().width(), contexts[0]->size().height()),
                   plane_config, subsampling, kIdentity_KvYUVColorSpace);
+  // An invalid layout has no plane count to release by: release here.
+  if (!info.isValid() || info.numPlanes() != static_cast<int>(planes.size())) {
+    for (void* plane : planes)
+      ReleasePixels(plane);
+    return nullptr;
+  }
   return KvImage::MakePromiseYUVATexture(info, std::move(image_color_space), FulfilPixels,
                                          ReleasePixels, planes.data());
 }
@@ -178,7 +184,9 @@ void FakeKelvarOutputSurface::EndPaint(
   }
   kv_sp<KvSurface> surface = KvSurface::MakeRasterDirect(
       paint_target_.info(), paint_target_.getPixels(), paint_target_.rowBytes());
-  CHECK(surface && surface->draw(list, 0, 0));
+  // An empty target (a zero-sized backing) has nothing to replay onto.
+  if (surface)
+    CHECK(surface->draw(list, 0, 0));
   paint_target_ = KvBitmap();
   // The "GPU" finished at once.
   if (on_finished)
