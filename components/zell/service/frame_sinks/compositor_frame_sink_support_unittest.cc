@@ -401,6 +401,28 @@ TEST_F(BeginFrameDecisionTest, UnresponsiveClientsAreThrottledThenStopped) {
   EXPECT_TRUE(SentAt(t + base::Seconds(1) + base::Milliseconds(17)));
 }
 
+TEST_F(BeginFrameDecisionTest, ClientsWithFourUndrawnFramesAreThrottledIfTheyAllowIt) {
+  // The last drawn index starts at 1; frames 2 (from SetUp) to 5 are undrawn.
+  for (uint32_t token = 2; token <= 4; ++token) {
+    CompositorFrame frame = MakeTestFrame(token);
+    frame.metadata.may_throttle_if_undrawn_frames = true;
+    child_->SubmitCompositorFrame(child_ids_.Get(1), std::move(frame));
+  }
+  EXPECT_TRUE(SentAt(base::Milliseconds(16)));
+  child_->DidNotProduceFrame(BeginFrameAck(child_client_.begin_frames.back(), false));
+  CompositorFrame frame = MakeTestFrame(5);
+  frame.metadata.may_throttle_if_undrawn_frames = true;
+  child_->SubmitCompositorFrame(child_ids_.Get(1), std::move(frame));
+  // The replaced frame's (failed) timing details still go out...
+  EXPECT_TRUE(SentAt(base::Milliseconds(32)));
+  child_->DidNotProduceFrame(BeginFrameAck(child_client_.begin_frames.back(), false));
+  // ...then the undrawn frames hold the client back.
+  EXPECT_FALSE(SentAt(base::Milliseconds(48)));
+  // Drawing the surface lifts it.
+  GetSurface(kChild, child_ids_.Get(1))->MarkAsDrawn();
+  EXPECT_TRUE(SentAt(base::Milliseconds(64)));
+}
+
 TEST_F(BeginFrameDecisionTest, TimingDetailsAreSentEvenWhenNotRequested) {
   child_->SetNeedsBeginFrame(false);
   Surface* surface = GetSurface(kChild, child_ids_.Get(1));
