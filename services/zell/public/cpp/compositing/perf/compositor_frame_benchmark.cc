@@ -1,4 +1,5 @@
-// Compositor frames on the wire beside protobuf (lite): three frame shapes
+// Compositor frames on the wire beside protobuf (lite) and FlatBuffers
+// (written and verified; not read back): three frame shapes
 // (small: 1 pass, 10 quads, 2 resources; typical: 5 passes, 300 quads, 50
 // resources, latency records; heavy: 50 passes, 5,000 quads of every kind,
 // 500 resources, filters, latency records) written from zell::CompositorFrame,
@@ -27,11 +28,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <flatbuffers/flatbuffers.h>
 
 #include "base/check.h"
 #include "base/test/allocation_counter.h"
 #include "base/test/task_environment.h"
 #include "compositor_frame.pb.h"
+#include "compositor_frame_generated.h"
 #include "lamc/paint/filter_operation.h"
 #include "lamc/paint/filter_operations.h"
 #include "services/zell/public/cpp/compositing/compositor_frame_test_util.h"
@@ -746,6 +749,287 @@ bool ReadProto(const std::string& bytes, CompositorFrame* out) {
 }
 
 // ---------------------------------------------------------------------------
+// FlatBuffers (writer and verifier; the frame is not read back)
+
+namespace fb = ::zell_perf::fb;
+using FB = flatbuffers::FlatBufferBuilder;
+
+fb::Rect Fb(const gfx::Rect& r) {
+  return fb::Rect(r.x(), r.y(), r.width(), r.height());
+}
+fb::RectF Fb(const gfx::RectF& r) {
+  return fb::RectF(r.x(), r.y(), r.width(), r.height());
+}
+fb::Size Fb(const gfx::Size& s) {
+  return fb::Size(s.width(), s.height());
+}
+fb::Color Fb(const KvColor4f& c) {
+  return fb::Color(c.fR, c.fG, c.fB, c.fA);
+}
+fb::Token Fb(const base::UnguessableToken& t) {
+  return fb::Token(t.GetHighForSerialization(), t.GetLowForSerialization());
+}
+fb::SurfaceId Fb(const SurfaceId& id) {
+  const LocalSurfaceId& local = id.local_surface_id();
+  return fb::SurfaceId(id.frame_sink_id().client_id(), id.frame_sink_id().sink_id(),
+                       fb::LocalSurfaceId(local.parent_sequence_number(),
+                                          local.child_sequence_number(), Fb(local.embed_token())));
+}
+fb::ColorSpace Fb(const gfx::ColorSpace& c) {
+  return fb::ColorSpace(
+      static_cast<int32_t>(c.GetPrimaryID()), static_cast<int32_t>(c.GetTransferID()),
+      static_cast<int32_t>(c.GetMatrixID()), static_cast<int32_t>(c.GetRangeID()));
+}
+flatbuffers::Offset<flatbuffers::Vector<float>> Fb(FB& b, const gfx::Transform& t) {
+  float m[16];
+  t.GetColMajorF(m);
+  return b.CreateVector(m, 16);
+}
+flatbuffers::Offset<fb::SurfaceRange> Fb(FB& b, const SurfaceRange& r) {
+  const fb::SurfaceId start = r.start() ? Fb(*r.start()) : fb::SurfaceId();
+  const fb::SurfaceId end = Fb(r.end());
+  return fb::CreateSurfaceRange(b, r.start() ? &start : nullptr, &end);
+}
+flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<fb::Filter>>> Fb(
+    FB& b,
+    const lamc::FilterOperations& filters) {
+  std::vector<flatbuffers::Offset<fb::Filter>> out;
+  out.reserve(filters.size());
+  for (const lamc::FilterOperation& op : filters.operations()) {
+    const fb::PointF offset(static_cast<float>(op.offset().x()),
+                            static_cast<float>(op.offset().y()));
+    const fb::Color color = Fb(op.drop_shadow_color());
+    out.push_back(fb::CreateFilter(b, static_cast<int32_t>(op.type()), op.amount(), &offset, &color,
+                                   static_cast<float>(op.zoom_inset()),
+                                   static_cast<int32_t>(op.blur_tile_mode())));
+  }
+  return b.CreateVector(out);
+}
+
+std::pair<fb::QuadState, flatbuffers::Offset<void>> FbState(FB& b, const DrawQuad& quad) {
+  using M = DrawQuad::Material;
+  switch (quad.material) {
+    case M::kDebugBorder: {
+      const auto* q = DebugBorderDrawQuad::MaterialCast(&quad);
+      const fb::Color color = Fb(q->color);
+      return {fb::QuadState_DebugBorderState,
+              fb::CreateDebugBorderState(b, &color, q->width).Union()};
+    }
+    case M::kCompositorRenderPass: {
+      const auto* q = CompositorRenderPassDrawQuad::MaterialCast(&quad);
+      const fb::RectF mask_uv = Fb(q->mask_uv_rect);
+      const fb::Size mask_size = Fb(q->mask_texture_size);
+      const fb::PointF scale(q->filters_scale.x(), q->filters_scale.y());
+      const fb::PointF origin(q->filters_origin.x(), q->filters_origin.y());
+      const fb::RectF tex = Fb(q->tex_coord_rect);
+      return {fb::QuadState_RenderPassState,
+              fb::CreateRenderPassState(
+                  b, q->render_pass_id.GetUnsafeValue(), q->mask_resource_id().GetUnsafeValue(),
+                  &mask_uv, &mask_size, &scale, &origin, &tex, q->force_anti_aliasing_off,
+                  q->backdrop_filter_quality, q->intersects_damage_under)
+                  .Union()};
+    }
+    case M::kSolidColor: {
+      const auto* q = SolidColorDrawQuad::MaterialCast(&quad);
+      const fb::Color color = Fb(q->color);
+      return {fb::QuadState_SolidColorState,
+              fb::CreateSolidColorState(b, &color, q->force_anti_aliasing_off).Union()};
+    }
+    case M::kSurfaceContent: {
+      const auto* q = SurfaceDrawQuad::MaterialCast(&quad);
+      const auto range = Fb(b, q->surface_range);
+      const fb::Color color = Fb(q->default_background_color);
+      return {fb::QuadState_SurfaceState,
+              fb::CreateSurfaceState(b, range, &color, q->stretch_content_to_fill_bounds,
+                                     q->is_reflection, q->allow_merge)
+                  .Union()};
+    }
+    case M::kTextureContent: {
+      const auto* q = TextureDrawQuad::MaterialCast(&quad);
+      const fb::Size size = Fb(q->resource_size_in_pixels);
+      const fb::PointF top_left(q->uv_top_left.x(), q->uv_top_left.y());
+      const fb::PointF bottom_right(q->uv_bottom_right.x(), q->uv_bottom_right.y());
+      const fb::Color color = Fb(q->background_color);
+      const auto opacity = b.CreateVector(q->vertex_opacity.data(), q->vertex_opacity.size());
+      const fb::Rect damage = q->damage_rect ? Fb(*q->damage_rect) : fb::Rect();
+      return {fb::QuadState_TextureState,
+              fb::CreateTextureState(
+                  b, q->resource_id().GetUnsafeValue(), &size, q->premultiplied_alpha, &top_left,
+                  &bottom_right, &color, opacity, q->y_flipped, q->nearest_neighbor,
+                  static_cast<int32_t>(q->protected_video_type), q->damage_rect ? &damage : nullptr,
+                  static_cast<int32_t>(q->overlay_priority_hint))
+                  .Union()};
+    }
+    case M::kTiledContent: {
+      const auto* q = TileDrawQuad::MaterialCast(&quad);
+      const fb::RectF tex = Fb(q->tex_coord_rect);
+      const fb::Size size = Fb(q->texture_size);
+      return {fb::QuadState_TileState,
+              fb::CreateTileState(b, &tex, &size, q->is_premultiplied,
+                                  q->resource_id().GetUnsafeValue(), q->nearest_neighbor,
+                                  q->force_anti_aliasing_off)
+                  .Union()};
+    }
+    case M::kYuvVideoContent: {
+      const auto* q = YUVVideoDrawQuad::MaterialCast(&quad);
+      const fb::Size coded = Fb(q->coded_size);
+      const fb::Rect visible = Fb(q->video_visible_rect);
+      uint32_t ids[4] = {};
+      for (uint32_t i = 0; i < q->resources.count; ++i)
+        ids[i] = q->resources.ids[i].GetUnsafeValue();
+      const auto id_vector = b.CreateVector(ids, q->resources.count);
+      const fb::ColorSpace space = Fb(q->video_color_space);
+      return {fb::QuadState_YuvState,
+              fb::CreateYuvState(b, &coded, &visible, q->u_scale, q->v_scale, id_vector,
+                                 q->resource_offset, q->resource_multiplier, q->bits_per_channel,
+                                 &space)
+                  .Union()};
+    }
+    case M::kVideoHole: {
+      const fb::Token token = Fb(VideoHoleDrawQuad::MaterialCast(&quad)->overlay_plane_id);
+      return {fb::QuadState_VideoHoleState, fb::CreateVideoHoleState(b, &token).Union()};
+    }
+    case M::kSharedElement:
+      return {fb::QuadState_SharedElementState,
+              fb::CreateSharedElementState(
+                  b, SharedElementDrawQuad::MaterialCast(&quad)->element_resource_id.id())
+                  .Union()};
+    default:
+      return {fb::QuadState_NONE, 0};
+  }
+}
+
+void WriteFlatBuffers(const CompositorFrame& frame, FB* builder) {
+  FB& b = *builder;
+  const CompositorFrameMetadata& m = frame.metadata;
+  std::vector<flatbuffers::Offset<fb::LatencyInfo>> latency;
+  for (const ui::LatencyInfo& info : m.latency_info) {
+    std::vector<flatbuffers::Offset<fb::LatencyComponent>> components;
+    for (const auto& [type, time] : info.latency_components())
+      components.push_back(fb::CreateLatencyComponent(b, type, time.ToInternalValue()));
+    latency.push_back(fb::CreateLatencyInfo(
+        b, b.CreateVector(components), info.trace_id(), info.ukm_source_id(), info.coalesced(),
+        info.began(), info.terminated(), static_cast<int32_t>(info.source_event_type()),
+        info.gesture_scroll_id(), info.touch_trace_id()));
+  }
+  std::vector<flatbuffers::Offset<fb::SurfaceRange>> ranges;
+  for (const SurfaceRange& r : m.referenced_surfaces)
+    ranges.push_back(Fb(b, r));
+  std::vector<fb::SurfaceId> dependencies;
+  for (const SurfaceId& id : m.activation_dependencies)
+    dependencies.push_back(Fb(id));
+  flatbuffers::Offset<fb::DelegatedInk> ink = 0;
+  if (const gfx::DelegatedInkMetadata* i = m.delegated_ink_metadata.get()) {
+    const fb::PointF point(i->point().x(), i->point().y());
+    const fb::RectF area = Fb(i->presentation_area());
+    ink = fb::CreateDelegatedInk(b, &point, i->diameter(), i->color(),
+                                 i->timestamp().ToInternalValue(), &area,
+                                 i->frame_time().ToInternalValue(), i->is_hovering());
+  }
+  std::vector<flatbuffers::Offset<fb::Directive>> directives;
+  for (const CompositorFrameTransitionDirective& d : m.transition_directives) {
+    std::vector<flatbuffers::Offset<fb::SharedElement>> elements;
+    for (const auto& e : d.shared_elements()) {
+      elements.push_back(fb::CreateSharedElement(b, e.render_pass_id.GetUnsafeValue(),
+                                                 e.view_transition_element_resource_id.id()));
+    }
+    const fb::Token token = Fb(d.navigation_id());
+    directives.push_back(fb::CreateDirective(
+        b, &token, d.sequence_id(), static_cast<int32_t>(d.type()), b.CreateVector(elements)));
+  }
+  std::vector<flatbuffers::Offset<fb::CropBounds>> crops;
+  for (const auto& [crop_id, bounds] : m.capture_bounds.bounds()) {
+    const fb::Token token(crop_id.high(), crop_id.low());
+    const fb::Rect rect = Fb(bounds);
+    crops.push_back(fb::CreateCropBounds(b, &token, &rect));
+  }
+  const fb::PointF scroll(m.root_scroll_offset.x(), m.root_scroll_offset.y());
+  const fb::PointF viewport(m.scrollable_viewport_size.width(),
+                            m.scrollable_viewport_size.height());
+  const fb::Color background = Fb(m.root_background_color);
+  const auto metadata = fb::CreateMetadata(
+      b, m.device_scale_factor, &scroll, m.page_scale_factor, &viewport,
+      static_cast<int32_t>(m.content_color_usage), m.may_contain_video, &background,
+      b.CreateVector(latency), b.CreateVector(ranges),
+      m.deadline.frame_start_time().ToInternalValue(), m.deadline.deadline_in_frames(),
+      m.deadline.frame_interval().InMicroseconds(), m.deadline.use_default_lower_bound_deadline(),
+      b.CreateVectorOfStructs(dependencies), m.begin_frame_ack.frame_id.source_id,
+      m.begin_frame_ack.frame_id.sequence_number, m.begin_frame_ack.has_damage,
+      m.begin_frame_ack.trace_id, m.frame_token, m.top_controls_visible_height.has_value(),
+      m.top_controls_visible_height.value_or(0), m.preferred_frame_interval.has_value(),
+      m.preferred_frame_interval.value_or(base::TimeDelta()).InMicroseconds(),
+      static_cast<int32_t>(m.display_transform_hint), m.may_throttle_if_undrawn_frames,
+      m.is_resourceless_software_draw_with_scroll_or_animation, m.send_frame_token_to_embedder,
+      m.min_page_scale_factor, ink, b.CreateVector(directives), b.CreateVector(crops),
+      m.has_shared_element_resources);
+
+  std::vector<flatbuffers::Offset<fb::Resource>> resources;
+  resources.reserve(frame.resource_list.size());
+  for (const TransferableResource& r : frame.resource_list) {
+    const fb::Size size = Fb(r.size);
+    const fb::ColorSpace space = Fb(r.color_space);
+    const gpu::SyncToken& token = r.mailbox_holder.sync_token;
+    resources.push_back(fb::CreateResource(
+        b, r.id.GetUnsafeValue(), static_cast<int32_t>(r.format.resource_format()), r.filter, &size,
+        b.CreateVector(r.mailbox_holder.mailbox.name, sizeof(r.mailbox_holder.mailbox.name)),
+        static_cast<int32_t>(token.namespace_id()), token.command_buffer_id().GetUnsafeValue(),
+        token.release_count(), token.verified_flush(), r.mailbox_holder.texture_target,
+        static_cast<int32_t>(r.synchronization_type), r.is_software, r.is_overlay_candidate,
+        &space));
+  }
+
+  std::vector<flatbuffers::Offset<fb::Pass>> passes;
+  for (const auto& pass : frame.render_pass_list) {
+    std::vector<flatbuffers::Offset<fb::Quad>> quads;
+    quads.reserve(pass->quad_list.size());
+    const SharedQuadState* previous = nullptr;
+    for (const DrawQuad* quad : pass->quad_list) {
+      flatbuffers::Offset<fb::SharedQuadState> sqs = 0;
+      if (quad->shared_quad_state != previous) {
+        const SharedQuadState& s = *quad->shared_quad_state;
+        const fb::Rect layer = Fb(s.quad_layer_rect);
+        const fb::Rect visible = Fb(s.visible_quad_layer_rect);
+        const fb::Rect clip = s.clip_rect ? Fb(*s.clip_rect) : fb::Rect();
+        sqs = fb::CreateSharedQuadState(b, Fb(b, s.quad_to_target_transform), &layer, &visible,
+                                        s.clip_rect ? &clip : nullptr, s.are_contents_opaque,
+                                        s.opacity, static_cast<uint32_t>(s.blend_mode),
+                                        s.sorting_context_id, s.is_fast_rounded_corner);
+      }
+      previous = quad->shared_quad_state;
+      const auto [type, state] = FbState(b, *quad);
+      const fb::Rect rect = Fb(quad->rect);
+      const fb::Rect visible = Fb(quad->visible_rect);
+      quads.push_back(fb::CreateQuad(b, &rect, &visible, quad->needs_blending, sqs, type, state));
+    }
+    const fb::Rect output = Fb(pass->output_rect);
+    const fb::Rect damage = Fb(pass->damage_rect);
+    const fb::RectF bounds =
+        pass->backdrop_filter_bounds ? Fb(pass->backdrop_filter_bounds->rect()) : fb::RectF();
+    const fb::Size subtree = Fb(pass->subtree_size);
+    const auto transform = Fb(b, pass->transform_to_root_target);
+    const auto filters = Fb(b, pass->filters);
+    const auto backdrop_filters = Fb(b, pass->backdrop_filters);
+    const auto quad_vector = b.CreateVector(quads);
+    passes.push_back(fb::CreatePass(
+        b, pass->id.GetUnsafeValue(), &output, &damage, transform, filters, backdrop_filters,
+        pass->backdrop_filter_bounds ? &bounds : nullptr, pass->subtree_capture_id.subtree_id(),
+        &subtree, pass->view_transition_element_resource_id.id(),
+        pass->has_transparent_background | pass->cache_render_pass << 1 |
+            pass->has_damage_from_contributing_content << 2 | pass->generate_mipmap << 3 |
+            pass->has_per_quad_damage << 4,
+        quad_vector));
+  }
+  const auto resource_vector = b.CreateVector(resources);
+  const auto pass_vector = b.CreateVector(passes);
+  b.Finish(fb::CreateFrame(b, metadata, resource_vector, pass_vector));
+}
+
+bool VerifyFlatBuffers(const uint8_t* data, size_t size) {
+  flatbuffers::Verifier verifier(data, size);
+  return fb::VerifyFrameBuffer(verifier);
+}
+
+// ---------------------------------------------------------------------------
 // Benchmarks
 
 void SetCounters(benchmark::State& state, size_t bytes, int allocs) {
@@ -851,6 +1135,40 @@ void BM_Parse_Protobuf(benchmark::State& state) {
   SetCounters(state, bytes.size(), allocs);
 }
 
+void BM_Write_FlatBuffers(benchmark::State& state) {
+  CompositorFrame frame = MakeBenchFrame(ShapeOf(static_cast<int>(state.range(0))));
+  size_t bytes = 0;
+  int allocs = 0;
+  {
+    base::test::ScopedAllocationCounter counter;
+    FB builder;
+    WriteFlatBuffers(frame, &builder);
+    bytes = builder.GetSize();
+    allocs = counter.count();
+  }
+  for (auto _ : state) {
+    FB builder;
+    WriteFlatBuffers(frame, &builder);
+    benchmark::DoNotOptimize(builder.GetBufferPointer());
+  }
+  SetCounters(state, bytes, allocs);
+}
+
+void BM_Verify_FlatBuffers(benchmark::State& state) {
+  CompositorFrame frame = MakeBenchFrame(ShapeOf(static_cast<int>(state.range(0))));
+  FB builder;
+  WriteFlatBuffers(frame, &builder);
+  int allocs = 0;
+  {
+    base::test::ScopedAllocationCounter counter;
+    CHECK(VerifyFlatBuffers(builder.GetBufferPointer(), builder.GetSize()));
+    allocs = counter.count();
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(VerifyFlatBuffers(builder.GetBufferPointer(), builder.GetSize()));
+  SetCounters(state, builder.GetSize(), allocs);
+}
+
 // Adversarial sizes: one pass holding `range(0)` quads, each with its own
 // shared quad state (the largest quad arrays and the most pointers per
 // byte). ns_per_kb stays flat when validation is linear.
@@ -870,8 +1188,10 @@ void BM_ValidateLarge_Wirram(benchmark::State& state) {
 #define FRAME_SHAPES ->Arg(kSmall)->Arg(kTypical)->Arg(kHeavy)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Write_Wirram) FRAME_SHAPES;
 BENCHMARK(BM_Write_Protobuf) FRAME_SHAPES;
+BENCHMARK(BM_Write_FlatBuffers) FRAME_SHAPES;
 BENCHMARK(BM_Validate_Wirram) FRAME_SHAPES;
 BENCHMARK(BM_Parse_Protobuf) FRAME_SHAPES;
+BENCHMARK(BM_Verify_FlatBuffers) FRAME_SHAPES;
 BENCHMARK(BM_Read_Wirram) FRAME_SHAPES;
 BENCHMARK(BM_Read_Protobuf) FRAME_SHAPES;
 BENCHMARK(BM_ValidateLarge_Wirram)
@@ -890,6 +1210,13 @@ bool ReadersAgree() {
     CompositorFrame from_proto;
     if (!ReadWirram(message, &from_wirram) || !test::FramesEqual(from_wirram, expected)) {
       fprintf(stderr, "wirram frame %d does not read back\n", shape);
+      return false;
+    }
+    FB builder;
+    WriteFlatBuffers(frame, &builder);
+    if (!VerifyFlatBuffers(builder.GetBufferPointer(), builder.GetSize()) ||
+        VerifyFlatBuffers(builder.GetBufferPointer(), builder.GetSize() / 2)) {
+      fprintf(stderr, "FlatBuffers frame %d does not verify, or its half does\n", shape);
       return false;
     }
     if (!ReadProto(WriteProto(frame), &from_proto) || !test::FramesEqual(from_proto, expected)) {
