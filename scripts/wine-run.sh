@@ -29,6 +29,10 @@ export WINEPATH="$winepath"
     # The lock's descriptor is not handed on: the wineserver these start
     # outlives the subshell and would hold the lock.
     wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    # wineboot returns before a new prefix is finished: wait for the
+    # wineserver it started to end, or that half-set-up server (whose
+    # service database loses what the first tests create) serves the run.
+    wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
     touch "$WINEPREFIX/.initialized"
   fi
   wineserver -p </dev/null >/dev/null 2>&1 9>&- || true

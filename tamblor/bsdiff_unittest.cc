@@ -348,9 +348,9 @@ TEST(TamblorApplyPathsTest, WritesTheTargetOrRemovesIt) {
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const Bytes source = Random(10000, 21);
   const Bytes target = Edit(source, 22);
-  const base::FilePath source_path = dir.GetPath().Append("source");
-  const base::FilePath patch_path = dir.GetPath().Append("patch");
-  const base::FilePath target_path = dir.GetPath().Append("target");
+  const base::FilePath source_path = dir.GetPath().Append(FILE_PATH_LITERAL("source"));
+  const base::FilePath patch_path = dir.GetPath().Append(FILE_PATH_LITERAL("patch"));
+  const base::FilePath target_path = dir.GetPath().Append(FILE_PATH_LITERAL("target"));
   ASSERT_TRUE(base::WriteFile(source_path, source));
   Bytes patch = Create(source, target);
   ASSERT_TRUE(base::WriteFile(patch_path, patch));
@@ -366,8 +366,9 @@ TEST(TamblorApplyPathsTest, WritesTheTargetOrRemovesIt) {
   EXPECT_NE(kPatchOk, ApplyBsdiffPatchPaths(source_path, patch_path, target_path));
   EXPECT_FALSE(base::PathExists(target_path));
 
-  EXPECT_EQ(kPatchReadError, ApplyBsdiffPatchPaths(dir.GetPath().Append("missing"), patch_path,
-                                                   target_path));
+  EXPECT_EQ(kPatchReadError,
+            ApplyBsdiffPatchPaths(dir.GetPath().Append(FILE_PATH_LITERAL("missing")), patch_path,
+                                  target_path));
   EXPECT_FALSE(base::PathExists(target_path));
 }
 

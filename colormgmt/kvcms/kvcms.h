@@ -28,6 +28,8 @@ namespace kvcms {
 // library's KvcmsMatrix3x3.
 struct Mat3 {
   float vals[3][3];
+
+  friend bool operator==(const Mat3&, const Mat3&) = default;
 };
 
 // 3 rows of 4; the fourth column is an offset added after the 3x3 product.
@@ -55,6 +57,8 @@ KVCMS_EXPORT bool PrimariesToPcsMatrix(float rx, float ry, float gx, float gy, f
 // Odd-symmetric for negative x. Layout-compatible with KvcmsTransferFunction.
 struct TransferParams {
   float g, a, b, c, d, e, f;
+
+  friend bool operator==(const TransferParams&, const TransferParams&) = default;
 };
 
 enum class TransferKind : int {
@@ -119,6 +123,18 @@ KVCMS_EXPORT void CanonicalizeIdentityCurve(ToneCurve* curve);
 // Fits sRGB-like parameters to a table curve of at least 2 entries.
 KVCMS_EXPORT bool FitTransferToCurve(const ToneCurve& curve, TransferParams* out,
                                      float* max_error);
+
+// Double-precision forms of the sRGB-like family for colour values (not
+// pixels), where the fast power's error would show.
+// True when `p` is finite and invertible: g > 0, a > 0, c >= 0, d >= 0,
+// a * d + b >= 0, and a linear piece that is not flat where it is used.
+KVCMS_EXPORT bool IsInvertibleTransfer(const TransferParams& p);
+// Odd-symmetric like EvaluateTransfer; a negative power base counts as 0;
+// NaN gives NaN.
+KVCMS_EXPORT float EvaluateTransferExact(const TransferParams& p, float x);
+// The inverse in the same form; false (and `out` untouched) when `p` is not
+// invertible or the inverse is not finite.
+KVCMS_EXPORT bool InvertTransferExact(const TransferParams& p, TransferParams* out);
 
 KVCMS_EXPORT float FastLog2(float x);
 KVCMS_EXPORT float FastExp2(float x);

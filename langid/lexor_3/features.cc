@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "langid/lexor_3/check.h"
 #include "langid/lexor_3/script_span.h"
@@ -364,45 +368,76 @@ void ContinuousBagOfNgramsFunction::Initialize(TaskSpecContext*) {
 void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
                                             FeatureValueList* values) {
   std::vector<std::string_view> chars = SplitUtf8Characters(sentence.text());
+  // With terminators the characters are copied into one framed text, so
+  // that every n-gram is, as without them, one contiguous run of bytes.
+  std::string framed;
   if (include_terminators_) {
-    std::vector<std::string_view> framed;
-    framed.reserve(chars.size() + 2);
-    framed.push_back("^");
+    size_t bytes = 2;
+    for (std::string_view c : chars) bytes += c == " " ? 3 : c.size();
+    framed.reserve(bytes);
+    std::vector<std::pair<size_t, size_t>> spans;
+    spans.reserve(chars.size() + 2);
+    auto add = [&](std::string_view c) {
+      spans.emplace_back(framed.size(), c.size());
+      framed.append(c);
+    };
+    add("^");
     for (std::string_view c : chars) {
       if (c == " ") {
-        framed.push_back("$");
-        framed.push_back(" ");
-        framed.push_back("^");
+        add("$");
+        add(" ");
+        add("^");
       } else {
-        framed.push_back(c);
+        add(c);
       }
     }
-    framed.push_back("$");
-    chars = std::move(framed);
+    add("$");
+    chars.clear();
+    for (const auto& [offset, length] : spans) chars.push_back(std::string_view(framed).substr(offset, length));
   }
-  std::map<std::string, int> counts;
-  int total = 0;
+  // The n-grams in byte order, counted by runs: the order of an ordered map
+  // of strings, without a node or a string per n-gram. Each is sorted by its
+  // first eight bytes read big-endian, and by its whole text on a tie.
+  struct Ngram {
+    uint64_t prefix;
+    std::string_view text;
+  };
+  std::vector<Ngram> ngrams;
   const int count = static_cast<int>(chars.size());
-  if (size_ > 0) {
-    std::string ngram;
+  if (size_ > 0 && count >= size_) {
+    ngrams.reserve(static_cast<size_t>(count - size_ + 1));
     for (int start = 0; start + size_ <= count; ++start) {
-      ngram.clear();
       bool has_space = false;
-      for (int k = 0; k < size_; ++k) {
-        has_space |= chars[start + k] == " ";
-        ngram.append(chars[start + k]);
-      }
+      for (int k = 0; k < size_; ++k) has_space |= chars[start + k] == " ";
       if (!include_spaces_ && has_space) continue;
-      ++counts[ngram];
-      ++total;
+      const std::string_view last = chars[start + size_ - 1];
+      const std::string_view text(
+          chars[start].data(), static_cast<size_t>(last.data() + last.size() - chars[start].data()));
+      uint64_t prefix = 0;
+      for (size_t b = 0; b < 8; ++b)
+        prefix = (prefix << 8) | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
+      ngrams.push_back({prefix, text});
     }
   }
+  std::sort(ngrams.begin(), ngrams.end(), [](const Ngram& a, const Ngram& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.text < b.text;
+  });
+  auto same = [](const Ngram& a, const Ngram& b) {
+    return a.prefix == b.prefix && a.text == b.text;
+  };
+  const int total = static_cast<int>(ngrams.size());
+  size_t distinct = 0;
+  for (size_t i = 0; i < ngrams.size(); ++i) distinct += i == 0 || !same(ngrams[i], ngrams[i - 1]);
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
-  for (const auto& [ngram, n] : counts) {
-    const float weight = use_equal_weight_ ? static_cast<float>(1.0 / counts.size())
+  for (size_t i = 0; i < ngrams.size();) {
+    size_t j = i + 1;
+    while (j < ngrams.size() && same(ngrams[j], ngrams[i])) ++j;
+    const int n = static_cast<int>(j - i);
+    const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
                                            : static_cast<float>(n) / static_cast<float>(total);
-    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(ngram) % dim;
+    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(ngrams[i].text) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
+    i = j;
   }
 }
 

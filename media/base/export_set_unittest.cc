@@ -2,6 +2,9 @@
 // resolve to an exported symbol.
 #include <gtest/gtest.h>
 
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_converter.h"
 #include "media/base/container_names.h"
 #include "media/base/mime_util.h"
 #include "media/base/status.h"
@@ -36,6 +39,29 @@ TEST(MediaCoreExportSetTest, ConversionSniffingAndCodecStringsLink) {
   EXPECT_EQ(StringToVideoCodec("vp09.00.10.08"), VideoCodec::kVP9);
   EXPECT_EQ(IsSupportedMediaFormat("video/webm", {"vp8", "opus"}), SupportsType::kSupported);
   EXPECT_EQ(DecoderStatus(DecoderStatus::Codes::kFailed).group(), "DecoderStatus");
+}
+
+class HalfInput : public AudioConverter::InputCallback {
+ public:
+  double ProvideInput(AudioBus* bus, uint32_t, const AudioGlitchInfo&) override {
+    for (int ch = 0; ch < bus->channels(); ++ch)
+      std::fill(bus->channel(ch), bus->channel(ch) + bus->frames(), 0.5f);
+    return 1.0;
+  }
+};
+
+TEST(MediaCoreExportSetTest, AudioLinks) {
+  const AudioParameters in(AudioParameters::AUDIO_PCM_LINEAR, ChannelLayoutConfig::FromLayout(CHANNEL_LAYOUT_5_1),
+                           44100, 441);
+  const AudioParameters out(AudioParameters::AUDIO_PCM_LINEAR, ChannelLayoutConfig::Stereo(), 48000,
+                            480);
+  AudioConverter converter(in, out, false);
+  HalfInput input;
+  converter.AddInput(&input);
+  auto bus = AudioBus::Create(out);
+  converter.Convert(bus.get());
+  auto buffer = AudioBuffer::CopyFrom(48000, base::TimeDelta(), bus.get());
+  EXPECT_EQ(buffer->frame_count(), 480);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "media/base/media_types.h"
 
+#include "media/base/audio_decoder_config.h"
 #include "media/base/video_decoder_config.h"
 
 namespace media {
@@ -21,6 +22,10 @@ int32_t DefaultLevel(VideoCodec codec) {
 }
 
 }  // namespace
+
+AudioType AudioType::FromDecoderConfig(const AudioDecoderConfig& config) {
+  return {config.codec(), AudioCodecProfile::kUnknown, false};
+}
 
 VideoType VideoType::FromDecoderConfig(const VideoDecoderConfig& config) {
   return {config.codec(), config.profile(), DefaultLevel(config.codec()), config.color_space_info(),

@@ -13,8 +13,13 @@
 
 namespace media {
 
+class AudioDecoderConfig;
+
 // An audio stream type as asked of the support policy.
 struct MEDIA_EXPORT AudioType {
+  // The configuration's codec, profile unknown, no spatial rendering.
+  static AudioType FromDecoderConfig(const AudioDecoderConfig& config);
+
   AudioCodec codec = AudioCodec::kUnknown;
   AudioCodecProfile profile = AudioCodecProfile::kUnknown;
   // Spatial rendering is asked for.

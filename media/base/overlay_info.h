@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "base/functional/callback.h"
 #include "base/unguessable_token.h"
 #include "media/base/media_export.h"
 
@@ -20,6 +21,13 @@ struct MEDIA_EXPORT OverlayInfo {
   bool is_fullscreen = false;
   bool is_persistent_video = false;
 };
+
+// Hands the decoder a callback that receives overlay information, or
+// none when overlays are not available.
+using ProvideOverlayInfoCB = base::RepeatingCallback<void(const OverlayInfo&)>;
+using RequestOverlayInfoCB =
+    base::RepeatingCallback<void(bool decoder_requires_restart_for_overlay,
+                                 ProvideOverlayInfoCB overlay_info_cb)>;
 
 }  // namespace media
 

@@ -3,6 +3,9 @@
 namespace media {
 
 int SampleFormatToBytesPerChannel(SampleFormat sample_format) {
+  // Compressed formats travel in 16-bit words (IEC 61937 framing).
+  if (IsBitstream(sample_format))
+    return 2;
   switch (sample_format) {
     case kSampleFormatU8:
     case kSampleFormatPlanarU8:

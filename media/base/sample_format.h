@@ -29,8 +29,8 @@ enum SampleFormat : int32_t {
   kSampleFormatMax = kSampleFormatIECDts,
 };
 
-// 1 for 8-bit formats, 2 for 16-bit, 4 for 32-bit and 24-in-32-bit, 0 for
-// the others.
+// 1 for 8-bit formats, 2 for 16-bit and the compressed formats (16-bit
+// words), 4 for 32-bit and 24-in-32-bit, 0 for unknown.
 MEDIA_EXPORT int SampleFormatToBytesPerChannel(SampleFormat sample_format);
 MEDIA_EXPORT const char* SampleFormatToString(SampleFormat sample_format);
 MEDIA_EXPORT bool IsPlanar(SampleFormat sample_format);

@@ -20,13 +20,13 @@ TEST(SampleFormatTest, EveryFormatHasOneKindAndItsWidth) {
       {kSampleFormatPlanarF32, 4, true, false, false},
       {kSampleFormatPlanarS32, 4, true, false, false},
       {kSampleFormatS24, 4, false, true, false},
-      {kSampleFormatAc3, 0, false, false, true},
-      {kSampleFormatEac3, 0, false, false, true},
-      {kSampleFormatMpegHAudio, 0, false, false, true},
+      {kSampleFormatAc3, 2, false, false, true},
+      {kSampleFormatEac3, 2, false, false, true},
+      {kSampleFormatMpegHAudio, 2, false, false, true},
       {kSampleFormatPlanarU8, 1, true, false, false},
-      {kSampleFormatDts, 0, false, false, true},
-      {kSampleFormatDtsxP2, 0, false, false, true},
-      {kSampleFormatIECDts, 0, false, false, true},
+      {kSampleFormatDts, 2, false, false, true},
+      {kSampleFormatDtsxP2, 2, false, false, true},
+      {kSampleFormatIECDts, 2, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

@@ -107,7 +107,7 @@ kv_sp<KvColorFilter> MakeFilter(const ColorSpace& src,
 
   const float peak = sdr_nits > 0 ? PeakNits(metadata) / sdr_nits : 0;
   const float max_relative = std::max(headroom, 1.0f);
-  KvcmsMatrix3x3 dst_primaries;
+  KvcmsMatrix3x3 dst_primaries = {};
   if (src.IsToneMappedByDefault() && sdr_nits > 0 && peak > max_relative &&
       dst.GetPrimaryMatrix(&dst_primaries)) {
     const ColorSpace linear = ColorSpace::CreateCustom(dst_primaries, ColorSpace::TransferID::LINEAR_HDR);

@@ -215,10 +215,10 @@ ColorSpace::ColorSpace(PrimaryID primaries,
     : ColorSpace(primaries, transfer, matrix, range) {
   std::array<float, 9> m{};
   if (custom_primary_matrix)
-    custom_primary_matrix->get9(m.data());
+    KvcmsMatrix3x3Get9(*custom_primary_matrix, m.data());
   std::array<float, 7> p{};
   if (custom_transfer_fn)
-    custom_transfer_fn->get7(p.data());
+    KvcmsTransferFunctionGet7(*custom_transfer_fn, p.data());
   SetCustom(custom_primary_matrix ? m.data() : nullptr,
             custom_transfer_fn ? p.data() : nullptr);
 }
@@ -250,21 +250,21 @@ ColorSpace::ColorSpace(const KvColorSpace& kv_color_space, bool is_hdr)
                  is_hdr ? TransferID::CUSTOM_HDR : TransferID::CUSTOM,
                  MatrixID::RGB,
                  RangeID::FULL) {
-  KvcmsMatrix3x3 to_xyzd50;
+  KvcmsMatrix3x3 to_xyzd50 = {};
   kv_color_space.toXYZD50(&to_xyzd50);
-  KvcmsTransferFunction fn;
+  KvcmsTransferFunction fn = {};
   kv_color_space.transferFn(&fn);
   float m[9];
-  to_xyzd50.get9(m);
+  KvcmsMatrix3x3Get9(to_xyzd50, m);
   float p[7];
-  fn.get7(p);
+  KvcmsTransferFunctionGet7(fn, p);
 
   for (PrimaryID id : {PrimaryID::BT709, PrimaryID::P3, PrimaryID::BT2020, PrimaryID::ADOBE_RGB,
                        PrimaryID::SMPTEST431_2}) {
-    KvcmsMatrix3x3 named;
+    KvcmsMatrix3x3 named = {};
     float n[9];
     if (ColorSpace(id, TransferID::LINEAR).GetPrimaryMatrix(&named)) {
-      named.get9(n);
+      KvcmsMatrix3x3Get9(named, n);
       if (NearlyEqual(m, n, 9)) {
         primaries_ = id;
         break;
@@ -273,10 +273,10 @@ ColorSpace::ColorSpace(const KvColorSpace& kv_color_space, bool is_hdr)
   }
   for (TransferID id : {TransferID::SRGB, TransferID::LINEAR, TransferID::GAMMA22,
                         TransferID::GAMMA24, TransferID::BT709}) {
-    KvcmsTransferFunction named;
+    KvcmsTransferFunction named = {};
     float n[7];
     if (ColorSpace(PrimaryID::BT709, id).GetTransferFunction(&named)) {
-      named.get7(n);
+      KvcmsTransferFunctionGet7(named, n);
       if (NearlyEqual(p, n, 7)) {
         transfer_ = id;
         break;
@@ -359,7 +359,7 @@ ColorSpace ColorSpace::CreateCustom(const KvcmsMatrix3x3& to_xyzd50,
 }
 // static
 ColorSpace ColorSpace::CreateCustom(const KvColorSpacePrimaries& primaries, TransferID transfer) {
-  KvcmsMatrix3x3 m;
+  KvcmsMatrix3x3 m = {};
   if (!primaries.toXYZD50(&m))
     return ColorSpace();
   return CreateCustom(m, transfer);
@@ -380,12 +380,12 @@ bool ColorSpace::IsValid() const {
   if (!InRange(primaries_) || !InRange(transfer_) || !InRange(matrix_) || !InRange(range_))
     return false;
   if (primaries_ == PrimaryID::CUSTOM) {
-    KvcmsMatrix3x3 inv;
-    if (!KvcmsMatrix3x3Invert(KvcmsMatrix3x3::From9(custom_primary_matrix_.data()), &inv))
+    KvcmsMatrix3x3 inv = {};
+    if (!KvcmsMatrix3x3Invert(KvcmsMatrix3x3From9(custom_primary_matrix_.data()), &inv))
       return false;
   }
   if (IsCustomTransfer(transfer_) &&
-      !KvcmsTransferFunctionIsValid(KvcmsTransferFunction::From7(transfer_params_.data())))
+      !KvcmsTransferFunctionIsValid(KvcmsTransferFunctionFrom7(transfer_params_.data())))
     return false;
   if (transfer_ == TransferID::PIECEWISE_HDR) {
     const float joint = transfer_params_[0], level = transfer_params_[1];
@@ -449,8 +449,8 @@ ColorSpace ColorSpace::GetWithMatrixAndRange(MatrixID matrix, RangeID range) con
 kv_sp<KvColorSpace> ColorSpace::ToKvColorSpace(std::optional<float> sdr_white_level) const {
   if (!IsValid())
     return nullptr;
-  KvcmsMatrix3x3 to_xyzd50;
-  KvcmsTransferFunction fn;
+  KvcmsMatrix3x3 to_xyzd50 = {};
+  KvcmsTransferFunction fn = {};
   if (!GetPrimaryMatrix(&to_xyzd50))
     return nullptr;
   if (!GetTransferFunction(&fn, sdr_white_level.value_or(kDefaultSDRWhiteLevel)))
@@ -513,7 +513,7 @@ bool ColorSpace::GetPrimaryMatrix(KvcmsMatrix3x3* to_xyzd50) const {
     return true;
   }
   if (primaries_ == PrimaryID::CUSTOM) {
-    *to_xyzd50 = KvcmsMatrix3x3::From9(custom_primary_matrix_.data());
+    *to_xyzd50 = KvcmsMatrix3x3From9(custom_primary_matrix_.data());
     return true;
   }
   KvColorSpacePrimaries p;
@@ -567,7 +567,7 @@ bool ColorSpace::GetTransferFunction(KvcmsTransferFunction* fn, float sdr_white_
       return true;
     case TransferID::CUSTOM:
     case TransferID::CUSTOM_HDR: {
-      const KvcmsTransferFunction custom = KvcmsTransferFunction::From7(transfer_params_.data());
+      const KvcmsTransferFunction custom = KvcmsTransferFunctionFrom7(transfer_params_.data());
       if (!KvcmsTransferFunctionIsValid(custom))
         return false;
       *fn = custom;
@@ -580,13 +580,13 @@ bool ColorSpace::GetTransferFunction(KvcmsTransferFunction* fn, float sdr_white_
 
 bool ColorSpace::GetInverseTransferFunction(KvcmsTransferFunction* fn,
                                             float sdr_white_level) const {
-  KvcmsTransferFunction forward;
+  KvcmsTransferFunction forward = {};
   return GetTransferFunction(&forward, sdr_white_level) &&
          KvcmsTransferFunctionInvert(forward, fn);
 }
 
 float ColorSpace::ToLinear(float v, float sdr_white_level) const {
-  KvcmsTransferFunction fn;
+  KvcmsTransferFunction fn = {};
   if (GetTransferFunction(&fn, sdr_white_level))
     return KvcmsTransferFunctionEval(fn, v);
   if (!(sdr_white_level > 0) || !std::isfinite(sdr_white_level))
@@ -614,7 +614,7 @@ float ColorSpace::ToLinear(float v, float sdr_white_level) const {
 }
 
 float ColorSpace::FromLinear(float l, float sdr_white_level) const {
-  KvcmsTransferFunction fn;
+  KvcmsTransferFunction fn = {};
   if (GetInverseTransferFunction(&fn, sdr_white_level))
     return KvcmsTransferFunctionEval(fn, l);
   if (!(sdr_white_level > 0) || !std::isfinite(sdr_white_level))
@@ -634,7 +634,7 @@ float ColorSpace::FromLinear(float l, float sdr_white_level) const {
       if (!IsValid())
         return NAN;
       const float joint = transfer_params_[0], level = transfer_params_[1];
-      KvcmsTransferFunction inv;
+      KvcmsTransferFunction inv = {};
       if (l <= 1 && KvcmsTransferFunctionInvert(KvNamedTransferFn::kSRGB, &inv))
         return joint * KvcmsTransferFunctionEval(inv, l);
       if (level <= 1)

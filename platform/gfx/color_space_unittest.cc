@@ -25,7 +25,7 @@ E Raw(int v) {
 }
 
 TEST(ColorSpaceTest, Validity) {
-  KvcmsMatrix3x3 singular;  // all zero
+  KvcmsMatrix3x3 singular = {};  // all zero
   KvcmsTransferFunction nan_fn = KvNamedTransferFn::kLinear;
   nan_fn.g = kNaN;
   KvcmsTransferFunction flat_toe = KvNamedTransferFn::kSRGB;
@@ -72,9 +72,9 @@ TEST(ColorSpaceTest, ToKvColorSpace) {
   const kv_sp<KvColorSpace> rec709 = ColorSpace::CreateREC709().GetAsFullRangeRGB().ToKvColorSpace();
   ASSERT_TRUE(rec709);
   EXPECT_FALSE(rec709->isSRGB());  // the BT.709 curve is not the sRGB curve
-  KvcmsMatrix3x3 m;
+  KvcmsMatrix3x3 m = {};
   ASSERT_TRUE(rec709->toXYZD50(&m));
-  KvcmsMatrix3x3 srgb_m;
+  KvcmsMatrix3x3 srgb_m = {};
   ASSERT_TRUE(srgb->toXYZD50(&srgb_m));
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c)
@@ -187,7 +187,7 @@ TEST(ColorSpaceTest, ParametricTransfersInvert) {
       EXPECT_NEAR(KvcmsTransferFunctionEval(inv, KvcmsTransferFunctionEval(fn, x)), x, 1e-4f)
           << cs.ToString() << " at " << x;
   }
-  KvcmsTransferFunction fn;
+  KvcmsTransferFunction fn = {};
   EXPECT_FALSE(ColorSpace::CreateHDR10().GetTransferFunction(&fn));
   EXPECT_FALSE(ColorSpace::CreateHLG().GetTransferFunction(&fn));
   KvcmsTransferFunction bad = KvNamedTransferFn::kLinear;
@@ -202,7 +202,7 @@ void ExpectMatrixNear(const KvcmsMatrix3x3& got, const float (&want)[3][3], floa
 }
 
 TEST(ColorSpaceTest, PrimaryMatricesMatchPublishedValues) {
-  KvcmsMatrix3x3 m;
+  KvcmsMatrix3x3 m = {};
   // Bradford-adapted RGB to XYZ (D50) matrices as published for these spaces.
   ASSERT_TRUE(ColorSpace::CreateSRGB().GetPrimaryMatrix(&m));
   ExpectMatrixNear(m, {{0.4360747f, 0.3850649f, 0.1430804f},
@@ -230,7 +230,7 @@ TEST(ColorSpaceTest, PrimaryMatricesMatchPublishedValues) {
   }
   EXPECT_FALSE(ColorSpace().GetPrimaryMatrix(&m));
   // Custom primaries keep the matrix they were given.
-  KvcmsMatrix3x3 p3;
+  KvcmsMatrix3x3 p3 = {};
   ASSERT_TRUE(kDisplayP3Primaries.toXYZD50(&p3));
   ASSERT_TRUE(ColorSpace::CreateCustom(p3, T::SRGB).GetPrimaryMatrix(&m));
   EXPECT_EQ(m, p3);

@@ -29,8 +29,8 @@ class ColorTransformImpl : public ColorTransform {
       return false;
     to_rgb_.PreConcat(src_.GetRangeAdjustMatrix(kRangeBitDepth));
     // Linear RGB to linear RGB through XYZ.
-    KvcmsMatrix3x3 src_to_xyz;
-    KvcmsMatrix3x3 dst_to_xyz;
+    KvcmsMatrix3x3 src_to_xyz = {};
+    KvcmsMatrix3x3 dst_to_xyz = {};
     if (!src_.GetPrimaryMatrix(&src_to_xyz) || !dst_.GetPrimaryMatrix(&dst_to_xyz))
       return false;
     if (!FromMatrix3x3(dst_to_xyz).GetInverse(&primaries_))

@@ -70,7 +70,7 @@ TEST(ColorSpaceTest, FromKvColorSpace) {
   EXPECT_EQ(ColorSpace(*KvColorSpace::MakeSRGB(), /*is_hdr=*/true).GetTransferID(),
             ColorSpace::TransferID::SRGB_HDR);
   // A space with no name keeps its values, and converts back to the same.
-  KvcmsMatrix3x3 m;
+  KvcmsMatrix3x3 m = {};
   ASSERT_TRUE(KvColorSpace::MakeSRGB()->toXYZD50(&m));
   m.vals[0][0] *= 0.9f;
   KvcmsTransferFunction fn = {2.1f, 1, 0, 0, 0, 0, 0};

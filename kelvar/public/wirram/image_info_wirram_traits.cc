@@ -90,11 +90,11 @@ StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::color_transfer_fun
 std::optional<std::vector<float>>
 StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::color_to_xyz_matrix(
     const KvImageInfo& info) {
-  KvcmsMatrix3x3 matrix;
+  KvcmsMatrix3x3 matrix = {};
   if (!info.colorSpace() || !info.colorSpace()->toXYZD50(&matrix))
     return std::nullopt;
   std::vector<float> values(9);
-  matrix.get9(values.data());
+  KvcmsMatrix3x3Get9(matrix, values.data());
   return values;
 }
 
@@ -118,8 +118,8 @@ bool StructTraits<kelvar::wirram::ImageInfoDataView, KvImageInfo>::Read(
   if (!fn.is_null()) {
     if (fn.size() != 7 || matrix.size() != 9)
       return false;
-    color_space = KvColorSpace::MakeRGB(KvcmsTransferFunction::From7(fn.data()),
-                                        KvcmsMatrix3x3::From9(matrix.data()));
+    color_space = KvColorSpace::MakeRGB(KvcmsTransferFunctionFrom7(fn.data()),
+                                        KvcmsMatrix3x3From9(matrix.data()));
     if (!color_space)
       return false;
   }

@@ -90,10 +90,6 @@ TEST_F(InstallServiceWorkItemTest, NewServiceIsQuotedRegisteredAndRolledBack) {
 }
 
 TEST_F(InstallServiceWorkItemTest, UpgradeChangesTheCommandLineAndRollbackRestoresIt) {
-  // On a wine prefix created for the run the upgraded service reads back
-  // without a configuration (on an older prefix the test passes): skipped
-  // until that is understood.
-  GTEST_SKIP() << "service configuration unreadable on a new wine prefix";
   std::unique_ptr<InstallServiceWorkItem> first = MakeItem(L"C:\\old\\svc.exe");
   ASSERT_TRUE(first->Do());
   first.reset();

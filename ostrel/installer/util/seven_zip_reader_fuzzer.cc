@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   base::ScopedTempDir dir;
   if (!dir.CreateUniqueTempDir())
     return 0;
-  const base::FilePath archive = dir.GetPath().Append("input.7z");
+  const base::FilePath archive = dir.GetPath().Append(FILE_PATH_LITERAL("input.7z"));
   if (!base::WriteFile(archive, base::span<const uint8_t>(data, size)))
     return 0;
   MemoryClient client(dir.GetPath());

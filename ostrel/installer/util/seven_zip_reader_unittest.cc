@@ -24,7 +24,7 @@ class RecordingClient : public SevenZipClient {
     return base::CreateAndOpenTemporaryFileInDir(temp_dir_, &path);
   }
   bool OnEntry(const SevenZipEntry& entry, base::span<uint8_t>* output) override {
-    log.push_back("entry " + entry.path.value() + " " + std::to_string(entry.file_size));
+    log.push_back("entry " + entry.path.AsUTF8Unsafe() + " " + std::to_string(entry.file_size));
     if (refuse_entry == entries_seen++)
       return false;
     buffers.emplace_back(entry.file_size, '\0');
@@ -33,7 +33,7 @@ class RecordingClient : public SevenZipClient {
     return true;
   }
   bool OnDirectory(const SevenZipEntry& entry) override {
-    log.push_back("dir " + entry.path.value());
+    log.push_back("dir " + entry.path.AsUTF8Unsafe());
     return true;
   }
   bool OnEntryDone(SevenZipResult result, const SevenZipEntry& entry) override {
@@ -56,18 +56,7 @@ class RecordingClient : public SevenZipClient {
 
 class SevenZipReaderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    program_ = seven_zip_test::FindSevenZip();
-    ASSERT_TRUE(temp_.CreateUniqueTempDir());
-  }
-
-  base::FilePath Make(const seven_zip_test::Tree& tree, const std::vector<std::string>& switches) {
-    const base::FilePath root = temp_.GetPath().Append("tree" + std::to_string(++count_));
-    seven_zip_test::WriteTree(tree, root);
-    const base::FilePath archive = temp_.GetPath().Append(std::to_string(count_) + ".7z");
-    EXPECT_TRUE(seven_zip_test::MakeArchive(program_, root, archive, switches));
-    return archive;
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.CreateUniqueTempDir()); }
 
   std::vector<std::string> Walk(const base::FilePath& archive, RecordingClient* client) {
     SevenZipReader::Extract(base::File(archive, base::File::FLAG_OPEN | base::File::FLAG_READ),
@@ -75,17 +64,12 @@ class SevenZipReaderTest : public testing::Test {
     return client->log;
   }
 
-  std::string program_;
   base::ScopedTempDir temp_;
-  int count_ = 0;
 };
 
 TEST_F(SevenZipReaderTest, SolidBlockIsDecodedOnceThroughOneTempFile) {
-  if (program_.empty())
-    GTEST_SKIP() << "no 7z program installed (Debian package 7zip)";
-  const base::FilePath archive = Make(
-      {{"a", "first file"}, {"b", "second"}, {"c", "third one"}, {"d/", ""}, {"e", ""}},
-      {"-m0=LZMA2", "-ms=on"});
+  // a "first file", b "second", c "third one", folder d, empty e.
+  const base::FilePath archive = seven_zip_test::FixturePath("reader_solid");
   RecordingClient client(temp_.GetPath());
   // Entries without data come first in archives made by 7z.
   EXPECT_EQ((std::vector<std::string>{"dir d", "entry e 0", "done 1", "entry a 10", "temp",
@@ -95,25 +79,21 @@ TEST_F(SevenZipReaderTest, SolidBlockIsDecodedOnceThroughOneTempFile) {
 }
 
 TEST_F(SevenZipReaderTest, StoredFileNeedsNoTempFile) {
-  if (program_.empty())
-    GTEST_SKIP() << "no 7z program installed (Debian package 7zip)";
   RecordingClient client(temp_.GetPath());
   EXPECT_EQ((std::vector<std::string>{"entry only 7", "done 1"}),
-            Walk(Make({{"only", "payload"}}, {"-m0=Copy"}), &client));
+            Walk(seven_zip_test::FixturePath("reader_stored"), &client));
   EXPECT_EQ("payload", client.buffers[0]);
 }
 
 TEST_F(SevenZipReaderTest, RefusedEntryEndsTheWalk) {
-  if (program_.empty())
-    GTEST_SKIP() << "no 7z program installed (Debian package 7zip)";
   RecordingClient client(temp_.GetPath());
   client.refuse_entry = 1;
   EXPECT_EQ((std::vector<std::string>{"entry a 1", "done 1", "entry b 1"}),
-            Walk(Make({{"a", "1"}, {"b", "2"}, {"c", "3"}}, {"-m0=LZMA", "-ms=off"}), &client));
+            Walk(seven_zip_test::FixturePath("reader_three"), &client));
 }
 
 TEST_F(SevenZipReaderTest, OpenErrors) {
-  const base::FilePath garbage = temp_.GetPath().Append("garbage.7z");
+  const base::FilePath garbage = temp_.GetPath().Append(FILE_PATH_LITERAL("garbage.7z"));
   ASSERT_TRUE(base::WriteFile(garbage, std::string("7z\xBC\xAF\x27\x1C\0\4", 8)));
   RecordingClient client(temp_.GetPath());
   EXPECT_EQ((std::vector<std::string>{"open 5"}), Walk(garbage, &client));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "colormgmt/kvcms/kvcms.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
 // Parametric transfer function, encoded value x to linear value y:
@@ -10,28 +11,24 @@
 //   y = (a * x + b)^g + e    for x >= d
 // Negative inputs mirror positive ones (the sign is carried through), so
 // extended-range values keep their sign; a negative power base counts as 0.
-struct KvcmsTransferFunction {
-  float g = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+// The colour-management module's own type.
+using KvcmsTransferFunction = kvcms::TransferParams;
 
-  bool operator==(const KvcmsTransferFunction&) const = default;
-  // The seven parameters in the order g, a, b, c, d, e, f.
-  void get7(float out[7]) const;
-  static KvcmsTransferFunction From7(const float in[7]);
-};
+// Row-major 3x3 matrix; applied to column vectors (r, g, b). The
+// colour-management module's own type.
+using KvcmsMatrix3x3 = kvcms::Mat3;
 
-// Row-major 3x3 matrix; applied to column vectors (r, g, b).
-struct KvcmsMatrix3x3 {
-  float vals[3][3] = {};
-
-  bool operator==(const KvcmsMatrix3x3&) const = default;
-  void get9(float out[9]) const;
-  static KvcmsMatrix3x3 From9(const float in[9]);
-};
+// The seven parameters in the order g, a, b, c, d, e, f, and back.
+void KvcmsTransferFunctionGet7(const KvcmsTransferFunction& tf, float out[7]);
+KvcmsTransferFunction KvcmsTransferFunctionFrom7(const float in[7]);
+// The nine entries row by row, and back.
+void KvcmsMatrix3x3Get9(const KvcmsMatrix3x3& m, float out[9]);
+KvcmsMatrix3x3 KvcmsMatrix3x3From9(const float in[9]);
 
 // The product a * b, which applies b first.
 KvcmsMatrix3x3 KvcmsMatrix3x3Concat(const KvcmsMatrix3x3& a, const KvcmsMatrix3x3& b);
-// False (and |inverse| untouched) when m is singular (|det| < 1e-12) or the
-// result is not finite as floats.
+// False (and |inverse| untouched) when m is singular or the result is not
+// finite as floats.
 bool KvcmsMatrix3x3Invert(const KvcmsMatrix3x3& m, KvcmsMatrix3x3* inverse);
 
 // True when the parameters are finite and describe a curve of the form above
@@ -102,7 +99,7 @@ class KvColorSpace : public KvNVRefCnt<KvColorSpace> {
                                      const KvcmsMatrix3x3& to_xyzd50);
 
   void transferFn(KvcmsTransferFunction* fn) const { *fn = fTransferFn; }
-  void transferFn(float gabcdef[7]) const { fTransferFn.get7(gabcdef); }
+  void transferFn(float gabcdef[7]) const { KvcmsTransferFunctionGet7(fTransferFn, gabcdef); }
   void invTransferFn(KvcmsTransferFunction* fn) const { *fn = fInvTransferFn; }
   bool toXYZD50(KvcmsMatrix3x3* to_xyzd50) const {
     *to_xyzd50 = fToXYZD50;
@@ -131,9 +128,9 @@ class KvColorSpace : public KvNVRefCnt<KvColorSpace> {
                const KvcmsTransferFunction& inv_transfer_fn);
   ~KvColorSpace() = default;
 
-  KvcmsTransferFunction fTransferFn;
-  KvcmsTransferFunction fInvTransferFn;
-  KvcmsMatrix3x3 fToXYZD50;
+  KvcmsTransferFunction fTransferFn = {};
+  KvcmsTransferFunction fInvTransferFn = {};
+  KvcmsMatrix3x3 fToXYZD50 = {};
   uint32_t fTransferFnHash;
   uint32_t fToXYZD50Hash;
 };

@@ -84,7 +84,7 @@ TEST(KvColorSpaceTest, MakeRGBRefusesUnusableValues) {
 
 TEST(KvColorSpaceTest, TransferFunctionsEvaluateAndInvert) {
   struct Case {
-    KvcmsTransferFunction tf;
+    KvcmsTransferFunction tf = {};
     float encoded;
     float linear;
   } cases[] = {
@@ -100,12 +100,12 @@ TEST(KvColorSpaceTest, TransferFunctionsEvaluateAndInvert) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.encoded);
     EXPECT_NEAR(KvcmsTransferFunctionEval(c.tf, c.encoded), c.linear, 2e-5f);
-    KvcmsTransferFunction inv;
+    KvcmsTransferFunction inv = {};
     ASSERT_TRUE(KvcmsTransferFunctionInvert(c.tf, &inv));
     EXPECT_NEAR(KvcmsTransferFunctionEval(inv, c.linear), c.encoded, 1e-4f);
   }
   // Round trip over the whole range, including across the sRGB knee.
-  KvcmsTransferFunction inv;
+  KvcmsTransferFunction inv = {};
   ASSERT_TRUE(KvcmsTransferFunctionInvert(KvNamedTransferFn::kSRGB, &inv));
   for (int i = 0; i <= 255; ++i) {
     float x = i / 255.0f;
@@ -120,7 +120,7 @@ TEST(KvColorSpaceTest, TransferFunctionsEvaluateAndInvert) {
 TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
   struct Case {
     KvColorSpacePrimaries primaries;
-    KvcmsMatrix3x3 expected;
+    KvcmsMatrix3x3 expected = {};
   } cases[] = {
       {{0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f}, KvNamedGamut::kSRGB},
       {{0.64f, 0.33f, 0.21f, 0.71f, 0.15f, 0.06f, 0.3127f, 0.3290f}, KvNamedGamut::kAdobeRGB},
@@ -130,7 +130,7 @@ TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
        KvNamedGamut::kRec2020},
   };
   for (const Case& c : cases) {
-    KvcmsMatrix3x3 m;
+    KvcmsMatrix3x3 m = {};
     ASSERT_TRUE(c.primaries.toXYZD50(&m));
     ExpectMatrixNear(m, c.expected, 2e-6f);
     ExpectWhiteIsD50(m);
@@ -144,10 +144,10 @@ TEST(KvColorSpacePrimariesTest, ToXYZD50MatchesNamedGamuts) {
 
   // Primaries with y = 0 carry no luminance but still have a direction: the
   // axes of XYZ itself with a D50 white are (nearly) the diagonal of D50.
-  KvcmsMatrix3x3 xyz_axes;
+  KvcmsMatrix3x3 xyz_axes = {};
   ASSERT_TRUE((KvColorSpacePrimaries{1, 0, 0, 1, 0, 0, 0.3457f, 0.3585f}).toXYZD50(&xyz_axes));
   ExpectMatrixNear(xyz_axes, {{{0.96422f, 0, 0}, {0, 1, 0}, {0, 0, 0.82521f}}}, 5e-4f);
-  KvcmsMatrix3x3 zero_red_y;
+  KvcmsMatrix3x3 zero_red_y = {};
   ASSERT_TRUE((KvColorSpacePrimaries{0.64f, 0.0f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f})
                   .toXYZD50(&zero_red_y));
   ExpectWhiteIsD50(zero_red_y);
@@ -174,19 +174,19 @@ TEST(KvColorSpaceTest, GamutTransformBetweenSpaces) {
   EXPECT_NEAR(to_p3.vals[0][0], 0.8225f, 1e-3f);
   EXPECT_NEAR(to_p3.vals[1][0], 0.0332f, 1e-3f);
   EXPECT_NEAR(to_p3.vals[2][0], 0.0171f, 1e-3f);
-  KvcmsMatrix3x3 self;
+  KvcmsMatrix3x3 self = {};
   srgb->gamutTransformTo(srgb.get(), &self);
   ExpectMatrixNear(self, KvNamedGamut::kXYZ, 1e-6f);
 
   float seven[7];
   srgb->transferFn(seven);
-  EXPECT_EQ(KvcmsTransferFunction::From7(seven), KvNamedTransferFn::kSRGB);
-  KvcmsMatrix3x3 xyz;
+  EXPECT_EQ(KvcmsTransferFunctionFrom7(seven), KvNamedTransferFn::kSRGB);
+  KvcmsMatrix3x3 xyz = {};
   ASSERT_TRUE(srgb->toXYZD50(&xyz));
   float nine[9];
-  xyz.get9(nine);
+  KvcmsMatrix3x3Get9(xyz, nine);
   EXPECT_EQ(nine[1], KvNamedGamut::kSRGB.vals[0][1]);
-  EXPECT_EQ(KvcmsMatrix3x3::From9(nine), KvNamedGamut::kSRGB);
+  EXPECT_EQ(KvcmsMatrix3x3From9(nine), KvNamedGamut::kSRGB);
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ bool KvConvertPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_r
   }
 
   KvcmsTransferFunction src_tf, dst_inv_tf;
-  KvcmsMatrix3x3 gamut;
+  KvcmsMatrix3x3 gamut = {};
   if (convert_space) {
     scs->transferFn(&src_tf);
     dcs->invTransferFn(&dst_inv_tf);

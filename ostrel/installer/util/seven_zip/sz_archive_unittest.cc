@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "base/files/file.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/strings/utf_string_conversions.h"
 #include "ostrel/installer/util/seven_zip/sz_crc.h"
 #include "ostrel/installer/util/test/seven_zip_test_util.h"
@@ -86,36 +85,18 @@ seven_zip_test::Tree Decode(const base::FilePath& archive, int* result) {
   return tree;
 }
 
-// Folders that hold entries are listed by the archive too; drop them.
-seven_zip_test::Tree WithoutParents(seven_zip_test::Tree tree) {
-  for (auto it = tree.begin(); it != tree.end();) {
-    bool parent = false;
-    if (it->first.back() == '/') {
-      auto next = std::next(it);
-      parent = next != tree.end() && next->first.rfind(it->first, 0) == 0;
-    }
-    it = parent ? tree.erase(it) : std::next(it);
-  }
-  return tree;
-}
-
 TEST(SevenZipArchiveTest, DecodesArchivesOfEveryMethod) {
-  const std::string program = seven_zip_test::FindSevenZip();
-  if (program.empty())
-    GTEST_SKIP() << "no 7z program installed (Debian package 7zip)";
-  base::ScopedTempDir dir;
-  ASSERT_TRUE(dir.CreateUniqueTempDir());
-  const base::FilePath root = dir.GetPath().Append("tree");
-  const seven_zip_test::Tree tree = seven_zip_test::MakeTree();
-  seven_zip_test::WriteTree(tree, root);
-  for (const auto& method : seven_zip_test::Methods()) {
-    SCOPED_TRACE(method.name);
-    const base::FilePath archive = dir.GetPath().Append(std::string(method.name) + ".7z");
-    ASSERT_TRUE(seven_zip_test::MakeArchive(program, root, archive, method.switches));
+  const seven_zip_test::Tree tree =
+      seven_zip_test::WithoutParents(seven_zip_test::ReadTree(seven_zip_test::MethodTree()));
+  const std::vector<seven_zip_test::Method> methods = seven_zip_test::Methods();
+  ASSERT_EQ(10u, methods.size());
+  for (const auto& method : methods) {
+    SCOPED_TRACE(method.description);
     int result = -1;
-    const seven_zip_test::Tree decoded = Decode(archive, &result);
+    const seven_zip_test::Tree decoded =
+        Decode(seven_zip_test::FixturePath(method.name), &result);
     EXPECT_EQ(kSzOk, result);
-    EXPECT_EQ(tree, WithoutParents(decoded));
+    EXPECT_EQ(tree, seven_zip_test::WithoutParents(decoded));
   }
 }
 

@@ -1,50 +1,28 @@
 #include "ostrel/installer/util/test/seven_zip_test_util.h"
 
-#include <stdlib.h>
-
-#include <random>
+#include <iterator>
+#include <sstream>
 
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 
 namespace seven_zip_test {
 
-Tree MakeTree() {
-  Tree tree;
-  std::string text;
-  for (int i = 0; i < 3000; ++i)
-    text += "line " + std::to_string(i) + " of a text file\n";
-  tree["docs/readme.txt"] = text;
-  std::mt19937 rng(42);
-  std::string random(150000, '\0');
-  for (char& c : random)
-    c = static_cast<char>(rng());
-  tree["random.bin"] = random;
-  std::string code;
-  while (code.size() < 60000) {
-    if (rng() % 5 == 0) {
-      const uint32_t target = static_cast<uint32_t>(static_cast<int32_t>(rng() % 10000) - 5000);
-      code += static_cast<char>(rng() % 2 ? 0xE8 : 0xE9);
-      for (int k = 0; k < 4; ++k)
-        code += static_cast<char>(target >> (8 * k));
-    } else if (rng() % 9 == 0) {
-      code += "\x0f\x85";
-      for (int k = 0; k < 4; ++k)
-        code += static_cast<char>(k < 2 ? rng() : 0);
-    } else {
-      code += static_cast<char>(rng() % 48);
-    }
-  }
-  tree["bin/code.exe"] = code;
-  tree["bin/empty.dat"] = "";
-  tree["docs/deeper/small.txt"] = "small";
-  tree["docs/empty_folder/"] = "";
-  return tree;
+namespace {
+
+base::FilePath FixturesDir() {
+  return base::FilePath::FromUTF8Unsafe(SEVEN_ZIP_FIXTURES_DIR);
 }
+
+base::FilePath Under(const base::FilePath& root, const std::string& relative) {
+  return root.Append(base::FilePath::FromUTF8Unsafe(relative).NormalizePathSeparators());
+}
+
+}  // namespace
 
 void WriteTree(const Tree& tree, const base::FilePath& root) {
   for (const auto& [path, content] : tree) {
-    const base::FilePath full = root.Append(path);
+    const base::FilePath full = Under(root, path);
     if (path.back() == '/') {
       base::CreateDirectory(full);
       continue;
@@ -61,53 +39,57 @@ Tree ReadTree(const base::FilePath& root) {
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
     base::FilePath relative;
     root.AppendRelativePath(path, &relative);
+    const std::string name = relative.NormalizePathSeparatorsTo('/').AsUTF8Unsafe();
     if (files.GetInfo().IsDirectory()) {
-      // Only folders without entries are listed, as MakeTree lists them.
       if (base::IsDirectoryEmpty(path))
-        tree[relative.value() + "/"] = "";
+        tree[name + "/"] = "";
       continue;
     }
     std::string content;
     base::ReadFileToString(path, &content);
-    tree[relative.value()] = content;
+    tree[name] = content;
   }
   return tree;
 }
 
-std::string FindSevenZip() {
-  for (const char* candidate : {"/usr/bin/7zz", "/usr/bin/7z", "/usr/bin/7za"}) {
-    if (base::PathExists(base::FilePath(candidate)))
-      return candidate;
+Tree WithoutParents(Tree tree) {
+  for (auto it = tree.begin(); it != tree.end();) {
+    bool parent = false;
+    if (it->first.back() == '/') {
+      auto next = std::next(it);
+      parent = next != tree.end() && next->first.rfind(it->first, 0) == 0;
+    }
+    it = parent ? tree.erase(it) : std::next(it);
   }
-  return std::string();
+  return tree;
 }
 
-bool MakeArchive(const std::string& program,
-                 const base::FilePath& root,
-                 const base::FilePath& archive,
-                 const std::vector<std::string>& switches) {
-  std::string command = "cd '" + root.value() + "' && '" + program + "' a -bd -y '" +
-                        archive.value() + "'";
-  for (const std::string& s : switches)
-    command += " " + s;
-  command += " . >/dev/null 2>&1";
-  return system(command.c_str()) == 0;
+base::FilePath FixturePath(const std::string& name) {
+  return Under(FixturesDir(), name + ".7z");
+}
+
+std::string ReadFixture(const std::string& name) {
+  std::string bytes;
+  base::ReadFileToString(FixturePath(name), &bytes);
+  return bytes;
 }
 
 std::vector<Method> Methods() {
-  return {
-      {"copy", {"-m0=Copy"}},
-      {"lzma", {"-m0=LZMA"}},
-      {"lzma2", {"-m0=LZMA2"}},
-      {"lzma2 not solid", {"-m0=LZMA2", "-ms=off"}},
-      {"lzma2 header uncompressed", {"-m0=LZMA2", "-mhc=off"}},
-      {"lzma2 small chunks", {"-m0=LZMA2:d=64k", "-mx=1"}},
-      {"bcj lzma", {"-m0=BCJ", "-m1=LZMA"}},
-      {"bcj lzma2 not solid", {"-m0=BCJ", "-m1=LZMA2", "-ms=off"}},
-      {"bcj2",
-       {"-m0=BCJ2", "-m1=LZMA", "-m2=LZMA", "-m3=LZMA", "-mb0s0:1", "-mb0s1:2", "-mb0s2:3"}},
-      {"bcj2 lzma2", {"-m0=BCJ2", "-m1=LZMA2"}},
-  };
+  std::string listing;
+  base::ReadFileToString(Under(FixturesDir(), "methods.txt"), &listing);
+  std::vector<Method> methods;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || line.size() < 4)
+      continue;
+    methods.push_back({line.substr(0, space - 3), line.substr(space + 1)});
+  }
+  return methods;
+}
+
+base::FilePath MethodTree() {
+  return Under(FixturesDir(), "tree");
 }
 
 }  // namespace seven_zip_test

@@ -1,9 +1,9 @@
 #ifndef OSTREL_INSTALLER_UTIL_TEST_SEVEN_ZIP_TEST_UTIL_H_
 #define OSTREL_INSTALLER_UTIL_TEST_SEVEN_ZIP_TEST_UTIL_H_
 
-// Test trees and 7z archives made from them by the system's 7z program.
-
-#include <stdint.h>
+// Test trees, and the 7z archives that make_seven_zip_fixtures.py made with
+// the system's 7z program at build time (so the tests read the same
+// archives on Linux and under wine).
 
 #include <map>
 #include <string>
@@ -13,30 +13,30 @@
 
 namespace seven_zip_test {
 
-// Relative path ('/' separated) to content; a path ending in '/' is a folder.
+// Relative path ('/' separated, UTF-8) to content; a path ending in '/' is
+// a folder without entries.
 using Tree = std::map<std::string, std::string>;
 
-// Text, incompressible bytes (beyond one LZMA2 chunk), x86-like code with
-// many call instructions, an empty file and nested folders.
-Tree MakeTree();
 void WriteTree(const Tree& tree, const base::FilePath& root);
-// The tree found under |root|.
+// The tree found under `root`: files, and folders without entries.
 Tree ReadTree(const base::FilePath& root);
+// `tree` without the folders that hold entries (an archive lists them too).
+Tree WithoutParents(Tree tree);
 
-// The 7z program, or empty when none is installed.
-std::string FindSevenZip();
-// Runs "7z a <archive> <switches> ." inside |root|; true on success.
-bool MakeArchive(const std::string& program,
-                 const base::FilePath& root,
-                 const base::FilePath& archive,
-                 const std::vector<std::string>& switches);
+// The archive `name` (without ".7z") of the fixtures.
+base::FilePath FixturePath(const std::string& name);
+// Its bytes; empty when it cannot be read.
+std::string ReadFixture(const std::string& name);
 
+// The archives of one tree in every supported method: copy, LZMA, LZMA2,
+// BCJ, BCJ2, solid and not, header compression off.
 struct Method {
-  const char* name;
-  std::vector<std::string> switches;
+  std::string name;
+  std::string description;
 };
-// Copy, LZMA, LZMA2, BCJ, BCJ2, solid and not, header compression off.
 std::vector<Method> Methods();
+// The folder holding the tree those archives were made of.
+base::FilePath MethodTree();
 
 }  // namespace seven_zip_test
 

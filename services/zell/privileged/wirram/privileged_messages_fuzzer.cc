@@ -79,8 +79,8 @@ class Manager : public w::FrameSinkManager {
 
 class Service : public w::test::NullGpuService {
  public:
-  void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr h) override {
-    handles.push_back(std::move(h));
+  void SetChannelDiskCacheHandle(int32_t, const gpu::GpuDiskCacheHandle& h) override {
+    handles.push_back(h);
   }
   void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle,
                                   RegisterDCOMPSurfaceHandleCallback callback) override {
@@ -104,12 +104,12 @@ class Service : public w::test::NullGpuService {
   void RequestDXGIInfo(RequestDXGIInfoCallback callback) override {
     std::move(callback).Run(nullptr);
   }
-  void LoadedBlob(gpu::wirram::GpuDiskCacheHandlePtr h, const std::string&,
+  void LoadedBlob(const gpu::GpuDiskCacheHandle& h, const std::string&,
                   const std::string&) override {
-    handles.push_back(std::move(h));
+    handles.push_back(h);
   }
   void GetPellisInfo(GetPellisInfoCallback callback) override { std::move(callback).Run({}); }
-  std::vector<gpu::wirram::GpuDiskCacheHandlePtr> handles;
+  std::vector<gpu::GpuDiskCacheHandle> handles;
 };
 
 class Host : public w::GpuHost {
@@ -134,7 +134,7 @@ class Host : public w::GpuHost {
                        GetIsolationKeyCallback callback) override {
     std::move(callback).Run("key");
   }
-  void StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandlePtr, const std::string&,
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
                        const std::string&) override {}
   void RecordLogMessage(int32_t, const std::string&, const std::string&) override {}
   std::vector<gpu::wirram::GpuInfoPtr> infos;
@@ -191,31 +191,25 @@ class Display : public w::DisplayPrivate {
   void SetStandaloneBeginFrameObserver(wirra::PendingRemote<w::BeginFrameObserver>) override {}
 };
 
-template <typename Interface, typename Impl>
-void RunOne(std::vector<wirra::Message> messages) {
-  Impl impl;
-  wirra::test::FeedReceiver<Interface>(&impl, std::move(messages));
-}
-
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   switch (target % 6) {
     case 0:
-      RunOne<w::FrameSinkManager, Manager>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::FrameSinkManager, Manager>(std::move(messages));
       break;
     case 1:
-      RunOne<w::GpuService, Service>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::GpuService, Service>(std::move(messages));
       break;
     case 2:
-      RunOne<w::GpuHost, Host>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::GpuHost, Host>(std::move(messages));
       break;
     case 3:
-      RunOne<w::ZellMain, Main>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::ZellMain, Main>(std::move(messages));
       break;
     case 4:
-      RunOne<w::FrameSinkVideoCapturer, Capturer>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::FrameSinkVideoCapturer, Capturer>(std::move(messages));
       break;
     default:
-      RunOne<w::DisplayPrivate, Display>(std::move(messages));
+      wirra::test::FeedNewReceiver<w::DisplayPrivate, Display>(std::move(messages));
       break;
   }
 }
@@ -223,9 +217,6 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0)
-    return 0;
-  wirra::test::RunOnFuzzThread(
-      base::BindOnce(&Run, data[0], wirra::test::ParseFuzzMessages(data + 1, size - 1)));
+  wirra::test::RunFuzzInput(data, size, &Run);
   return 0;
 }

@@ -123,28 +123,22 @@ class FleetImpl : public e::Fleet {
   std::vector<e::EndpointPtr> kept_single;
 };
 
-template <typename Interface, typename Impl>
-void RunOne(std::vector<wirra::Message> messages) {
-  Impl impl;
-  wirra::test::FeedReceiver<Interface>(&impl, std::move(messages));
-}
-
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   switch (target % 5) {
     case 0:
-      RunOne<e::Everything, EverythingImpl>(std::move(messages));
+      wirra::test::FeedNewReceiver<e::Everything, EverythingImpl>(std::move(messages));
       break;
     case 1:
-      RunOne<e::Echo, EchoImpl>(std::move(messages));
+      wirra::test::FeedNewReceiver<e::Echo, EchoImpl>(std::move(messages));
       break;
     case 2:
-      RunOne<e::Versioned, VersionedImpl>(std::move(messages));
+      wirra::test::FeedNewReceiver<e::Versioned, VersionedImpl>(std::move(messages));
       break;
     case 4:
-      RunOne<e::Fleet, FleetImpl>(std::move(messages));
+      wirra::test::FeedNewReceiver<e::Fleet, FleetImpl>(std::move(messages));
       break;
     default:
-      RunOne<e::Sink, SinkImpl>(std::move(messages));
+      wirra::test::FeedNewReceiver<e::Sink, SinkImpl>(std::move(messages));
       break;
   }
 }
@@ -152,9 +146,6 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0)
-    return 0;
-  wirra::test::RunOnFuzzThread(
-      base::BindOnce(&Run, data[0], wirra::test::ParseFuzzMessages(data + 1, size - 1)));
+  wirra::test::RunFuzzInput(data, size, &Run);
   return 0;
 }

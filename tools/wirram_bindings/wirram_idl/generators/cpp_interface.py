@@ -13,7 +13,10 @@ source the reply receivers `X_M_ForwardToCallback` and
 """
 
 from .. import model
-from . import cpp as c
+from . import cpp_common as cc
+from . import cpp_types as ct
+from . import cpp_enums as ce
+from . import cpp_records as cr
 
 _WI = "::wirra::internal::"
 
@@ -38,10 +41,10 @@ def params_records(interface, layouts):
     """RecordSpecs of every request and reply record of |interface|."""
     out = []
     for m in interface.methods:
-        out.append(c.RecordSpec(ParamsRecord(interface, m.params_record_name, m.params),
+        out.append(cr.RecordSpec(ParamsRecord(interface, m.params_record_name, m.params),
                                 layouts[m.params_record_name]))
         if m.has_reply:
-            out.append(c.RecordSpec(ParamsRecord(interface, m.response_record_name, m.response),
+            out.append(cr.RecordSpec(ParamsRecord(interface, m.response_record_name, m.response),
                                     layouts[m.response_record_name]))
     return out
 
@@ -62,7 +65,7 @@ def _flags(m, sync=False):
 def _passes_associated(interface):
     for m in interface.methods:
         for p in m.params + (m.response or []):
-            for u in c._walk(p.type, into_typemaps=True):
+            for u in ct._walk(p.type, into_typemaps=True):
                 if u.kind in ("pending_associated_remote", "pending_associated_receiver"):
                     return True
     return False
@@ -70,28 +73,28 @@ def _passes_associated(interface):
 
 def param_type(t):
     """How a value of |t| is passed to interface methods and callbacks."""
-    ut = c.user_type(t)
-    tm = c._typemap(t)
-    if t.kind in c._SCALAR_CPP or t.kind == "enum":
+    ut = ct.user_type(t)
+    tm = ct._typemap(t)
+    if t.kind in cc._SCALAR_CPP or t.kind == "enum":
         return ut
     if tm is not None and tm.copyable_pass_by_value:
         return ut
-    if c.is_copyable(t):
+    if ct.is_copyable(t):
         return "const %s&" % ut
     return ut
 
 
 def _params_decl(fields, prefix=""):
-    return ["%s %s%s" % (param_type(f.type), prefix, c.cpp_name(f.name)) for f in fields]
+    return ["%s %s%s" % (param_type(f.type), prefix, cc.cpp_name(f.name)) for f in fields]
 
 
 def _outs_decl(fields):
-    return ["%s* out_%s" % (c.user_type(f.type), f.name) for f in fields]
+    return ["%s* out_%s" % (ct.user_type(f.type), f.name) for f in fields]
 
 
 def _callback_type(m):
     return "base::OnceCallback<void(%s)>" % ", ".join(
-        "%s %s" % (param_type(f.type), c.cpp_name(f.name)) for f in m.response)
+        "%s %s" % (param_type(f.type), cc.cpp_name(f.name)) for f in m.response)
 
 
 # --- shared half -------------------------------------------------------------
@@ -134,14 +137,14 @@ def validation_table(interface):
 
 # --- bindings header -----------------------------------------------------------
 
-def interface_class_decl(interface):
+def interface_class_decl(interface, export=cc.NO_EXPORT):
     x = interface.name
     sync = interface.sync_methods
     out = ["class %sProxy;" % x, "class %sStubDispatch;" % x,
            "class %sRequestValidator;" % x]
     if interface.has_replies:
         out.append("class %sResponseValidator;" % x)
-    out += ["", "class %s%s {" % (c.export(x), x), " public:",
+    out += ["", "class %s%s {" % (export(x), x), " public:",
             "  static constexpr char Name_[] = \"%s\";" % interface.full_name,
             "  static constexpr uint32_t Version_ = %du;" % interface.version,
             "  static constexpr bool PassesAssociatedKinds_ = %s;"
@@ -160,7 +163,7 @@ def interface_class_decl(interface):
     for e in interface.enums:
         out.append("  using %s = %s;" % (e.name, e.flat_name))
     for k in interface.constants:
-        out.append("  " + c.constant_declaration(k, "static constexpr"))
+        out.append("  " + ce.constant_declaration(k, "static constexpr"))
     out += ["",
             "  static ::wirra::IPCStableHashFunction MethodInfoForMessage(const ::wirra::Message& message);",
             "  static const char* MethodNameForMessage(const ::wirra::Message& message);"]
@@ -187,7 +190,7 @@ def interface_class_decl(interface):
 def _callback_param(m):
     """Name of the reply callback beside the method's own parameters."""
     name = "callback"
-    while name in set(c.cpp_name(p.name) for p in m.params):
+    while name in set(cc.cpp_name(p.name) for p in m.params):
         name += "_"
     return name
 
@@ -199,9 +202,9 @@ def _async_slots(m, prefix=""):
     return params
 
 
-def helper_classes_decl(interface):
+def helper_classes_decl(interface, export=cc.NO_EXPORT):
     x = interface.name
-    out = ["class %s%sProxy : public %s {" % (c.export(x), x, x), " public:",
+    out = ["class %s%sProxy : public %s {" % (export(x), x, x), " public:",
            "  using InterfaceType = %s;" % x,
            "  explicit %sProxy(::wirra::MessageReceiverWithResponder* receiver) : receiver_(receiver) {}"
            % x, ""]
@@ -211,26 +214,26 @@ def helper_classes_decl(interface):
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
     out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
-    out += ["class %s%sStubDispatch {" % (c.export(x), x), " public:",
+    out += ["class %s%sStubDispatch {" % (export(x), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
             "                                  ::wirra::Message* message,",
             "                                  std::unique_ptr<::wirra::MessageReceiver> responder);",
             "};", ""]
-    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (c.export(x), x),
+    out += ["class %s%sRequestValidator : public ::wirra::MessageReceiver {" % (export(x), x),
             " public:",
             "  bool Accept(::wirra::Message* message) override;", "};", ""]
     if interface.has_replies:
-        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (c.export(x), x),
+        out += ["class %s%sResponseValidator : public ::wirra::MessageReceiver {" % (export(x), x),
                 " public:",
                 "  bool Accept(::wirra::Message* message) override;", "};", ""]
     # Interceptor.
     out += ["// Forwards every call to GetForwardingInterface(); tests override what",
             "// they need.",
-            "class %s%sInterceptorForTesting : public %s {" % (c.export(x), x, x), " public:",
+            "class %s%sInterceptorForTesting : public %s {" % (export(x), x, x), " public:",
             "  virtual %s* GetForwardingInterface() = 0;" % x]
     for m in interface.methods:
-        args = ["std::move(in_%s)" % c.cpp_name(p.name) for p in m.params]
+        args = ["std::move(in_%s)" % cc.cpp_name(p.name) for p in m.params]
         if m.has_reply:
             args.append("std::move(callback)")
         out.append("  void %s(%s) override {" % (m.name, ", ".join(_async_slots(m, "in_"))))
@@ -240,7 +243,7 @@ def helper_classes_decl(interface):
     # Async waiter.
     out += ["// Calls methods with replies through |proxy| and waits for the reply in a",
             "// nested run loop.",
-            "class %s%sAsyncWaiter {" % (c.export(x), x), " public:",
+            "class %s%sAsyncWaiter {" % (export(x), x), " public:",
             "  explicit %sAsyncWaiter(%s* proxy) : proxy_(proxy) {}" % (x, x),
             "  %sAsyncWaiter(const %sAsyncWaiter&) = delete;" % (x, x),
             "  %sAsyncWaiter& operator=(const %sAsyncWaiter&) = delete;" % (x, x),
@@ -251,7 +254,7 @@ def helper_classes_decl(interface):
         out.append("")
         out.append("  void %s(%s);" % (m.name, ", ".join(_params_decl(m.params) + _outs_decl(m.response))))
         if len(m.response) == 1 and not _read_in_place(m.response[0].type):
-            out.append("  %s %s(%s);" % (c.user_type(m.response[0].type), m.name,
+            out.append("  %s %s(%s);" % (ct.user_type(m.response[0].type), m.name,
                                          ", ".join(_params_decl(m.params))))
     out += ["", " private:", "  [[maybe_unused]] %s* const proxy_;" % x, "};"]
     return "\n".join(out)
@@ -268,19 +271,19 @@ def _read_lines(fields, view_class, data_class, source, x, m, is_response, inden
            indent + "bool success = true;"]
     for f in fields:
         t = f.type
-        name = c.cpp_name(f.name)
+        name = cc.cpp_name(f.name)
         if _read_in_place(t):
-            out.append(indent + "std::optional<%s> p_%s;" % (c.user_type(t), f.name))
+            out.append(indent + "std::optional<%s> p_%s;" % (ct.user_type(t), f.name))
             out.append(indent + "if (success && (!input_data_view.Read%s(&p_%s) || !p_%s))"
-                       % (c._camel(f.name), f.name, f.name))
+                       % (ct._camel(f.name), f.name, f.name))
             out.append(indent + "  success = false;")
             continue
-        out.append(indent + "%s p_%s{};" % (c.user_type(t), f.name))
-        if t.kind in c._SCALAR_CPP:
+        out.append(indent + "%s p_%s{};" % (ct.user_type(t), f.name))
+        if t.kind in cc._SCALAR_CPP:
             out.append(indent + "if (success)")
             out.append(indent + "  p_%s = input_data_view.%s();" % (f.name, name))
         else:
-            out.append(indent + "if (success && !input_data_view.Read%s(&p_%s))" % (c._camel(f.name), f.name))
+            out.append(indent + "if (success && !input_data_view.Read%s(&p_%s))" % (ct._camel(f.name), f.name))
             out.append(indent + "  success = false;")
     out += [indent + "if (!success) {",
             indent + "  ::wirra::internal::ReportValidationErrorForMessage(",
@@ -302,7 +305,7 @@ def _write_lines(fields, data_class, name_expr, flags, m, prefix="in_", indent="
            indent + "::wirra::internal::MessageFragment<internal::%s> params(message);" % data_class,
            indent + "params.Allocate();"]
     for f in fields:
-        out += c.field_write_lines(f, "%s%s" % (prefix, c.cpp_name(f.name)), "params",
+        out += cr.field_write_lines(f, "%s%s" % (prefix, cc.cpp_name(f.name)), "params",
                                    "internal::%s" % data_class, indent, _WI)
     return out
 
@@ -310,7 +313,7 @@ def _write_lines(fields, data_class, name_expr, flags, m, prefix="in_", indent="
 def _read_in_place(t):
     """Whether a read value of |t| is held in a std::optional local: a
     typemapped type that cannot be default-constructed."""
-    tm = c._typemap(t)
+    tm = ct._typemap(t)
     return tm is not None and not tm.default_constructible and not t.nullable
 
 
@@ -379,7 +382,7 @@ def interface_source(interface, module_path):
             out += ["    *result_ = true;", "    return true;", "  }", "", " private:",
                     "  bool* result_;"]
             for f in m.response:
-                out.append("  %s* out_%s_;" % (c.user_type(f.type), f.name))
+                out.append("  %s* out_%s_;" % (ct.user_type(f.type), f.name))
             out += ["};", ""]
         ptr = "%s_%s_ProxyToResponder" % (x, m.name)
         out += ["class %s : public ::wirra::internal::ProxyToResponder {" % ptr,
@@ -474,8 +477,8 @@ def interface_source(interface, module_path):
         # the locals.
         lam_params = (["base::RunLoop* run_loop"] + _outs_decl(m.response) +
                       _params_decl(m.response, "in_"))
-        body = ["*out_%s = std::move(in_%s);" % (f.name, c.cpp_name(f.name)) for f in m.response]
-        args = ["std::move(in_%s)" % c.cpp_name(p.name) for p in m.params]
+        body = ["*out_%s = std::move(in_%s);" % (f.name, cc.cpp_name(f.name)) for f in m.response]
+        args = ["std::move(in_%s)" % cc.cpp_name(p.name) for p in m.params]
         bind_args = ["&run_loop"] + ["out_%s" % f.name for f in m.response]
         out.append("void %sAsyncWaiter::%s(%s) {" % (x, m.name, ", ".join(
             _params_decl(m.params, "in_") + _outs_decl(m.response))))
@@ -489,9 +492,9 @@ def interface_source(interface, module_path):
         out.append("")
         if len(m.response) == 1 and not _read_in_place(m.response[0].type):
             f = m.response[0]
-            out.append("%s %sAsyncWaiter::%s(%s) {" % (c.user_type(f.type), x, m.name,
+            out.append("%s %sAsyncWaiter::%s(%s) {" % (ct.user_type(f.type), x, m.name,
                                                      ", ".join(_params_decl(m.params, "in_"))))
-            out.append("  %s async_wait_result{};" % c.user_type(f.type))
+            out.append("  %s async_wait_result{};" % ct.user_type(f.type))
             out.append("  %s(%s);" % (m.name, ", ".join(args + ["&async_wait_result"])))
             out.append("  return async_wait_result;")
             out.append("}")

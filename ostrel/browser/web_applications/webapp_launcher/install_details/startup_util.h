@@ -1,9 +1,12 @@
 // Start-up utilities every process of the product may need before its own
 // libraries: the process type from the command line, command-line and
-// string tokenizing.
+// string tokenizing, text conversion and environment access, the product
+// details of a version resource, messages to the debugger.
 
 #ifndef OSTREL_BROWSER_WEB_APPLICATIONS_WEBAPP_LAUNCHER_INSTALL_DETAILS_STARTUP_UTIL_H_
 #define OSTREL_BROWSER_WEB_APPLICATIONS_WEBAPP_LAUNCHER_INSTALL_DETAILS_STARTUP_UTIL_H_
+
+#include <stddef.h>
 
 #include <string>
 #include <string_view>
@@ -59,9 +62,46 @@ bool IsProcessTypeInitialized();
 bool IsBrowserProcess();
 bool IsMirrostHandlerProcess();
 
+// UTF-8 and UTF-16 through the system converter. An empty input, text the
+// converter refuses, or a conversion whose length changes between the
+// sizing and the converting call gives an empty result.
+std::wstring UTF8ToUTF16(const std::string& source);
+std::string UTF16ToUTF8(const std::wstring& source);
+
+// Empty when the variable is missing or empty.
 std::wstring GetEnvironmentString16(const wchar_t* variable_name);
+std::string GetEnvironmentString(const std::string& variable_name);
 bool SetEnvironmentString16(const std::wstring& variable_name, const std::wstring& new_value);
+bool SetEnvironmentString(const std::string& variable_name, const std::string& new_value);
 bool HasEnvironmentVariable16(const std::wstring& variable_name);
+bool HasEnvironmentVariable(const std::string& variable_name);
+
+// The product details in the version resource of the program file at
+// `module_path`: without a resource the product name is "Ostrel", the
+// version "0.0.0.0-devel" and the special build empty; a resource's
+// missing value leaves its output empty. The version carries "-devel"
+// unless "Official Build" is "1". The channel name is the install's, with
+// the extended channel shown.
+void ReadModuleVersionDetails(const std::wstring& module_path, std::wstring* product_name,
+                              std::wstring* version, std::wstring* special_build,
+                              std::wstring* channel_name);
+
+// The text of value `name` in the string table of `version_resource` (as
+// GetFileVersionInfoW filled it) for its first translation, trying the
+// user's language and code page 1252 in its place; empty when none has it.
+void ReadVersionStringValue(void* version_resource, const wchar_t* name, std::wstring* value);
+
+// Formats at most 1023 characters and passes them to the debugger. Safe to
+// call from several threads.
+void PrintDebugMessage(const wchar_t* format, ...);
+
+// Formats into `buffer` of `buffer_size` characters, at most `max_count`
+// of them (`_TRUNCATE`: as many as fit). Returns the characters written,
+// or -1 when the text was cut to `max_count` or to what fits; when
+// `max_count` does not bound the text below the buffer's size the buffer
+// is left empty and -1 returned, never aborting the process.
+int FormatWideString(wchar_t* buffer, size_t buffer_size, size_t max_count, const wchar_t* format,
+                     ...);
 
 // Creates |full_path| and its missing parents; false when a file is in the
 // way, a level cannot be created or the path is MAX_PATH long or longer.

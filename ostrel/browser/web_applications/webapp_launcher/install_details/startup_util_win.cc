@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+#include <limits.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <wchar.h>
+
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
@@ -87,6 +93,35 @@ bool IsMirrostHandlerProcess() {
   return g_process_type == ProcessType::kMirrostHandlerProcess;
 }
 
+std::wstring UTF8ToUTF16(const std::string& source) {
+  if (source.empty() || source.size() > INT_MAX)
+    return std::wstring();
+  const int length = static_cast<int>(source.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, source.data(), length, nullptr, 0);
+  if (size <= 0)
+    return std::wstring();
+  std::wstring result(static_cast<size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, 0, source.data(), length, result.data(), size) != size)
+    return std::wstring();
+  return result;
+}
+
+std::string UTF16ToUTF8(const std::wstring& source) {
+  if (source.empty() || source.size() > INT_MAX)
+    return std::string();
+  const int length = static_cast<int>(source.size());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, source.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0)
+    return std::string();
+  std::string result(static_cast<size_t>(size), '\0');
+  if (WideCharToMultiByte(CP_UTF8, 0, source.data(), length, result.data(), size, nullptr,
+                          nullptr) != size) {
+    return std::string();
+  }
+  return result;
+}
+
 std::wstring GetEnvironmentString16(const wchar_t* variable_name) {
   const DWORD size = GetEnvironmentVariableW(variable_name, nullptr, 0);
   if (size == 0)
@@ -104,6 +139,132 @@ bool SetEnvironmentString16(const std::wstring& variable_name, const std::wstrin
 
 bool HasEnvironmentVariable16(const std::wstring& variable_name) {
   return GetEnvironmentVariableW(variable_name.c_str(), nullptr, 0) != 0;
+}
+
+std::string GetEnvironmentString(const std::string& variable_name) {
+  return UTF16ToUTF8(GetEnvironmentString16(UTF8ToUTF16(variable_name).c_str()));
+}
+
+bool SetEnvironmentString(const std::string& variable_name, const std::string& new_value) {
+  return SetEnvironmentString16(UTF8ToUTF16(variable_name), UTF8ToUTF16(new_value));
+}
+
+bool HasEnvironmentVariable(const std::string& variable_name) {
+  return HasEnvironmentVariable16(UTF8ToUTF16(variable_name));
+}
+
+void ReadVersionStringValue(void* version_resource, const wchar_t* name, std::wstring* value) {
+  value->clear();
+  struct Translation {
+    WORD language;
+    WORD code_page;
+  };
+  Translation* translations = nullptr;
+  UINT translations_size = 0;
+  if (!VerQueryValueW(version_resource, L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translations), &translations_size) ||
+      !translations || translations_size < sizeof(Translation)) {
+    return;
+  }
+  const WORD user_language = GetUserDefaultLangID();
+  const Translation candidates[] = {
+      {translations[0].language, translations[0].code_page},
+      {user_language, translations[0].code_page},
+      {translations[0].language, 1252},
+      {user_language, 1252},
+  };
+  for (const Translation& candidate : candidates) {
+    wchar_t query[MAX_PATH];
+    if (FormatWideString(query, MAX_PATH, _TRUNCATE, L"\\StringFileInfo\\%04hx%04hx\\%ls",
+                         candidate.language, candidate.code_page, name) < 0) {
+      continue;
+    }
+    wchar_t* text = nullptr;
+    UINT text_length = 0;
+    if (VerQueryValueW(version_resource, query, reinterpret_cast<void**>(&text), &text_length) &&
+        text) {
+      *value = text;
+      return;
+    }
+  }
+}
+
+void ReadModuleVersionDetails(const std::wstring& module_path, std::wstring* product_name,
+                              std::wstring* version, std::wstring* special_build,
+                              std::wstring* channel_name) {
+  *product_name = L"Ostrel";
+  *version = L"0.0.0.0-devel";
+  special_build->clear();
+  const DWORD size = GetFileVersionInfoSizeW(module_path.c_str(), nullptr);
+  if (size != 0) {
+    std::vector<unsigned char> data(size);
+    if (GetFileVersionInfoW(module_path.c_str(), 0, size, data.data())) {
+      ReadVersionStringValue(data.data(), L"ProductVersion", version);
+      std::wstring official_build;
+      ReadVersionStringValue(data.data(), L"Official Build", &official_build);
+      if (official_build != L"1")
+        version->append(L"-devel");
+      ReadVersionStringValue(data.data(), L"ProductShortName", product_name);
+      ReadVersionStringValue(data.data(), L"SpecialBuild", special_build);
+    }
+  }
+  *channel_name = Wide(GetChannelName(/*with_extended=*/true));
+}
+
+namespace {
+
+int FormatWideStringV(wchar_t* buffer, size_t buffer_size, size_t max_count,
+                      const wchar_t* format, va_list args) {
+  if (!buffer || buffer_size == 0 || !format)
+    return -1;
+  buffer[0] = L'\0';
+  va_list sizing;
+  va_copy(sizing, args);
+  const int needed = _vscwprintf(format, sizing);
+  va_end(sizing);
+  if (needed < 0)
+    return -1;
+  const size_t length = static_cast<size_t>(needed);
+  size_t limit;
+  if (max_count == _TRUNCATE) {
+    limit = buffer_size - 1;
+  } else if (max_count < buffer_size) {
+    limit = max_count;
+  } else if (length < buffer_size) {
+    limit = length;
+  } else {
+    // The runtime's own function would end the process here.
+    return -1;
+  }
+  std::vector<wchar_t> whole(length + 1);
+  if (_vsnwprintf(whole.data(), whole.size(), format, args) != needed)
+    return -1;
+  const size_t written = length < limit ? length : limit;
+  wmemcpy(buffer, whole.data(), written);
+  buffer[written] = L'\0';
+  return written == length ? needed : -1;
+}
+
+}  // namespace
+
+int FormatWideString(wchar_t* buffer, size_t buffer_size, size_t max_count, const wchar_t* format,
+                     ...) {
+  va_list args;
+  va_start(args, format);
+  const int result = FormatWideStringV(buffer, buffer_size, max_count, format, args);
+  va_end(args);
+  return result;
+}
+
+void PrintDebugMessage(const wchar_t* format, ...) {
+  // Each call formats on its own stack: one shared buffer garbles the text
+  // of concurrent callers.
+  wchar_t message[1024];
+  va_list args;
+  va_start(args, format);
+  FormatWideStringV(message, 1024, _TRUNCATE, format, args);
+  va_end(args);
+  OutputDebugStringW(message);
 }
 
 bool RecursiveDirectoryCreate(const std::wstring& full_path) {

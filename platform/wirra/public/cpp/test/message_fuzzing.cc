@@ -72,4 +72,12 @@ void RunOnFuzzThread(base::OnceClosure task) {
   done.Wait();
 }
 
+void RunFuzzInput(const uint8_t* data,
+                  size_t size,
+                  void (*run)(uint8_t target, std::vector<Message> messages)) {
+  if (size == 0)
+    return;
+  RunOnFuzzThread(base::BindOnce(run, data[0], ParseFuzzMessages(data + 1, size - 1)));
+}
+
 }  // namespace wirra::test

@@ -42,6 +42,20 @@ void FeedReceiver(Impl* impl, std::vector<Message> messages) {
   base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
 }
 
+// FeedReceiver with a new Impl.
+template <typename Interface, typename Impl>
+void FeedNewReceiver(std::vector<Message> messages) {
+  Impl impl;
+  FeedReceiver<Interface>(&impl, std::move(messages));
+}
+
+// The body of a fuzz target over receivers: the first byte of the input
+// chooses the receiver, the rest are the messages; |run| runs on the fuzz
+// thread.
+void RunFuzzInput(const uint8_t* data,
+                  size_t size,
+                  void (*run)(uint8_t target, std::vector<Message> messages));
+
 }  // namespace wirra::test
 
 #endif  // WIRRA_PUBLIC_CPP_TEST_MESSAGE_FUZZING_H_

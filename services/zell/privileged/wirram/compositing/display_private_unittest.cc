@@ -18,6 +18,7 @@
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "base/time/time.h"
+#include "gfx/display_color_spaces.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
@@ -63,8 +64,9 @@ class Display : public DisplayPrivate {
     log.push_back("SetDisplayColorMatrix");
     matrix = m;
   }
-  void SetDisplayColorSpaces(const gfx::DisplayColorSpaces&) override {
+  void SetDisplayColorSpaces(const gfx::DisplayColorSpaces& spaces) override {
     log.push_back("SetDisplayColorSpaces");
+    color_spaces = spaces;
   }
   void SetOutputIsSecure(bool s) override { log.push_back(s ? "secure" : "insecure"); }
   void SetDisplayVSyncParameters(base::TimeTicks t, base::TimeDelta i) override {
@@ -86,6 +88,7 @@ class Display : public DisplayPrivate {
   std::vector<std::string> log;
   gfx::Size size;
   gfx::Transform matrix;
+  gfx::DisplayColorSpaces color_spaces;
   base::TimeTicks timebase;
   base::TimeDelta interval;
 };
@@ -175,7 +178,9 @@ TEST_F(DisplayModulesTest, DisplayPrivateMethodsReachTheImplementation) {
   gfx::Transform scale;
   scale.Scale(2, 3);
   remote->SetDisplayColorMatrix(scale);
-  remote->SetDisplayColorSpaces(gfx::DisplayColorSpaces());
+  const gfx::DisplayColorSpaces spaces(gfx::ColorSpace::CreateSRGB(),
+                                       gfx::BufferFormat::RGBA_8888);
+  remote->SetDisplayColorSpaces(spaces);
   remote->SetOutputIsSecure(false);
   remote->SetDisplayVSyncParameters(base::TimeTicks() + base::Seconds(1), base::Milliseconds(8));
   remote->ForceImmediateDrawAndSwapIfPossible();
@@ -198,6 +203,7 @@ TEST_F(DisplayModulesTest, DisplayPrivateMethodsReachTheImplementation) {
   EXPECT_TRUE(swapped);
   EXPECT_EQ(display.size, gfx::Size(0, 0));
   EXPECT_EQ(display.matrix, scale);
+  EXPECT_EQ(display.color_spaces, spaces);
   EXPECT_EQ(display.timebase, base::TimeTicks() + base::Seconds(1));
   EXPECT_EQ(display.interval, base::Milliseconds(8));
 }

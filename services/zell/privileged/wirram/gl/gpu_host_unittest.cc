@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/functional/bind.h"
@@ -20,6 +21,7 @@
 #include "services/zell/privileged/wirram/gl/gpu_host.wirram.h"
 #include "services/zell/privileged/wirram/gl/info_collection_gpu_service.wirram.h"
 #include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
@@ -164,10 +166,10 @@ class Host : public GpuHost {
                                                    : token->get_dedicated_worker_token()->value;
     std::move(callback).Run((token->is_document_token() ? "doc:" : "worker:") + value.ToString());
   }
-  void StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandlePtr h, const std::string& k,
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& h, const std::string& k,
                        const std::string& blob) override {
     Log("StoreBlobToDisk");
-    handle = std::move(h);
+    handle = h;
     key = k;
   }
   void RecordLogMessage(int32_t severity, const std::string& header,
@@ -189,7 +191,7 @@ class Host : public GpuHost {
   gpu::error::ContextLostReason reason = gpu::error::kGuilty;
   gpu::wirram::OverlayInfoPtr overlay;
   gfx::wirram::DXGIInfoPtr dxgi;
-  gpu::wirram::GpuDiskCacheHandlePtr handle;
+  std::optional<gpu::GpuDiskCacheHandle> handle;
   std::string key;
   std::string log_line;
 };
@@ -243,8 +245,8 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
       tressle::wirram::WebGPUExecutionContextToken::NewDedicatedWorkerToken(
           tressle::wirram::DedicatedWorkerToken::New(token)),
       base::BindOnce([](std::string* out, const std::string& k) { *out = k; }, &key));
-  remote->StoreBlobToDisk(gpu::wirram::GpuDiskCacheHandle::NewGlShaderHandle(
-                              gpu::wirram::GpuDiskCacheGlShaderHandle::New(1)),
+  // A GL shader handle with its invalid value travels with that value.
+  remote->StoreBlobToDisk(gpu::GpuDiskCacheGlShaderHandle{},
                           "key", "blob");
   remote->RecordLogMessage(1, "[header] ", "text");
   task_environment_.RunUntilIdle();
@@ -269,6 +271,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   ASSERT_TRUE(host.dxgi);
   EXPECT_EQ(host.dxgi->output_descs[0]->device_name, L"\\\\.\\DISPLAY1");
   EXPECT_EQ(key, "worker:" + token.ToString());
+  EXPECT_EQ(host.handle, gpu::GpuDiskCacheHandle(gpu::GpuDiskCacheGlShaderHandle{}));
   EXPECT_EQ(host.key, "key");
   EXPECT_EQ(host.log_line, "[header] text");
 
@@ -309,6 +312,12 @@ TEST_F(GpuHostModuleTest, GpuInformationWithVulkanAndADeepTree) {
   const auto& devices = host.gpu_info->dx_diagnostics->children.at("devices");
   EXPECT_EQ(devices->children.at("adapter")->values.at("v"), "3");
   EXPECT_TRUE(host.gpu_info->dx_diagnostics->children.at("display")->values.empty());
+  // A node with no values and no children has two pointers to empty maps.
+  wirra::Message leaf =
+      wirra_base::test::WriteRecord<gpu::wirram::DxDiagNodeDataView>(gpu::wirram::DxDiagNode());
+  const auto* node = reinterpret_cast<const gpu::wirram::internal::DxDiagNode_Data*>(leaf.payload());
+  EXPECT_FALSE(node->values.is_null());
+  EXPECT_FALSE(node->children.is_null());
   EXPECT_EQ(host.gpu_info->overlay_info->nv12_overlay_support,
             gpu::wirram::OverlaySupport::DIRECT);
   EXPECT_EQ(host.gpu_info->image_decode_accelerator_supported_profiles[0]->subsamplings.size(),
@@ -382,12 +391,38 @@ TEST_F(GpuHostModuleTest, EmptyHandleAndAbsentDXGIInformationArrive) {
   wirra::Receiver<GpuHost> receiver(&host, remote.BindNewPipeAndPassReceiver());
   ScopedValidationReportCapture capture;
   remote->DidUpdateDXGIInfo(nullptr);
-  remote->StoreBlobToDisk(nullptr, "k", "b");
+  remote->StoreBlobToDisk(gpu::GpuDiskCacheHandle(), "k", "b");
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(capture.reports().empty());
   EXPECT_EQ(host.calls, (std::vector<std::string>{"DidUpdateDXGIInfo", "StoreBlobToDisk"}));
   EXPECT_FALSE(host.dxgi);
-  EXPECT_FALSE(host.handle);
+  ASSERT_TRUE(host.handle);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(*host.handle));
+}
+
+// An empty key arrives as empty; a reply without its string is refused.
+TEST_F(GpuHostModuleTest, IsolationKeyReplies) {
+  class EmptyKeyHost : public Host {
+   public:
+    void GetIsolationKey(int32_t, tressle::wirram::WebGPUExecutionContextTokenPtr,
+                         GetIsolationKeyCallback callback) override {
+      std::move(callback).Run("");
+    }
+  } host;
+  wirra::Message request = CaptureMessage<GpuHost>([](GpuHost& p) {
+    p.GetIsolationKey(1,
+                      tressle::wirram::WebGPUExecutionContextToken::NewDocumentToken(
+                          tressle::wirram::DocumentToken::New(base::UnguessableToken::Create())),
+                      base::DoNothing());
+  });
+  wirra::Message reply = DispatchForReply<GpuHost>(&host, request);
+  GpuHostResponseValidator validator;
+  EXPECT_TRUE(validator.Accept(&reply));
+  reinterpret_cast<internal::GpuHost_GetIsolationKey_ResponseParams_Data*>(reply.mutable_payload())
+      ->isolation_key.offset = 0;
+  ScopedValidationReportCapture capture;
+  EXPECT_FALSE(validator.Accept(&reply));
+  EXPECT_EQ(capture.last_code(), VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
 }
 
 TEST_F(GpuHostModuleTest, ContextLostReasonText) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/containers/flat_map.h"
@@ -102,13 +103,13 @@ class Service : public GpuService {
     Log("SetChannelClientPid");
     pid = p;
   }
-  void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr h) override {
+  void SetChannelDiskCacheHandle(int32_t, const gpu::GpuDiskCacheHandle& h) override {
     Log("SetChannelDiskCacheHandle");
-    cache_handle = std::move(h);
+    cache_handle = h;
   }
-  void OnDiskCacheHandleDestoyed(gpu::wirram::GpuDiskCacheHandlePtr h) override {
+  void OnDiskCacheHandleDestoyed(const gpu::GpuDiskCacheHandle& h) override {
     Log("OnDiskCacheHandleDestoyed");
-    cache_handle = std::move(h);
+    cache_handle = h;
   }
   void CloseChannel(int32_t) override { Log("CloseChannel"); }
   void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle h,
@@ -163,10 +164,10 @@ class Service : public GpuService {
     Log("RequestDXGIInfo");
     std::move(callback).Run(dxgi_info ? dxgi_info.Clone() : nullptr);
   }
-  void LoadedBlob(gpu::wirram::GpuDiskCacheHandlePtr h, const std::string& k,
+  void LoadedBlob(const gpu::GpuDiskCacheHandle& h, const std::string& k,
                   const std::string& d) override {
     Log("LoadedBlob");
-    cache_handle = std::move(h);
+    cache_handle = h;
     key = k;
     data = d;
   }
@@ -202,7 +203,7 @@ class Service : public GpuService {
   uint64_t client_tag = 0;
   bool channel_flag = false;
   base::ProcessId pid = 0;
-  gpu::wirram::GpuDiskCacheHandlePtr cache_handle;
+  std::optional<gpu::GpuDiskCacheHandle> cache_handle;
   std::optional<base::UnguessableToken> token = base::UnguessableToken::Create();
   int32_t buffer_id = 0;
   gfx::Size size;
@@ -261,10 +262,8 @@ TEST_F(GpuServiceModuleTest, EveryMethodReachesTheImplementationAndAnswers) {
           note));
   remote->SetChannelClientPid(1, 4242);
   remote->SetChannelDiskCacheHandle(
-      1, gpu::wirram::GpuDiskCacheHandle::NewGlShaderHandle(
-             gpu::wirram::GpuDiskCacheGlShaderHandle::New(9)));
-  remote->OnDiskCacheHandleDestoyed(gpu::wirram::GpuDiskCacheHandle::NewPellisWebgpuHandle(
-      gpu::wirram::GpuDiskCachePellisWebGPUHandle::New(3)));
+      1, gpu::GpuDiskCacheGlShaderHandle{9});
+  remote->OnDiskCacheHandleDestoyed(gpu::GpuDiskCachePellisHandle{3});
   remote->CloseChannel(1);
   remote->RegisterDCOMPSurfaceHandle(
       wirra::PlatformHandle(base::ScopedFD(dup(0))),
@@ -314,8 +313,7 @@ TEST_F(GpuServiceModuleTest, EveryMethodReachesTheImplementationAndAnswers) {
   remote->RequestDXGIInfo(base::BindOnce(
       [](std::function<void(const char*)> n, gfx::wirram::DXGIInfoPtr i) { n("RequestDXGIInfo"); },
       note));
-  remote->LoadedBlob(gpu::wirram::GpuDiskCacheHandle::NewGlShaderHandle(
-                         gpu::wirram::GpuDiskCacheGlShaderHandle::New(9)),
+  remote->LoadedBlob(gpu::GpuDiskCacheGlShaderHandle{9},
                      "key", std::string("\0\xff", 2));
   remote->WakeUpGpu();
   remote->GpuSwitched(gl::GpuPreference::kLowPower);
@@ -350,6 +348,8 @@ TEST_F(GpuServiceModuleTest, EveryMethodReachesTheImplementationAndAnswers) {
   EXPECT_EQ(service.format, gfx::BufferFormat::P010);
   EXPECT_EQ(service.usage, gfx::BufferUsage::SCANOUT_FRONT_RENDERING);
   EXPECT_EQ(service.surface, 0xABCDull);
+  EXPECT_EQ(service.cache_handle,
+            gpu::GpuDiskCacheHandle(gpu::GpuDiskCacheGlShaderHandle{9}));
   EXPECT_EQ(service.key, "key");
   EXPECT_EQ(service.data, std::string("\0\xff", 2));
   EXPECT_EQ(service.preference, gl::GpuPreference::kLowPower);
@@ -563,9 +563,9 @@ TEST_F(GpuServiceModuleTest, EmptyCacheHandlesAndAbsentDXGIInformationArrive) {
   wirra::Remote<GpuService> remote;
   wirra::Receiver<GpuService> receiver(&service, remote.BindNewPipeAndPassReceiver());
   ScopedValidationReportCapture capture;
-  remote->SetChannelDiskCacheHandle(1, nullptr);
-  remote->OnDiskCacheHandleDestoyed(nullptr);
-  remote->LoadedBlob(nullptr, "k", "d");
+  remote->SetChannelDiskCacheHandle(1, gpu::GpuDiskCacheHandle());
+  remote->OnDiskCacheHandleDestoyed(gpu::GpuDiskCacheHandle());
+  remote->LoadedBlob(gpu::GpuDiskCacheHandle(), "k", "d");
   bool answered = false;
   remote->RequestDXGIInfo(base::BindOnce(
       [](bool* a, gfx::wirram::DXGIInfoPtr info) {
@@ -578,7 +578,8 @@ TEST_F(GpuServiceModuleTest, EmptyCacheHandlesAndAbsentDXGIInformationArrive) {
   EXPECT_EQ(service.calls,
             (std::vector<std::string>{"SetChannelDiskCacheHandle", "OnDiskCacheHandleDestoyed",
                                       "LoadedBlob", "RequestDXGIInfo"}));
-  EXPECT_FALSE(service.cache_handle);
+  ASSERT_TRUE(service.cache_handle);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(*service.cache_handle));
   EXPECT_TRUE(answered);
   EXPECT_TRUE(remote.is_connected());
 }

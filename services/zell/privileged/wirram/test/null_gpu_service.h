@@ -15,8 +15,8 @@ class NullGpuService : public GpuService {
  public:
   void EstablishGpuChannel(int32_t, uint64_t, bool, EstablishGpuChannelCallback) override {}
   void SetChannelClientPid(int32_t, const base::ProcessId&) override {}
-  void SetChannelDiskCacheHandle(int32_t, gpu::wirram::GpuDiskCacheHandlePtr) override {}
-  void OnDiskCacheHandleDestoyed(gpu::wirram::GpuDiskCacheHandlePtr) override {}
+  void SetChannelDiskCacheHandle(int32_t, const gpu::GpuDiskCacheHandle&) override {}
+  void OnDiskCacheHandleDestoyed(const gpu::GpuDiskCacheHandle&) override {}
   void CloseChannel(int32_t) override {}
   void RegisterDCOMPSurfaceHandle(wirra::PlatformHandle,
                                   RegisterDCOMPSurfaceHandleCallback) override {}
@@ -34,7 +34,7 @@ class NullGpuService : public GpuService {
   void StartPeakMemoryMonitor(uint32_t) override {}
   void GetPeakMemoryUsage(uint32_t, GetPeakMemoryUsageCallback) override {}
   void RequestDXGIInfo(RequestDXGIInfoCallback) override {}
-  void LoadedBlob(gpu::wirram::GpuDiskCacheHandlePtr, const std::string&,
+  void LoadedBlob(const gpu::GpuDiskCacheHandle&, const std::string&,
                   const std::string&) override {}
   void WakeUpGpu() override {}
   void GpuSwitched(gl::GpuPreference) override {}

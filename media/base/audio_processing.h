@@ -1,0 +1,26 @@
+#ifndef MEDIA_BASE_AUDIO_PROCESSING_H_
+#define MEDIA_BASE_AUDIO_PROCESSING_H_
+
+#include <string>
+
+#include "media/base/media_export.h"
+
+namespace media {
+
+// Switches of capture-side audio processing.
+struct MEDIA_EXPORT AudioProcessingSettings {
+  bool echo_cancellation = true;
+  bool noise_suppression = true;
+  bool transient_noise_suppression = true;
+  bool automatic_gain_control = true;
+  bool high_pass_filter = true;
+  bool multi_channel_capture_processing = true;
+  bool stereo_mirroring = false;
+  bool force_apm_creation = false;
+
+  std::string ToString() const;
+};
+
+}  // namespace media
+
+#endif  // MEDIA_BASE_AUDIO_PROCESSING_H_

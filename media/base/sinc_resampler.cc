@@ -1,0 +1,349 @@
+#include "media/base/sinc_resampler.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "base/check.h"
+#include "base/check_op.h"
+#include "base/trace_event/trace_event.h"
+#include "lamc/base/scoped_subnormal_float_disabler.h"
+
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#define MEDIA_SINC_X86 1
+#include <immintrin.h>
+#endif
+
+namespace media {
+namespace {
+
+constexpr int kHalfKernel = SincResampler::kKernelSize / 2;
+constexpr size_t kAlignment = 32;
+
+std::unique_ptr<float[], base::AlignedFreeDeleter> AllocateFloats(int count) {
+  return std::unique_ptr<float[], base::AlignedFreeDeleter>(static_cast<float*>(
+      base::AlignedAlloc(sizeof(float) * static_cast<size_t>(count), kAlignment)));
+}
+
+double SincScaleFactor(double io_ratio) {
+  // Low-pass at 90% of the lower Nyquist frequency.
+  return io_ratio > 1.0 ? 0.9 / io_ratio : 0.9;
+}
+
+float Convolve_C(const float* input, const float* k1, const float* k2, double factor) {
+  float sum1 = 0;
+  float sum2 = 0;
+  for (int i = 0; i < SincResampler::kKernelSize; ++i) {
+    sum1 += input[i] * k1[i];
+    sum2 += input[i] * k2[i];
+  }
+  return static_cast<float>((1.0 - factor) * sum1 + factor * sum2);
+}
+
+#if defined(MEDIA_SINC_X86)
+float Convolve_SSE(const float* input, const float* k1, const float* k2, double factor) {
+  __m128 sums1 = _mm_setzero_ps();
+  __m128 sums2 = _mm_setzero_ps();
+  if (base::IsAligned(input, 16)) {
+    for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
+      const __m128 in = _mm_load_ps(input + i);
+      sums1 = _mm_add_ps(sums1, _mm_mul_ps(in, _mm_load_ps(k1 + i)));
+      sums2 = _mm_add_ps(sums2, _mm_mul_ps(in, _mm_load_ps(k2 + i)));
+    }
+  } else {
+    for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
+      const __m128 in = _mm_loadu_ps(input + i);
+      sums1 = _mm_add_ps(sums1, _mm_mul_ps(in, _mm_load_ps(k1 + i)));
+      sums2 = _mm_add_ps(sums2, _mm_mul_ps(in, _mm_load_ps(k2 + i)));
+    }
+  }
+  sums1 = _mm_mul_ps(sums1, _mm_set_ps1(static_cast<float>(1.0 - factor)));
+  sums2 = _mm_mul_ps(sums2, _mm_set_ps1(static_cast<float>(factor)));
+  sums1 = _mm_add_ps(sums1, sums2);
+  const __m128 high = _mm_movehl_ps(sums1, sums1);
+  const __m128 pair = _mm_add_ps(sums1, high);
+  float result;
+  _mm_store_ss(&result, _mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
+  return result;
+}
+
+__attribute__((target("avx2,fma"))) float Convolve_AVX2(const float* input,
+                                                        const float* k1,
+                                                        const float* k2,
+                                                        double factor) {
+  __m256 sums1 = _mm256_setzero_ps();
+  __m256 sums2 = _mm256_setzero_ps();
+  if (base::IsAligned(input, 32)) {
+    for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
+      const __m256 in = _mm256_load_ps(input + i);
+      sums1 = _mm256_fmadd_ps(in, _mm256_load_ps(k1 + i), sums1);
+      sums2 = _mm256_fmadd_ps(in, _mm256_load_ps(k2 + i), sums2);
+    }
+  } else {
+    for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
+      const __m256 in = _mm256_loadu_ps(input + i);
+      sums1 = _mm256_fmadd_ps(in, _mm256_load_ps(k1 + i), sums1);
+      sums2 = _mm256_fmadd_ps(in, _mm256_load_ps(k2 + i), sums2);
+    }
+  }
+  __m128 m1 = _mm_add_ps(_mm256_castps256_ps128(sums1), _mm256_extractf128_ps(sums1, 1));
+  __m128 m2 = _mm_add_ps(_mm256_castps256_ps128(sums2), _mm256_extractf128_ps(sums2, 1));
+  m1 = _mm_mul_ps(m1, _mm_set_ps1(static_cast<float>(1.0 - factor)));
+  m2 = _mm_mul_ps(m2, _mm_set_ps1(static_cast<float>(factor)));
+  m1 = _mm_add_ps(m1, m2);
+  const __m128 high = _mm_movehl_ps(m1, m1);
+  const __m128 pair = _mm_add_ps(m1, high);
+  float result;
+  _mm_store_ss(&result, _mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
+  return result;
+}
+#endif  // defined(MEDIA_SINC_X86)
+
+// The inner loop of Resample for one routine, so that the routine inlines:
+// writes outputs while the position is inside the block and frames remain;
+// returns the new position.
+#define MEDIA_SINC_BLOCK_LOOP(convolve)                                                  \
+  while (position < block_frames) {                                                      \
+    const int source_idx = static_cast<int>(position);                                   \
+    const double subsample_remainder = position - source_idx;                            \
+    const double virtual_offset_idx = subsample_remainder * SincResampler::kKernelOffsetCount; \
+    const int offset_idx = static_cast<int>(virtual_offset_idx);                         \
+    const double kernel_interpolation_factor = virtual_offset_idx - offset_idx;          \
+    const float* const k1 = kernels + offset_idx * SincResampler::kKernelSize;           \
+    *(*destination)++ = convolve(input + source_idx, k1, k1 + SincResampler::kKernelSize, \
+                                 kernel_interpolation_factor);                           \
+    position += ratio;                                                                   \
+    if (!--*remaining)                                                                   \
+      break;                                                                             \
+  }                                                                                      \
+  return position;
+
+double BlockLoop_C(const float* input, const float* kernels, double position, double block_frames,
+                   double ratio, float** destination, int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_C)
+}
+
+#if defined(MEDIA_SINC_X86)
+double BlockLoop_SSE(const float* input, const float* kernels, double position,
+                     double block_frames, double ratio, float** destination, int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_SSE)
+}
+
+__attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
+                                                          const float* kernels,
+                                                          double position,
+                                                          double block_frames,
+                                                          double ratio,
+                                                          float** destination,
+                                                          int* remaining) {
+  MEDIA_SINC_BLOCK_LOOP(Convolve_AVX2)
+}
+#endif
+
+#undef MEDIA_SINC_BLOCK_LOOP
+
+}  // namespace
+
+SincResampler::SincResampler(double io_sample_rate_ratio, int request_frames, ReadCB read_cb)
+    : SincResampler(io_sample_rate_ratio, request_frames, std::move(read_cb),
+                    ConvolveVariant::kAuto) {}
+
+SincResampler::SincResampler(double io_sample_rate_ratio,
+                             int request_frames,
+                             ReadCB read_cb,
+                             ConvolveVariant variant)
+    : io_sample_rate_ratio_(io_sample_rate_ratio),
+      read_cb_(std::move(read_cb)),
+      request_frames_(request_frames),
+      input_buffer_frames_(request_frames + kKernelSize),
+      kernels_(AllocateFloats(kKernelStorageSize)),
+      pre_sinc_table_(AllocateFloats(kKernelStorageSize)),
+      window_table_(AllocateFloats(kKernelStorageSize)),
+      input_buffer_(AllocateFloats(request_frames > 0 ? request_frames + kKernelSize : 1)),
+      r1_(input_buffer_.get()),
+      r2_(input_buffer_.get() + kHalfKernel) {
+  CHECK_GT(request_frames_, kKernelSize * 3 / 2)
+      << "request_frames must be greater than 1.5 kernels to allow sufficient data for "
+         "resampling";
+  InitializeCPUSpecificFeatures(variant);
+  CHECK_GT(request_frames_, 0);
+  Flush();
+  std::memset(kernels_.get(), 0, sizeof(float) * kKernelStorageSize);
+  std::memset(pre_sinc_table_.get(), 0, sizeof(float) * kKernelStorageSize);
+  std::memset(window_table_.get(), 0, sizeof(float) * kKernelStorageSize);
+  InitializeKernel();
+}
+
+SincResampler::~SincResampler() = default;
+
+bool SincResampler::IsVariantSupported(ConvolveVariant variant) {
+  switch (variant) {
+    case ConvolveVariant::kAuto:
+    case ConvolveVariant::kC:
+      return true;
+#if defined(MEDIA_SINC_X86)
+    case ConvolveVariant::kSSE:
+      return __builtin_cpu_supports("sse2");
+    case ConvolveVariant::kAVX2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    case ConvolveVariant::kSSE:
+    case ConvolveVariant::kAVX2:
+      return false;
+#endif
+  }
+  return false;
+}
+
+SincResampler::ConvolveVariant SincResampler::BestVariant() {
+  if (IsVariantSupported(ConvolveVariant::kAVX2))
+    return ConvolveVariant::kAVX2;
+  if (IsVariantSupported(ConvolveVariant::kSSE))
+    return ConvolveVariant::kSSE;
+  return ConvolveVariant::kC;
+}
+
+SincResampler::ConvolveProc SincResampler::ProcFor(ConvolveVariant variant) {
+  CHECK(IsVariantSupported(variant));
+  switch (variant) {
+#if defined(MEDIA_SINC_X86)
+    case ConvolveVariant::kSSE:
+      return Convolve_SSE;
+    case ConvolveVariant::kAVX2:
+      return Convolve_AVX2;
+#endif
+    case ConvolveVariant::kAuto:
+      return ProcFor(BestVariant());
+    default:
+      return Convolve_C;
+  }
+}
+
+float SincResampler::ConvolveForTesting(ConvolveVariant variant,
+                                        const float* input,
+                                        const float* kernel1,
+                                        const float* kernel2,
+                                        double kernel_interpolation_factor) {
+  return ProcFor(variant)(input, kernel1, kernel2, kernel_interpolation_factor);
+}
+
+void SincResampler::InitializeCPUSpecificFeatures(ConvolveVariant variant) {
+  variant_ = variant == ConvolveVariant::kAuto ? BestVariant() : variant;
+  convolve_ = ProcFor(variant_);
+  switch (variant_) {
+#if defined(MEDIA_SINC_X86)
+    case ConvolveVariant::kSSE:
+      block_loop_ = BlockLoop_SSE;
+      break;
+    case ConvolveVariant::kAVX2:
+      block_loop_ = BlockLoop_AVX2;
+      break;
+#endif
+    default:
+      block_loop_ = BlockLoop_C;
+      break;
+  }
+}
+
+void SincResampler::UpdateRegions(bool second_load) {
+  r0_ = input_buffer_.get() + (second_load ? kKernelSize : kHalfKernel);
+  r3_ = r0_ + request_frames_ - kKernelSize;
+  r4_ = r0_ + request_frames_ - kHalfKernel;
+  block_frames_ = static_cast<int>(r4_ - r2_);
+  chunk_frames_ = static_cast<int>(block_frames_ / io_sample_rate_ratio_);
+
+  CHECK_EQ(r1_, input_buffer_.get());
+  CHECK_EQ(r2_ - r1_, r4_ - r3_);
+  CHECK_LT(r2_, r3_);
+}
+
+void SincResampler::InitializeKernel() {
+  const double sinc_scale_factor = SincScaleFactor(io_sample_rate_ratio_);
+  for (int offset_idx = 0; offset_idx <= kKernelOffsetCount; ++offset_idx) {
+    const float subsample_offset = static_cast<float>(offset_idx) / kKernelOffsetCount;
+    for (int i = 0; i < kKernelSize; ++i) {
+      const int idx = i + offset_idx * kKernelSize;
+      const float pre_sinc =
+          static_cast<float>(M_PI) * (static_cast<float>(i - kHalfKernel) - subsample_offset);
+      pre_sinc_table_[idx] = pre_sinc;
+
+      const double x = static_cast<double>((static_cast<float>(i) - subsample_offset) /
+                                           static_cast<float>(kKernelSize));
+      const double window = 0.42 - 0.5 * std::cos(2.0 * M_PI * x) + 0.08 * std::cos(4.0 * M_PI * x);
+      window_table_[idx] = static_cast<float>(window);
+
+      kernels_[idx] = static_cast<float>(
+          window_table_[idx] * (pre_sinc == 0 ? sinc_scale_factor
+                                              : std::sin(sinc_scale_factor * pre_sinc) / pre_sinc));
+    }
+  }
+}
+
+void SincResampler::SetRatio(double io_sample_rate_ratio) {
+  if (std::fabs(io_sample_rate_ratio_ - io_sample_rate_ratio) <
+      std::numeric_limits<double>::epsilon()) {
+    return;
+  }
+  io_sample_rate_ratio_ = io_sample_rate_ratio;
+  chunk_frames_ = static_cast<int>(block_frames_ / io_sample_rate_ratio_);
+
+  const double sinc_scale_factor = SincScaleFactor(io_sample_rate_ratio_);
+  for (int idx = 0; idx < kKernelStorageSize; ++idx) {
+    const float pre_sinc = pre_sinc_table_[idx];
+    kernels_[idx] = static_cast<float>(
+        window_table_[idx] * (pre_sinc == 0 ? sinc_scale_factor
+                                            : std::sin(sinc_scale_factor * pre_sinc) / pre_sinc));
+  }
+}
+
+void SincResampler::Resample(int frames, float* destination) {
+  TRACE_EVENT1("disabled-by-default-audio", "SincResampler::Resample", "io sample rate ratio",
+               io_sample_rate_ratio_);
+  int remaining_frames = frames;
+  if (remaining_frames <= 0)
+    return;
+
+  if (!primed_) {
+    read_cb_.Run(request_frames_, r0_);
+    primed_ = true;
+  }
+
+  while (remaining_frames) {
+    {
+      lamc::ScopedSubnormalFloatDisabler disable_subnormals;
+      virtual_position_ = block_loop_(r1_, kernels_.get(), virtual_position_, block_frames_,
+                                      io_sample_rate_ratio_, &destination, &remaining_frames);
+      if (!remaining_frames)
+        return;
+    }
+
+    virtual_position_ -= block_frames_;
+    std::memcpy(r1_, r3_, sizeof(float) * kKernelSize);
+    if (r0_ == r2_)
+      UpdateRegions(true);
+    read_cb_.Run(request_frames_, r0_);
+  }
+}
+
+int SincResampler::GetMaxInputFramesRequested(int output_frames_requested) const {
+  const int num_chunks = static_cast<int>(
+      std::ceil(static_cast<float>(output_frames_requested) / static_cast<float>(chunk_frames_)));
+  return num_chunks * request_frames_;
+}
+
+double SincResampler::BufferedFrames() const {
+  return primed_ ? request_frames_ - virtual_position_ : 0.0;
+}
+
+void SincResampler::Flush() {
+  virtual_position_ = 0;
+  primed_ = false;
+  std::memset(input_buffer_.get(), 0, sizeof(float) * static_cast<size_t>(input_buffer_frames_));
+  UpdateRegions(false);
+}
+
+void SincResampler::PrimeWithSilence() {
+  UpdateRegions(true);
+}
+
+}  // namespace media
