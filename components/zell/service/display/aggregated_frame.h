@@ -10,6 +10,7 @@
 #include "gfx/content_color_usage.h"
 #include "gfx/delegated_ink_metadata.h"
 #include "gfx/geometry/rect.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 
 namespace base::trace_event {
@@ -40,6 +41,7 @@ class ZELL_SERVICE_EXPORT AggregatedFrame {
 
   // The root frame's top-controls visible height.
   std::optional<float> top_controls_visible_height;
+  std::vector<ui::LatencyInfo> latency_info;
   gfx::ContentColorUsage content_color_usage = gfx::ContentColorUsage::kSRGB;
   bool has_copy_requests = false;
   bool video_capture_enabled = false;

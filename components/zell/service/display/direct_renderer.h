@@ -28,6 +28,7 @@
 #include "gpu/swap_buffers_complete_params.h"
 #include "kelvar/core/kv_matrix.h"
 #include "lamc/paint/filter_operations.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_util.h"
@@ -80,6 +81,8 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
     SwapFrameData& operator=(const SwapFrameData&) = delete;
     ~SwapFrameData();
 
+    // Moved in by the display.
+    std::vector<ui::LatencyInfo> latency_info;
     // The child sequence number of the display's root surface.
     int64_t seq = -1;
     bool top_controls_visible_height_changed = false;

@@ -16,6 +16,8 @@
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
+#include "lamc/paint/filter_operation.h"
+#include "lamc/paint/filter_operations.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
@@ -243,6 +245,36 @@ TEST_F(DirectRendererTest, PartialSwapScissorsTheRootToItsDamage) {
   AddRenderPassWithDamage(&more, 1, gfx::Rect(100, 100), gfx::Rect(10, 20, 30, 40));
   Draw(&more);
   EXPECT_EQ(renderer_->prepared_scissors[2], gfx::Rect(10, 20, 60, 50));
+}
+
+TEST_F(DirectRendererTest, PartialSwapGrowsDamageOverPixelMovingBackdropFilters) {
+  settings_.partial_swap_enabled = true;
+  CreateRenderer();
+  base::HistogramTester histograms;
+  auto frame = [&](const gfx::Rect& damage) {
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child =
+        AddRenderPass(&passes, 1, gfx::Rect(30, 30), gfx::Transform::MakeTranslation(40.f, 40.f));
+    child->backdrop_filters =
+        lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(2.f)});
+    AggregatedRenderPass* root = AddRenderPassWithDamage(&passes, 2, gfx::Rect(100, 100), damage);
+    AddRenderPassQuad(root, gfx::Rect(30, 30), 1, gfx::Transform::MakeTranslation(40.f, 40.f));
+    Draw(&passes);
+  };
+  frame(gfx::Rect(100, 100));
+  // Damage touching the filtered pass grows to its whole output in the root.
+  frame(gfx::Rect(45, 45, 5, 5));
+  EXPECT_EQ(renderer_->prepared_scissors.back(), gfx::Rect(40, 40, 30, 30));
+  // Damage elsewhere stays as it is.
+  frame(gfx::Rect(0, 0, 10, 10));
+  EXPECT_EQ(renderer_->prepared_scissors.back(), gfx::Rect(0, 0, 10, 10));
+
+  histograms.ExpectTotalCount("Renderer4.renderPassCount", 3);
+  histograms.ExpectUniqueSample("Compositing.Display.FlattenedRenderPassCount", 2, 3);
+  // 25 of 10000 pixels damaged, 900 drawn: 0% root damage, 9% in total.
+  histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.RootDamage", 0, 1);
+  histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.TotalDamage", 9, 1);
+  histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.ExtraDamage", 8, 1);
 }
 
 TEST_F(DirectRendererTest, WithoutPartialSwapDamageRedrawsTheWholeViewport) {

@@ -338,6 +338,19 @@ void DisplayResourceProvider::DeleteAndReturnUnusedResourcesToChild(
     children_.erase(child_it);
 }
 
+ReturnedResource DisplayResourceProvider::TakeReturnedResource(Child& child_info,
+                                                               ResourceMap::iterator it,
+                                                               bool lost) {
+  ChildResource& resource = it->second;
+  const ResourceId child_id = resource.transferable.id;
+  ReturnedResource returned(child_id, resource.sync_token(), std::move(resource.release_fence),
+                            resource.imported_count, lost);
+  child_info.child_to_parent_map.erase(child_id);
+  resource.imported_count = 0;
+  resources_.erase(it);
+  return returned;
+}
+
 void DisplayResourceProvider::AddToBatchedReturns(int child_id,
                                                   const std::vector<ResourceId>& ids) {
   auto it =

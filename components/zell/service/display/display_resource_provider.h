@@ -252,6 +252,10 @@ class ZELL_SERVICE_EXPORT DisplayResourceProvider : public base::trace_event::Me
   // Returns every resource (lost when still held) and erases every child;
   // each variant's destructor calls it first.
   void Destroy();
+  // The return record of the resource at `it` (its count, sync token and
+  // release fence), after which the resource is erased from the resource map
+  // and from its child's map.
+  ReturnedResource TakeReturnedResource(Child& child_info, ResourceMap::iterator it, bool lost);
   // Appends `ids` to the batched returns of `child_id`.
   void AddToBatchedReturns(int child_id, const std::vector<ResourceId>& ids);
 

@@ -48,16 +48,11 @@ DisplayResourceProviderKelvar::DeleteAndReturnUnusedResourcesToChildImpl(
       resource.release_fence = resource.read_lock_fence->GetReleaseFenceHandle();
     }
 
-    const ResourceId child_id = resource.transferable.id;
-    to_return.emplace_back(child_id, resource.sync_token(), std::move(resource.release_fence),
-                           resource.imported_count, can_delete == kDeleteAsLost);
     if (resource.image_context) {
       image_contexts_to_release.push_back(std::move(resource.image_context));
-      records_waiting_for_release.push_back(to_return.size() - 1);
+      records_waiting_for_release.push_back(to_return.size());
     }
-    child_info.child_to_parent_map.erase(child_id);
-    resource.imported_count = 0;
-    resources_.erase(it);
+    to_return.push_back(TakeReturnedResource(child_info, it, can_delete == kDeleteAsLost));
   }
 
   if (!image_contexts_to_release.empty()) {

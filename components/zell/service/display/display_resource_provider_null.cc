@@ -21,13 +21,7 @@ DisplayResourceProviderNull::DeleteAndReturnUnusedResourcesToChildImpl(
   for (ResourceId local_id : unused) {
     auto it = resources_.find(local_id);
     CHECK(it != resources_.end());
-    ChildResource& resource = it->second;
-    const ResourceId child_id = resource.transferable.id;
-    to_return.emplace_back(child_id, resource.sync_token(), std::move(resource.release_fence),
-                           resource.imported_count, /*lost=*/false);
-    child_info.child_to_parent_map.erase(child_id);
-    resource.imported_count = 0;
-    resources_.erase(it);
+    to_return.push_back(TakeReturnedResource(child_info, it, /*lost=*/false));
   }
   return to_return;
 }

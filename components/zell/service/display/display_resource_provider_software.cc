@@ -51,12 +51,7 @@ DisplayResourceProviderSoftware::DeleteAndReturnUnusedResourcesToChildImpl(
       continue;
     }
 
-    const ResourceId child_id = resource.transferable.id;
-    to_return.emplace_back(child_id, resource.sync_token(), std::move(resource.release_fence),
-                           resource.imported_count, can_delete == kDeleteAsLost);
-    child_info.child_to_parent_map.erase(child_id);
-    resource.imported_count = 0;
-    resources_.erase(it);
+    to_return.push_back(TakeReturnedResource(child_info, it, can_delete == kDeleteAsLost));
   }
   return to_return;
 }

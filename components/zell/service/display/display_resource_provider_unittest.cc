@@ -9,6 +9,9 @@
 #include "base/functional/bind.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
+#include "base/trace_event/memory_allocator_dump.h"
+#include "base/trace_event/memory_dump_request_args.h"
+#include "base/trace_event/process_memory_dump.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/display_resource_provider_null.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
@@ -352,6 +355,29 @@ TEST_F(SoftwareProviderTest, MissingOrTooNarrowBitmapGivesNoImage) {
   }
   provider.DeclareUsedResourcesFromChild(child, {});
   EXPECT_EQ(log_.total(), 2u);
+}
+
+TEST_F(SoftwareProviderTest, MemoryDumpReportsResourcesWithABitmap) {
+  DisplayResourceProviderSoftware provider(&manager_);
+  const int child = provider.CreateChild(log_.Callback(), SurfaceId());
+  provider.ReceiveFromChild(child, {SharedBitmapResource(1, gfx::Size(3, 2), true),
+                                    SharedBitmapResource(2, gfx::Size(3, 2), true)});
+  const ResourceId id = provider.GetChildToParentMap(child).at(ResourceId::FromUnsafeValue(1));
+  { DisplayResourceProviderSoftware::ScopedReadLockKvImage lock(&provider, id); }
+  base::trace_event::MemoryDumpArgs args;
+  base::trace_event::ProcessMemoryDump pmd(args);
+  EXPECT_TRUE(provider.OnMemoryDump(args, &pmd));
+  int resource_dumps = 0;
+  for (const auto& [name, dump] : pmd.allocator_dumps()) {
+    if (name.rfind("lamc/resource_memory/provider_", 0) != 0)
+      continue;
+    ++resource_dumps;
+    EXPECT_NE(name.find("/resource_" + std::to_string(id.GetUnsafeValue())), std::string::npos);
+    // 3 pixels of 4 bytes in a row (12, already a multiple of 4), 2 rows.
+    EXPECT_EQ(dump->GetSizeInternal(), 24u);
+  }
+  // Only the resource that was read has its bitmap mapped.
+  EXPECT_EQ(resource_dumps, 1);
 }
 
 }  // namespace

@@ -19,6 +19,17 @@ OutputSurface::OutputSurface(std::unique_ptr<SoftwareOutputDevice> software_devi
 
 OutputSurface::~OutputSurface() = default;
 
+// static
+void OutputSurface::UpdateLatencyInfoOnSwap(const gfx::SwapResponse& response,
+                                            std::vector<ui::LatencyInfo>* latency_info) {
+  for (ui::LatencyInfo& info : *latency_info) {
+    info.AddLatencyComponentAt(ui::INPUT_EVENT_GPU_SWAP_BUFFER_COMPONENT,
+                               response.timings.swap_start);
+    info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_FRAME_SWAP_COMPONENT,
+                               response.timings.swap_end);
+  }
+}
+
 KelvarOutputSurface* OutputSurface::AsKelvarOutputSurface() {
   return nullptr;
 }

@@ -15,12 +15,14 @@
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
 #include "gfx/overlay_transform.h"
+#include "gfx/swap_result.h"
 #include "gpu/mailbox.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/surface_handle.h"
 #include "kelvar/core/kv_color_type.h"
 #include "kelvar/core/kv_m44.h"
 #include "ui/gfx/wirram/delegated_ink.wirram.h"
+#include "ui/latency/latency_info.h"
 #include "wirra/public/cpp/bindings/pending_receiver.h"
 
 namespace zell {
@@ -134,6 +136,13 @@ class ZELL_SERVICE_EXPORT OutputSurface {
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;
   virtual ~OutputSurface();
+
+  // Stamps every record of `latency_info` with the response's swap start
+  // (INPUT_EVENT_GPU_SWAP_BUFFER_COMPONENT) and swap end
+  // (INPUT_EVENT_LATENCY_FRAME_SWAP_COMPONENT), for surfaces that report
+  // completed swaps.
+  static void UpdateLatencyInfoOnSwap(const gfx::SwapResponse& response,
+                                      std::vector<ui::LatencyInfo>* latency_info);
 
   const Capabilities& capabilities() const { return capabilities_; }
   Type type() const { return type_; }

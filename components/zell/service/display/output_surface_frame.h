@@ -11,6 +11,7 @@
 #include "gfx/delegated_ink_metadata.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
+#include "ui/latency/latency_info.h"
 
 namespace zell {
 
@@ -30,6 +31,8 @@ class ZELL_SERVICE_EXPORT OutputSurfaceFrame {
   // asks for an empty swap.
   std::optional<gfx::Rect> sub_buffer_rect;
   std::vector<gfx::Rect> content_bounds;
+  // Moved from the renderer's swap frame data.
+  std::vector<ui::LatencyInfo> latency_info;
   // The deadline the display prefers, from its draw-and-swap parameters.
   std::optional<int64_t> preferred_deadline_id;
   bool top_controls_visible_height_changed = false;

@@ -55,6 +55,26 @@ TEST(OutputSurfaceTest, FreshBaseHasTheDefaultCapabilities) {
   EXPECT_FALSE(surface.capabilities().supports_empty_swap);
 }
 
+TEST(OutputSurfaceTest, UpdateLatencyInfoOnSwapStampsEveryRecord) {
+  gfx::SwapResponse response;
+  response.timings.swap_start = base::TimeTicks() + base::Microseconds(10);
+  response.timings.swap_end = base::TimeTicks() + base::Microseconds(20);
+  std::vector<ui::LatencyInfo> none;
+  OutputSurface::UpdateLatencyInfoOnSwap(response, &none);
+  EXPECT_TRUE(none.empty());
+
+  std::vector<ui::LatencyInfo> two(2);
+  OutputSurface::UpdateLatencyInfoOnSwap(response, &two);
+  for (const ui::LatencyInfo& info : two) {
+    base::TimeTicks start;
+    base::TimeTicks end;
+    ASSERT_TRUE(info.FindComponent(ui::INPUT_EVENT_GPU_SWAP_BUFFER_COMPONENT, &start));
+    ASSERT_TRUE(info.FindComponent(ui::INPUT_EVENT_LATENCY_FRAME_SWAP_COMPONENT, &end));
+    EXPECT_EQ(start, response.timings.swap_start);
+    EXPECT_EQ(end, response.timings.swap_end);
+  }
+}
+
 TEST(OutputSurfaceTest, DefaultFrameHasNoSubBufferAndNoSequence) {
   OutputSurfaceFrame frame;
   EXPECT_EQ(frame.sequence_number, -1);

@@ -166,6 +166,7 @@ void SoftwareRenderer::FinishDrawingFrame() {
 void SoftwareRenderer::SwapBuffers(SwapFrameData swap_frame_data) {
   TRACE_EVENT0("zell", "SoftwareRenderer::SwapBuffers");
   OutputSurfaceFrame output_frame;
+  output_frame.latency_info = std::move(swap_frame_data.latency_info);
   output_frame.top_controls_visible_height_changed =
       swap_frame_data.top_controls_visible_height_changed;
   output_surface_->SwapBuffers(std::move(output_frame));
@@ -391,6 +392,9 @@ void SoftwareRenderer::DrawSolidColorQuad(const SolidColorDrawQuad* quad) {
 }
 
 void SoftwareRenderer::DrawTextureQuad(const TextureDrawQuad* quad) {
+  // A quad naming no resource of the frame draws nothing.
+  if (!resource_provider_->TryGetResource(quad->resource_id()))
+    return;
   if (!resource_provider_->IsResourceSoftwareBacked(quad->resource_id()) || quad->is_stream_video) {
     DrawUnsupportedQuad(quad);
     return;
@@ -436,6 +440,8 @@ void SoftwareRenderer::DrawTextureQuad(const TextureDrawQuad* quad) {
 }
 
 void SoftwareRenderer::DrawTileQuad(const TileDrawQuad* quad) {
+  if (!resource_provider_->TryGetResource(quad->resource_id()))
+    return;
   DisplayResourceProviderSoftware::ScopedReadLockKvImage lock(
       static_cast<DisplayResourceProviderSoftware*>(resource_provider_), quad->resource_id(),
       quad->is_premultiplied ? kPremul_KvAlphaType : kUnpremul_KvAlphaType);
@@ -500,6 +506,8 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
 
   std::unique_ptr<DisplayResourceProviderSoftware::ScopedReadLockKvImage> mask_lock;
   if (quad->mask_resource_id()) {
+    if (!resource_provider_->TryGetResource(quad->mask_resource_id()))
+      return;
     mask_lock = std::make_unique<DisplayResourceProviderSoftware::ScopedReadLockKvImage>(
         static_cast<DisplayResourceProviderSoftware*>(resource_provider_), quad->mask_resource_id(),
         kPremul_KvAlphaType);

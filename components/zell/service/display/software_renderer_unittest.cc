@@ -405,6 +405,16 @@ TEST_F(SoftwareRendererTest, UnsupportedAndUndrawnMaterials) {
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
+TEST_F(SoftwareRendererTest, QuadsNamingUnknownResourcesDrawNothing) {
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+  AddTextureQuad(root, gfx::Rect(20, 20), ResourceId());
+  AddTileQuad(root, gfx::Rect(20, 20), ResourceId::FromUnsafeValue(12345), gfx::RectF(2, 2));
+  Draw(&passes);
+  CairoScene reference;
+  EXPECT_EQ(CountMismatches(reference), 0);
+}
+
 TEST_F(SoftwareRendererTest, PartialSwapRepaintsOnlyTheDamage) {
   settings_.partial_swap_enabled = true;
   CreateRenderer();
@@ -552,15 +562,17 @@ TEST_F(SoftwareRendererTest, CopyRequestsReadTheDrawnPass) {
   EXPECT_EQ(access.bitmap().getColor(17, 10), KvColorSetARGB(255, 0, 0, 255));
 }
 
-TEST_F(SoftwareRendererTest, SwapForwardsOnlyTheTopControlsFlag) {
+TEST_F(SoftwareRendererTest, SwapForwardsOnlyLatencyAndTheTopControlsFlag) {
   DirectRenderer::SwapFrameData data;
   data.seq = 42;
   data.top_controls_visible_height_changed = true;
   data.preferred_deadline_id = 3;
+  data.latency_info.resize(2);
   renderer_->SwapBuffers(std::move(data));
   ASSERT_EQ(output_surface_->swapped_frames().size(), 1u);
   const OutputSurfaceFrame& frame = output_surface_->swapped_frames()[0];
   EXPECT_TRUE(frame.top_controls_visible_height_changed);
+  EXPECT_EQ(frame.latency_info.size(), 2u);
   EXPECT_EQ(frame.sequence_number, -1);
   EXPECT_FALSE(frame.preferred_deadline_id);
 }

@@ -43,7 +43,11 @@ void SoftwareOutputSurface::Reshape(const ReshapeParams& params) {
 void SoftwareOutputSurface::SwapBuffers(OutputSurfaceFrame frame) {
   DCHECK(client_);
   const base::TimeTicks swap_time = base::TimeTicks::Now();
-  ++pending_swaps_;
+  for (ui::LatencyInfo& info : frame.latency_info) {
+    info.AddLatencyComponentAt(ui::INPUT_EVENT_GPU_SWAP_BUFFER_COMPONENT, swap_time);
+    info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_FRAME_SWAP_COMPONENT, swap_time);
+  }
+  stored_latency_info_.push_back(std::move(frame.latency_info));
   software_device()->OnSwapBuffers(base::BindOnce(&SoftwareOutputSurface::SwapBuffersCallback,
                                                   weak_factory_.GetWeakPtr(), swap_time),
                                    frame);
@@ -70,8 +74,11 @@ gfx::OverlayTransform SoftwareOutputSurface::GetDisplayTransform() {
 
 void SoftwareOutputSurface::SwapBuffersCallback(base::TimeTicks swap_time,
                                                 const gfx::Size& pixel_size) {
-  DCHECK_GT(pending_swaps_, 0u);
-  --pending_swaps_;
+  DCHECK(!stored_latency_info_.empty());
+  std::vector<ui::LatencyInfo> latency_info = std::move(stored_latency_info_.front());
+  stored_latency_info_.pop_front();
+  latency_tracker_.OnGpuSwapBuffersCompleted(std::move(latency_info),
+                                             /*top_controls_visible_height_changed=*/false);
 
   gpu::SwapBuffersCompleteParams params;
   params.swap_response.result = gfx::SwapResult::ACK;

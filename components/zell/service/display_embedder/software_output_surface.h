@@ -2,11 +2,16 @@
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_SOFTWARE_OUTPUT_SURFACE_H_
 
 #include <memory>
+#include <vector>
+
+#include "base/containers/circular_deque.h"
 
 #include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/service_export.h"
+#include "ui/latency/latency_info.h"
+#include "ui/latency/latency_tracker.h"
 
 namespace zell {
 
@@ -34,7 +39,7 @@ class ZELL_SERVICE_EXPORT SoftwareOutputSurface : public OutputSurface {
   void SetDisplayTransformHint(gfx::OverlayTransform transform) override {}
   gfx::OverlayTransform GetDisplayTransform() override;
 
-  size_t pending_swaps_for_testing() const { return pending_swaps_; }
+  size_t pending_swaps_for_testing() const { return stored_latency_info_.size(); }
 
  private:
   void SwapBuffersCallback(base::TimeTicks swap_time, const gfx::Size& pixel_size);
@@ -44,8 +49,9 @@ class ZELL_SERVICE_EXPORT SoftwareOutputSurface : public OutputSurface {
   UpdateVSyncParametersCallback update_vsync_parameters_callback_;
   base::TimeTicks refresh_timebase_;
   base::TimeDelta refresh_interval_ = base::Microseconds(16666);
-  // Swaps not acknowledged yet.
-  size_t pending_swaps_ = 0;
+  // The latency records of each swap not acknowledged yet, oldest first.
+  base::circular_deque<std::vector<ui::LatencyInfo>> stored_latency_info_;
+  ui::LatencyTracker latency_tracker_;
 
   base::WeakPtrFactory<SoftwareOutputSurface> weak_factory_{this};
 };
