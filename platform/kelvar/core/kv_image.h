@@ -13,6 +13,10 @@
 class KvBitmap;
 class KvPixmap;
 class KvYUVAInfo;
+class ZkxBackendFormat;
+class ZkxContextThreadSafeProxy;
+enum class ZkxMipmapped : bool;
+enum ZkxSurfaceOrigin : int;
 
 // An immutable, shared picture: its pixels never change once made. Every
 // image has a process-unique id, so caches can key on it.
@@ -67,6 +71,18 @@ class KvImage : public KvRefCnt {
   // callbacks; with a null release nothing is called).
   static kv_sp<KvImage> MakePromiseTexture(KvISize dimensions, KvColorType color_type,
                                            KvAlphaType alpha_type,
+                                           kv_sp<KvColorSpace> color_space,
+                                           KvPromiseImageTextureFulfillProc fulfil,
+                                           KvPromiseImageTextureReleaseProc release,
+                                           KvPromiseImageTextureContext context);
+  // The same over a GPU context's description of the texture (kelvar/gpu/):
+  // null, with release run at once, for a null proxy, an invalid format, a
+  // format whose pixels are not color_type's size, or a bottom-left origin
+  // (not supported); the mipmap flag is kept by the texture only.
+  static kv_sp<KvImage> MakePromiseTexture(kv_sp<ZkxContextThreadSafeProxy> proxy,
+                                           const ZkxBackendFormat& format, KvISize dimensions,
+                                           ZkxMipmapped mipmapped, ZkxSurfaceOrigin origin,
+                                           KvColorType color_type, KvAlphaType alpha_type,
                                            kv_sp<KvColorSpace> color_space,
                                            KvPromiseImageTextureFulfillProc fulfil,
                                            KvPromiseImageTextureReleaseProc release,

@@ -16,6 +16,7 @@
 class KvDeferredDisplayList;
 class KvSurfaceCharacterization;
 class ZkxBackendTexture;
+class ZkxBackendRenderTarget;
 class ZkxBackendSemaphore;
 class ZkxDirectContext;
 struct ZkxFlushInfo;
@@ -66,6 +67,18 @@ class KvSurface : public KvRefCnt {
                                                  const KvSurfaceProps* props,
                                                  KvReleaseProc release = nullptr,
                                                  void* release_context = nullptr);
+
+  // The same over a render target's attached store (see kelvar/gpu/), read
+  // at the render target's size. Null, release run at once, on the same
+  // failures.
+  static kv_sp<KvSurface> MakeFromBackendRenderTarget(ZkxDirectContext* context,
+                                                      const ZkxBackendRenderTarget& render_target,
+                                                      ZkxSurfaceOrigin origin,
+                                                      KvColorType color_type,
+                                                      kv_sp<KvColorSpace> color_space,
+                                                      const KvSurfaceProps* props,
+                                                      KvReleaseProc release = nullptr,
+                                                      void* release_context = nullptr);
 
   ~KvSurface() override;
 

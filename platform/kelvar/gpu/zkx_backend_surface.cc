@@ -82,6 +82,13 @@ KvBitmap ZkxBackendTexture::store() const {
   return store;
 }
 
+KvBitmap ZkxBackendRenderTarget::store() const {
+  if (!isValid()) return KvBitmap();
+  KvBitmap store = ZkxTextureRegistry::Find(fInfo.fFBOID);
+  if (store.width() < fWidth || store.height() < fHeight) return KvBitmap();
+  return store;
+}
+
 uint32_t ZkxTextureRegistry::Register(const KvBitmap& store) {
   if (store.drawsNothing()) return 0;
   Registry& r = GetRegistry();

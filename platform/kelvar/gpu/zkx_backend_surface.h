@@ -106,6 +106,49 @@ class ZkxBackendTexture {
   std::string fLabel;
 };
 
+struct ZkxGLFramebufferInfo {
+  uint32_t fFBOID = 0;
+  uint32_t fFormat = 0;
+  bool operator==(const ZkxGLFramebufferInfo&) const = default;
+};
+
+// A render target of the backend: a GL framebuffer. In process, the
+// framebuffer with id N draws into the texture store with id N (its colour
+// attachment), so a device that wraps a framebuffer over one of its
+// textures paints into that texture.
+class ZkxBackendRenderTarget {
+ public:
+  ZkxBackendRenderTarget() = default;
+  ZkxBackendRenderTarget(int width, int height, int sample_count, int stencil_bits,
+                         const ZkxGLFramebufferInfo& info)
+      : fWidth(width), fHeight(height), fSampleCount(sample_count), fStencilBits(stencil_bits),
+        fInfo(info) {}
+
+  // Positive size and a framebuffer id; the id need not name a live store.
+  bool isValid() const { return fWidth > 0 && fHeight > 0 && fInfo.fFBOID != 0; }
+  int width() const { return fWidth; }
+  int height() const { return fHeight; }
+  KvISize dimensions() const { return {fWidth, fHeight}; }
+  int sampleCnt() const { return fSampleCount; }
+  int stencilBits() const { return fStencilBits; }
+  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
+  bool getGLFramebufferInfo(ZkxGLFramebufferInfo* info) const {
+    if (!isValid()) return false;
+    *info = fInfo;
+    return true;
+  }
+  ZkxBackendFormat getBackendFormat() const { return ZkxBackendFormat::MakeGL(fInfo.fFormat); }
+  // The store of the attached texture, when live and large enough.
+  KvBitmap store() const;
+
+ private:
+  int fWidth = 0;
+  int fHeight = 0;
+  int fSampleCount = 1;
+  int fStencilBits = 0;
+  ZkxGLFramebufferInfo fInfo;
+};
+
 // The process-wide table of texture stores.
 class ZkxTextureRegistry {
  public:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_surface.h"
 
 ZkxDirectContext::ZkxDirectContext() : fProxy(new ZkxContextThreadSafeProxy) {}
@@ -174,4 +175,40 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
                                                          ReleaseStore, hold, props);
   if (surface) surface->fContext = kv_ref_sp(context);
   return surface;
+}
+
+kv_sp<KvImage> KvImage::MakePromiseTexture(kv_sp<ZkxContextThreadSafeProxy> proxy,
+                                           const ZkxBackendFormat& format, KvISize dimensions,
+                                           ZkxMipmapped, ZkxSurfaceOrigin origin,
+                                           KvColorType color_type, KvAlphaType alpha_type,
+                                           kv_sp<KvColorSpace> color_space,
+                                           KvPromiseImageTextureFulfillProc fulfil,
+                                           KvPromiseImageTextureReleaseProc release,
+                                           KvPromiseImageTextureContext context) {
+  if (!proxy || !format.isValid() || origin != kTopLeft_ZkxSurfaceOrigin ||
+      KvColorTypeBytesPerPixel(format.colorType()) != KvColorTypeBytesPerPixel(color_type)) {
+    if (release) release(context);
+    return nullptr;
+  }
+  return MakePromiseTexture(dimensions, color_type, alpha_type, std::move(color_space), fulfil,
+                            release, context);
+}
+
+kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
+    ZkxDirectContext* context, const ZkxBackendRenderTarget& render_target,
+    ZkxSurfaceOrigin origin, KvColorType color_type, kv_sp<KvColorSpace> color_space,
+    const KvSurfaceProps* props, KvReleaseProc release, void* release_context) {
+  // The framebuffer draws into the texture store of its id.
+  ZkxGLFramebufferInfo fb;
+  ZkxGLTextureInfo info;
+  if (render_target.getGLFramebufferInfo(&fb)) {
+    info.fTarget = kZkxGL_TEXTURE_2D;
+    info.fID = fb.fFBOID;
+    info.fFormat = fb.fFormat;
+  }
+  return MakeFromBackendTexture(
+      context, ZkxBackendTexture(render_target.width(), render_target.height(), ZkxMipmapped::kNo,
+                                 info),
+      origin, render_target.sampleCnt(), color_type, std::move(color_space), props, release,
+      release_context);
 }

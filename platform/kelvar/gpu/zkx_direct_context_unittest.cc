@@ -120,4 +120,58 @@ TEST(ZkxDirectContextTest, ProxyCharacterizations) {
   }
 }
 
+void CountPromiseRelease(void* context) { ++*static_cast<int*>(context); }
+kv_sp<KvPromiseImageTexture> FulfilNothing(void*) { return nullptr; }
+
+TEST(ZkxDirectContextTest, PromiseTexturesOverAContextDescription) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  const ZkxBackendFormat rgba = ZkxBackendFormat::MakeGL(kZkxGL_RGBA8);
+  int released = 0;
+  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+      context->threadSafeProxy(), rgba, {4, 4}, ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin,
+      kRGBA_8888_KvColorType, kPremul_KvAlphaType, nullptr, FulfilNothing, CountPromiseRelease,
+      &released);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->isTextureBacked());
+  image.reset();
+  EXPECT_EQ(released, 1);
+  // Refused: no proxy, a bottom-left origin, a format of another pixel size.
+  EXPECT_FALSE(KvImage::MakePromiseTexture(nullptr, rgba, {4, 4}, ZkxMipmapped::kNo,
+                                           kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType,
+                                           kPremul_KvAlphaType, nullptr, FulfilNothing,
+                                           CountPromiseRelease, &released));
+  EXPECT_FALSE(KvImage::MakePromiseTexture(context->threadSafeProxy(), rgba, {4, 4},
+                                           ZkxMipmapped::kNo, kBottomLeft_ZkxSurfaceOrigin,
+                                           kRGBA_8888_KvColorType, kPremul_KvAlphaType, nullptr,
+                                           FulfilNothing, CountPromiseRelease, &released));
+  EXPECT_FALSE(KvImage::MakePromiseTexture(context->threadSafeProxy(), rgba, {4, 4},
+                                           ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin,
+                                           kAlpha_8_KvColorType, kPremul_KvAlphaType, nullptr,
+                                           FulfilNothing, CountPromiseRelease, &released));
+  EXPECT_EQ(released, 4);
+}
+
+TEST(ZkxDirectContextTest, RenderTargetsDrawIntoTheirAttachedTexture) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  ZkxBackendTexture texture = context->createBackendTexture(
+      4, 4, ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), ZkxMipmapped::kNo, ZkxRenderable::kYes);
+  ZkxGLTextureInfo info;
+  ASSERT_TRUE(texture.getGLTextureInfo(&info));
+  ZkxBackendRenderTarget target(4, 4, 1, 0, ZkxGLFramebufferInfo{info.fID, kZkxGL_RGBA8});
+  kv_sp<KvSurface> surface = KvSurface::MakeFromBackendRenderTarget(
+      context.get(), target, kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType, nullptr, nullptr);
+  ASSERT_TRUE(surface);
+  surface->getCanvas()->clear(KV_ColorGREEN);
+  surface->flush();
+  EXPECT_EQ(texture.store().getColor(2, 2), KV_ColorGREEN);
+  // No attached store, or a target larger than it: none.
+  EXPECT_FALSE(KvSurface::MakeFromBackendRenderTarget(
+      context.get(), ZkxBackendRenderTarget(4, 4, 1, 0, ZkxGLFramebufferInfo{0, kZkxGL_RGBA8}),
+      kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType, nullptr, nullptr));
+  EXPECT_FALSE(KvSurface::MakeFromBackendRenderTarget(
+      context.get(),
+      ZkxBackendRenderTarget(8, 4, 1, 0, ZkxGLFramebufferInfo{info.fID, kZkxGL_RGBA8}),
+      kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType, nullptr, nullptr));
+}
+
 }  // namespace

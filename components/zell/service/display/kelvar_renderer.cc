@@ -12,8 +12,8 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/kelvar_output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
+#include "components/zell/service/display/renderer_utils.h"
 #include "components/zell/service/display/resource_fence.h"
-#include "gfx/geometry/kv_conversions.h"
 
 namespace zell {
 
@@ -252,7 +252,7 @@ void KelvarRenderer::ClearCanvas(const KvColor4f& color) {
     return;
   }
   const int save_count = active_canvas_->save();
-  active_canvas_->clipRect(gfx::RectToKvRect(scissor_rect_), KvClipOp::kIntersect, false);
+  active_canvas_->clipRect(RectToKvRect(scissor_rect_), KvClipOp::kIntersect, false);
   active_canvas_->drawColor(color, KvBlendMode::kSrc);
   active_canvas_->restoreToCount(save_count);
 }

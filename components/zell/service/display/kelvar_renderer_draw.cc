@@ -12,7 +12,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/kelvar_output_surface.h"
 #include "components/zell/service/display/kelvar_renderer.h"
-#include "gfx/geometry/kv_conversions.h"
+#include "components/zell/service/display/renderer_utils.h"
 #include "kelvar/core/kv_color_filter.h"
 #include "kelvar/core/kv_mask_filter.h"
 #include "kelvar/core/kv_path.h"
@@ -53,6 +53,12 @@ KelvarRenderer::ScopedImageForResource::ScopedImageForResource(
     bool raw_draw_if_possible) {
   if (resource_id == kInvalidResourceId)
     return;
+  // Ids come through the aggregator, which refuses frames with ids it does
+  // not know; one the provider does not hold gives no image here either.
+  if (!renderer->resource_provider_kelvar_->TryGetResource(resource_id)) {
+    LOG(ERROR) << "Failed to create the promise kv image or get paint ops.";
+    return;
+  }
   ExternalUseClient::ImageContext* context = renderer->external_use_locks_->LockResource(
       resource_id, maybe_concurrent_reads, /*is_video_plane=*/false,
       std::move(override_color_space), raw_draw_if_possible);
@@ -148,10 +154,9 @@ KvCanvas::SrcRectConstraint KelvarRenderer::ResolveTextureConstraints(
 KvCanvas::ImageSetEntry KelvarRenderer::MakeEntry(const KvImage* image,
                                                   int matrix_index,
                                                   const DrawQuadParams& params) const {
-  return KvCanvas::ImageSetEntry(kv_ref_sp(image), gfx::RectFToKvRect(params.visible_src_rect),
-                                 gfx::RectFToKvRect(params.visible_rect), matrix_index,
-                                 params.opacity, params.edge_aa_flags,
-                                 params.clip_polygon.has_value());
+  return KvCanvas::ImageSetEntry(kv_ref_sp(image), RectFToKvRect(params.visible_src_rect),
+                                 RectFToKvRect(params.visible_rect), matrix_index, params.opacity,
+                                 params.edge_aa_flags, params.clip_polygon.has_value());
 }
 
 void KelvarRenderer::AddQuadToBatch(const KvImage* image,
@@ -172,7 +177,7 @@ void KelvarRenderer::AddQuadToBatch(const KvImage* image,
     batch_clip_points_.insert(batch_clip_points_.end(), params->clip_polygon->begin(),
                               params->clip_polygon->end());
   }
-  KvMatrix matrix = gfx::TransformToFlattenedKvMatrix(params->device_transform);
+  KvMatrix matrix = TransformToFlattenedKvMatrix(params->device_transform);
   if (batch_matrices_.empty() || !(batch_matrices_.back() == matrix))
     batch_matrices_.push_back(matrix);
   batch_entries_.push_back(MakeEntry(image, static_cast<int>(batch_matrices_.size()) - 1, *params));
@@ -202,9 +207,9 @@ void KelvarRenderer::PrepareCanvas(const std::optional<gfx::Rect>& scissor_rect,
                                    const std::optional<gfx::MaskFilterInfo>& mask_filter_info,
                                    const gfx::Transform* cdt) {
   if (scissor_rect)
-    active_canvas_->clipRect(gfx::RectToKvRect(*scissor_rect), KvClipOp::kIntersect, false);
+    active_canvas_->clipRect(RectToKvRect(*scissor_rect), KvClipOp::kIntersect, false);
   if (mask_filter_info) {
-    active_canvas_->clipRRect(gfx::RRectFToKvRRect(mask_filter_info->rounded_corner_bounds()),
+    active_canvas_->clipRRect(RRectFToKvRRect(mask_filter_info->rounded_corner_bounds()),
                               KvClipOp::kIntersect, true);
     if (!mask_filter_info->rounded_corner_bounds().IsEmpty() && mask_filter_info->gradient_mask() &&
         mask_filter_info->gradient_mask()->step_count() > 0) {
@@ -212,7 +217,7 @@ void KelvarRenderer::PrepareCanvas(const std::optional<gfx::Rect>& scissor_rect,
     }
   }
   if (cdt)
-    active_canvas_->concat(gfx::TransformToFlattenedKvMatrix(*cdt));
+    active_canvas_->concat(TransformToFlattenedKvMatrix(*cdt));
 }
 
 void KelvarRenderer::PrepareGradient(const std::optional<gfx::MaskFilterInfo>& mask_filter_info) {
@@ -306,7 +311,7 @@ void KelvarRenderer::DrawColoredQuad(const KvColor4f& input_color,
     color = filter->filterColor4f(color);
   color.fA = std::floor(params->opacity * color.fA * 255.0f) / 255.0f;
   active_canvas_->experimental_DrawEdgeAAQuad(
-      gfx::RectFToKvRect(params->visible_rect), params->clip_points(),
+      RectFToKvRect(params->visible_rect), params->clip_points(),
       static_cast<KvCanvas::QuadAAFlags>(params->edge_aa_flags), color, params->blend_mode);
   active_canvas_->restoreToCount(save_count);
 }
@@ -319,8 +324,8 @@ void KelvarRenderer::DrawDebugBorderQuad(const DebugBorderDrawQuad* quad, DrawQu
   if (params->clip_polygon)
     path.addPoly(params->clip_polygon->data(), 4, /*close=*/true);
   else
-    path.addRect(gfx::RectFToKvRect(params->visible_rect));
-  path.transform(gfx::TransformToFlattenedKvMatrix(params->device_transform));
+    path.addRect(RectFToKvRect(params->visible_rect));
+  path.transform(TransformToFlattenedKvMatrix(params->device_transform));
   KvPaint paint = params->BuildPaint();
   paint.setColor(quad->color);
   paint.setAlphaf(params->opacity * quad->color.fA);
@@ -345,11 +350,11 @@ void KelvarRenderer::DrawPictureQuad(const PictureDrawQuad* quad, DrawQuadParams
     clip.addPoly(params->clip_polygon->data(), 4, /*close=*/true);
     active_canvas_->clipPath(clip, KvClipOp::kIntersect, paint.isAntiAlias());
   } else {
-    active_canvas_->clipRect(gfx::RectFToKvRect(params->visible_rect), KvClipOp::kIntersect,
+    active_canvas_->clipRect(RectFToKvRect(params->visible_rect), KvClipOp::kIntersect,
                              paint.isAntiAlias());
   }
   if (needs_transparency) {
-    KvRect bounds = gfx::RectFToKvRect(params->visible_rect);
+    KvRect bounds = RectFToKvRect(params->visible_rect);
     active_canvas_->saveLayer(&bounds, &paint);
   }
   std::optional<kelvar::OpacityFilterCanvas> filter_canvas;
@@ -360,11 +365,11 @@ void KelvarRenderer::DrawPictureQuad(const PictureDrawQuad* quad, DrawQuadParams
   }
   {
     lamc::ScopedSubnormalFloatDisabler disabler;
-    raster_canvas->concat(KvMatrix::RectToRect(gfx::RectFToKvRect(quad->tex_coord_rect),
-                                               gfx::RectToKvRect(quad->rect)));
+    raster_canvas->concat(
+        KvMatrix::RectToRect(RectFToKvRect(quad->tex_coord_rect), RectToKvRect(quad->rect)));
     raster_canvas->translate(static_cast<float>(-quad->content_rect.x()),
                              static_cast<float>(-quad->content_rect.y()));
-    raster_canvas->clipRect(gfx::RectToKvRect(quad->content_rect), KvClipOp::kIntersect, false);
+    raster_canvas->clipRect(RectToKvRect(quad->content_rect), KvClipOp::kIntersect, false);
     raster_canvas->scale(quad->contents_scale, quad->contents_scale);
     quad->display_item_list->Raster(raster_canvas, nullptr);
   }
@@ -540,6 +545,12 @@ kv_sp<KvImage> KelvarRenderer::MakeYUVImage(const YUVVideoDrawQuad* quad,
   if (has_alpha)
     planes.push_back(quad->a_plane_resource_id());
   std::vector<ExternalUseClient::ImageContext*> contexts;
+  for (ResourceId id : planes) {
+    if (!resource_provider_kelvar_->TryGetResource(id)) {
+      LOG(ERROR) << "Failed to create the promise kv yuva image.";
+      return nullptr;
+    }
+  }
   for (ResourceId id : planes) {
     contexts.push_back(external_use_locks_->LockResource(id, /*maybe_concurrent_reads=*/true,
                                                          /*is_video_plane=*/true, nullptr,

@@ -1,5 +1,6 @@
 #include "components/zell/service/display/kelvar_renderer_draw_params.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/check.h"
@@ -191,7 +192,8 @@ KelvarRendererDrawQuadParams CalculateKelvarDrawQuadParams(const KelvarRendererD
   p.visible_rect = gfx::RectF(quad->visible_rect);
   p.visible_src_rect = p.visible_rect;
   p.blend_mode = sqs->blend_mode;
-  p.opacity = sqs->opacity;
+  // Opacity comes from clients: outside 0..1 (NaN included) it is clamped.
+  p.opacity = sqs->opacity >= 0.0f ? std::min(sqs->opacity, 1.0f) : 0.0f;
   p.sampling =
       KvSamplingOptions(IsNearestSampled(quad) ? KvFilterMode::kNearest : KvFilterMode::kLinear);
   if (draw_region) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
@@ -159,6 +161,23 @@ TEST_F(KelvarDrawParamsTest, OpaqueQuadsDrawWithSourceUnlessTheLayerIsOpaque) {
       CalculateKelvarDrawQuadParams(context_, std::nullopt, c, nullptr);
   EXPECT_EQ(p.blend_mode, KvBlendMode::kSrcOver);
   EXPECT_EQ(p.opacity, 0.5f);
+}
+
+TEST_F(KelvarDrawParamsTest, ClientOpacityIsClampedToTheUnitRange) {
+  struct {
+    float opacity, expected;
+  } cases[] = {{2.0f, 1.0f},
+               {-1.0f, 0.0f},
+               // NaN is not below 1: the quad draws without blending.
+               {std::nanf(""), 1.0f},
+               {0.25f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    const SharedQuadState* sqs = AddState(gfx::Transform(), gfx::Rect(0, 0, 10, 10), c.opacity);
+    const DrawQuad* quad = AddSolid(sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10));
+    EXPECT_EQ(CalculateKelvarDrawQuadParams(context_, std::nullopt, quad, nullptr).opacity,
+              c.expected);
+  }
 }
 
 TEST(KelvarRegionEdgeAATest, PolygonEdgesOnFlaggedLayerEdges) {

@@ -9,7 +9,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/kelvar_output_surface.h"
 #include "components/zell/service/display/kelvar_renderer.h"
-#include "gfx/geometry/kv_conversions.h"
+#include "components/zell/service/display/renderer_utils.h"
 #include "gfx/geometry/rect_conversions.h"
 #include "kelvar/core/kv_color_filter.h"
 #include "kelvar/core/kv_image_filter.h"
@@ -63,8 +63,7 @@ KelvarRenderer::DrawRPDQParams KelvarRenderer::CalculateRPDQParams(
       gfx::RectF mask_rect = quad->mask_uv_rect;
       mask_rect.Scale(static_cast<float>(quad->mask_texture_size.width()),
                       static_cast<float>(quad->mask_texture_size.height()));
-      KvMatrix local =
-          KvMatrix::RectToRect(gfx::RectFToKvRect(mask_rect), gfx::RectToKvRect(quad->rect));
+      KvMatrix local = KvMatrix::RectToRect(RectFToKvRect(mask_rect), RectToKvRect(quad->rect));
       rpdq_params.mask_shader =
           KvShaders::Image(kv_ref_sp(const_cast<KvImage*>(image)), KvTileMode::kClamp,
                            KvTileMode::kClamp, KvSamplingOptions(KvFilterMode::kLinear), &local);
@@ -195,7 +194,7 @@ void KelvarRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* quad
 void KelvarRenderer::PrepareCanvasForRPDQ(const DrawRPDQParams& rpdq_params,
                                           DrawQuadParams* params) {
   const bool aa = params->edge_aa_flags != KvCanvas::kNone_QuadAAFlags;
-  active_canvas_->clipRect(gfx::RectToKvRect(rpdq_params.filter_bounds), KvClipOp::kIntersect, aa);
+  active_canvas_->clipRect(RectToKvRect(rpdq_params.filter_bounds), KvClipOp::kIntersect, aa);
 
   KvPaint layer_paint = params->BuildPaint();
   params->opacity = 1.0f;
@@ -215,7 +214,7 @@ void KelvarRenderer::PrepareCanvasForRPDQ(const DrawRPDQParams& rpdq_params,
     gfx::RectF crop_f = rpdq_params.backdrop_filter_bounds->rect();
     crop_f.Intersect(rpdq_params.bypass_geometry ? rpdq_params.bypass_geometry->rect
                                                  : params->rect);
-    const KvIRect crop = gfx::RectToKvIRect(gfx::ToEnclosingRect(crop_f));
+    const KvIRect crop = RectToKvIRect(gfx::ToEnclosingRect(crop_f));
     const KvIRect needed = backdrop_filter->filterBounds(
         crop, KvMatrix::I(), KvImageFilter::kReverse_MapDirection, &crop);
     if (needed == crop) {
@@ -233,15 +232,15 @@ void KelvarRenderer::PrepareCanvasForRPDQ(const DrawRPDQParams& rpdq_params,
   }
 
   const KvRect layer_bounds =
-      gfx::RectFToKvRect(rpdq_params.bypass_geometry ? rpdq_params.bypass_geometry->visible_rect
-                                                     : params->visible_rect);
+      RectFToKvRect(rpdq_params.bypass_geometry ? rpdq_params.bypass_geometry->visible_rect
+                                                : params->visible_rect);
   active_canvas_->saveLayer(
       KvCanvas::SaveLayerRec(&layer_bounds, &layer_paint, backdrop_filter.get(), 1.0f, 0));
 
   if (needs_clear && backdrop_filter) {
     const int save_count = active_canvas_->save();
     if (rpdq_params.backdrop_filter_bounds) {
-      active_canvas_->clipRRect(gfx::RRectFToKvRRect(*rpdq_params.backdrop_filter_bounds),
+      active_canvas_->clipRRect(RRectFToKvRRect(*rpdq_params.backdrop_filter_bounds),
                                 KvClipOp::kDifference, true);
     }
     if (params->clip_polygon) {
@@ -262,8 +261,8 @@ void KelvarRenderer::PreparePaintOrCanvasForRPDQ(const DrawRPDQParams& rpdq_para
   bool bypass_clip = false;
   if (rpdq_params.bypass_geometry) {
     KvRect mapped =
-        rpdq_params.bypass_geometry->transform.mapRect(gfx::RectFToKvRect(params->visible_rect));
-    bypass_clip = !rpdq_params.bypass_geometry->visible_rect.Contains(gfx::KvRectToRectF(mapped));
+        rpdq_params.bypass_geometry->transform.mapRect(RectFToKvRect(params->visible_rect));
+    bypass_clip = !rpdq_params.bypass_geometry->visible_rect.Contains(KvRectToRectF(mapped));
   }
   const bool use_layer = rpdq_params.backdrop_filter ||
                          (!rpdq_params.color_filter && rpdq_params.image_filter && bypass_clip);
@@ -290,7 +289,7 @@ void KelvarRenderer::PreparePaintOrCanvasForRPDQ(const DrawRPDQParams& rpdq_para
     }
   }
   if (bypass_clip) {
-    active_canvas_->clipRect(gfx::RectFToKvRect(rpdq_params.bypass_geometry->visible_rect),
+    active_canvas_->clipRect(RectFToKvRect(rpdq_params.bypass_geometry->visible_rect),
                              KvClipOp::kIntersect, params->edge_aa_flags != 0);
   }
 }
@@ -308,9 +307,9 @@ void KelvarRenderer::PrepareColorOrCanvasForRPDQ(const DrawRPDQParams& rpdq_para
     *color = rpdq_params.color_filter->filterColor4f(*color);
   if (rpdq_params.bypass_geometry) {
     KvRect mapped =
-        rpdq_params.bypass_geometry->transform.mapRect(gfx::RectFToKvRect(params->visible_rect));
-    if (!rpdq_params.bypass_geometry->visible_rect.Contains(gfx::KvRectToRectF(mapped))) {
-      active_canvas_->clipRect(gfx::RectFToKvRect(rpdq_params.bypass_geometry->visible_rect),
+        rpdq_params.bypass_geometry->transform.mapRect(RectFToKvRect(params->visible_rect));
+    if (!rpdq_params.bypass_geometry->visible_rect.Contains(KvRectToRectF(mapped))) {
+      active_canvas_->clipRect(RectFToKvRect(rpdq_params.bypass_geometry->visible_rect),
                                KvClipOp::kIntersect, params->edge_aa_flags != 0);
     }
   }
@@ -326,7 +325,7 @@ KelvarRenderer::BypassMode KelvarRenderer::CalculateBypassParams(const DrawQuad*
 
   gfx::Transform bypass_transform = bypass_quad->shared_quad_state->quad_to_target_transform;
   bypass_transform.FlattenTo2d();
-  const KvMatrix forward = gfx::TransformToFlattenedKvMatrix(bypass_transform);
+  const KvMatrix forward = TransformToFlattenedKvMatrix(bypass_transform);
   if (params->clip_polygon && !bypass_transform.IsIdentity()) {
     KvMatrix inverse;
     if (forward.invert(&inverse))

@@ -16,6 +16,7 @@
 #include "kelvar/core/kv_bitmap.h"
 #include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
@@ -526,6 +527,60 @@ TEST_F(KelvarRendererTest, BackdropFilterShowsOnlyInsideItsRoundedBounds) {
   EXPECT_LT(KvColorGetR(inside), 100u);
   EXPECT_EQ(Pixel(10, 5), KV_ColorRED);
   EXPECT_EQ(Pixel(35, 15), KV_ColorRED);
+}
+
+// A render pass quad naming a pass that has no backing in this frame draws
+// nothing; the rest of the frame is drawn.
+TEST_F(KelvarRendererTest, RenderPassQuadOfAnUnknownPassDrawsNothing) {
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 7);
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
+TEST_F(KelvarRendererTest, CopyRequestsNameTheBackingOfTheirPass) {
+  auto request = [] {
+    return std::make_unique<CopyOutputRequest>(
+        CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+        base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
+  };
+  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorRED);
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 5, 5), KV_ColorGREEN);
+  child->copy_requests.push_back(request());
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+  root->copy_requests.push_back(request());
+  DrawAndSwap();
+  const auto& mailboxes = surface_.counts().copy_output_mailboxes;
+  ASSERT_EQ(mailboxes.size(), 2u);
+  EXPECT_FALSE(mailboxes[0].IsZero());
+  EXPECT_NE(surface_.shared_image(mailboxes[0]), nullptr);
+  EXPECT_TRUE(mailboxes[1].IsZero());
+}
+
+// A bypassed quad that draws nothing over a transparent pass (clear) is
+// skipped under a source-over render pass quad, and drawn as a transparent
+// quad under a source-mode one.
+TEST_F(KelvarRendererTest, BypassedClearQuadIsSkippedOrDrawnTransparent) {
+  for (KvBlendMode rpdq_blend : {KvBlendMode::kSrcOver, KvBlendMode::kSrc}) {
+    SCOPED_TRACE(KvBlendMode_Name(rpdq_blend));
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+    AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 10), KV_ColorGREEN);
+    const_cast<SharedQuadState*>(child->shared_quad_state_list.back())->blend_mode =
+        KvBlendMode::kClear;
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2);
+    const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->blend_mode = rpdq_blend;
+    AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
+    DrawAndSwap();
+    EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
+    EXPECT_EQ(Pixel(5, 5),
+              rpdq_blend == KvBlendMode::kSrcOver ? KV_ColorRED : KV_ColorTRANSPARENT);
+    EXPECT_EQ(Pixel(20, 5), KV_ColorRED);
+  }
 }
 
 }  // namespace

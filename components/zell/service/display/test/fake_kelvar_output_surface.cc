@@ -209,6 +209,7 @@ void FakeKelvarOutputSurface::CopyOutput(const copy_output::RenderPassGeometry& 
                                          std::unique_ptr<CopyOutputRequest> request,
                                          const gpu::Mailbox& mailbox) {
   ++counts_.copy_output;
+  counts_.copy_output_mailboxes.push_back(mailbox);
 }
 
 gpu::SyncToken FakeKelvarOutputSurface::Flush() {

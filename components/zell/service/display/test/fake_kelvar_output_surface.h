@@ -44,6 +44,8 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
     int swap_buffers = 0;
     int swap_buffers_skipped = 0;
     int copy_output = 0;
+    // The backing mailbox of each copy (zero for the root).
+    std::vector<gpu::Mailbox> copy_output_mailboxes;
     int promise_images = 0;
     int ensure_backbuffer = 0;
     int discard_backbuffer = 0;
