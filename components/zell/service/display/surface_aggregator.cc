@@ -251,6 +251,8 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
 
   ResetAfterAggregate();
 
+  // Collected and verified here; the aggregated frame has no latency list
+  // to carry them yet.
   std::vector<ui::LatencyInfo> latency_info;
   for (const SurfaceId& id : previous_contained_surfaces_) {
     Surface* contained = manager_->GetSurfaceForId(id);
