@@ -211,76 +211,84 @@ void Partition3(PagedIntCursor first,
   *gt = high;
 }
 
-// Sorts up to a block of substrings that agree on their first |depth| bytes:
-// a multikey introsort on the byte at the current depth, the equal part going
-// one byte deeper.
-void SortSubstringBlock(PagedIntCursor first,
-                        int32_t size,
-                        int32_t depth,
-                        const SubstringLess& less) {
+// An introsort over a three-way partition by the key at the current depth.
+// |key_at|(entry, depth) is the key, |less_at|(a, b, depth) orders entries
+// whose keys agree below |depth|. With |multikey| the part equal to the
+// pivot goes one key deeper unless the pivot is negative (past the end);
+// otherwise it is done.
+template <int kStackSize, typename KeyAt, typename LessAt>
+void Introsort(PagedIntCursor first,
+               int32_t size,
+               int32_t depth,
+               const KeyAt& key_at,
+               const LessAt& less_at,
+               bool multikey) {
   struct Frame {
     PagedIntCursor first;
     int32_t size;
     int32_t depth;
     int limit;
   };
-  constexpr int kStackSize = 16;
   Frame stack[kStackSize];
   int top = 0;
-  int limit = Log2(size);
+  Frame current = {first, size, depth, Log2(size)};
+  auto sort_small = [&less_at](const Frame& part, bool heap) {
+    auto less = [&less_at, d = part.depth](int32_t a, int32_t b) { return less_at(a, b, d); };
+    if (heap)
+      HeapSort(part.first, part.size, less);
+    else
+      InsertionSort(part.first, part.size, less);
+  };
   for (;;) {
-    auto by_depth = [&less, d = depth](int32_t a, int32_t b) {
-      return less.CompareFrom(a, b, d) < 0;
-    };
-    bool done = false;
-    if (size <= 8) {
-      InsertionSort(first, size, by_depth);
-      done = true;
-    } else if (limit-- == 0) {
-      HeapSort(first, size, by_depth);
-      done = true;
+    bool done = true;
+    if (current.size <= 8) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
     } else {
-      auto key = [&less, d = depth](int32_t k) { return less.Key(k, d); };
-      const int pivot = key(first[ChoosePivot(first, size, key)]);
+      auto key = [&key_at, d = current.depth](int32_t k) { return key_at(k, d); };
+      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
       int32_t lt;
       int32_t gt;
-      Partition3(first, size, pivot, key, &lt, &gt);
-      // The equal part ends together when the pivot is past the end: those
-      // substrings are equal and need no more sorting.
-      Frame parts[3] = {{first, lt, depth, limit},
-                        {first + lt, pivot < 0 ? 0 : gt - lt, depth + 1, Log2(gt - lt)},
-                        {first + gt, size - gt, depth, limit}};
-      std::sort(parts, parts + 3, [](const Frame& a, const Frame& b) { return a.size > b.size; });
+      Partition3(current.first, current.size, pivot, key, &lt, &gt);
+      const bool deeper = multikey && pivot >= 0;
+      Frame parts[3] = {
+          {current.first, lt, current.depth, current.limit},
+          {current.first + lt, deeper ? gt - lt : 0, current.depth + 1, Log2(gt - lt)},
+          {current.first + gt, current.size - gt, current.depth, current.limit}};
+      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
       int count = 0;
       while (count < 3 && parts[count].size > 1)
         ++count;
-      if (count == 0) {
-        done = true;
-      } else {
-        for (int i = 0; i < count - 1; ++i) {
-          if (top < kStackSize)
-            stack[top++] = parts[i];
-          else
-            HeapSort(parts[i].first, parts[i].size, [&less, d = parts[i].depth](int32_t a, int32_t b) {
-              return less.CompareFrom(a, b, d) < 0;
-            });
-        }
-        first = parts[count - 1].first;
-        size = parts[count - 1].size;
-        depth = parts[count - 1].depth;
-        limit = parts[count - 1].limit;
+      // The larger parts wait on the stack, the smallest goes on.
+      for (int i = 0; i + 1 < count; ++i) {
+        if (top < kStackSize)
+          stack[top++] = parts[i];
+        else
+          sort_small(parts[i], true);
+      }
+      if (count > 0) {
+        current = parts[count - 1];
+        done = false;
       }
     }
     if (done) {
       if (top == 0)
         return;
-      const Frame& frame = stack[--top];
-      first = frame.first;
-      size = frame.size;
-      depth = frame.depth;
-      limit = frame.limit;
+      current = stack[--top];
     }
   }
+}
+
+// Sorts up to a block of substrings that agree on their first |depth| bytes:
+// a multikey introsort on the byte at the current depth.
+void SortSubstringBlock(PagedIntCursor first,
+                        int32_t size,
+                        int32_t depth,
+                        const SubstringLess& less) {
+  Introsort<16>(
+      first, size, depth, [&less](int32_t k, int32_t d) { return less.Key(k, d); },
+      [&less](int32_t a, int32_t b, int32_t d) { return less.CompareFrom(a, b, d) < 0; }, true);
 }
 
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
@@ -378,18 +386,20 @@ void SwapMerge(PagedIntCursor first,
   constexpr int kStackSize = 32;
   Frame stack[kStackSize];
   int top = 0;
+  Frame current = {first, middle, last};
   for (;;) {
-    const ptrdiff_t left = middle - first;
-    const ptrdiff_t right = last - middle;
+    const auto [f, mid, l] = current;
+    const ptrdiff_t left = mid - f;
+    const ptrdiff_t right = l - mid;
     bool done = true;
-    if (left == 0 || right == 0 || !less(*middle, middle[-1])) {
+    if (left == 0 || right == 0 || !less(*mid, mid[-1])) {
       // Already in order.
     } else if (right <= buffer_size && right <= left) {
-      MergeBackward(first, middle, last, buffer, less);
+      MergeBackward(f, mid, l, buffer, less);
     } else if (left <= buffer_size) {
-      MergeForward(first, middle, last, buffer, less);
+      MergeForward(f, mid, l, buffer, less);
     } else if (buffer_size == 0 || top == kStackSize) {
-      InplaceMerge(first, middle, last, less);
+      InplaceMerge(f, mid, l, less);
     } else {
       // The smallest m for which left[left - 1 - m] <= right[m]; swapping the
       // last m entries of the left run with the first m of the right run
@@ -399,30 +409,24 @@ void SwapMerge(PagedIntCursor first,
       ptrdiff_t high = std::min(left, right);
       while (low < high) {
         const ptrdiff_t m = (low + high) / 2;
-        if (less(middle[m], middle[-1 - m]))
+        if (less(mid[m], mid[-1 - m]))
           low = m + 1;
         else
           high = m;
       }
-      const ptrdiff_t m = low;
-      std::swap_ranges(middle - m, middle, middle);
-      Frame a = {first, middle - m, middle};
-      Frame b = {middle, middle + m, last};
+      std::swap_ranges(mid - low, mid, mid);
+      Frame a = {f, mid - low, mid};
+      Frame b = {mid, mid + low, l};
       if (a.last - a.first < b.last - b.first)
         std::swap(a, b);
       stack[top++] = a;
-      first = b.first;
-      middle = b.middle;
-      last = b.last;
+      current = b;
       done = false;
     }
     if (done) {
       if (top == 0)
         return;
-      const Frame& frame = stack[--top];
-      first = frame.first;
-      middle = frame.middle;
-      last = frame.last;
+      current = stack[--top];
     }
   }
 }
@@ -516,60 +520,12 @@ struct SortBudget {
   int64_t unsorted = 0;
 };
 
-// Sorts the entries of |first|[0, size) by an integer key: an introsort with
-// a three-way partition.
+// Sorts the entries of |first|[0, size) by an integer key.
 template <typename Key>
 void SortByKey(PagedIntCursor first, int32_t size, const Key& key) {
-  struct Frame {
-    PagedIntCursor first;
-    int32_t size;
-    int limit;
-  };
-  constexpr int kStackSize = 64;
-  Frame stack[kStackSize];
-  int top = 0;
-  int limit = Log2(size);
-  auto by_key = [&key](int32_t a, int32_t b) { return key(a) < key(b); };
-  for (;;) {
-    bool done = false;
-    if (size <= 8) {
-      InsertionSort(first, size, by_key);
-      done = true;
-    } else if (limit-- == 0) {
-      HeapSort(first, size, by_key);
-      done = true;
-    } else {
-      const int32_t pivot = key(first[ChoosePivot(first, size, key)]);
-      int32_t lt;
-      int32_t gt;
-      Partition3(first, size, pivot, key, &lt, &gt);
-      Frame low = {first, lt, limit};
-      Frame high = {first + gt, size - gt, limit};
-      if (low.size < high.size)
-        std::swap(low, high);
-      if (high.size > 1) {
-        if (top < kStackSize)
-          stack[top++] = low;
-        else
-          HeapSort(low.first, low.size, by_key);
-        first = high.first;
-        size = high.size;
-      } else if (low.size > 1) {
-        first = low.first;
-        size = low.size;
-      } else {
-        done = true;
-      }
-    }
-    if (done) {
-      if (top == 0)
-        return;
-      const Frame& frame = stack[--top];
-      first = frame.first;
-      size = frame.size;
-      limit = frame.limit;
-    }
-  }
+  Introsort<64>(
+      first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
+      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, false);
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
