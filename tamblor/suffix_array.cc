@@ -498,17 +498,16 @@ void SortSubstringRange(PagedIntCursor first,
   }
 }
 
-// The budget of extra sorting passes within one doubling round.
+// The budget for sorting groups deeper than a round's own offset: entries
+// are paid from |remain|, and each of the |chances| refills it by |units|.
 struct SortBudget {
   bool Check(int32_t size) {
     if (size <= remain) {
       remain -= size;
       return true;
     }
-    if (chances == 0) {
-      unsorted += size;
+    if (chances == 0)
       return false;
-    }
     remain += units - size;
     --chances;
     return true;
@@ -517,7 +516,6 @@ struct SortBudget {
   int32_t chances;
   int32_t remain;
   int32_t units;
-  int64_t unsorted = 0;
 };
 
 // Sorts the entries of |first|[0, size) by an integer key.
