@@ -117,7 +117,22 @@ void BM_ApplyPatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyPatch)->Unit(benchmark::kMillisecond);
 
-// Kinds: 0 random, 1 text, 2 periodic with breaks.
+// Binary-like bytes: little-endian records of small counters, offsets and
+// zero padding, with some random words.
+Bytes BinaryBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes bytes(size);
+  uint32_t counter = 0;
+  for (size_t i = 0; i < size; i += 16) {
+    uint32_t words[4] = {counter++, static_cast<uint32_t>(i) & 0xFFFF0,
+                         rng() % 8 == 0 ? static_cast<uint32_t>(rng()) : 0u, 0x8B48u};
+    for (size_t k = 0; k < 16 && i + k < size; ++k)
+      bytes[i + k] = static_cast<uint8_t>(words[k / 4] >> (8 * (k % 4)));
+  }
+  return bytes;
+}
+
+// Kinds: 0 random, 1 text, 2 periodic with breaks, 3 binary.
 void BM_SuffixSort(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0)) << 20;
   Bytes text;
@@ -127,6 +142,9 @@ void BM_SuffixSort(benchmark::State& state) {
       break;
     case 1:
       text = TextBytes(size);
+      break;
+    case 3:
+      text = BinaryBytes(size, 7);
       break;
     default:
       text = TextBytes(size);
@@ -144,7 +162,7 @@ void BM_SuffixSort(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_SuffixSort)
-    ->ArgsProduct({{1, 4, 16, 64}, {0, 1, 2}})
+    ->ArgsProduct({{1, 4, 16, 64}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 
 #include "base/process/memory.h"
 
@@ -15,8 +16,51 @@ inline int32_t& PairCell(int32_t* b, int first, int second) {
   return b[(first << 8) | second];
 }
 
+// floor(log2 i), -1 at 0.
+constexpr std::array<int8_t, 256> kLog2Table = [] {
+  std::array<int8_t, 256> table{};
+  table[0] = -1;
+  for (int i = 1; i < 256; ++i)
+    table[i] = static_cast<int8_t>(table[i / 2] + 1);
+  return table;
+}();
+
+// floor(16 * sqrt(i)).
+constexpr std::array<uint8_t, 256> kSqrtTable = [] {
+  std::array<uint8_t, 256> table{};
+  int root = 0;
+  for (int i = 0; i < 256; ++i) {
+    while ((root + 1) * (root + 1) <= 256 * i)
+      ++root;
+    table[i] = static_cast<uint8_t>(root);
+  }
+  return table;
+}();
+
+int Log2(int32_t n) {
+  const uint32_t u = static_cast<uint32_t>(n);
+  if (u >> 16)
+    return u >> 24 ? 24 + kLog2Table[u >> 24] : 16 + kLog2Table[(u >> 16) & 0xFF];
+  return u >> 8 ? 8 + kLog2Table[(u >> 8) & 0xFF] : kLog2Table[u & 0xFF];
+}
+
+// floor(sqrt(x)) for x >= 0: a table estimate from the leading bits, refined.
+int32_t IntegerSqrt(int32_t x) {
+  if (x < 256)
+    return kSqrtTable[static_cast<size_t>(x)] >> 4;
+  const int shift = (Log2(x) - 6) & ~1;
+  int64_t y = (int64_t{kSqrtTable[static_cast<size_t>(x >> shift)]} << (shift / 2)) >> 4;
+  y = (y + 1 + x / (y + 1)) / 2;
+  while (y * y > x)
+    --y;
+  while ((y + 1) * (y + 1) <= x)
+    ++y;
+  return static_cast<int32_t>(y);
+}
+
 // Orders the B* substrings T[p_k, p_{k+1} + 2) (the last one runs to the end
-// of the text) as byte strings, a proper prefix first.
+// of the text) as byte strings, a proper prefix first. The last substring
+// comes before any equal one: its suffix is a prefix of theirs.
 class SubstringLess {
  public:
   SubstringLess(const uint8_t* text, int32_t n, PagedIntCursor positions, int32_t count)
@@ -35,7 +79,13 @@ class SubstringLess {
       if (r != 0)
         return r;
     }
-    return (length_a > length_b) - (length_a < length_b);
+    if (length_a != length_b)
+      return length_a < length_b ? -1 : 1;
+    if (a == b)
+      return 0;
+    if (a == count_ - 1)
+      return -1;
+    return b == count_ - 1 ? 1 : 0;
   }
   int Compare(int32_t a, int32_t b) const { return CompareFrom(a, b, 0); }
   // The byte at |depth|, or -1 past the end of the substring.
@@ -43,7 +93,6 @@ class SubstringLess {
     const int32_t start = positions_[k];
     return depth < End(k) - start ? text_[start + depth] : -1;
   }
-  bool operator()(int32_t a, int32_t b) const { return Compare(a, b) < 0; }
 
  private:
   int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
@@ -54,89 +103,608 @@ class SubstringLess {
   int32_t count_;
 };
 
-// Sorts substrings that agree on their first |depth| bytes: three-way
-// partitions on the byte at the current depth, going one byte deeper for the
-// equal part. Small ranges, and ranges past the recursion budget, are sorted
-// by comparison.
-void MultikeySort(PagedIntCursor first,
-                  int32_t size,
-                  int32_t depth,
-                  const SubstringLess& less,
-                  int budget) {
-  while (size > 1) {
-    if (size <= 8 || budget <= 0) {
-      std::sort(first, first + size,
-                [&](int32_t a, int32_t b) { return less.CompareFrom(a, b, depth) < 0; });
-      return;
-    }
-    const int k0 = less.Key(first[0], depth);
-    const int k1 = less.Key(first[size / 2], depth);
-    const int k2 = less.Key(first[size - 1], depth);
-    const int pivot = std::max(std::min(k0, k1), std::min(std::max(k0, k1), k2));
-    int32_t lt = 0;
-    int32_t i = 0;
-    int32_t gt = size;
-    while (i < gt) {
-      const int key = less.Key(first[i], depth);
-      if (key < pivot)
-        std::swap(first[lt++], first[i++]);
-      else if (key > pivot)
-        std::swap(first[i], first[--gt]);
-      else
-        ++i;
-    }
-    MultikeySort(first, lt, depth, less, budget - 1);
-    MultikeySort(first + gt, size - gt, depth, less, budget - 1);
-    if (pivot < 0)
-      return;  // The equal part ended together: equal substrings.
-    first += lt;
-    size = gt - lt;
-    ++depth;
+template <typename Less>
+void InsertionSort(PagedIntCursor first, int32_t size, const Less& less) {
+  for (int32_t i = 1; i < size; ++i) {
+    const int32_t value = first[i];
+    int32_t j = i;
+    for (; j > 0 && less(value, first[j - 1]); --j)
+      first[j] = first[j - 1];
+    first[j] = value;
   }
 }
 
-// Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
-// doubling on groups of equal rank; a rank is the last index of its group.
-// Ends with isa holding each suffix's final index.
-void SortRankSuffixes(PagedIntCursor sa, PagedIntCursor isa, int32_t t) {
-  for (int64_t h = 1;; h *= 2) {
-    bool unsorted = false;
-    int32_t i = 0;
-    while (i < t) {
-      const int32_t last = isa[sa[i]];
-      if (last == i) {
-        ++i;
-        continue;
-      }
-      auto key = [&](int32_t k) -> int32_t {
-        return k + h < t ? isa[static_cast<ptrdiff_t>(k + h)] : -1;
-      };
-      std::sort(sa + i, sa + last + 1, [&](int32_t a, int32_t b) { return key(a) < key(b); });
-      // Marks the first entry of every new group, then renumbers right to
-      // left, so that no key is read after its rank changed.
-      for (int32_t p = last; p > i; --p) {
-        const int32_t before = sa[p - 1] < 0 ? ~sa[p - 1] : sa[p - 1];
-        if (key(before) != key(sa[p]))
-          sa[p] = ~sa[p];
-      }
-      int32_t group_last = last;
-      for (int32_t p = last; p >= i; --p) {
-        const bool starts_group = p == i || sa[p] < 0;
-        if (sa[p] < 0)
-          sa[p] = ~sa[p];
-        isa[sa[p]] = group_last;
-        if (starts_group) {
-          if (group_last != p)
-            unsorted = true;
-          group_last = p - 1;
-        }
-      }
-      i = last + 1;
+template <typename Less>
+void HeapSort(PagedIntCursor first, int32_t size, const Less& less) {
+  auto sift_down = [&](int32_t root, int32_t end) {
+    const int32_t value = first[root];
+    for (;;) {
+      int32_t child = 2 * root + 1;
+      if (child >= end)
+        break;
+      if (child + 1 < end && less(first[child], first[child + 1]))
+        ++child;
+      if (!less(value, first[child]))
+        break;
+      first[root] = first[child];
+      root = child;
     }
-    if (!unsorted)
-      break;
+    first[root] = value;
+  };
+  for (int32_t i = size / 2 - 1; i >= 0; --i)
+    sift_down(i, size);
+  for (int32_t end = size - 1; end > 0; --end) {
+    std::swap(first[0], first[end]);
+    sift_down(0, end);
   }
 }
+
+// The index of the entry with the median key of three entries.
+template <typename Key>
+int32_t MedianOf3(PagedIntCursor first, int32_t a, int32_t b, int32_t c, const Key& key) {
+  const int ka = key(first[a]);
+  const int kb = key(first[b]);
+  const int kc = key(first[c]);
+  if (ka > kb)
+    return kb > kc ? b : (ka > kc ? c : a);
+  return ka > kc ? a : (kb > kc ? c : b);
+}
+
+// The pivot of a range of more than 8 entries: the median of 3 up to 32
+// entries, of 5 up to 512, and the median of three medians of 3 above.
+template <typename Key>
+int32_t ChoosePivot(PagedIntCursor first, int32_t size, const Key& key) {
+  const int32_t middle = size / 2;
+  const int32_t last = size - 1;
+  if (size <= 32)
+    return MedianOf3(first, 0, middle, last, key);
+  if (size <= 512) {
+    const int32_t q = size / 4;
+    int32_t index[5] = {0, q, middle, last - q, last};
+    int key_of[5];
+    for (int i = 0; i < 5; ++i)
+      key_of[i] = key(first[index[i]]);
+    for (int i = 1; i < 5; ++i) {
+      for (int j = i; j > 0 && key_of[j] < key_of[j - 1]; --j) {
+        std::swap(key_of[j], key_of[j - 1]);
+        std::swap(index[j], index[j - 1]);
+      }
+    }
+    return index[2];
+  }
+  const int32_t e = size / 8;
+  const int32_t low = MedianOf3(first, 0, e, 2 * e, key);
+  const int32_t mid = MedianOf3(first, middle - e, middle, middle + e, key);
+  const int32_t high = MedianOf3(first, last - 2 * e, last - e, last, key);
+  int32_t index[3] = {low, mid, high};
+  const int k0 = key(first[low]);
+  const int k1 = key(first[mid]);
+  const int k2 = key(first[high]);
+  if (k0 > k1)
+    return k1 > k2 ? index[1] : (k0 > k2 ? index[2] : index[0]);
+  return k0 > k2 ? index[0] : (k1 > k2 ? index[2] : index[1]);
+}
+
+// Three-way partition of |first|[0, size) around |pivot|: on return
+// [0, *lt) has smaller keys, [*lt, *gt) equal keys and [*gt, size) greater.
+template <typename Key>
+void Partition3(PagedIntCursor first,
+                int32_t size,
+                int pivot,
+                const Key& key,
+                int32_t* lt,
+                int32_t* gt) {
+  int32_t low = 0;
+  int32_t i = 0;
+  int32_t high = size;
+  while (i < high) {
+    const int k = key(first[i]);
+    if (k < pivot) {
+      std::swap(first[low++], first[i++]);
+    } else if (k > pivot) {
+      std::swap(first[i], first[--high]);
+    } else {
+      ++i;
+    }
+  }
+  *lt = low;
+  *gt = high;
+}
+
+// An introsort over a three-way partition by the key at the current depth.
+// |key_at|(entry, depth) is the key, |less_at|(a, b, depth) orders entries
+// whose keys agree below |depth|. With |multikey| the part equal to the
+// pivot goes one key deeper unless the pivot is negative (past the end);
+// otherwise it is done.
+template <int kStackSize, typename KeyAt, typename LessAt>
+void Introsort(PagedIntCursor first,
+               int32_t size,
+               int32_t depth,
+               const KeyAt& key_at,
+               const LessAt& less_at,
+               bool multikey) {
+  struct Frame {
+    PagedIntCursor first;
+    int32_t size;
+    int32_t depth;
+    int limit;
+  };
+  Frame stack[kStackSize];
+  int top = 0;
+  Frame current = {first, size, depth, Log2(size)};
+  auto sort_small = [&less_at](const Frame& part, bool heap) {
+    auto less = [&less_at, d = part.depth](int32_t a, int32_t b) { return less_at(a, b, d); };
+    if (heap)
+      HeapSort(part.first, part.size, less);
+    else
+      InsertionSort(part.first, part.size, less);
+  };
+  for (;;) {
+    bool done = true;
+    if (current.size <= 8) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      auto key = [&key_at, d = current.depth](int32_t k) { return key_at(k, d); };
+      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
+      int32_t lt;
+      int32_t gt;
+      Partition3(current.first, current.size, pivot, key, &lt, &gt);
+      const bool deeper = multikey && pivot >= 0;
+      Frame parts[3] = {
+          {current.first, lt, current.depth, current.limit},
+          {current.first + lt, deeper ? gt - lt : 0, current.depth + 1, Log2(gt - lt)},
+          {current.first + gt, current.size - gt, current.depth, current.limit}};
+      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
+      int count = 0;
+      while (count < 3 && parts[count].size > 1)
+        ++count;
+      // The larger parts wait on the stack, the smallest goes on.
+      for (int i = 0; i + 1 < count; ++i) {
+        if (top < kStackSize)
+          stack[top++] = parts[i];
+        else
+          sort_small(parts[i], true);
+      }
+      if (count > 0) {
+        current = parts[count - 1];
+        done = false;
+      }
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
+}
+
+// Sorts up to a block of substrings that agree on their first |depth| bytes:
+// a multikey introsort on the byte at the current depth.
+void SortSubstringBlock(PagedIntCursor first,
+                        int32_t size,
+                        int32_t depth,
+                        const SubstringLess& less) {
+  Introsort<16>(
+      first, size, depth, [&less](int32_t k, int32_t d) { return less.Key(k, d); },
+      [&less](int32_t a, int32_t b, int32_t d) { return less.CompareFrom(a, b, d) < 0; }, true);
+}
+
+// Merges the sorted runs [first, middle) and [middle, last) with the help of
+// |buffer|, which holds at least middle - first entries and whose contents
+// are kept (in some order).
+template <typename Less>
+void MergeForward(PagedIntCursor first,
+                  PagedIntCursor middle,
+                  PagedIntCursor last,
+                  PagedIntCursor buffer,
+                  const Less& less) {
+  const ptrdiff_t left = middle - first;
+  std::swap_ranges(first, middle, buffer);
+  ptrdiff_t i = 0;
+  PagedIntCursor out = first;
+  PagedIntCursor right = middle;
+  while (i < left && right < last) {
+    if (less(*right, buffer[i]))
+      std::swap(*out, *right++);
+    else
+      std::swap(*out, buffer[i++]);
+    ++out;
+  }
+  for (; i < left; ++i, ++out)
+    std::swap(*out, buffer[i]);
+}
+
+// As MergeForward, with a buffer of at least last - middle entries, from the
+// back.
+template <typename Less>
+void MergeBackward(PagedIntCursor first,
+                   PagedIntCursor middle,
+                   PagedIntCursor last,
+                   PagedIntCursor buffer,
+                   const Less& less) {
+  const ptrdiff_t right = last - middle;
+  std::swap_ranges(middle, last, buffer);
+  ptrdiff_t i = right - 1;
+  PagedIntCursor out = last - 1;
+  PagedIntCursor left = middle - 1;
+  while (i >= 0 && left >= first) {
+    if (less(buffer[i], *left))
+      std::swap(*out, *left--);
+    else
+      std::swap(*out, buffer[i--]);
+    --out;
+  }
+  for (; i >= 0; --i, --out)
+    std::swap(*out, buffer[i]);
+}
+
+// Merges two adjacent sorted runs without a buffer: the last entry of the
+// right run is placed by a binary search in the left run and a rotation, one
+// entry at a time. Meant for a short right run.
+template <typename Less>
+void InplaceMerge(PagedIntCursor first,
+                  PagedIntCursor middle,
+                  PagedIntCursor last,
+                  const Less& less) {
+  while (first < middle && middle < last) {
+    const int32_t value = last[-1];
+    PagedIntCursor low = first;
+    ptrdiff_t count = middle - first;
+    while (count > 0) {
+      const ptrdiff_t half = count / 2;
+      if (less(low[half], value)) {
+        low += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    if (low < middle) {
+      std::rotate(low, middle, last);
+      last -= middle - low;
+      middle = low;
+    }
+    --last;
+  }
+}
+
+// Merges the sorted runs [first, middle) and [middle, last) in place: runs
+// that fit |buffer| are merged through it, larger ones are split by a block
+// swap into two independent merges, the larger one deferred.
+template <typename Less>
+void SwapMerge(PagedIntCursor first,
+               PagedIntCursor middle,
+               PagedIntCursor last,
+               PagedIntCursor buffer,
+               ptrdiff_t buffer_size,
+               const Less& less) {
+  struct Frame {
+    PagedIntCursor first, middle, last;
+  };
+  constexpr int kStackSize = 32;
+  Frame stack[kStackSize];
+  int top = 0;
+  Frame current = {first, middle, last};
+  for (;;) {
+    const auto [f, mid, l] = current;
+    const ptrdiff_t left = mid - f;
+    const ptrdiff_t right = l - mid;
+    bool done = true;
+    if (left == 0 || right == 0 || !less(*mid, mid[-1])) {
+      // Already in order.
+    } else if (right <= buffer_size && right <= left) {
+      MergeBackward(f, mid, l, buffer, less);
+    } else if (left <= buffer_size) {
+      MergeForward(f, mid, l, buffer, less);
+    } else if (buffer_size == 0 || top == kStackSize) {
+      InplaceMerge(f, mid, l, less);
+    } else {
+      // The smallest m for which left[left - 1 - m] <= right[m]; swapping the
+      // last m entries of the left run with the first m of the right run
+      // leaves every entry before the swapped blocks' seam no greater than
+      // every entry after it.
+      ptrdiff_t low = 0;
+      ptrdiff_t high = std::min(left, right);
+      while (low < high) {
+        const ptrdiff_t m = (low + high) / 2;
+        if (less(mid[m], mid[-1 - m]))
+          low = m + 1;
+        else
+          high = m;
+      }
+      std::swap_ranges(mid - low, mid, mid);
+      Frame a = {f, mid - low, mid};
+      Frame b = {mid, mid + low, l};
+      if (a.last - a.first < b.last - b.first)
+        std::swap(a, b);
+      stack[top++] = a;
+      current = b;
+      done = false;
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
+}
+
+// Sorts the B* substrings of one bucket range [first, last), which agree on
+// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
+// space. With |last_suffix| the range starts with the last B* substring of
+// the text, which is sorted in afterwards.
+void SortSubstringRange(PagedIntCursor first,
+                        PagedIntCursor last,
+                        PagedIntCursor buffer,
+                        ptrdiff_t buffer_size,
+                        int32_t depth,
+                        const SubstringLess& less,
+                        bool last_suffix) {
+  constexpr int32_t kBlockSize = 1024;
+  if (last_suffix)
+    ++first;
+  auto by_depth = [&less, depth](int32_t a, int32_t b) {
+    return less.CompareFrom(a, b, depth) < 0;
+  };
+  const int32_t length = static_cast<int32_t>(last - first);
+  PagedIntCursor middle = last;
+  int32_t tail = 0;
+  if (buffer_size < kBlockSize && buffer_size < length) {
+    const int32_t root = IntegerSqrt(length);
+    if (buffer_size < root) {
+      tail = std::min(root, kBlockSize);
+      middle = last - tail;
+      buffer = middle;
+      buffer_size = tail;
+    }
+  }
+  PagedIntCursor block = first;
+  uint32_t blocks = 0;
+  for (; middle - block > kBlockSize; block += kBlockSize, ++blocks) {
+    SortSubstringBlock(block, kBlockSize, depth, less);
+    PagedIntCursor merge_buffer = block + kBlockSize;
+    ptrdiff_t merge_buffer_size = last - merge_buffer;
+    if (merge_buffer_size <= buffer_size) {
+      merge_buffer = buffer;
+      merge_buffer_size = buffer_size;
+    }
+    PagedIntCursor run = block;
+    ptrdiff_t run_size = kBlockSize;
+    for (uint32_t carry = blocks; carry & 1; carry >>= 1) {
+      SwapMerge(run - run_size, run, run + run_size, merge_buffer, merge_buffer_size, by_depth);
+      run -= run_size;
+      run_size *= 2;
+    }
+  }
+  SortSubstringBlock(block, static_cast<int32_t>(middle - block), depth, less);
+  for (ptrdiff_t run_size = kBlockSize; blocks != 0; run_size *= 2, blocks >>= 1) {
+    if (blocks & 1) {
+      SwapMerge(block - run_size, block, middle, buffer, buffer_size, by_depth);
+      block -= run_size;
+    }
+  }
+  if (tail != 0) {
+    SortSubstringBlock(middle, tail, depth, less);
+    InplaceMerge(first, middle, last, by_depth);
+  }
+  if (last_suffix) {
+    const int32_t suffix = first[-1];
+    PagedIntCursor p = first;
+    for (; p < last && less.CompareFrom(*p, suffix, depth) < 0; ++p)
+      p[-1] = *p;
+    p[-1] = suffix;
+  }
+}
+
+// The budget for sorting groups deeper than a round's own offset: entries
+// are paid from |remain|, and each of the |chances| refills it by |units|.
+struct SortBudget {
+  bool Check(int32_t size) {
+    if (size <= remain) {
+      remain -= size;
+      return true;
+    }
+    if (chances == 0)
+      return false;
+    remain += units - size;
+    --chances;
+    return true;
+  }
+
+  int32_t chances;
+  int32_t remain;
+  int32_t units;
+};
+
+// Sorts the entries of |first|[0, size) by an integer key.
+template <typename Key>
+void SortByKey(PagedIntCursor first, int32_t size, const Key& key) {
+  Introsort<64>(
+      first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
+      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, false);
+}
+
+// Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
+// doubling. An unsorted group is a range of sa whose entries all have its
+// last index as rank; ranks are only ever refined. A group sorted by the
+// rank |offset| places further splits into the entries that precede it, its
+// equal key, and the entries that follow. When the equal key is the group's
+// own rank the suffixes are tandem repeats: their order follows from the
+// order of the suffixes |offset| places on, which the other two parts
+// provide. Within a round the parts are sorted further (at offsets growing
+// by the round's step) while the budget lasts. Ends with isa holding each
+// suffix's final index; sa is left in pieces.
+class RankSorter {
+ public:
+  RankSorter(PagedIntCursor sa, PagedIntCursor isa, int32_t t)
+      : sa_(sa), isa_(isa), t_(t), budget_{Log2(t) * 2 / 3, t, t} {}
+
+  void Sort() {
+    for (int64_t step = 1;; step *= 2) {
+      bool unsorted = false;
+      int32_t i = 0;
+      int32_t sorted_start = -1;
+      while (i < t_) {
+        const int32_t s = sa_[i];
+        if (s < 0 || isa_[s] == i) {
+          if (sorted_start < 0)
+            sorted_start = i;
+          i += s < 0 ? -s : 1;
+          continue;
+        }
+        if (sorted_start >= 0) {
+          sa_[sorted_start] = -(i - sorted_start);
+          sorted_start = -1;
+        }
+        const int32_t last = isa_[s];
+        if (SortGroup(i, last + 1, step))
+          unsorted = true;
+        i = last + 1;
+      }
+      if (sorted_start >= 0)
+        sa_[sorted_start] = -(t_ - sorted_start);
+      if (!unsorted)
+        return;
+    }
+  }
+
+ private:
+  // Sorts the group [begin, end) at offset |step| and its parts deeper; true
+  // when unsorted groups are left for the next round.
+  bool SortGroup(int32_t begin, int32_t end, int64_t step) {
+    struct Frame {
+      int32_t begin;
+      int32_t end;
+      int64_t offset;
+    };
+    constexpr int kStackSize = 64;
+    Frame stack[kStackSize];
+    int top = 0;
+    stack[top++] = {begin, end, step};
+    bool unsorted = false;
+    while (top > 0) {
+      const Frame frame = stack[--top];
+      // Finds the next unsorted group of the frame.
+      int32_t i = frame.begin;
+      while (i < frame.end && isa_[sa_[i]] == i)
+        ++i;
+      if (i >= frame.end)
+        continue;
+      const int32_t last = isa_[sa_[i]];
+      if (last + 1 < frame.end)
+        stack[top++] = {last + 1, frame.end, frame.offset};
+      const int32_t size = last + 1 - i;
+      if (frame.offset != step && !budget_.Check(size)) {
+        unsorted = true;
+        continue;
+      }
+      SplitGroup(i, last + 1, frame.offset);
+      if (top < kStackSize)
+        stack[top++] = {i, last + 1, frame.offset + step};
+      else
+        unsorted = true;
+    }
+    return unsorted;
+  }
+
+  // Sorts the group [begin, end) by the rank |offset| places on and gives
+  // each part its rank.
+  void SplitGroup(int32_t begin, int32_t end, int64_t offset) {
+    const int32_t rank = end - 1;
+    auto key = [this, offset](int32_t k) {
+      return isa_[static_cast<ptrdiff_t>(k + offset)];
+    };
+    SortByKey(sa_ + begin, end - begin, key);
+    // Marks the first entry of each part before any rank changes, since the
+    // tandem entries' keys are ranks of this group.
+    int32_t equal_begin = end;
+    int32_t equal_end = end;
+    {
+      int32_t next_key = key(sa_[end - 1]);
+      if (next_key == rank)
+        equal_begin = end - 1;
+      for (int32_t p = end - 1; p > begin; --p) {
+        const int32_t k = key(sa_[p - 1]);
+        if (k == rank) {
+          if (equal_begin == equal_end)
+            equal_end = p;
+          equal_begin = p - 1;
+        }
+        if (k != next_key)
+          sa_[p] = ~sa_[p];
+        next_key = k;
+      }
+    }
+    int32_t part_last = end - 1;
+    for (int32_t p = end - 1; p >= begin; --p) {
+      const bool starts_part = p == begin || sa_[p] < 0;
+      if (sa_[p] < 0)
+        sa_[p] = ~sa_[p];
+      isa_[sa_[p]] = part_last;
+      if (starts_part)
+        part_last = p - 1;
+    }
+    if (equal_begin < equal_end)
+      CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
+  }
+
+  // Orders the tandem part [equal_begin, equal_end) of a group [begin, end):
+  // an entry s - offset of it comes right after its peers whose suffix
+  // s comes earlier in the group. Scanning from the left places the entries
+  // whose repeats end in the smaller part, scanning from the right those
+  // ending in the greater part. Entries placed from one group of the scan
+  // form one group.
+  void CopyTandemOrder(int32_t begin,
+                       int32_t equal_begin,
+                       int32_t equal_end,
+                       int32_t end,
+                       int64_t offset) {
+    const int32_t tandem_rank = equal_end - 1;
+    int32_t placed = equal_begin - 1;
+    int32_t group_start = equal_begin;
+    int32_t scanned_rank = -1;
+    auto close_group = [&] {
+      for (int32_t p = group_start; p <= placed; ++p)
+        isa_[sa_[p]] = placed;
+      group_start = placed + 1;
+    };
+    for (int32_t c = begin; c <= placed; ++c) {
+      const int32_t s = sa_[c];
+      if (isa_[s] != scanned_rank) {
+        close_group();
+        scanned_rank = isa_[s];
+      }
+      const int64_t before = s - offset;
+      if (before >= 0 && isa_[static_cast<ptrdiff_t>(before)] == tandem_rank)
+        sa_[++placed] = static_cast<int32_t>(before);
+    }
+    close_group();
+    int32_t free_end = equal_end;
+    int32_t group_top = -1;
+    scanned_rank = -1;
+    for (int32_t c = end - 1; placed + 1 < free_end && c >= free_end; --c) {
+      const int32_t s = sa_[c];
+      if (isa_[s] != scanned_rank) {
+        scanned_rank = isa_[s];
+        group_top = -1;
+      }
+      const int64_t before = s - offset;
+      if (before >= 0 && isa_[static_cast<ptrdiff_t>(before)] == tandem_rank) {
+        sa_[--free_end] = static_cast<int32_t>(before);
+        if (group_top < 0)
+          group_top = free_end;
+        isa_[static_cast<ptrdiff_t>(before)] = group_top;
+      }
+    }
+  }
+
+  PagedIntCursor sa_;
+  PagedIntCursor isa_;
+  int32_t t_;
+  SortBudget budget_;
+};
 
 // Sorts the t B* suffixes whose positions lie in text order at the end of
 // |sa|; leaves them sorted in sa[0, t). |bucket_b| holds the B* counts in
@@ -158,15 +726,20 @@ void SortBStarSuffixes(const uint8_t* text,
         PairCell(bucket_b, c1, c0) = end;
       }
     }
-    for (int32_t k = t - 1; k >= 0; --k) {
-      const int32_t p = pab[k];
-      sab[--PairCell(bucket_b, text[p + 1], text[p])] = k;
+    // The last B* index goes in last, so that it starts its bucket.
+    for (int32_t k = t - 2; k >= -1; --k) {
+      const int32_t index = k >= 0 ? k : t - 1;
+      const int32_t p = pab[index];
+      sab[--PairCell(bucket_b, text[p + 1], text[p])] = index;
     }
   }
   // Sorts each bucket past its two shared bytes, and turns starts back into
   // counts.
   const SubstringLess less(text, n, pab, t);
   {
+    // The free middle of the array is the work buffer.
+    const PagedIntCursor buffer = sa + t;
+    const ptrdiff_t buffer_size = n - 2 * static_cast<ptrdiff_t>(t);
     int32_t previous_start = -1;
     int32_t* previous_cell = nullptr;
     auto finish = [&](int32_t end) {
@@ -174,10 +747,8 @@ void SortBStarSuffixes(const uint8_t* text,
         return;
       const int32_t size = end - previous_start;
       if (size > 1) {
-        int budget = 0;
-        while ((1 << budget) < size)
-          ++budget;
-        MultikeySort(sab + previous_start, size, 2, less, 2 * budget + 8);
+        SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
+                           sab[previous_start] == t - 1);
       }
       *previous_cell = end - previous_start;
     };
@@ -208,7 +779,7 @@ void SortBStarSuffixes(const uint8_t* text,
     }
     i = first - 1;
   }
-  SortRankSuffixes(sab, isab, t);
+  RankSorter(sab, isab, t).Sort();
   // Finds the B* positions again, right to left, and puts each at its rank.
   int32_t k = t;
   int32_t i = n - 1;

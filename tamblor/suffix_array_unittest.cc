@@ -140,6 +140,75 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortAcrossPages) {
   EXPECT_EQ(NaiveSuffixArray(periodic), Sorted(periodic));
 }
 
+// Texts shaped to reach the inner paths of the substring and rank sorts.
+TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
+  struct {
+    const char* description;
+    Bytes text;
+  } cases[] = {
+      // A B* suffix at every other byte leaves no work buffer, so buckets of
+      // thousands of entries merge with a buffer of square-root size taken
+      // from their end.
+      {"alternating low and high bytes", [] {
+         Bytes b = Random(120001, 11, 2);
+         std::mt19937 rng(12);
+         for (size_t i = 1; i < b.size(); i += 2)
+           b[i] = static_cast<uint8_t>(2 + rng() % 2);
+         return b;
+       }()},
+      // Buckets of many blocks merged through the work buffer, with long
+      // equal substrings.
+      {"large buckets", [] {
+         Bytes b = Random(400000, 13, 3);
+         for (size_t i = 0; i < b.size(); i += 7)
+           b[i] = 'q';
+         return b;
+       }()},
+      // Tandem repeats of many periods and lengths between random stretches.
+      {"mixed tandem repeats", [] {
+         std::mt19937 rng(14);
+         Bytes b;
+         while (b.size() < 300000) {
+           const Bytes unit = Random(1 + rng() % 40, rng(), 2 + static_cast<int>(rng() % 3));
+           for (uint32_t r = 2 + rng() % 60; r > 0; --r)
+             b.insert(b.end(), unit.begin(), unit.end());
+           const Bytes noise = Random(rng() % 30, rng(), 256);
+           b.insert(b.end(), noise.begin(), noise.end());
+         }
+         return b;
+       }()},
+      // Repeats nested within repeats.
+      {"fibonacci word", [] {
+         std::string a = "a";
+         std::string b = "ab";
+         while (b.size() < 30000) {
+           std::string next = b + a;
+           a = std::move(b);
+           b = std::move(next);
+         }
+         return Bytes(b.begin(), b.end());
+       }()},
+      // The last B* substring equals others of its bucket and is a prefix of
+      // longer ones.
+      {"period 4 ending in a B* suffix", [] {
+         Bytes b = Repeat("abca", 40000);
+         b.push_back('a');
+         b.push_back('b');
+         b.push_back('a');
+         return b;
+       }()},
+      {"runs of one byte between breaks", [] {
+         Bytes b = Repeat("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 200000);
+         b[b.size() / 3] = 'c';
+         return b;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(NaiveSuffixArray(c.text), Sorted(c.text));
+  }
+}
+
 // Many short texts over tiny alphabets reach the rare orders of types and
 // equal substrings.
 TEST(TamblorSuffixSortTest, EqualsNaiveSortOnManySmallTexts) {
