@@ -12,6 +12,9 @@
 class KvBitmap;
 class KvPixmap;
 class KvYUVAInfo;
+class ZkxBackendTexture;
+class ZkxDirectContext;
+enum ZkxSurfaceOrigin : int;
 
 // An immutable, shared picture: its pixels never change once made. Every
 // image has a process-unique id, so caches can key on it.
@@ -59,6 +62,16 @@ class KvImage : public KvRefCnt {
                                                KvPromiseImageTextureFulfillProc fulfil,
                                                KvPromiseImageTextureReleaseProc release,
                                                const KvPromiseImageTextureContext contexts[]);
+  // An image over a live texture of context (kelvar/gpu), sharing its
+  // store: reads see the texture's pixels at the time of the read, with a
+  // bottom-left origin read as rows flipped. color_type must be the
+  // texture's; alpha_type says how to read its pixels. Null for a null or
+  // abandoned context, an invalid or dead texture, another colour type or
+  // an alpha type that does not suit it (defined in gpu/zkx_texture_image.cc).
+  static kv_sp<KvImage> MakeFromTexture(ZkxDirectContext* context,
+                                        const ZkxBackendTexture& texture,
+                                        ZkxSurfaceOrigin origin, KvColorType color_type,
+                                        KvAlphaType alpha_type, kv_sp<KvColorSpace> color_space);
 
   const KvImageInfo& imageInfo() const { return fInfo; }
   int width() const { return fInfo.width(); }
