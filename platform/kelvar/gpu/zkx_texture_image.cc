@@ -83,6 +83,9 @@ kv_sp<KvImage> KvImage::MakeFromTexture(ZkxDirectContext* context,
     return nullptr;
   KvBitmap store = texture.store();
   if (store.drawsNothing() || store.colorType() != color_type) return nullptr;
+  // A texture described with a GL format must be described with its own.
+  const ZkxBackendFormat format = texture.getBackendFormat();
+  if (format.asGLFormat() != 0 && format.colorType() != color_type) return nullptr;
   KvAlphaType canonical;
   if (!KvColorTypeValidateAlphaType(color_type, alpha_type, &canonical) ||
       canonical == kUnknown_KvAlphaType)

@@ -86,6 +86,11 @@ TEST_F(TextureImageTest, RefusesWhatItCannotRead) {
   EXPECT_FALSE(KvImage::MakeFromTexture(context_.get(), ZkxBackendTexture(4, 3, ZkxMipmapped::kNo, info),
                                         kTopLeft_ZkxSurfaceOrigin, kAlpha_8_KvColorType,
                                         kPremul_KvAlphaType, nullptr));
+  // Described with another GL format than its store's.
+  const ZkxGLTextureInfo rg{info.fTarget, info.fID, kZkxGL_RG8};
+  EXPECT_FALSE(KvImage::MakeFromTexture(context_.get(), ZkxBackendTexture(3, 3, ZkxMipmapped::kNo, rg),
+                                        kTopLeft_ZkxSurfaceOrigin, kAlpha_8_KvColorType,
+                                        kPremul_KvAlphaType, nullptr));
   EXPECT_FALSE(KvImage::MakeFromTexture(context_.get(), ZkxBackendTexture(), kTopLeft_ZkxSurfaceOrigin,
                                         kAlpha_8_KvColorType, kPremul_KvAlphaType, nullptr));
   kv_sp<ZkxDirectContext> abandoned = ZkxDirectContext::MakeInProcess();
