@@ -9,12 +9,12 @@
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
-class KvBitmap;
-class KvPixmap;
-class KvYUVAInfo;
 class ZkxBackendTexture;
 class ZkxDirectContext;
 enum ZkxSurfaceOrigin : int;
+class KvBitmap;
+class KvPixmap;
+class KvYUVAInfo;
 
 // An immutable, shared picture: its pixels never change once made. Every
 // image has a process-unique id, so caches can key on it.
