@@ -2,6 +2,9 @@
 // resolve to an exported symbol.
 #include <gtest/gtest.h>
 
+#include "base/functional/callback_helpers.h"
+#include "gpu/raster_in_process.h"
+
 #include "media/base/audio_buffer.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_converter.h"
@@ -12,6 +15,7 @@
 #include "media/base/video_frame.h"
 #include "media/base/video_frame_converter.h"
 #include "media/base/video_frame_pool.h"
+#include "media/base/video_frame_readback.h"
 
 namespace media {
 namespace {
@@ -39,6 +43,18 @@ TEST(MediaCoreExportSetTest, ConversionSniffingAndCodecStringsLink) {
   EXPECT_EQ(StringToVideoCodec("vp09.00.10.08"), VideoCodec::kVP9);
   EXPECT_EQ(IsSupportedMediaFormat("video/webm", {"vp8", "opus"}), SupportsType::kSupported);
   EXPECT_EQ(DecoderStatus(DecoderStatus::Codes::kFailed).group(), "DecoderStatus");
+}
+
+TEST(MediaCoreExportSetTest, ReadbackLinks) {
+  gpu::raster::RasterInProcess ri;
+  std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+  holders[0].mailbox = gpu::Mailbox::GenerateForSharedImage();
+  auto frame = VideoFrame::WrapNativeTextures(PIXEL_FORMAT_ARGB, holders, base::NullCallback(),
+                                              gfx::Size(4, 4), gfx::Rect(4, 4), gfx::Size(4, 4),
+                                              base::TimeDelta());
+  ASSERT_TRUE(frame);
+  // No texture behind the mailbox.
+  EXPECT_FALSE(ReadbackTextureBackedFrameToMemorySync(*frame, &ri, nullptr));
 }
 
 class HalfInput : public AudioConverter::InputCallback {

@@ -47,6 +47,10 @@ constexpr int32_t RouteIdFromCommandBufferId(CommandBufferId id) {
   return static_cast<int32_t>(static_cast<uint32_t>(id.GetUnsafeValue()));
 }
 
+// A fresh id of an in-process stream: bit 62 set (never so in an id made from
+// a channel and a route), the rest from one process-wide counter.
+CommandBufferId NextInProcessCommandBufferId();
+
 }  // namespace gpu
 
 #endif  // GPU_COMMAND_BUFFER_ID_H_

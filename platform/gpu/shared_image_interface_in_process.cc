@@ -10,14 +10,6 @@ namespace gpu {
 
 namespace {
 
-// Ids of these streams carry bit 62, which ids made from a channel and a
-// route never do, and come from one process-wide counter.
-CommandBufferId NextCommandBufferId() {
-  static std::atomic<uint64_t> next{1};
-  return CommandBufferId::FromUnsafeValue((uint64_t{1} << 62) |
-                                          next.fetch_add(1, std::memory_order_relaxed));
-}
-
 bool IsAcceptableSize(const gfx::Size& size) {
   return !size.IsEmpty() &&
          size.width() <= SharedImageInterfaceInProcess::kMaxImageDimension &&
@@ -39,7 +31,7 @@ DisplayCompositorMemoryAndTaskControllerOnGpu* Checked(
 SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
     SyncPointManager* sync_point_manager)
     : sync_point_manager_(sync_point_manager),
-      command_buffer_id_(NextCommandBufferId()) {
+      command_buffer_id_(NextInProcessCommandBufferId()) {
   if (sync_point_manager_) {
     order_data_ = sync_point_manager_->CreateSyncPointOrderData();
     client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
@@ -54,7 +46,7 @@ SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
     : sync_point_manager_(Checked(controller)->sync_point_manager()),
       shared_image_manager_(controller->shared_image_manager()),
       task_sequence_(task_sequence),
-      command_buffer_id_(NextCommandBufferId()) {
+      command_buffer_id_(NextInProcessCommandBufferId()) {
   order_data_ = sync_point_manager_->CreateSyncPointOrderData();
   client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
       CommandBufferNamespace::kInProcess, command_buffer_id_, order_data_->sequence_id()));

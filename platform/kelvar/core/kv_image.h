@@ -10,6 +10,9 @@
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
+class ZkxBackendTexture;
+class ZkxDirectContext;
+enum ZkxSurfaceOrigin : int;
 class KvBitmap;
 class KvPixmap;
 class KvYUVAInfo;
@@ -99,6 +102,16 @@ class KvImage : public KvRefCnt {
                                                KvPromiseImageTextureFulfillProc fulfil,
                                                KvPromiseImageTextureReleaseProc release,
                                                const KvPromiseImageTextureContext contexts[]);
+  // An image over a live texture of context (kelvar/gpu), sharing its
+  // store: reads see the texture's pixels at the time of the read, with a
+  // bottom-left origin read as rows flipped. color_type must be the
+  // texture's; alpha_type says how to read its pixels. Null for a null or
+  // abandoned context, an invalid or dead texture, another colour type or
+  // an alpha type that does not suit it (defined in gpu/zkx_texture_image.cc).
+  static kv_sp<KvImage> MakeFromTexture(ZkxDirectContext* context,
+                                        const ZkxBackendTexture& texture,
+                                        ZkxSurfaceOrigin origin, KvColorType color_type,
+                                        KvAlphaType alpha_type, kv_sp<KvColorSpace> color_space);
 
   const KvImageInfo& imageInfo() const { return fInfo; }
   int width() const { return fInfo.width(); }
