@@ -324,6 +324,7 @@ gfx::Rect KelvarRenderer::ReshapeRect() const {
 void KelvarRenderer::SwapBuffers(SwapFrameData swap_frame_data) {
   TRACE_EVENT0("zell,benchmark", "KelvarRenderer::SwapBuffers");
   OutputSurfaceFrame output_frame;
+  output_frame.latency_info = std::move(swap_frame_data.latency_info);
   output_frame.top_controls_visible_height_changed =
       swap_frame_data.top_controls_visible_height_changed;
   output_frame.sequence_number = swap_frame_data.seq;

@@ -583,5 +583,18 @@ TEST_F(KelvarRendererTest, BypassedClearQuadIsSkippedOrDrawnTransparent) {
   }
 }
 
+TEST_F(KelvarRendererTest, SwapCarriesTheFramesLatencyRecords) {
+  AddSolidColorQuad(AddRenderPass(&passes_, 1, gfx::Rect(kViewport)), gfx::Rect(kViewport),
+                    KV_ColorRED);
+  renderer_->DrawFrame(&passes_, 1.0f, kViewport, gfx::DisplayColorSpaces(), {});
+  passes_.clear();
+  DirectRenderer::SwapFrameData data;
+  data.latency_info.resize(2);
+  data.seq = 7;
+  renderer_->SwapBuffers(std::move(data));
+  EXPECT_EQ(surface_.swapped_frames().back().latency_info.size(), 2u);
+  EXPECT_EQ(surface_.swapped_frames().back().sequence_number, 7);
+}
+
 }  // namespace
 }  // namespace zell
