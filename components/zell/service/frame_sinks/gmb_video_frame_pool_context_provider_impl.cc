@@ -46,12 +46,7 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
         gpu_service_->GetGpuScheduler(), gpu_service_->main_runner(),
         /*high_priority=*/true);
 
-    base::WaitableEvent event;
-    scheduler_sequence_->ScheduleTask(
-        base::BindOnce(&GmbVideoFramePoolContext::InitializeOnGpu, base::Unretained(this),
-                       std::make_unique<ScopedSignal>(&event)),
-        std::vector<gpu::SyncToken>());
-    event.Wait();
+    RunOnGpuAndWait(&GmbVideoFramePoolContext::InitializeOnGpu);
 
     // Without a usable shared context the owner is told at once, so it
     // drops this context rather than using one that cannot make images.
@@ -65,12 +60,7 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
   ~GmbVideoFramePoolContext() override {
     shared_image_interface_.reset();
     if (context_state_) {
-      base::WaitableEvent event;
-      scheduler_sequence_->ScheduleTask(
-          base::BindOnce(&GmbVideoFramePoolContext::DestroyOnGpu, base::Unretained(this),
-                         std::make_unique<ScopedSignal>(&event)),
-          std::vector<gpu::SyncToken>());
-      event.Wait();
+      RunOnGpuAndWait(&GmbVideoFramePoolContext::DestroyOnGpu);
       // The task was dropped unrun: unregister here, so the context state
       // keeps no pointer to this.
       if (context_state_) {
@@ -123,6 +113,18 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
   }
 
  private:
+  using GpuTask = void (GmbVideoFramePoolContext::*)(std::unique_ptr<ScopedSignal>);
+
+  // Runs |task| on the context's sequence (on the GPU main thread) and blocks
+  // until it has run or was dropped unrun.
+  void RunOnGpuAndWait(GpuTask task) {
+    base::WaitableEvent event;
+    scheduler_sequence_->ScheduleTask(
+        base::BindOnce(task, base::Unretained(this), std::make_unique<ScopedSignal>(&event)),
+        std::vector<gpu::SyncToken>());
+    event.Wait();
+  }
+
   void InitializeOnGpu(std::unique_ptr<ScopedSignal> signal) {
     scoped_refptr<gpu::SharedContextState> context_state = gpu_service_->GetContextState();
     if (!context_state || context_state->context_lost())
