@@ -52,6 +52,21 @@ SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
       CommandBufferNamespace::kInProcess, command_buffer_id_, order_data_->sequence_id()));
 }
 
+SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
+    SingleTaskSequence* task_sequence,
+    SyncPointManager* sync_point_manager,
+    SharedImageManager* shared_image_manager)
+    : sync_point_manager_(sync_point_manager),
+      shared_image_manager_(shared_image_manager),
+      task_sequence_(task_sequence),
+      command_buffer_id_(NextCommandBufferId()) {
+  if (sync_point_manager_) {
+    order_data_ = sync_point_manager_->CreateSyncPointOrderData();
+    client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
+        CommandBufferNamespace::kInProcess, command_buffer_id_, order_data_->sequence_id()));
+  }
+}
+
 SharedImageInterfaceInProcess::~SharedImageInterfaceInProcess() {
   if (shared_image_manager_) {
     for (const auto& [mailbox, info] : images_)

@@ -44,6 +44,13 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   // this; CHECKs a controller.
   SharedImageInterfaceInProcess(SingleTaskSequence* task_sequence,
                                 DisplayCompositorMemoryAndTaskControllerOnGpu* controller);
+  // An interface of a GPU service client: its tokens are points of
+  // |sync_point_manager| and its images are registered in
+  // |shared_image_manager| (either may be null). The work is done at once,
+  // so nothing is scheduled on |task_sequence|. All must outlive this.
+  SharedImageInterfaceInProcess(SingleTaskSequence* task_sequence,
+                                SyncPointManager* sync_point_manager,
+                                SharedImageManager* shared_image_manager);
   SharedImageInterfaceInProcess(const SharedImageInterfaceInProcess&) = delete;
   SharedImageInterfaceInProcess& operator=(const SharedImageInterfaceInProcess&) =
       delete;

@@ -103,7 +103,8 @@ void FrameSinkManagerImpl::CreateVideoCapturer(
     return;
   }
   std::unique_ptr<VideoCapturer> capturer =
-      video_capturer_factory_.Run(this, std::move(receiver), log_capture_pipeline_in_webrtc_);
+      video_capturer_factory_.Run(this, gmb_context_provider_, std::move(receiver),
+                                  log_capture_pipeline_in_webrtc_);
   if (capturer)
     video_capturers_.push_back(std::move(capturer));
 }

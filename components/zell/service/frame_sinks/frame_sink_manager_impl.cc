@@ -43,7 +43,8 @@ FrameSinkManagerImpl::FrameSinkManagerImpl(const InitParams& params)
       log_capture_pipeline_in_webrtc_(params.log_capture_pipeline_in_webrtc),
       debug_settings_(params.debug_renderer_settings),
       host_process_id_(params.host_process_id),
-      hint_session_factory_(params.hint_session_factory) {
+      hint_session_factory_(params.hint_session_factory),
+      gmb_context_provider_(params.gmb_context_provider) {
   surface_manager_.AddObserver(&hit_test_manager_);
   surface_manager_.AddObserver(this);
 }

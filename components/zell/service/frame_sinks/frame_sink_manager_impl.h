@@ -49,6 +49,7 @@ namespace zell {
 class CompositorFrameSinkImpl;
 class CompositorFrameSinkSupport;
 class FrameSinkBundleImpl;
+class GmbVideoFramePoolContextProvider;
 class HintSessionFactory;
 class OutputSurfaceProvider;
 class RootCompositorFrameSinkImpl;
@@ -90,13 +91,17 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
     DebugRendererSettings debug_renderer_settings;
     base::ProcessId host_process_id = 0;
     HintSessionFactory* hint_session_factory = nullptr;
+    // Handed to every video capturer; not owned.
+    GmbVideoFramePoolContextProvider* gmb_context_provider = nullptr;
     size_t max_uncommitted_frames = 0;
   };
 
   // Makes the capturer of a capture request; the capture subsystem installs
-  // it. Without one, capture requests are dropped.
+  // it. Without one, capture requests are dropped. |gmb_context_provider| is
+  // the one of the init parameters (may be null).
   using VideoCapturerFactory = base::RepeatingCallback<std::unique_ptr<VideoCapturer>(
       FrameSinkVideoCapturerManager* manager,
+      GmbVideoFramePoolContextProvider* gmb_context_provider,
       wirra::PendingReceiver<wirram::FrameSinkVideoCapturer> receiver,
       bool log_capture_pipeline)>;
 
@@ -203,6 +208,7 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   uint32_t restart_id() const { return restart_id_; }
   bool wait_for_all_surfaces_before_draw() const { return wait_for_all_surfaces_before_draw_; }
   HintSessionFactory* hint_session_factory() const { return hint_session_factory_; }
+  GmbVideoFramePoolContextProvider* gmb_context_provider() const { return gmb_context_provider_; }
   size_t video_capturer_count_for_testing() const { return video_capturers_.size(); }
   bool HasCachedSurfaceAnimationManagerForTesting(const base::UnguessableToken& id) const {
     return navigation_to_animation_manager_.contains(id);
@@ -267,6 +273,7 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   DebugRendererSettings debug_settings_;
   const base::ProcessId host_process_id_;
   HintSessionFactory* const hint_session_factory_;
+  GmbVideoFramePoolContextProvider* const gmb_context_provider_;
   base::flat_map<FrameSinkId, FrameSinkRecord> frame_sink_data_;
   base::flat_map<BeginFrameSource*, FrameSinkId> registered_sources_;
   base::flat_map<FrameSinkId, FrameSinkSourceNode> frame_sink_source_map_;

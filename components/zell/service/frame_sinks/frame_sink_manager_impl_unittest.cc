@@ -185,7 +185,7 @@ class FakeCapturer : public VideoCapturer, public CapturableFrameSink::Client {
 TEST_F(FrameSinkManagerImplTest, CapturersResolveTheirTargetAndExemptItFromThrottling) {
   FakeCapturer* capturer = nullptr;
   manager_.SetVideoCapturerFactory(base::BindRepeating(
-      [](FakeCapturer** out, FrameSinkVideoCapturerManager*,
+      [](FakeCapturer** out, FrameSinkVideoCapturerManager*, GmbVideoFramePoolContextProvider*,
          wirra::PendingReceiver<wirram::FrameSinkVideoCapturer>,
          bool) -> std::unique_ptr<VideoCapturer> {
         auto capturer = std::make_unique<FakeCapturer>(FrameSinkId(1, 9));
