@@ -59,7 +59,7 @@ SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
     : sync_point_manager_(sync_point_manager),
       shared_image_manager_(shared_image_manager),
       task_sequence_(task_sequence),
-      command_buffer_id_(NextCommandBufferId()) {
+      command_buffer_id_(NextInProcessCommandBufferId()) {
   if (sync_point_manager_) {
     order_data_ = sync_point_manager_->CreateSyncPointOrderData();
     client_state_ = ScopedSyncPointClientState(sync_point_manager_->CreateSyncPointClientState(
