@@ -11,8 +11,12 @@
 #include "base/metrics/histogram_macros.h"
 #include "base/numerics/checked_math.h"
 #include "base/numerics/clamped_math.h"
+#include "base/timer/elapsed_timer.h"
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/display/bsp_tree.h"
 #include "components/zell/service/display/display_resource_provider.h"
+#include "components/zell/service/display/draw_polygon.h"
+#include "components/zell/service/display/overlay_candidate.h"
 #include "gfx/geometry/transform_util.h"
 #include "lamc/base/math_util.h"
 #include "media/base/video_util.h"
@@ -20,6 +24,7 @@
 #include "zell_common/features.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
 
 namespace zell {
 
@@ -110,7 +115,10 @@ void DirectRenderer::SetVisible(bool visible) {
 }
 
 gfx::Rect DirectRenderer::GetTargetDamageBoundingRect() const {
-  return GetCurrentFramebufferDamage();
+  gfx::Rect bounding_rect = GetCurrentFramebufferDamage();
+  if (overlay_processor_)
+    bounding_rect.Union(overlay_processor_->GetPreviousFrameOverlaysBoundingRect());
+  return bounding_rect;
 }
 
 void DirectRenderer::ReallocatedFrameBuffers() {
@@ -195,6 +203,8 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
 
   const gfx::Rect device_viewport_rect(device_viewport_size);
   gfx::Rect root_damage = root_render_pass->damage_rect;
+  if (overlay_processor_)
+    root_damage.Union(overlay_processor_->GetAndResetOverlayDamage());
   root_damage.Intersect(device_viewport_rect);
   current_frame()->root_damage_rect = root_damage;
   current_frame()->device_viewport_size = device_viewport_size;
@@ -227,6 +237,36 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
       current_frame()->display_color_spaces.GetOutputBufferFormat(
           root_render_pass->content_color_usage, frame_has_alpha);
   gfx::Size surface_resource_size = CalculateSizeForOutputSurface(device_viewport_size);
+
+  if (overlay_processor_) {
+    overlay_processor_->SetDisplayTransformHint(output_surface_->GetDisplayTransform());
+    overlay_processor_->SetViewportSize(device_viewport_size);
+
+    OverlayProcessorInterface::OutputSurfaceOverlayPlane* primary_plane = nullptr;
+    if (output_surface_->IsDisplayedAsOverlayPlane()) {
+      current_frame()->output_surface_plane =
+          OverlayProcessorInterface::ProcessOutputSurfaceAsOverlay(
+              device_viewport_size, surface_resource_size, frame_buffer_format, frame_color_space,
+              frame_has_alpha, 1.0f, GetPrimaryPlaneOverlayTestingMailbox());
+      primary_plane = &current_frame()->output_surface_plane.value();
+    }
+
+    base::ElapsedTimer overlay_processing_timer;
+    overlay_processor_->ProcessForOverlays(
+        resource_provider_, render_passes_in_draw_order, output_surface_->color_matrix(),
+        render_pass_filters_, render_pass_backdrop_filters_, std::move(surface_damage_rect_list),
+        primary_plane, &current_frame()->overlay_list, &current_frame()->root_damage_rect,
+        &current_frame()->root_content_bounds);
+    UMA_HISTOGRAM_CUSTOM_MICROSECONDS_TIMES("Compositing.DirectRenderer.OverlayProcessingUs",
+                                            overlay_processing_timer.Elapsed(),
+                                            base::Microseconds(5), base::Milliseconds(10), 50);
+
+    if (current_frame()->output_surface_plane) {
+      frame_has_alpha |= current_frame()->output_surface_plane->enable_blending;
+      root_render_pass->has_transparent_background = frame_has_alpha;
+    }
+    overlay_processor_->AdjustOutputSurfacePlane(&current_frame()->output_surface_plane);
+  }
 
   skipped_render_pass_ids_.clear();
   OutputSurface::ReshapeParams reshape_params;
@@ -266,7 +306,11 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
   if (!skip_drawing_root_render_pass)
     DrawRenderPassAndExecuteCopyRequests(root_render_pass);
 
+  if (overlay_processor_)
+    overlay_processor_->OnCandidatesDrawn(&current_frame()->overlay_list);
   FinishDrawingFrame();
+  if (overlay_processor_)
+    overlay_processor_->ScheduleOverlays(resource_provider_);
 
   const size_t bypassed = render_pass_bypass_quads_.size();
   const size_t non_root = render_passes_in_draw_order->size() - bypassed - 1;
@@ -403,7 +447,8 @@ void DirectRenderer::DrawRenderPass(const AggregatedRenderPass* render_pass) {
   if (is_root)
     last_root_render_pass_scissor_rect_ = render_pass_scissor_in_draw_space;
 
-  std::vector<const DrawQuad*> poly_list;
+  base::circular_deque<std::unique_ptr<DrawPolygon>> poly_list;
+  int next_polygon_id = 0;
   int last_sorting_context_id = 0;
   const QuadList& quad_list = render_pass->quad_list;
   for (auto it = quad_list.rbegin(); it != quad_list.rend(); ++it) {
@@ -417,15 +462,25 @@ void DirectRenderer::DrawRenderPass(const AggregatedRenderPass* render_pass) {
     }
 
     if (quad.shared_quad_state->sorting_context_id != 0) {
-      // A quad whose plane has no normal (degenerate transform) is dropped.
-      gfx::Transform transform = quad.shared_quad_state->quad_to_target_transform;
-      if (transform.IsInvertible())
-        poly_list.push_back(&quad);
+      // A polygon whose plane has no normal (degenerate transform) is dropped.
+      auto polygon = std::make_unique<DrawPolygon>(
+          &quad, gfx::RectF(quad.visible_rect),
+          quad.shared_quad_state->quad_to_target_transform, next_polygon_id++);
+      if (polygon->normal().LengthSquared() > 0.0)
+        poly_list.push_back(std::move(polygon));
       continue;
     }
 
     SetScissorStateForQuad(quad, render_pass_scissor_in_draw_space, render_pass_requires_scissor);
-    DoDrawQuad(&quad, nullptr);
+    if (OverlayCandidate::RequiresOverlay(&quad)) {
+      // Content that may only be shown as an overlay is never drawn.
+      SolidColorDrawQuad black;
+      black.SetAll(quad.shared_quad_state, quad.rect, quad.rect, /*needs_blending=*/false,
+                   KvColors::kBlack, /*anti_aliasing_off=*/true);
+      DoDrawQuad(&black, nullptr);
+    } else {
+      DoDrawQuad(&quad, nullptr);
+    }
   }
   FlushPolygons(&poly_list, render_pass_scissor_in_draw_space, render_pass_requires_scissor);
   FinishDrawingQuadList();
@@ -434,17 +489,46 @@ void DirectRenderer::DrawRenderPass(const AggregatedRenderPass* render_pass) {
     GenerateMipmap();
 }
 
-void DirectRenderer::FlushPolygons(std::vector<const DrawQuad*>* poly_list,
+void DirectRenderer::FlushPolygons(base::circular_deque<std::unique_ptr<DrawPolygon>>* poly_list,
                                    const gfx::Rect& render_pass_scissor,
                                    bool use_render_pass_scissor) {
   if (poly_list->empty())
     return;
-  // The quads were collected back to front.
-  for (const DrawQuad* quad : *poly_list) {
-    SetScissorStateForQuad(*quad, render_pass_scissor, use_render_pass_scissor);
-    DoDrawQuad(quad, nullptr);
-  }
+  BspTree bsp_tree(poly_list);
+  BspWalkActionDrawPolygon action_handler(this, render_pass_scissor, use_render_pass_scissor);
+  bsp_tree.TraverseWithActionHandler(&action_handler);
   poly_list->clear();
+}
+
+void DirectRenderer::DoDrawPolygon(const DrawPolygon& poly,
+                                   const gfx::Rect& render_pass_scissor,
+                                   bool use_render_pass_scissor) {
+  SetScissorStateForQuad(*poly.original_ref(), render_pass_scissor, use_render_pass_scissor);
+  if (!poly.is_split()) {
+    DoDrawQuad(poly.original_ref(), nullptr);
+    return;
+  }
+  std::vector<gfx::QuadF> quads;
+  poly.ToQuads2D(&quads);
+  for (const gfx::QuadF& piece : quads)
+    DoDrawQuad(poly.original_ref(), &piece);
+}
+
+BspWalkActionDrawPolygon::BspWalkActionDrawPolygon(DirectRenderer* renderer,
+                                                   const gfx::Rect& render_pass_scissor,
+                                                   bool using_scissor_as_optimization)
+    : renderer_(renderer),
+      render_pass_scissor_(render_pass_scissor),
+      using_scissor_as_optimization_(using_scissor_as_optimization) {}
+
+void BspWalkActionDrawPolygon::operator()(DrawPolygon* item) {
+  gfx::Transform inverse_transform;
+  if (!item->original_ref()->shared_quad_state->quad_to_target_transform.GetInverse(
+          &inverse_transform)) {
+    return;
+  }
+  item->TransformToLayerSpace(inverse_transform);
+  renderer_->DoDrawPolygon(*item, render_pass_scissor_, using_scissor_as_optimization_);
 }
 
 bool DirectRenderer::ShouldSkipQuad(const DrawQuad& quad,

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "base/containers/flat_map.h"
+#include "base/containers/circular_deque.h"
 #include "base/containers/flat_set.h"
 #include "base/time/time.h"
+#include "components/zell/service/display/bsp_walk_action.h"
+#include "components/zell/service/display/dc_layer_overlay.h"
 #include "components/zell/service/display/output_surface.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/color_space.h"
 #include "gfx/delegated_ink_metadata.h"
@@ -40,7 +44,7 @@ namespace zell {
 
 class DelegatedInkPointRendererBase;
 class DisplayResourceProvider;
-class OverlayProcessorInterface;
+class DrawPolygon;
 
 // The abstract base of the display's renderers. It owns everything that does
 // not depend on how pixels are made: which passes get a backing and at which
@@ -70,6 +74,11 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
     gfx::DisplayColorSpaces display_color_spaces;
 
     gfx::AxisTransform2d target_to_device_transform;
+
+    // The overlays chosen for this frame.
+    DCLayerOverlayList overlay_list;
+    // Present when the output surface itself is the primary overlay plane.
+    std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane;
   };
 
   // What the display passes to SwapBuffers. Movable only.
@@ -173,6 +182,8 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
   static bool IsScaleWithIntegerTranslation(const KvMatrix& matrix);
 
  protected:
+  friend class BspWalkActionDrawPolygon;
+
   // The unit quad (-0.5, -0.5, 1, 1).
   static gfx::RectF QuadVertexRect();
   // `quad_transform` followed by the map of the unit quad onto `quad_rect`.
@@ -250,8 +261,14 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
                               const gfx::Rect& render_pass_scissor,
                               bool use_render_pass_scissor);
   void SetScissorTestRectInDrawSpace(const gfx::Rect& draw_space_rect);
-  // Draws the 3D-sorted quads of one sorting context, back to front.
-  void FlushPolygons(std::vector<const DrawQuad*>* poly_list,
+  // Sorts the polygons of one sorting context through a BSP tree and draws
+  // them back to front; consumes `poly_list`.
+  void FlushPolygons(base::circular_deque<std::unique_ptr<DrawPolygon>>* poly_list,
+                     const gfx::Rect& render_pass_scissor,
+                     bool use_render_pass_scissor);
+  // Draws the source quad of `poly`, in layer space; a split polygon is drawn
+  // once per 2D piece.
+  void DoDrawPolygon(const DrawPolygon& poly,
                      const gfx::Rect& render_pass_scissor,
                      bool use_render_pass_scissor);
 
@@ -318,6 +335,20 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
   std::optional<OutputSurface::ReshapeParams> reshape_params_;
   gfx::Size device_viewport_size_;
   gfx::OverlayTransform reshape_display_transform_ = gfx::OVERLAY_TRANSFORM_INVALID;
+};
+
+// Draws each visited polygon with its renderer, in the polygon's layer space.
+class ZELL_SERVICE_EXPORT BspWalkActionDrawPolygon : public BspWalkAction {
+ public:
+  BspWalkActionDrawPolygon(DirectRenderer* renderer,
+                           const gfx::Rect& render_pass_scissor,
+                           bool using_scissor_as_optimization);
+  void operator()(DrawPolygon* item) override;
+
+ private:
+  DirectRenderer* const renderer_;
+  const gfx::Rect& render_pass_scissor_;
+  const bool using_scissor_as_optimization_;
 };
 
 }  // namespace zell

@@ -1,7 +1,10 @@
 #include "components/zell/service/display/direct_renderer.h"
 
 #include <memory>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_null.h"
 #include "components/zell/service/display/null_renderer.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
@@ -21,6 +25,7 @@
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/video_hole_draw_quad.h"
 
 namespace zell {
 namespace {
@@ -31,8 +36,13 @@ class RecordingRenderer : public DirectRenderer {
   RecordingRenderer(const RendererSettings* settings,
                     const DebugRendererSettings* debug_settings,
                     OutputSurface* output_surface,
-                    DisplayResourceProvider* resource_provider)
-      : DirectRenderer(settings, debug_settings, output_surface, resource_provider, nullptr) {}
+                    DisplayResourceProvider* resource_provider,
+                    OverlayProcessorInterface* overlay_processor = nullptr)
+      : DirectRenderer(settings,
+                       debug_settings,
+                       output_surface,
+                       resource_provider,
+                       overlay_processor) {}
 
   void SwapBuffers(SwapFrameData swap_frame_data) override { Log("Swap"); }
 
@@ -44,6 +54,12 @@ class RecordingRenderer : public DirectRenderer {
   std::vector<SurfaceInitializationMode> prepared_modes;
   // The material and width of each quad drawn (the quads die with the frame).
   std::vector<std::pair<DrawQuad::Material, int>> drawn_quads;
+  // The clip region of each quad drawn, empty when there was none.
+  std::vector<std::optional<gfx::QuadF>> drawn_clip_regions;
+  // The solid colour quads drawn: colour, blending, anti-aliasing off.
+  std::vector<std::tuple<KvColor4f, bool, bool>> drawn_solid_colors;
+  // Filled while the overlay processor's OnCandidatesDrawn runs.
+  std::vector<std::string>* shared_log = nullptr;
   bool refuse_allocation = false;
   bool partial_swap = true;
 
@@ -84,6 +100,13 @@ class RecordingRenderer : public DirectRenderer {
   }
   void DoDrawQuad(const DrawQuad* quad, const gfx::QuadF* clip_region) override {
     drawn_quads.emplace_back(quad->material, quad->rect.width());
+    drawn_clip_regions.push_back(clip_region ? std::optional<gfx::QuadF>(*clip_region)
+                                             : std::nullopt);
+    if (quad->material == DrawQuad::Material::kSolidColor) {
+      const auto* solid = SolidColorDrawQuad::MaterialCast(quad);
+      drawn_solid_colors.emplace_back(solid->color, solid->needs_blending,
+                                      solid->force_anti_aliasing_off);
+    }
   }
   void BeginDrawingFrame() override { Log("Begin"); }
   void FinishDrawingFrame() override { Log("Finish"); }
@@ -98,7 +121,79 @@ class RecordingRenderer : public DirectRenderer {
   void GenerateMipmap() override {}
 
  private:
-  void Log(std::string entry) { log.push_back(std::move(entry)); }
+  void Log(std::string entry) {
+    if (shared_log)
+      shared_log->push_back(entry);
+    log.push_back(std::move(entry));
+  }
+};
+
+// Records the renderer's calls in a log it shares with the renderer, and
+// changes the frame as a test asks.
+class RecordingOverlayProcessor : public OverlayProcessorStub {
+ public:
+  explicit RecordingOverlayProcessor(std::vector<std::string>* log) : log_(log) {}
+
+  gfx::Rect overlay_damage;
+  gfx::Rect previous_frame_overlays_bounds;
+  gfx::Rect damage_to_add;
+  bool plane_blends = false;
+  bool remove_plane = false;
+
+  std::vector<gfx::Rect> received_surface_damage;
+  std::optional<gfx::Size> received_plane_size;
+  std::optional<gfx::Size> received_viewport;
+  size_t overlays_drawn = 0;
+
+  gfx::Rect GetPreviousFrameOverlaysBoundingRect() const override {
+    return previous_frame_overlays_bounds;
+  }
+  gfx::Rect GetAndResetOverlayDamage() override {
+    log_->push_back("GetAndResetOverlayDamage");
+    return std::exchange(overlay_damage, gfx::Rect());
+  }
+  void SetDisplayTransformHint(gfx::OverlayTransform transform) override {
+    log_->push_back("SetDisplayTransformHint");
+  }
+  void SetViewportSize(const gfx::Size& size) override {
+    log_->push_back("SetViewportSize");
+    received_viewport = size;
+  }
+  void ProcessForOverlays(DisplayResourceProvider* resource_provider,
+                          AggregatedRenderPassList* render_passes,
+                          const KvM44& output_color_matrix,
+                          const FilterOperationsMap& render_pass_filters,
+                          const FilterOperationsMap& render_pass_backdrop_filters,
+                          std::vector<gfx::Rect> surface_damage_rect_list,
+                          OutputSurfaceOverlayPlane* output_surface_plane,
+                          DCLayerOverlayList* overlays,
+                          gfx::Rect* damage_rect,
+                          std::vector<gfx::Rect>* content_bounds) override {
+    log_->push_back("ProcessForOverlays");
+    received_surface_damage = std::move(surface_damage_rect_list);
+    if (output_surface_plane) {
+      received_plane_size = output_surface_plane->resource_size;
+      output_surface_plane->enable_blending = plane_blends;
+    }
+    overlays->emplace_back();
+    damage_rect->Union(damage_to_add);
+  }
+  void AdjustOutputSurfacePlane(
+      std::optional<OutputSurfaceOverlayPlane>* output_surface_plane) override {
+    log_->push_back("AdjustOutputSurfacePlane");
+    if (remove_plane)
+      output_surface_plane->reset();
+  }
+  void OnCandidatesDrawn(DCLayerOverlayList* overlays) override {
+    log_->push_back("OnCandidatesDrawn");
+    overlays_drawn = overlays->size();
+  }
+  void ScheduleOverlays(DisplayResourceProvider* resource_provider) override {
+    log_->push_back("ScheduleOverlays");
+  }
+
+ private:
+  std::vector<std::string>* const log_;
 };
 
 // A small driver: the display's calls to its renderer, in order.
@@ -107,6 +202,16 @@ class DirectRendererTest : public testing::Test {
   void CreateRenderer() {
     renderer_ = std::make_unique<RecordingRenderer>(&settings_, &debug_settings_, &output_surface_,
                                                     &resource_provider_);
+    renderer_->Initialize();
+    renderer_->SetVisible(true);
+  }
+
+  // A renderer with an overlay processor that logs into the renderer's log.
+  void CreateRendererWithOverlays() {
+    overlay_processor_ = std::make_unique<RecordingOverlayProcessor>(&overlay_log_);
+    renderer_ = std::make_unique<RecordingRenderer>(&settings_, &debug_settings_, &output_surface_,
+                                                    &resource_provider_, overlay_processor_.get());
+    renderer_->shared_log = &overlay_log_;
     renderer_->Initialize();
     renderer_->SetVisible(true);
   }
@@ -127,6 +232,8 @@ class DirectRendererTest : public testing::Test {
   DebugRendererSettings debug_settings_;
   FakeOutputSurface output_surface_;
   DisplayResourceProviderNull resource_provider_;
+  std::vector<std::string> overlay_log_;
+  std::unique_ptr<RecordingOverlayProcessor> overlay_processor_;
   std::unique_ptr<RecordingRenderer> renderer_;
 };
 
@@ -517,6 +624,154 @@ TEST_F(DirectRendererTest, NullRendererWalksWithoutDrawingOrSwapping) {
   EXPECT_FALSE(
       renderer.HasAllocatedResourcesForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
   EXPECT_TRUE(output_surface_.swapped_frames().empty());
+}
+
+TEST_F(DirectRendererTest, OverlayProcessingRunsInFrameOrderAndGrowsTheRootDamage) {
+  settings_.partial_swap_enabled = true;
+  output_surface_.set_framebuffer_damage(gfx::Rect(0, 0, 5, 5));
+  CreateRendererWithOverlays();
+  overlay_processor_->previous_frame_overlays_bounds = gfx::Rect(50, 50, 10, 10);
+  EXPECT_EQ(renderer_->GetTargetDamageBoundingRect(), gfx::Rect(0, 0, 60, 60));
+
+  // A first frame reshapes (and then draws the whole root); the second one
+  // shows the damage of overlay processing alone.
+  AggregatedRenderPassList first;
+  AddRenderPass(&first, 1, gfx::Rect(100, 100));
+  Draw(&first);
+  overlay_log_.clear();
+  output_surface_.set_framebuffer_damage(gfx::Rect());
+
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root =
+      AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(10, 10, 10, 10));
+  AddSolidColorQuad(root, gfx::Rect(100, 100), KvColorSetARGB(255, 1, 0, 0));
+  // The overlay damage reaches beyond the viewport: it is clipped to it.
+  overlay_processor_->overlay_damage = gfx::Rect(90, 90, 20, 20);
+  overlay_processor_->damage_to_add = gfx::Rect(40, 40, 5, 5);
+  renderer_->DrawFrame(&passes, 1.f, gfx::Size(100, 100), gfx::DisplayColorSpaces(),
+                       {gfx::Rect(1, 2, 3, 4)});
+
+  EXPECT_EQ(overlay_log_,
+            (std::vector<std::string>{"GetAndResetOverlayDamage", "Begin",
+                                      "SetDisplayTransformHint", "SetViewportSize",
+                                      "ProcessForOverlays", "AdjustOutputSurfacePlane", "BindRoot",
+                                      "OnCandidatesDrawn", "Finish", "ScheduleOverlays"}));
+  EXPECT_EQ(overlay_processor_->received_surface_damage,
+            (std::vector<gfx::Rect>{gfx::Rect(1, 2, 3, 4)}));
+  EXPECT_EQ(overlay_processor_->received_viewport, gfx::Size(100, 100));
+  EXPECT_EQ(overlay_processor_->overlays_drawn, 1u);
+  // Without an overlay plane the processor gets none.
+  EXPECT_FALSE(overlay_processor_->received_plane_size);
+  // The root is scissored to its own damage, the clipped overlay damage and
+  // what overlay processing added.
+  ASSERT_EQ(renderer_->prepared_scissors.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_scissors[1], gfx::Rect(10, 10, 90, 90));
+}
+
+TEST_F(DirectRendererTest, DamageGrownByOverlaysRedrawsWholeNonRootPasses) {
+  settings_.partial_swap_enabled = true;
+  CreateRendererWithOverlays();
+  AggregatedRenderPassList first;
+  AddRenderPass(&first, 1, gfx::Rect(100, 100));
+  Draw(&first);
+  renderer_->prepared_scissors.clear();
+
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* child =
+      AddRenderPassWithDamage(&passes, 2, gfx::Rect(50, 50), gfx::Rect(1, 1, 2, 2));
+  child->has_damage_from_contributing_content = true;
+  AddSolidColorQuad(child, gfx::Rect(50, 50), KvColorSetARGB(255, 1, 0, 0));
+  AggregatedRenderPass* root =
+      AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(0, 0, 10, 10));
+  AddRenderPassQuad(root, gfx::Rect(50, 50), 2);
+  overlay_processor_->damage_to_add = gfx::Rect(60, 60, 10, 10);
+  Draw(&passes);
+  ASSERT_EQ(renderer_->prepared_scissors.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_scissors[0], gfx::Rect(50, 50));
+
+  // Without that growth the pass keeps its own damage.
+  renderer_->prepared_scissors.clear();
+  AggregatedRenderPassList again;
+  child = AddRenderPassWithDamage(&again, 2, gfx::Rect(50, 50), gfx::Rect(1, 1, 2, 2));
+  child->has_damage_from_contributing_content = true;
+  AddSolidColorQuad(child, gfx::Rect(50, 50), KvColorSetARGB(255, 1, 0, 0));
+  root = AddRenderPassWithDamage(&again, 1, gfx::Rect(100, 100), gfx::Rect(0, 0, 10, 10));
+  AddRenderPassQuad(root, gfx::Rect(50, 50), 2);
+  overlay_processor_->damage_to_add = gfx::Rect();
+  Draw(&again);
+  ASSERT_EQ(renderer_->prepared_scissors.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_scissors[0], gfx::Rect(1, 1, 2, 2));
+}
+
+TEST_F(DirectRendererTest, OutputSurfacePlaneBlendingMakesTheFrameTransparent) {
+  output_surface_.set_displayed_as_overlay_plane(true);
+  CreateRendererWithOverlays();
+  overlay_processor_->plane_blends = true;
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+  root->has_transparent_background = false;
+  Draw(&passes);
+  EXPECT_EQ(overlay_processor_->received_plane_size, gfx::Size(100, 100));
+  ASSERT_EQ(output_surface_.reshapes().size(), 1u);
+  EXPECT_EQ(output_surface_.reshapes()[0].alpha_type, kPremul_KvAlphaType);
+
+  // An opaque plane leaves an opaque frame opaque.
+  overlay_processor_->plane_blends = false;
+  AggregatedRenderPassList opaque;
+  root = AddRenderPass(&opaque, 1, gfx::Rect(100, 100));
+  root->has_transparent_background = false;
+  Draw(&opaque);
+  ASSERT_EQ(output_surface_.reshapes().size(), 2u);
+  EXPECT_EQ(output_surface_.reshapes()[1].alpha_type, kOpaque_KvAlphaType);
+}
+
+TEST_F(DirectRendererTest, QuadThatRequiresAnOverlayIsDrawnOpaqueBlack) {
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+  SharedQuadState* state = AddState(root, gfx::Rect(100, 100), gfx::Transform(), 1.f);
+  auto* hole = root->CreateAndAppendDrawQuad<VideoHoleDrawQuad>();
+  hole->SetNew(state, gfx::Rect(30, 20), gfx::Rect(5, 5), base::UnguessableToken::Create());
+  Draw(&passes);
+  ASSERT_EQ(renderer_->drawn_quads.size(), 1u);
+  // Rect and visible rect are both the quad's rect.
+  EXPECT_EQ(renderer_->drawn_quads[0], std::make_pair(DrawQuad::Material::kSolidColor, 30));
+  ASSERT_EQ(renderer_->drawn_solid_colors.size(), 1u);
+  EXPECT_EQ(renderer_->drawn_solid_colors[0], std::make_tuple(KvColors::kBlack, false, true));
+}
+
+TEST_F(DirectRendererTest, IntersectingQuadsOfOneSortingContextAreSplit) {
+  CreateRenderer();
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+  // A flat quad and one turned about the vertical line x = 20 that cuts it.
+  gfx::Transform turned;
+  turned.Translate(20, 0);
+  turned.RotateAboutYAxis(45);
+  turned.Translate(-20, 0);
+  AddSolidColorQuad(root, gfx::Rect(40, 40), KvColorSetARGB(255, 1, 0, 0));
+  root->shared_quad_state_list.back()->sorting_context_id = 1;
+  AddSolidColorQuad(root, gfx::Rect(41, 40), KvColorSetARGB(255, 2, 0, 0), turned);
+  root->shared_quad_state_list.back()->sorting_context_id = 1;
+  Draw(&passes);
+
+  // One of the two is cut in two along the line: three draws, the two
+  // pieces with a clip region each, the whole quad without.
+  ASSERT_EQ(renderer_->drawn_quads.size(), 3u);
+  int clipped = 0;
+  for (const auto& region : renderer_->drawn_clip_regions)
+    clipped += region.has_value();
+  EXPECT_EQ(clipped, 2);
+  // The pieces are in the split quad's own layer space and together cover
+  // its rect on either side of x = 20.
+  for (size_t i = 0; i < 3; ++i) {
+    if (!renderer_->drawn_clip_regions[i])
+      continue;
+    const gfx::RectF bounds = renderer_->drawn_clip_regions[i]->BoundingBox();
+    EXPECT_NEAR(bounds.height(), 40.f, 0.01f);
+    EXPECT_TRUE(std::fabs(bounds.x()) < 0.01f || std::fabs(bounds.x() - 20.f) < 0.01f)
+        << bounds.ToString();
+  }
 }
 
 }  // namespace

@@ -245,7 +245,9 @@ TEST_F(KelvarRendererTest, RenderPassQuadDrawsItsBackingAndDebugBordersStroke) {
   EXPECT_EQ(Pixel(39, 15), KV_ColorBLUE);
 }
 
-TEST_F(KelvarRendererTest, UnsupportedQuadsDrawWhite) {
+// The base renderer draws a quad that may only be shown as an overlay as
+// opaque black before it reaches the drawing code.
+TEST_F(KelvarRendererTest, QuadThatRequiresAnOverlayDrawsOpaqueBlack) {
   AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
   SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
   auto* quad = root->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
@@ -253,7 +255,7 @@ TEST_F(KelvarRendererTest, UnsupportedQuadsDrawWhite) {
                KvColor4f::FromColor(KV_ColorRED), false);
   quad->material = DrawQuad::Material::kVideoHole;
   DrawAndSwap();
-  EXPECT_EQ(Pixel(5, 5), KV_ColorWHITE);
+  EXPECT_EQ(Pixel(5, 5), KV_ColorBLACK);
 }
 
 TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNot) {

@@ -400,7 +400,8 @@ TEST_F(SoftwareRendererTest, UnsupportedAndUndrawnMaterials) {
   Draw(&passes);
 
   CairoScene reference;
-  reference.FillRect(0, 0, 20, 20, KvColorSetARGB(255, 255, 255, 255), 127.0 / 255 / 1.0);
+  // A video hole may only be shown as an overlay: the base draws it black.
+  reference.FillRect(0, 0, 20, 20, KvColorSetARGB(255, 0, 0, 0), 127.0 / 255 / 1.0);
   reference.FillRect(50, 50, 20, 20, KvColorSetARGB(255, 255, 255, 255));
   EXPECT_EQ(CountMismatches(reference), 0);
 }

@@ -13,6 +13,7 @@
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display_embedder/output_surface_provider.h"
+#include "components/zell/service/display_embedder/vsync_parameter_listener.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/hit_test/hit_test_aggregator.h"
@@ -345,8 +346,11 @@ void RootCompositorFrameSinkImpl::UpdateVSyncParameters() {
     interval = base::Microseconds(33333);
     timebase = base::TimeTicks();
   }
-  if (synthetic_begin_frame_source_)
+  if (synthetic_begin_frame_source_) {
     synthetic_begin_frame_source_->OnTimebaseAndIntervalChanged(timebase, interval);
+    if (vsync_listener_)
+      vsync_listener_->OnVSyncParametersUpdated(timebase, interval);
+  }
   if (external_begin_frame_source_)
     external_begin_frame_source_->SetPreferredInterval(interval);
 }
@@ -357,7 +361,7 @@ void RootCompositorFrameSinkImpl::ForceImmediateDrawAndSwapIfPossible() {
 
 void RootCompositorFrameSinkImpl::AddVSyncParameterObserver(
     wirra::PendingRemote<wirram::VSyncParameterObserver> observer) {
-  vsync_observer_ = std::move(observer);
+  vsync_listener_ = std::make_unique<VSyncParameterListener>(std::move(observer));
 }
 
 void RootCompositorFrameSinkImpl::SetStandaloneBeginFrameObserver(

@@ -28,6 +28,7 @@ class CompositorFrameSinkSupport;
 class Display;
 class FrameSinkManagerImpl;
 class HintSessionFactory;
+class VSyncParameterListener;
 class OutputSurfaceProvider;
 
 // The frame sink of a top-level window: the window's compositor submits
@@ -136,9 +137,9 @@ class ZELL_SERVICE_EXPORT RootCompositorFrameSinkImpl : public wirram::Composito
   wirra::AssociatedReceiver<wirram::CompositorFrameSink> compositor_frame_sink_receiver_;
   wirra::Remote<wirram::DisplayClient> display_client_;
   wirra::AssociatedReceiver<wirram::DisplayPrivate> display_private_receiver_;
-  // The host's v-sync observer; told nothing until the v-sync parameter
-  // listener of the output surface area lands.
-  wirra::PendingRemote<wirram::VSyncParameterObserver> vsync_observer_;
+  // Told the synthetic source's timebase and interval; null until an observer
+  // is added.
+  std::unique_ptr<VSyncParameterListener> vsync_listener_;
   std::unique_ptr<CompositorFrameSinkSupport> support_;
   std::unique_ptr<SyntheticBeginFrameSource> synthetic_begin_frame_source_;
   std::unique_ptr<ExternalBeginFrameSource> external_begin_frame_source_;

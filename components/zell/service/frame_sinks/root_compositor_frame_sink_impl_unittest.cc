@@ -1,6 +1,8 @@
 #include "components/zell/service/frame_sinks/root_compositor_frame_sink_impl.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "wirra/public/cpp/bindings/receiver.h"
 #include "zell_common/frame_sinks/delay_based_time_source.h"
 
 namespace zell {
@@ -65,6 +68,35 @@ TEST_F(RootCompositorFrameSinkImplTest, PreferredIntervalAndPhaseRules) {
 
   sink->SetPreferredFrameInterval(base::TimeDelta());
   EXPECT_EQ(base::Microseconds(16666), TimeSource(sink.get())->Interval());
+}
+
+class RecordingVSyncObserver : public wirram::VSyncParameterObserver {
+ public:
+  void OnVSyncParametersUpdated(base::TimeTicks timebase, base::TimeDelta interval) override {
+    intervals.push_back(interval);
+  }
+  std::vector<base::TimeDelta> intervals;
+};
+
+TEST_F(RootCompositorFrameSinkImplTest, VSyncObserverHearsNoticeableChangesOnly) {
+  manager_.RegisterFrameSinkId(kRoot, false);
+  std::unique_ptr<RootCompositorFrameSinkImpl> sink = Create();
+  ASSERT_TRUE(sink);
+  RecordingVSyncObserver observer;
+  wirra::Receiver<wirram::VSyncParameterObserver> receiver{&observer};
+  sink->AddVSyncParameterObserver(receiver.BindNewPipeAndPassRemote());
+  task_environment_.RunUntilIdle();
+  // Nothing is sent when the observer is added.
+  EXPECT_TRUE(observer.intervals.empty());
+
+  const base::TimeTicks t0 = base::TimeTicks() + base::Milliseconds(100);
+  sink->SetDisplayVSyncParameters(t0, base::Microseconds(16666));
+  // The same parameters again, then a preferred interval.
+  sink->SetDisplayVSyncParameters(t0, base::Microseconds(16666));
+  sink->SetPreferredFrameInterval(base::Microseconds(33333));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer.intervals,
+            (std::vector<base::TimeDelta>{base::Microseconds(16666), base::Microseconds(33333)}));
 }
 
 TEST_F(RootCompositorFrameSinkImplTest, SimpleThrottlingHalvesFastDisplays) {

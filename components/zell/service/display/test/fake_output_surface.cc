@@ -30,7 +30,7 @@ void FakeOutputSurface::SetDrawRectangle(const gfx::Rect& draw_rectangle) {
 }
 
 bool FakeOutputSurface::IsDisplayedAsOverlayPlane() const {
-  return false;
+  return displayed_as_overlay_plane_;
 }
 
 void FakeOutputSurface::Reshape(const ReshapeParams& params) {

@@ -25,6 +25,7 @@ class FakeOutputSurface : public OutputSurface {
   Capabilities& mutable_capabilities() { return capabilities_; }
   void set_display_transform(gfx::OverlayTransform transform) { display_transform_ = transform; }
   void set_framebuffer_damage(const gfx::Rect& damage) { framebuffer_damage_ = damage; }
+  void set_displayed_as_overlay_plane(bool displayed) { displayed_as_overlay_plane_ = displayed; }
 
   // OutputSurface:
   void BindToClient(OutputSurfaceClient* client) override;
@@ -52,6 +53,7 @@ class FakeOutputSurface : public OutputSurface {
   OutputSurfaceClient* client_ = nullptr;
   gfx::OverlayTransform display_transform_ = gfx::OVERLAY_TRANSFORM_NONE;
   gfx::Rect framebuffer_damage_;
+  bool displayed_as_overlay_plane_ = false;
   std::vector<ReshapeParams> reshapes_;
   std::vector<OutputSurfaceFrame> swapped_frames_;
   std::vector<gfx::Rect> draw_rectangles_;
