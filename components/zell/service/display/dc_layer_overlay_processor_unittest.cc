@@ -20,6 +20,7 @@
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/yuv_video_draw_quad.h"
 #include "zell_common/resources/transferable_resource.h"
 
@@ -88,9 +89,10 @@ class DCLayerOverlayProcessorTest : public testing::Test {
   gfx::Rect Run(AggregatedRenderPass* pass,
                 DCLayerOverlayList* layers,
                 std::vector<gfx::Rect> surface_damage = {},
-                gfx::Rect damage = kDisplay) {
+                gfx::Rect damage = kDisplay,
+                bool page_fullscreen = false) {
     processor_->Process(&provider_, gfx::RectF(kDisplay), {}, {}, pass, &damage,
-                        std::move(surface_damage), layers, false, false);
+                        std::move(surface_damage), layers, false, page_fullscreen);
     return damage;
   }
 
@@ -117,6 +119,30 @@ TEST_F(DCLayerOverlayProcessorTest, UnoccludedVideoBecomesOverlay) {
   EXPECT_EQ(layers[0].content_rect, gfx::Rect(0, 0, 100, 50));
   EXPECT_NE(layers[0].resources[1], kInvalidResourceId);
   EXPECT_TRUE(pass->quad_list.empty());
+}
+
+TEST_F(DCLayerOverlayProcessorTest, FlippedTextureAndFullscreenLetterboxing) {
+  auto pass = NewPass();
+  const gfx::Rect rect(0, 40, 256, 128);
+  const SharedQuadState* state = AddState(pass.get(), rect);
+  auto* texture = pass->CreateAndAppendDrawQuad<TextureDrawQuad>();
+  texture->SetAll(state, rect, rect, false, AddResource(), gfx::Size(64, 32), true,
+                  gfx::PointF(), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
+                  /*flipped=*/true, false, false, gfx::ProtectedVideoType::kClear);
+  AddSolid(pass.get(), kDisplay, KvColors::kBlack);
+  AddVideo(pass.get(), gfx::Rect(0, 0, 10, 10));
+  AddSolid(pass.get(), gfx::Rect(0, 0, 100, 100), KvColors::kBlack);
+  DCLayerOverlayList layers;
+  Run(pass.get(), &layers, {}, kDisplay, /*page_fullscreen=*/true);
+
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0].content_rect, gfx::Rect(0, 0, 64, 32));
+  EXPECT_EQ(layers[0].transform.MapPoint(gfx::PointF(0, 0)), gfx::PointF(0, 32));
+  EXPECT_EQ(layers[0].color_space, gfx::ColorSpace::CreateSRGB());
+  EXPECT_TRUE(layers[0].is_video_fullscreen_letterboxing);
+  // Behind the video lies black that does not cover the display.
+  EXPECT_EQ(layers[1].z_order, -2);
+  EXPECT_FALSE(layers[1].is_video_fullscreen_letterboxing);
 }
 
 TEST_F(DCLayerOverlayProcessorTest, CopyRequestsSkipAndDamageLastFrameLayers) {
