@@ -7,6 +7,7 @@
 #include "base/metrics/histogram.h"
 #include "base/metrics/histogram_macros.h"
 #include "components/zell/service/display/display_resource_provider.h"
+#include "components/zell/service/display/overlay_candidate.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
 #include "gfx/geometry/rect_conversions.h"
 #include "gpu/gpu_features.h"
@@ -21,8 +22,6 @@
 namespace zell {
 
 namespace {
-
-constexpr float kEpsilon = 1.1920929e-7f;
 
 // Reports no overlay support: the platform outside Windows.
 class NoDCLayerPlatform : public DCLayerPlatform {
@@ -42,15 +41,6 @@ bool IsPlainlyOpaque(const DrawQuad* quad) {
   return !quad->ShouldDrawWithBlending() && state->opacity >= 1.0f &&
          state->blend_mode == KvBlendMode::kSrcOver &&
          state->mask_filter_info.rounded_corner_bounds().IsEmpty();
-}
-
-bool IsInvisible(const DrawQuad* quad) {
-  const float opacity = quad->shared_quad_state->opacity;
-  if (opacity < kEpsilon)
-    return true;
-  if (quad->material != DrawQuad::Material::kSolidColor || IsPlainlyOpaque(quad))
-    return false;
-  return opacity * SolidColorDrawQuad::MaterialCast(quad)->color.fA < kEpsilon;
 }
 
 bool IsVideo(const DrawQuad* quad) {
@@ -317,7 +307,7 @@ void DCLayerOverlayProcessor::Process(DisplayResourceProvider* resource_provider
     } else {
       for (size_t front = 0; front < index && is_overlay; ++front) {
         const DrawQuad* above = quad_list->ElementAt(front);
-        if (IsInvisible(above))
+        if (OverlayCandidate::IsInvisibleQuad(above))
           continue;
         gfx::Rect above_rect;
         const lamc::FilterOperations* filters = nullptr;
