@@ -101,9 +101,6 @@ class ZELL_SERVICE_EXPORT DCLayerOverlayProcessor : public DCLayerPlatform::Obse
   // The union of last frame's layer rects.
   gfx::Rect PreviousFrameOverlayDamageContribution() const;
 
-  void set_has_hw_overlay_support_for_testing(bool value) { has_hw_overlay_support_ = value; }
-  void set_system_hdr_enabled_for_testing(bool value) { system_hdr_enabled_ = value; }
-
  private:
   struct OverlayRect {
     gfx::Rect rect;
