@@ -4,6 +4,8 @@
 
 #include "base/metrics/histogram.h"
 #include "base/metrics/histogram_macros.h"
+#include "components/zell/service/display/dc_layer_overlay_processor.h"
+#include "components/zell/service/display/overlay_processor_windows.h"
 
 namespace zell {
 
@@ -24,6 +26,12 @@ std::unique_ptr<OverlayProcessorInterface> OverlayProcessorInterface::CreateOver
     gpu::SharedImageInterface* shared_image_interface,
     const RendererSettings& renderer_settings,
     const DebugRendererSettings* debug_settings) {
+  if (surface_handle != gpu::kNullSurfaceHandle && capabilities.dcomp_layers_capable) {
+    return std::make_unique<OverlayProcessorWin>(
+        output_surface,
+        std::make_unique<DCLayerOverlayProcessor>(
+            debug_settings, capabilities.two_yuv_overlays_capable ? 2 : 1, false));
+  }
   return std::make_unique<OverlayProcessorStub>();
 }
 
