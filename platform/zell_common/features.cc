@@ -62,4 +62,22 @@ bool ShouldUseSetPresentDuration() {
   return base::FeatureList::IsEnabled(kUseSetPresentDuration);
 }
 
+BASE_FEATURE(kDrawPredictedInkPoint, "DrawPredictedInkPoint", base::FEATURE_DISABLED_BY_DEFAULT);
+
+std::string InkPredictor() {
+  if (!base::FeatureList::IsEnabled(kDrawPredictedInkPoint))
+    return kPredictorKalman;
+  return base::FeatureParam<std::string>(&kDrawPredictedInkPoint, "predictor", kPredictorKalman)
+      .Get();
+}
+
+std::optional<int> ShouldDrawPredictedInkPoints() {
+  if (!base::FeatureList::IsEnabled(kDrawPredictedInkPoint))
+    return std::nullopt;
+  const int experiment = base::FeatureParam<int>(&kDrawPredictedInkPoint, "experiment", 1).Get();
+  if (experiment < 0 || experiment > 3)
+    return std::nullopt;
+  return experiment;
+}
+
 }  // namespace features

@@ -2,6 +2,7 @@
 #define ZELL_COMMON_FEATURES_H_
 
 #include <optional>
+#include <string>
 
 #include "base/feature_list.h"
 
@@ -47,6 +48,15 @@ inline constexpr char kPredictorLinearResampling[] = "linear_resampling";
 inline constexpr char kPredictorLinear1[] = "linear_first";
 inline constexpr char kPredictorLinear2[] = "linear_second";
 inline constexpr char kPredictorLsq[] = "lsq";
+
+// Ink point prediction: kDrawPredictedInkPoint's "predictor" parameter names
+// the predictor kind (Kalman by default) and its "experiment" parameter (0 to
+// 3) the experiment whose predicted points are drawn.
+BASE_DECLARE_FEATURE(kDrawPredictedInkPoint);
+std::string InkPredictor();
+// The drawn experiment while kDrawPredictedInkPoint is on and its
+// "experiment" parameter is within 0 to 3; none otherwise.
+std::optional<int> ShouldDrawPredictedInkPoints();
 
 }  // namespace features
 
