@@ -14,6 +14,7 @@
 #include "base/timer/elapsed_timer.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/bsp_tree.h"
+#include "components/zell/service/display/delegated_ink_point_renderer_base.h"
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/display/draw_polygon.h"
 #include "components/zell/service/display/overlay_candidate.h"
@@ -130,6 +131,11 @@ DelegatedInkPointRendererBase* DirectRenderer::GetDelegatedInkPointRenderer(
   return nullptr;
 }
 
+gfx::Rect DirectRenderer::GetDelegatedInkTrailDamageRect() {
+  DelegatedInkPointRendererBase* ink = GetDelegatedInkPointRenderer(/*create_if_necessary=*/false);
+  return ink ? ink->GetDamageRect() : gfx::Rect();
+}
+
 gfx::Rect DirectRenderer::GetCurrentFramebufferDamage() const {
   return output_surface_->GetCurrentFramebufferDamage();
 }
@@ -205,6 +211,13 @@ void DirectRenderer::DrawFrame(AggregatedRenderPassList* render_passes_in_draw_o
   gfx::Rect root_damage = root_render_pass->damage_rect;
   if (overlay_processor_)
     root_damage.Union(overlay_processor_->GetAndResetOverlayDamage());
+  if (DelegatedInkPointRendererBase* ink =
+          GetDelegatedInkPointRenderer(/*create_if_necessary=*/false)) {
+    ink->FinalizePathForDraw();
+    gfx::Rect ink_damage = ink->GetDamageRect();
+    ink_damage.Intersect(device_viewport_rect);
+    root_damage.Union(ink_damage);
+  }
   root_damage.Intersect(device_viewport_rect);
   current_frame()->root_damage_rect = root_damage;
   current_frame()->device_viewport_size = device_viewport_size;

@@ -159,6 +159,9 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
   virtual void BuffersPresented() {}
   virtual void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) {}
   virtual DelegatedInkPointRendererBase* GetDelegatedInkPointRenderer(bool create_if_necessary);
+  // The damage of the delegated ink trail of the renderer above (none is
+  // created), or an empty rect.
+  gfx::Rect GetDelegatedInkTrailDamageRect();
   virtual void SetDelegatedInkMetadata(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
   virtual bool CompositeTimeTracingEnabled() { return false; }
   virtual void AddCompositeTimeTraces(base::TimeTicks ready_timestamp) {}

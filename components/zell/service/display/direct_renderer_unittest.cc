@@ -14,6 +14,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/display/delegated_ink_point_renderer_base.h"
 #include "components/zell/service/display/display_resource_provider_null.h"
 #include "components/zell/service/display/null_renderer.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
@@ -31,6 +32,17 @@ namespace zell {
 namespace {
 
 // Records what the base asks of a renderer; backings are sizes only.
+// An ink renderer whose trail damage a test sets.
+class FakeInkRenderer : public DelegatedInkPointRendererBase {
+ public:
+  void FinalizePathForDraw() override { ++finalized; }
+  gfx::Rect GetDamageRect() override { return damage; }
+  int GetPathPointCountForTest() const override { return 0; }
+
+  gfx::Rect damage;
+  int finalized = 0;
+};
+
 class RecordingRenderer : public DirectRenderer {
  public:
   RecordingRenderer(const RendererSettings* settings,
@@ -62,6 +74,11 @@ class RecordingRenderer : public DirectRenderer {
   std::vector<std::string>* shared_log = nullptr;
   bool refuse_allocation = false;
   bool partial_swap = true;
+  FakeInkRenderer* ink = nullptr;
+
+  DelegatedInkPointRendererBase* GetDelegatedInkPointRenderer(bool create_if_necessary) override {
+    return ink;
+  }
 
   using DirectRenderer::CalculateSizeForOutputSurface;
   using DirectRenderer::CalculateTextureSizeForRenderPass;
@@ -382,6 +399,28 @@ TEST_F(DirectRendererTest, PartialSwapGrowsDamageOverPixelMovingBackdropFilters)
   histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.RootDamage", 0, 1);
   histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.TotalDamage", 9, 1);
   histograms.ExpectBucketCount("Compositing.DirectRenderer.PartialSwap.ExtraDamage", 8, 1);
+}
+
+TEST_F(DirectRendererTest, InkTrailDamageJoinsTheRootDamageInsideTheViewport) {
+  settings_.partial_swap_enabled = true;
+  CreateRenderer();
+  FakeInkRenderer ink;
+  EXPECT_EQ(renderer_->GetDelegatedInkTrailDamageRect(), gfx::Rect());
+  {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(100, 100));
+    Draw(&passes);
+  }
+  renderer_->ink = &ink;
+  ink.damage = gfx::Rect(90, 90, 30, 30);
+  AggregatedRenderPassList passes;
+  AddRenderPassWithDamage(&passes, 1, gfx::Rect(100, 100), gfx::Rect(10, 20, 30, 40));
+  Draw(&passes);
+  EXPECT_EQ(ink.finalized, 1);
+  EXPECT_EQ(renderer_->GetDelegatedInkTrailDamageRect(), gfx::Rect(90, 90, 30, 30));
+  // The trail's damage, clipped to the viewport, is drawn with the pass's.
+  ASSERT_EQ(renderer_->prepared_scissors.size(), 2u);
+  EXPECT_EQ(renderer_->prepared_scissors[1], gfx::Rect(10, 20, 90, 80));
 }
 
 TEST_F(DirectRendererTest, WithoutPartialSwapDamageRedrawsTheWholeViewport) {
