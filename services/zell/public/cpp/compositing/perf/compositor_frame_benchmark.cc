@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -193,8 +194,10 @@ gfx::ColorSpace FromProto(const zell_perf::ColorSpace& c) {
                          static_cast<gfx::ColorSpace::RangeID>(c.range()));
 }
 
-void ToProto(const lamc::FilterOperations& filters,
-             google::protobuf::RepeatedPtrField<zell_perf::Filter>* out) {
+// The generated repeated field of a pass's filters.
+using ProtoFilters = std::remove_cvref_t<decltype(std::declval<const zell_perf::Pass&>().filters())>;
+
+void ToProto(const lamc::FilterOperations& filters, ProtoFilters* out) {
   for (const lamc::FilterOperation& op : filters.operations()) {
     zell_perf::Filter* f = out->Add();
     f->set_type(static_cast<int32_t>(op.type()));
@@ -205,7 +208,7 @@ void ToProto(const lamc::FilterOperations& filters,
     f->set_blur_tile_mode(static_cast<int32_t>(op.blur_tile_mode()));
   }
 }
-lamc::FilterOperations FromProto(const google::protobuf::RepeatedPtrField<zell_perf::Filter>& in) {
+lamc::FilterOperations FromProto(const ProtoFilters& in) {
   std::vector<lamc::FilterOperation> ops;
   ops.reserve(static_cast<size_t>(in.size()));
   for (const zell_perf::Filter& f : in) {
