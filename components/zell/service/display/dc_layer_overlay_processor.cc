@@ -36,13 +36,6 @@ class NoDCLayerPlatform : public DCLayerPlatform {
 
 DCLayerPlatform* g_platform_for_testing = nullptr;
 
-bool IsPlainlyOpaque(const DrawQuad* quad) {
-  const SharedQuadState* state = quad->shared_quad_state;
-  return !quad->ShouldDrawWithBlending() && state->opacity >= 1.0f &&
-         state->blend_mode == KvBlendMode::kSrcOver &&
-         state->mask_filter_info.rounded_corner_bounds().IsEmpty();
-}
-
 bool IsVideo(const DrawQuad* quad) {
   return quad->material == DrawQuad::Material::kYuvVideoContent;
 }
@@ -324,7 +317,7 @@ void DCLayerOverlayProcessor::Process(DisplayResourceProvider* resource_provider
       }
     }
 
-    if (!is_overlay && !IsPlainlyOpaque(quad) && !HasComplexRoundedCorners(quad) &&
+    if (!is_overlay && !OverlayCandidate::IsPlainlyOpaque(quad) && !HasComplexRoundedCorners(quad) &&
         !IsStreamVideo(quad)) {
       RecordDCLayerResult(kDCLayerTransparent, quad);
       continue;
@@ -520,7 +513,7 @@ void DCLayerOverlayProcessor::ProcessForOverlay(const gfx::RectF& display_rect,
                                                 size_t quad_index) {
   QuadList* quad_list = &root_render_pass->quad_list;
   const DrawQuad* quad = quad_list->ElementAt(quad_index);
-  if (display_rect == previous_display_rect_ && IsPlainlyOpaque(quad) &&
+  if (display_rect == previous_display_rect_ && OverlayCandidate::IsPlainlyOpaque(quad) &&
       quad->shared_quad_state->quad_to_target_transform.Preserves2dAxisAlignment()) {
     RemoveOverlayDamageRect(quad);
   }
@@ -545,7 +538,7 @@ void DCLayerOverlayProcessor::ProcessForUnderlay(const gfx::RectF& display_rect,
   // A translucent quad punches the main surface transparent where the layer
   // shows through; an opaque one leaves a transparent quad in its place.
   const bool is_opaque =
-      IsPlainlyOpaque(quad) || quad->shared_quad_state->blend_mode != KvBlendMode::kSrcOver;
+      OverlayCandidate::IsPlainlyOpaque(quad) || quad->shared_quad_state->blend_mode != KvBlendMode::kSrcOver;
   if (is_opaque == previous_frame_underlay_is_opaque_ && is_unchanged &&
       preserves_axis_alignment && display_rect == previous_display_rect_) {
     RemoveOverlayDamageRect(quad);

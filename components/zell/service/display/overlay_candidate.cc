@@ -13,21 +13,18 @@
 
 namespace zell {
 
-namespace {
+OverlayCandidate::OverlayCandidate() = default;
+OverlayCandidate::OverlayCandidate(const OverlayCandidate& other) = default;
+OverlayCandidate& OverlayCandidate::operator=(const OverlayCandidate& other) = default;
+OverlayCandidate::~OverlayCandidate() = default;
 
-bool IsPlainlyOpaque(const DrawQuad* quad) {
+// static
+bool OverlayCandidate::IsPlainlyOpaque(const DrawQuad* quad) {
   const SharedQuadState* state = quad->shared_quad_state;
   return !quad->ShouldDrawWithBlending() && state->opacity >= 1.0f &&
          state->blend_mode == KvBlendMode::kSrcOver &&
          state->mask_filter_info.rounded_corner_bounds().IsEmpty();
 }
-
-}  // namespace
-
-OverlayCandidate::OverlayCandidate() = default;
-OverlayCandidate::OverlayCandidate(const OverlayCandidate& other) = default;
-OverlayCandidate& OverlayCandidate::operator=(const OverlayCandidate& other) = default;
-OverlayCandidate::~OverlayCandidate() = default;
 
 // static
 bool OverlayCandidate::IsInvisibleQuad(const DrawQuad* quad) {

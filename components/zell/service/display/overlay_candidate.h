@@ -62,6 +62,9 @@ class ZELL_SERVICE_EXPORT OverlayCandidate {
   // Fully transparent: the state's opacity is 0, or a solid colour that
   // blends has no alpha left.
   static bool IsInvisibleQuad(const DrawQuad* quad);
+  // Drawn opaque as it stands: no blending, full opacity, source-over and no
+  // rounded corners.
+  static bool IsPlainlyOpaque(const DrawQuad* quad);
   // Some visible quad of [first, end) covers part of the candidate.
   static bool IsOccluded(const OverlayCandidate& candidate,
                          QuadList::ConstIterator first,

@@ -31,11 +31,6 @@ bool IsOpaqueIgnoringCorners(const DrawQuad* quad) {
          state->blend_mode == KvBlendMode::kSrcOver;
 }
 
-bool IsPlainlyOpaque(const DrawQuad* quad) {
-  return IsOpaqueIgnoringCorners(quad) &&
-         quad->shared_quad_state->mask_filter_info.rounded_corner_bounds().IsEmpty();
-}
-
 bool IsSupportedFormat(gfx::BufferFormat format) {
   switch (format) {
     case gfx::BufferFormat::BGR_565:
@@ -164,7 +159,7 @@ OverlayCandidateFactory::CandidateStatus OverlayCandidateFactory::FromTextureQua
   } else {
     const KvColor4f& background = quad->background_color;
     const bool transparent = background == KvColors::kTransparent;
-    const bool opaque_black = background == KvColors::kBlack && IsPlainlyOpaque(quad);
+    const bool opaque_black = background == KvColors::kBlack && OverlayCandidate::IsPlainlyOpaque(quad);
     if (!transparent && !opaque_black)
       return CandidateStatus::kRejectBlending;
   }
@@ -383,7 +378,7 @@ float OverlayCandidateFactory::EstimateVisibleDamage(const DrawQuad* quad,
   float area = static_cast<float>(damage.size().Area64());
   for (auto it = first; it != end; ++it) {
     const DrawQuad* above = *it;
-    if (!IsPlainlyOpaque(above) || OverlayCandidate::IsInvisibleQuad(above))
+    if (!OverlayCandidate::IsPlainlyOpaque(above) || OverlayCandidate::IsInvisibleQuad(above))
       continue;
     const gfx::Rect overlap = gfx::IntersectRects(TargetRect(above), damage);
     area -= static_cast<float>(overlap.size().Area64());
