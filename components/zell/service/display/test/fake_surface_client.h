@@ -1,12 +1,14 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_SURFACE_CLIENT_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_SURFACE_CLIENT_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
 #include "components/zell/service/surfaces/surface_client.h"
+#include "gfx/geometry/rect.h"
 #include "gfx/presentation_feedback.h"
 #include "zell_common/quads/compositor_frame.h"
 #include "components/zell/service/surfaces/surface_manager.h"
@@ -14,8 +16,9 @@
 
 namespace zell {
 
-// A surface client that only counts acknowledgements, for display tests
-// that need real surfaces without frame sink support.
+// A surface client for display and aggregation tests that need real
+// surfaces without frame sink support: counts acknowledgements, resource
+// references and returns, and records presentations and aggregated damage.
 class FakeSurfaceClient : public SurfaceClient {
  public:
   FakeSurfaceClient();
@@ -27,6 +30,9 @@ class FakeSurfaceClient : public SurfaceClient {
   Surface* SubmitFrame(SurfaceManager* manager, const SurfaceId& surface_id, CompositorFrame frame);
 
   int acks() const { return acks_; }
+  size_t ref_count() const { return ref_count_; }
+  size_t returned_count() const { return returned_count_; }
+  const std::vector<gfx::Rect>& damage_reports() const { return damage_reports_; }
   const std::vector<gfx::PresentationFeedback>& presented() const { return presented_; }
   base::WeakPtr<SurfaceClient> GetWeakPtr() { return weak_ptr_factory_.GetWeakPtr(); }
 
@@ -35,8 +41,10 @@ class FakeSurfaceClient : public SurfaceClient {
   void OnSurfaceActivated(Surface*) override {}
   void OnSurfaceDestroyed(Surface*) override {}
   void OnSurfaceWillDraw(Surface*) override {}
-  void RefResources(const std::vector<TransferableResource>&) override {}
-  void UnrefResources(std::vector<ReturnedResource>) override {}
+  void RefResources(const std::vector<TransferableResource>&) override { ++ref_count_; }
+  void UnrefResources(std::vector<ReturnedResource> resources) override {
+    returned_count_ += resources.size();
+  }
   void ReturnResources(std::vector<ReturnedResource>) override {}
   void ReceiveFromChild(const std::vector<TransferableResource>&) override {}
   std::vector<PendingCopyOutputRequest> TakeCopyOutputRequests(const LocalSurfaceId&) override;
@@ -51,13 +59,18 @@ class FakeSurfaceClient : public SurfaceClient {
   void OnSurfaceAggregatedDamage(Surface*,
                                  const LocalSurfaceId&,
                                  const CompositorFrame&,
-                                 const gfx::Rect&,
-                                 base::TimeTicks) override {}
+                                 const gfx::Rect& damage_rect,
+                                 base::TimeTicks) override {
+    damage_reports_.push_back(damage_rect);
+  }
   bool IsVideoCaptureStarted() override { return false; }
   base::flat_set<base::PlatformThreadId> GetThreadIds() override { return {}; }
 
  private:
   int acks_ = 0;
+  size_t ref_count_ = 0;
+  size_t returned_count_ = 0;
+  std::vector<gfx::Rect> damage_reports_;
   std::vector<gfx::PresentationFeedback> presented_;
   uint64_t next_frame_index_ = 1;
   base::WeakPtrFactory<FakeSurfaceClient> weak_ptr_factory_{this};

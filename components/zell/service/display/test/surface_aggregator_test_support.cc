@@ -23,30 +23,6 @@
 
 namespace zell::test {
 
-AggregatorTestSurfaceClient::AggregatorTestSurfaceClient() = default;
-AggregatorTestSurfaceClient::~AggregatorTestSurfaceClient() = default;
-
-void AggregatorTestSurfaceClient::RefResources(const std::vector<TransferableResource>& resources) {
-  ++ref_count_;
-}
-
-void AggregatorTestSurfaceClient::UnrefResources(std::vector<ReturnedResource> resources) {
-  returned_count_ += resources.size();
-}
-
-std::vector<PendingCopyOutputRequest> AggregatorTestSurfaceClient::TakeCopyOutputRequests(
-    const LocalSurfaceId& local_surface_id) {
-  return {};
-}
-
-void AggregatorTestSurfaceClient::OnSurfaceAggregatedDamage(Surface* surface,
-                                                            const LocalSurfaceId& local_surface_id,
-                                                            const CompositorFrame& frame,
-                                                            const gfx::Rect& damage_rect,
-                                                            base::TimeTicks expected_display_time) {
-  damage_reports_.push_back(damage_rect);
-}
-
 CompositorRenderPass* AddPass(CompositorRenderPassList& passes,
                               uint64_t id,
                               const gfx::Rect& output_rect) {

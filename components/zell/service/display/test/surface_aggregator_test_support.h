@@ -9,10 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/memory/weak_ptr.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/surface_aggregator.h"
-#include "components/zell/service/surfaces/surface_client.h"
+#include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/transform.h"
@@ -32,50 +31,6 @@ class DisplayResourceProvider;
 class SharedQuadState;
 
 namespace test {
-
-// Surface client of the aggregator tests: counts resource references (one
-// per resolution of a frame) and returns, and records damage reports.
-class AggregatorTestSurfaceClient : public SurfaceClient {
- public:
-  AggregatorTestSurfaceClient();
-  ~AggregatorTestSurfaceClient() override;
-
-  base::WeakPtr<SurfaceClient> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
-  size_t ref_count() const { return ref_count_; }
-  size_t returned_count() const { return returned_count_; }
-  const std::vector<gfx::Rect>& damage_reports() const { return damage_reports_; }
-
-  // SurfaceClient:
-  void OnSurfaceCommitted(Surface* surface) override {}
-  void OnSurfaceActivated(Surface* surface) override {}
-  void OnSurfaceDestroyed(Surface* surface) override {}
-  void OnSurfaceWillDraw(Surface* surface) override {}
-  void RefResources(const std::vector<TransferableResource>& resources) override;
-  void UnrefResources(std::vector<ReturnedResource> resources) override;
-  void ReturnResources(std::vector<ReturnedResource> resources) override {}
-  void ReceiveFromChild(const std::vector<TransferableResource>& resources) override {}
-  std::vector<PendingCopyOutputRequest> TakeCopyOutputRequests(
-      const LocalSurfaceId& local_surface_id) override;
-  void OnFrameTokenChanged(uint32_t frame_token) override {}
-  void SendCompositorFrameAck() override {}
-  void OnSurfacePresented(uint32_t frame_token,
-                          base::TimeTicks draw_start_timestamp,
-                          const gfx::SwapTimings& swap_timings,
-                          const gfx::PresentationFeedback& feedback) override {}
-  void OnSurfaceAggregatedDamage(Surface* surface,
-                                 const LocalSurfaceId& local_surface_id,
-                                 const CompositorFrame& frame,
-                                 const gfx::Rect& damage_rect,
-                                 base::TimeTicks expected_display_time) override;
-  bool IsVideoCaptureStarted() override { return false; }
-  base::flat_set<base::PlatformThreadId> GetThreadIds() override { return {}; }
-
- private:
-  size_t ref_count_ = 0;
-  size_t returned_count_ = 0;
-  std::vector<gfx::Rect> damage_reports_;
-  base::WeakPtrFactory<AggregatorTestSurfaceClient> weak_factory_{this};
-};
 
 // Appends a pass of `id` (output and damage `output_rect`) to `passes`.
 CompositorRenderPass* AddPass(CompositorRenderPassList& passes,
@@ -159,7 +114,7 @@ class AggregatorTestEnvironment {
   DisplayResourceProvider& provider() { return *provider_; }
 
  protected:
-  AggregatorTestSurfaceClient client_;
+  FakeSurfaceClient client_;
 
  private:
   std::unique_ptr<SurfaceManager> manager_;
