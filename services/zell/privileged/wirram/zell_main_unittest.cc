@@ -18,7 +18,7 @@
 #include "base/test/task_environment.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "services/zell/public/wirram/gpu.wirram.h"
@@ -29,8 +29,8 @@
 namespace zell::wirram {
 namespace {
 
-using test::CaptureMessage;
-using test::Dispatch;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
 using wirra::internal::VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;
@@ -201,7 +201,7 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
   wirra::Message stop = CaptureMessage<ZellMain>([](ZellMain& p) { p.StopDebugStream(); });
   EXPECT_EQ(reinterpret_cast<const uint32_t*>(stop.payload())[0], 8u);
   EXPECT_FALSE(ZellMainStubDispatch::AcceptWithResponder(&main, &stop,
-                                                         std::make_unique<test::NullResponder>()));
+                                                         std::make_unique<wirra::test::NullResponder>()));
 }
 
 // Crash and Hang are methods of the GPU service alone: they reach the

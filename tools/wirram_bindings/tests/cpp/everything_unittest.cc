@@ -26,6 +26,7 @@
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/system/platform_handle.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace wirram_test::everything {
@@ -35,24 +36,7 @@ namespace wi = ::wirra::internal;
 using wirra::Message;
 using wirra::test::ScopedValidationReportCapture;
 
-// Keeps what a proxy sends instead of sending it.
-class CapturingReceiver : public wirra::MessageReceiverWithResponder {
- public:
-  bool Accept(Message* message) override {
-    messages.push_back(std::move(*message));
-    return true;
-  }
-  bool AcceptWithResponder(Message* message,
-                           std::unique_ptr<wirra::MessageReceiver> responder) override {
-    message->set_request_id(next_request_id++);
-    messages.push_back(std::move(*message));
-    responders.push_back(std::move(responder));
-    return true;
-  }
-  std::vector<Message> messages;
-  std::vector<std::unique_ptr<wirra::MessageReceiver>> responders;
-  uint64_t next_request_id = 40;
-};
+using CapturingReceiver = wirra::test::MessageCapture;
 
 class SinkImpl : public Sink {
  public:

@@ -24,7 +24,7 @@
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
 #include "services/zell/privileged/wirram/compositing/renderer_settings.wirram.h"
 #include "services/zell/privileged/wirram/compositing/renderer_settings_wirram_traits.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -36,8 +36,8 @@ namespace {
 
 using ::zell::BeginFrameAck;
 using ::zell::BeginFrameArgs;
-using test::CaptureMessage;
-using test::Dispatch;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::test::ScopedValidationReportCapture;

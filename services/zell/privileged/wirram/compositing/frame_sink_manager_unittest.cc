@@ -21,7 +21,7 @@
 #include "base/unguessable_token.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -42,8 +42,8 @@ using ::zell::LocalSurfaceId;
 using ::zell::SurfaceId;
 using ::zell::SurfaceInfo;
 
-using test::CaptureMessage;
-using test::Dispatch;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
@@ -441,7 +441,7 @@ TEST_F(FrameSinkManagerModuleTest, RequestFlagsAndTheClientStub) {
   wirra::Message message = CaptureMessage<FrameSinkManagerClient>(
       [](FrameSinkManagerClient& p) { p.OnFrameTokenChanged(kSink, 3, base::TimeTicks()); });
   EXPECT_FALSE(FrameSinkManagerClientStubDispatch::AcceptWithResponder(
-      &client, &message, std::make_unique<test::NullResponder>()));
+      &client, &message, std::make_unique<wirra::test::NullResponder>()));
   EXPECT_TRUE(client.ids.empty());
 }
 

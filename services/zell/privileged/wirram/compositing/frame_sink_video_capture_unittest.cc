@@ -16,7 +16,7 @@
 #include "base/token.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_video_capture.wirram.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
@@ -27,9 +27,9 @@ namespace {
 using ::zell::FrameSinkId;
 using ::zell::SubtreeCaptureId;
 using ::zell::VideoCaptureTarget;
-using test::CaptureMessage;
-using test::Dispatch;
-using test::Edit;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
+using wirra::test::Edit;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;

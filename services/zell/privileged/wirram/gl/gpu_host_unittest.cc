@@ -20,7 +20,7 @@
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_host.wirram.h"
 #include "services/zell/privileged/wirram/gl/info_collection_gpu_service.wirram.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -29,9 +29,9 @@
 namespace zell::wirram {
 namespace {
 
-using test::CaptureMessage;
-using test::Dispatch;
-using test::DispatchForReply;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
+using wirra::test::DispatchForReply;
 using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;
 using wirra::test::ScopedValidationReportCapture;

@@ -23,7 +23,7 @@
 #include "gpu/command_buffer_id.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_service.wirram.h"
-#include "services/zell/privileged/wirram/test/message_capture.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -33,10 +33,10 @@
 namespace zell::wirram {
 namespace {
 
-using test::CaptureMessage;
-using test::Dispatch;
-using test::Edit;
-using test::DispatchForReply;
+using wirra::test::CaptureMessage;
+using wirra::test::Dispatch;
+using wirra::test::Edit;
+using wirra::test::DispatchForReply;
 using wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED;
 using wirra::internal::VALIDATION_ERROR_DIFFERENT_SIZED_ARRAYS_IN_MAP;
 using wirra::internal::VALIDATION_ERROR_NONE;

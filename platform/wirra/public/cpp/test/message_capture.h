@@ -1,5 +1,5 @@
-#ifndef SERVICES_ZELL_PRIVILEGED_WIRRAM_TEST_MESSAGE_CAPTURE_H_
-#define SERVICES_ZELL_PRIVILEGED_WIRRAM_TEST_MESSAGE_CAPTURE_H_
+#ifndef WIRRA_PUBLIC_CPP_TEST_MESSAGE_CAPTURE_H_
+#define WIRRA_PUBLIC_CPP_TEST_MESSAGE_CAPTURE_H_
 
 #include <stdint.h>
 
@@ -11,7 +11,7 @@
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/message_receiver.h"
 
-namespace zell::wirram::test {
+namespace wirra::test {
 
 // Keeps what a proxy sends instead of sending it, so that tests can look at
 // the bytes and hand the message to a validator and stub themselves.
@@ -101,6 +101,6 @@ wirra::Message Edit(wirra::Message message, const std::function<void(Params*)>& 
   return message;
 }
 
-}  // namespace zell::wirram::test
+}  // namespace wirra::test
 
-#endif  // SERVICES_ZELL_PRIVILEGED_WIRRAM_TEST_MESSAGE_CAPTURE_H_
+#endif  // WIRRA_PUBLIC_CPP_TEST_MESSAGE_CAPTURE_H_
