@@ -1,8 +1,7 @@
 #include "media/base/offloading_audio_encoder.h"
 
-#include "base/functional/bind.h"
-#include "base/location.h"
-#include "base/task/bind_post_task.h"
+#include <utility>
+
 #include "base/task/thread_pool.h"
 #include "media/base/audio_bus.h"
 
@@ -12,11 +11,7 @@ OffloadingAudioEncoder::OffloadingAudioEncoder(
     std::unique_ptr<AudioEncoder> wrapped_encoder,
     scoped_refptr<base::SequencedTaskRunner> work_runner,
     scoped_refptr<base::SequencedTaskRunner> callback_runner)
-    : wrapped_encoder_(std::move(wrapped_encoder)),
-      work_runner_(std::move(work_runner)),
-      callback_runner_(std::move(callback_runner)) {
-  wrapped_encoder_->DisablePostedCallbacks();
-}
+    : offloader_(std::move(wrapped_encoder), std::move(work_runner), std::move(callback_runner)) {}
 
 OffloadingAudioEncoder::OffloadingAudioEncoder(std::unique_ptr<AudioEncoder> wrapped_encoder)
     : OffloadingAudioEncoder(std::move(wrapped_encoder),
@@ -24,37 +19,24 @@ OffloadingAudioEncoder::OffloadingAudioEncoder(std::unique_ptr<AudioEncoder> wra
                                  {base::TaskPriority::USER_BLOCKING}),
                              base::SequencedTaskRunner::GetCurrentDefault()) {}
 
-OffloadingAudioEncoder::~OffloadingAudioEncoder() {
-  work_runner_->DeleteSoon(FROM_HERE, std::move(wrapped_encoder_));
-}
-
-template <typename T>
-T OffloadingAudioEncoder::WrapCallback(T callback) {
-  return base::BindPostTask(callback_runner_, std::move(callback));
-}
+OffloadingAudioEncoder::~OffloadingAudioEncoder() = default;
 
 void OffloadingAudioEncoder::Initialize(const Options& options,
                                         OutputCB output_cb,
                                         EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&AudioEncoder::Initialize, base::Unretained(wrapped_encoder_.get()),
-                                options, WrapCallback(std::move(output_cb)),
-                                WrapCallback(std::move(done_cb))));
+  offloader_.Post(&AudioEncoder::Initialize, options, offloader_.Wrap(std::move(output_cb)),
+                  offloader_.Wrap(std::move(done_cb)));
 }
 
 void OffloadingAudioEncoder::Encode(std::unique_ptr<AudioBus> audio_bus,
                                     base::TimeTicks capture_time,
                                     EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&AudioEncoder::Encode, base::Unretained(wrapped_encoder_.get()),
-                                std::move(audio_bus), capture_time,
-                                WrapCallback(std::move(done_cb))));
+  offloader_.Post(&AudioEncoder::Encode, std::move(audio_bus), capture_time,
+                  offloader_.Wrap(std::move(done_cb)));
 }
 
 void OffloadingAudioEncoder::Flush(EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&AudioEncoder::Flush, base::Unretained(wrapped_encoder_.get()),
-                                WrapCallback(std::move(done_cb))));
+  offloader_.Post(&AudioEncoder::Flush, offloader_.Wrap(std::move(done_cb)));
 }
 
 }  // namespace media

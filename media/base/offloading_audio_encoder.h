@@ -6,6 +6,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "media/base/audio_encoder.h"
+#include "media/base/encoder_offloader.h"
 #include "media/base/media_export.h"
 
 namespace media {
@@ -29,12 +30,7 @@ class MEDIA_EXPORT OffloadingAudioEncoder final : public AudioEncoder {
   void Flush(EncoderStatusCB done_cb) override;
 
  private:
-  template <typename T>
-  T WrapCallback(T callback);
-
-  std::unique_ptr<AudioEncoder> wrapped_encoder_;
-  const scoped_refptr<base::SequencedTaskRunner> work_runner_;
-  const scoped_refptr<base::SequencedTaskRunner> callback_runner_;
+  EncoderOffloader<AudioEncoder> offloader_;
 };
 
 }  // namespace media

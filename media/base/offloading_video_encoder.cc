@@ -1,8 +1,7 @@
 #include "media/base/offloading_video_encoder.h"
 
-#include "base/functional/bind.h"
-#include "base/location.h"
-#include "base/task/bind_post_task.h"
+#include <utility>
+
 #include "base/task/thread_pool.h"
 #include "base/trace_event/trace_event.h"
 #include "media/base/video_frame.h"
@@ -13,11 +12,7 @@ OffloadingVideoEncoder::OffloadingVideoEncoder(
     std::unique_ptr<VideoEncoder> wrapped_encoder,
     scoped_refptr<base::SequencedTaskRunner> work_runner,
     scoped_refptr<base::SequencedTaskRunner> callback_runner)
-    : wrapped_encoder_(std::move(wrapped_encoder)),
-      work_runner_(std::move(work_runner)),
-      callback_runner_(std::move(callback_runner)) {
-  wrapped_encoder_->DisablePostedCallbacks();
-}
+    : offloader_(std::move(wrapped_encoder), std::move(work_runner), std::move(callback_runner)) {}
 
 OffloadingVideoEncoder::OffloadingVideoEncoder(std::unique_ptr<VideoEncoder> wrapped_encoder)
     : OffloadingVideoEncoder(
@@ -26,47 +21,33 @@ OffloadingVideoEncoder::OffloadingVideoEncoder(std::unique_ptr<VideoEncoder> wra
               {base::TaskPriority::USER_BLOCKING, base::WithBaseSyncPrimitives()}),
           base::SequencedTaskRunner::GetCurrentDefault()) {}
 
-OffloadingVideoEncoder::~OffloadingVideoEncoder() {
-  work_runner_->DeleteSoon(FROM_HERE, std::move(wrapped_encoder_));
-}
-
-template <typename T>
-T OffloadingVideoEncoder::WrapCallback(T callback) {
-  return base::BindPostTask(callback_runner_, std::move(callback));
-}
+OffloadingVideoEncoder::~OffloadingVideoEncoder() = default;
 
 void OffloadingVideoEncoder::Initialize(VideoCodecProfile profile,
                                         const Options& options,
                                         OutputCB output_cb,
                                         EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&VideoEncoder::Initialize, base::Unretained(wrapped_encoder_.get()),
-                                profile, options, WrapCallback(std::move(output_cb)),
-                                WrapCallback(std::move(done_cb))));
+  offloader_.Post(&VideoEncoder::Initialize, profile, options,
+                  offloader_.Wrap(std::move(output_cb)), offloader_.Wrap(std::move(done_cb)));
 }
 
 void OffloadingVideoEncoder::Encode(scoped_refptr<VideoFrame> frame,
                                     bool key_frame,
                                     EncoderStatusCB done_cb) {
   TRACE_EVENT0("media", "OffloadingVideoEncoder::Encode");
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&VideoEncoder::Encode, base::Unretained(wrapped_encoder_.get()),
-                                std::move(frame), key_frame, WrapCallback(std::move(done_cb))));
+  offloader_.Post(&VideoEncoder::Encode, std::move(frame), key_frame,
+                  offloader_.Wrap(std::move(done_cb)));
 }
 
 void OffloadingVideoEncoder::ChangeOptions(const Options& options,
                                            OutputCB output_cb,
                                            EncoderStatusCB done_cb) {
-  work_runner_->PostTask(FROM_HERE, base::BindOnce(&VideoEncoder::ChangeOptions,
-                                                   base::Unretained(wrapped_encoder_.get()),
-                                                   options, WrapCallback(std::move(output_cb)),
-                                                   WrapCallback(std::move(done_cb))));
+  offloader_.Post(&VideoEncoder::ChangeOptions, options, offloader_.Wrap(std::move(output_cb)),
+                  offloader_.Wrap(std::move(done_cb)));
 }
 
 void OffloadingVideoEncoder::Flush(EncoderStatusCB done_cb) {
-  work_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&VideoEncoder::Flush, base::Unretained(wrapped_encoder_.get()),
-                                WrapCallback(std::move(done_cb))));
+  offloader_.Post(&VideoEncoder::Flush, offloader_.Wrap(std::move(done_cb)));
 }
 
 }  // namespace media

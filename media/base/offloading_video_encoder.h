@@ -5,6 +5,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/task/sequenced_task_runner.h"
+#include "media/base/encoder_offloader.h"
 #include "media/base/media_export.h"
 #include "media/base/video_encoder.h"
 
@@ -32,12 +33,7 @@ class MEDIA_EXPORT OffloadingVideoEncoder final : public VideoEncoder {
   void Flush(EncoderStatusCB done_cb) override;
 
  private:
-  template <typename T>
-  T WrapCallback(T callback);
-
-  std::unique_ptr<VideoEncoder> wrapped_encoder_;
-  const scoped_refptr<base::SequencedTaskRunner> work_runner_;
-  const scoped_refptr<base::SequencedTaskRunner> callback_runner_;
+  EncoderOffloader<VideoEncoder> offloader_;
 };
 
 }  // namespace media
