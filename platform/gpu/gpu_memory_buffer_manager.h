@@ -24,7 +24,8 @@ class ProcessMemoryDump;
 
 namespace gpu {
 
-// Allocates GPU memory buffers for one process. Thread-safe.
+// Allocates GPU memory buffers for one process. Each implementation says on
+// which threads it may be called; buffers may be destroyed on any thread.
 class GpuMemoryBufferManager {
  public:
   // What a manager keeps of one buffer it allocated, for memory dumps.

@@ -23,7 +23,9 @@ class SyncPointManager;
 namespace zell {
 
 // Allocates GPU memory buffers for code inside the GPU process straight from
-// the process's GPU memory buffer factory. Lives on the thread that made it.
+// the process's GPU memory buffer factory. Lives on the thread that made it,
+// where buffers are created (the display compositor thread of the video
+// frame pools).
 // Buffers may be destroyed on any thread and may outlive the manager: the
 // backing is freed on the manager's thread once the buffer's destruction
 // sync token is released, and not at all once the manager is gone.
