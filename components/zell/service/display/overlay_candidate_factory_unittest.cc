@@ -122,6 +122,7 @@ TEST(OverlayCandidateFactoryYuvTest, ClippedYuvCropSnapsToEvenPixels) {
     bool y_flipped;
     // The expected crop in buffer pixels.
     gfx::RectF crop;
+    bool rotated = false;
   } cases[] = {
       // Clip (3, 5, 61, 47) of a 100x100 video: origin down to even, size
       // down to even.
@@ -129,6 +130,9 @@ TEST(OverlayCandidateFactoryYuvTest, ClippedYuvCropSnapsToEvenPixels) {
       {"p010", P010, false, gfx::RectF(2, 4, 60, 46)},
       // Flipped: the displayed rows 5..52 are buffer rows 48..95.
       {"nv12 flipped", YUV_420_BIPLANAR, true, gfx::RectF(2, 48, 60, 46)},
+      // Turned a quarter clockwise: target (x, y) shows buffer (y, 100 - x),
+      // so the clip shows columns 5..52 and rows 36..97.
+      {"nv12 rotated", YUV_420_BIPLANAR, false, gfx::RectF(4, 36, 46, 60), true},
       // Not 4:2:0: the plane keeps its clip rect for the hardware.
       {"rgba", RGBA_8888, false, gfx::RectF(0, 0, 100, 100)},
   };
@@ -144,8 +148,13 @@ TEST(OverlayCandidateFactoryYuvTest, ClippedYuvCropSnapsToEvenPixels) {
     AggregatedRenderPass pass;
     pass.SetNew(AggregatedRenderPassId::FromUnsafeValue(1), gfx::Rect(100, 100),
                 gfx::Rect(100, 100), gfx::Transform());
+    gfx::Transform transform;
+    if (c.rotated) {
+      transform.Translate(100, 0);
+      transform.RotateAboutZAxis(90);
+    }
     SharedQuadState* state = pass.CreateAndAppendSharedQuadState();
-    state->SetAll(gfx::Transform(), gfx::Rect(100, 100), gfx::Rect(100, 100),
+    state->SetAll(transform, gfx::Rect(100, 100), gfx::Rect(100, 100),
                   gfx::MaskFilterInfo(), gfx::Rect(3, 5, 61, 47), true, 1.0f,
                   KvBlendMode::kSrcOver, 0, false);
     auto* quad = pass.CreateAndAppendDrawQuad<TextureDrawQuad>();
