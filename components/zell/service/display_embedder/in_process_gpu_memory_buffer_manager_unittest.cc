@@ -2,9 +2,12 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,8 @@ TEST_F(InProcessGpuMemoryBufferManagerTest, CopiesFailAndDumpsListEveryBuffer) {
 
   auto* dumps = base::trace_event::MemoryDumpManager::GetInstance();
   EXPECT_TRUE(dumps->IsDumpProviderRegisteredForTesting(manager_.get()));
+  const std::vector<std::string> names = dumps->GetDumpProviderNamesForTesting();
+  EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "InProcessGpuMemoryBufferManager"));
   base::trace_event::MemoryDumpArgs args;
   {
     base::trace_event::ProcessMemoryDump empty(args);
