@@ -9,6 +9,7 @@
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/display/overlay_candidate.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/gl/overlay_state_service.h"
 #include "gfx/geometry/rect_conversions.h"
 #include "gpu/gpu_features.h"
 #include "lamc/base/math_util.h"
@@ -216,6 +217,12 @@ void DCLayerOverlayProcessor::Process(DisplayResourceProvider* resource_provider
         result = kDCLayerBackdropFilters;
       } else {
         result = kDCLayerSuccess;
+      }
+      // Tell the producer of a texture that asked whether it was promoted.
+      if (!texture->is_stream_video && has_mf_clear_playback_support_ &&
+          resource_provider->DoesResourceWantPromotionHint(texture->resource_id())) {
+        OverlayStateService::GetInstance()->SetPromotionHint(
+            resource_provider->GetMailbox(texture->resource_id()), result == kDCLayerSuccess);
       }
     } else if (IsVideo(quad)) {
       const auto* video = YUVVideoDrawQuad::MaterialCast(quad);

@@ -15,6 +15,7 @@
 #include "components/zell/service/display/overlay_processor_windows.h"
 #include "components/zell/service/display/test/fake_dc_layer_platform.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/gl/overlay_state_service.h"
 #include "gpu/gpu_features.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -40,10 +41,11 @@ class DCLayerOverlayProcessorTest : public testing::Test {
   }
   ~DCLayerOverlayProcessorTest() override { provider_.DestroyChild(child_id_); }
 
-  ResourceId AddResource() {
+  ResourceId AddResource(bool wants_promotion_hint = false) {
     TransferableResource resource = TransferableResource::MakeGpu(
         gpu::Mailbox::GenerateForSharedImage(), 0x0DE1, gpu::SyncToken(), gfx::Size(64, 64),
         SharedImageFormat::SinglePlane(RGBA_8888), /*is_overlay_candidate=*/true);
+    resource.wants_promotion_hint = wants_promotion_hint;
     resource.id = ResourceId::FromUnsafeValue(++next_child_id_);
     provider_.ReceiveFromChild(child_id_, {resource});
     used_.insert(resource.id);
@@ -143,6 +145,60 @@ TEST_F(DCLayerOverlayProcessorTest, FlippedTextureAndFullscreenLetterboxing) {
   // Behind the video lies black that does not cover the display.
   EXPECT_EQ(layers[1].z_order, -2);
   EXPECT_FALSE(layers[1].is_video_fullscreen_letterboxing);
+}
+
+class HintLog : public OverlayStateService::PromotionHintObserver {
+ public:
+  void OnPromotionHint(bool promoted) override { hints.push_back(promoted); }
+  std::vector<bool> hints;
+};
+
+// Textures that ask for it learn whether the first walk accepted them, once
+// per change, when the platform plays clear media through its own engine.
+TEST_F(DCLayerOverlayProcessorTest, TexturesThatWantItGetAPromotionHint) {
+  OverlayStateService* service = OverlayStateService::GetInstance();
+  service->Initialize(task_environment_.GetMainThreadTaskRunner());
+  auto add_texture = [&](AggregatedRenderPass* pass, int x, ResourceId id,
+                         KvBlendMode blend_mode) {
+    const gfx::Rect rect(x, 0, 50, 50);
+    SharedQuadState* state = AddState(pass, rect);
+    state->blend_mode = blend_mode;
+    pass->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetAll(
+        state, rect, rect, false, id, gfx::Size(64, 64), true, gfx::PointF(), gfx::PointF(1, 1),
+        KvColors::kTransparent, {1, 1, 1, 1}, false, false, false,
+        gfx::ProtectedVideoType::kClear);
+  };
+
+  for (bool supported : {false, true}) {
+    platform_.mf_clear_playback = supported;
+    processor_ = std::make_unique<DCLayerOverlayProcessor>(&debug_settings_, 1);
+    const ResourceId accepted_id = AddResource(/*wants_promotion_hint=*/true);
+    const ResourceId refused_id = AddResource(/*wants_promotion_hint=*/true);
+    const ResourceId unasked_id = AddResource(/*wants_promotion_hint=*/false);
+    HintLog accepted, refused, unasked;
+    service->AddObserver(provider_.GetMailbox(accepted_id), &accepted);
+    service->AddObserver(provider_.GetMailbox(refused_id), &refused);
+    service->AddObserver(provider_.GetMailbox(unasked_id), &unasked);
+
+    // Two frames with the same textures: the second tells nothing new.
+    for (int i = 0; i < 2; ++i) {
+      auto pass = NewPass();
+      add_texture(pass.get(), 0, accepted_id, KvBlendMode::kSrcOver);
+      add_texture(pass.get(), 60, refused_id, KvBlendMode::kScreen);
+      add_texture(pass.get(), 120, unasked_id, KvBlendMode::kSrcOver);
+      DCLayerOverlayList layers;
+      Run(pass.get(), &layers);
+      task_environment_.RunUntilIdle();
+    }
+    EXPECT_EQ(supported ? std::vector<bool>{true} : std::vector<bool>(), accepted.hints);
+    EXPECT_EQ(supported ? std::vector<bool>{false} : std::vector<bool>(), refused.hints);
+    EXPECT_TRUE(unasked.hints.empty());
+
+    service->RemoveObserver(provider_.GetMailbox(accepted_id), &accepted);
+    service->RemoveObserver(provider_.GetMailbox(refused_id), &refused);
+    service->RemoveObserver(provider_.GetMailbox(unasked_id), &unasked);
+  }
+  service->ResetForTesting();
 }
 
 TEST_F(DCLayerOverlayProcessorTest, CopyRequestsSkipAndDamageLastFrameLayers) {

@@ -303,12 +303,21 @@ void OverlayCandidateFactory::HandleClipAndSubsampling(OverlayCandidate& candida
     clip = gfx::RectF(gfx::ToNearestRect(gfx::IntersectRects(clip, primary_rect_)));
   const gfx::RectF& display = candidate.display_rect;
   if (display.width() > 0 && display.height() > 0) {
-    const float x_scale = candidate.uv_rect.width() / display.width();
-    const float y_scale = candidate.uv_rect.height() / display.height();
-    const gfx::RectF clipped_uv(candidate.uv_rect.x() + (clip.x() - display.x()) * x_scale,
-                                candidate.uv_rect.y() + (clip.y() - display.y()) * y_scale,
+    // The clip is in display orientation; a flipped or rotated plane crops
+    // the matching part of its buffer.
+    const gfx::OverlayTransform* overlay =
+        std::get_if<gfx::OverlayTransform>(&candidate.transform);
+    const gfx::Transform orientation =
+        overlay ? gfx::OverlayTransformToTransform(*overlay, gfx::SizeF(1, 1)) : gfx::Transform();
+    gfx::RectF uv = orientation.MapRect(candidate.uv_rect);
+    const float x_scale = uv.width() / display.width();
+    const float y_scale = uv.height() / display.height();
+    const gfx::RectF clipped_uv(uv.x() + (clip.x() - display.x()) * x_scale,
+                                uv.y() + (clip.y() - display.y()) * y_scale,
                                 clip.width() * x_scale, clip.height() * y_scale);
-    candidate.uv_rect.Intersect(clipped_uv);
+    uv.Intersect(clipped_uv);
+    const std::optional<gfx::RectF> back = orientation.InverseMapRect(uv);
+    candidate.uv_rect = back ? *back : uv;
   }
   candidate.display_rect.Intersect(clip);
   candidate.clip_rect.reset();

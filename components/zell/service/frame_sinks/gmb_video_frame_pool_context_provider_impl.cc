@@ -8,8 +8,8 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/task/sequenced_task_runner.h"
+#include "components/zell/service/display_embedder/in_process_gpu_memory_buffer_manager.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
-#include "gpu/gpu_memory_buffer_manager.h"
 #include "gpu/scheduler_sequence.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_interface_in_process.h"
@@ -36,7 +36,7 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
                                  public gpu::SharedContextState::ContextLostObserver {
  public:
   GmbVideoFramePoolContext(GpuServiceImpl* gpu_service,
-                           gpu::GpuMemoryBufferManager* gpu_memory_buffer_manager,
+                           InProcessGpuMemoryBufferManager* gpu_memory_buffer_manager,
                            base::OnceClosure context_lost_callback)
       : gpu_service_(gpu_service),
         gpu_memory_buffer_manager_(gpu_memory_buffer_manager),
@@ -143,7 +143,7 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
   }
 
   GpuServiceImpl* const gpu_service_;
-  gpu::GpuMemoryBufferManager* const gpu_memory_buffer_manager_;
+  InProcessGpuMemoryBufferManager* const gpu_memory_buffer_manager_;
   base::OnceClosure context_lost_callback_;
   bool initialized_ = false;
   std::unique_ptr<gpu::SchedulerSequence> scheduler_sequence_;
@@ -155,7 +155,7 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
 
 GmbVideoFramePoolContextProviderImpl::GmbVideoFramePoolContextProviderImpl(
     GpuServiceImpl* gpu_service,
-    gpu::GpuMemoryBufferManager* gpu_memory_buffer_manager)
+    InProcessGpuMemoryBufferManager* gpu_memory_buffer_manager)
     : gpu_service_(gpu_service), gpu_memory_buffer_manager_(gpu_memory_buffer_manager) {}
 
 GmbVideoFramePoolContextProviderImpl::~GmbVideoFramePoolContextProviderImpl() = default;

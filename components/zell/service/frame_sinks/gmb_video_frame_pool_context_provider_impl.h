@@ -6,16 +6,13 @@
 #include "components/zell/service/frame_sinks/gmb_video_frame_pool_context_provider.h"
 #include "components/zell/service/service_export.h"
 
-namespace gpu {
-class GpuMemoryBufferManager;
-}
-
 namespace zell {
 
 class GpuServiceImpl;
+class InProcessGpuMemoryBufferManager;
 
-// Makes contexts whose buffers come from the process's GPU memory buffer
-// manager and whose shared images are made by an in-process shared image
+// Makes contexts whose buffers come from the process's in-process GPU
+// memory buffer manager and whose shared images are made by an in-process shared image
 // interface of their own, behind a sequence of the GPU service's scheduler.
 //
 // CreateContext and the context's destruction block the calling thread until
@@ -29,7 +26,7 @@ class ZELL_SERVICE_EXPORT GmbVideoFramePoolContextProviderImpl
  public:
   // Both must outlive the provider and every context it makes.
   GmbVideoFramePoolContextProviderImpl(GpuServiceImpl* gpu_service,
-                                       gpu::GpuMemoryBufferManager* gpu_memory_buffer_manager);
+                                       InProcessGpuMemoryBufferManager* gpu_memory_buffer_manager);
   GmbVideoFramePoolContextProviderImpl(const GmbVideoFramePoolContextProviderImpl&) = delete;
   GmbVideoFramePoolContextProviderImpl& operator=(const GmbVideoFramePoolContextProviderImpl&) =
       delete;
@@ -41,7 +38,7 @@ class ZELL_SERVICE_EXPORT GmbVideoFramePoolContextProviderImpl
 
  private:
   GpuServiceImpl* const gpu_service_;
-  gpu::GpuMemoryBufferManager* const gpu_memory_buffer_manager_;
+  InProcessGpuMemoryBufferManager* const gpu_memory_buffer_manager_;
 };
 
 }  // namespace zell

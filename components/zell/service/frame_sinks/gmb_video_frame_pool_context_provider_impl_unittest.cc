@@ -9,10 +9,10 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
-#include "components/zell/service/frame_sinks/test/fake_gpu_memory_buffer_manager.h"
+#include "components/zell/service/display_embedder/in_process_gpu_memory_buffer_manager.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
+#include "gpu/gpu_memory_buffer_factory.h"
 #include "gpu/shared_context_state.h"
-#include "media/base/test/fake_gpu_memory_buffer.h"
 
 namespace zell {
 namespace {
@@ -34,12 +34,16 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
     gpu_service_ = std::make_unique<GpuServiceImpl>(
         gpu_thread_.task_runner(), gpu::GpuPreferences(), gpu::GpuDriverBugWorkarounds(),
         gpu::GpuFeatureInfo(), context_state_, /*image_factory=*/nullptr);
+    // The buffer manager lives on the display compositor thread.
+    buffers_ = std::make_unique<InProcessGpuMemoryBufferManager>(
+        &buffer_factory_, gpu_service_->sync_point_manager());
     provider_ = std::make_unique<GmbVideoFramePoolContextProviderImpl>(gpu_service_.get(),
-                                                                       &buffers_);
+                                                                       buffers_.get());
   }
 
   void TearDown() override {
     provider_.reset();
+    buffers_.reset();
     gpu_thread_.Stop();
     gpu_service_.reset();
   }
@@ -74,7 +78,8 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
   base::Thread gpu_thread_{"GpuMain"};
   scoped_refptr<gpu::SharedContextState> context_state_;
   std::unique_ptr<GpuServiceImpl> gpu_service_;
-  FakeGpuMemoryBufferManager buffers_;
+  gpu::GpuMemoryBufferFactorySharedMemory buffer_factory_;
+  std::unique_ptr<InProcessGpuMemoryBufferManager> buffers_;
   std::unique_ptr<GmbVideoFramePoolContextProviderImpl> provider_;
   int lost_count_ = 0;
 };
@@ -87,11 +92,9 @@ TEST_F(GmbVideoFramePoolContextProviderTest, SharedImagesGoThroughTheGpuServiceM
   std::unique_ptr<gfx::GpuMemoryBuffer> buffer = context->MakeGpuMemoryBuffer(
       gfx::Size(64, 32), gfx::BufferFormat::RGBA_8888, gfx::BufferUsage::SCANOUT_CPU_READ_WRITE);
   ASSERT_TRUE(buffer);
-  FakeGpuMemoryBufferManager::Request request = buffers_.last_request();
-  EXPECT_EQ(gfx::Size(64, 32), request.size);
-  EXPECT_EQ(gfx::BufferUsage::SCANOUT_CPU_READ_WRITE, request.usage);
-  EXPECT_EQ(gpu::kNullSurfaceHandle, request.surface_handle);
-  EXPECT_EQ(nullptr, request.shutdown_event);
+  EXPECT_EQ(gfx::Size(64, 32), buffer->GetSize());
+  EXPECT_EQ(gfx::BufferFormat::RGBA_8888, buffer->GetFormat());
+  EXPECT_TRUE(buffers_->IsAllocatedForTesting(buffer->GetId()));
 
   gpu::SyncToken first_token;
   gpu::Mailbox first = MakeImage(*context, buffer.get(), &first_token);
@@ -118,7 +121,11 @@ TEST_F(GmbVideoFramePoolContextProviderTest, SharedImagesGoThroughTheGpuServiceM
   EXPECT_TRUE(MakeImage(*context, nullptr, &none_token).IsZero());
   EXPECT_FALSE(none_token.HasData());
 
-  // Images still alive go with the context.
+  // Images still alive go with the context; the buffer's backing goes with
+  // the buffer.
+  const gfx::GpuMemoryBufferId buffer_id = buffer->GetId();
+  buffer.reset();
+  EXPECT_FALSE(buffers_->IsAllocatedForTesting(buffer_id));
   context.reset();
   EXPECT_FALSE(images->IsRegistered(second));
   env_.RunUntilIdle();
@@ -128,10 +135,9 @@ TEST_F(GmbVideoFramePoolContextProviderTest, SharedImagesGoThroughTheGpuServiceM
 TEST_F(GmbVideoFramePoolContextProviderTest, FailedBufferAllocationGivesNone) {
   StartGpu(ContextStateKind::kLive);
   std::unique_ptr<Context> context = CreateContext();
-  buffers_.set_fail(true);
-  EXPECT_FALSE(context->MakeGpuMemoryBuffer(gfx::Size(8, 8), gfx::BufferFormat::RGBA_8888,
+  EXPECT_FALSE(context->MakeGpuMemoryBuffer(gfx::Size(0, 8), gfx::BufferFormat::RGBA_8888,
                                             gfx::BufferUsage::GPU_READ));
-  EXPECT_EQ(1, buffers_.request_count());
+  EXPECT_EQ(0u, buffers_->allocated_count_for_testing());
 }
 
 TEST_F(GmbVideoFramePoolContextProviderTest, ContextLossIsPostedOnceToTheCreator) {

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "components/zell/service/display/dc_layer_overlay_processor.h"
+#include "components/zell/service/gl/overlay_state_service.h"
+
 namespace zell {
 
 GpuServiceImpl::GpuServiceImpl(scoped_refptr<base::SingleThreadTaskRunner> main_runner,
@@ -15,7 +18,10 @@ GpuServiceImpl::GpuServiceImpl(scoped_refptr<base::SingleThreadTaskRunner> main_
       gpu_driver_bug_workarounds_(gpu_driver_bug_workarounds),
       gpu_feature_info_(gpu_feature_info),
       context_state_(std::move(context_state)),
-      image_factory_(image_factory) {}
+      image_factory_(image_factory) {
+  if (DCLayerPlatform::Get()->SupportMediaFoundationClearPlayback())
+    OverlayStateService::GetInstance()->Initialize(main_runner_);
+}
 
 GpuServiceImpl::~GpuServiceImpl() = default;
 
