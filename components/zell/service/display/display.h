@@ -29,7 +29,9 @@
 #include "gfx/swap_result.h"
 #include "kelvar/core/kv_m44.h"
 #include "lamc/base/rolling_time_delta_history.h"
+#include "ui/gfx/wirram/delegated_ink.wirram.h"
 #include "ui/latency/latency_info.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/gpu/context_lost_observer.h"
 #include "zell_common/surfaces/frame_sink_id.h"
@@ -127,6 +129,11 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   void SetSupportedFrameIntervals(std::vector<base::TimeDelta> intervals);
   base::ScopedClosureRunner GetCacheBackBufferCb();
   void DisableGPUAccessByDefault();
+  // Hands the browser's ink point pipe to the platform's delegated ink when
+  // the output surface and the feature allow it, else to the renderer's ink
+  // renderer; a receiver neither takes is dropped (its pipe closes).
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver);
   // The local surface id the last aggregation used for the frame sink, or
   // the invalid id.
   LocalSurfaceId GetSurfaceAtAggregation(const FrameSinkId& frame_sink_id) const override;

@@ -37,9 +37,24 @@ class FakeOutputSurface : public OutputSurface {
   void SwapBuffers(OutputSurfaceFrame frame) override;
   gfx::Rect GetCurrentFramebufferDamage() const override;
   void SetUpdateVSyncParametersCallback(UpdateVSyncParametersCallback callback) override;
+  void SetGpuVSyncCallback(GpuVSyncCallback callback) override;
+  void SetGpuVSyncEnabled(bool enabled) override;
   void SetDisplayTransformHint(gfx::OverlayTransform transform) override;
   gfx::OverlayTransform GetDisplayTransform() override;
   void SetNeedsMeasureNextDrawLatency() override;
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) override;
+
+  // Runs the stored callbacks as the surface would on new v-sync parameters
+  // or a GPU v-sync (nothing when none is stored).
+  void ReportVSyncParameters(base::TimeTicks timebase, base::TimeDelta interval);
+  void ReportGpuVSync(base::TimeTicks timestamp, base::TimeDelta interval);
+  bool gpu_vsync_enabled() const { return gpu_vsync_enabled_; }
+  // The ink point pipes handed to the platform, oldest first.
+  std::vector<wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer>>&
+  platform_ink_receivers() {
+    return platform_ink_receivers_;
+  }
 
   OutputSurfaceClient* client() const { return client_; }
   const std::vector<ReshapeParams>& reshapes() const { return reshapes_; }
@@ -60,6 +75,11 @@ class FakeOutputSurface : public OutputSurface {
   int ensure_backbuffer_count_ = 0;
   int discard_backbuffer_count_ = 0;
   int measure_latency_count_ = 0;
+  UpdateVSyncParametersCallback update_vsync_parameters_callback_;
+  GpuVSyncCallback gpu_vsync_callback_;
+  bool gpu_vsync_enabled_ = false;
+  std::vector<wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer>>
+      platform_ink_receivers_;
 };
 
 }  // namespace zell
