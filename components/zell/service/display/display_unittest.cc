@@ -13,6 +13,7 @@
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/recording_ink_point_renderer.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
@@ -295,18 +296,6 @@ TEST_F(DisplayTest, HiddenDisplayFullyDamagesTheRootAndSameIdDoesNothing) {
   EXPECT_EQ(0, client_.did_draw);
 }
 
-
-// The platform's side of an ink point pipe.
-class RecordingInkPointRenderer : public gfx::wirram::DelegatedInkPointRenderer {
- public:
-  void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override {
-    points.push_back(point);
-  }
-  void ResetPrediction() override { ++resets; }
-
-  std::vector<gfx::DelegatedInkPoint> points;
-  int resets = 0;
-};
 
 struct InkClient {
   explicit InkClient(Display* display) {

@@ -10,6 +10,7 @@
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/recording_ink_point_renderer.h"
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
@@ -270,11 +271,13 @@ class HostDisplayClient : public wirram::DisplayClient {
   void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
 };
 
-class ExternalControllerHostTest : public testing::Test {
+class RootSinkHostTest : public testing::Test {
  protected:
   static constexpr gfx::Size kDisplaySize{20, 20};
 
   void SetUp() override {
+    // The platform draws delegated ink on this display.
+    provider_.capabilities().platform_ink_capable = true;
     manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), nullptr,
                               wirra::PendingRemote<wirram::FrameSinkManagerClient>());
     host_->RegisterFrameSinkId(kRoot, false);
@@ -311,7 +314,7 @@ class ExternalControllerHostTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ServerSharedBitmapManager bitmap_manager_;
-  OutputSurfaceProviderImpl provider_{/*headless=*/true};
+  FakeOutputSurfaceProvider provider_;
   FrameSinkManagerImpl manager_{FrameSinkManagerImpl::InitParams(&bitmap_manager_, &provider_)};
   wirra::Remote<wirram::FrameSinkManager> host_;
   RecordingCompositorFrameSinkClient client_;
@@ -324,7 +327,7 @@ class ExternalControllerHostTest : public testing::Test {
   TestLocalIds ids_;
 };
 
-TEST_F(ExternalControllerHostTest, IssuedFramesAreAnsweredOverThePipe) {
+TEST_F(RootSinkHostTest, IssuedFramesAreAnsweredOverThePipe) {
   // Forced while the display has no root frame: once the window's
   // compositor, which began the frame, is done, a negative ack.
   std::optional<BeginFrameAck> answer;
@@ -363,6 +366,22 @@ TEST_F(ExternalControllerHostTest, IssuedFramesAreAnsweredOverThePipe) {
   EXPECT_EQ(second.frame_id, answer->frame_id);
   EXPECT_TRUE(answer->has_damage);
   EXPECT_EQ(1, client_.ack_count);
+}
+
+
+TEST_F(RootSinkHostTest, InkPipeOfTheHostReachesTheDisplaysPlatformInk) {
+  wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> ink;
+  display_private_->SetDelegatedInkPointRenderer(ink.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  auto& pipes = provider_.last_surface()->platform_ink_receivers();
+  ASSERT_EQ(1u, pipes.size());
+  RecordingInkPointRenderer platform;
+  wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver(&platform,
+                                                                    std::move(pipes[0]));
+  ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(gfx::PointF(1, 2), base::TimeTicks(), 3));
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(1u, platform.points.size());
+  EXPECT_EQ(gfx::PointF(1, 2), platform.points[0].point());
 }
 
 }  // namespace
