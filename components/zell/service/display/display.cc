@@ -110,6 +110,7 @@ Display::Display(SharedBitmapManager* bitmap_manager,
                  const RendererSettings& settings,
                  const DebugRendererSettings* debug_settings,
                  const FrameSinkId& frame_sink_id,
+                 std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency,
                  std::unique_ptr<OutputSurface> output_surface,
                  std::unique_ptr<OverlayProcessorInterface> overlay_processor,
                  std::unique_ptr<DisplaySchedulerBase> scheduler,
@@ -118,6 +119,7 @@ Display::Display(SharedBitmapManager* bitmap_manager,
       settings_(settings),
       debug_settings_(debug_settings),
       frame_sink_id_(frame_sink_id),
+      gpu_dependency_(std::move(gpu_dependency)),
       output_surface_(std::move(output_surface)),
       scheduler_(std::move(scheduler)),
       task_runner_(std::move(current_task_runner)),
@@ -154,6 +156,7 @@ Display::~Display() {
   aggregator_.reset();
   resource_provider_.reset();
   output_surface_.reset();
+  gpu_dependency_.reset();
 }
 
 void Display::Initialize(DisplayClient* client,

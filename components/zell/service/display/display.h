@@ -15,6 +15,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/time/time.h"
 #include "components/zell/service/display/display_client.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_scheduler.h"
 #include "components/zell/service/display/frame_rate_decider.h"
 #include "components/zell/service/display/output_surface_client.h"
@@ -93,11 +94,13 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   };
 
   // `bitmap_manager` and `debug_settings` are not owned and outlive the
-  // display; `scheduler` may be null.
+  // display; `gpu_dependency` (none for software compositing) outlives the
+  // output surface made over it; `scheduler` may be null.
   Display(SharedBitmapManager* bitmap_manager,
           const RendererSettings& settings,
           const DebugRendererSettings* debug_settings,
           const FrameSinkId& frame_sink_id,
+          std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency,
           std::unique_ptr<OutputSurface> output_surface,
           std::unique_ptr<OverlayProcessorInterface> overlay_processor,
           std::unique_ptr<DisplaySchedulerBase> scheduler,
@@ -194,6 +197,7 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   gfx::DisplayColorSpaces display_color_spaces_;
   bool visible_ = false;
   bool swapped_since_resize_ = false;
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency_;
   std::unique_ptr<OutputSurface> output_surface_;
   std::unique_ptr<DisplayResourceProvider> resource_provider_;
   std::unique_ptr<SurfaceAggregator> aggregator_;

@@ -102,7 +102,7 @@ class DisplayTest : public testing::Test {
       scheduler_ = scheduler.get();
     }
     display_ = std::make_unique<Display>(
-        nullptr, RendererSettings(), &debug_settings_, kRootSink, std::move(output_surface),
+        nullptr, RendererSettings(), &debug_settings_, kRootSink, nullptr, std::move(output_surface),
         std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
         task_environment_.GetMainThreadTaskRunner());
     display_->Initialize(&client_, &manager_);

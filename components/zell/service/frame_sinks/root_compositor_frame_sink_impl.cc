@@ -136,12 +136,12 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
           output_surface->capabilities(), gpu_dependency.get(),
           gpu_dependency ? gpu_dependency->shared_image_interface() : nullptr,
           params->renderer_settings, debug_settings);
-  // The display draws with the software renderer; a GPU dependency has no
-  // user yet and goes with the output surface it was made for.
-  gpu_dependency.reset();
+  // The display keeps the GPU dependency beyond the output surface made
+  // over it.
   auto display = std::make_unique<Display>(
       frame_sink_manager->shared_bitmap_manager(), params->renderer_settings, debug_settings,
-      params->frame_sink_id, std::move(output_surface), std::move(overlay_processor),
+      params->frame_sink_id, std::move(gpu_dependency), std::move(output_surface),
+      std::move(overlay_processor),
       std::move(scheduler), task_runner);
   if (external_controller_source)
     external_controller_source->SetDisplay(display.get());
