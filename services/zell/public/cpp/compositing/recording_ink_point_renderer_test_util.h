@@ -1,5 +1,5 @@
-#ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_RECORDING_INK_POINT_RENDERER_H_
-#define COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_RECORDING_INK_POINT_RENDERER_H_
+#ifndef SERVICES_ZELL_PUBLIC_CPP_COMPOSITING_RECORDING_INK_POINT_RENDERER_TEST_UTIL_H_
+#define SERVICES_ZELL_PUBLIC_CPP_COMPOSITING_RECORDING_INK_POINT_RENDERER_TEST_UTIL_H_
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 
 namespace zell {
 
-// The platform's side of an ink point pipe: records what arrives.
+// The receiving side of an ink point pipe, for tests: records what arrives.
 class RecordingInkPointRenderer : public gfx::wirram::DelegatedInkPointRenderer {
  public:
   void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override {
@@ -22,4 +22,4 @@ class RecordingInkPointRenderer : public gfx::wirram::DelegatedInkPointRenderer 
 
 }  // namespace zell
 
-#endif  // COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_RECORDING_INK_POINT_RENDERER_H_
+#endif  // SERVICES_ZELL_PUBLIC_CPP_COMPOSITING_RECORDING_INK_POINT_RENDERER_TEST_UTIL_H_
