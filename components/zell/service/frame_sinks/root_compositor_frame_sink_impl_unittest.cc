@@ -193,11 +193,18 @@ TEST_F(RootSinkSourceTest, BeginFrameSourceFollowsTheAssemblyOrder) {
     EXPECT_EQ(c.expected == kDelayBased,
               dynamic_cast<DelayBasedBeginFrameSource*>(source) != nullptr);
 
-    // The surface's v-sync reports reach every source but the controller's.
+    // The surface's v-sync reports reach every source but the controller's;
+    // an observer hears them only from the timer-driven sources.
+    RecordingVSyncObserver observer;
+    wirra::Receiver<wirram::VSyncParameterObserver> observer_receiver{&observer};
+    sink->AddVSyncParameterObserver(observer_receiver.BindNewPipeAndPassRemote());
     provider_.last_surface()->ReportVSyncParameters(base::TimeTicks() + base::Milliseconds(1),
                                                    base::Microseconds(8333));
+    task_environment_.RunUntilIdle();
     EXPECT_EQ(c.expected == kExternal ? base::Microseconds(16666) : base::Microseconds(8333),
               sink->display_frame_interval_for_testing());
+    EXPECT_EQ(c.expected == kBackToBack || c.expected == kDelayBased ? 1u : 0u,
+              observer.intervals.size());
     sink.reset();
   }
 }
