@@ -8,9 +8,9 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
+#include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
-#include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
@@ -102,8 +102,8 @@ class DisplayTest : public testing::Test {
       scheduler_ = scheduler.get();
     }
     display_ = std::make_unique<Display>(
-        nullptr, RendererSettings(), &debug_settings_, kRootSink, nullptr, std::move(output_surface),
-        std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
+        nullptr, RendererSettings(), &debug_settings_, kRootSink, nullptr,
+        std::move(output_surface), std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
         task_environment_.GetMainThreadTaskRunner());
     display_->Initialize(&client_, &manager_);
   }
@@ -295,7 +295,6 @@ TEST_F(DisplayTest, HiddenDisplayFullyDamagesTheRootAndSameIdDoesNothing) {
   display_->SetVisible(false);
   EXPECT_EQ(0, client_.did_draw);
 }
-
 
 struct InkClient {
   explicit InkClient(Display* display) {

@@ -141,8 +141,7 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
   auto display = std::make_unique<Display>(
       frame_sink_manager->shared_bitmap_manager(), params->renderer_settings, debug_settings,
       params->frame_sink_id, std::move(gpu_dependency), std::move(output_surface),
-      std::move(overlay_processor),
-      std::move(scheduler), task_runner);
+      std::move(overlay_processor), std::move(scheduler), task_runner);
   if (external_controller_source)
     external_controller_source->SetDisplay(display.get());
 

@@ -18,8 +18,8 @@
 #include "components/zell/service/frame_sinks/gpu_vsync_begin_frame_source.h"
 #include "components/zell/service/frame_sinks/test/fake_output_surface_provider.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
-#include "services/zell/public/cpp/compositing/recording_ink_point_renderer_test_util.h"
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
+#include "services/zell/public/cpp/compositing/recording_ink_point_renderer_test_util.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -141,7 +141,6 @@ TEST_F(RootCompositorFrameSinkImplTest, EvictionOfAnotherSinksSurfaceKeepsTheRoo
   EXPECT_FALSE(sink->CurrentSurfaceId().is_valid());
 }
 
-
 // Displays whose output surface the test describes.
 class RootSinkSourceTest : public testing::Test {
  protected:
@@ -149,12 +148,11 @@ class RootSinkSourceTest : public testing::Test {
       wirra::StructPtr<wirram::RootCompositorFrameSinkParams> params) {
     params->frame_sink_id = kRoot;
     params->gpu_compositing = true;
-    return RootCompositorFrameSinkImpl::Create(std::move(params), &manager_, &provider_, 1,
-                                               false, manager_.debug_settings(), nullptr);
+    return RootCompositorFrameSinkImpl::Create(std::move(params), &manager_, &provider_, 1, false,
+                                               manager_.debug_settings(), nullptr);
   }
 
-  base::test::TaskEnvironment task_environment_{
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ServerSharedBitmapManager bitmap_manager_;
   FakeOutputSurfaceProvider provider_;
   FrameSinkManagerImpl manager_{FrameSinkManagerImpl::InitParams(&bitmap_manager_, &provider_)};
@@ -168,14 +166,14 @@ TEST_F(RootSinkSourceTest, BeginFrameSourceFollowsTheAssemblyOrder) {
     bool gpu_vsync_capable;
     Kind expected;
   } cases[] = {
-      {true, true, true, kExternal},       {false, true, true, kBackToBack},
-      {false, false, true, kGpuVSync},     {false, false, false, kDelayBased},
+      {true, true, true, kExternal},     {false, true, true, kBackToBack},
+      {false, false, true, kGpuVSync},   {false, false, false, kDelayBased},
       {false, true, false, kBackToBack},
   };
   manager_.RegisterFrameSinkId(kRoot, false);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.controller << c.disable_frame_rate_limit
-                                    << c.gpu_vsync_capable);
+    SCOPED_TRACE(testing::Message()
+                 << c.controller << c.disable_frame_rate_limit << c.gpu_vsync_capable);
     provider_.capabilities().gpu_vsync_capable = c.gpu_vsync_capable;
     auto params = wirram::RootCompositorFrameSinkParams::New();
     params->disable_frame_rate_limit = c.disable_frame_rate_limit;
@@ -199,7 +197,7 @@ TEST_F(RootSinkSourceTest, BeginFrameSourceFollowsTheAssemblyOrder) {
     wirra::Receiver<wirram::VSyncParameterObserver> observer_receiver{&observer};
     sink->AddVSyncParameterObserver(observer_receiver.BindNewPipeAndPassRemote());
     provider_.last_surface()->ReportVSyncParameters(base::TimeTicks() + base::Milliseconds(1),
-                                                   base::Microseconds(8333));
+                                                    base::Microseconds(8333));
     task_environment_.RunUntilIdle();
     EXPECT_EQ(c.expected == kExternal ? base::Microseconds(16666) : base::Microseconds(8333),
               sink->display_frame_interval_for_testing());
@@ -312,14 +310,12 @@ class RootSinkHostTest : public testing::Test {
   void Issue(const BeginFrameArgs& args, bool force, std::optional<BeginFrameAck>* out) {
     controller_->IssueExternalBeginFrame(
         args, force,
-        base::BindOnce([](std::optional<BeginFrameAck>* out,
-                          const BeginFrameAck& ack) { *out = ack; },
-                       out));
+        base::BindOnce(
+            [](std::optional<BeginFrameAck>* out, const BeginFrameAck& ack) { *out = ack; }, out));
   }
 
   static constexpr uint64_t kSourceId = 77;
-  base::test::TaskEnvironment task_environment_{
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ServerSharedBitmapManager bitmap_manager_;
   FakeOutputSurfaceProvider provider_;
   FrameSinkManagerImpl manager_{FrameSinkManagerImpl::InitParams(&bitmap_manager_, &provider_)};
@@ -375,7 +371,6 @@ TEST_F(RootSinkHostTest, IssuedFramesAreAnsweredOverThePipe) {
   EXPECT_EQ(1, client_.ack_count);
 }
 
-
 TEST_F(RootSinkHostTest, InkPipeOfTheHostReachesTheDisplaysPlatformInk) {
   wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> ink;
   display_private_->SetDelegatedInkPointRenderer(ink.BindNewPipeAndPassReceiver());
@@ -383,8 +378,7 @@ TEST_F(RootSinkHostTest, InkPipeOfTheHostReachesTheDisplaysPlatformInk) {
   auto& pipes = provider_.last_surface()->platform_ink_receivers();
   ASSERT_EQ(1u, pipes.size());
   RecordingInkPointRenderer platform;
-  wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver(&platform,
-                                                                    std::move(pipes[0]));
+  wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver(&platform, std::move(pipes[0]));
   ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(gfx::PointF(1, 2), base::TimeTicks(), 3));
   task_environment_.RunUntilIdle();
   ASSERT_EQ(1u, platform.points.size());
