@@ -34,8 +34,8 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
     gpu_service_ = std::make_unique<GpuServiceImpl>(
         gpu_thread_.task_runner(), gpu::GpuPreferences(), gpu::GpuDriverBugWorkarounds(),
         gpu::GpuFeatureInfo(), context_state_, /*image_factory=*/nullptr);
-    provider_ = std::make_unique<GmbVideoFramePoolContextProviderImpl>(gpu_service_.get(),
-                                                                       &buffers_);
+    provider_ =
+        std::make_unique<GmbVideoFramePoolContextProviderImpl>(gpu_service_.get(), &buffers_);
   }
 
   void TearDown() override {

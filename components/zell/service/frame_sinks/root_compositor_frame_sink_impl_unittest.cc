@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "base/test/task_environment.h"
+#include "base/threading/thread.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
+#include "components/zell/service/display/test/fake_kelvar_output_surface_dependency.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
@@ -18,6 +21,8 @@
 #include "components/zell/service/frame_sinks/gpu_vsync_begin_frame_source.h"
 #include "components/zell/service/frame_sinks/test/fake_output_surface_provider.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "gpu/scheduler.h"
+#include "gpu/sync_point_manager.h"
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
 #include "services/zell/public/cpp/compositing/recording_ink_point_renderer_test_util.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -267,6 +272,35 @@ TEST_F(RootSinkSourceTest, RefreshRateSwitchingKeepsThePreferredIntervalFromTheS
     EXPECT_EQ(!allowed, static_cast<GpuVSyncBeginFrameSource*>(sink->begin_frame_source())
                             ->run_at_half_refresh_rate_for_testing());
   }
+}
+
+TEST_F(RootSinkSourceTest, GpuDependencyOutlivesTheOutputSurfaceMadeOverIt) {
+  base::Thread gpu_thread("GpuMain");
+  ASSERT_TRUE(gpu_thread.Start());
+  gpu::SyncPointManager sync_points;
+  gpu::Scheduler scheduler(&sync_points);
+  bool dependency_gone = false;
+  provider_.set_gpu_dependency_factory(base::BindRepeating(
+      [](gpu::Scheduler* scheduler, scoped_refptr<base::SingleThreadTaskRunner> runner,
+         bool* gone) {
+        return std::make_unique<DisplayCompositorMemoryAndTaskController>(
+            std::make_unique<FakeKelvarOutputSurfaceDependency>(scheduler, std::move(runner),
+                                                                nullptr, gone));
+      },
+      &scheduler, gpu_thread.task_runner(), &dependency_gone));
+  manager_.RegisterFrameSinkId(kRoot, false);
+  std::unique_ptr<RootCompositorFrameSinkImpl> sink =
+      Create(wirram::RootCompositorFrameSinkParams::New());
+  ASSERT_TRUE(sink);
+  EXPECT_FALSE(dependency_gone);
+  bool gone_when_surface_went = true;
+  provider_.last_surface()->set_destruction_callback(
+      base::BindOnce([](const bool* gone, bool* out) { *out = *gone; }, &dependency_gone,
+                     &gone_when_surface_went));
+  sink.reset();
+  EXPECT_FALSE(gone_when_surface_went);
+  EXPECT_TRUE(dependency_gone);
+  gpu_thread.Stop();
 }
 
 class HostDisplayClient : public wirram::DisplayClient {

@@ -11,7 +11,10 @@ FakeOutputSurface::FakeOutputSurface() : OutputSurface(kOpenGL) {}
 FakeOutputSurface::FakeOutputSurface(std::unique_ptr<SoftwareOutputDevice> device)
     : OutputSurface(std::move(device)) {}
 
-FakeOutputSurface::~FakeOutputSurface() = default;
+FakeOutputSurface::~FakeOutputSurface() {
+  if (destruction_callback_)
+    std::move(destruction_callback_).Run();
+}
 
 void FakeOutputSurface::BindToClient(OutputSurfaceClient* client) {
   client_ = client;

@@ -2,7 +2,10 @@
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_TEST_FAKE_OUTPUT_SURFACE_H_
 
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "base/functional/callback.h"
 
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -26,6 +29,10 @@ class FakeOutputSurface : public OutputSurface {
   void set_display_transform(gfx::OverlayTransform transform) { display_transform_ = transform; }
   void set_framebuffer_damage(const gfx::Rect& damage) { framebuffer_damage_ = damage; }
   void set_displayed_as_overlay_plane(bool displayed) { displayed_as_overlay_plane_ = displayed; }
+  // Run when the surface is destroyed.
+  void set_destruction_callback(base::OnceClosure callback) {
+    destruction_callback_ = std::move(callback);
+  }
 
   // OutputSurface:
   void BindToClient(OutputSurfaceClient* client) override;
@@ -65,6 +72,7 @@ class FakeOutputSurface : public OutputSurface {
   int measure_latency_count() const { return measure_latency_count_; }
 
  private:
+  base::OnceClosure destruction_callback_;
   OutputSurfaceClient* client_ = nullptr;
   gfx::OverlayTransform display_transform_ = gfx::OVERLAY_TRANSFORM_NONE;
   gfx::Rect framebuffer_damage_;

@@ -15,7 +15,9 @@ FakeOutputSurfaceProvider::~FakeOutputSurfaceProvider() = default;
 std::unique_ptr<DisplayCompositorMemoryAndTaskController>
 FakeOutputSurfaceProvider::CreateGpuDependency(bool gpu_compositing,
                                                gpu::SurfaceHandle surface_handle) {
-  return nullptr;
+  if (!gpu_compositing || !gpu_dependency_factory_)
+    return nullptr;
+  return gpu_dependency_factory_.Run();
 }
 
 std::unique_ptr<OutputSurface> FakeOutputSurfaceProvider::CreateOutputSurface(

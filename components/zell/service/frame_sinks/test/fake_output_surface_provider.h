@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/functional/callback.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display_embedder/output_surface_provider.h"
 
@@ -12,12 +13,20 @@ class FakeOutputSurface;
 
 // Makes a `FakeOutputSurface` over a software output device for every
 // display, GPU or software compositing alike, with the capabilities the
-// test sets; the software renderer draws into the device.
+// test sets; the software renderer draws into the device. GPU compositing
+// displays get the GPU dependency of the test's factory.
 class FakeOutputSurfaceProvider : public OutputSurfaceProvider {
  public:
   FakeOutputSurfaceProvider();
   ~FakeOutputSurfaceProvider() override;
 
+  using GpuDependencyFactory =
+      base::RepeatingCallback<std::unique_ptr<DisplayCompositorMemoryAndTaskController>()>;
+
+  // Makes the GPU dependency of GPU compositing displays (none without).
+  void set_gpu_dependency_factory(GpuDependencyFactory factory) {
+    gpu_dependency_factory_ = std::move(factory);
+  }
   // The capabilities of the surfaces made from now on.
   OutputSurface::Capabilities& capabilities() { return capabilities_; }
   // The last surface made, owned by its display (dangling once that goes).
@@ -37,6 +46,7 @@ class FakeOutputSurfaceProvider : public OutputSurfaceProvider {
       const DebugRendererSettings* debug_settings) override;
 
  private:
+  GpuDependencyFactory gpu_dependency_factory_;
   OutputSurface::Capabilities capabilities_;
   FakeOutputSurface* last_surface_ = nullptr;
   int surfaces_made_ = 0;
