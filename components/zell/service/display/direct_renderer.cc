@@ -15,6 +15,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/bsp_tree.h"
 #include "components/zell/service/display/delegated_ink_point_renderer_base.h"
+#include "components/zell/service/display/delegated_ink_point_renderer_kelvar.h"
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/display/draw_polygon.h"
 #include "components/zell/service/display/overlay_candidate.h"
@@ -130,6 +131,9 @@ DelegatedInkPointRendererBase* DirectRenderer::GetDelegatedInkPointRenderer(
     bool create_if_necessary) {
   return nullptr;
 }
+
+void DirectRenderer::SetDelegatedInkPointRendererKelvarForTest(
+    std::unique_ptr<DelegatedInkPointRendererKelvar> renderer) {}
 
 gfx::Rect DirectRenderer::GetDelegatedInkTrailDamageRect() {
   DelegatedInkPointRendererBase* ink = GetDelegatedInkPointRenderer(/*create_if_necessary=*/false);

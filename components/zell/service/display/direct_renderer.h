@@ -43,6 +43,7 @@
 namespace zell {
 
 class DelegatedInkPointRendererBase;
+class DelegatedInkPointRendererKelvar;
 class DisplayResourceProvider;
 class DrawPolygon;
 
@@ -171,6 +172,10 @@ class ZELL_SERVICE_EXPORT DirectRenderer {
   virtual gpu::Mailbox GetPrimaryPlaneOverlayTestingMailbox();
 
   // Test hooks.
+  // Installs `renderer` as the ink renderer of a renderer that draws the
+  // trail; dropped here.
+  virtual void SetDelegatedInkPointRendererKelvarForTest(
+      std::unique_ptr<DelegatedInkPointRendererKelvar> renderer);
   void SetCurrentFrameForTesting(const DrawingFrame& frame);
   bool HasAllocatedResourcesForTesting(const AggregatedRenderPassId& render_pass_id) const;
   const base::flat_set<AggregatedRenderPassId>& skipped_render_passes_for_testing() const {

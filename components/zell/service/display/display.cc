@@ -17,6 +17,7 @@
 #include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/damage_frame_annotator.h"
+#include "components/zell/service/display/delegated_ink_point_renderer_base.h"
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/display_resource_provider.h"
@@ -109,6 +110,7 @@ Display::Display(SharedBitmapManager* bitmap_manager,
                  const RendererSettings& settings,
                  const DebugRendererSettings* debug_settings,
                  const FrameSinkId& frame_sink_id,
+                 std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency,
                  std::unique_ptr<OutputSurface> output_surface,
                  std::unique_ptr<OverlayProcessorInterface> overlay_processor,
                  std::unique_ptr<DisplaySchedulerBase> scheduler,
@@ -117,6 +119,7 @@ Display::Display(SharedBitmapManager* bitmap_manager,
       settings_(settings),
       debug_settings_(debug_settings),
       frame_sink_id_(frame_sink_id),
+      gpu_dependency_(std::move(gpu_dependency)),
       output_surface_(std::move(output_surface)),
       scheduler_(std::move(scheduler)),
       task_runner_(std::move(current_task_runner)),
@@ -153,6 +156,7 @@ Display::~Display() {
   aggregator_.reset();
   resource_provider_.reset();
   output_surface_.reset();
+  gpu_dependency_.reset();
 }
 
 void Display::Initialize(DisplayClient* client,
@@ -325,6 +329,20 @@ void Display::DisableGPUAccessByDefault() {
   resource_provider_->SetAllowAccessToGPUThread(false);
 }
 
+void Display::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  if (output_surface_->capabilities().platform_ink_capable &&
+      features::ShouldUsePlatformDelegatedInk()) {
+    output_surface_->InitDelegatedInkPointRendererReceiver(std::move(pending_receiver));
+    return;
+  }
+  if (DelegatedInkPointRendererBase* ink_renderer =
+          renderer_ ? renderer_->GetDelegatedInkPointRenderer(/*create_if_necessary=*/true)
+                    : nullptr) {
+    ink_renderer->InitMessagePipeline(std::move(pending_receiver));
+  }
+}
+
 LocalSurfaceId Display::GetSurfaceAtAggregation(const FrameSinkId& frame_sink_id) const {
   if (!aggregator_)
     return LocalSurfaceId();
@@ -443,6 +461,8 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
     gfx::Rect target_damage_bounding_rect;
     if (output_surface_->capabilities().target_damage_capable)
       target_damage_bounding_rect = renderer_->GetTargetDamageBoundingRect();
+    // The last trail is repainted over even when no surface changed.
+    target_damage_bounding_rect.Union(renderer_->GetDelegatedInkTrailDamageRect());
     ++swapped_trace_id_;
     frame = aggregator_->Aggregate(current_surface_id_, params.expected_display_time,
                                    display_transform, target_damage_bounding_rect,
@@ -589,6 +609,9 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
 void Display::DidFinishFrame(const BeginFrameAck& ack) {
   for (DisplayObserver& observer : observers_)
     observer.OnDisplayDidFinishFrame(ack);
+  // A trail on screen needs one more frame to be repainted away (or moved).
+  if (renderer_ && !renderer_->GetDelegatedInkTrailDamageRect().IsEmpty() && scheduler_)
+    scheduler_->SetNeedsOneBeginFrame(true);
   last_begin_frame_sequence_number_ = ack.frame_id.sequence_number;
 }
 

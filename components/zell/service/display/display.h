@@ -15,6 +15,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/time/time.h"
 #include "components/zell/service/display/display_client.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_scheduler.h"
 #include "components/zell/service/display/frame_rate_decider.h"
 #include "components/zell/service/display/output_surface_client.h"
@@ -29,7 +30,9 @@
 #include "gfx/swap_result.h"
 #include "kelvar/core/kv_m44.h"
 #include "lamc/base/rolling_time_delta_history.h"
+#include "ui/gfx/wirram/delegated_ink.wirram.h"
 #include "ui/latency/latency_info.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/gpu/context_lost_observer.h"
 #include "zell_common/surfaces/frame_sink_id.h"
@@ -91,11 +94,13 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   };
 
   // `bitmap_manager` and `debug_settings` are not owned and outlive the
-  // display; `scheduler` may be null.
+  // display; `gpu_dependency` (none for software compositing) outlives the
+  // output surface made over it; `scheduler` may be null.
   Display(SharedBitmapManager* bitmap_manager,
           const RendererSettings& settings,
           const DebugRendererSettings* debug_settings,
           const FrameSinkId& frame_sink_id,
+          std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency,
           std::unique_ptr<OutputSurface> output_surface,
           std::unique_ptr<OverlayProcessorInterface> overlay_processor,
           std::unique_ptr<DisplaySchedulerBase> scheduler,
@@ -127,6 +132,11 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   void SetSupportedFrameIntervals(std::vector<base::TimeDelta> intervals);
   base::ScopedClosureRunner GetCacheBackBufferCb();
   void DisableGPUAccessByDefault();
+  // Hands the browser's ink point pipe to the platform's delegated ink when
+  // the output surface and the feature allow it, else to the renderer's ink
+  // renderer; a receiver neither takes is dropped (its pipe closes).
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver);
   // The local surface id the last aggregation used for the frame sink, or
   // the invalid id.
   LocalSurfaceId GetSurfaceAtAggregation(const FrameSinkId& frame_sink_id) const override;
@@ -187,6 +197,7 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   gfx::DisplayColorSpaces display_color_spaces_;
   bool visible_ = false;
   bool swapped_since_resize_ = false;
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> gpu_dependency_;
   std::unique_ptr<OutputSurface> output_surface_;
   std::unique_ptr<DisplayResourceProvider> resource_provider_;
   std::unique_ptr<SurfaceAggregator> aggregator_;

@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
+#include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "gpu/swap_buffers_complete_params.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_surface.h"
+#include "services/zell/public/cpp/compositing/recording_ink_point_renderer_test_util.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "zell_common/features.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
 #include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
@@ -72,11 +79,22 @@ class NullSourceClient : public ExternalBeginFrameSourceClient {
 
 class DisplayTest : public testing::Test {
  protected:
-  void CreateDisplay(bool with_scheduler = true) {
+  // Over a software output surface, or over a fake one with the given
+  // capabilities when `fake_capabilities` is set.
+  void CreateDisplay(bool with_scheduler = true,
+                     const OutputSurface::Capabilities* fake_capabilities = nullptr) {
     auto device = std::make_unique<SoftwareOutputDevice>(
         task_environment_.GetMainThreadTaskRunner());
     device_ = device.get();
-    auto output_surface = std::make_unique<SoftwareOutputSurface>(std::move(device));
+    std::unique_ptr<OutputSurface> output_surface;
+    if (fake_capabilities) {
+      auto fake = std::make_unique<FakeOutputSurface>(std::move(device));
+      fake->mutable_capabilities() = *fake_capabilities;
+      fake_output_surface_ = fake.get();
+      output_surface = std::move(fake);
+    } else {
+      output_surface = std::make_unique<SoftwareOutputSurface>(std::move(device));
+    }
     std::unique_ptr<DisplayScheduler> scheduler;
     if (with_scheduler) {
       scheduler = std::make_unique<DisplayScheduler>(
@@ -84,8 +102,8 @@ class DisplayTest : public testing::Test {
       scheduler_ = scheduler.get();
     }
     display_ = std::make_unique<Display>(
-        nullptr, RendererSettings(), &debug_settings_, kRootSink, std::move(output_surface),
-        std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
+        nullptr, RendererSettings(), &debug_settings_, kRootSink, nullptr,
+        std::move(output_surface), std::make_unique<OverlayProcessorStub>(), std::move(scheduler),
         task_environment_.GetMainThreadTaskRunner());
     display_->Initialize(&client_, &manager_);
   }
@@ -126,6 +144,7 @@ class DisplayTest : public testing::Test {
   ExternalBeginFrameSource source_{&source_client_};
   RecordingDisplayClient client_;
   SoftwareOutputDevice* device_ = nullptr;
+  FakeOutputSurface* fake_output_surface_ = nullptr;
   DisplayScheduler* scheduler_ = nullptr;
   std::unique_ptr<Display> display_;
   uint32_t frame_token_ = 0;
@@ -275,6 +294,81 @@ TEST_F(DisplayTest, HiddenDisplayFullyDamagesTheRootAndSameIdDoesNothing) {
   display_->damage_tracker()->RemoveObserver(&observer);
   display_->SetVisible(false);
   EXPECT_EQ(0, client_.did_draw);
+}
+
+struct InkClient {
+  explicit InkClient(Display* display) {
+    auto receiver = remote.BindNewPipeAndPassReceiver();
+    remote.set_disconnect_handler(base::BindOnce([](bool* closed) { *closed = true; }, &closed));
+    display->InitDelegatedInkPointRendererReceiver(std::move(receiver));
+  }
+  wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> remote;
+  bool closed = false;
+};
+
+TEST_F(DisplayTest, SoftwareDisplayDropsTheInkPipeAndDrawsThePageOnly) {
+  CreateDisplay();
+  Show();
+  // The software renderer has no ink renderer: the browser's pipe closes.
+  InkClient ink(display_.get());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(ink.closed);
+  EXPECT_FALSE(display_->renderer_for_testing()->GetDelegatedInkPointRenderer(false));
+
+  // A frame that carries ink metadata draws the page alone.
+  const base::TimeTicks stamp = task_environment_.NowTicks();
+  CompositorFrame frame = SolidFrame(kSize, KvColors::kRed, ++frame_token_);
+  frame.metadata.delegated_ink_metadata = std::make_unique<gfx::DelegatedInkMetadata>(
+      gfx::PointF(10, 10), 8.0, 0xFF0000FF, stamp, gfx::RectF(gfx::SizeF(kSize)), stamp, false);
+  surface_client_.SubmitFrame(&manager_, SurfaceId(kRootSink, MakeLocalId(1)), std::move(frame));
+  manager_.SurfaceModified(SurfaceId(kRootSink, MakeLocalId(1)),
+                           BeginFrameAck::CreateManualAckWithDamage());
+  BeginFrame();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(1, client_.did_draw);
+  EXPECT_EQ(KvColorSetARGB(255, 255, 0, 0), PixelAt(10, 10));
+  EXPECT_EQ(KvColorSetARGB(255, 255, 0, 0), PixelAt(12, 10));
+  EXPECT_TRUE(display_->renderer_for_testing()->GetDelegatedInkTrailDamageRect().IsEmpty());
+}
+
+TEST_F(DisplayTest, PlatformInkTakesThePipeWhenTheSurfaceAndTheFeatureAllow) {
+  struct Case {
+    bool surface_capable;
+    bool feature_on;
+    bool platform_takes_it;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.surface_capable << c.feature_on);
+    base::test::ScopedFeatureList features;
+    if (!c.feature_on)
+      features.InitAndDisableFeature(features::kUsePlatformDelegatedInk);
+    OutputSurface::Capabilities capabilities;
+    capabilities.platform_ink_capable = c.surface_capable;
+    CreateDisplay(/*with_scheduler=*/true, &capabilities);
+
+    InkClient ink(display_.get());
+    auto& platform_pipes = fake_output_surface_->platform_ink_receivers();
+    ASSERT_EQ(c.platform_takes_it ? 1u : 0u, platform_pipes.size());
+    if (c.platform_takes_it) {
+      // The browser's points travel over the pipe to the platform.
+      RecordingInkPointRenderer platform;
+      wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver(
+          &platform, std::move(platform_pipes[0]));
+      const gfx::DelegatedInkPoint point(gfx::PointF(3, 4), task_environment_.NowTicks(), 7);
+      ink.remote->StoreDelegatedInkPoint(point);
+      ink.remote->ResetPrediction();
+      task_environment_.RunUntilIdle();
+      EXPECT_FALSE(ink.closed);
+      ASSERT_EQ(1u, platform.points.size());
+      EXPECT_EQ(point.point(), platform.points[0].point());
+      EXPECT_EQ(7, platform.points[0].pointer_id());
+      EXPECT_EQ(1, platform.resets);
+    } else {
+      task_environment_.RunUntilIdle();
+      EXPECT_TRUE(ink.closed);
+    }
+    display_.reset();
+  }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
       : gpu_service_(gpu_service),
         gpu_memory_buffer_manager_(gpu_memory_buffer_manager),
         context_lost_callback_(base::BindPostTask(base::SequencedTaskRunner::GetCurrentDefault(),
-                                                  std::move(context_lost_callback), FROM_HERE)) {
+                                                  std::move(context_lost_callback),
+                                                  FROM_HERE)) {
     scheduler_sequence_ = std::make_unique<gpu::SchedulerSequence>(
         gpu_service_->GetGpuScheduler(), gpu_service_->main_runner(),
         /*high_priority=*/true);

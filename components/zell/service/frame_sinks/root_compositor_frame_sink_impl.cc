@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/logging.h"
 #include "base/task/single_thread_task_runner.h"
 #include "components/zell/service/display/display.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
@@ -15,7 +14,9 @@
 #include "components/zell/service/display_embedder/output_surface_provider.h"
 #include "components/zell/service/display_embedder/vsync_parameter_listener.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
+#include "components/zell/service/frame_sinks/external_begin_frame_source_wirra.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "components/zell/service/frame_sinks/gpu_vsync_begin_frame_source.h"
 #include "components/zell/service/hit_test/hit_test_aggregator.h"
 #include "kelvar/core/kv_m44.h"
 #include "zell_common/frame_sinks/delay_based_time_source.h"
@@ -101,24 +102,30 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
       base::SingleThreadTaskRunner::GetCurrentDefault();
   std::unique_ptr<SyntheticBeginFrameSource> synthetic_source;
   std::unique_ptr<ExternalBeginFrameSource> external_source;
+  ExternalBeginFrameSourceWirra* external_controller_source = nullptr;
+  bool gpu_vsync_source = false;
   if (params->external_begin_frame_controller.is_valid()) {
-    // Host-driven begin frames come with the external controller of the
-    // frame sink area; until then such a request cannot be served.
-    LOG(ERROR) << "External begin-frame control is not supported for "
-               << params->frame_sink_id.ToString();
-    return nullptr;
+    auto source = std::make_unique<ExternalBeginFrameSourceWirra>(
+        frame_sink_manager, std::move(params->external_begin_frame_controller), restart_id);
+    external_controller_source = source.get();
+    external_source = std::move(source);
   } else if (params->disable_frame_rate_limit) {
     synthetic_source = std::make_unique<BackToBackBeginFrameSource>(
         std::make_unique<DelayBasedTimeSource>(task_runner.get()));
+  } else if (output_surface->capabilities().gpu_vsync_capable) {
+    external_source = std::make_unique<GpuVSyncBeginFrameSource>(restart_id, output_surface.get());
+    gpu_vsync_source = true;
   } else {
-    // A GPU v-sync source needs a GPU output surface; software surfaces
-    // report v-sync through the parameters callback below.
     synthetic_source = std::make_unique<DelayBasedBeginFrameSource>(
         std::make_unique<DelayBasedTimeSource>(task_runner.get()), restart_id);
   }
   BeginFrameSource* source = synthetic_source ? static_cast<BeginFrameSource*>(synthetic_source.get())
                                               : external_source.get();
-  const bool refresh_rate_switching = false;
+  // Only a GPU v-sync display that presents through DirectComposition may
+  // switch its refresh rate.
+  const bool refresh_rate_switching = gpu_vsync_source &&
+                                      output_surface->capabilities().dcomp_layers_capable &&
+                                      params->set_present_duration_allowed;
 
   auto scheduler = std::make_unique<DisplayScheduler>(
       source, task_runner, output_surface->capabilities().pending_swap_params,
@@ -129,13 +136,14 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
           output_surface->capabilities(), gpu_dependency.get(),
           gpu_dependency ? gpu_dependency->shared_image_interface() : nullptr,
           params->renderer_settings, debug_settings);
-  // The display draws with the software renderer; a GPU dependency has no
-  // user yet and goes with the output surface it was made for.
-  gpu_dependency.reset();
+  // The display keeps the GPU dependency beyond the output surface made
+  // over it.
   auto display = std::make_unique<Display>(
       frame_sink_manager->shared_bitmap_manager(), params->renderer_settings, debug_settings,
-      params->frame_sink_id, std::move(output_surface), std::move(overlay_processor),
-      std::move(scheduler), task_runner);
+      params->frame_sink_id, std::move(gpu_dependency), std::move(output_surface),
+      std::move(overlay_processor), std::move(scheduler), task_runner);
+  if (external_controller_source)
+    external_controller_source->SetDisplay(display.get());
 
   std::unique_ptr<RootCompositorFrameSinkImpl> root_sink(new RootCompositorFrameSinkImpl(
       frame_sink_manager, params->frame_sink_id, std::move(params->compositor_frame_sink),
@@ -144,7 +152,7 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
       std::move(display), refresh_rate_switching,
       params->renderer_settings.apply_simple_frame_rate_throttling));
 
-  if (root_sink->synthetic_begin_frame_source_) {
+  if (gpu_vsync_source || root_sink->synthetic_begin_frame_source_) {
     root_sink->display_->output_surface()->SetUpdateVSyncParametersCallback(base::BindRepeating(
         &RootCompositorFrameSinkImpl::SetDisplayVSyncParameters,
         root_sink->weak_factory_.GetWeakPtr()));
@@ -362,6 +370,11 @@ void RootCompositorFrameSinkImpl::ForceImmediateDrawAndSwapIfPossible() {
 void RootCompositorFrameSinkImpl::AddVSyncParameterObserver(
     wirra::PendingRemote<wirram::VSyncParameterObserver> observer) {
   vsync_listener_ = std::make_unique<VSyncParameterListener>(std::move(observer));
+}
+
+void RootCompositorFrameSinkImpl::SetDelegatedInkPointRenderer(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> receiver) {
+  display_->InitDelegatedInkPointRendererReceiver(std::move(receiver));
 }
 
 void RootCompositorFrameSinkImpl::SetStandaloneBeginFrameObserver(

@@ -92,7 +92,7 @@ class ZELL_SERVICE_EXPORT RootCompositorFrameSinkImpl : public wirram::Composito
   void AddVSyncParameterObserver(
       wirra::PendingRemote<wirram::VSyncParameterObserver> observer) override;
   void SetDelegatedInkPointRenderer(
-      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> receiver) override {}
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> receiver) override;
   void SetStandaloneBeginFrameObserver(
       wirra::PendingRemote<wirram::BeginFrameObserver> observer) override;
 

@@ -11,7 +11,10 @@ FakeOutputSurface::FakeOutputSurface() : OutputSurface(kOpenGL) {}
 FakeOutputSurface::FakeOutputSurface(std::unique_ptr<SoftwareOutputDevice> device)
     : OutputSurface(std::move(device)) {}
 
-FakeOutputSurface::~FakeOutputSurface() = default;
+FakeOutputSurface::~FakeOutputSurface() {
+  if (destruction_callback_)
+    std::move(destruction_callback_).Run();
+}
 
 void FakeOutputSurface::BindToClient(OutputSurfaceClient* client) {
   client_ = client;
@@ -47,7 +50,27 @@ gfx::Rect FakeOutputSurface::GetCurrentFramebufferDamage() const {
   return framebuffer_damage_;
 }
 
-void FakeOutputSurface::SetUpdateVSyncParametersCallback(UpdateVSyncParametersCallback callback) {}
+void FakeOutputSurface::SetUpdateVSyncParametersCallback(UpdateVSyncParametersCallback callback) {
+  update_vsync_parameters_callback_ = std::move(callback);
+}
+
+void FakeOutputSurface::SetGpuVSyncCallback(GpuVSyncCallback callback) {
+  gpu_vsync_callback_ = std::move(callback);
+}
+
+void FakeOutputSurface::SetGpuVSyncEnabled(bool enabled) {
+  gpu_vsync_enabled_ = enabled;
+}
+
+void FakeOutputSurface::ReportVSyncParameters(base::TimeTicks timebase, base::TimeDelta interval) {
+  if (update_vsync_parameters_callback_)
+    update_vsync_parameters_callback_.Run(timebase, interval);
+}
+
+void FakeOutputSurface::ReportGpuVSync(base::TimeTicks timestamp, base::TimeDelta interval) {
+  if (gpu_vsync_callback_)
+    gpu_vsync_callback_.Run(timestamp, interval);
+}
 
 void FakeOutputSurface::SetDisplayTransformHint(gfx::OverlayTransform transform) {}
 
@@ -57,6 +80,11 @@ gfx::OverlayTransform FakeOutputSurface::GetDisplayTransform() {
 
 void FakeOutputSurface::SetNeedsMeasureNextDrawLatency() {
   ++measure_latency_count_;
+}
+
+void FakeOutputSurface::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  platform_ink_receivers_.push_back(std::move(pending_receiver));
 }
 
 }  // namespace zell

@@ -15,6 +15,7 @@
 #include "gfx/geometry/point_f.h"
 #include "gtest/gtest.h"
 #include "services/zell/public/cpp/compositing/frame_sink_id_wirram_traits.h"
+#include "services/zell/public/cpp/compositing/recording_ink_point_renderer_test_util.h"
 #include "services/zell/public/wirram/compositing/video_detector_observer.wirram.h"
 #include "services/zell/public/wirram/hit_test/input_target_client.wirram.h"
 #include "ui/gfx/wirram/delegated_ink.wirram.h"
@@ -49,18 +50,8 @@ TEST_F(InterfacesTest, VideoDetectorObserverMethodsArriveInOrder) {
   EXPECT_EQ(observer.calls, (std::vector<bool>{true, false, true}));
 }
 
-class InkRenderer : public gfx::wirram::DelegatedInkPointRenderer {
- public:
-  void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override {
-    points.push_back(point);
-  }
-  void ResetPrediction() override { ++resets; }
-  std::vector<gfx::DelegatedInkPoint> points;
-  int resets = 0;
-};
-
 TEST_F(InterfacesTest, DelegatedInkPointsAndResetsArrive) {
-  InkRenderer renderer;
+  RecordingInkPointRenderer renderer;
   wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> remote;
   wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver(
       &renderer, remote.BindNewPipeAndPassReceiver());
