@@ -21,6 +21,15 @@ uint64_t NextSourceId(uint32_t restart_id) {
   return (static_cast<uint64_t>(restart_id) << 32) | counter;
 }
 
+// Gives |args| to every observer that has not used them yet.
+void IssueToObservers(const BeginFrameArgs& args,
+                      base::ObserverList<BeginFrameObserver>& observers) {
+  for (BeginFrameObserver& observer : observers) {
+    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
+      observer.OnBeginFrame(args);
+  }
+}
+
 void LastArgsAsValueInto(const BeginFrameArgs& args,
                          base::trace_event::TracedValue* state) {
   state->BeginDictionary("last_begin_frame_args");
@@ -204,7 +213,7 @@ void DelayBasedBeginFrameSource::OnTimerTick() {
     return;
   }
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
+  IssueToObservers(args, observers_);
 }
 
 void DelayBasedBeginFrameSource::OnGpuNoLongerBusy() {
@@ -212,14 +221,7 @@ void DelayBasedBeginFrameSource::OnGpuNoLongerBusy() {
     return;
   BeginFrameArgs args = *pending_begin_frame_args_;
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
-}
-
-void DelayBasedBeginFrameSource::IssueBeginFrame(const BeginFrameArgs& args) {
-  for (BeginFrameObserver& observer : observers_) {
-    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
-      observer.OnBeginFrame(args);
-  }
+  IssueToObservers(args, observers_);
 }
 
 void DelayBasedBeginFrameSource::SetDynamicBeginFrameDeadlineOffsetSource(
@@ -367,7 +369,7 @@ void ExternalBeginFrameSource::OnBeginFrame(const BeginFrameArgs& args) {
     return;
   }
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
+  IssueToObservers(args, observers_);
 }
 
 void ExternalBeginFrameSource::OnSetBeginFrameSourcePaused(bool paused) {
@@ -383,14 +385,7 @@ void ExternalBeginFrameSource::OnGpuNoLongerBusy() {
     return;
   BeginFrameArgs args = *pending_begin_frame_args_;
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
-}
-
-void ExternalBeginFrameSource::IssueBeginFrame(const BeginFrameArgs& args) {
-  for (BeginFrameObserver& observer : observers_) {
-    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
-      observer.OnBeginFrame(args);
-  }
+  IssueToObservers(args, observers_);
 }
 
 void ExternalBeginFrameSource::AsValueInto(
