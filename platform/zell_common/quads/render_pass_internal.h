@@ -144,8 +144,9 @@ class RenderPassWithId : public RenderPassInternal {
   RenderPassWithId(size_t shared_quad_state_list_size, size_t quad_list_size);
   ~RenderPassWithId();
 
-  // Sets the id and the fields of RenderPassInternal but the copy requests,
-  // the quads and the states; the rest of SetAll. CHECKs a valid id.
+  // The part of SetAll both kinds share: sets the id and the fields of
+  // RenderPassInternal but the copy requests, the quads and the states.
+  // CHECKs a valid id.
   void SetSharedFields(IdType pass_id,
                        const gfx::Rect& output,
                        const gfx::Rect& damage,
