@@ -30,6 +30,16 @@ void IssueToObservers(const BeginFrameArgs& args,
   }
 }
 
+// Issues the tick held while the GPU was busy, if any; none is held after.
+void IssueHeldArgs(std::optional<BeginFrameArgs>& held,
+                   base::ObserverList<BeginFrameObserver>& observers) {
+  if (!held)
+    return;
+  BeginFrameArgs args = *held;
+  held.reset();
+  IssueToObservers(args, observers);
+}
+
 void LastArgsAsValueInto(const BeginFrameArgs& args,
                          base::trace_event::TracedValue* state) {
   state->BeginDictionary("last_begin_frame_args");
@@ -217,11 +227,7 @@ void DelayBasedBeginFrameSource::OnTimerTick() {
 }
 
 void DelayBasedBeginFrameSource::OnGpuNoLongerBusy() {
-  if (!pending_begin_frame_args_)
-    return;
-  BeginFrameArgs args = *pending_begin_frame_args_;
-  pending_begin_frame_args_.reset();
-  IssueToObservers(args, observers_);
+  IssueHeldArgs(pending_begin_frame_args_, observers_);
 }
 
 void DelayBasedBeginFrameSource::SetDynamicBeginFrameDeadlineOffsetSource(
@@ -381,11 +387,7 @@ void ExternalBeginFrameSource::OnSetBeginFrameSourcePaused(bool paused) {
 }
 
 void ExternalBeginFrameSource::OnGpuNoLongerBusy() {
-  if (!pending_begin_frame_args_)
-    return;
-  BeginFrameArgs args = *pending_begin_frame_args_;
-  pending_begin_frame_args_.reset();
-  IssueToObservers(args, observers_);
+  IssueHeldArgs(pending_begin_frame_args_, observers_);
 }
 
 void ExternalBeginFrameSource::AsValueInto(
