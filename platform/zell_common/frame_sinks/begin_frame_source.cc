@@ -21,6 +21,25 @@ uint64_t NextSourceId(uint32_t restart_id) {
   return (static_cast<uint64_t>(restart_id) << 32) | counter;
 }
 
+// Gives |args| to every observer that has not used them yet.
+void IssueToObservers(const BeginFrameArgs& args,
+                      base::ObserverList<BeginFrameObserver>& observers) {
+  for (BeginFrameObserver& observer : observers) {
+    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
+      observer.OnBeginFrame(args);
+  }
+}
+
+// Issues the tick held while the GPU was busy, if any; none is held after.
+void IssueHeldArgs(std::optional<BeginFrameArgs>& held,
+                   base::ObserverList<BeginFrameObserver>& observers) {
+  if (!held)
+    return;
+  BeginFrameArgs args = *held;
+  held.reset();
+  IssueToObservers(args, observers);
+}
+
 void LastArgsAsValueInto(const BeginFrameArgs& args,
                          base::trace_event::TracedValue* state) {
   state->BeginDictionary("last_begin_frame_args");
@@ -204,22 +223,11 @@ void DelayBasedBeginFrameSource::OnTimerTick() {
     return;
   }
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
+  IssueToObservers(args, observers_);
 }
 
 void DelayBasedBeginFrameSource::OnGpuNoLongerBusy() {
-  if (!pending_begin_frame_args_)
-    return;
-  BeginFrameArgs args = *pending_begin_frame_args_;
-  pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
-}
-
-void DelayBasedBeginFrameSource::IssueBeginFrame(const BeginFrameArgs& args) {
-  for (BeginFrameObserver& observer : observers_) {
-    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
-      observer.OnBeginFrame(args);
-  }
+  IssueHeldArgs(pending_begin_frame_args_, observers_);
 }
 
 void DelayBasedBeginFrameSource::SetDynamicBeginFrameDeadlineOffsetSource(
@@ -367,7 +375,7 @@ void ExternalBeginFrameSource::OnBeginFrame(const BeginFrameArgs& args) {
     return;
   }
   pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
+  IssueToObservers(args, observers_);
 }
 
 void ExternalBeginFrameSource::OnSetBeginFrameSourcePaused(bool paused) {
@@ -379,18 +387,7 @@ void ExternalBeginFrameSource::OnSetBeginFrameSourcePaused(bool paused) {
 }
 
 void ExternalBeginFrameSource::OnGpuNoLongerBusy() {
-  if (!pending_begin_frame_args_)
-    return;
-  BeginFrameArgs args = *pending_begin_frame_args_;
-  pending_begin_frame_args_.reset();
-  IssueBeginFrame(args);
-}
-
-void ExternalBeginFrameSource::IssueBeginFrame(const BeginFrameArgs& args) {
-  for (BeginFrameObserver& observer : observers_) {
-    if (BeginFrameObserver::IsNewerThanLastUsed(args, observer.LastUsedBeginFrameArgs()))
-      observer.OnBeginFrame(args);
-  }
+  IssueHeldArgs(pending_begin_frame_args_, observers_);
 }
 
 void ExternalBeginFrameSource::AsValueInto(

@@ -192,7 +192,6 @@ class DelayBasedBeginFrameSource : public SyntheticBeginFrameSource,
  private:
   BeginFrameArgs CreateBeginFrameArgs(base::TimeTicks frame_time,
                                       BeginFrameArgs::BeginFrameArgsType type);
-  void IssueBeginFrame(const BeginFrameArgs& args);
 
   std::unique_ptr<DelayBasedTimeSource> time_source_;
   base::ObserverList<BeginFrameObserver> observers_;
@@ -277,8 +276,6 @@ class ExternalBeginFrameSource : public BeginFrameSource {
   BeginFrameArgs last_begin_frame_args_;
 
  private:
-  void IssueBeginFrame(const BeginFrameArgs& args);
-
   ExternalBeginFrameSourceClient* const client_;
   base::ObserverList<BeginFrameObserver> observers_;
   bool paused_ = false;

@@ -7,59 +7,21 @@
 
 namespace zell {
 
+class AggregatedRenderPassDrawQuad;
+extern template class RenderPassDrawQuadWithId<AggregatedRenderPassDrawQuad,
+                                               AggregatedRenderPassId>;
+
 // Draws the output of another render pass of the same aggregated frame.
-class AggregatedRenderPassDrawQuad : public RenderPassDrawQuadInternal {
+class AggregatedRenderPassDrawQuad
+    : public RenderPassDrawQuadWithId<AggregatedRenderPassDrawQuad, AggregatedRenderPassId> {
  public:
   static constexpr Material kMaterial = Material::kAggregatedRenderPass;
-
-  AggregatedRenderPassDrawQuad();
-  AggregatedRenderPassDrawQuad(const AggregatedRenderPassDrawQuad&);
-  AggregatedRenderPassDrawQuad& operator=(const AggregatedRenderPassDrawQuad&);
-  ~AggregatedRenderPassDrawQuad() override;
-
-  // Blends; may intersect damage under it. CHECKs a valid pass id.
-  void SetNew(const SharedQuadState* shared_quad_state,
-              const gfx::Rect& rect,
-              const gfx::Rect& visible_rect,
-              AggregatedRenderPassId id,
-              ResourceId mask_resource_id,
-              const gfx::RectF& mask_uv_rect,
-              const gfx::Size& mask_texture_size,
-              const gfx::Vector2dF& filters_scale,
-              const gfx::PointF& filters_origin,
-              const gfx::RectF& tex_coord_rect,
-              bool force_anti_aliasing_off,
-              float backdrop_filter_quality);
-  // CHECKs a valid pass id.
-  void SetAll(const SharedQuadState* shared_quad_state,
-              const gfx::Rect& rect,
-              const gfx::Rect& visible_rect,
-              bool needs_blending,
-              AggregatedRenderPassId id,
-              ResourceId mask_resource_id,
-              const gfx::RectF& mask_uv_rect,
-              const gfx::Size& mask_texture_size,
-              const gfx::Vector2dF& filters_scale,
-              const gfx::PointF& filters_origin,
-              const gfx::RectF& tex_coord_rect,
-              bool force_anti_aliasing_off,
-              float backdrop_filter_quality,
-              bool intersects_damage_under);
 
   // The content of |quad| (its shared quad state replaced by
   // |shared_quad_state|) drawing the aggregated pass |id|.
   void SetFromCompositorQuad(const CompositorRenderPassDrawQuad& quad,
                              const SharedQuadState* shared_quad_state,
                              AggregatedRenderPassId id);
-
-  static const AggregatedRenderPassDrawQuad* MaterialCast(const DrawQuad* quad) {
-    return CastByMaterial<const AggregatedRenderPassDrawQuad>(quad);
-  }
-  static AggregatedRenderPassDrawQuad* MaterialCast(DrawQuad* quad) {
-    return CastByMaterial<AggregatedRenderPassDrawQuad>(quad);
-  }
-
-  AggregatedRenderPassId render_pass_id;
 };
 
 }  // namespace zell

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "gfx/geometry/size.h"
@@ -22,9 +21,11 @@ namespace zell {
 
 class CompositorRenderPass;
 using CompositorRenderPassList = std::vector<std::unique_ptr<CompositorRenderPass>>;
+extern template class RenderPassWithId<CompositorRenderPass, CompositorRenderPassId>;
 
 // A render pass of a client's compositor frame.
-class CompositorRenderPass : public RenderPassInternal {
+class CompositorRenderPass
+    : public RenderPassWithId<CompositorRenderPass, CompositorRenderPassId> {
  public:
   ~CompositorRenderPass();
 
@@ -32,14 +33,6 @@ class CompositorRenderPass : public RenderPassInternal {
   // With room for that many states and quads before the lists grow.
   static std::unique_ptr<CompositorRenderPass> Create(size_t shared_quad_state_list_size,
                                                       size_t quad_list_size);
-
-  // Sets the id and the geometry; the other fields keep their values (for a
-  // new pass: no filters, a transparent background, no flags). CHECKs a
-  // valid id; DCHECKs that the damage lies within the output.
-  void SetNew(CompositorRenderPassId pass_id,
-              const gfx::Rect& output,
-              const gfx::Rect& damage,
-              const gfx::Transform& transform_to_root);
 
   // CHECKs a valid id.
   void SetAll(CompositorRenderPassId pass_id,
@@ -58,31 +51,6 @@ class CompositorRenderPass : public RenderPassInternal {
               bool mipmap,
               bool per_quad_damage);
 
-  // A copy of everything but the copy requests, the quads and the states.
-  std::unique_ptr<CompositorRenderPass> Copy(CompositorRenderPassId new_id) const;
-  // A copy of everything but the copy requests; the copied quads point at
-  // the copied states in the same pattern.
-  std::unique_ptr<CompositorRenderPass> DeepCopy() const;
-
-  // Appends a quad of class T; returns it for its SetNew/SetAll.
-  template <typename T>
-  T* CreateAndAppendDrawQuad() {
-    return quad_list.AllocateAndConstruct<T>();
-  }
-
-  // Appends a copy of |quad| (of its class) pointing at the pass's last
-  // shared quad state, which must exist.
-  DrawQuad* CopyFromAndAppendDrawQuad(const DrawQuad* quad);
-
-  bool HasCopyOutputRequests() const { return !copy_requests.empty(); }
-
-  // "CompositorRenderPass(id: ..., output: ..., damage: ..., quads: N)".
-  std::string ToString() const;
-  // The trace form: the id, the fields of the pass with every shared quad
-  // state and quad, then the compositor pass's own fields.
-  void AsValueInto(base::trace_event::TracedValue* value) const;
-
-  CompositorRenderPassId id;
   // Names the layer subtree whose content this pass holds, for capture.
   SubtreeCaptureId subtree_capture_id;
   // The size of that subtree's content within |output_rect|; empty for the
@@ -90,12 +58,17 @@ class CompositorRenderPass : public RenderPassInternal {
   gfx::Size subtree_size;
   // The view-transition element whose content this pass holds, if any.
   ViewTransitionElementResourceId view_transition_element_resource_id;
-  // Texture and video quads carry their own damage rects.
-  bool has_per_quad_damage = false;
 
  private:
+  friend class RenderPassWithId<CompositorRenderPass, CompositorRenderPassId>;
+
+  static constexpr char kTypeName[] = "CompositorRenderPass";
+
   CompositorRenderPass();
   CompositorRenderPass(size_t shared_quad_state_list_size, size_t quad_list_size);
+
+  void CopyKindFieldsFrom(const CompositorRenderPass& source);
+  void KindFieldsAsValueInto(base::trace_event::TracedValue* value) const;
 };
 
 }  // namespace zell

@@ -225,22 +225,29 @@ void RenderPassInternal::AsValueInto(base::trace_event::TracedValue* value) cons
   value->EndArray();
 }
 
-void CompositorRenderPass::AsValueInto(base::trace_event::TracedValue* value) const {
+template <typename PassType, typename IdType>
+void RenderPassWithId<PassType, IdType>::AsValueInto(base::trace_event::TracedValue* value) const {
   value->SetString("id", base::NumberToString(id.GetUnsafeValue()));
   RenderPassInternal::AsValueInto(value);
+  static_cast<const PassType*>(this)->KindFieldsAsValueInto(value);
+  value->SetBoolean("has_per_quad_damage", has_per_quad_damage);
+}
+
+template void RenderPassWithId<CompositorRenderPass, CompositorRenderPassId>::AsValueInto(
+    base::trace_event::TracedValue* value) const;
+template void RenderPassWithId<AggregatedRenderPass, AggregatedRenderPassId>::AsValueInto(
+    base::trace_event::TracedValue* value) const;
+
+void CompositorRenderPass::KindFieldsAsValueInto(base::trace_event::TracedValue* value) const {
   value->SetString("subtree_capture_id", base::NumberToString(subtree_capture_id.subtree_id()));
   MathUtil::AddToTracedValue("subtree_size", subtree_size, value);
   value->SetString("view_transition_element_resource_id",
                    view_transition_element_resource_id.ToString());
-  value->SetBoolean("has_per_quad_damage", has_per_quad_damage);
 }
 
-void AggregatedRenderPass::AsValueInto(base::trace_event::TracedValue* value) const {
-  value->SetString("id", base::NumberToString(id.GetUnsafeValue()));
-  RenderPassInternal::AsValueInto(value);
+void AggregatedRenderPass::KindFieldsAsValueInto(base::trace_event::TracedValue* value) const {
   value->SetInteger("content_color_usage", static_cast<int>(content_color_usage));
   value->SetBoolean("performs_color_conversion", performs_color_conversion);
-  value->SetBoolean("has_per_quad_damage", has_per_quad_damage);
 }
 
 }  // namespace zell

@@ -1,5 +1,9 @@
 #include "zell_common/quads/render_pass_draw_quad_internal.h"
 
+#include "base/check.h"
+#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
+#include "zell_common/quads/compositor_render_pass_draw_quad.h"
+
 namespace zell {
 
 RenderPassDrawQuadInternal::RenderPassDrawQuadInternal() = default;
@@ -23,21 +27,52 @@ bool RenderPassDrawQuadInternal::RenderPassFieldsEqual(
          intersects_damage_under == other.intersects_damage_under;
 }
 
-void RenderPassDrawQuadInternal::SetAll(const SharedQuadState* shared_quad_state,
-                                        Material m,
-                                        const gfx::Rect& rect,
-                                        const gfx::Rect& visible_rect,
-                                        bool needs_blending,
-                                        ResourceId mask_resource_id,
-                                        const gfx::RectF& mask_uv,
-                                        const gfx::Size& mask_size,
-                                        const gfx::Vector2dF& scale,
-                                        const gfx::PointF& origin,
-                                        const gfx::RectF& tex_coords,
-                                        bool anti_aliasing_off,
-                                        float backdrop_quality,
-                                        bool damage_under) {
-  DrawQuad::SetAll(shared_quad_state, m, rect, visible_rect, needs_blending);
+template <typename QuadType, typename IdType>
+RenderPassDrawQuadWithId<QuadType, IdType>::RenderPassDrawQuadWithId() = default;
+template <typename QuadType, typename IdType>
+RenderPassDrawQuadWithId<QuadType, IdType>::RenderPassDrawQuadWithId(
+    const RenderPassDrawQuadWithId&) = default;
+template <typename QuadType, typename IdType>
+RenderPassDrawQuadWithId<QuadType, IdType>& RenderPassDrawQuadWithId<QuadType, IdType>::operator=(
+    const RenderPassDrawQuadWithId&) = default;
+template <typename QuadType, typename IdType>
+RenderPassDrawQuadWithId<QuadType, IdType>::~RenderPassDrawQuadWithId() = default;
+
+template <typename QuadType, typename IdType>
+void RenderPassDrawQuadWithId<QuadType, IdType>::SetNew(const SharedQuadState* shared_quad_state,
+                                                        const gfx::Rect& rect,
+                                                        const gfx::Rect& visible_rect,
+                                                        IdType id,
+                                                        ResourceId mask_resource_id,
+                                                        const gfx::RectF& mask_uv_rect,
+                                                        const gfx::Size& mask_texture_size,
+                                                        const gfx::Vector2dF& filters_scale,
+                                                        const gfx::PointF& filters_origin,
+                                                        const gfx::RectF& tex_coord_rect,
+                                                        bool force_anti_aliasing_off,
+                                                        float backdrop_filter_quality) {
+  SetAll(shared_quad_state, rect, visible_rect, /*needs_blending=*/true, id, mask_resource_id,
+         mask_uv_rect, mask_texture_size, filters_scale, filters_origin, tex_coord_rect,
+         force_anti_aliasing_off, backdrop_filter_quality, /*intersects_damage_under=*/true);
+}
+
+template <typename QuadType, typename IdType>
+void RenderPassDrawQuadWithId<QuadType, IdType>::SetAll(const SharedQuadState* shared_quad_state,
+                                                        const gfx::Rect& rect,
+                                                        const gfx::Rect& visible_rect,
+                                                        bool needs_blending,
+                                                        IdType id,
+                                                        ResourceId mask_resource_id,
+                                                        const gfx::RectF& mask_uv,
+                                                        const gfx::Size& mask_size,
+                                                        const gfx::Vector2dF& scale,
+                                                        const gfx::PointF& origin,
+                                                        const gfx::RectF& tex_coords,
+                                                        bool anti_aliasing_off,
+                                                        float backdrop_quality,
+                                                        bool damage_under) {
+  CHECK(id);
+  DrawQuad::SetAll(shared_quad_state, QuadType::kMaterial, rect, visible_rect, needs_blending);
   SetMaskResourceId(mask_resource_id);
   mask_uv_rect = mask_uv;
   mask_texture_size = mask_size;
@@ -47,6 +82,10 @@ void RenderPassDrawQuadInternal::SetAll(const SharedQuadState* shared_quad_state
   force_anti_aliasing_off = anti_aliasing_off;
   backdrop_filter_quality = backdrop_quality;
   intersects_damage_under = damage_under;
+  render_pass_id = id;
 }
+
+template class RenderPassDrawQuadWithId<CompositorRenderPassDrawQuad, CompositorRenderPassId>;
+template class RenderPassDrawQuadWithId<AggregatedRenderPassDrawQuad, AggregatedRenderPassId>;
 
 }  // namespace zell

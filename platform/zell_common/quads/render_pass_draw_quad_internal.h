@@ -49,21 +49,57 @@ class RenderPassDrawQuadInternal : public DrawQuad {
   RenderPassDrawQuadInternal();
   RenderPassDrawQuadInternal(const RenderPassDrawQuadInternal&);
   RenderPassDrawQuadInternal& operator=(const RenderPassDrawQuadInternal&);
+};
 
+// What a render pass quad kind adds to RenderPassDrawQuadInternal: the id of
+// the pass it draws, of the kind's own id type. QuadType is the kind's class,
+// which names its material as kMaterial. Defined, and instantiated for the
+// compositor and aggregated kinds, in the .cc.
+template <typename QuadType, typename IdType>
+class RenderPassDrawQuadWithId : public RenderPassDrawQuadInternal {
+ public:
+  ~RenderPassDrawQuadWithId() override;
+
+  // Blends; may intersect damage under it. CHECKs a valid pass id.
+  void SetNew(const SharedQuadState* shared_quad_state,
+              const gfx::Rect& rect,
+              const gfx::Rect& visible_rect,
+              IdType id,
+              ResourceId mask_resource_id,
+              const gfx::RectF& mask_uv_rect,
+              const gfx::Size& mask_texture_size,
+              const gfx::Vector2dF& filters_scale,
+              const gfx::PointF& filters_origin,
+              const gfx::RectF& tex_coord_rect,
+              bool force_anti_aliasing_off,
+              float backdrop_filter_quality);
+  // CHECKs a valid pass id.
   void SetAll(const SharedQuadState* shared_quad_state,
-              Material material,
               const gfx::Rect& rect,
               const gfx::Rect& visible_rect,
               bool needs_blending,
+              IdType id,
               ResourceId mask_resource_id,
-              const gfx::RectF& mask_uv,
-              const gfx::Size& mask_size,
-              const gfx::Vector2dF& scale,
-              const gfx::PointF& origin,
-              const gfx::RectF& tex_coords,
-              bool anti_aliasing_off,
-              float backdrop_quality,
-              bool damage_under);
+              const gfx::RectF& mask_uv_rect,
+              const gfx::Size& mask_texture_size,
+              const gfx::Vector2dF& filters_scale,
+              const gfx::PointF& filters_origin,
+              const gfx::RectF& tex_coord_rect,
+              bool force_anti_aliasing_off,
+              float backdrop_filter_quality,
+              bool intersects_damage_under);
+
+  static const QuadType* MaterialCast(const DrawQuad* quad) {
+    return CastByMaterial<const QuadType>(quad);
+  }
+  static QuadType* MaterialCast(DrawQuad* quad) { return CastByMaterial<QuadType>(quad); }
+
+  IdType render_pass_id;
+
+ protected:
+  RenderPassDrawQuadWithId();
+  RenderPassDrawQuadWithId(const RenderPassDrawQuadWithId&);
+  RenderPassDrawQuadWithId& operator=(const RenderPassDrawQuadWithId&);
 };
 
 }  // namespace zell

@@ -3,6 +3,9 @@
 #include <unordered_map>
 
 #include "base/check.h"
+#include "base/strings/stringprintf.h"
+#include "zell_common/quads/aggregated_render_pass.h"
+#include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 
 namespace zell {
@@ -70,5 +73,93 @@ void RenderPassInternal::CopyQuadsAndStatesFrom(const RenderPassInternal& source
     quad_list.AppendCopyOf(*quad, copy->second);
   }
 }
+
+template <typename PassType, typename IdType>
+RenderPassWithId<PassType, IdType>::RenderPassWithId() = default;
+
+template <typename PassType, typename IdType>
+RenderPassWithId<PassType, IdType>::RenderPassWithId(size_t shared_quad_state_list_size,
+                                                     size_t quad_list_size)
+    : RenderPassInternal(shared_quad_state_list_size, quad_list_size) {}
+
+template <typename PassType, typename IdType>
+RenderPassWithId<PassType, IdType>::~RenderPassWithId() = default;
+
+template <typename PassType, typename IdType>
+void RenderPassWithId<PassType, IdType>::SetNew(IdType pass_id,
+                                                const gfx::Rect& output,
+                                                const gfx::Rect& damage,
+                                                const gfx::Transform& transform_to_root) {
+  CHECK(pass_id);
+  DCHECK(damage.IsEmpty() || output.Contains(damage))
+      << output.ToString() << " " << damage.ToString();
+  id = pass_id;
+  output_rect = output;
+  damage_rect = damage;
+  transform_to_root_target = transform_to_root;
+}
+
+template <typename PassType, typename IdType>
+void RenderPassWithId<PassType, IdType>::SetSharedFields(
+    IdType pass_id,
+    const gfx::Rect& output,
+    const gfx::Rect& damage,
+    const gfx::Transform& transform_to_root,
+    const lamc::FilterOperations& pass_filters,
+    const lamc::FilterOperations& pass_backdrop_filters,
+    const std::optional<gfx::RRectF>& pass_backdrop_filter_bounds,
+    bool transparent_background,
+    bool cache,
+    bool damage_from_contributing_content,
+    bool mipmap) {
+  CHECK(pass_id);
+  id = pass_id;
+  output_rect = output;
+  damage_rect = damage;
+  transform_to_root_target = transform_to_root;
+  filters = pass_filters;
+  backdrop_filters = pass_backdrop_filters;
+  backdrop_filter_bounds = pass_backdrop_filter_bounds;
+  has_transparent_background = transparent_background;
+  cache_render_pass = cache;
+  has_damage_from_contributing_content = damage_from_contributing_content;
+  generate_mipmap = mipmap;
+}
+
+template <typename PassType, typename IdType>
+std::unique_ptr<PassType> RenderPassWithId<PassType, IdType>::Copy(IdType new_id) const {
+  std::unique_ptr<PassType> copy(new PassType(shared_quad_state_list.size(), quad_list.size()));
+  copy->CopyAllFieldsButQuadsFrom(*this);
+  copy->id = new_id;
+  copy->has_per_quad_damage = has_per_quad_damage;
+  copy->CopyKindFieldsFrom(static_cast<const PassType&>(*this));
+  return copy;
+}
+
+template <typename PassType, typename IdType>
+std::unique_ptr<PassType> RenderPassWithId<PassType, IdType>::DeepCopy() const {
+  auto copy = Copy(id);
+  copy->CopyQuadsAndStatesFrom(*this);
+  return copy;
+}
+
+template <typename PassType, typename IdType>
+DrawQuad* RenderPassWithId<PassType, IdType>::CopyFromAndAppendDrawQuad(const DrawQuad* quad) {
+  CHECK(quad);
+  CHECK(!shared_quad_state_list.empty()) << "no shared quad state to attach the quad to";
+  return quad_list.AppendCopyOf(*quad, shared_quad_state_list.back());
+}
+
+template <typename PassType, typename IdType>
+std::string RenderPassWithId<PassType, IdType>::ToString() const {
+  return base::StringPrintf("%s(id: %llu, output: %s, damage: %s, quads: %zu)",
+                            PassType::kTypeName,
+                            static_cast<unsigned long long>(id.GetUnsafeValue()),
+                            output_rect.ToString().c_str(), damage_rect.ToString().c_str(),
+                            quad_list.size());
+}
+
+template class RenderPassWithId<CompositorRenderPass, CompositorRenderPassId>;
+template class RenderPassWithId<AggregatedRenderPass, AggregatedRenderPassId>;
 
 }  // namespace zell

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gfx/geometry/rect.h"
@@ -88,6 +89,75 @@ class RenderPassInternal {
   // Copies the fields of this class but the copy requests, the quads and the
   // shared quad states.
   void CopyAllFieldsButQuadsFrom(const RenderPassInternal& source);
+};
+
+// What a pass kind adds to RenderPassInternal with its own id type. PassType
+// is the kind's class, which befriends this one and gives it
+//   kTypeName                   its name in ToString;
+//   PassType(size_t, size_t)    a pass with room for that many states and
+//                               quads;
+//   CopyKindFieldsFrom(source)  copies the kind's own fields;
+//   KindFieldsAsValueInto(v)    writes them to a trace.
+// Defined, and instantiated for the compositor and aggregated kinds, in the
+// .cc (the trace form in draw_quad_trace.cc).
+template <typename PassType, typename IdType>
+class RenderPassWithId : public RenderPassInternal {
+ public:
+  // Sets the id and the geometry; the other fields keep their values (for a
+  // new pass: no filters, a transparent background, no flags). CHECKs a
+  // valid id; DCHECKs that the damage lies within the output.
+  void SetNew(IdType pass_id,
+              const gfx::Rect& output,
+              const gfx::Rect& damage,
+              const gfx::Transform& transform_to_root);
+
+  // A copy of everything but the copy requests, the quads and the states.
+  std::unique_ptr<PassType> Copy(IdType new_id) const;
+  // A copy of everything but the copy requests; the copied quads point at
+  // the copied states in the same pattern.
+  std::unique_ptr<PassType> DeepCopy() const;
+
+  // Appends a quad of class T; returns it for its SetNew/SetAll.
+  template <typename T>
+  T* CreateAndAppendDrawQuad() {
+    return quad_list.AllocateAndConstruct<T>();
+  }
+
+  // Appends a copy of |quad| (of its class) pointing at the pass's last
+  // shared quad state, which must exist.
+  DrawQuad* CopyFromAndAppendDrawQuad(const DrawQuad* quad);
+
+  bool HasCopyOutputRequests() const { return !copy_requests.empty(); }
+
+  // "<kTypeName>(id: ..., output: ..., damage: ..., quads: N)".
+  std::string ToString() const;
+  // The trace form: the id, the fields of the pass with every shared quad
+  // state and quad, the kind's own fields, then |has_per_quad_damage|.
+  void AsValueInto(base::trace_event::TracedValue* value) const;
+
+  IdType id;
+  // Texture and video quads carry their own damage rects.
+  bool has_per_quad_damage = false;
+
+ protected:
+  RenderPassWithId();
+  RenderPassWithId(size_t shared_quad_state_list_size, size_t quad_list_size);
+  ~RenderPassWithId();
+
+  // The part of SetAll both kinds share: sets the id and the fields of
+  // RenderPassInternal but the copy requests, the quads and the states.
+  // CHECKs a valid id.
+  void SetSharedFields(IdType pass_id,
+                       const gfx::Rect& output,
+                       const gfx::Rect& damage,
+                       const gfx::Transform& transform_to_root,
+                       const lamc::FilterOperations& pass_filters,
+                       const lamc::FilterOperations& pass_backdrop_filters,
+                       const std::optional<gfx::RRectF>& pass_backdrop_filter_bounds,
+                       bool transparent_background,
+                       bool cache,
+                       bool damage_from_contributing_content,
+                       bool mipmap);
 };
 
 }  // namespace zell

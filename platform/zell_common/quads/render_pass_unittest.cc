@@ -96,6 +96,45 @@ TEST(CompositorRenderPassTest, TraceFormListsStatesAndQuads) {
   EXPECT_EQ(*(*quads)[1].GetDict().FindDouble("contents_scale"), 2.0);
 }
 
+// Both kinds name themselves in their text form and add their own fields,
+// then |has_per_quad_damage|, to the trace form.
+TEST(RenderPassTest, TextAndTraceFormsOfEachKind) {
+  auto client = CompositorRenderPass::Create();
+  client->SetNew(PassId(7), gfx::Rect(20, 10), gfx::Rect(5, 5), gfx::Transform());
+  AddSolid(client.get(), AddState(client.get(), 1.f), 0);
+  client->subtree_capture_id = SubtreeCaptureId(3);
+  EXPECT_EQ(client->ToString(),
+            "CompositorRenderPass(id: 7, output: 0,0 20x10, damage: 0,0 5x5, quads: 1)");
+
+  AggregatedRenderPass aggregated;
+  aggregated.SetNew(AggregatedRenderPassId::FromUnsafeValue(8), gfx::Rect(30, 40), gfx::Rect(),
+                    gfx::Transform());
+  aggregated.content_color_usage = gfx::ContentColorUsage::kHDR;
+  aggregated.has_per_quad_damage = true;
+  EXPECT_EQ(aggregated.ToString(),
+            "AggregatedRenderPass(id: 8, output: 0,0 30x40, damage: 0,0 0x0, quads: 0)");
+
+  base::trace_event::TracedValue client_value;
+  client->AsValueInto(&client_value);
+  std::optional<base::Value::Dict> client_dict =
+      base::JSONReader::ReadDict(client_value.ToJSON());
+  ASSERT_TRUE(client_dict);
+  EXPECT_EQ(*client_dict->FindString("subtree_capture_id"), "3");
+  EXPECT_EQ(client_dict->FindBool("has_per_quad_damage"), false);
+  EXPECT_FALSE(client_dict->Find("content_color_usage"));
+
+  base::trace_event::TracedValue aggregated_value;
+  aggregated.AsValueInto(&aggregated_value);
+  std::optional<base::Value::Dict> aggregated_dict =
+      base::JSONReader::ReadDict(aggregated_value.ToJSON());
+  ASSERT_TRUE(aggregated_dict);
+  EXPECT_EQ(*aggregated_dict->FindString("id"), "8");
+  EXPECT_EQ(aggregated_dict->FindInt("content_color_usage"),
+            static_cast<int>(gfx::ContentColorUsage::kHDR));
+  EXPECT_EQ(aggregated_dict->FindBool("has_per_quad_damage"), true);
+  EXPECT_FALSE(aggregated_dict->Find("subtree_capture_id"));
+}
+
 TEST(CompositorRenderPassTest, DeepCopyKeepsQuadToStateLinks) {
   auto pass = CompositorRenderPass::Create();
   lamc::FilterOperations filters;
