@@ -12,6 +12,7 @@
 
 #include "base/json/json_common.h"
 #include "base/json/json_reader.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversion_utils.h"
 
 namespace base {
@@ -45,20 +46,6 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
 size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
   return SkipPlainBytes(data, pos, size, NonPlainStringBytes,
                         [](uint8_t c) { return kPlainStringBytes.plain[c]; });
-}
-
-constexpr bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 int SaturatedInt(size_t n) {
@@ -231,7 +218,7 @@ bool JSONParser::ParseDocument(Value* out) {
         Add(Value(), out);
         break;
       default:
-        if (c == '-' || IsDigit(c)) {
+        if (c == '-' || IsAsciiDigit(c)) {
           if (!ParseNumber(out))
             return false;
           break;
@@ -381,10 +368,10 @@ bool JSONParser::ParseHex(size_t pos, size_t digits, unsigned* out) const {
     return false;
   unsigned value = 0;
   for (size_t i = 0; i < digits; ++i) {
-    const int d = HexValue(input_[pos + i]);
-    if (d < 0)
+    const char c = input_[pos + i];
+    if (!IsHexDigit(c))
       return false;
-    value = value * 16 + static_cast<unsigned>(d);
+    value = value * 16 + static_cast<unsigned>(HexDigitToInt(c));
   }
   *out = value;
   return true;
@@ -476,7 +463,7 @@ bool JSONParser::ParseNumber(Value* root) {
   const size_t size = input_.size();
   const size_t start = pos_;
   size_t p = pos_;
-  auto digit_at = [&](size_t i) { return i < size && IsDigit(data[i]); };
+  auto digit_at = [&](size_t i) { return i < size && IsAsciiDigit(data[i]); };
 
   const bool negative = data[p] == '-';
   if (negative)
