@@ -147,7 +147,7 @@ class Main : public w::ZellMain {
   }
   void CreateGpuService(wirra::PendingReceiver<w::GpuService>, wirra::PendingRemote<w::GpuHost>,
                         wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>,
-                        base::UnsafeSharedMemoryRegion, w::GpuServiceHostOption) override {}
+                        base::UnsafeSharedMemoryRegion, zell::GpuServiceHostOption) override {}
   void CreateInfoCollectionGpuService(wirra::PendingReceiver<w::InfoCollectionGpuService>) override {}
   void StartDebugStream(wirra::PendingRemote<w::ZellDebugOutput>) override {}
   void FilterDebugStream(base::Value filter) override { values.push_back(std::move(filter)); }

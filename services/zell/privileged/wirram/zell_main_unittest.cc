@@ -19,6 +19,7 @@
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "services/zell/privileged/wirram/gpu_service_host_option.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "services/zell/public/wirram/gpu.wirram.h"
@@ -47,7 +48,7 @@ class Main : public ZellMain, public ZellDebugOutput {
                         wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>
                             auxiliary,
                         base::UnsafeSharedMemoryRegion region,
-                        GpuServiceHostOption option) override {
+                        zell::GpuServiceHostOption option) override {
     calls.push_back("CreateGpuService");
     gpu_service = std::move(service);
     endpoints_valid = host.is_valid() && auxiliary.is_valid();
@@ -72,7 +73,7 @@ class Main : public ZellMain, public ZellDebugOutput {
   wirra::PendingReceiver<GpuService> gpu_service;
   bool endpoints_valid = false;
   bool region_valid = true;
-  GpuServiceHostOption host_option = GpuServiceHostOption::kValue0;
+  std::optional<zell::GpuServiceHostOption> host_option;
   base::Value filter;
   std::vector<base::Value> frames;
 };
@@ -114,7 +115,7 @@ TEST_F(ZellMainModuleTest, EveryMethodReachesTheHost) {
   wirra::PendingRemote<GpuService> service;
   remote->CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
                            DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                           base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue3);
+                           base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption3);
   wirra::PendingRemote<InfoCollectionGpuService> info;
   remote->CreateInfoCollectionGpuService(info.InitWithNewPipeAndPassReceiver());
   remote->StartDebugStream(DanglingRemote<ZellDebugOutput>());
@@ -133,7 +134,7 @@ TEST_F(ZellMainModuleTest, EveryMethodReachesTheHost) {
   EXPECT_TRUE(main.params->frame_sink_manager.is_valid());
   EXPECT_TRUE(main.endpoints_valid);
   EXPECT_FALSE(main.region_valid);
-  EXPECT_EQ(main.host_option, GpuServiceHostOption::kValue3);
+  EXPECT_EQ(main.host_option, zell::GpuServiceHostOption::kOption3);
   EXPECT_EQ(main.filter, base::Value(std::move(filter)));
 
   Main listener;
@@ -155,7 +156,7 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
     return CaptureMessage<ZellMain>([&](ZellMain& p) {
       p.CreateGpuService(std::move(receiver), DanglingRemote<GpuHost>(),
                          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue1);
+                         base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption1);
     });
   };
   wirra::Message absent = create_gpu();
@@ -204,6 +205,41 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
                                                          std::make_unique<wirra::test::NullResponder>()));
 }
 
+// The host option on the wire: the caller's value when it is 1 to 4, else
+// 0; what arrives over a pipe is what was written.
+TEST_F(ZellMainModuleTest, HostOptionTravelsAsOneToFourOrNone) {
+  using Gpu = internal::ZellMain_CreateGpuService_Params_Data;
+  const struct {
+    int32_t in_memory;
+    int32_t on_wire;
+  } kCases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {7, 0}, {-1, 0}, {INT32_MIN, 0}};
+  Main main;
+  wirra::Remote<ZellMain> remote;
+  wirra::Receiver<ZellMain> receiver(&main, remote.BindNewPipeAndPassReceiver());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.in_memory);
+    const auto option = static_cast<zell::GpuServiceHostOption>(c.in_memory);
+    wirra::Message message = CaptureMessage<ZellMain>([&](ZellMain& p) {
+      wirra::PendingRemote<GpuService> service;
+      p.CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+                         base::UnsafeSharedMemoryRegion(), option);
+    });
+    EXPECT_EQ(static_cast<int32_t>(reinterpret_cast<const Gpu*>(message.payload())->host_option),
+              c.on_wire);
+
+    main.host_option.reset();
+    wirra::PendingRemote<GpuService> service;
+    remote->CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+                             DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+                             base::UnsafeSharedMemoryRegion::Create(64), option);
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(main.host_option);
+    EXPECT_EQ(static_cast<int32_t>(*main.host_option), c.on_wire);
+    EXPECT_TRUE(main.region_valid);
+  }
+}
+
 // Crash and Hang are methods of the GPU service alone: they reach the
 // service through the receiver the host created with CreateGpuService, and
 // a message with their names on any other of the service's interfaces is
@@ -215,7 +251,7 @@ TEST_F(ZellMainModuleTest, CrashAndHangReachOnlyTheHostsGpuServiceEndpoint) {
   wirra::Remote<GpuService> service;
   host->CreateGpuService(service.BindNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
                          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue0);
+                         base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kNone);
   task_environment_.RunUntilIdle();
   CrashCounter counter;
   wirra::Receiver<GpuService> service_receiver(&counter, std::move(main.gpu_service));
