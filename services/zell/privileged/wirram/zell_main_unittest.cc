@@ -19,6 +19,8 @@
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "gpu/gpu_feature_info.h"
+#include "gpu/gpu_info.h"
 #include "services/zell/privileged/wirram/gpu_service_host_option.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
@@ -303,15 +305,11 @@ class Factory : public GpuMemoryBufferFactory, public Gpu {
   }
   void EstablishGpuChannel(EstablishGpuChannelCallback callback) override {
     calls.push_back("EstablishGpuChannel");
-    auto info = gpu::wirram::GpuInfo::New();
-    info->gpu = gpu::wirram::GpuDevice::New();
-    info->gpu->luid = gpu::wirram::Luid::New();
-    info->dx_diagnostics = gpu::wirram::DxDiagNode::New();
-    info->overlay_info = gpu::wirram::OverlayInfo::New();
-    auto features = gpu::wirram::GpuFeatureInfo::New();
-    features->status_values.assign(12, gpu::kGpuFeatureStatusEnabled);
-    std::move(callback).Run(7, wirra::ScopedMessagePipeHandle(), std::move(info),
-                            std::move(features));
+    gpu::GPUInfo info;
+    info.gl_vendor = "vendor";
+    gpu::GpuFeatureInfo features;
+    features.status_values.fill(gpu::kGpuFeatureStatusEnabled);
+    std::move(callback).Run(7, wirra::ScopedMessagePipeHandle(), info, features);
   }
   void Method2(wirra::PendingReceiver<GpuMemoryBufferFactory> r) override {
     calls.push_back(r.is_valid() ? "Method2" : "invalid");
@@ -345,13 +343,14 @@ TEST_F(ZellMainModuleTest, GpuInterfacesOfTheCompositingIdl) {
   gpu->Method2(second.InitWithNewPipeAndPassReceiver());
   int32_t client_id = 0;
   wirra::ScopedMessagePipeHandle channel;
-  gpu::wirram::GpuInfoPtr info;
-  gpu::wirram::GpuFeatureInfoPtr features;
+  gpu::GPUInfo info;
+  gpu::GpuFeatureInfo features;
   GpuAsyncWaiter(gpu.get()).EstablishGpuChannel(&client_id, &channel, &info, &features);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(client_id, 7);
   EXPECT_FALSE(channel.is_valid());
-  EXPECT_TRUE(info && features);
+  EXPECT_EQ(info.gl_vendor, "vendor");
+  EXPECT_TRUE(features.IsInitialized());
   EXPECT_EQ(factory.calls,
             (std::vector<std::string>{"CreateGpuMemoryBuffer", "Method1", "CopyGpuMemoryBuffer",
                                       "Method0", "Method2", "EstablishGpuChannel"}));
