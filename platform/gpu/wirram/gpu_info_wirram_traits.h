@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/time/time.h"
@@ -26,6 +27,16 @@
 // refuses (a negative size, an enum value the library does not know).
 
 namespace wirra {
+
+namespace internal {
+
+// The Vulkan names and descriptions come from fixed character buffers: they
+// travel up to their first zero byte.
+inline std::string_view UpToFirstZero(const std::string& text) {
+  return std::string_view(text.c_str());
+}
+
+}  // namespace internal
 
 template <>
 struct EnumTraits<gpu::wirram::OverlaySupport, gpu::OverlaySupport>
@@ -206,8 +217,8 @@ struct StructTraits<gpu::wirram::ImageDecodeAcceleratorSupportedProfileDataView,
 
 template <>
 struct StructTraits<gpu::wirram::VkExtensionPropertiesDataView, gpu::VulkanInfo::Extension> {
-  static const std::string& extension_name(const gpu::VulkanInfo::Extension& e) {
-    return e.name;
+  static std::string_view extension_name(const gpu::VulkanInfo::Extension& e) {
+    return internal::UpToFirstZero(e.name);
   }
   static uint32_t spec_version(const gpu::VulkanInfo::Extension& e) { return e.spec_version; }
   static bool Read(gpu::wirram::VkExtensionPropertiesDataView data,
@@ -220,10 +231,12 @@ struct StructTraits<gpu::wirram::VkExtensionPropertiesDataView, gpu::VulkanInfo:
 template <>
 struct StructTraits<gpu::wirram::VkLayerPropertiesDataView, gpu::VulkanInfo::Layer> {
   using Layer = gpu::VulkanInfo::Layer;
-  static const std::string& layer_name(const Layer& l) { return l.name; }
+  static std::string_view layer_name(const Layer& l) { return internal::UpToFirstZero(l.name); }
   static uint32_t spec_version(const Layer& l) { return l.spec_version; }
   static uint32_t implementation_version(const Layer& l) { return l.implementation_version; }
-  static const std::string& description(const Layer& l) { return l.description; }
+  static std::string_view description(const Layer& l) {
+    return internal::UpToFirstZero(l.description);
+  }
   static bool Read(gpu::wirram::VkLayerPropertiesDataView data, Layer* out) {
     out->spec_version = data.spec_version();
     out->implementation_version = data.implementation_version();
@@ -297,7 +310,9 @@ struct StructTraits<gpu::wirram::VkPhysicalDevicePropertiesDataView,
   static int32_t device_type(const Properties& p) {
     return p.device_type >= 0 && p.device_type <= 4 ? p.device_type : -1;
   }
-  static const std::string& device_name(const Properties& p) { return p.device_name; }
+  static std::string_view device_name(const Properties& p) {
+    return internal::UpToFirstZero(p.device_name);
+  }
   static const std::array<uint8_t, 16>& pipeline_cache_uuid(const Properties& p) {
     return p.pipeline_cache_uuid;
   }

@@ -378,11 +378,16 @@ TEST_F(GpuHostModuleTest, GpuInformationWireForm) {
   uint64_t vulkan_offset = 1;
   memcpy(&vulkan_offset, record + 200, sizeof(vulkan_offset));
   EXPECT_EQ(vulkan_offset, 0u);
-  wirra::Message with = wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(GpuInfo(true));
+  // A name from a fixed buffer travels up to its terminating zero.
+  gpu::GPUInfo vulkan = GpuInfo(true);
+  vulkan.vulkan_info->instance_extensions[0].name += std::string("\0tail", 5);
+  vulkan.vulkan_info->physical_devices[0].properties.device_name = std::string("gpu\0\0\0", 6);
+  wirra::Message with = wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(vulkan);
   const auto* info = reinterpret_cast<const gpu::wirram::internal::GpuInfo_Data*>(with.payload());
   ASSERT_FALSE(info->vulkan_info.is_null());
   const auto* device = info->vulkan_info.Get()->physical_devices.Get()->storage()[0].Get();
   EXPECT_EQ(device->properties.Get()->pipeline_cache_uuid.Get()->size(), 16u);
+  EXPECT_EQ(device->properties.Get()->device_name.Get()->size(), 3u);
   EXPECT_EQ(info->vulkan_info.Get()->instance_extensions.Get()->storage()[0].Get()
                 ->extension_name.Get()->size(),
             255u);
