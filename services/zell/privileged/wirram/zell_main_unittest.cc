@@ -240,6 +240,20 @@ TEST_F(ZellMainModuleTest, HostOptionTravelsAsOneToFourOrNone) {
     EXPECT_EQ(static_cast<int32_t>(*main.host_option), c.on_wire);
     EXPECT_TRUE(main.region_valid);
   }
+
+  // Past validation, the option's reader still takes only 0 to 4 (code 17).
+  wirra::Message five = CaptureMessage<ZellMain>([](ZellMain& p) {
+    wirra::PendingRemote<GpuService> service;
+    p.CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+                       DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+                       base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption4);
+  });
+  reinterpret_cast<Gpu*>(five.mutable_payload())->host_option = 5;
+  ScopedValidationReportCapture capture;
+  main.host_option.reset();
+  EXPECT_FALSE(ZellMainStubDispatch::Accept(&main, &five));
+  EXPECT_EQ(capture.last_code(), wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  EXPECT_FALSE(main.host_option);
 }
 
 // Crash and Hang are methods of the GPU service alone: they reach the
