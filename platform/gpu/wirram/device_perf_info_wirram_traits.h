@@ -14,12 +14,14 @@ namespace wirra {
 // know travels as the first value (k1_0_Core, kUnknown).
 template <>
 struct EnumTraits<gpu::wirram::Direct3DFeatureLevel, gpu::Direct3DFeatureLevel>
-    : SameNumberEnumTraits<gpu::wirram::Direct3DFeatureLevel, gpu::Direct3DFeatureLevel,
+    : SameNumberEnumTraits<gpu::wirram::Direct3DFeatureLevel,
+                           gpu::Direct3DFeatureLevel,
                            static_cast<int>(gpu::Direct3DFeatureLevel::kMaxValue)> {};
 
 template <>
 struct EnumTraits<gpu::wirram::HasDiscreteGpu, gpu::HasDiscreteGpu>
-    : SameNumberEnumTraits<gpu::wirram::HasDiscreteGpu, gpu::HasDiscreteGpu,
+    : SameNumberEnumTraits<gpu::wirram::HasDiscreteGpu,
+                           gpu::HasDiscreteGpu,
                            static_cast<int>(gpu::HasDiscreteGpu::kMaxValue)> {};
 
 template <>

@@ -40,12 +40,14 @@ inline std::string_view UpToFirstZero(const std::string& text) {
 
 template <>
 struct EnumTraits<gpu::wirram::OverlaySupport, gpu::OverlaySupport>
-    : SameNumberEnumTraits<gpu::wirram::OverlaySupport, gpu::OverlaySupport,
+    : SameNumberEnumTraits<gpu::wirram::OverlaySupport,
+                           gpu::OverlaySupport,
                            static_cast<int>(gpu::OverlaySupport::kMaxValue)> {};
 
 template <>
 struct EnumTraits<gpu::wirram::VideoCodecProfile, gpu::VideoCodecProfile>
-    : SameNumberEnumTraits<gpu::wirram::VideoCodecProfile, gpu::VideoCodecProfile,
+    : SameNumberEnumTraits<gpu::wirram::VideoCodecProfile,
+                           gpu::VideoCodecProfile,
                            static_cast<int>(gpu::VideoCodecProfile::kMaxValue)> {};
 
 template <>
@@ -53,8 +55,7 @@ struct EnumTraits<gpu::wirram::ImageDecodeAcceleratorSubsampling,
                   gpu::ImageDecodeAcceleratorSubsampling>
     : SameNumberEnumTraits<gpu::wirram::ImageDecodeAcceleratorSubsampling,
                            gpu::ImageDecodeAcceleratorSubsampling,
-                           static_cast<int>(gpu::ImageDecodeAcceleratorSubsampling::kMaxValue)> {
-};
+                           static_cast<int>(gpu::ImageDecodeAcceleratorSubsampling::kMaxValue)> {};
 
 // A decoder type the wire does not know travels as kUnknown.
 template <>
@@ -163,8 +164,7 @@ struct StructTraits<gpu::wirram::VideoDecodeAcceleratorSupportedProfileDataView,
   static const gfx::Size& max_resolution(const Profile& p) { return p.max_resolution; }
   static const gfx::Size& min_resolution(const Profile& p) { return p.min_resolution; }
   static bool encrypted_only(const Profile& p) { return p.encrypted_only; }
-  static bool Read(gpu::wirram::VideoDecodeAcceleratorSupportedProfileDataView data,
-                   Profile* out) {
+  static bool Read(gpu::wirram::VideoDecodeAcceleratorSupportedProfileDataView data, Profile* out) {
     out->encrypted_only = data.encrypted_only();
     return data.ReadProfile(&out->profile) && data.ReadMaxResolution(&out->max_resolution) &&
            data.ReadMinResolution(&out->min_resolution);
@@ -182,8 +182,7 @@ struct StructTraits<gpu::wirram::VideoEncodeAcceleratorSupportedProfileDataView,
   static uint32_t max_framerate_denominator(const Profile& p) {
     return p.max_framerate_denominator;
   }
-  static bool Read(gpu::wirram::VideoEncodeAcceleratorSupportedProfileDataView data,
-                   Profile* out) {
+  static bool Read(gpu::wirram::VideoEncodeAcceleratorSupportedProfileDataView data, Profile* out) {
     out->max_framerate_numerator = data.max_framerate_numerator();
     out->max_framerate_denominator = data.max_framerate_denominator();
     return data.ReadProfile(&out->profile) && data.ReadMinResolution(&out->min_resolution) &&
@@ -202,12 +201,10 @@ struct StructTraits<gpu::wirram::ImageDecodeAcceleratorSupportedProfileDataView,
   static const gfx::Size& max_encoded_dimensions(const Profile& p) {
     return p.max_encoded_dimensions;
   }
-  static const std::vector<gpu::ImageDecodeAcceleratorSubsampling>& subsamplings(
-      const Profile& p) {
+  static const std::vector<gpu::ImageDecodeAcceleratorSubsampling>& subsamplings(const Profile& p) {
     return p.subsamplings;
   }
-  static bool Read(gpu::wirram::ImageDecodeAcceleratorSupportedProfileDataView data,
-                   Profile* out) {
+  static bool Read(gpu::wirram::ImageDecodeAcceleratorSupportedProfileDataView data, Profile* out) {
     return data.ReadImageType(&out->image_type) &&
            data.ReadMinEncodedDimensions(&out->min_encoded_dimensions) &&
            data.ReadMaxEncodedDimensions(&out->max_encoded_dimensions) &&
@@ -248,9 +245,13 @@ template <>
 struct StructTraits<gpu::wirram::VkPhysicalDeviceLimitsDataView, gpu::VulkanPhysicalDeviceLimits> {
   using Limits = gpu::VulkanPhysicalDeviceLimits;
 #define NV_GPU_VULKAN_SCALAR(type, name) \
-  static type name(const Limits& l) { return l.name; }
-#define NV_GPU_VULKAN_ARRAY(type, count, name, Name) \
-  static const std::array<type, count>& name(const Limits& l) { return l.name; }
+  static type name(const Limits& l) {    \
+    return l.name;                       \
+  }
+#define NV_GPU_VULKAN_ARRAY(type, count, name, Name)            \
+  static const std::array<type, count>& name(const Limits& l) { \
+    return l.name;                                              \
+  }
   NV_GPU_VULKAN_LIMITS(NV_GPU_VULKAN_SCALAR, NV_GPU_VULKAN_ARRAY)
 #undef NV_GPU_VULKAN_ARRAY
 #undef NV_GPU_VULKAN_SCALAR
@@ -270,8 +271,10 @@ template <>
 struct StructTraits<gpu::wirram::VkPhysicalDeviceSparsePropertiesDataView,
                     gpu::VulkanPhysicalDeviceSparseProperties> {
   using Sparse = gpu::VulkanPhysicalDeviceSparseProperties;
-#define NV_GPU_VULKAN_BOOL(name) \
-  static bool name(const Sparse& s) { return s.name; }
+#define NV_GPU_VULKAN_BOOL(name)      \
+  static bool name(const Sparse& s) { \
+    return s.name;                    \
+  }
   NV_GPU_VULKAN_SPARSE_PROPERTIES(NV_GPU_VULKAN_BOOL)
 #undef NV_GPU_VULKAN_BOOL
   static bool Read(gpu::wirram::VkPhysicalDeviceSparsePropertiesDataView data, Sparse* out) {
@@ -286,8 +289,10 @@ template <>
 struct StructTraits<gpu::wirram::VkPhysicalDeviceFeaturesDataView,
                     gpu::VulkanPhysicalDeviceFeatures> {
   using Features = gpu::VulkanPhysicalDeviceFeatures;
-#define NV_GPU_VULKAN_BOOL(name) \
-  static bool name(const Features& f) { return f.name; }
+#define NV_GPU_VULKAN_BOOL(name)        \
+  static bool name(const Features& f) { \
+    return f.name;                      \
+  }
   NV_GPU_VULKAN_FEATURES(NV_GPU_VULKAN_BOOL)
 #undef NV_GPU_VULKAN_BOOL
   static bool Read(gpu::wirram::VkPhysicalDeviceFeaturesDataView data, Features* out) {
@@ -327,8 +332,8 @@ struct StructTraits<gpu::wirram::VkPhysicalDevicePropertiesDataView,
     out->device_id = data.device_id();
     out->device_type = data.device_type();
     return data.ReadDeviceName(&out->device_name) &&
-           data.ReadPipelineCacheUuid(&out->pipeline_cache_uuid) &&
-           data.ReadLimits(&out->limits) && data.ReadSparseProperties(&out->sparse_properties);
+           data.ReadPipelineCacheUuid(&out->pipeline_cache_uuid) && data.ReadLimits(&out->limits) &&
+           data.ReadSparseProperties(&out->sparse_properties);
   }
 };
 
@@ -427,8 +432,10 @@ struct StructTraits<gpu::wirram::GpuInfoDataView, gpu::GPUInfo> {
   static const std::vector<Info::GPUDevice>& secondary_gpus(const Info& i) {
     return i.secondary_gpus;
   }
-#define NV_GPU_INFO_STRING(name) \
-  static const std::string& name(const Info& i) { return i.name; }
+#define NV_GPU_INFO_STRING(name)                  \
+  static const std::string& name(const Info& i) { \
+    return i.name;                                \
+  }
   NV_GPU_INFO_STRING(pixel_shader_version)
   NV_GPU_INFO_STRING(vertex_shader_version)
   NV_GPU_INFO_STRING(max_msaa_samples)
@@ -446,18 +453,36 @@ struct StructTraits<gpu::wirram::GpuInfoDataView, gpu::GPUInfo> {
   static uint32_t gl_reset_notification_strategy(const Info& i) {
     return i.gl_reset_notification_strategy;
   }
-  static bool software_rendering(const Info& i) { return i.software_rendering; }
-  static bool sandboxed(const Info& i) { return i.sandboxed; }
-  static bool in_process_gpu(const Info& i) { return i.in_process_gpu; }
-  static bool passthrough_cmd_decoder(const Info& i) { return i.passthrough_cmd_decoder; }
+  static bool software_rendering(const Info& i) {
+    return i.software_rendering;
+  }
+  static bool sandboxed(const Info& i) {
+    return i.sandboxed;
+  }
+  static bool in_process_gpu(const Info& i) {
+    return i.in_process_gpu;
+  }
+  static bool passthrough_cmd_decoder(const Info& i) {
+    return i.passthrough_cmd_decoder;
+  }
   static bool can_support_threaded_texture_mailbox(const Info& i) {
     return i.can_support_threaded_texture_mailbox;
   }
-  static const gpu::DxDiagNode& dx_diagnostics(const Info& i) { return i.dx_diagnostics; }
-  static uint32_t d3d12_feature_level(const Info& i) { return i.d3d12_feature_level; }
-  static uint32_t vulkan_version(const Info& i) { return i.vulkan_version; }
-  static const gpu::OverlayInfo& overlay_info(const Info& i) { return i.overlay_info; }
-  static bool shared_image_d3d(const Info& i) { return i.shared_image_d3d; }
+  static const gpu::DxDiagNode& dx_diagnostics(const Info& i) {
+    return i.dx_diagnostics;
+  }
+  static uint32_t d3d12_feature_level(const Info& i) {
+    return i.d3d12_feature_level;
+  }
+  static uint32_t vulkan_version(const Info& i) {
+    return i.vulkan_version;
+  }
+  static const gpu::OverlayInfo& overlay_info(const Info& i) {
+    return i.overlay_info;
+  }
+  static bool shared_image_d3d(const Info& i) {
+    return i.shared_image_d3d;
+  }
   static const std::vector<gpu::VideoDecodeAcceleratorSupportedProfile>&
   video_decode_accelerator_supported_profiles(const Info& i) {
     return i.video_decode_accelerator_supported_profiles;
@@ -473,7 +498,9 @@ struct StructTraits<gpu::wirram::GpuInfoDataView, gpu::GPUInfo> {
   image_decode_accelerator_supported_profiles(const Info& i) {
     return i.image_decode_accelerator_supported_profiles;
   }
-  static bool subpixel_font_rendering(const Info& i) { return i.subpixel_font_rendering; }
+  static bool subpixel_font_rendering(const Info& i) {
+    return i.subpixel_font_rendering;
+  }
   static uint32_t visibility_callback_call_count(const Info& i) {
     return i.visibility_callback_call_count;
   }

@@ -116,8 +116,10 @@ class Service : public w::test::NullGpuService {
 
 class Host : public w::GpuHost {
  public:
-  void DidInitialize(const gpu::GPUInfo& a, const gpu::GpuFeatureInfo&,
-                     const std::optional<gpu::GPUInfo>&, const std::optional<gpu::GpuFeatureInfo>&,
+  void DidInitialize(const gpu::GPUInfo& a,
+                     const gpu::GpuFeatureInfo&,
+                     const std::optional<gpu::GPUInfo>&,
+                     const std::optional<gpu::GpuFeatureInfo>&,
                      const gfx::GpuExtraInfo&) override {
     infos.push_back(a);
   }
@@ -147,9 +149,12 @@ class Main : public w::ZellMain {
   void CreateFrameSinkManager(w::FrameSinkManagerParamsPtr p) override {
     params.push_back(std::move(p));
   }
-  void CreateGpuService(wirra::PendingReceiver<w::GpuService>, wirra::PendingRemote<w::GpuHost>,
-                        wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>,
-                        base::UnsafeSharedMemoryRegion, zell::GpuServiceHostOption) override {}
+  void CreateGpuService(
+      wirra::PendingReceiver<w::GpuService>,
+      wirra::PendingRemote<w::GpuHost>,
+      wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>,
+      base::UnsafeSharedMemoryRegion,
+      zell::GpuServiceHostOption) override {}
   void CreateInfoCollectionGpuService(wirra::PendingReceiver<w::InfoCollectionGpuService>) override {}
   void StartDebugStream(wirra::PendingRemote<w::ZellDebugOutput>) override {}
   void FilterDebugStream(base::Value filter) override { values.push_back(std::move(filter)); }

@@ -17,16 +17,16 @@
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
-#include "gtest/gtest.h"
-#include "wirra/public/cpp/test/message_capture.h"
 #include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_info.h"
+#include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gpu_service_host_option.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "services/zell/public/wirram/gpu.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
@@ -45,12 +45,12 @@ class Main : public ZellMain, public ZellDebugOutput {
     calls.push_back("CreateFrameSinkManager");
     params = std::move(p);
   }
-  void CreateGpuService(wirra::PendingReceiver<GpuService> service,
-                        wirra::PendingRemote<GpuHost> host,
-                        wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>
-                            auxiliary,
-                        base::UnsafeSharedMemoryRegion region,
-                        zell::GpuServiceHostOption option) override {
+  void CreateGpuService(
+      wirra::PendingReceiver<GpuService> service,
+      wirra::PendingRemote<GpuHost> host,
+      wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager> auxiliary,
+      base::UnsafeSharedMemoryRegion region,
+      zell::GpuServiceHostOption option) override {
     calls.push_back("CreateGpuService");
     gpu_service = std::move(service);
     endpoints_valid = host.is_valid() && auxiliary.is_valid();
@@ -115,9 +115,10 @@ TEST_F(ZellMainModuleTest, EveryMethodReachesTheHost) {
   params->debug_renderer_settings.show_overdraw_feedback = true;
   remote->CreateFrameSinkManager(std::move(params));
   wirra::PendingRemote<GpuService> service;
-  remote->CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                           DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                           base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption3);
+  remote->CreateGpuService(
+      service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+      DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+      base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption3);
   wirra::PendingRemote<InfoCollectionGpuService> info;
   remote->CreateInfoCollectionGpuService(info.InitWithNewPipeAndPassReceiver());
   remote->StartDebugStream(DanglingRemote<ZellDebugOutput>());
@@ -156,9 +157,10 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
     wirra::PendingRemote<GpuService> service;
     auto receiver = service.InitWithNewPipeAndPassReceiver();
     return CaptureMessage<ZellMain>([&](ZellMain& p) {
-      p.CreateGpuService(std::move(receiver), DanglingRemote<GpuHost>(),
-                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption1);
+      p.CreateGpuService(
+          std::move(receiver), DanglingRemote<GpuHost>(),
+          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+          base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption1);
     });
   };
   wirra::Message absent = create_gpu();
@@ -223,18 +225,20 @@ TEST_F(ZellMainModuleTest, HostOptionTravelsAsOneToFourOrNone) {
     const auto option = static_cast<zell::GpuServiceHostOption>(c.in_memory);
     wirra::Message message = CaptureMessage<ZellMain>([&](ZellMain& p) {
       wirra::PendingRemote<GpuService> service;
-      p.CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), option);
+      p.CreateGpuService(
+          service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+          base::UnsafeSharedMemoryRegion(), option);
     });
     EXPECT_EQ(static_cast<int32_t>(reinterpret_cast<const Gpu*>(message.payload())->host_option),
               c.on_wire);
 
     main.host_option.reset();
     wirra::PendingRemote<GpuService> service;
-    remote->CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                             DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                             base::UnsafeSharedMemoryRegion::Create(64), option);
+    remote->CreateGpuService(
+        service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+        DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+        base::UnsafeSharedMemoryRegion::Create(64), option);
     task_environment_.RunUntilIdle();
     ASSERT_TRUE(main.host_option);
     EXPECT_EQ(static_cast<int32_t>(*main.host_option), c.on_wire);
@@ -265,9 +269,10 @@ TEST_F(ZellMainModuleTest, CrashAndHangReachOnlyTheHostsGpuServiceEndpoint) {
   wirra::Remote<ZellMain> host;
   wirra::Receiver<ZellMain> main_receiver(&main, host.BindNewPipeAndPassReceiver());
   wirra::Remote<GpuService> service;
-  host->CreateGpuService(service.BindNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kNone);
+  host->CreateGpuService(
+      service.BindNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+      DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+      base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kNone);
   task_environment_.RunUntilIdle();
   CrashCounter counter;
   wirra::Receiver<GpuService> service_receiver(&counter, std::move(main.gpu_service));

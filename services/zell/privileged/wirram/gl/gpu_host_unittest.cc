@@ -28,10 +28,10 @@
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_host.wirram.h"
 #include "services/zell/privileged/wirram/gl/info_collection_gpu_service.wirram.h"
-#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
@@ -129,8 +129,12 @@ gpu::GPUInfo GpuInfo(bool with_vulkan) {
   info.dx_diagnostics = Tree();
   info.d3d12_feature_level = 0xC100;
   info.vulkan_version = 0x403000;
-  info.overlay_info = {true, true, gpu::OverlaySupport::kScaling, gpu::OverlaySupport::kDirect,
-                       gpu::OverlaySupport::kNone, gpu::OverlaySupport::kSoftware};
+  info.overlay_info = {true,
+                       true,
+                       gpu::OverlaySupport::kScaling,
+                       gpu::OverlaySupport::kDirect,
+                       gpu::OverlaySupport::kNone,
+                       gpu::OverlaySupport::kSoftware};
   info.shared_image_d3d = true;
   info.video_decode_accelerator_supported_profiles.push_back(
       {gpu::VideoCodecProfile::AV1PROFILE_PROFILE_MAIN, gfx::Size(4096, 2160), gfx::Size(16, 16),
@@ -167,7 +171,8 @@ gpu::GpuFeatureInfo FeatureInfo() {
 
 class Host : public GpuHost {
  public:
-  void DidInitialize(const gpu::GPUInfo& info, const gpu::GpuFeatureInfo& features,
+  void DidInitialize(const gpu::GPUInfo& info,
+                     const gpu::GpuFeatureInfo& features,
                      const std::optional<gpu::GPUInfo>& second,
                      const std::optional<gpu::GpuFeatureInfo>& second_features,
                      const gfx::GpuExtraInfo& extra) override {
@@ -372,7 +377,8 @@ TEST_F(GpuHostModuleTest, GpuInformationRoundTripsFieldByField) {
 // information is a null pointer at offset 200, an empty tree node has two
 // pointers to empty maps, a pipeline cache id is 16 bytes.
 TEST_F(GpuHostModuleTest, GpuInformationWireForm) {
-  wirra::Message without = wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(GpuInfo(false));
+  wirra::Message without =
+      wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(GpuInfo(false));
   const auto* record = reinterpret_cast<const uint8_t*>(without.payload());
   EXPECT_EQ(reinterpret_cast<const uint32_t*>(record)[0], 208u);
   uint64_t vulkan_offset = 1;
@@ -388,8 +394,12 @@ TEST_F(GpuHostModuleTest, GpuInformationWireForm) {
   const auto* device = info->vulkan_info.Get()->physical_devices.Get()->storage()[0].Get();
   EXPECT_EQ(device->properties.Get()->pipeline_cache_uuid.Get()->size(), 16u);
   EXPECT_EQ(device->properties.Get()->device_name.Get()->size(), 3u);
-  EXPECT_EQ(info->vulkan_info.Get()->instance_extensions.Get()->storage()[0].Get()
-                ->extension_name.Get()->size(),
+  EXPECT_EQ(info->vulkan_info.Get()
+                ->instance_extensions.Get()
+                ->storage()[0]
+                .Get()
+                ->extension_name.Get()
+                ->size(),
             255u);
 
   wirra::Message leaf =
@@ -450,7 +460,10 @@ TEST_F(GpuHostModuleTest, GpuInformationRefusals) {
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
       {"null queue granularity",
        [&](Info* i) {
-         vulkan_device(i)->queue_families.Get()->storage()[0].Get()
+         vulkan_device(i)
+             ->queue_families.Get()
+             ->storage()[0]
+             .Get()
              ->min_image_transfer_granularity.offset = 0;
        },
        VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
@@ -502,8 +515,9 @@ TEST_F(GpuHostModuleTest, GpuInformationRefusals) {
     EXPECT_FALSE(outcome.read);
   }
 
-  for (const auto& edit : std::vector<std::function<void(Perf*)>>{
-           [](Perf* p) { p->d3d11_feature_level = 11; }, [](Perf* p) { p->has_discrete_gpu = 3; }}) {
+  for (const auto& edit :
+       std::vector<std::function<void(Perf*)>>{[](Perf* p) { p->d3d11_feature_level = 11; },
+                                               [](Perf* p) { p->has_discrete_gpu = 3; }}) {
     wirra::Message message =
         wirra_base::test::WriteRecord<gpu::wirram::DevicePerfInfoDataView>(gpu::DevicePerfInfo());
     edit(wirra_base::test::MutableRecord<gpu::wirram::DevicePerfInfoDataView>(message));
@@ -518,7 +532,8 @@ TEST_F(GpuHostModuleTest, ValidationOfTheHostsRequests) {
   using Lose = internal::GpuHost_DidLoseContext_Params_Data;
   const auto init = [] {
     return CaptureMessage<GpuHost>([](GpuHost& p) {
-      p.DidInitialize(GpuInfo(false), FeatureInfo(), std::nullopt, std::nullopt, gfx::GpuExtraInfo());
+      p.DidInitialize(GpuInfo(false), FeatureInfo(), std::nullopt, std::nullopt,
+                      gfx::GpuExtraInfo());
     });
   };
   const auto lose = [] {

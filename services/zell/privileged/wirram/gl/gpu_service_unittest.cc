@@ -25,11 +25,11 @@
 #include "gpu/gpu_info.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_service.wirram.h"
-#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
