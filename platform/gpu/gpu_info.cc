@@ -20,13 +20,6 @@ DxDiagNode& DxDiagNode::operator=(const DxDiagNode&) = default;
 DxDiagNode& DxDiagNode::operator=(DxDiagNode&&) noexcept = default;
 DxDiagNode::~DxDiagNode() = default;
 
-VulkanInfo::VulkanInfo() = default;
-VulkanInfo::VulkanInfo(const VulkanInfo&) = default;
-VulkanInfo::VulkanInfo(VulkanInfo&&) noexcept = default;
-VulkanInfo& VulkanInfo::operator=(const VulkanInfo&) = default;
-VulkanInfo& VulkanInfo::operator=(VulkanInfo&&) noexcept = default;
-VulkanInfo::~VulkanInfo() = default;
-
 GPUInfo::GPUDevice::GPUDevice() = default;
 GPUInfo::GPUDevice::GPUDevice(const GPUDevice&) = default;
 GPUInfo::GPUDevice::GPUDevice(GPUDevice&&) noexcept = default;

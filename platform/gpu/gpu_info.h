@@ -10,6 +10,7 @@
 
 #include "base/time/time.h"
 #include "gfx/geometry/size.h"
+#include "gpu/vulkan_info.h"
 
 namespace gl {
 
@@ -158,52 +159,6 @@ struct DxDiagNode {
 
   std::map<std::string, std::string> values;
   std::map<std::string, DxDiagNode> children;
-};
-
-// The Vulkan instance as the GPU process found it: versions, extensions and
-// layers, and the physical devices with their basic properties.
-struct VulkanInfo {
-  struct Extension {
-    friend bool operator==(const Extension&, const Extension&) = default;
-    std::string name;
-    uint32_t spec_version = 0;
-  };
-  struct Layer {
-    friend bool operator==(const Layer&, const Layer&) = default;
-    std::string name;
-    uint32_t spec_version = 0;
-    uint32_t implementation_version = 0;
-    std::string description;
-  };
-  struct PhysicalDevice {
-    friend bool operator==(const PhysicalDevice&, const PhysicalDevice&) = default;
-    uint32_t api_version = 0;
-    uint32_t driver_version = 0;
-    uint32_t vendor_id = 0;
-    uint32_t device_id = 0;
-    // Vulkan's physical device type, 0 to 4.
-    int32_t device_type = 0;
-    std::string device_name;
-    std::vector<Extension> extensions;
-    bool feature_sampler_ycbcr_conversion = false;
-    bool feature_protected_memory = false;
-  };
-
-  VulkanInfo();
-  VulkanInfo(const VulkanInfo&);
-  VulkanInfo(VulkanInfo&&) noexcept;
-  VulkanInfo& operator=(const VulkanInfo&);
-  VulkanInfo& operator=(VulkanInfo&&) noexcept;
-  ~VulkanInfo();
-
-  friend bool operator==(const VulkanInfo&, const VulkanInfo&) = default;
-
-  uint32_t api_version = 0;
-  uint32_t used_api_version = 0;
-  std::vector<Extension> instance_extensions;
-  std::vector<std::string> enabled_instance_extensions;
-  std::vector<Layer> instance_layers;
-  std::vector<PhysicalDevice> physical_devices;
 };
 
 // A Windows adapter's locally unique identifier.

@@ -23,7 +23,7 @@ TEST(GpuInfoTest, ActiveGpu) {
 TEST(GpuInfoTest, DeepCopyOfTheDiagnosticsTree) {
   GPUInfo info;
   info.dx_diagnostics.children["a"].children["b"].values["key"] = "value";
-  info.vulkan_info.emplace().physical_devices.emplace_back().device_name = "device";
+  info.vulkan_info.emplace().physical_devices.emplace_back().properties.device_name = "device";
   GPUInfo copy = info;
   EXPECT_EQ(copy, info);
   copy.dx_diagnostics.children["a"].children["b"].values["key"] = "other";

@@ -16,6 +16,8 @@
 #include "base/functional/bind.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/values.h"
+#include "gpu/gpu_feature_info.h"
+#include "gpu/gpu_info.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -114,10 +116,12 @@ class Service : public w::test::NullGpuService {
 
 class Host : public w::GpuHost {
  public:
-  void DidInitialize(gpu::wirram::GpuInfoPtr a, gpu::wirram::GpuFeatureInfoPtr,
-                     gpu::wirram::GpuInfoPtr, gpu::wirram::GpuFeatureInfoPtr,
+  void DidInitialize(const gpu::GPUInfo& a,
+                     const gpu::GpuFeatureInfo&,
+                     const std::optional<gpu::GPUInfo>&,
+                     const std::optional<gpu::GpuFeatureInfo>&,
                      const gfx::GpuExtraInfo&) override {
-    infos.push_back(std::move(a));
+    infos.push_back(a);
   }
   void DidFailInitialize() override {}
   void DidCreateContextSuccessfully() override {}
@@ -126,8 +130,8 @@ class Host : public w::GpuHost {
   void DidDestroyChannel(int32_t) override {}
   void DidDestroyAllChannels() override {}
   void DidLoseContext(bool, gpu::error::ContextLostReason, url::wirram::UrlPtr) override {}
-  void DidUpdateGPUInfo(gpu::wirram::GpuInfoPtr info) override { infos.push_back(std::move(info)); }
-  void DidUpdateOverlayInfo(const gpu::wirram::OverlayInfoPtr&) override {}
+  void DidUpdateGPUInfo(const gpu::GPUInfo& info) override { infos.push_back(info); }
+  void DidUpdateOverlayInfo(gpu::OverlayInfo) override {}
   void DidUpdateDXGIInfo(gfx::wirram::DXGIInfoPtr) override {}
   void DisableGpuCompositing() override {}
   void GetIsolationKey(int32_t, tressle::wirram::WebGPUExecutionContextTokenPtr,
@@ -137,7 +141,7 @@ class Host : public w::GpuHost {
   void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
                        const std::string&) override {}
   void RecordLogMessage(int32_t, const std::string&, const std::string&) override {}
-  std::vector<gpu::wirram::GpuInfoPtr> infos;
+  std::vector<gpu::GPUInfo> infos;
 };
 
 class Main : public w::ZellMain {
@@ -145,9 +149,12 @@ class Main : public w::ZellMain {
   void CreateFrameSinkManager(w::FrameSinkManagerParamsPtr p) override {
     params.push_back(std::move(p));
   }
-  void CreateGpuService(wirra::PendingReceiver<w::GpuService>, wirra::PendingRemote<w::GpuHost>,
-                        wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>,
-                        base::UnsafeSharedMemoryRegion, w::GpuServiceHostOption) override {}
+  void CreateGpuService(
+      wirra::PendingReceiver<w::GpuService>,
+      wirra::PendingRemote<w::GpuHost>,
+      wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>,
+      base::UnsafeSharedMemoryRegion,
+      zell::GpuServiceHostOption) override {}
   void CreateInfoCollectionGpuService(wirra::PendingReceiver<w::InfoCollectionGpuService>) override {}
   void StartDebugStream(wirra::PendingRemote<w::ZellDebugOutput>) override {}
   void FilterDebugStream(base::Value filter) override { values.push_back(std::move(filter)); }

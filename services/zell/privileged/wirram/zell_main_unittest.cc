@@ -17,13 +17,16 @@
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
+#include "gpu/gpu_feature_info.h"
+#include "gpu/gpu_info.h"
 #include "gtest/gtest.h"
-#include "wirra/public/cpp/test/message_capture.h"
+#include "services/zell/privileged/wirram/gpu_service_host_option.h"
 #include "services/zell/privileged/wirram/test/null_gpu_service.h"
 #include "services/zell/privileged/wirram/zell_main.wirram.h"
 #include "services/zell/public/wirram/gpu.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
@@ -42,12 +45,12 @@ class Main : public ZellMain, public ZellDebugOutput {
     calls.push_back("CreateFrameSinkManager");
     params = std::move(p);
   }
-  void CreateGpuService(wirra::PendingReceiver<GpuService> service,
-                        wirra::PendingRemote<GpuHost> host,
-                        wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>
-                            auxiliary,
-                        base::UnsafeSharedMemoryRegion region,
-                        GpuServiceHostOption option) override {
+  void CreateGpuService(
+      wirra::PendingReceiver<GpuService> service,
+      wirra::PendingRemote<GpuHost> host,
+      wirra::PendingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager> auxiliary,
+      base::UnsafeSharedMemoryRegion region,
+      zell::GpuServiceHostOption option) override {
     calls.push_back("CreateGpuService");
     gpu_service = std::move(service);
     endpoints_valid = host.is_valid() && auxiliary.is_valid();
@@ -72,7 +75,7 @@ class Main : public ZellMain, public ZellDebugOutput {
   wirra::PendingReceiver<GpuService> gpu_service;
   bool endpoints_valid = false;
   bool region_valid = true;
-  GpuServiceHostOption host_option = GpuServiceHostOption::kValue0;
+  std::optional<zell::GpuServiceHostOption> host_option;
   base::Value filter;
   std::vector<base::Value> frames;
 };
@@ -112,9 +115,10 @@ TEST_F(ZellMainModuleTest, EveryMethodReachesTheHost) {
   params->debug_renderer_settings.show_overdraw_feedback = true;
   remote->CreateFrameSinkManager(std::move(params));
   wirra::PendingRemote<GpuService> service;
-  remote->CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                           DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                           base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue3);
+  remote->CreateGpuService(
+      service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+      DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+      base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption3);
   wirra::PendingRemote<InfoCollectionGpuService> info;
   remote->CreateInfoCollectionGpuService(info.InitWithNewPipeAndPassReceiver());
   remote->StartDebugStream(DanglingRemote<ZellDebugOutput>());
@@ -133,7 +137,7 @@ TEST_F(ZellMainModuleTest, EveryMethodReachesTheHost) {
   EXPECT_TRUE(main.params->frame_sink_manager.is_valid());
   EXPECT_TRUE(main.endpoints_valid);
   EXPECT_FALSE(main.region_valid);
-  EXPECT_EQ(main.host_option, GpuServiceHostOption::kValue3);
+  EXPECT_EQ(main.host_option, zell::GpuServiceHostOption::kOption3);
   EXPECT_EQ(main.filter, base::Value(std::move(filter)));
 
   Main listener;
@@ -153,9 +157,10 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
     wirra::PendingRemote<GpuService> service;
     auto receiver = service.InitWithNewPipeAndPassReceiver();
     return CaptureMessage<ZellMain>([&](ZellMain& p) {
-      p.CreateGpuService(std::move(receiver), DanglingRemote<GpuHost>(),
-                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue1);
+      p.CreateGpuService(
+          std::move(receiver), DanglingRemote<GpuHost>(),
+          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+          base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption1);
     });
   };
   wirra::Message absent = create_gpu();
@@ -204,6 +209,57 @@ TEST_F(ZellMainModuleTest, ValidationOfTheMainRequests) {
                                                          std::make_unique<wirra::test::NullResponder>()));
 }
 
+// The host option on the wire: the caller's value when it is 1 to 4, else
+// 0; what arrives over a pipe is what was written.
+TEST_F(ZellMainModuleTest, HostOptionTravelsAsOneToFourOrNone) {
+  using Gpu = internal::ZellMain_CreateGpuService_Params_Data;
+  const struct {
+    int32_t in_memory;
+    int32_t on_wire;
+  } kCases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {7, 0}, {-1, 0}, {INT32_MIN, 0}};
+  Main main;
+  wirra::Remote<ZellMain> remote;
+  wirra::Receiver<ZellMain> receiver(&main, remote.BindNewPipeAndPassReceiver());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.in_memory);
+    const auto option = static_cast<zell::GpuServiceHostOption>(c.in_memory);
+    wirra::Message message = CaptureMessage<ZellMain>([&](ZellMain& p) {
+      wirra::PendingRemote<GpuService> service;
+      p.CreateGpuService(
+          service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+          DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+          base::UnsafeSharedMemoryRegion(), option);
+    });
+    EXPECT_EQ(static_cast<int32_t>(reinterpret_cast<const Gpu*>(message.payload())->host_option),
+              c.on_wire);
+
+    main.host_option.reset();
+    wirra::PendingRemote<GpuService> service;
+    remote->CreateGpuService(
+        service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+        DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+        base::UnsafeSharedMemoryRegion::Create(64), option);
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(main.host_option);
+    EXPECT_EQ(static_cast<int32_t>(*main.host_option), c.on_wire);
+    EXPECT_TRUE(main.region_valid);
+  }
+
+  // Past validation, the option's reader still takes only 0 to 4 (code 17).
+  wirra::Message five = CaptureMessage<ZellMain>([](ZellMain& p) {
+    wirra::PendingRemote<GpuService> service;
+    p.CreateGpuService(service.InitWithNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+                       DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+                       base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kOption4);
+  });
+  reinterpret_cast<Gpu*>(five.mutable_payload())->host_option = 5;
+  ScopedValidationReportCapture capture;
+  main.host_option.reset();
+  EXPECT_FALSE(ZellMainStubDispatch::Accept(&main, &five));
+  EXPECT_EQ(capture.last_code(), wirra::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  EXPECT_FALSE(main.host_option);
+}
+
 // Crash and Hang are methods of the GPU service alone: they reach the
 // service through the receiver the host created with CreateGpuService, and
 // a message with their names on any other of the service's interfaces is
@@ -213,9 +269,10 @@ TEST_F(ZellMainModuleTest, CrashAndHangReachOnlyTheHostsGpuServiceEndpoint) {
   wirra::Remote<ZellMain> host;
   wirra::Receiver<ZellMain> main_receiver(&main, host.BindNewPipeAndPassReceiver());
   wirra::Remote<GpuService> service;
-  host->CreateGpuService(service.BindNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
-                         DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
-                         base::UnsafeSharedMemoryRegion(), GpuServiceHostOption::kValue0);
+  host->CreateGpuService(
+      service.BindNewPipeAndPassReceiver(), DanglingRemote<GpuHost>(),
+      DanglingRemote<discardable_memory::wirram::DiscardableSharedMemoryManager>(),
+      base::UnsafeSharedMemoryRegion(), zell::GpuServiceHostOption::kNone);
   task_environment_.RunUntilIdle();
   CrashCounter counter;
   wirra::Receiver<GpuService> service_receiver(&counter, std::move(main.gpu_service));
@@ -267,15 +324,11 @@ class Factory : public GpuMemoryBufferFactory, public Gpu {
   }
   void EstablishGpuChannel(EstablishGpuChannelCallback callback) override {
     calls.push_back("EstablishGpuChannel");
-    auto info = gpu::wirram::GpuInfo::New();
-    info->gpu = gpu::wirram::GpuDevice::New();
-    info->gpu->luid = gpu::wirram::Luid::New();
-    info->dx_diagnostics = gpu::wirram::DxDiagNode::New();
-    info->overlay_info = gpu::wirram::OverlayInfo::New();
-    auto features = gpu::wirram::GpuFeatureInfo::New();
-    features->status_values.assign(12, gpu::kGpuFeatureStatusEnabled);
-    std::move(callback).Run(7, wirra::ScopedMessagePipeHandle(), std::move(info),
-                            std::move(features));
+    gpu::GPUInfo info;
+    info.gl_vendor = "vendor";
+    gpu::GpuFeatureInfo features;
+    features.status_values.fill(gpu::kGpuFeatureStatusEnabled);
+    std::move(callback).Run(7, wirra::ScopedMessagePipeHandle(), info, features);
   }
   void Method2(wirra::PendingReceiver<GpuMemoryBufferFactory> r) override {
     calls.push_back(r.is_valid() ? "Method2" : "invalid");
@@ -309,13 +362,14 @@ TEST_F(ZellMainModuleTest, GpuInterfacesOfTheCompositingIdl) {
   gpu->Method2(second.InitWithNewPipeAndPassReceiver());
   int32_t client_id = 0;
   wirra::ScopedMessagePipeHandle channel;
-  gpu::wirram::GpuInfoPtr info;
-  gpu::wirram::GpuFeatureInfoPtr features;
+  gpu::GPUInfo info;
+  gpu::GpuFeatureInfo features;
   GpuAsyncWaiter(gpu.get()).EstablishGpuChannel(&client_id, &channel, &info, &features);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(client_id, 7);
   EXPECT_FALSE(channel.is_valid());
-  EXPECT_TRUE(info && features);
+  EXPECT_EQ(info.gl_vendor, "vendor");
+  EXPECT_TRUE(features.IsInitialized());
   EXPECT_EQ(factory.calls,
             (std::vector<std::string>{"CreateGpuMemoryBuffer", "Method1", "CopyGpuMemoryBuffer",
                                       "Method0", "Method2", "EstablishGpuChannel"}));

@@ -5,7 +5,10 @@
 
 #include <stdint.h>
 
+#include <string.h>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,14 +19,19 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
+#include "base/time/time.h"
 #include "base/unguessable_token.h"
+#include "gpu/device_perf_info.h"
+#include "gpu/gpu_feature_info.h"
+#include "gpu/gpu_info.h"
+#include "gpu/vulkan_info.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_host.wirram.h"
 #include "services/zell/privileged/wirram/gl/info_collection_gpu_service.wirram.h"
-#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
@@ -36,97 +44,143 @@ using wirra::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER;
 using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;
 using wirra::test::ScopedValidationReportCapture;
 
-gpu::wirram::DxDiagNodePtr Node(const std::string& value) {
-  auto node = gpu::wirram::DxDiagNode::New();
-  node->values["v"] = value;
+gpu::DxDiagNode Node(const std::string& value) {
+  gpu::DxDiagNode node;
+  node.values["v"] = value;
   return node;
 }
 
 // Three levels: root, "display" and "devices" below it, "adapter" below that.
-gpu::wirram::DxDiagNodePtr Tree() {
-  auto adapter = Node("3");
-  auto devices = Node("2");
-  devices->children["adapter"] = std::move(adapter);
-  auto root = Node("1");
-  root->children["devices"] = std::move(devices);
-  root->children["display"] = gpu::wirram::DxDiagNode::New();
+gpu::DxDiagNode Tree() {
+  gpu::DxDiagNode devices = Node("2");
+  devices.children["adapter"] = Node("3");
+  gpu::DxDiagNode root = Node("1");
+  root.children["devices"] = std::move(devices);
+  root.children["display"] = gpu::DxDiagNode();
   return root;
 }
 
-gpu::wirram::VulkanInfoPtr Vulkan() {
-  auto properties = gpu::wirram::VkPhysicalDeviceProperties::New();
-  properties->device_name = "device";
-  properties->device_type = 2;
-  properties->pipeline_cache_uuid.assign(16, 0xAB);
-  properties->limits = gpu::wirram::VkPhysicalDeviceLimits::New();
-  properties->limits->max_compute_work_group_count = {1, 2, 3};
-  properties->limits->max_compute_work_group_size = {4, 5, 6};
-  properties->limits->max_viewport_dimensions = {7, 8};
-  properties->limits->viewport_bounds_range = {-1.0f, 1.0f};
-  properties->limits->point_size_range = {1.0f, 64.0f};
-  properties->limits->line_width_range = {1.0f, 8.0f};
-  properties->limits->non_coherent_atom_size = 1ull << 40;
-  properties->sparse_properties = gpu::wirram::VkPhysicalDeviceSparseProperties::New();
-  auto device = gpu::wirram::VulkanPhysicalDeviceInfo::New();
-  device->properties = std::move(properties);
-  device->features = gpu::wirram::VkPhysicalDeviceFeatures::New();
-  device->features->inherited_queries = true;
-  device->feature_protected_memory = true;
-  device->queue_families.push_back(gpu::wirram::VkQueueFamilyProperties::New(
-      7u, 2u, 64u, gpu::wirram::VkExtent3D::New(1u, 1u, 1u)));
-  auto info = gpu::wirram::VulkanInfo::New();
-  info->api_version = 0x401000;
-  info->instance_extensions.push_back(
-      gpu::wirram::VkExtensionProperties::New(std::string(255, 'x'), 3u));
-  info->enabled_instance_extensions = {"VK_KHR_surface"};
-  info->physical_devices.push_back(std::move(device));
+// Every limit a distinct number and every other feature set, so that a
+// field read into the wrong member shows.
+gpu::VulkanInfo Vulkan() {
+  gpu::VulkanInfo::PhysicalDevice device;
+  gpu::VulkanPhysicalDeviceProperties& properties = device.properties;
+  properties.api_version = 0x401000;
+  properties.driver_version = 5;
+  properties.vendor_id = 0x10DE;
+  properties.device_id = 0x2204;
+  properties.device_type = 2;
+  properties.device_name = "device";
+  properties.pipeline_cache_uuid.fill(0xAB);
+  properties.pipeline_cache_uuid[15] = 0;
+  int next = 1;
+#define NV_TEST_SCALAR(type, name) properties.limits.name = static_cast<type>(next++);
+#define NV_TEST_ARRAY(type, count, name, Name)  \
+  for (type & element : properties.limits.name) \
+    element = static_cast<type>(next++);
+  NV_GPU_VULKAN_LIMITS(NV_TEST_SCALAR, NV_TEST_ARRAY)
+#undef NV_TEST_ARRAY
+#undef NV_TEST_SCALAR
+  properties.limits.non_coherent_atom_size = 1ull << 40;
+  properties.limits.min_texel_offset = -8;
+  bool on = false;
+#define NV_TEST_BOOL(name) device.features.name = (on = !on);
+  NV_GPU_VULKAN_FEATURES(NV_TEST_BOOL)
+#undef NV_TEST_BOOL
+#define NV_TEST_BOOL(name) properties.sparse_properties.name = (on = !on);
+  NV_GPU_VULKAN_SPARSE_PROPERTIES(NV_TEST_BOOL)
+#undef NV_TEST_BOOL
+  device.extensions.push_back({"VK_KHR_swapchain", 70});
+  device.feature_protected_memory = true;
+  device.queue_families.push_back({7u, 2u, 64u, {1u, 2u, 3u}});
+  device.queue_families.push_back({1u, 1u, 0u, {}});
+
+  gpu::VulkanInfo info;
+  info.api_version = 0x401000;
+  info.used_api_version = 0x400000;
+  info.instance_extensions.push_back({std::string(255, 'x'), 3u});
+  info.enabled_instance_extensions = {"VK_KHR_surface"};
+  info.instance_layers.push_back({"layer", 1u, 2u, "a layer"});
+  info.physical_devices.push_back(device);
   return info;
 }
 
-gpu::wirram::GpuInfoPtr GpuInfo(bool with_vulkan) {
-  auto info = gpu::wirram::GpuInfo::New();
-  info->gpu = gpu::wirram::GpuDevice::New();
-  info->gpu->luid = gpu::wirram::Luid::New(-2, 3u);
-  info->gpu->gpu_preference = static_cast<gl::GpuPreference>(7);
-  info->secondary_gpus.push_back(info->gpu.Clone());
-  info->dx_diagnostics = Tree();
-  info->overlay_info = gpu::wirram::OverlayInfo::New(
-      true, true, gpu::wirram::OverlaySupport::SCALING, gpu::wirram::OverlaySupport::DIRECT,
-      gpu::wirram::OverlaySupport::NONE, gpu::wirram::OverlaySupport::SOFTWARE);
-  info->video_decode_accelerator_supported_profiles.push_back(
-      gpu::wirram::VideoDecodeAcceleratorSupportedProfile::New(
-          gpu::wirram::VideoCodecProfile::AV1PROFILE_PROFILE_MAIN, gfx::Size(4096, 2160),
-          gfx::Size(16, 16), false));
-  info->image_decode_accelerator_supported_profiles.push_back(
-      gpu::wirram::ImageDecodeAcceleratorSupportedProfile::New(
-          gpu::wirram::ImageDecodeAcceleratorType::kJpeg, gfx::Size(1, 1), gfx::Size(8192, 8192),
-          std::vector<gpu::wirram::ImageDecodeAcceleratorSubsampling>{
-              gpu::wirram::ImageDecodeAcceleratorSubsampling::k420,
-              gpu::wirram::ImageDecodeAcceleratorSubsampling::k444}));
-  info->subpixel_font_rendering = true;
-  info->visibility_callback_call_count = 9;
+gpu::GPUInfo GpuInfo(bool with_vulkan) {
+  gpu::GPUInfo info;
+  info.initialization_time = base::Milliseconds(120);
+  info.amd_switchable = true;
+  info.gpu.vendor_id = 1;
+  info.gpu.device_id = 2;
+  info.gpu.revision = 3;
+  info.gpu.sub_sys_id = 4;
+  info.gpu.active = true;
+  info.gpu.vendor_string = "vendor";
+  info.gpu.driver_version = "31.0";
+  info.gpu.cuda_compute_capability_major = 8;
+  info.gpu.luid = {-2, 3u};
+  info.gpu.gpu_preference = gl::GpuPreference::kHighPerformance;
+  info.secondary_gpus.push_back(info.gpu);
+  info.secondary_gpus[0].gpu_preference = gl::GpuPreference::kLowPower;
+  info.gl_renderer = "renderer";
+  info.gl_ws_extensions = "EGL_KHR_image";
+  info.gl_reset_notification_strategy = 0x8252;
+  info.direct_rendering_version = "2";
+  info.passthrough_cmd_decoder = true;
+  info.dx_diagnostics = Tree();
+  info.d3d12_feature_level = 0xC100;
+  info.vulkan_version = 0x403000;
+  info.overlay_info = {true,
+                       true,
+                       gpu::OverlaySupport::kScaling,
+                       gpu::OverlaySupport::kDirect,
+                       gpu::OverlaySupport::kNone,
+                       gpu::OverlaySupport::kSoftware};
+  info.shared_image_d3d = true;
+  info.video_decode_accelerator_supported_profiles.push_back(
+      {gpu::VideoCodecProfile::AV1PROFILE_PROFILE_MAIN, gfx::Size(4096, 2160), gfx::Size(16, 16),
+       true});
+  info.video_encode_accelerator_supported_profiles.push_back(
+      {gpu::VideoCodecProfile::H264PROFILE_HIGH, gfx::Size(2, 2), gfx::Size(1920, 1080), 60, 1});
+  gpu::ImageDecodeAcceleratorSupportedProfile image;
+  image.image_type = gpu::ImageDecodeAcceleratorType::kWebP;
+  image.min_encoded_dimensions = gfx::Size(1, 1);
+  image.max_encoded_dimensions = gfx::Size(8192, 8192);
+  image.subsamplings = {gpu::ImageDecodeAcceleratorSubsampling::k420,
+                        gpu::ImageDecodeAcceleratorSubsampling::k444};
+  info.image_decode_accelerator_supported_profiles.push_back(image);
+  info.subpixel_font_rendering = true;
+  info.visibility_callback_call_count = 9;
   if (with_vulkan)
-    info->vulkan_info = Vulkan();
+    info.vulkan_info = Vulkan();
   return info;
 }
 
-gpu::wirram::GpuFeatureInfoPtr FeatureInfo() {
-  auto info = gpu::wirram::GpuFeatureInfo::New();
-  info->status_values.assign(12, gpu::kGpuFeatureStatusBlocklisted);
-  info->applied_gpu_blocklist_entries = {"entry"};
+gpu::GpuFeatureInfo FeatureInfo() {
+  gpu::GpuFeatureInfo info;
+  info.status_values.fill(gpu::kGpuFeatureStatusBlocklisted);
+  info.status_values[11] = gpu::kGpuFeatureStatusSoftware;
+  info.enabled_gpu_driver_bug_workarounds = {3, 17};
+  info.disabled_extensions = "GL_EXT_a GL_EXT_b";
+  info.disabled_webgl_extensions = "WEBGL_c";
+  info.applied_gpu_blocklist_entries = {"entry"};
+  info.applied_gpu_driver_bug_list_entries = {"bug 1", "bug 2"};
+  info.supported_buffer_formats_for_allocation_and_texturing = {gfx::BufferFormat::RGBA_8888,
+                                                                gfx::BufferFormat::P010};
   return info;
 }
 
 class Host : public GpuHost {
  public:
-  void DidInitialize(gpu::wirram::GpuInfoPtr info, gpu::wirram::GpuFeatureInfoPtr features,
-                     gpu::wirram::GpuInfoPtr second, gpu::wirram::GpuFeatureInfoPtr second_features,
+  void DidInitialize(const gpu::GPUInfo& info,
+                     const gpu::GpuFeatureInfo& features,
+                     const std::optional<gpu::GPUInfo>& second,
+                     const std::optional<gpu::GpuFeatureInfo>& second_features,
                      const gfx::GpuExtraInfo& extra) override {
     Log("DidInitialize");
-    gpu_info = std::move(info);
-    feature_info = std::move(features);
-    second_info = std::move(second);
-    second_feature_info = std::move(second_features);
+    gpu_info = info;
+    feature_info = features;
+    second_info = second;
+    second_feature_info = second_features;
     extra_info = extra;
   }
   void DidFailInitialize() override { Log("DidFailInitialize"); }
@@ -146,13 +200,13 @@ class Host : public GpuHost {
     offscreen = off;
     reason = r;
   }
-  void DidUpdateGPUInfo(gpu::wirram::GpuInfoPtr info) override {
+  void DidUpdateGPUInfo(const gpu::GPUInfo& info) override {
     Log("DidUpdateGPUInfo");
-    gpu_info = std::move(info);
+    gpu_info = info;
   }
-  void DidUpdateOverlayInfo(const gpu::wirram::OverlayInfoPtr& info) override {
+  void DidUpdateOverlayInfo(gpu::OverlayInfo info) override {
     Log("DidUpdateOverlayInfo");
-    overlay = info.Clone();
+    overlay = info;
   }
   void DidUpdateDXGIInfo(gfx::wirram::DXGIInfoPtr info) override {
     Log("DidUpdateDXGIInfo");
@@ -180,16 +234,16 @@ class Host : public GpuHost {
 
   void Log(const char* m) { calls.push_back(m); }
   std::vector<std::string> calls;
-  gpu::wirram::GpuInfoPtr gpu_info;
-  gpu::wirram::GpuFeatureInfoPtr feature_info;
-  gpu::wirram::GpuInfoPtr second_info;
-  gpu::wirram::GpuFeatureInfoPtr second_feature_info;
+  std::optional<gpu::GPUInfo> gpu_info;
+  std::optional<gpu::GpuFeatureInfo> feature_info;
+  std::optional<gpu::GPUInfo> second_info;
+  std::optional<gpu::GpuFeatureInfo> second_feature_info;
   gfx::GpuExtraInfo extra_info;
   std::string url;
   int32_t client_id = 0;
   bool offscreen = true;
   gpu::error::ContextLostReason reason = gpu::error::kGuilty;
-  gpu::wirram::OverlayInfoPtr overlay;
+  std::optional<gpu::OverlayInfo> overlay;
   gfx::wirram::DXGIInfoPtr dxgi;
   std::optional<gpu::GpuDiskCacheHandle> handle;
   std::string key;
@@ -223,7 +277,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   wirra::Receiver<GpuHost> receiver(&forwarder, remote.BindNewPipeAndPassReceiver());
   gfx::GpuExtraInfo extra;
   extra.slant_features.push_back({"name", "category", "description", "bug", "status", "condition"});
-  remote->DidInitialize(GpuInfo(true), FeatureInfo(), nullptr, nullptr, extra);
+  remote->DidInitialize(GpuInfo(true), FeatureInfo(), std::nullopt, std::nullopt, extra);
   remote->DidFailInitialize();
   remote->DidCreateContextSuccessfully();
   remote->DidCreateOffscreenContext(Url("https://a.test/"));
@@ -232,7 +286,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   remote->DidDestroyAllChannels();
   remote->DidLoseContext(false, static_cast<gpu::error::ContextLostReason>(9), Url(""));
   remote->DidUpdateGPUInfo(GpuInfo(false));
-  remote->DidUpdateOverlayInfo(gpu::wirram::OverlayInfo::New());
+  remote->DidUpdateOverlayInfo(gpu::OverlayInfo{true, false, gpu::OverlaySupport::kDirect});
   std::vector<gfx::wirram::DXGIOutputDescPtr> outputs;
   outputs.push_back(gfx::wirram::DXGIOutputDesc::New(L"\\\\.\\DISPLAY1", true,
                                                      KvColorSpacePrimaries(), 0.1f, 600.0f, 400.0f));
@@ -263,7 +317,8 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   EXPECT_EQ(host.feature_info->applied_gpu_blocklist_entries, std::vector<std::string>{"entry"});
   ASSERT_TRUE(host.gpu_info);
   EXPECT_FALSE(host.gpu_info->vulkan_info);
-  EXPECT_EQ(host.gpu_info->gpu->gpu_preference, gl::GpuPreference::kDefault);
+  EXPECT_EQ(*host.gpu_info, GpuInfo(false));
+  EXPECT_EQ(host.overlay, (gpu::OverlayInfo{true, false, gpu::OverlaySupport::kDirect}));
   EXPECT_EQ(host.url, "https://a.test/");
   EXPECT_EQ(host.client_id, 17);
   EXPECT_FALSE(host.offscreen);
@@ -282,47 +337,194 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
             "doc:" + token.ToString());
 }
 
-TEST_F(GpuHostModuleTest, GpuInformationWithVulkanAndADeepTree) {
+// Every field of the GPU and feature information arrives as it was sent,
+// but for the values the wire does not know: a preference outside 0 to 3
+// travels as kDefault, a status outside 0 to 4 as Max, a buffer format
+// outside the known ones as the first, a Vulkan device type outside 0 to 4
+// as -1.
+TEST_F(GpuHostModuleTest, GpuInformationRoundTripsFieldByField) {
   Host host;
   wirra::Remote<GpuHost> remote;
   wirra::Receiver<GpuHost> receiver(&host, remote.BindNewPipeAndPassReceiver());
-  // A status the wire does not know travels as Max, an unknown buffer
-  // format as the first one.
-  auto features = FeatureInfo();
-  features->status_values[0] = static_cast<gpu::GpuFeatureStatus>(9);
-  features->supported_buffer_formats_for_allocation_and_texturing = {
-      gfx::BufferFormat::P010, static_cast<gfx::BufferFormat>(17)};
-  remote->DidInitialize(GpuInfo(true), std::move(features), GpuInfo(false), FeatureInfo(),
-                        gfx::GpuExtraInfo());
+  gpu::GPUInfo info = GpuInfo(true);
+  info.secondary_gpus[0].gpu_preference = static_cast<gl::GpuPreference>(7);
+  info.vulkan_info->physical_devices[0].properties.device_type = 7;
+  gpu::GpuFeatureInfo features = FeatureInfo();
+  features.status_values[0] = static_cast<gpu::GpuFeatureStatus>(9);
+  features.supported_buffer_formats_for_allocation_and_texturing.push_back(
+      static_cast<gfx::BufferFormat>(17));
+  remote->DidInitialize(info, features, GpuInfo(false), FeatureInfo(), gfx::GpuExtraInfo());
   task_environment_.RunUntilIdle();
-  ASSERT_TRUE(host.feature_info);
-  EXPECT_EQ(host.feature_info->status_values[0], gpu::kGpuFeatureStatusMax);
-  EXPECT_EQ(host.feature_info->status_values[1], gpu::kGpuFeatureStatusBlocklisted);
-  EXPECT_EQ(host.feature_info->supported_buffer_formats_for_allocation_and_texturing,
-            (std::vector<gfx::BufferFormat>{gfx::BufferFormat::P010, gfx::BufferFormat::R_8}));
-  ASSERT_TRUE(host.gpu_info);
-  ASSERT_TRUE(host.second_info);
+
+  info.secondary_gpus[0].gpu_preference = gl::GpuPreference::kDefault;
+  info.vulkan_info->physical_devices[0].properties.device_type = -1;
+  features.status_values[0] = gpu::kGpuFeatureStatusMax;
+  features.supported_buffer_formats_for_allocation_and_texturing.back() = gfx::BufferFormat::R_8;
+  ASSERT_TRUE(host.gpu_info && host.feature_info && host.second_info && host.second_feature_info);
+  EXPECT_EQ(*host.gpu_info, info);
+  EXPECT_EQ(*host.feature_info, features);
+  EXPECT_EQ(*host.second_info, GpuInfo(false));
   EXPECT_FALSE(host.second_info->vulkan_info);
-  const auto& vulkan = host.gpu_info->vulkan_info;
-  ASSERT_TRUE(vulkan);
-  EXPECT_TRUE(vulkan.Equals(Vulkan()));
-  EXPECT_EQ(vulkan->instance_extensions[0]->extension_name.size(), 255u);
-  EXPECT_EQ(vulkan->physical_devices[0]->properties->pipeline_cache_uuid.size(), 16u);
-  EXPECT_TRUE(host.gpu_info->dx_diagnostics.Equals(Tree()));
-  const auto& devices = host.gpu_info->dx_diagnostics->children.at("devices");
-  EXPECT_EQ(devices->children.at("adapter")->values.at("v"), "3");
-  EXPECT_TRUE(host.gpu_info->dx_diagnostics->children.at("display")->values.empty());
-  // A node with no values and no children has two pointers to empty maps.
+  EXPECT_EQ(*host.second_feature_info, FeatureInfo());
+  const gpu::VulkanInfo& vulkan = *host.gpu_info->vulkan_info;
+  EXPECT_EQ(vulkan.instance_extensions[0].name.size(), 255u);
+  EXPECT_EQ(vulkan.physical_devices[0].properties.limits.non_coherent_atom_size, 1ull << 40);
+  EXPECT_EQ(host.gpu_info->dx_diagnostics.children.at("devices").children.at("adapter").values,
+            (std::map<std::string, std::string>{{"v", "3"}}));
+}
+
+// The wire form of what the writers leave to the receiver: no Vulkan
+// information is a null pointer at offset 200, an empty tree node has two
+// pointers to empty maps, a pipeline cache id is 16 bytes.
+TEST_F(GpuHostModuleTest, GpuInformationWireForm) {
+  wirra::Message without =
+      wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(GpuInfo(false));
+  const auto* record = reinterpret_cast<const uint8_t*>(without.payload());
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(record)[0], 208u);
+  uint64_t vulkan_offset = 1;
+  memcpy(&vulkan_offset, record + 200, sizeof(vulkan_offset));
+  EXPECT_EQ(vulkan_offset, 0u);
+  // A name from a fixed buffer travels up to its terminating zero.
+  gpu::GPUInfo vulkan = GpuInfo(true);
+  vulkan.vulkan_info->instance_extensions[0].name += std::string("\0tail", 5);
+  vulkan.vulkan_info->physical_devices[0].properties.device_name = std::string("gpu\0\0\0", 6);
+  wirra::Message with = wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(vulkan);
+  const auto* info = reinterpret_cast<const gpu::wirram::internal::GpuInfo_Data*>(with.payload());
+  ASSERT_FALSE(info->vulkan_info.is_null());
+  const auto* device = info->vulkan_info.Get()->physical_devices.Get()->storage()[0].Get();
+  EXPECT_EQ(device->properties.Get()->pipeline_cache_uuid.Get()->size(), 16u);
+  EXPECT_EQ(device->properties.Get()->device_name.Get()->size(), 3u);
+  EXPECT_EQ(info->vulkan_info.Get()
+                ->instance_extensions.Get()
+                ->storage()[0]
+                .Get()
+                ->extension_name.Get()
+                ->size(),
+            255u);
+
   wirra::Message leaf =
-      wirra_base::test::WriteRecord<gpu::wirram::DxDiagNodeDataView>(gpu::wirram::DxDiagNode());
+      wirra_base::test::WriteRecord<gpu::wirram::DxDiagNodeDataView>(gpu::DxDiagNode());
   const auto* node = reinterpret_cast<const gpu::wirram::internal::DxDiagNode_Data*>(leaf.payload());
   EXPECT_FALSE(node->values.is_null());
   EXPECT_FALSE(node->children.is_null());
-  EXPECT_EQ(host.gpu_info->overlay_info->nv12_overlay_support,
-            gpu::wirram::OverlaySupport::DIRECT);
-  EXPECT_EQ(host.gpu_info->image_decode_accelerator_supported_profiles[0]->subsamplings.size(),
-            2u);
-  EXPECT_EQ(host.gpu_info->secondary_gpus[0]->luid->high, -2);
+}
+
+// What the readers of the GPU information refuse: a value the wire's enum
+// lacks (code 16), a required pointer left null (code 8), a negative size
+// (the size's reader refuses it: no code, not read).
+TEST_F(GpuHostModuleTest, GpuInformationRefusals) {
+  using wirra::internal::VALIDATION_ERROR_NONE;
+  using Info = gpu::wirram::internal::GpuInfo_Data;
+  using Features = gpu::wirram::internal::GpuFeatureInfo_Data;
+  using Perf = gpu::wirram::internal::DevicePerfInfo_Data;
+  const auto vulkan_device = [](Info* i) {
+    return i->vulkan_info.Get()->physical_devices.Get()->storage()[0].Get();
+  };
+  const struct {
+    const char* name;
+    std::function<void(Info*)> edit;
+    wirra::internal::ValidationError code;
+  } kInfoCases[] = {
+      {"preference 4", [](Info* i) { i->gpu.Get()->gpu_preference = 4; },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"overlay support 4", [](Info* i) { i->overlay_info.Get()->nv12_overlay_support = 4; },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"codec profile 38",
+       [](Info* i) {
+         i->video_decode_accelerator_supported_profiles.Get()->storage()[0].Get()->profile = 38;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"decoder type 3",
+       [](Info* i) {
+         i->image_decode_accelerator_supported_profiles.Get()->storage()[0].Get()->image_type = 3;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"subsampling 3",
+       [](Info* i) {
+         i->image_decode_accelerator_supported_profiles.Get()
+             ->storage()[0]
+             .Get()
+             ->subsamplings.Get()
+             ->storage()[1] = 3;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"null device", [](Info* i) { i->gpu.offset = 0; }, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null luid", [](Info* i) { i->gpu.Get()->luid.offset = 0; },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null tree", [](Info* i) { i->dx_diagnostics.offset = 0; },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null initialization time", [](Info* i) { i->initialization_time.offset = 0; },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null vulkan limits",
+       [&](Info* i) { vulkan_device(i)->properties.Get()->limits.offset = 0; },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null queue granularity",
+       [&](Info* i) {
+         vulkan_device(i)
+             ->queue_families.Get()
+             ->storage()[0]
+             .Get()
+             ->min_image_transfer_granularity.offset = 0;
+       },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"negative resolution",
+       [](Info* i) {
+         i->video_decode_accelerator_supported_profiles.Get()
+             ->storage()[0]
+             .Get()
+             ->max_resolution.Get()
+             ->width = -1;
+       },
+       VALIDATION_ERROR_NONE},
+  };
+  for (const auto& c : kInfoCases) {
+    SCOPED_TRACE(c.name);
+    wirra::Message message =
+        wirra_base::test::WriteRecord<gpu::wirram::GpuInfoDataView>(GpuInfo(true));
+    c.edit(wirra_base::test::MutableRecord<gpu::wirram::GpuInfoDataView>(message));
+    gpu::GPUInfo out;
+    const auto outcome = wirra_base::test::Receive<gpu::wirram::GpuInfoDataView>(message, &out);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_FALSE(outcome.read);
+  }
+
+  const struct {
+    const char* name;
+    std::function<void(Features*)> edit;
+    wirra::internal::ValidationError code;
+  } kFeatureCases[] = {
+      {"status 6", [](Features* f) { f->status_values.Get()->storage()[3] = 6; },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"buffer format 17",
+       [](Features* f) {
+         f->supported_buffer_formats_for_allocation_and_texturing.Get()->storage()[0] = 17;
+       },
+       VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"null statuses", [](Features* f) { f->status_values.offset = 0; },
+       VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const auto& c : kFeatureCases) {
+    SCOPED_TRACE(c.name);
+    wirra::Message message =
+        wirra_base::test::WriteRecord<gpu::wirram::GpuFeatureInfoDataView>(FeatureInfo());
+    c.edit(wirra_base::test::MutableRecord<gpu::wirram::GpuFeatureInfoDataView>(message));
+    gpu::GpuFeatureInfo out;
+    const auto outcome =
+        wirra_base::test::Receive<gpu::wirram::GpuFeatureInfoDataView>(message, &out);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_FALSE(outcome.read);
+  }
+
+  for (const auto& edit :
+       std::vector<std::function<void(Perf*)>>{[](Perf* p) { p->d3d11_feature_level = 11; },
+                                               [](Perf* p) { p->has_discrete_gpu = 3; }}) {
+    wirra::Message message =
+        wirra_base::test::WriteRecord<gpu::wirram::DevicePerfInfoDataView>(gpu::DevicePerfInfo());
+    edit(wirra_base::test::MutableRecord<gpu::wirram::DevicePerfInfoDataView>(message));
+    gpu::DevicePerfInfo out;
+    EXPECT_EQ(wirra_base::test::Receive<gpu::wirram::DevicePerfInfoDataView>(message, &out).code,
+              VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+  }
 }
 
 TEST_F(GpuHostModuleTest, ValidationOfTheHostsRequests) {
@@ -330,7 +532,8 @@ TEST_F(GpuHostModuleTest, ValidationOfTheHostsRequests) {
   using Lose = internal::GpuHost_DidLoseContext_Params_Data;
   const auto init = [] {
     return CaptureMessage<GpuHost>([](GpuHost& p) {
-      p.DidInitialize(GpuInfo(false), FeatureInfo(), nullptr, nullptr, gfx::GpuExtraInfo());
+      p.DidInitialize(GpuInfo(false), FeatureInfo(), std::nullopt, std::nullopt,
+                      gfx::GpuExtraInfo());
     });
   };
   const auto lose = [] {
@@ -437,7 +640,14 @@ class InfoService : public InfoCollectionGpuService {
   }
   void GetGpuSupportedDx12VersionAndDevicePerfInfo(
       GetGpuSupportedDx12VersionAndDevicePerfInfoCallback callback) override {
-    std::move(callback).Run(0xC100, 0x60, gpu::wirram::DevicePerfInfo::New());
+    gpu::DevicePerfInfo perf;
+    perf.total_physical_memory_mb = 16384;
+    perf.total_disk_space_mb = 512000;
+    perf.hardware_concurrency = 12;
+    perf.system_commit_limit_mb = 32768;
+    perf.d3d11_feature_level = gpu::Direct3DFeatureLevel::k12_1;
+    perf.has_discrete_gpu = gpu::HasDiscreteGpu::kYes;
+    std::move(callback).Run(0xC100, 0x60, perf);
   }
   void GetGpuSupportedVulkanVersionInfo(GetGpuSupportedVulkanVersionInfoCallback callback) override {
     std::move(callback).Run(0x403000);
@@ -449,14 +659,16 @@ TEST_F(GpuHostModuleTest, InfoCollectionAnswers) {
   wirra::Remote<InfoCollectionGpuService> remote;
   wirra::Receiver<InfoCollectionGpuService> receiver(&service, remote.BindNewPipeAndPassReceiver());
   InfoCollectionGpuServiceAsyncWaiter waiter(remote.get());
-  EXPECT_TRUE(waiter.RequestDxDiagNodeInfo().Equals(Tree()));
+  EXPECT_EQ(waiter.RequestDxDiagNodeInfo(), Tree());
   uint32_t level = 0, shader_model = 0;
-  gpu::wirram::DevicePerfInfoPtr perf;
+  gpu::DevicePerfInfo perf;
   waiter.GetGpuSupportedDx12VersionAndDevicePerfInfo(&level, &shader_model, &perf);
   EXPECT_EQ(level, 0xC100u);
   EXPECT_EQ(shader_model, 0x60u);
-  ASSERT_TRUE(perf);
-  EXPECT_EQ(perf->d3d11_feature_level, gpu::wirram::Direct3DFeatureLevel::k1_0_Core);
+  EXPECT_EQ(perf.total_disk_space_mb, 512000u);
+  EXPECT_EQ(perf.system_commit_limit_mb, 32768u);
+  EXPECT_EQ(perf.d3d11_feature_level, gpu::Direct3DFeatureLevel::k12_1);
+  EXPECT_EQ(perf.has_discrete_gpu, gpu::HasDiscreteGpu::kYes);
   EXPECT_EQ(waiter.GetGpuSupportedVulkanVersionInfo(), 0x403000u);
 
   // Every request is an empty record; a reply without its record fails.

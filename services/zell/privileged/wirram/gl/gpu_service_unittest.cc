@@ -21,13 +21,15 @@
 #include "base/threading/thread.h"
 #include "base/unguessable_token.h"
 #include "gpu/command_buffer_id.h"
+#include "gpu/gpu_feature_info.h"
+#include "gpu/gpu_info.h"
 #include "gtest/gtest.h"
 #include "services/zell/privileged/wirram/gl/gpu_service.wirram.h"
-#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/base/wirram_test_util.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace zell::wirram {
@@ -45,34 +47,21 @@ using wirra::internal::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE;
 using wirra::test::ScopedValidationReportCapture;
 using PeakMap = base::flat_map<gpu::GpuPeakMemoryAllocationSource, uint64_t>;
 
-// A GPU information record with only its required parts.
-gpu::wirram::GpuInfoPtr EmptyGpuInfo() {
-  auto info = gpu::wirram::GpuInfo::New();
-  info->gpu = gpu::wirram::GpuDevice::New();
-  info->gpu->luid = gpu::wirram::Luid::New();
-  info->dx_diagnostics = gpu::wirram::DxDiagNode::New();
-  info->overlay_info = gpu::wirram::OverlayInfo::New();
+gpu::GPUInfo SomeGpuInfo() {
+  gpu::GPUInfo info;
+  info.initialization_time = base::Milliseconds(120);
+  info.gpu.vendor_id = 0x10de;
+  info.gpu.luid = {-1, 7u};
+  info.gpu.gpu_preference = gl::GpuPreference::kHighPerformance;
+  info.gl_renderer = "renderer";
   return info;
 }
 
-gpu::wirram::GpuInfoPtr SomeGpuInfo() {
-  auto info = gpu::wirram::GpuInfo::New();
-  info->initialization_time = base::Milliseconds(120);
-  info->gpu = gpu::wirram::GpuDevice::New();
-  info->gpu->vendor_id = 0x10de;
-  info->gpu->luid = gpu::wirram::Luid::New(-1, 7u);
-  info->gpu->gpu_preference = gl::GpuPreference::kHighPerformance;
-  info->gl_renderer = "renderer";
-  info->dx_diagnostics = gpu::wirram::DxDiagNode::New();
-  info->overlay_info = gpu::wirram::OverlayInfo::New();
-  return info;
-}
-
-gpu::wirram::GpuFeatureInfoPtr SomeFeatureInfo() {
-  auto info = gpu::wirram::GpuFeatureInfo::New();
-  info->status_values.assign(12, gpu::kGpuFeatureStatusEnabled);
-  info->enabled_gpu_driver_bug_workarounds = {3, 5};
-  info->supported_buffer_formats_for_allocation_and_texturing = {gfx::BufferFormat::RGBA_8888};
+gpu::GpuFeatureInfo SomeFeatureInfo() {
+  gpu::GpuFeatureInfo info;
+  info.status_values.fill(gpu::kGpuFeatureStatusEnabled);
+  info.enabled_gpu_driver_bug_workarounds = {3, 5};
+  info.supported_buffer_formats_for_allocation_and_texturing = {gfx::BufferFormat::RGBA_8888};
   return info;
 }
 
@@ -93,10 +82,8 @@ class Service : public GpuService {
       peer = std::move(pipe.handle1);
       std::move(callback).Run(std::move(pipe.handle0), SomeGpuInfo(), SomeFeatureInfo());
     } else {
-      auto features = gpu::wirram::GpuFeatureInfo::New();
-      features->status_values.assign(12, gpu::kGpuFeatureStatusUndefined);
-      std::move(callback).Run(wirra::ScopedMessagePipeHandle(), EmptyGpuInfo(),
-                              std::move(features));
+      std::move(callback).Run(wirra::ScopedMessagePipeHandle(), gpu::GPUInfo(),
+                              gpu::GpuFeatureInfo());
     }
   }
   void SetChannelClientPid(int32_t, const base::ProcessId& p) override {
@@ -252,11 +239,10 @@ TEST_F(GpuServiceModuleTest, EveryMethodReachesTheImplementationAndAnswers) {
       1, 0x1122334455667788ull, true,
       base::BindOnce(
           [](std::function<void(const char*)> n, wirra::ScopedMessagePipeHandle h,
-             gpu::wirram::GpuInfoPtr info, gpu::wirram::GpuFeatureInfoPtr features) {
+             const gpu::GPUInfo& info, const gpu::GpuFeatureInfo& features) {
             EXPECT_TRUE(h.is_valid());
-            EXPECT_EQ(info->gpu->vendor_id, 0x10deu);
-            EXPECT_EQ(info->gpu->luid->high, -1);
-            EXPECT_EQ(features->status_values.size(), 12u);
+            EXPECT_EQ(info, SomeGpuInfo());
+            EXPECT_EQ(features, SomeFeatureInfo());
             n("EstablishGpuChannel");
           },
           note));
@@ -363,8 +349,8 @@ TEST_F(GpuServiceModuleTest, SynchronousCallsAreNoInterrupt) {
   } kCases[] = {
       {CaptureMessage<GpuService>([](GpuService& p) {
          wirra::ScopedMessagePipeHandle h;
-         gpu::wirram::GpuInfoPtr i;
-         gpu::wirram::GpuFeatureInfoPtr f;
+         gpu::GPUInfo i;
+         gpu::GpuFeatureInfo f;
          EXPECT_FALSE(p.EstablishGpuChannel(1, 2, false, &h, &i, &f));
        }),
        13},
@@ -401,12 +387,13 @@ TEST_F(GpuServiceModuleTest, SynchronousCallsAreNoInterrupt) {
   // No channel: an empty handle with the empty records, and true.
   service.make_channel = false;
   wirra::ScopedMessagePipeHandle handle;
-  gpu::wirram::GpuInfoPtr info;
-  gpu::wirram::GpuFeatureInfoPtr features;
+  gpu::GPUInfo info = SomeGpuInfo();
+  gpu::GpuFeatureInfo features = SomeFeatureInfo();
   EXPECT_TRUE(remote->EstablishGpuChannel(3, 4, false, &handle, &info, &features));
   EXPECT_FALSE(handle.is_valid());
-  ASSERT_TRUE(info);
-  ASSERT_TRUE(features);
+  EXPECT_EQ(info, gpu::GPUInfo());
+  EXPECT_EQ(features, gpu::GpuFeatureInfo());
+  EXPECT_FALSE(features.IsInitialized());
   gfx::wirram::GpuMemoryBufferHandlePtr buffer;
   EXPECT_TRUE(remote->CreateGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferId::New(8),
                                             gfx::Size(16, 16), gfx::BufferFormat::RGBA_8888,
