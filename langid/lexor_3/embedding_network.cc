@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "langid/lexor_3/check.h"
 #include "langid/lexor_3/model_data.h"
 
@@ -52,17 +56,36 @@ void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof(v)); }
 
 Float4 Broadcast(float s) { return Float4{s, s, s, s}; }
 
-// out[k] += (row[k] - 128) * multiplier for k < n, four at a time: every
-// element takes the same operations in the same order as one at a time.
+// out[k] += (row[k] - 128) * multiplier for k < n, sixteen or four at a
+// time: every element takes the same operations in the same order as one
+// at a time (the centred byte is exact as a float).
 void AddDequantizedRow(float* __restrict out, const uint8_t* __restrict row, float multiplier,
                        int n) {
-  const Float4 mv = Broadcast(multiplier);
-  const Float4 bias = Broadcast(128.0f);
   int k = 0;
+#if defined(__SSE2__)
+  const __m128 mv = _mm_set1_ps(multiplier);
+  const __m128 bias = _mm_set1_ps(128.0f);
+  const __m128i zero = _mm_setzero_si128();
+  auto add4 = [&](int at, __m128i words) {
+    const __m128 centred = _mm_sub_ps(_mm_cvtepi32_ps(words), bias);
+    _mm_storeu_ps(out + at, _mm_add_ps(_mm_loadu_ps(out + at), _mm_mul_ps(centred, mv)));
+  };
+  for (; k + 16 <= n; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    add4(k, _mm_unpacklo_epi16(low, zero));
+    add4(k + 4, _mm_unpackhi_epi16(low, zero));
+    add4(k + 8, _mm_unpacklo_epi16(high, zero));
+    add4(k + 12, _mm_unpackhi_epi16(high, zero));
+  }
+#endif
+  const Float4 mv4 = Broadcast(multiplier);
+  const Float4 bias4 = Broadcast(128.0f);
   for (; k + 4 <= n; k += 4) {
     Byte4 bytes;
     std::memcpy(&bytes, row + k, sizeof(bytes));
-    Store4(out + k, Load4(out + k) + (__builtin_convertvector(bytes, Float4) - bias) * mv);
+    Store4(out + k, Load4(out + k) + (__builtin_convertvector(bytes, Float4) - bias4) * mv4);
   }
   for (; k < n; ++k) out[k] += (static_cast<float>(row[k]) - 128.0f) * multiplier;
 }

@@ -391,38 +391,45 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
   // of space characters before each character.
   const std::string_view source = sentence.text();
   constexpr size_t kPadding = 16;
-  std::string text;
-  text.reserve(source.size() * (include_terminators_ ? 3 : 1) + 2 + kPadding);
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> spaces;
-  starts.reserve(source.size() * (include_terminators_ ? 3 : 1) + 3);
-  spaces.reserve(starts.capacity());
+  const size_t most = source.size() * (include_terminators_ ? 3 : 1) + 2;
+  std::unique_ptr<char[]> text_bytes(new char[most + kPadding]);
+  const std::string_view text(text_bytes.get(), most + kPadding);
+  std::unique_ptr<uint32_t[]> starts(new uint32_t[most + 1]);
+  std::unique_ptr<uint32_t[]> spaces(new uint32_t[most + 1]);
+  char* put = text_bytes.get();
+  int count = 0;
   uint32_t space_count = 0;
-  auto add = [&](const char* c, size_t n) {
-    starts.push_back(static_cast<uint32_t>(text.size()));
-    spaces.push_back(space_count);
-    space_count += n == 1 && c[0] == ' ';
-    text.append(c, n);
+  auto add_one = [&](char c) {
+    starts[count] = static_cast<uint32_t>(put - text.data());
+    spaces[count++] = space_count;
+    space_count += c == ' ';
+    *put++ = c;
   };
-  if (include_terminators_) add("^", 1);
+  if (include_terminators_) add_one('^');
   for (size_t i = 0; i < source.size();) {
     const unsigned char lead = static_cast<unsigned char>(source[i]);
     if (lead == 0) break;
     const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
-    if (include_terminators_ && n == 1 && lead == ' ') {
-      add("$", 1);
-      add(" ", 1);
-      add("^", 1);
+    if (n == 1) {
+      if (include_terminators_ && lead == ' ') {
+        add_one('$');
+        add_one(' ');
+        add_one('^');
+      } else {
+        add_one(static_cast<char>(lead));
+      }
     } else {
-      add(source.data() + i, n);
+      starts[count] = static_cast<uint32_t>(put - text.data());
+      spaces[count++] = space_count;
+      std::memcpy(put, source.data() + i, n);
+      put += n;
     }
     i += n;
   }
-  if (include_terminators_) add("$", 1);
-  const int count = static_cast<int>(starts.size());
-  starts.push_back(static_cast<uint32_t>(text.size()));
-  spaces.push_back(space_count);
-  text.append(kPadding, '\0');
+  if (include_terminators_) add_one('$');
+  starts[count] = static_cast<uint32_t>(put - text.data());
+  spaces[count] = space_count;
+  std::memset(put, 0, kPadding);
 
   // The distinct n-grams in byte order with their counts: the order of an
   // ordered map of strings, without a node or a string per n-gram. Each is
@@ -452,7 +459,7 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
     }
   }
   const int total = static_cast<int>(ngrams.size());
-  auto view = [&text](const Ngram& g) { return std::string_view(text.data() + g.offset, g.size); };
+  auto view = [&text](const Ngram& g) { return text.substr(g.offset, g.size); };
   auto same = [all_short, &view](const Ngram& a, const Ngram& b) {
     return a.high == b.high && a.low == b.low &&
            (all_short ? a.size == b.size : view(a) == view(b));
