@@ -54,19 +54,6 @@ uint32_t HashWithDefaultSeed(std::string_view text) {
   return HashBytes32(text.data(), text.size(), 0xBEEF);
 }
 
-std::vector<std::string_view> SplitUtf8Characters(std::string_view text) {
-  std::vector<std::string_view> chars;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead == 0) break;
-    const size_t n = std::min<size_t>(Utf8LeadLength(lead), text.size() - i);
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  return chars;
-}
-
 FeatureKind::FeatureKind(std::string name)
     : name_(std::move(name)), continuous_(name_.find("continuous") != std::string::npos) {}
 FeatureKind::~FeatureKind() = default;
