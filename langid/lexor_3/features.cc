@@ -452,23 +452,35 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
            (all_short ? a.size == b.size : view(a) == view(b));
   };
   if (all_short && total > 1) {
-    // Repeats folded into counts first, through an open-addressing table.
+    // Repeats folded into counts first, through an open-addressing table
+    // that holds the keys.
     int bits = 1;
     while ((1 << bits) < 2 * total) ++bits;
-    std::vector<int> slots(size_t{1} << bits, -1);
+    struct Slot {
+      uint64_t high;
+      uint64_t low;
+      uint32_t size;
+      int32_t index;  // -1: empty
+    };
+    std::vector<Slot> slots(size_t{1} << bits, Slot{0, 0, 0, -1});
     const uint32_t mask = (1u << bits) - 1;
     size_t distinct = 0;
     for (int i = 0; i < total; ++i) {
       const Ngram& g = ngrams[i];
-      const uint64_t mixed =
-          (g.high * 0x9E3779B97F4A7C15ull) ^ ((g.low + g.size) * 0xC2B2AE3D27D4EB4Full);
-      uint32_t slot = static_cast<uint32_t>(mixed >> 40) & mask;
-      while (slots[slot] >= 0 && !same(ngrams[slots[slot]], g)) slot = (slot + 1) & mask;
-      if (slots[slot] >= 0) {
-        ngrams[slots[slot]].count += 1;
-      } else {
-        slots[slot] = static_cast<int>(distinct);
-        ngrams[distinct++] = g;
+      const uint64_t mixed = (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
+      uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
+      for (;;) {
+        Slot& at = slots[slot];
+        if (at.index < 0) {
+          at = {g.high, g.low, g.size, static_cast<int32_t>(distinct)};
+          ngrams[distinct++] = g;
+          break;
+        }
+        if (at.high == g.high && at.low == g.low && at.size == g.size) {
+          ngrams[at.index].count += 1;
+          break;
+        }
+        slot = (slot + 1) & mask;
       }
     }
     ngrams.resize(distinct);

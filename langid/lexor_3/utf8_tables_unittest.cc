@@ -441,8 +441,15 @@ TEST(Utf8TablesTest, SixteenBitReplacement) {
     }
   }
   for (int b : {0x80, 0xC0, 0xF5}) e[b] = kCode + kScanIllegal;
-  const uint8_t replacements[] = {2, 3, 0, 0};
-  const uint8_t pool[] = {0xE2, 0xB1, 0xA5};
+  // U+0180 becomes 'x' in plain text; otherwise "yz", and the machine goes
+  // on in row 1024, where 'q' becomes 'Q'.
+  e[0xC6] = 18;  // row 1152
+  e[1152 + 0x80] = kCode + kReplaceString;
+  e[1152 + 64 + 0x80] = 1;
+  e[1024 + 'q'] = kCode + kReplaceLastByte;
+  e[1024 + 64 + 'q'] = 'Q';
+  const uint8_t replacements[] = {2, 3, 0, 0, 2, 0x81, 3, 0, 0x80, 2, 4, 0};
+  const uint8_t pool[] = {0xE2, 0xB1, 0xA5, 'x', 'y', 'z', 0x00, 0x10};
   const Utf8StateMachine table{0, 64, 2048, 12, 6, 2, 0, 0, e.data(), replacements, pool, nullptr};
 
   const std::string in = "A\xC3\x80 \xC4\xB0\xC8\xBA\xC5\xB8!";
@@ -469,6 +476,12 @@ TEST(Utf8TablesTest, SixteenBitReplacement) {
   EXPECT_EQ(consumed, 2);
   EXPECT_EQ(filled, 3);
   EXPECT_EQ(changed, 1);
+  for (bool plain : {true, false}) {
+    EXPECT_EQ(Utf8Replace16(table, "\xC6\x80q", 3, out, 8, plain, &consumed, &filled, &changed),
+              kScanEnd);
+    EXPECT_EQ(std::string(out, filled), plain ? "xq" : "yzQ");
+    EXPECT_EQ(changed, plain ? 1 : 2);
+  }
   // Malformed and cut characters stop at their lead byte.
   EXPECT_EQ(Utf8Replace16(table, "A\x80", 2, out, 8, &consumed, &filled, &changed), kScanIllegal);
   EXPECT_EQ(consumed, 1);
