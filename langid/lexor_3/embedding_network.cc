@@ -1,6 +1,11 @@
 #include "langid/lexor_3/embedding_network.h"
 
 #include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "langid/lexor_3/check.h"
 #include "langid/lexor_3/model_data.h"
@@ -38,21 +43,100 @@ std::vector<FloatView> RowViews(const float* data, int rows, int columns) {
   return views;
 }
 
+using Float4 = float __attribute__((vector_size(16)));
+using Byte4 = uint8_t __attribute__((vector_size(4)));
+
+Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof(v)); }
+
+Float4 Broadcast(float s) { return Float4{s, s, s, s}; }
+
+// out[k] += (row[k] - 128) * multiplier for k < n, sixteen or four at a
+// time: every element takes the same operations in the same order as one
+// at a time (the centred byte is exact as a float).
+void AddDequantizedRow(float* __restrict out, const uint8_t* __restrict row, float multiplier,
+                       int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128 mv = _mm_set1_ps(multiplier);
+  const __m128 bias = _mm_set1_ps(128.0f);
+  const __m128i zero = _mm_setzero_si128();
+  auto add4 = [&](int at, __m128i words) {
+    const __m128 centred = _mm_sub_ps(_mm_cvtepi32_ps(words), bias);
+    _mm_storeu_ps(out + at, _mm_add_ps(_mm_loadu_ps(out + at), _mm_mul_ps(centred, mv)));
+  };
+  for (; k + 16 <= n; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    add4(k, _mm_unpacklo_epi16(low, zero));
+    add4(k + 4, _mm_unpackhi_epi16(low, zero));
+    add4(k + 8, _mm_unpacklo_epi16(high, zero));
+    add4(k + 12, _mm_unpackhi_epi16(high, zero));
+  }
+#endif
+  const Float4 mv4 = Broadcast(multiplier);
+  const Float4 bias4 = Broadcast(128.0f);
+  for (; k + 4 <= n; k += 4) {
+    Byte4 bytes;
+    std::memcpy(&bytes, row + k, sizeof(bytes));
+    Store4(out + k, Load4(out + k) + (__builtin_convertvector(bytes, Float4) - bias4) * mv4);
+  }
+  for (; k < n; ++k) out[k] += (static_cast<float>(row[k]) - 128.0f) * multiplier;
+}
+
 }  // namespace
 
 void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weights,
                      const FloatView& bias, const std::vector<float>& x, std::vector<float>* y) {
   y->assign(bias.data, bias.data + bias.size);
   LEXOR_CHECK(x.size() <= weights.size());
-  float* __restrict out = y->data();
   const int n = bias.size;
+  struct Term {
+    const float* row;
+    float x;
+  };
+  std::vector<Term> terms;
+  terms.reserve(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
-    const float xi = x[i];
-    if (skip_non_positive && !(xi > 0)) continue;
-    const FloatView& row = weights[i];
-    LEXOR_CHECK(row.size >= n);
-    const float* __restrict w = row.data;
-    for (int j = 0; j < n; ++j) out[j] += xi * w[j];
+    if (skip_non_positive && !(x[i] > 0)) continue;
+    LEXOR_CHECK(weights[i].size >= n);
+    terms.push_back({weights[i].data, x[i]});
+  }
+  // Column blocks held in registers across all rows: each output still adds
+  // its terms one row after another, as one row at a time would.
+  float* out = y->data();
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
+           a3 = Load4(out + j + 12);
+    for (const Term& t : terms) {
+      const Float4 s = Broadcast(t.x);
+      const float* w = t.row + j;
+      a0 = a0 + s * Load4(w);
+      a1 = a1 + s * Load4(w + 4);
+      a2 = a2 + s * Load4(w + 8);
+      a3 = a3 + s * Load4(w + 12);
+    }
+    Store4(out + j, a0);
+    Store4(out + j + 4, a1);
+    Store4(out + j + 8, a2);
+    Store4(out + j + 12, a3);
+  }
+  for (; j + 4 <= n; j += 4) {
+    Float4 a = Load4(out + j);
+    for (const Term& t : terms) a = a + Broadcast(t.x) * Load4(t.row + j);
+    Store4(out + j, a);
+  }
+  for (; j < n; ++j) {
+    float a = out[j];
+    for (const Term& t : terms) a += t.x * t.row[j];
+    out[j] = a;
   }
 }
 
@@ -135,7 +219,7 @@ void EmbeddingScorer::ConcatenateEmbeddings(const std::vector<FeatureValueList>&
             std::bit_cast<float>(static_cast<uint32_t>(table.scales[id]) << 16);
         const float multiplier = weight * scale;
         const uint8_t* row = static_cast<const uint8_t*>(table.data) + id * table.bytes_per_row;
-        for (int k = 0; k < dim; ++k) out[k] += (static_cast<float>(row[k]) - 128.0f) * multiplier;
+        AddDequantizedRow(out, row, multiplier, dim);
       } else {
         const float* row = static_cast<const float*>(table.data) + id * table.columns;
         for (int k = 0; k < dim; ++k) out[k] += row[k] * weight;

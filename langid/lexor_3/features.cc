@@ -54,19 +54,6 @@ uint32_t HashWithDefaultSeed(std::string_view text) {
   return HashBytes32(text.data(), text.size(), 0xBEEF);
 }
 
-std::vector<std::string_view> SplitUtf8Characters(std::string_view text) {
-  std::vector<std::string_view> chars;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead == 0) break;
-    const size_t n = std::min<size_t>(Utf8LeadLength(lead), text.size() - i);
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  return chars;
-}
-
 FeatureKind::FeatureKind(std::string name)
     : name_(std::move(name)), continuous_(name_.find("continuous") != std::string::npos) {}
 FeatureKind::~FeatureKind() = default;
@@ -365,79 +352,161 @@ void ContinuousBagOfNgramsFunction::Initialize(TaskSpecContext*) {
   set_kind(std::make_unique<CountedFeatureKind>(name(), id_dim_));
 }
 
+namespace {
+
+// The first sixteen bytes of text read big-endian, zero-padded; `text`
+// has at least sixteen readable bytes.
+void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
+  auto load = [](const char* p, size_t n) -> uint64_t {
+    if (n == 0) return 0;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof(w));
+    w = __builtin_bswap64(w);
+    return n >= 8 ? w : w & (~uint64_t{0} << (64 - 8 * n));
+  };
+  *high = load(text, std::min<size_t>(size, 8));
+  *low = load(text + 8, size > 8 ? std::min<size_t>(size - 8, 8) : 0);
+}
+
+}  // namespace
+
 void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
                                             FeatureValueList* values) {
-  std::vector<std::string_view> chars = SplitUtf8Characters(sentence.text());
-  // With terminators the characters are copied into one framed text, so
-  // that every n-gram is, as without them, one contiguous run of bytes.
-  std::string framed;
-  if (include_terminators_) {
-    size_t bytes = 2;
-    for (std::string_view c : chars) bytes += c == " " ? 3 : c.size();
-    framed.reserve(bytes);
-    std::vector<std::pair<size_t, size_t>> spans;
-    spans.reserve(chars.size() + 2);
-    auto add = [&](std::string_view c) {
-      spans.emplace_back(framed.size(), c.size());
-      framed.append(c);
-    };
-    add("^");
-    for (std::string_view c : chars) {
-      if (c == " ") {
-        add("$");
-        add(" ");
-        add("^");
+  // The characters as one run of bytes (with terminators, the framed text
+  // "^word$ ^word$"), so that every n-gram is one contiguous piece of it:
+  // `starts` holds each character's offset and the end, `spaces` the count
+  // of space characters before each character.
+  const std::string_view source = sentence.text();
+  constexpr size_t kPadding = 16;
+  const size_t most = source.size() * (include_terminators_ ? 3 : 1) + 2;
+  std::unique_ptr<char[]> text_bytes(new char[most + kPadding]);
+  const std::string_view text(text_bytes.get(), most + kPadding);
+  std::unique_ptr<uint32_t[]> starts(new uint32_t[most + 1]);
+  std::unique_ptr<uint32_t[]> spaces(new uint32_t[most + 1]);
+  char* put = text_bytes.get();
+  int count = 0;
+  uint32_t space_count = 0;
+  auto add_one = [&](char c) {
+    starts[count] = static_cast<uint32_t>(put - text.data());
+    spaces[count++] = space_count;
+    space_count += c == ' ';
+    *put++ = c;
+  };
+  if (include_terminators_) add_one('^');
+  for (size_t i = 0; i < source.size();) {
+    const unsigned char lead = static_cast<unsigned char>(source[i]);
+    if (lead == 0) break;
+    const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
+    if (n == 1) {
+      if (include_terminators_ && lead == ' ') {
+        add_one('$');
+        add_one(' ');
+        add_one('^');
       } else {
-        add(c);
+        add_one(static_cast<char>(lead));
       }
+    } else {
+      starts[count] = static_cast<uint32_t>(put - text.data());
+      spaces[count++] = space_count;
+      std::memcpy(put, source.data() + i, n);
+      put += n;
     }
-    add("$");
-    chars.clear();
-    for (const auto& [offset, length] : spans) chars.push_back(std::string_view(framed).substr(offset, length));
+    i += n;
   }
-  // The n-grams in byte order, counted by runs: the order of an ordered map
-  // of strings, without a node or a string per n-gram. Each is sorted by its
-  // first eight bytes read big-endian, and by its whole text on a tie.
+  if (include_terminators_) add_one('$');
+  starts[count] = static_cast<uint32_t>(put - text.data());
+  spaces[count] = space_count;
+  std::memset(put, 0, kPadding);
+
+  // The distinct n-grams in byte order with their counts: the order of an
+  // ordered map of strings, without a node or a string per n-gram. Each is
+  // keyed by its first sixteen bytes read big-endian (zero-padded) and its
+  // length, which orders and tells apart texts of up to sixteen bytes;
+  // longer texts are compared whole on a tie.
   struct Ngram {
-    uint64_t prefix;
-    std::string_view text;
+    uint64_t high;
+    uint64_t low;
+    uint32_t offset;
+    uint32_t size;
+    int count;
   };
   std::vector<Ngram> ngrams;
-  const int count = static_cast<int>(chars.size());
+  bool all_short = true;
   if (size_ > 0 && count >= size_) {
     ngrams.reserve(static_cast<size_t>(count - size_ + 1));
     for (int start = 0; start + size_ <= count; ++start) {
-      bool has_space = false;
-      for (int k = 0; k < size_; ++k) has_space |= chars[start + k] == " ";
-      if (!include_spaces_ && has_space) continue;
-      const std::string_view last = chars[start + size_ - 1];
-      const std::string_view text(
-          chars[start].data(), static_cast<size_t>(last.data() + last.size() - chars[start].data()));
-      uint64_t prefix = 0;
-      for (size_t b = 0; b < 8; ++b)
-        prefix = (prefix << 8) | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
-      ngrams.push_back({prefix, text});
+      if (!include_spaces_ && spaces[start + size_] != spaces[start]) continue;
+      Ngram g;
+      g.offset = starts[start];
+      g.size = starts[start + size_] - g.offset;
+      g.count = 1;
+      NgramKey(text.data() + g.offset, g.size, &g.high, &g.low);
+      all_short &= g.size <= kPadding;
+      ngrams.push_back(g);
     }
   }
-  std::sort(ngrams.begin(), ngrams.end(), [](const Ngram& a, const Ngram& b) {
-    return a.prefix != b.prefix ? a.prefix < b.prefix : a.text < b.text;
-  });
-  auto same = [](const Ngram& a, const Ngram& b) {
-    return a.prefix == b.prefix && a.text == b.text;
-  };
   const int total = static_cast<int>(ngrams.size());
-  size_t distinct = 0;
-  for (size_t i = 0; i < ngrams.size(); ++i) distinct += i == 0 || !same(ngrams[i], ngrams[i - 1]);
+  auto view = [&text](const Ngram& g) { return text.substr(g.offset, g.size); };
+  auto same = [all_short, &view](const Ngram& a, const Ngram& b) {
+    return a.high == b.high && a.low == b.low &&
+           (all_short ? a.size == b.size : view(a) == view(b));
+  };
+  if (all_short && total > 1) {
+    // Repeats folded into counts first, through an open-addressing table
+    // that holds the keys.
+    int bits = 1;
+    while ((1 << bits) < 2 * total) ++bits;
+    struct Slot {
+      uint64_t high;
+      uint64_t low;
+      uint32_t size;
+      int32_t index;  // -1: empty
+    };
+    std::vector<Slot> slots(size_t{1} << bits, Slot{0, 0, 0, -1});
+    const uint32_t mask = (1u << bits) - 1;
+    size_t distinct = 0;
+    for (int i = 0; i < total; ++i) {
+      const Ngram& g = ngrams[i];
+      const uint64_t mixed = (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
+      uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
+      for (;;) {
+        Slot& at = slots[slot];
+        if (at.index < 0) {
+          at = {g.high, g.low, g.size, static_cast<int32_t>(distinct)};
+          ngrams[distinct++] = g;
+          break;
+        }
+        if (at.high == g.high && at.low == g.low && at.size == g.size) {
+          ngrams[at.index].count += 1;
+          break;
+        }
+        slot = (slot + 1) & mask;
+      }
+    }
+    ngrams.resize(distinct);
+  }
+  std::sort(ngrams.begin(), ngrams.end(), [all_short, &view](const Ngram& a, const Ngram& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return all_short ? a.size < b.size : view(a) < view(b);
+  });
+  // Runs of equal n-grams (left only when texts are long) add up.
+  std::vector<Ngram> runs;
+  runs.reserve(ngrams.size());
+  for (const Ngram& g : ngrams) {
+    if (!runs.empty() && same(runs.back(), g)) {
+      runs.back().count += g.count;
+    } else {
+      runs.push_back(g);
+    }
+  }
+  const size_t distinct = runs.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
-  for (size_t i = 0; i < ngrams.size();) {
-    size_t j = i + 1;
-    while (j < ngrams.size() && same(ngrams[j], ngrams[i])) ++j;
-    const int n = static_cast<int>(j - i);
+  for (const Ngram& g : runs) {
     const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
-                                           : static_cast<float>(n) / static_cast<float>(total);
-    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(ngrams[i].text) % dim;
+                                           : static_cast<float>(g.count) / static_cast<float>(total);
+    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(view(g)) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
-    i = j;
   }
 }
 
@@ -501,9 +570,13 @@ int64_t ScriptFeature::ComputeValue(WorkspaceBundle*, const Sentence& sentence,
                                     FeatureValueList*) {
   const std::string& text = sentence.text();
   ScriptSpanScanner scanner(text.data(), static_cast<int>(text.size()), /*plain_text=*/true);
+  // The first span's script is that of the first letter; only a Han span
+  // needs its text.
+  int first_script;
+  scanner.SkipToLetter(text.data(), static_cast<int>(text.size()), &first_script);
+  if (first_script != kScriptHani) return first_script;
   ScriptSpan span;
   scanner.NextSpan(&span);
-  if (span.script != kScriptHani) return span.script;
   Utf8TextView view;
   view.PointTo(span.text, span.text_bytes);
   int hangul = 0;

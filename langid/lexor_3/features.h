@@ -21,9 +21,6 @@ class TaskSpecContext;
 uint32_t HashBytes32(const char* data, size_t length, uint32_t seed);
 uint32_t HashWithDefaultSeed(std::string_view text);
 
-// Cuts text into characters by the lead byte of each.
-std::vector<std::string_view> SplitUtf8Characters(std::string_view text);
-
 // How the network reads a feature value: a discrete id, or (continuous
 // kinds) an id with a float weight packed into 64 bits.
 class FeatureKind {

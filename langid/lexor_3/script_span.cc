@@ -16,6 +16,11 @@ bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 // Script of the character at text, no more than `length` bytes read.
 int ScriptAt(const char* text, int length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  if (p[0] < 0x80) {
+    // One byte: the initial row's entry.
+    return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + p[0]] &
+           0xFF;
+  }
   int left = std::min(length, Utf8LeadLength(p[0]));
   return Utf8Property16(kScriptTable, &p, &left);
 }
@@ -159,13 +164,6 @@ constexpr TagTables kTagTables = BuildTagTables();
 
 }  // namespace
 
-int Utf8LeadLength(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
 int SkipTag(const char* text, int length, int exit_state) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
   int state = 0;
@@ -297,14 +295,19 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
   int take = 0;
   int sc = 0;
   while (take < remaining_) {
-    // Letters of one word.
+    // Letters of one word; runs of copied bytes go to the map at once.
+    int copied = 0;
     while (take < remaining_) {
       const unsigned char c = static_cast<unsigned char>(next_[take]);
       int consumed;
       int produced;
       if (!IsSpecial(c)) {
         consumed = produced = std::min(Utf8LeadLength(c), remaining_ - take);
-        std::memcpy(buf + put, next_ + take, consumed);
+        if (consumed == 1) {
+          buf[put] = static_cast<char>(c);
+        } else {
+          std::memcpy(buf + put, next_ + take, consumed);
+        }
         sc = ScriptAt(next_ + take, consumed);
       } else if (c == '&') {
         produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put, &consumed);
@@ -321,13 +324,15 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       }
       put += produced;
       if (produced == consumed) {
-        to_source_.Copy(produced);
+        copied += produced;
       } else if (produced > consumed) {
-        to_source_.Copy(consumed);
+        to_source_.Copy(copied + consumed);
         to_source_.Insert(produced - consumed);
+        copied = 0;
       } else {
-        to_source_.Copy(produced);
+        to_source_.Copy(copied + produced);
         to_source_.Delete(consumed - produced);
+        copied = 0;
       }
       take += consumed;
       if (put >= kMaxSpanBytes) {
@@ -335,6 +340,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         break;
       }
     }
+    to_source_.Copy(copied);
     // The gap up to the next letter.
     while (take < remaining_) {
       int n;

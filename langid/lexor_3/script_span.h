@@ -38,7 +38,12 @@ struct ScriptSpan {
 };
 
 // Bytes per character by lead byte (a stray continuation byte counts 1).
-int Utf8LeadLength(unsigned char lead);
+inline int Utf8LeadLength(unsigned char lead) {
+  if (lead < 0xC0) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
 
 // Cuts text into script spans of letters only, or (any-text mode) into
 // spans of all text with whitespace collapsed.

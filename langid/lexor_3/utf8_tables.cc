@@ -1,39 +1,67 @@
 #include "langid/lexor_3/utf8_tables.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "langid/lexor_3/offset_edit_map.h"
-#include "langid/lexor_3/unicode_data.h"
 
 namespace ostrel_lang_id {
 
-const Utf8StateMachine kLetterScanTable{Utf8StateMachine::Kind::kLetterScan};
-const Utf8StateMachine kValidUtf8Table{Utf8StateMachine::Kind::kValidUtf8};
-const Utf8StateMachine kLowerCaseTable{Utf8StateMachine::Kind::kLowerCase};
-const Utf8StateMachine kScriptTable{Utf8StateMachine::Kind::kScript};
+#include "langid/lexor_3/utf8_state_tables.inc"
 
 namespace {
 
 bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-template <typename T, size_t N>
-const T* FindRange(const T (&table)[N], uint32_t cp) {
-  const T* it = std::upper_bound(table, table + N, cp,
-                                 [](uint32_t v, const T& r) { return v < r.first; });
-  if (it == table) return nullptr;
-  --it;
-  return cp <= it->last ? it : nullptr;
+// Entry access for one-byte and 16-bit tables.
+struct ByteEntries {
+  using Entry = uint8_t;
+  static bool IsCode(Entry e) { return e >= kScanIllegal; }
+  static int Code(Entry e) { return e; }
+  static uint8_t Low(Entry e) { return e; }
+  static uint8_t High(Entry) { return 0; }
+};
+struct WideEntries {
+  using Entry = uint16_t;
+  static bool IsCode(Entry e) { return (e & 0x8000) != 0; }
+  static int Code(Entry e) { return e - 0x7F10; }
+  static uint8_t Low(Entry e) { return static_cast<uint8_t>(e); }
+  static uint8_t High(Entry e) { return static_cast<uint8_t>(e >> 8); }
+};
+
+uint32_t LoadWord(const unsigned char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof(w));
+  return w;
 }
 
-// True when the character stops the scan of `kind` (ASCII fast test first).
-bool Stops(Utf8StateMachine::Kind kind, uint32_t cp, bool surrogate) {
-  if (kind == Utf8StateMachine::Kind::kValidUtf8) return surrogate || !IsInterchangeValid(cp);
-  if (kind == Utf8StateMachine::Kind::kLetterScan) {
-    if (cp == '&' || cp == '<' || cp == '>') return true;
-    return IsLetterOrMark(cp);
+bool AnyFastStop(const uint8_t* stop, const unsigned char* p) {
+  return (stop[p[0]] | stop[p[1]] | stop[p[2]] | stop[p[3]]) != 0;
+}
+
+// The 8-byte skip of Utf8Scan: returns where the slow path starts.
+const unsigned char* FastSkip(const Utf8StateMachine& st, const unsigned char* p,
+                              const unsigned char* end) {
+  while (end - p >= 8) {
+    const uint32_t w1 = LoadWord(p);
+    const uint32_t w2 = LoadWord(p + 4);
+    if (((((w1 - st.fast_low) | (w1 + st.fast_high)) |
+          ((w2 - st.fast_low) | (w2 + st.fast_high))) &
+         0x80808080u) == 0) {
+      p += 8;
+      continue;
+    }
+    if (AnyFastStop(st.fast_stop, p)) return p;
+    if (AnyFastStop(st.fast_stop, p + 4)) return p + 4;
+    p += 8;
   }
-  return false;
+  return p;
+}
+
+// Back from the byte after a partial character to its lead byte.
+const unsigned char* BackToLead(const unsigned char* p, const unsigned char* begin) {
+  --p;
+  while (p > begin && IsCont(*p)) --p;
+  return p;
 }
 
 }  // namespace
@@ -72,58 +100,40 @@ int DecodeStrictUtf8(const unsigned char* t, int length, uint32_t* cp, bool* sur
   return n;
 }
 
-int ScriptCodeOfCodePoint(uint32_t cp) {
-  const CodePointRange* r = FindRange(kScriptRanges, cp);
-  return r ? r->value : 0;
-}
-
-bool IsLetterOrMark(uint32_t cp) {
-  if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
-  return FindRange(kLetterRanges, cp) != nullptr;
-}
-
-bool IsInterchangeValid(uint32_t cp) {
-  if (cp == 0x09 || cp == 0x0A || cp == 0x0C || cp == 0x0D) return true;
-  if (cp >= 0x20 && cp <= 0x7E) return true;
-  if (cp >= 0xA0 && cp <= 0xD7FF) return true;
-  if (cp >= 0xE000 && cp <= 0xFDCF) return true;
-  if (cp >= 0xFDF0 && cp <= 0xFFFD) return true;
-  return cp >= 0x10000 && cp <= 0x10FFFF && (cp & 0xFFFE) != 0xFFFE;
-}
-
-uint32_t ToLowerCase(uint32_t cp) {
-  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-  const LowerCasePair* it =
-      std::lower_bound(std::begin(kLowerCasePairs), std::end(kLowerCasePairs), cp,
-                       [](const LowerCasePair& p, uint32_t v) { return p.from < v; });
-  return (it != std::end(kLowerCasePairs) && it->from == cp) ? it->to : cp;
-}
-
-int Utf8Scan(const Utf8StateMachine& table, const char* text, int length, int* consumed) {
+int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* consumed) {
   *consumed = 0;
   if (length <= 0) return kScanEnd;
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  int pos = 0;
-  while (pos < length) {
-    uint32_t cp;
-    bool surrogate;
-    int n = DecodeStrictUtf8(t + pos, length - pos, &cp, &surrogate);
-    if (n == 0) {
-      *consumed = pos;
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = begin + length;
+  const uint8_t* const states = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  const unsigned char* p = begin;
+  for (;;) {
+    if (st.fast_stop) p = FastSkip(st, p, end);
+    uint32_t state = initial;
+    uint8_t e = 0;
+    while (p < end) {
+      e = states[state + *p];
+      if (e >= kScanIllegal) break;
+      ++p;
+      state = initial + (static_cast<uint32_t>(e) << shift);
+    }
+    const bool at_boundary = state - initial < st.boundary_size;
+    if (p == end) {
+      if (at_boundary) {
+        *consumed = length;
+        return kScanEnd;
+      }
+      *consumed = static_cast<int>(BackToLead(p, begin) - begin);
       return kScanIllegal;
     }
-    if (table.kind == Utf8StateMachine::Kind::kLetterScan && surrogate) {
-      *consumed = pos;
-      return kScanIllegal;
+    if (!at_boundary) p = BackToLead(p, begin);
+    if (e != kScanResume) {
+      *consumed = static_cast<int>(p - begin);
+      return e;
     }
-    if (Stops(table.kind, cp, surrogate)) {
-      *consumed = pos;
-      return kScanStop;
-    }
-    pos += n;
   }
-  *consumed = length;
-  return kScanEnd;
 }
 
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
@@ -145,105 +155,325 @@ int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int lengt
   return code;
 }
 
-int Utf8Property16(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining) {
-  const unsigned char* t = *cursor;
-  int left = *remaining;
-  uint32_t cp;
-  int size;
-  if (left <= 0) return 0;
-  unsigned char b0 = t[0];
-  if (b0 < 0x80) {
-    cp = b0;
-    size = 1;
-  } else if ((b0 & 0xE0) == 0xC0 && left >= 2) {
-    cp = ((b0 & 0x1Fu) << 6) | (t[1] & 0x3Fu);
-    size = 2;
-  } else if ((b0 & 0xF0) == 0xE0 && left >= 3) {
-    cp = ((b0 & 0x0Fu) << 12) | ((t[1] & 0x3Fu) << 6) | (t[2] & 0x3Fu);
-    size = 3;
-  } else if ((b0 & 0xF8) == 0xF0 && left >= 4) {
-    cp = ((b0 & 0x07u) << 18) | ((t[1] & 0x3Fu) << 12) | ((t[2] & 0x3Fu) << 6) | (t[3] & 0x3Fu);
-    size = 4;
-  } else {
-    *cursor += 1;
-    *remaining -= 1;
-    return 0;
+namespace {
+
+// Size of the character at b0 for the property walks: 1 to 4, or 0 for a
+// stray continuation byte or F8..FF.
+int WalkSize(unsigned char b0) {
+  if (b0 < 0x80) return 1;
+  if ((b0 & 0xE0) == 0xC0) return 2;
+  if ((b0 & 0xF0) == 0xE0) return 3;
+  if ((b0 & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// The entry read with the last byte of the character at t (size bytes).
+template <typename Entries>
+typename Entries::Entry FinalEntry(const Utf8StateMachine& st, const unsigned char* t, int size) {
+  const auto* e = static_cast<const typename Entries::Entry*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  uint32_t row = initial;
+  for (int i = 0; i < size - 1; ++i) row = initial + (static_cast<uint32_t>(e[row + t[i]]) << shift);
+  return e[row + t[size - 1]];
+}
+
+uint8_t FinalEntryWide(const Utf8StateMachine& st, const unsigned char* t, int size) {
+  const auto* e = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  if (size < 3) return FinalEntry<ByteEntries>(st, t, size);
+  // The lead byte names a row 16 times longer than the others.
+  const uint32_t long_row = initial + (static_cast<uint32_t>(e[initial + t[0]]) << (shift + 4));
+  if (size == 3) {
+    const uint32_t sub = e[long_row + t[1]];
+    return e[long_row + (sub << shift) + t[2]];
   }
+  // Four bytes: the second byte names a long row the same way, which the
+  // last two bytes walk, the sub-row being a signed byte.
+  const uint32_t second = initial + (static_cast<uint32_t>(e[long_row + t[1]]) << (shift + 4));
+  const int32_t sub = static_cast<int8_t>(e[second + t[2]]);
+  return e[static_cast<uint32_t>(static_cast<int32_t>(second) + sub * (1 << shift)) + t[3]];
+}
+
+// Sizes the character at *cursor for a value lookup; 0 when it has none.
+int ValueSize(const unsigned char* t, int left, bool wide) {
+  const int size = WalkSize(t[0]);
+  if (size == 0) return 0;
+  if (wide && size >= 3) return left > size - 1 ? size : 0;
+  return left >= size ? size : 0;
+}
+
+void Advance(const unsigned char** cursor, int* remaining, int size) {
   *cursor += size;
   *remaining -= size;
-  return table.kind == Utf8StateMachine::Kind::kScript ? ScriptCodeOfCodePoint(cp) : 0;
+}
+
+}  // namespace
+
+int Utf8Property(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining) {
+  if (*remaining <= 0) return 0;
+  const int size = ValueSize(*cursor, *remaining, false);
+  if (size == 0) {
+    Advance(cursor, remaining, 1);
+    return 0;
+  }
+  const int value = FinalEntry<ByteEntries>(table, *cursor, size);
+  Advance(cursor, remaining, size);
+  return value;
+}
+
+bool Utf8HasProperty(const Utf8StateMachine& table, const unsigned char* text) {
+  const int size = WalkSize(text[0]);
+  return size != 0 && FinalEntry<ByteEntries>(table, text, size) != 0;
+}
+
+int Utf8PropertyWide(const Utf8StateMachine& table, const unsigned char** cursor,
+                     int* remaining) {
+  if (*remaining <= 0) return 0;
+  const int size = ValueSize(*cursor, *remaining, true);
+  if (size == 0) {
+    Advance(cursor, remaining, 1);
+    return 0;
+  }
+  const int value = FinalEntryWide(table, *cursor, size);
+  Advance(cursor, remaining, size);
+  return value;
+}
+
+bool Utf8HasPropertyWide(const Utf8StateMachine& table, const unsigned char* text) {
+  const int size = WalkSize(text[0]);
+  return size != 0 && FinalEntryWide(table, text, size) != 0;
+}
+
+int Utf8Property16(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining) {
+  if (*remaining <= 0) return 0;
+  const unsigned char* t = *cursor;
+  // ASCII straight from the initial row.
+  if (t[0] < 0x80) {
+    Advance(cursor, remaining, 1);
+    return static_cast<const uint16_t*>(table.states)[table.initial_state + t[0]] & 0xFF;
+  }
+  const int size = ValueSize(t, *remaining, false);
+  if (size == 0) {
+    Advance(cursor, remaining, 1);
+    return 0;
+  }
+  const int value = WideEntries::Low(FinalEntry<WideEntries>(table, t, size));
+  Advance(cursor, remaining, size);
+  return value;
 }
 
 bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text) {
-  int remaining = 4;
-  return Utf8Property16(table, &text, &remaining) != 0;
+  const int size = WalkSize(text[0]);
+  return size != 0 && FinalEntry<WideEntries>(table, text, size) != 0;
 }
 
-int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
-                int output_capacity, bool /*plain_text*/, int* bytes_consumed, int* bytes_filled,
-                int* chars_changed, OffsetEditMap* map) {
-  *bytes_consumed = *bytes_filled = *chars_changed = 0;
-  if (input_length > output_capacity) return kScanOutputFull;
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(input);
-  int take = 0, put = 0, copy_start = 0, changed = 0;
-  int code = kScanEnd;
-  while (take < input_length) {
-    uint32_t cp;
-    bool surrogate;
-    int n = DecodeStrictUtf8(in + take, input_length - take, &cp, &surrogate);
-    if (n == 0) {
-      code = kScanIllegal;
-      break;
-    }
-    uint32_t lc = table.kind == Utf8StateMachine::Kind::kLowerCase ? ToLowerCase(cp) : cp;
-    if (lc == cp) {
-      std::memcpy(output + put, in + take, n);
-      put += n;
-      take += n;
-      continue;
-    }
-    char buf[4];
-    int m = 0;
-    if (lc < 0x80) {
-      buf[m++] = static_cast<char>(lc);
-    } else if (lc < 0x800) {
-      buf[m++] = static_cast<char>(0xC0 | (lc >> 6));
-      buf[m++] = static_cast<char>(0x80 | (lc & 0x3F));
-    } else if (lc < 0x10000) {
-      buf[m++] = static_cast<char>(0xE0 | (lc >> 12));
-      buf[m++] = static_cast<char>(0x80 | ((lc >> 6) & 0x3F));
-      buf[m++] = static_cast<char>(0x80 | (lc & 0x3F));
-    } else {
-      buf[m++] = static_cast<char>(0xF0 | (lc >> 18));
-      buf[m++] = static_cast<char>(0x80 | ((lc >> 12) & 0x3F));
-      buf[m++] = static_cast<char>(0x80 | ((lc >> 6) & 0x3F));
-      buf[m++] = static_cast<char>(0x80 | (lc & 0x3F));
-    }
-    if (output_capacity - (put + m) < input_length - (take + n)) {
+namespace {
+
+template <typename Entries>
+int Replace(const Utf8StateMachine& st, const char* input, int input_length, char* output,
+            int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
+            int* chars_changed, OffsetEditMap* map) {
+  using Entry = typename Entries::Entry;
+  constexpr bool kWide = sizeof(Entry) == 2;
+  const Entry* const e = static_cast<const Entry*>(st.states);
+  const unsigned char* const in = reinterpret_cast<const unsigned char*>(input);
+  unsigned char* const out = reinterpret_cast<unsigned char*>(output);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  const uint32_t R = 1u << shift;
+  int take = 0, put = 0, changed = 0;
+  int code;
+  for (;;) {
+    if (input_length - take > output_capacity - put) {
       code = kScanOutputFull;
       break;
     }
-    std::memcpy(output + put, buf, m);
-    put += m;
-    take += n;
-    ++changed;
-    if (map && m != n) {
-      int since = take - copy_start;
-      if (m > n) {
-        map->Copy(since);
-        map->Insert(m - n);
-      } else {
-        map->Copy(since - (n - m));
-        map->Delete(n - m);
+    uint32_t state = initial;
+    int copy_start = take;
+    int changes = 0;
+    for (;;) {
+      if (take >= input_length) {
+        if (state - initial < st.boundary_size) {
+          code = kScanEnd;
+        } else {
+          code = kScanIllegal;
+          do {
+            --take;
+            --put;
+          } while (take > copy_start && IsCont(in[take]));
+        }
+        break;
       }
-      copy_start = take;
+      const unsigned char b = in[take++];
+      out[put++] = b;
+      const Entry entry = e[state + b];
+      if (!Entries::IsCode(entry)) {
+        state = initial + (static_cast<uint32_t>(entry) << shift);
+        continue;
+      }
+      code = Entries::Code(entry);
+      const uint32_t row = state;
+      const bool in_boundary = row - initial < st.boundary_size;
+      const uint32_t o = b;
+      uint32_t next = initial;
+      switch (code) {
+        case kReplaceLastByte:
+          out[put - 1] = Entries::Low(e[row + R + o]);
+          break;
+        case kReplaceLastTwoBytes:
+          if constexpr (kWide) {
+            out[put - 2] = Entries::High(e[row + R + o]);
+          } else {
+            out[put - 2] = Entries::Low(e[row + 2 * R + o]);
+          }
+          out[put - 1] = Entries::Low(e[row + R + o]);
+          break;
+        case kReplaceLastThreeBytes:
+          if constexpr (kWide) {
+            out[put - 3] = Entries::Low(e[row + 2 * R + o]);
+            out[put - 2] = Entries::High(e[row + R + o]);
+          } else {
+            out[put - 3] = Entries::Low(e[row + 3 * R + o]);
+            out[put - 2] = Entries::Low(e[row + 2 * R + o]);
+          }
+          out[put - 1] = Entries::Low(e[row + R + o]);
+          break;
+        case kShrinkTwoToOne:
+        case kShrinkThreeToOne:
+        case kShrinkThreeToTwo: {
+          const int removed = code == kShrinkThreeToOne ? 2 : 1;
+          put -= removed;
+          if (code == kShrinkThreeToTwo) {
+            out[put - 2] = kWide ? Entries::High(e[row + R + o]) : Entries::Low(e[row + 2 * R + o]);
+          }
+          out[put - 1] = Entries::Low(e[row + R + o]);
+          if (map) {
+            map->Copy(take - copy_start - removed);
+            map->Delete(removed);
+          }
+          copy_start = take;
+          break;
+        }
+        case kReplaceAsciiByte:
+          out[put - 1] = Entries::Low(e[row + 256 + o]);
+          break;
+        case kReplaceString:
+        case kReplaceStringWide:
+        case kReplaceStringOther: {
+          uint32_t index;
+          if constexpr (kWide) {
+            const Entry at = e[in_boundary ? row + 256 + o : row + R + o];
+            index = Entries::Low(at);
+            if (code == kReplaceStringWide) index += Entries::High(at) * 256u;
+          } else {
+            const uint32_t X = (in_boundary || R == 256) ? 256 : R;
+            index = e[row + X + o];
+            if (code == kReplaceStringWide) index += e[row + 2 * X + o] * 256u;
+          }
+          const uint8_t* rep = st.replacements + 4 * index;
+          const int remove = rep[0] & 0x7F;
+          if ((rep[1] & 0x80) && !plain_text) rep += 4;
+          const bool go_on = (rep[0] & 0x80) != 0;
+          const int add = rep[1] & 0x7F;
+          const uint8_t* text = st.replacement_bytes + (rep[2] | (rep[3] << 8));
+          if (output_capacity - (put - remove + add) < input_length - take) {
+            code = kScanOutputFull;
+            break;
+          }
+          put -= remove;
+          std::memcpy(out + put, text, add);
+          put += add;
+          if (map && add != remove) {
+            if (add > remove) {
+              map->Copy(take - copy_start);
+              map->Insert(add - remove);
+            } else {
+              map->Copy(take - copy_start - remove + add);
+              map->Delete(remove - add);
+            }
+            copy_start = take;
+          }
+          if (go_on) {
+            const uint32_t named = kWide ? (text[add] << 8) | text[add + 1] : text[add];
+            next = initial + (named << shift);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      if (code >= kReplaceLastByte && code <= kReplaceStringOther) {
+        ++changes;
+        state = next;
+        continue;
+      }
+      // Any other code stops here, before the character that produced it.
+      if (in_boundary) {
+        --take;
+        --put;
+      } else {
+        take -= 2;
+        put -= 2;
+        while (take > copy_start && IsCont(in[take])) {
+          --take;
+          --put;
+        }
+      }
+      break;
     }
+    if (map && take > copy_start) map->Copy(take - copy_start);
+    changed += changes;
+    if (code != kScanResume) break;
   }
-  if (map && take > copy_start) map->Copy(take - copy_start);
   *bytes_consumed = take;
   *bytes_filled = put;
   *chars_changed = changed;
   return code;
+}
+
+}  // namespace
+
+int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
+                int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
+                int* chars_changed, OffsetEditMap* map) {
+  return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
+                              bytes_consumed, bytes_filled, chars_changed, map);
+}
+
+int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
+                int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
+                int* chars_changed) {
+  return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
+                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+}
+
+int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
+                int output_capacity, int* bytes_consumed, int* bytes_filled, int* chars_changed) {
+  return Replace<ByteEntries>(table, input, input_length, output, output_capacity, false,
+                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+}
+
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, bool plain_text, int* bytes_consumed,
+                  int* bytes_filled, int* chars_changed, OffsetEditMap* map) {
+  return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
+                              bytes_consumed, bytes_filled, chars_changed, map);
+}
+
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, bool plain_text, int* bytes_consumed,
+                  int* bytes_filled, int* chars_changed) {
+  return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
+                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+}
+
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, int* bytes_consumed, int* bytes_filled,
+                  int* chars_changed) {
+  return Replace<WideEntries>(table, input, input_length, output, output_capacity, false,
+                              bytes_consumed, bytes_filled, chars_changed, nullptr);
 }
 
 }  // namespace ostrel_lang_id

@@ -7,20 +7,54 @@ namespace ostrel_lang_id {
 
 class OffsetEditMap;
 
-// Result codes of scans and replacements.
+// Result codes of scans and replacements, and the entry values from
+// kScanIllegal up that a one-byte table uses as codes.
 enum Utf8ScanCode {
   kScanOutputFull = 239,  // the output cannot take the rest of the input
   kScanIllegal = 240,     // malformed UTF-8, or input ended inside a character
   kScanEnd = 241,         // input consumed, ending at a character boundary
   kScanStop = 242,        // the table stops at this character
-  kScanResume = 253,
+  kReplaceLastByte = 243,
+  kReplaceLastTwoBytes = 244,
+  kReplaceLastThreeBytes = 245,
+  kShrinkTwoToOne = 246,
+  kShrinkThreeToOne = 247,
+  kShrinkThreeToTwo = 248,
+  kReplaceString = 249,
+  kReplaceStringWide = 250,  // replacement entry index of two bytes
+  kReplaceAsciiByte = 251,
+  kReplaceStringOther = 252,
+  kScanResume = 253,  // leave the slow path: continue with the fast path here
 };
 
-// The four character tables of the text layer, all by Unicode 6.3. Each one
-// classifies characters straight from their UTF-8 form.
+// A byte-driven state machine over UTF-8. Rows are 2^row_shift entries;
+// the initial row, indexed by the first byte of a character, begins at
+// initial_state. An entry below kScanIllegal (one-byte entries) or without
+// bit 15 (two-byte entries) names the next row, initial_state +
+// (entry << row_shift), indexed by the next byte; higher entries are codes.
+// In a property table the entry read with a character's last byte is its
+// value. A state whose offset from initial_state is below boundary_size is
+// between characters.
 struct Utf8StateMachine {
-  enum class Kind { kLetterScan, kValidUtf8, kLowerCase, kScript };
-  Kind kind;
+  uint32_t initial_state;
+  uint32_t boundary_size;
+  uint32_t table_size;
+  int32_t max_growth;  // largest growth of a replacement's output
+  int32_t row_shift;
+  int32_t entry_width;  // 1 or 2 (16-bit entries)
+  // Each one byte repeated four times: the fast path of Utf8Scan passes
+  // 8 bytes at once while (w - fast_low) | (w + fast_high) has no high bit
+  // set in either word, and looks at fast_stop otherwise.
+  uint32_t fast_low;
+  uint32_t fast_high;
+  const void* states;
+  // Replacement entries of 4 bytes: delete count (bit 7: continue in the
+  // row named after the string), add count (bit 7: outside plain text the
+  // add count, string and continue flag come from the next entry), and the
+  // little-endian offset of the string in replacement_bytes.
+  const uint8_t* replacements;
+  const uint8_t* replacement_bytes;
+  const uint8_t* fast_stop;  // 256 flags, nonzero where the fast skip ends; or null
 };
 
 // Stops at '&', '<', '>' and at every letter or mark (any script, Common
@@ -32,19 +66,27 @@ extern const Utf8StateMachine kValidUtf8Table;
 // Rewrites each letter with a simple lower-case mapping into that letter,
 // and U+0130 into U+0069.
 extern const Utf8StateMachine kLowerCaseTable;
-// Property: the script code of a character.
+// Property over 16-bit entries: the script code of a character.
 extern const Utf8StateMachine kScriptTable;
 
 // Runs `table` over text until it stops; *consumed is the bytes passed.
 int Utf8Scan(const Utf8StateMachine& table, const char* text, int length, int* consumed);
-// Utf8Scan after skipping 8-byte blocks of ASCII.
+// Utf8Scan after skipping 8-byte blocks of ASCII that the table passes.
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
                       int* consumed);
 
 // Property value of the character at *cursor; advances past it. A stray
 // continuation byte, a byte F8..FF or a cut character has value 0, size 1.
-int Utf8Property16(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
+int Utf8Property(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
 // Whether the whole character at `text` has a nonzero property.
+bool Utf8HasProperty(const Utf8StateMachine& table, const unsigned char* text);
+// The same over tables whose rows for three- and four-byte characters are
+// 16 rows long, the second byte naming a row within them.
+int Utf8PropertyWide(const Utf8StateMachine& table, const unsigned char** cursor,
+                     int* remaining);
+bool Utf8HasPropertyWide(const Utf8StateMachine& table, const unsigned char* text);
+// The same over 16-bit entries, the value being the final entry's low byte.
+int Utf8Property16(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
 bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text);
 
 // Copies input to output, rewriting characters by `table`, and records the
@@ -52,12 +94,22 @@ bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text)
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length,
                 char* output, int output_capacity, bool plain_text, int* bytes_consumed,
                 int* bytes_filled, int* chars_changed, OffsetEditMap* map);
-
-// Code-point forms of the same classifications.
-int ScriptCodeOfCodePoint(uint32_t cp);
-bool IsLetterOrMark(uint32_t cp);
-bool IsInterchangeValid(uint32_t cp);
-uint32_t ToLowerCase(uint32_t cp);
+int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length,
+                char* output, int output_capacity, bool plain_text, int* bytes_consumed,
+                int* bytes_filled, int* chars_changed);
+int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length,
+                char* output, int output_capacity, int* bytes_consumed, int* bytes_filled,
+                int* chars_changed);
+// The same over 16-bit entries.
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, bool plain_text, int* bytes_consumed,
+                  int* bytes_filled, int* chars_changed, OffsetEditMap* map);
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, bool plain_text, int* bytes_consumed,
+                  int* bytes_filled, int* chars_changed);
+int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
+                  char* output, int output_capacity, int* bytes_consumed, int* bytes_filled,
+                  int* chars_changed);
 
 // Decodes one strictly valid UTF-8 character at text (length bytes left).
 // Returns its byte length, 0 when malformed or cut; *surrogate is set for

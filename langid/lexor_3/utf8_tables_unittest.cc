@@ -95,17 +95,50 @@ int ExpectedScript(uint32_t cp) {
   if (!LetterOrMark63(cp)) return 0;
   static const std::map<std::string, int> codes = {
       {"Latin", 1}, {"Greek", 2}, {"Cyrillic", 3}, {"Armenian", 4}, {"Hebrew", 5},
-      {"Arabic", 6}, {"Devanagari", 9}, {"Thai", 19}, {"Georgian", 23}, {"Han", 24},
-      {"Hiragana", 24}, {"Katakana", 24}, {"Hangul", 24}, {"Ethiopic", 25},
-      {"Inherited", 40}, {"Takri", 101}};
+      {"Arabic", 6}, {"Syriac", 7}, {"Thaana", 8}, {"Devanagari", 9}, {"Bengali", 10},
+      {"Gurmukhi", 11}, {"Gujarati", 12}, {"Oriya", 13}, {"Tamil", 14}, {"Telugu", 15},
+      {"Kannada", 16}, {"Malayalam", 17}, {"Sinhala", 18}, {"Thai", 19}, {"Lao", 20},
+      {"Tibetan", 21}, {"Myanmar", 22}, {"Georgian", 23}, {"Han", 24}, {"Hiragana", 24},
+      {"Katakana", 24}, {"Hangul", 24}, {"Ethiopic", 25}, {"Cherokee", 26},
+      {"Canadian_Aboriginal", 27}, {"Ogham", 28}, {"Runic", 29}, {"Khmer", 30},
+      {"Mongolian", 31}, {"Bopomofo", 34}, {"Yi", 36}, {"Old_Italic", 37}, {"Gothic", 38},
+      {"Deseret", 39}, {"Inherited", 40}, {"Tagalog", 41}, {"Hanunoo", 42}, {"Buhid", 43},
+      {"Tagbanwa", 44}, {"Limbu", 45}, {"Tai_Le", 46}, {"Linear_B", 47}, {"Ugaritic", 48},
+      {"Shavian", 49}, {"Osmanya", 50}, {"Cypriot", 51}, {"Buginese", 53}, {"Coptic", 54},
+      {"New_Tai_Lue", 55}, {"Glagolitic", 56}, {"Tifinagh", 57}, {"Syloti_Nagri", 58},
+      {"Old_Persian", 59}, {"Kharoshthi", 60}, {"Balinese", 61}, {"Cuneiform", 62},
+      {"Phoenician", 63}, {"Phags_Pa", 64}, {"Nko", 65}, {"Sundanese", 66}, {"Lepcha", 67},
+      {"Ol_Chiki", 68}, {"Vai", 69}, {"Saurashtra", 70}, {"Kayah_Li", 71}, {"Rejang", 72},
+      {"Lycian", 73}, {"Carian", 74}, {"Lydian", 75}, {"Cham", 76}, {"Tai_Tham", 77},
+      {"Tai_Viet", 78}, {"Avestan", 79}, {"Egyptian_Hieroglyphs", 80}, {"Samaritan", 81},
+      {"Lisu", 82}, {"Bamum", 83}, {"Javanese", 84}, {"Meetei_Mayek", 85},
+      {"Imperial_Aramaic", 86}, {"Old_South_Arabian", 87}, {"Inscriptional_Parthian", 88},
+      {"Inscriptional_Pahlavi", 89}, {"Old_Turkic", 90}, {"Kaithi", 91}, {"Batak", 92},
+      {"Brahmi", 93}, {"Mandaic", 94}, {"Chakma", 95}, {"Meroitic_Cursive", 96},
+      {"Meroitic_Hieroglyphs", 97}, {"Miao", 98}, {"Sharada", 99}, {"Sora_Sompeng", 100},
+      {"Takri", 101}};
   const std::string& s = Data().script[cp];
   if (s == "Common") return 0;
   auto it = codes.find(s);
-  return it == codes.end() ? -1 : it->second;  // -1: any nonzero code
+  return it == codes.end() ? -1 : it->second;
+}
+
+uint32_t ExpectedLower(uint32_t cp) {
+  const UnicodeData& d = Data();
+  auto it = d.lower.find(cp);
+  if (it != d.lower.end() && d.assigned[cp] && d.assigned[it->second] &&
+      d.category[cp][0] == 'L')
+    return it->second;
+  return cp;
+}
+
+int ScriptOf(const std::string& utf8) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  int left = static_cast<int>(utf8.size());
+  return Utf8Property16(kScriptTable, &p, &left);
 }
 
 TEST(Utf8TablesTest, EveryCodePointAgainstUnicode63) {
-  const UnicodeData& d = Data();
   int lowered = 0;
   for (uint32_t cp = 0; cp < kCodePoints; ++cp) {
     const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
@@ -126,22 +159,12 @@ TEST(Utf8TablesTest, EveryCodePointAgainstUnicode63) {
 
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
     int left = static_cast<int>(utf8.size());
-    const int script = Utf8Property16(kScriptTable, &p, &left);
-    const int expected = ExpectedScript(cp);
-    if (expected < 0) {
-      ASSERT_GT(script, 0) << std::hex << cp;
-      ASSERT_NE(script, 24) << std::hex << cp;
-      ASSERT_NE(script, 40) << std::hex << cp;
-    } else {
-      ASSERT_EQ(script, expected) << std::hex << cp;
-    }
+    ASSERT_EQ(Utf8Property16(kScriptTable, &p, &left), ExpectedScript(cp)) << std::hex << cp;
     ASSERT_EQ(left, 0);
+    ASSERT_EQ(Utf8HasProperty16(kScriptTable, reinterpret_cast<const unsigned char*>(utf8.data())),
+              ExpectedScript(cp) != 0);
 
-    uint32_t lower = cp;
-    auto it = d.lower.find(cp);
-    if (it != d.lower.end() && d.assigned[cp] && d.assigned[it->second] &&
-        d.category[cp][0] == 'L')
-      lower = it->second;
+    const uint32_t lower = ExpectedLower(cp);
     char out[8];
     int in_used, filled, changed;
     ASSERT_EQ(Utf8Replace(kLowerCaseTable, utf8.data(), static_cast<int>(utf8.size()), out,
@@ -171,11 +194,16 @@ TEST(Utf8TablesTest, TellingRows) {
     const std::string s = Encode(cp);
     int consumed;
     EXPECT_EQ(Utf8Scan(kLetterScanTable, s.data(), static_cast<int>(s.size()), &consumed), kScanStop);
-    EXPECT_EQ(ScriptCodeOfCodePoint(cp), 0);
+    EXPECT_EQ(ScriptOf(s), 0);
   }
-  for (uint32_t cp : {0x4E00u, 0x3042u, 0x30A2u, 0xAC00u}) EXPECT_EQ(ScriptCodeOfCodePoint(cp), 24);
-  EXPECT_EQ(ScriptCodeOfCodePoint('A'), 1);
-  EXPECT_EQ(ScriptCodeOfCodePoint(0x301), 40);
+  for (uint32_t cp : {0x4E00u, 0x3042u, 0x30A2u, 0xAC00u}) EXPECT_EQ(ScriptOf(Encode(cp)), 24);
+  EXPECT_EQ(ScriptOf("A"), 1);
+  EXPECT_EQ(ScriptOf(Encode(0x301)), 40);
+  for (uint32_t cp : {uint32_t{'7'}, 0xD7u, 0x3000u}) {
+    const std::string s = Encode(cp);
+    int consumed;
+    EXPECT_EQ(Utf8Scan(kLetterScanTable, s.data(), static_cast<int>(s.size()), &consumed), kScanEnd);
+  }
 }
 
 TEST(Utf8TablesTest, ScanResults) {
@@ -217,6 +245,249 @@ TEST(Utf8TablesTest, LowerCaseReplacementRecordsEdits) {
                         &consumed, &filled, &changed, nullptr),
             kScanOutputFull);
   EXPECT_EQ(consumed, 0);
+}
+
+
+// Code-point forms of the tables' results, for any bytes.
+int ReferenceScan(bool letters, const std::string& text, int* consumed) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  const int length = static_cast<int>(text.size());
+  int pos = 0;
+  while (pos < length) {
+    uint32_t cp;
+    bool surrogate;
+    const int n = DecodeStrictUtf8(t + pos, length - pos, &cp, &surrogate);
+    *consumed = pos;
+    if (n == 0 || (letters && surrogate)) return kScanIllegal;
+    const bool stops = letters ? (cp == '&' || cp == '<' || cp == '>' || ExpectedScript(cp) != 0 ||
+                                  LetterOrMark63(cp))
+                               : surrogate || !(cp == 0x09 || cp == 0x0A || cp == 0x0C ||
+                                                cp == 0x0D || (cp >= 0x20 && cp <= 0x7E) ||
+                                                (cp >= 0xA0 && !(cp >= 0xFDD0 && cp <= 0xFDEF) &&
+                                                 (cp & 0xFFFE) != 0xFFFE));
+    if (stops) return kScanStop;
+    pos += n;
+  }
+  *consumed = length;
+  return kScanEnd;
+}
+
+// The script of the character at t as a decoder that ignores the marker
+// bits of the bytes after the lead byte would give it.
+int ReferenceScript(const unsigned char* t, int left, int* size) {
+  const unsigned char b0 = t[0];
+  uint32_t cp;
+  *size = 1;
+  if (b0 < 0x80) return ExpectedScript(b0);
+  if ((b0 & 0xE0) == 0xC0 && left >= 2) {
+    cp = ((b0 & 0x1Fu) << 6) | (t[1] & 0x3Fu);
+    *size = 2;
+  } else if ((b0 & 0xF0) == 0xE0 && left >= 3) {
+    cp = ((b0 & 0x0Fu) << 12) | ((t[1] & 0x3Fu) << 6) | (t[2] & 0x3Fu);
+    *size = 3;
+  } else if ((b0 & 0xF8) == 0xF0 && left >= 4) {
+    cp = ((b0 & 0x07u) << 18) | ((t[1] & 0x3Fu) << 12) | ((t[2] & 0x3Fu) << 6) | (t[3] & 0x3Fu);
+    *size = 4;
+  } else {
+    return 0;
+  }
+  return cp < kCodePoints ? ExpectedScript(cp) : 0;
+}
+
+std::string ReferenceLower(const std::string& text, int* code) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  const int length = static_cast<int>(text.size());
+  std::string out;
+  *code = kScanEnd;
+  for (int pos = 0; pos < length;) {
+    uint32_t cp;
+    bool surrogate;
+    const int n = DecodeStrictUtf8(t + pos, length - pos, &cp, &surrogate);
+    if (n == 0) {
+      *code = kScanIllegal;
+      break;
+    }
+    out += surrogate ? text.substr(pos, n) : Encode(ExpectedLower(cp));
+    pos += n;
+  }
+  return out;
+}
+
+// Arbitrary bytes, biased to lead and continuation bytes and boundaries.
+TEST(Utf8TablesTest, AnyBytesGiveTheCodePointResults) {
+  const unsigned char alphabet[] = {'a', 'Z', ' ', '&', '<', '1', 0x00, 0x01, 0x7F, 0x80, 0x8F,
+                                    0x90, 0x9F, 0xA0, 0xB0, 0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3,
+                                    0xC4, 0xCE, 0xD0, 0xDF, 0xE0, 0xE1, 0xE2, 0xE3, 0xEA, 0xED,
+                                    0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFF};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = 1 + static_cast<int>(next() % 12);
+    for (int i = 0; i < length; ++i) text += static_cast<char>(alphabet[next() % sizeof(alphabet)]);
+    if (round % 3 == 0) text = std::string(next() % 20, 'x') + text;  // through the fast path
+    for (bool letters : {false, true}) {
+      int want_consumed = -1, got_consumed = -2;
+      const int want = ReferenceScan(letters, text, &want_consumed);
+      const int got = Utf8Scan(letters ? kLetterScanTable : kValidUtf8Table, text.data(),
+                               static_cast<int>(text.size()), &got_consumed);
+      if (letters && want == kScanStop) {
+        ASSERT_EQ(got, want);
+      } else {
+        ASSERT_EQ(got, want) << letters << " " << round;
+      }
+      ASSERT_EQ(got_consumed, want_consumed) << letters << " " << round;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    int left = static_cast<int>(text.size());
+    while (left > 0) {
+      int size;
+      const int want = ReferenceScript(p, left, &size);
+      const unsigned char* before = p;
+      ASSERT_EQ(Utf8Property16(kScriptTable, &p, &left), want) << round;
+      ASSERT_EQ(p - before, size);
+    }
+    int want_code;
+    const std::string want = ReferenceLower(text, &want_code);
+    char out[64];
+    int consumed, filled, changed;
+    ASSERT_EQ(Utf8Replace(kLowerCaseTable, text.data(), static_cast<int>(text.size()), out,
+                          sizeof(out), true, &consumed, &filled, &changed),
+              want_code);
+    ASSERT_EQ(std::string(out, filled), want) << round;
+  }
+}
+
+// Hand-made tables for the lookups and replacements that no built-in table
+// uses; rows of 64 entries.
+TEST(Utf8TablesTest, PropertyLookupsWalkTheRows) {
+  std::vector<uint8_t> narrow(1024);
+  narrow['a'] = 7;
+  narrow[0xC3] = 2;  // row 128
+  narrow[128 + 0xA9] = 9;
+  narrow[0xE2] = 3;  // row 192
+  narrow[192 + 0x82] = 4;
+  narrow[256 + 0xAC] = 5;
+  narrow[0xF0] = 5;  // row 320
+  narrow[320 + 0x9F] = 6;
+  narrow[384 + 0x98] = 7;
+  narrow[448 + 0x80] = 11;
+  const Utf8StateMachine table{0, 64, 1024, 0, 6, 1, 0, 0, narrow.data(), nullptr, nullptr,
+                               nullptr};
+
+  std::vector<uint8_t> wide(4096);
+  wide['a'] = 7;
+  wide[0xC3] = 2;
+  wide[128 + 0xA9] = 9;
+  wide[0xE2] = 1;  // long row 1024
+  wide[1024 + 0x82] = 3;
+  wide[1024 + 3 * 64 + 0xAC] = 5;
+  wide[0xF0] = 2;  // long row 2048
+  wide[2048 + 0x9F] = 3;  // long row 3072
+  wide[3072 + 0x98] = 0xFE;  // sub-row -2
+  wide[3072 - 128 + 0x80] = 11;
+  const Utf8StateMachine wide_table{0, 64, 4096, 0, 6, 1, 0, 0, wide.data(), nullptr, nullptr,
+                                    nullptr};
+
+  struct Case {
+    const char* text;
+    int length;
+    int value;
+    int size;
+  };
+  for (bool is_wide : {false, true}) {
+    for (const Case& c : {Case{"a", 1, 7, 1}, Case{"b", 1, 0, 1}, Case{"\xC3\xA9", 2, 9, 2},
+                          Case{"\xE2\x82\xAC", 3, 5, 3}, Case{"\xF0\x9F\x98\x80", 4, 11, 4},
+                          Case{"\xC3\xA9", 1, 0, 1}, Case{"\xE2\x82\xAC", 2, 0, 1},
+                          Case{"\xF0\x9F\x98\x80", 3, 0, 1}, Case{"\x80", 1, 0, 1},
+                          Case{"\xF8", 1, 0, 1}}) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(c.text);
+      int left = c.length;
+      EXPECT_EQ(is_wide ? Utf8PropertyWide(wide_table, &p, &left) : Utf8Property(table, &p, &left),
+                c.value)
+          << c.text << " " << c.length;
+      EXPECT_EQ(left, c.length - c.size);
+      if (c.length == static_cast<int>(strlen(c.text))) {
+        const auto* t = reinterpret_cast<const unsigned char*>(c.text);
+        EXPECT_EQ(is_wide ? Utf8HasPropertyWide(wide_table, t) : Utf8HasProperty(table, t),
+                  c.value != 0);
+      }
+    }
+  }
+}
+
+TEST(Utf8TablesTest, SixteenBitReplacement) {
+  constexpr uint16_t kCode = 0x7F10;
+  std::vector<uint16_t> e(2048);
+  e['A'] = kCode + kReplaceAsciiByte;
+  e[256 + 'A'] = 'a';
+  e[0xC3] = 5;  // row 320: U+00C0 becomes U+00E0
+  e[320 + 0x80] = kCode + kReplaceLastByte;
+  e[320 + 64 + 0x80] = 0xA0;
+  e[0xC4] = 7;  // row 448: U+0130 becomes 'i'
+  e[448 + 0xB0] = kCode + kShrinkTwoToOne;
+  e[448 + 64 + 0xB0] = 'i';
+  e[0xC8] = 10;  // row 640: U+023A becomes U+2C65 (replacement 0)
+  e[640 + 0xBA] = kCode + kReplaceString;
+  e[0xC5] = 13;  // row 832: U+0178 becomes U+00FF
+  e[832 + 0xB8] = kCode + kReplaceLastTwoBytes;
+  e[832 + 64 + 0xB8] = 0xC3BF;
+  for (int b = 0x80; b < 0xC0; ++b) {
+    for (int row : {320, 448, 640, 832}) {
+      if (!e[row + b]) e[row + b] = 0;  // any other continuation completes the character
+    }
+  }
+  for (int b : {0x80, 0xC0, 0xF5}) e[b] = kCode + kScanIllegal;
+  // U+0180 becomes 'x' in plain text; otherwise "yz", and the machine goes
+  // on in row 1024, where 'q' becomes 'Q'.
+  e[0xC6] = 18;  // row 1152
+  e[1152 + 0x80] = kCode + kReplaceString;
+  e[1152 + 64 + 0x80] = 1;
+  e[1024 + 'q'] = kCode + kReplaceLastByte;
+  e[1024 + 64 + 'q'] = 'Q';
+  const uint8_t replacements[] = {2, 3, 0, 0, 2, 0x81, 3, 0, 0x80, 2, 4, 0};
+  const uint8_t pool[] = {0xE2, 0xB1, 0xA5, 'x', 'y', 'z', 0x00, 0x10};
+  const Utf8StateMachine table{0, 64, 2048, 12, 6, 2, 0, 0, e.data(), replacements, pool, nullptr};
+
+  const std::string in = "A\xC3\x80 \xC4\xB0\xC8\xBA\xC5\xB8!";
+  char out[32];
+  int consumed, filled, changed;
+  OffsetEditMap map;
+  EXPECT_EQ(Utf8Replace16(table, in.data(), static_cast<int>(in.size()), out, sizeof(out), true,
+                          &consumed, &filled, &changed, &map),
+            kScanEnd);
+  EXPECT_EQ(std::string(out, filled), "a\xC3\xA0 i\xE2\xB1\xA5\xC3\xBF!");
+  EXPECT_EQ(consumed, 11);
+  EXPECT_EQ(changed, 5);
+  map.Flush();
+  // Copy(5) Delete(1) Copy(2) Insert(1) Copy(3)
+  EXPECT_EQ(map.codes(), std::string("\x45\xC1\x42\x81\x43"));
+
+  EXPECT_EQ(Utf8Replace16(table, in.data(), static_cast<int>(in.size()), out, 10, &consumed,
+                          &filled, &changed),
+            kScanOutputFull);
+  EXPECT_EQ(consumed, 0);
+  // The second growing character no longer fits: stop before it.
+  EXPECT_EQ(Utf8Replace16(table, "\xC8\xBA\xC8\xBA", 4, out, 5, &consumed, &filled, &changed),
+            kScanOutputFull);
+  EXPECT_EQ(consumed, 2);
+  EXPECT_EQ(filled, 3);
+  EXPECT_EQ(changed, 1);
+  for (bool plain : {true, false}) {
+    EXPECT_EQ(Utf8Replace16(table, "\xC6\x80q", 3, out, 8, plain, &consumed, &filled, &changed),
+              kScanEnd);
+    EXPECT_EQ(std::string(out, filled), plain ? "xq" : "yzQ");
+    EXPECT_EQ(changed, plain ? 1 : 2);
+  }
+  // Malformed and cut characters stop at their lead byte.
+  EXPECT_EQ(Utf8Replace16(table, "A\x80", 2, out, 8, &consumed, &filled, &changed), kScanIllegal);
+  EXPECT_EQ(consumed, 1);
+  EXPECT_EQ(Utf8Replace16(table, "A\xC3", 2, out, 8, &consumed, &filled, &changed), kScanIllegal);
+  EXPECT_EQ(consumed, 1);
+  EXPECT_EQ(filled, 1);
 }
 
 }  // namespace
