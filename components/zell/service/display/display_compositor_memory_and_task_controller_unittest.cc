@@ -46,6 +46,12 @@ class FakeDependency : public KelvarOutputSurfaceDependency {
   const gpu::GpuFeatureInfo& GetGpuFeatureInfo() override { return feature_info_; }
   gpu::MailboxManager* GetMailboxManager() override { return nullptr; }
   gpu::ImageFactory* GetGpuImageFactory() override { return nullptr; }
+  bool IsOffscreen() override { return true; }
+  gpu::SurfaceHandle GetSurfaceHandle() override { return gpu::kNullSurfaceHandle; }
+  void ScheduleZkxContextCleanup() override {}
+  scoped_refptr<base::SingleThreadTaskRunner> GetClientTaskRunner() override { return nullptr; }
+  void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& url) override {}
+  bool IsUsingCompositorGpuThread() override { return false; }
 
  private:
   gpu::Scheduler* const scheduler_;
