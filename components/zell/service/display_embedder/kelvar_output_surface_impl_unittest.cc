@@ -215,6 +215,14 @@ TEST_F(KelvarOutputSurfaceImplTest, FramesReachTheDeviceAsTheSoftwareRendererDra
   EXPECT_FALSE(client_.feedbacks[1].failed());
 }
 
+TEST_F(KelvarOutputSurfaceImplTest, ABottomLeftDeviceStoresTheFrameUpsideDown) {
+  output_surface_->SetCapabilitiesForTesting(gpu::SurfaceOrigin::kBottomLeft);
+  EXPECT_EQ(DrawBothAndCountMismatches(SolidScene, /*flipped=*/true), 0);
+  // The blue band at the top is stored in the last rows.
+  EXPECT_EQ(ReadBackbuffer().getColor(2, kSize - 3), KV_ColorBLUE);
+  EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene, /*flipped=*/true), 0);
+}
+
 TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
   // The first frame reshapes, which flushes on its own.
   DrawGpu(SolidScene);
