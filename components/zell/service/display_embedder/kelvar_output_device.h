@@ -66,6 +66,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputDevice {
               const ZkxBackendSemaphore wait_semaphores[],
               bool delete_semaphores_after_wait);
     bool Draw(const kv_sp<const KvDeferredDisplayList>& list);
+    // The drawing surface, for reading back what was painted.
+    KvSurface* surface() const { return surface_; }
 
    private:
     std::vector<ZkxBackendSemaphore> end_semaphores_;

@@ -423,9 +423,9 @@ void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& 
                                          const gfx::ColorSpace& color_space,
                                          std::unique_ptr<CopyOutputRequest> request,
                                          const gpu::Mailbox& mailbox) {
-  // Readback is not built yet: the request goes unanswered and its
-  // destruction sends the empty result.
-  EnqueueGpuTask(base::BindOnce([](std::unique_ptr<CopyOutputRequest>) {}, std::move(request)),
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CopyOutput,
+                                base::Unretained(gpu_half_.get()), geometry, color_space,
+                                std::move(request), mailbox),
                  std::move(resource_sync_tokens_), true, mailbox.IsZero());
   resource_sync_tokens_.clear();
 }

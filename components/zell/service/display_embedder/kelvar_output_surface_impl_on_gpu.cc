@@ -1,5 +1,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -9,7 +11,12 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_surface.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 #include "zell_common/resources/resource_format_utils.h"
 
@@ -18,6 +25,46 @@ namespace zell {
 namespace {
 
 constexpr char kMakeCurrentUrl[] = "ostrel://gpu/KelvarOutputSurfaceImplOnGpu::MakeCurrent";
+
+// One system-memory RGBA readback in flight.
+struct ReadPixelsContext {
+  std::unique_ptr<CopyOutputRequest> request;
+  gfx::Rect result_rect;
+  kv_sp<KvColorSpace> color_space;
+  base::WeakPtr<KelvarOutputSurfaceImplOnGpu> gpu_half;
+};
+
+KvIRect ToKvIRect(const gfx::Rect& rect) {
+  const int64_t right = static_cast<int64_t>(rect.x()) + rect.width();
+  const int64_t bottom = static_cast<int64_t>(rect.y()) + rect.height();
+  constexpr int64_t kMax = 2147483647;
+  return KvIRect::MakeLTRB(rect.x(), rect.y(), static_cast<int32_t>(std::clamp(right, -kMax, kMax)),
+                           static_cast<int32_t>(std::clamp(bottom, -kMax, kMax)));
+}
+
+// The result's pixels are copied: the 2D library's read result does not
+// outlive the completion here, so no lock guards it.
+void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
+  if (!context->gpu_half)
+    return;
+  context->gpu_half->ReadbackDone();
+  if (!result)
+    return;
+  const gfx::Size size = context->result_rect.size();
+  KvBitmap bitmap;
+  if (!bitmap.tryAllocPixels(
+          KvImageInfo::MakeN32Premul(size.width(), size.height(), context->color_space))) {
+    return;
+  }
+  const size_t row = std::min(bitmap.rowBytes(), result->rowBytes(0));
+  for (int y = 0; y < size.height(); ++y) {
+    memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
+           row);
+  }
+  context->request->SendResult(
+      std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
+}
 
 }  // namespace
 
@@ -320,6 +367,93 @@ void KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts(
       context->OnContextLost();
   }
   contexts.clear();
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                                              const gfx::ColorSpace& color_space,
+                                              std::unique_ptr<CopyOutputRequest> request,
+                                              const gpu::Mailbox& mailbox) {
+  if (context_is_lost_)
+    return;
+  ZkxDirectContext* zkx_context = context_state_->zkx_context();
+  kv_sp<KvSurface> pass_surface;
+  KvSurface* surface = nullptr;
+  if (mailbox.IsZero()) {
+    if (!scoped_output_device_paint_)
+      return;
+    surface = scoped_output_device_paint_->surface();
+    if (device_->is_emulated_rgbx()) {
+      // The back buffer has an alpha channel the output does not: read it
+      // as opaque.
+      KvPaint paint;
+      paint.setColor(KV_ColorBLACK);
+      paint.setBlendMode(KvBlendMode::kDstATop);
+      surface->getCanvas()->drawPaint(paint);
+      surface->flush();
+    }
+  } else {
+    auto it = render_pass_backings_.find(mailbox);
+    if (it == render_pass_backings_.end())
+      return;
+    pass_surface = KvSurface::MakeFromBackendTexture(
+        zkx_context, it->second, kTopLeft_ZkxSurfaceOrigin, 1,
+        it->second.store().colorType(), nullptr, nullptr);
+    if (!pass_surface)
+      return;
+    surface = pass_surface.get();
+  }
+
+  const gfx::Vector2d& from = request->scale_from();
+  const gfx::Vector2d& to = request->scale_to();
+  KvImage::RescaleMode mode = KvImage::RescaleMode::kRepeatedLinear;
+  if (to.x() > from.x() || to.y() > from.y())
+    mode = KvImage::RescaleMode::kRepeatedCubic;
+  gfx::Rect sampling = geometry.sampling_bounds;
+  if (request->has_result_selection()) {
+    gfx::Rect selection = request->result_selection();
+    if (request->is_scaled())
+      selection = copy_output::ComputeResultRect(selection, to, from);
+    selection.Offset(sampling.OffsetFromOrigin());
+    sampling.Intersect(selection);
+  }
+  const KvIRect source = ToKvIRect(sampling);
+
+  if (request->result_format() != CopyOutputRequest::ResultFormat::RGBA ||
+      request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory) {
+    return;
+  }
+  kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
+  const gfx::Rect result_rect = geometry.result_selection;
+  const KvImageInfo info =
+      KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
+                        kPremul_KvAlphaType, dest_color_space);
+  auto* context = new ReadPixelsContext{std::move(request), result_rect,
+                                        std::move(dest_color_space), weak_ptr_};
+  ++num_readbacks_pending_;
+  surface->asyncRescaleAndReadPixels(info, source, KvImage::RescaleGamma::kSrc, mode,
+                                     &OnRGBAReadDone, context);
+  surface->flush();
+  // Work of the in-process context is done once flushed: check at once
+  // rather than after a delay.
+  CheckReadbackCompletion();
+}
+
+void KelvarOutputSurfaceImplOnGpu::ReadbackDone() {
+  --num_readbacks_pending_;
+}
+
+void KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion() {
+  readback_poll_pending_ = false;
+  if (num_readbacks_pending_ <= 0 || !MakeCurrent(/*need_framebuffer=*/false))
+    return;
+  context_state_->zkx_context()->checkAsyncWorkCompletion();
+  if (num_readbacks_pending_ > 0 && !readback_poll_pending_) {
+    readback_poll_pending_ = true;
+    PostTaskToClientThread(base::BindOnce(
+        schedule_gpu_task_,
+        base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion, weak_ptr_),
+        std::vector<gpu::SyncToken>()));
+  }
 }
 
 void KelvarOutputSurfaceImplOnGpu::Reshape(const KvSurfaceCharacterization& characterization,

@@ -34,6 +34,8 @@
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "zell_common/display/renderer_settings.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_util.h"
 #include "zell_common/gpu/context_lost_reason.h"
 #include "zell_common/resources/resource_format.h"
 
@@ -133,6 +135,17 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   kv_sp<KvPromiseImageTexture> FulfilRenderPassImage(const gpu::Mailbox& mailbox);
   void ReleaseImageContexts(std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts);
 
+  // Reads back the root (zero mailbox) or a render pass backing. RGBA
+  // requests in system memory are answered; others are dropped (their
+  // destruction sends the empty result).
+  void CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                  const gfx::ColorSpace& color_space,
+                  std::unique_ptr<CopyOutputRequest> request,
+                  const gpu::Mailbox& mailbox);
+
+  // A system-memory readback completed.
+  void ReadbackDone();
+
   // Swap.
   void Reshape(const KvSurfaceCharacterization& characterization,
                const gfx::ColorSpace& color_space,
@@ -172,6 +185,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::unique_ptr<KelvarOutputDevice> CreateOffscreenDevice(gpu::SurfaceOrigin origin);
   KelvarOutputDevice::DidSwapBufferCompleteCallback GetDidSwapBuffersCompleteCallback();
   void FailedKelvarFlush(const char* message);
+  void CheckReadbackCompletion();
 
   const raw_ptr<KelvarOutputSurfaceDependency> dependency_;
   const raw_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> shared_gpu_deps_;
@@ -198,6 +212,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;
+  int num_readbacks_pending_ = 0;
+  bool readback_poll_pending_ = false;
 
   base::WeakPtr<KelvarOutputSurfaceImplOnGpu> weak_ptr_;
   base::WeakPtrFactory<KelvarOutputSurfaceImplOnGpu> weak_ptr_factory_{this};

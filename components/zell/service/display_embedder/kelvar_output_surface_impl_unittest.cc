@@ -30,6 +30,8 @@
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/display/renderer_settings.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
 
 namespace zell {
 namespace {
@@ -221,6 +223,54 @@ TEST_F(KelvarOutputSurfaceImplTest, ABottomLeftDeviceStoresTheFrameUpsideDown) {
   // The blue band at the top is stored in the last rows.
   EXPECT_EQ(ReadBackbuffer().getColor(2, kSize - 3), KV_ColorBLUE);
   EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene, /*flipped=*/true), 0);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  auto request = [&results](std::optional<gfx::Rect> selection) {
+    auto request = std::make_unique<CopyOutputRequest>(
+        CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+        base::BindOnce(
+            [](std::vector<std::unique_ptr<CopyOutputResult>>* out,
+               std::unique_ptr<CopyOutputResult> result) { out->push_back(std::move(result)); },
+            &results));
+    if (selection)
+      request->set_result_selection(*selection);
+    return request;
+  };
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
+    AddSolidColorQuad(child, gfx::Rect(0, 0, 16, 32), KV_ColorRED);
+    AddSolidColorQuad(child, gfx::Rect(16, 0, 16, 32), KV_ColorBLUE);
+    child->copy_requests.push_back(request(std::nullopt));
+    AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+    root->has_transparent_background = false;
+    AddSolidColorQuad(root, gfx::Rect(0, 0, kSize, 8), KV_ColorGREEN);
+    AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(8, 8));
+    AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
+    root->copy_requests.push_back(request(gfx::Rect(4, 4, 20, 10)));
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 2u);
+  // The pass: its whole 32x32 backing.
+  ASSERT_FALSE(results[0]->IsEmpty());
+  EXPECT_EQ(results[0]->size(), gfx::Size(32, 32));
+  {
+    CopyOutputResult::ScopedKvBitmap bitmap = results[0]->ScopedAccessKvBitmap();
+    EXPECT_EQ(bitmap.bitmap().getColor(3, 3), KV_ColorRED);
+    EXPECT_EQ(bitmap.bitmap().getColor(20, 3), KV_ColorBLUE);
+  }
+  // The root: the selection only. Its row 3 is the root's row 7 (green),
+  // row 4 the root's row 8 (white), and (8, 6) the pass's red.
+  ASSERT_FALSE(results[1]->IsEmpty());
+  EXPECT_EQ(results[1]->rect(), gfx::Rect(4, 4, 20, 10));
+  {
+    CopyOutputResult::ScopedKvBitmap bitmap = results[1]->ScopedAccessKvBitmap();
+    EXPECT_EQ(bitmap.bitmap().getColor(0, 3), KV_ColorGREEN);
+    EXPECT_EQ(bitmap.bitmap().getColor(0, 4), KV_ColorWHITE);
+    EXPECT_EQ(bitmap.bitmap().getColor(8, 6), KV_ColorRED);
+  }
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
