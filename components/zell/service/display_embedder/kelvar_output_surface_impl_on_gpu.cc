@@ -208,8 +208,8 @@ void KelvarOutputSurfaceImplOnGpu::MarkContextLost(ContextLostReason reason) {
   if (context_is_lost_)
     return;
   context_is_lost_ = true;
-  base::UmaHistogramExactLinear("GPU.ContextLost.DisplayCompositor", reason,
-                                CONTEXT_LOST_REASON_MAX + 1);
+  // Reasons 1 to 19 in 20 buckets.
+  base::UmaHistogramExactLinear("GPU.ContextLost.DisplayCompositor", reason, 20);
   if (context_state_)
     context_state_->MarkContextLost(gpu::error::kUnknown);
   if (context_lost_callback_)

@@ -30,6 +30,7 @@
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/display/renderer_settings.h"
+#include "zell_common/gpu/context_lost_observer.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 
@@ -271,6 +272,35 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
     EXPECT_EQ(bitmap.bitmap().getColor(0, 4), KV_ColorWHITE);
     EXPECT_EQ(bitmap.bitmap().getColor(8, 6), KV_ColorRED);
   }
+}
+
+class CountingObserver : public ContextLostObserver {
+ public:
+  void OnContextLost() override { ++losses; }
+  int losses = 0;
+};
+
+TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContextOnce) {
+  CountingObserver observer;
+  output_surface_->AddContextLostObserver(&observer);
+  output_surface_->AddContextLostObserver(&observer);
+  DrawGpu(SolidScene);
+  // The offscreen device has no draw rectangle: the next root paint fails.
+  output_surface_->SetDrawRectangle(gfx::Rect(10, 10));
+  DrawGpu(SolidScene);
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer.losses, 1);
+  EXPECT_TRUE(gpu_.context_state()->context_lost());
+  // Only the first swap completed; later frames were dropped.
+  EXPECT_EQ(client_.acks.size(), 1u);
+  // Without a context, render passes cannot be recorded.
+  EXPECT_FALSE(output_surface_->BeginPaintRenderPass(AggregatedRenderPassId::FromUnsafeValue(2),
+                                                     gfx::Size(8, 8), RGBA_8888, false, nullptr,
+                                                     false, gpu::Mailbox::GenerateForSharedImage()));
+  EXPECT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->RemoveContextLostObserver(&observer);
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
