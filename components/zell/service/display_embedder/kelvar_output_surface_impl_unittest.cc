@@ -303,6 +303,25 @@ TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContex
   output_surface_->RemoveContextLostObserver(&observer);
 }
 
+TEST_F(KelvarOutputSurfaceImplTest, AFailedMakeCurrentIsReportedToTheServiceAndLosesTheContext) {
+  CountingObserver observer;
+  output_surface_->AddContextLostObserver(&observer);
+  DrawGpu(SolidScene);
+  // The first frame has run on the GPU thread before make-current fails.
+  ReadBackbuffer();
+  gpu_.context_state()->set_make_current_fails_for_testing(true);
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer.losses, 1);
+  // Every failed make-current is reported, with the shared context's reason.
+  ASSERT_FALSE(gpu_.lost_contexts().empty());
+  for (gpu::error::ContextLostReason reason : gpu_.lost_contexts())
+    EXPECT_EQ(reason, gpu::error::kMakeCurrentFailed);
+  EXPECT_EQ(client_.acks.size(), 1u);
+  output_surface_->RemoveContextLostObserver(&observer);
+}
+
 TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
   // The first frame reshapes, which flushes on its own.
   DrawGpu(SolidScene);
