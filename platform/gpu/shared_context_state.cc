@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "kelvar/gpu/zkx_direct_context.h"
 
 namespace gpu {
 
@@ -12,6 +13,14 @@ SharedContextState::SharedContextState(scoped_refptr<MemoryTracker> memory_track
 
 SharedContextState::~SharedContextState() {
   DCHECK(observers_.empty()) << "shared context destroyed with context-lost observers";
+}
+
+bool SharedContextState::InitializeZkxContext() {
+  if (context_lost())
+    return false;
+  if (!zkx_context_)
+    zkx_context_ = ZkxDirectContext::MakeInProcess();
+  return static_cast<bool>(zkx_context_);
 }
 
 bool SharedContextState::MakeCurrent(bool needs_gl) {

@@ -8,6 +8,9 @@
 #include "base/synchronization/lock.h"
 #include "gpu/context_lost_reason.h"
 #include "gpu/memory_tracking.h"
+#include "kelvar/core/kv_ref_cnt.h"
+
+class ZkxDirectContext;
 
 namespace gpu {
 
@@ -52,6 +55,13 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
 
   MemoryTracker* memory_tracker() const { return memory_tracker_.get(); }
 
+  // Makes the 2D library's GPU context (in process: its textures are CPU
+  // pixel stores). False when the context is lost. A second call keeps the
+  // first context.
+  bool InitializeZkxContext();
+  // Null until InitializeZkxContext succeeded. Used on the context's thread.
+  ZkxDirectContext* zkx_context() const { return zkx_context_.get(); }
+
   void set_make_current_fails_for_testing(bool fails);
 
  private:
@@ -65,6 +75,7 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   bool need_context_state_reset_ = false;
   std::optional<error::ContextLostReason> lost_reason_;
   std::vector<ContextLostObserver*> observers_;
+  kv_sp<ZkxDirectContext> zkx_context_;
 };
 
 }  // namespace gpu

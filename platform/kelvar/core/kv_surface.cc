@@ -1,5 +1,7 @@
 #include "kelvar/core/kv_surface.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "kelvar/core/kv_deferred_display_list.h"
@@ -62,6 +64,12 @@ KvCanvas* KvSurface::getCanvas() {
 
 void KvSurface::flush() {
   if (fCanvas && fCanvas->fDevice) fCanvas->fDevice->flush();
+  if (fFlippedStore.drawsNothing()) return;
+  const int height = fBitmap.height();
+  const size_t row = std::min(fBitmap.rowBytes(), fFlippedStore.rowBytes());
+  for (int y = 0; y < height; ++y) {
+    memcpy(fFlippedStore.getAddr(0, height - 1 - y), fBitmap.getAddr(0, y), row);
+  }
 }
 
 kv_sp<KvImage> KvSurface::makeImageSnapshot() {

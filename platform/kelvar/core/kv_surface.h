@@ -56,7 +56,8 @@ class KvSurface : public KvRefCnt {
   // Draws into the texture's pixel store (see kelvar/gpu/), read as
   // color_type (same bytes per pixel as the store), premultiplied. Null for
   // a null or abandoned context, a texture without a live store, a
-  // bottom-left origin (not supported) or a mismatched pixel size; release
+  // mismatched pixel size; with a bottom-left origin the canvas draws top row
+  // first and each flush stores the rows bottom-up in the texture; release
   // runs once, at once on failure, otherwise when the surface is gone.
   // Multisampling is not done (the sample count is only checked).
   static kv_sp<KvSurface> MakeFromBackendTexture(ZkxDirectContext* context,
@@ -159,6 +160,9 @@ class KvSurface : public KvRefCnt {
   const uint32_t fUniqueID;
   // The context of a surface over a backend texture.
   kv_sp<ZkxDirectContext> fContext;
+  // A bottom-left texture's store: drawing goes to fBitmap (top row first)
+  // and every flush writes it here rows bottom-up, as the texture holds it.
+  KvBitmap fFlippedStore;
 };
 
 #endif  // KELVAR_CORE_KV_SURFACE_H_

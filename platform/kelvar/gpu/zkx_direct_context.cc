@@ -1,5 +1,9 @@
 #include "kelvar/gpu/zkx_direct_context.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <memory>
 #include <utility>
 
@@ -160,7 +164,9 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
                                                    const KvSurfaceProps* props,
                                                    KvReleaseProc release, void* release_context) {
   KvBitmap store = texture.store();
-  if (!context || context->abandoned() || origin != kTopLeft_ZkxSurfaceOrigin || sample_count < 0 ||
+  const bool bottom_left = origin == kBottomLeft_ZkxSurfaceOrigin;
+  if (!context || context->abandoned() || (origin != kTopLeft_ZkxSurfaceOrigin && !bottom_left) ||
+      sample_count < 0 ||
       store.drawsNothing() || KvColorTypeBytesPerPixel(color_type) != store.bytesPerPixel() ||
       color_type == kUnknown_KvColorType) {
     if (release) release(nullptr, release_context);
@@ -171,9 +177,41 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
   // The surface shares the store's memory; the hold keeps the store alive
   // until the last user of the memory goes.
   auto* hold = new StoreHold{store, release, release_context};
-  kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(info, store.getPixels(), store.rowBytes(),
-                                                         ReleaseStore, hold, props);
-  if (surface) surface->fContext = kv_ref_sp(context);
+  if (!bottom_left) {
+    kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
+        info, store.getPixels(), store.rowBytes(), ReleaseStore, hold, props);
+    if (surface) surface->fContext = kv_ref_sp(context);
+    return surface;
+  }
+  // Drawing goes to memory of the surface's own, which starts as the
+  // texture's rows read bottom-up; flushes write it back flipped.
+  const size_t row_bytes = info.minRowBytes();
+  const size_t bytes = info.computeByteSize(row_bytes);
+  void* pixels = row_bytes && bytes != SIZE_MAX ? calloc(1, bytes) : nullptr;
+  if (!pixels) {
+    ReleaseStore(nullptr, hold);
+    return nullptr;
+  }
+  const size_t copy = std::min(row_bytes, store.rowBytes());
+  for (int y = 0; y < info.height(); ++y) {
+    memcpy(static_cast<char*>(pixels) + static_cast<size_t>(y) * row_bytes,
+           store.getAddr(0, info.height() - 1 - y), copy);
+  }
+  struct FlipHold {
+    void* pixels;
+    StoreHold* store;
+  };
+  kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
+      info, pixels, row_bytes,
+      [](void*, void* context) {
+        std::unique_ptr<FlipHold> flip(static_cast<FlipHold*>(context));
+        free(flip->pixels);
+        ReleaseStore(nullptr, flip->store);
+      },
+      new FlipHold{pixels, hold}, props);
+  if (!surface) return nullptr;
+  surface->fContext = kv_ref_sp(context);
+  surface->fFlippedStore = store;
   return surface;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_surface.h"
 
@@ -71,7 +74,6 @@ TEST(ZkxDirectContextTest, RefusesWhatItCannotHold) {
   };
   EXPECT_TRUE(make(context.get(), texture, kTopLeft_ZkxSurfaceOrigin, kBGRA_8888_KvColorType));
   EXPECT_FALSE(make(nullptr, texture, kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
-  EXPECT_FALSE(make(context.get(), texture, kBottomLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType));
   EXPECT_FALSE(make(context.get(), texture, kTopLeft_ZkxSurfaceOrigin, kRGBA_F16_KvColorType));
   // Larger than its store.
   ZkxGLTextureInfo info;
@@ -172,6 +174,38 @@ TEST(ZkxDirectContextTest, RenderTargetsDrawIntoTheirAttachedTexture) {
       context.get(),
       ZkxBackendRenderTarget(8, 4, 1, 0, ZkxGLFramebufferInfo{info.fID, kZkxGL_RGBA8}),
       kTopLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType, nullptr, nullptr));
+}
+
+TEST(ZkxDirectContextTest, BottomLeftSurfacesStoreRowsBottomUp) {
+  kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+  ZkxBackendTexture texture = context->createBackendTexture(
+      2, 3, ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), KvColor4f{0, 0, 1, 1}, ZkxMipmapped::kNo,
+      ZkxRenderable::kYes);
+  ASSERT_TRUE(texture.isValid());
+  // The texture's bottom row (stored first) is red before the surface comes.
+  *texture.store().getAddr32(0, 0) = 0xFF0000FF;  // RGBA bytes: red
+  int released = 0;
+  kv_sp<KvSurface> surface = KvSurface::MakeFromBackendTexture(
+      context.get(), texture, kBottomLeft_ZkxSurfaceOrigin, 1, kRGBA_8888_KvColorType, nullptr,
+      nullptr, CountRelease, &released);
+  ASSERT_TRUE(surface);
+  // The surface sees the stored bottom row as its last row.
+  KvBitmap shown;
+  shown.allocPixels(KvImageInfo::MakeN32Premul(2, 3));
+  ASSERT_TRUE(surface->readPixels(shown.pixmap(), 0, 0));
+  EXPECT_EQ(shown.getColor(0, 2), KV_ColorRED);
+  EXPECT_EQ(shown.getColor(0, 0), KV_ColorBLUE);
+
+  // The top row drawn green lands in the last stored row.
+  KvPaint paint;
+  paint.setColor(KV_ColorGREEN);
+  surface->getCanvas()->drawRect(KvRect::MakeXYWH(0, 0, 2, 1), paint);
+  surface->flush();
+  EXPECT_EQ(texture.store().getColor(1, 2), KV_ColorGREEN);
+  EXPECT_EQ(texture.store().getColor(1, 1), KV_ColorBLUE);
+  EXPECT_EQ(texture.store().getColor(0, 0), KV_ColorRED);
+  surface.reset();
+  EXPECT_EQ(released, 1);
 }
 
 }  // namespace

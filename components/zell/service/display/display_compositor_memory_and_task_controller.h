@@ -35,6 +35,7 @@ class ZELL_SERVICE_EXPORT DisplayCompositorMemoryAndTaskController {
   ~DisplayCompositorMemoryAndTaskController();
 
   gpu::SharedImageInterface* shared_image_interface();
+  KelvarOutputSurfaceDependency* dependency() const { return dependency_.get(); }
   gpu::GpuTaskSchedulerHelper* gpu_task_scheduler() const { return gpu_task_scheduler_.get(); }
   gpu::DisplayCompositorMemoryAndTaskControllerOnGpu* controller_on_gpu() const {
     return controller_on_gpu_.get();

@@ -2,8 +2,12 @@
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_SURFACE_DEPENDENCY_H_
 
 #include <memory>
+#include <string>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/task/single_thread_task_runner.h"
+#include "gpu/context_lost_reason.h"
+#include "gpu/surface_handle.h"
 
 namespace gpu {
 class ImageFactory;
@@ -34,6 +38,16 @@ class KelvarOutputSurfaceDependency {
   virtual const gpu::GpuFeatureInfo& GetGpuFeatureInfo() = 0;
   virtual gpu::MailboxManager* GetMailboxManager() = 0;
   virtual gpu::ImageFactory* GetGpuImageFactory() = 0;
+  // No window: the output surface draws into memory.
+  virtual bool IsOffscreen() = 0;
+  virtual gpu::SurfaceHandle GetSurfaceHandle() = 0;
+  // Asks the shared context to free the 2D library's idle GPU resources.
+  virtual void ScheduleZkxContextCleanup() = 0;
+  // The display compositor thread's runner, taken at construction.
+  virtual scoped_refptr<base::SingleThreadTaskRunner> GetClientTaskRunner() = 0;
+  // Reports the loss of the display compositor's context to the service.
+  virtual void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& active_url) = 0;
+  virtual bool IsUsingCompositorGpuThread() = 0;
 };
 
 }  // namespace zell

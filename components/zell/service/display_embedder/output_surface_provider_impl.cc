@@ -6,6 +6,7 @@
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "gpu/gpu_task_scheduler_helper.h"
 
@@ -43,10 +44,11 @@ std::unique_ptr<OutputSurface> OutputSurfaceProviderImpl::CreateOutputSurface(
     if (!gpu_branch_)
       return nullptr;
     std::unique_ptr<OutputSurface> output_surface;
-    {
+    // Without a dependency there is no GPU to draw with.
+    if (gpu_dependency) {
       [[maybe_unused]] gpu::ScopedAllowScheduleGpuTask allow_schedule;
       output_surface =
-          gpu_branch_->CreateGpuOutputSurface(gpu_dependency, renderer_settings, debug_settings);
+          KelvarOutputSurfaceImpl::Create(gpu_dependency, renderer_settings, debug_settings);
     }
     if (!output_surface)
       gpu_branch_->DisableGpuCompositing();

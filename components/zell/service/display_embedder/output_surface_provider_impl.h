@@ -12,9 +12,10 @@ namespace zell {
 class SoftwareOutputDevice;
 
 // Software compositing: a software output surface over a software output
-// device that paints into memory. GPU compositing goes through `GpuBranch`,
-// which stands for the GPU service; a provider without one refuses GPU
-// requests (no dependency, no output surface).
+// device that paints into memory. GPU compositing: the GPU output surface
+// over the dependency that `GpuBranch`, standing for the GPU service, makes;
+// a provider without one refuses GPU requests (no dependency, no output
+// surface).
 class ZELL_SERVICE_EXPORT OutputSurfaceProviderImpl : public OutputSurfaceProvider {
  public:
   // The GPU service's part.
@@ -23,11 +24,6 @@ class ZELL_SERVICE_EXPORT OutputSurfaceProviderImpl : public OutputSurfaceProvid
     virtual ~GpuBranch() = default;
     virtual std::unique_ptr<DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
         gpu::SurfaceHandle surface_handle) = 0;
-    // None when the GPU output surface cannot be initialized.
-    virtual std::unique_ptr<OutputSurface> CreateGpuOutputSurface(
-        DisplayCompositorMemoryAndTaskController* gpu_dependency,
-        const RendererSettings& renderer_settings,
-        const DebugRendererSettings* debug_settings) = 0;
     // Asks the GPU host to turn GPU compositing off.
     virtual void DisableGpuCompositing() = 0;
   };

@@ -7,23 +7,27 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface.h"
+#include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "gpu/shared_context_state.h"
 
 namespace zell {
 namespace {
 
+// Dependencies over a test GPU service when it has one, else none.
 class FakeGpuBranch : public OutputSurfaceProviderImpl::GpuBranch {
  public:
+  explicit FakeGpuBranch(TestGpuServiceHolder* gpu = nullptr) : gpu_(gpu) {}
+
   std::unique_ptr<DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
       gpu::SurfaceHandle) override {
     ++dependencies;
-    return nullptr;
-  }
-  std::unique_ptr<OutputSurface> CreateGpuOutputSurface(DisplayCompositorMemoryAndTaskController*,
-                                                        const RendererSettings&,
-                                                        const DebugRendererSettings*) override {
-    return nullptr;
+    if (!gpu_)
+      return nullptr;
+    return std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu_->CreateDependency());
   }
   void DisableGpuCompositing() override { ++disabled; }
+
+  TestGpuServiceHolder* const gpu_;
 
   int dependencies = 0;
   int disabled = 0;
@@ -59,6 +63,33 @@ TEST(OutputSurfaceProviderImplTest, SoftwareAlwaysWorksGpuFailureDisablesGpuComp
   EXPECT_FALSE(software_only.CreateGpuDependency(true, gpu::kNullSurfaceHandle));
   EXPECT_FALSE(software_only.CreateOutputSurface(gpu::kNullSurfaceHandle, true, nullptr, nullptr,
                                                  settings, &debug));
+}
+
+TEST(OutputSurfaceProviderImplTest, GpuCompositingMakesTheGpuOutputSurface) {
+  base::test::TaskEnvironment task_environment;
+  TestGpuServiceHolder gpu_service;
+  FakeGpuBranch gpu(&gpu_service);
+  OutputSurfaceProviderImpl provider(&gpu, /*headless=*/false);
+  const RendererSettings settings;
+  const DebugRendererSettings debug;
+
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> dependency =
+      provider.CreateGpuDependency(true, gpu::kNullSurfaceHandle);
+  ASSERT_TRUE(dependency);
+  std::unique_ptr<OutputSurface> surface = provider.CreateOutputSurface(
+      gpu::kNullSurfaceHandle, true, nullptr, dependency.get(), settings, &debug);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(OutputSurface::Type::kOpenGL, surface->type());
+  EXPECT_TRUE(surface->AsKelvarOutputSurface());
+  EXPECT_FALSE(surface->capabilities().draws_to_default_framebuffer);
+  surface.reset();
+  EXPECT_EQ(0, gpu.disabled);
+
+  // A lost context: the GPU output surface cannot be initialized.
+  gpu_service.context_state()->MarkContextLost();
+  EXPECT_FALSE(provider.CreateOutputSurface(gpu::kNullSurfaceHandle, true, nullptr,
+                                            dependency.get(), settings, &debug));
+  EXPECT_EQ(1, gpu.disabled);
 }
 
 }  // namespace

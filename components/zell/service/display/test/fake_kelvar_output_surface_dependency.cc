@@ -62,4 +62,26 @@ gpu::ImageFactory* FakeKelvarOutputSurfaceDependency::GetGpuImageFactory() {
   return nullptr;
 }
 
+bool FakeKelvarOutputSurfaceDependency::IsOffscreen() {
+  return true;
+}
+
+gpu::SurfaceHandle FakeKelvarOutputSurfaceDependency::GetSurfaceHandle() {
+  return gpu::kNullSurfaceHandle;
+}
+
+void FakeKelvarOutputSurfaceDependency::ScheduleZkxContextCleanup() {}
+
+scoped_refptr<base::SingleThreadTaskRunner>
+FakeKelvarOutputSurfaceDependency::GetClientTaskRunner() {
+  return nullptr;
+}
+
+void FakeKelvarOutputSurfaceDependency::DidLoseContext(gpu::error::ContextLostReason reason,
+                                                       const std::string& url) {}
+
+bool FakeKelvarOutputSurfaceDependency::IsUsingCompositorGpuThread() {
+  return false;
+}
+
 }  // namespace zell

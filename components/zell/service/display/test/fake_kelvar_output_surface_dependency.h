@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "base/memory/scoped_refptr.h"
 #include "base/task/single_thread_task_runner.h"
@@ -39,6 +40,12 @@ class FakeKelvarOutputSurfaceDependency : public KelvarOutputSurfaceDependency {
   const gpu::GpuFeatureInfo& GetGpuFeatureInfo() override;
   gpu::MailboxManager* GetMailboxManager() override;
   gpu::ImageFactory* GetGpuImageFactory() override;
+  bool IsOffscreen() override;
+  gpu::SurfaceHandle GetSurfaceHandle() override;
+  void ScheduleZkxContextCleanup() override;
+  scoped_refptr<base::SingleThreadTaskRunner> GetClientTaskRunner() override;
+  void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& url) override;
+  bool IsUsingCompositorGpuThread() override;
 
  private:
   gpu::Scheduler* const scheduler_;

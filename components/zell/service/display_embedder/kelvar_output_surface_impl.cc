@@ -1,0 +1,649 @@
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/check.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/task/sequenced_task_runner.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
+#include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "gpu/gpu_preferences.h"
+#include "gpu/gpu_task_scheduler_helper.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_promise_image_texture.h"
+#include "kelvar/core/kv_surface_props.h"
+#include "zell_common/resources/resource_format_utils.h"
+
+namespace zell {
+
+namespace {
+
+// What a render pass backing's promise image is fulfilled from: the GPU
+// half's backing of `mailbox`, looked up when the recording replays on the
+// GPU thread.
+struct RenderPassPromise {
+  KelvarOutputSurfaceImplOnGpu* gpu_half;
+  gpu::Mailbox mailbox;
+};
+
+kv_sp<KvPromiseImageTexture> FulfilRenderPass(void* context) {
+  auto* promise = static_cast<RenderPassPromise*>(context);
+  return promise->gpu_half->FulfilRenderPassImage(promise->mailbox);
+}
+
+void ReleaseRenderPass(void* context) {
+  delete static_cast<RenderPassPromise*>(context);
+}
+
+// The batch of closures one flush sends to the GPU thread.
+void RunGpuTasks(std::vector<base::OnceClosure> tasks,
+                 KelvarOutputSurfaceImpl::SyncMode mode,
+                 base::WaitableEvent* event,
+                 KelvarOutputSurfaceImplOnGpu* gpu_half,
+                 bool make_current,
+                 bool need_framebuffer,
+                 base::TimeTicks flush_time) {
+  if (mode == KelvarOutputSurfaceImpl::SyncMode::kWaitUntilStarted)
+    event->Signal();
+  if (gpu_half) {
+    if (!flush_time.is_null())
+      gpu_half->SetDrawTimings(flush_time);
+    if (make_current)
+      gpu_half->MakeCurrent(need_framebuffer);
+  }
+  for (base::OnceClosure& task : tasks)
+    std::move(task).Run();
+  if (mode == KelvarOutputSurfaceImpl::SyncMode::kWaitUntilDone)
+    event->Signal();
+}
+
+}  // namespace
+
+// static
+std::unique_ptr<KelvarOutputSurface> KelvarOutputSurfaceImpl::Create(
+    DisplayCompositorMemoryAndTaskController* controller,
+    const RendererSettings& renderer_settings,
+    const DebugRendererSettings* debug_settings) {
+  auto output_surface =
+      std::make_unique<KelvarOutputSurfaceImpl>(controller, renderer_settings, debug_settings);
+  if (!output_surface->Initialize())
+    return nullptr;
+  return output_surface;
+}
+
+KelvarOutputSurfaceImpl::KelvarOutputSurfaceImpl(
+    DisplayCompositorMemoryAndTaskController* controller,
+    const RendererSettings& renderer_settings,
+    const DebugRendererSettings* debug_settings)
+    : KelvarOutputSurface(controller->dependency()->GetGpuPreferences().enable_vulkan
+                              ? OutputSurface::kVulkan
+                              : OutputSurface::kOpenGL),
+      dependency_(controller->dependency()),
+      renderer_settings_(renderer_settings),
+      controller_(controller),
+      gpu_task_scheduler_(controller->gpu_task_scheduler()) {}
+
+KelvarOutputSurfaceImpl::~KelvarOutputSurfaceImpl() {
+  current_paint_.reset();
+  root_recorder_.reset();
+  if (!render_pass_images_.empty()) {
+    std::vector<AggregatedRenderPassId> ids;
+    for (const auto& [id, image] : render_pass_images_)
+      ids.push_back(id);
+    RemoveRenderPassResource(std::move(ids));
+  }
+  // The GPU half goes on its own thread, before anything here.
+  EnqueueGpuTask(base::BindOnce([](std::unique_ptr<KelvarOutputSurfaceImplOnGpu>) {},
+                                std::move(gpu_half_)),
+                 {}, false, false);
+  FlushGpuTasks(SyncMode::kWaitUntilDone);
+  weak_ptr_factory_.InvalidateWeakPtrs();
+}
+
+bool KelvarOutputSurfaceImpl::Initialize() {
+  weak_ptr_ = weak_ptr_factory_.GetWeakPtr();
+  bool result = false;
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImpl::InitializeOnGpuThread,
+                                base::Unretained(this), &result),
+                 {}, false, false);
+  FlushGpuTasks(SyncMode::kWaitUntilDone);
+  if (!result)
+    return false;
+  // Damage tracking: the devices here neither preserve buffer contents nor
+  // report damage, so every frame draws in full.
+  return true;
+}
+
+void KelvarOutputSurfaceImpl::InitializeOnGpuThread(bool* result) {
+  auto vsync_relay = base::BindRepeating(
+      [](scoped_refptr<base::SingleThreadTaskRunner> runner,
+         base::WeakPtr<KelvarOutputSurfaceImpl> self, base::TimeTicks timebase,
+         base::TimeDelta interval) {
+        runner->PostTask(FROM_HERE, base::BindOnce(&KelvarOutputSurfaceImpl::OnGpuVSync, self,
+                                                   timebase, interval));
+      },
+      dependency_->GetClientTaskRunner(), weak_ptr_);
+  gpu::GpuTaskSchedulerHelper* scheduler = gpu_task_scheduler_;
+  gpu_half_ = KelvarOutputSurfaceImplOnGpu::Create(
+      dependency_, renderer_settings_, scheduler->GetSequenceId(),
+      controller_->controller_on_gpu(),
+      base::BindRepeating(&KelvarOutputSurfaceImpl::DidSwapBuffersComplete, weak_ptr_),
+      base::BindRepeating(&KelvarOutputSurfaceImpl::BufferPresented, weak_ptr_),
+      base::BindOnce(&KelvarOutputSurfaceImpl::ContextLost, weak_ptr_),
+      base::BindRepeating(
+          [](gpu::GpuTaskSchedulerHelper* helper, base::OnceClosure task,
+             std::vector<gpu::SyncToken> tokens) {
+            helper->ScheduleOrRetainGpuTask(std::move(task), std::move(tokens));
+          },
+          scheduler),
+      std::move(vsync_relay),
+      base::BindRepeating(&KelvarOutputSurfaceImpl::AddChildWindowToBrowser, weak_ptr_));
+  if (!gpu_half_) {
+    *result = false;
+    return;
+  }
+  capabilities_ = gpu_half_->capabilities();
+  is_displayed_as_overlay_ = gpu_half_->IsDisplayedAsOverlay();
+  gr_context_thread_safe_ = gpu_half_->GetZkxContextThreadSafeProxy();
+  max_resource_cache_bytes_ = gpu_half_->max_resource_cache_bytes();
+  *result = true;
+}
+
+gpu::SurfaceHandle KelvarOutputSurfaceImpl::GetSurfaceHandle() const {
+  return dependency_->GetSurfaceHandle();
+}
+
+void KelvarOutputSurfaceImpl::BindToClient(OutputSurfaceClient* client) {
+  client_ = client;
+}
+
+void KelvarOutputSurfaceImpl::EnsureBackbuffer() {
+  gpu_task_scheduler_->ScheduleOrRetainGpuTask(
+      base::BindOnce(&KelvarOutputSurfaceImplOnGpu::EnsureBackbuffer,
+                     base::Unretained(gpu_half_.get())),
+      {});
+}
+
+void KelvarOutputSurfaceImpl::DiscardBackbuffer() {
+  gpu_task_scheduler_->ScheduleOrRetainGpuTask(
+      base::BindOnce(&KelvarOutputSurfaceImplOnGpu::DiscardBackbuffer,
+                     base::Unretained(gpu_half_.get())),
+      {});
+}
+
+void KelvarOutputSurfaceImpl::SetDrawRectangle(const gfx::Rect& draw_rectangle) {
+  if (has_set_draw_rectangle_for_frame_)
+    return;
+  has_set_draw_rectangle_for_frame_ = true;
+  draw_rectangle_ = draw_rectangle;
+}
+
+void KelvarOutputSurfaceImpl::SetEnableDCLayers(bool enable) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetEnableDCLayers,
+                                base::Unretained(gpu_half_.get()), enable),
+                 {}, true, false);
+}
+
+bool KelvarOutputSurfaceImpl::IsDisplayedAsOverlayPlane() const {
+  return is_displayed_as_overlay_;
+}
+
+gpu::Mailbox KelvarOutputSurfaceImpl::GetOverlayMailbox() const {
+  return last_swapped_mailbox_;
+}
+
+void KelvarOutputSurfaceImpl::Reshape(const ReshapeParams& params) {
+  has_set_draw_rectangle_for_frame_ = false;
+  sample_count_ = 1;
+  kv_sp<KvColorSpace> color_space = params.color_space.ToKvColorSpace(params.sdr_white_level);
+  const KvColorType color_type =
+      capabilities_.color_type_by_format[static_cast<size_t>(params.format)];
+  characterization_ = CreateKvSurfaceCharacterization(params.size, color_type, params.alpha_type,
+                                                      /*mipmap=*/false, std::move(color_space),
+                                                      /*is_root=*/true);
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::Reshape,
+                                base::Unretained(gpu_half_.get()), characterization_,
+                                params.color_space, params.device_scale_factor,
+                                GetDisplayTransform()),
+                 {}, true, !dependency_->IsOffscreen());
+  FlushGpuTasks(SyncMode::kFlushOnly);
+  size_ = params.size;
+  format_ = params.format;
+  RecreateRootRecorder();
+}
+
+void KelvarOutputSurfaceImpl::RecreateRootRecorder() {
+  root_recorder_.emplace(characterization_);
+  // The canvas exists before the first paint asks for it.
+  root_recorder_->getCanvas();
+}
+
+KvSurfaceCharacterization KelvarOutputSurfaceImpl::CreateKvSurfaceCharacterization(
+    const gfx::Size& surface_size,
+    KvColorType color_type,
+    KvAlphaType alpha_type,
+    bool mipmap,
+    kv_sp<KvColorSpace> color_space,
+    bool is_root) {
+  if (!gr_context_thread_safe_)
+    return KvSurfaceCharacterization();
+  const KvSurfaceProps props(0, kUnknown_KvPixelGeometry);
+  const int sample_count =
+      std::min(gr_context_thread_safe_->maxSurfaceSampleCountForColorType(color_type),
+               sample_count_);
+  const ZkxBackendFormat format =
+      gr_context_thread_safe_->defaultBackendFormat(color_type, ZkxRenderable::kYes);
+  const KvImageInfo info = KvImageInfo::Make(surface_size.width(), surface_size.height(),
+                                             color_type, alpha_type, std::move(color_space));
+  if (!is_root) {
+    return gr_context_thread_safe_->createCharacterization(
+        max_resource_cache_bytes_, info, format, sample_count, kTopLeft_ZkxSurfaceOrigin, props,
+        mipmap, /*will_use_gl_fbo0=*/false, /*is_textureable=*/true);
+  }
+  const bool fbo0 = capabilities_.draws_to_default_framebuffer;
+  const ZkxSurfaceOrigin origin = capabilities_.surface_origin == gpu::SurfaceOrigin::kBottomLeft
+                                      ? kBottomLeft_ZkxSurfaceOrigin
+                                      : kTopLeft_ZkxSurfaceOrigin;
+  KvSurfaceCharacterization characterization = gr_context_thread_safe_->createCharacterization(
+      max_resource_cache_bytes_, info, format, fbo0 ? 1 : sample_count, origin, props, mipmap,
+      fbo0, /*is_textureable=*/!fbo0 && !capabilities_.vulkan_secondary_command_buffer,
+      ZkxProtected::kNo, /*vk_rt_supports_input_attachment=*/false,
+      capabilities_.vulkan_secondary_command_buffer);
+  if (!characterization.isValid()) {
+    LOG(ERROR) << "\n  surface_size=" << surface_size.ToString() << "\n  format=" << color_type
+               << "\n  color_type=" << color_type
+               << "\n  backend_format.isValid()=" << format.isValid()
+               << "\n  sample_count=" << sample_count
+               << "\n  surface_origin=" << static_cast<int>(origin) << "\n  willGlFBO0=" << fbo0;
+  }
+  return characterization;
+}
+
+KvCanvas* KelvarOutputSurfaceImpl::BeginPaintCurrentFrame() {
+  CHECK(root_recorder_) << "a reshape comes before the first paint";
+  current_paint_.emplace();
+  current_paint_->recorder = &*root_recorder_;
+  return root_recorder_->getCanvas();
+}
+
+KvCanvas* KelvarOutputSurfaceImpl::BeginPaintRenderPass(AggregatedRenderPassId id,
+                                                        const gfx::Size& size,
+                                                        ResourceFormat format,
+                                                        bool mipmap,
+                                                        kv_sp<KvColorSpace> color_space,
+                                                        bool is_overlay,
+                                                        const gpu::Mailbox& mailbox) {
+  const KvColorType color_type =
+      ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format);
+  KvSurfaceCharacterization characterization = CreateKvSurfaceCharacterization(
+      size, color_type, kPremul_KvAlphaType, mipmap, std::move(color_space), /*is_root=*/false);
+  if (!characterization.isValid())
+    return nullptr;
+  // The next use of the pass draws what is painted now.
+  if (!is_overlay)
+    render_pass_images_.erase(id);
+  current_paint_.emplace();
+  current_paint_->own_recorder.emplace(characterization);
+  current_paint_->recorder = &*current_paint_->own_recorder;
+  current_paint_->mailbox = mailbox;
+  return current_paint_->recorder->getCanvas();
+}
+
+KvCanvas* KelvarOutputSurfaceImpl::RecordOverdrawForCurrentPaint() {
+  CHECK(current_paint_) << "overdraw is recorded during a paint";
+  const int width = std::max(characterization_.width(), 0);
+  const int height = std::max(characterization_.height(), 0);
+  nway_canvas_.emplace(width, height);
+  nway_canvas_->addCanvas(current_paint_->recorder->getCanvas());
+  KvSurfaceCharacterization characterization = CreateKvSurfaceCharacterization(
+      gfx::Size(width, height), characterization_.colorType(), characterization_.alphaType(),
+      /*mipmap=*/false, characterization_.refColorSpace(), /*is_root=*/false);
+  if (characterization.isValid()) {
+    overdraw_surface_recorder_.emplace(characterization);
+    overdraw_canvas_.emplace(overdraw_surface_recorder_->getCanvas());
+    nway_canvas_->addCanvas(&*overdraw_canvas_);
+  }
+  return &*nway_canvas_;
+}
+
+void KelvarOutputSurfaceImpl::EndPaint(
+    base::OnceClosure on_finished,
+    base::OnceCallback<void(gfx::GpuFenceHandle)> return_release_fence_cb,
+    bool is_overlay) {
+  CHECK(current_paint_) << "EndPaint without a paint";
+  kv_sp<KvDeferredDisplayList> ddl = current_paint_->recorder->detach();
+  kv_sp<KvDeferredDisplayList> overdraw_ddl;
+  if (overdraw_surface_recorder_) {
+    overdraw_ddl = overdraw_surface_recorder_->detach();
+    overdraw_canvas_.reset();
+    overdraw_surface_recorder_.reset();
+    nway_canvas_.reset();
+  }
+  if (current_paint_->mailbox.IsZero()) {
+    root_painted_since_swap_ = true;
+    EnqueueGpuTask(
+        base::BindOnce(&KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame,
+                       base::Unretained(gpu_half_.get()), std::move(ddl), std::move(overdraw_ddl),
+                       std::move(images_in_current_paint_), resource_sync_tokens_,
+                       std::move(on_finished), std::move(return_release_fence_cb), draw_rectangle_),
+        std::move(resource_sync_tokens_), true, true);
+    draw_rectangle_.reset();
+  } else {
+    EnqueueGpuTask(
+        base::BindOnce(&KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass,
+                       base::Unretained(gpu_half_.get()), current_paint_->mailbox, std::move(ddl),
+                       std::move(overdraw_ddl), std::move(images_in_current_paint_),
+                       resource_sync_tokens_, std::move(on_finished),
+                       std::move(return_release_fence_cb), is_overlay),
+        std::move(resource_sync_tokens_), true, false);
+  }
+  resource_sync_tokens_.clear();
+  images_in_current_paint_.clear();
+  current_paint_.reset();
+}
+
+std::unique_ptr<ExternalUseClient::ImageContext> KelvarOutputSurfaceImpl::CreateImageContext(
+    const gpu::MailboxHolder& holder,
+    const gfx::Size& size,
+    SharedImageFormat format,
+    bool maybe_concurrent_reads,
+    const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
+    kv_sp<KvColorSpace> color_space,
+    bool raw_draw_is_possible) {
+  return std::make_unique<ImageContext>(holder, size, format, ycbcr_info, std::move(color_space));
+}
+
+gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
+    std::vector<std::unique_ptr<ImageContext>> image_contexts) {
+  if (image_contexts.empty())
+    return gpu::SyncToken();
+  // Image contexts are destroyed on the GPU thread, after the work that
+  // used them.
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts,
+                                base::Unretained(gpu_half_.get()), std::move(image_contexts)),
+                 {}, false, false);
+  return Flush();
+}
+
+void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
+                                                 const gfx::ColorSpace& yuv_color_space) {
+  // Client resources are fulfilled through shared image representations,
+  // which the GPU stand-in does not have yet: the image stays unmade and
+  // the renderer skips the quad.
+  if (image_context->mailbox_holder().sync_token.HasData())
+    resource_sync_tokens_.push_back(image_context->mailbox_holder().sync_token);
+}
+
+kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
+    const std::vector<ExternalUseClient::ImageContext*>& contexts,
+    kv_sp<KvColorSpace> image_color_space,
+    KvYUVAInfo::PlaneConfig plane_config,
+    KvYUVAInfo::Subsampling subsampling) {
+  return nullptr;
+}
+
+kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromRenderPass(
+    AggregatedRenderPassId id,
+    const gfx::Size& size,
+    ResourceFormat format,
+    bool mipmap,
+    kv_sp<KvColorSpace> color_space,
+    const gpu::Mailbox& mailbox) {
+  if (!gr_context_thread_safe_)
+    return nullptr;
+  auto it = render_pass_images_.find(id);
+  if (it != render_pass_images_.end())
+    return it->second;
+  const KvColorType color_type =
+      ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format);
+  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+      gr_context_thread_safe_,
+      gr_context_thread_safe_->defaultBackendFormat(color_type, ZkxRenderable::kYes),
+      KvISize::Make(size.width(), size.height()),
+      mipmap ? ZkxMipmapped::kYes : ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin, color_type,
+      kPremul_KvAlphaType, std::move(color_space), FulfilRenderPass, ReleaseRenderPass,
+      new RenderPassPromise{gpu_half_.get(), mailbox});
+  if (image)
+    render_pass_images_[id] = image;
+  return image;
+}
+
+void KelvarOutputSurfaceImpl::RemoveRenderPassResource(std::vector<AggregatedRenderPassId> ids) {
+  for (AggregatedRenderPassId id : ids)
+    render_pass_images_.erase(id);
+}
+
+void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                                         const gfx::ColorSpace& color_space,
+                                         std::unique_ptr<CopyOutputRequest> request,
+                                         const gpu::Mailbox& mailbox) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CopyOutput,
+                                base::Unretained(gpu_half_.get()), geometry, color_space,
+                                std::move(request), mailbox),
+                 std::move(resource_sync_tokens_), true, mailbox.IsZero());
+  resource_sync_tokens_.clear();
+}
+
+void KelvarOutputSurfaceImpl::ScheduleOverlays(std::vector<DCLayerOverlay> overlays,
+                                               std::vector<gpu::SyncToken> sync_tokens) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ScheduleOverlays,
+                                base::Unretained(gpu_half_.get()), std::move(overlays)),
+                 std::move(sync_tokens), false, false);
+}
+
+void KelvarOutputSurfaceImpl::ScheduleOutputSurfaceAsOverlay(
+    OverlayProcessorInterface::OutputSurfaceOverlayPlane plane) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ScheduleOutputSurfaceAsOverlay,
+                                base::Unretained(gpu_half_.get()), std::move(plane)),
+                 {}, false, false);
+}
+
+void KelvarOutputSurfaceImpl::SwapBuffers(OutputSurfaceFrame frame) {
+  has_set_draw_rectangle_for_frame_ = false;
+  root_painted_since_swap_ = false;
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffers,
+                                base::Unretained(gpu_half_.get()), std::move(frame)),
+                 std::move(resource_sync_tokens_), true, !dependency_->IsOffscreen());
+  resource_sync_tokens_.clear();
+  RecreateRootRecorder();
+}
+
+void KelvarOutputSurfaceImpl::SwapBuffersSkipped(const gfx::Rect& root_pass_damage) {
+  root_painted_since_swap_ = false;
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped,
+                                base::Unretained(gpu_half_.get())),
+                 std::move(resource_sync_tokens_), true, false);
+  resource_sync_tokens_.clear();
+  RecreateRootRecorder();
+}
+
+gpu::SyncToken KelvarOutputSurfaceImpl::Flush() {
+  ++sync_fence_release_;
+  gpu::SyncToken token(gpu::CommandBufferNamespace::kZellOutputSurface,
+                       gpu_half_->command_buffer_id(), sync_fence_release_);
+  token.SetVerifyFlush();
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ReleaseFenceSync,
+                                base::Unretained(gpu_half_.get()), sync_fence_release_),
+                 {}, false, false);
+  FlushGpuTasks(SyncMode::kFlushOnly);
+  return token;
+}
+
+bool KelvarOutputSurfaceImpl::EnsureMinNumberOfBuffers(int n) {
+  if (n <= cached_min_buffers_)
+    return false;
+  cached_min_buffers_ = n;
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::EnsureMinNumberOfBuffers,
+                                base::Unretained(gpu_half_.get()), n),
+                 {}, true, false);
+  FlushGpuTasks(SyncMode::kFlushOnly);
+  return true;
+}
+
+gpu::Mailbox KelvarOutputSurfaceImpl::CreateSharedImage(ResourceFormat format,
+                                                        const gfx::Size& size,
+                                                        const gfx::ColorSpace& color_space,
+                                                        uint32_t usage,
+                                                        gpu::SurfaceHandle surface_handle) {
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CreateSharedImage,
+                                base::Unretained(gpu_half_.get()), mailbox, format, size,
+                                color_space, usage, surface_handle),
+                 {}, true, false);
+  return mailbox;
+}
+
+void KelvarOutputSurfaceImpl::DestroySharedImage(const gpu::Mailbox& mailbox) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::DestroySharedImage,
+                                base::Unretained(gpu_half_.get()), mailbox),
+                 {}, true, false);
+}
+
+void KelvarOutputSurfaceImpl::SetUpdateVSyncParametersCallback(
+    UpdateVSyncParametersCallback callback) {
+  update_vsync_parameters_callback_ = std::move(callback);
+}
+
+void KelvarOutputSurfaceImpl::SetGpuVSyncCallback(GpuVSyncCallback callback) {
+  gpu_vsync_callback_ = std::move(callback);
+}
+
+void KelvarOutputSurfaceImpl::SetGpuVSyncEnabled(bool enabled) {
+  gpu_task_scheduler_->ScheduleOrRetainGpuTask(
+      base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetGpuVSyncEnabled,
+                     base::Unretained(gpu_half_.get()), enabled),
+      {});
+}
+
+void KelvarOutputSurfaceImpl::SetDisplayTransformHint(gfx::OverlayTransform transform) {
+  display_transform_ = transform;
+}
+
+gfx::OverlayTransform KelvarOutputSurfaceImpl::GetDisplayTransform() {
+  return capabilities_.applies_display_transform ? display_transform_
+                                                 : gfx::OVERLAY_TRANSFORM_NONE;
+}
+
+void KelvarOutputSurfaceImpl::SetNeedsSwapSizeNotifications(bool needs_swap_size_notifications) {
+  needs_swap_size_notifications_ = needs_swap_size_notifications;
+}
+
+void KelvarOutputSurfaceImpl::SetNeedsMeasureNextDrawLatency() {
+  should_measure_next_post_task_ = true;
+}
+
+void KelvarOutputSurfaceImpl::AddContextLostObserver(ContextLostObserver* observer) {
+  if (!context_lost_observers_.HasObserver(observer))
+    context_lost_observers_.AddObserver(observer);
+}
+
+void KelvarOutputSurfaceImpl::RemoveContextLostObserver(ContextLostObserver* observer) {
+  context_lost_observers_.RemoveObserver(observer);
+}
+
+void KelvarOutputSurfaceImpl::ScheduleGpuTaskForTesting(base::OnceClosure closure,
+                                                        std::vector<gpu::SyncToken> sync_tokens) {
+  EnqueueGpuTask(std::move(closure), std::move(sync_tokens), false, false);
+  FlushGpuTasks(SyncMode::kFlushOnly);
+}
+
+void KelvarOutputSurfaceImpl::SetCapabilitiesForTesting(gpu::SurfaceOrigin origin) {
+  capabilities_.surface_origin = origin;
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetCapabilitiesForTesting,
+                                base::Unretained(gpu_half_.get()), origin),
+                 {}, true, false);
+}
+
+void KelvarOutputSurfaceImpl::EnqueueGpuTask(base::OnceClosure task,
+                                             std::vector<gpu::SyncToken> sync_tokens,
+                                             bool make_current,
+                                             bool need_framebuffer) {
+  gpu_tasks_.push_back(std::move(task));
+  gpu_task_sync_tokens_.insert(gpu_task_sync_tokens_.end(), sync_tokens.begin(),
+                               sync_tokens.end());
+  make_current_ |= make_current;
+  need_framebuffer_ |= need_framebuffer;
+}
+
+void KelvarOutputSurfaceImpl::FlushGpuTasks(SyncMode sync_mode) {
+  if (gpu_tasks_.empty() && sync_mode == SyncMode::kFlushOnly)
+    return;
+  std::optional<base::WaitableEvent> event;
+  if (sync_mode != SyncMode::kFlushOnly)
+    event.emplace(base::WaitableEvent::ResetPolicy::MANUAL,
+                  base::WaitableEvent::InitialState::NOT_SIGNALED);
+  base::TimeTicks flush_time;
+  gpu::Scheduler::ReportingCallback reporting;
+  if (should_measure_next_post_task_) {
+    flush_time = base::TimeTicks::Now();
+    if (gpu_half_) {
+      reporting = base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetDependencyTimings,
+                                 base::Unretained(gpu_half_.get()));
+    }
+  }
+  gpu_task_scheduler_->ScheduleGpuTask(
+      base::BindOnce(&RunGpuTasks, std::move(gpu_tasks_), sync_mode,
+                     event ? &*event : nullptr, gpu_half_.get(), make_current_,
+                     need_framebuffer_, flush_time),
+      std::move(gpu_task_sync_tokens_), std::move(reporting));
+  make_current_ = false;
+  need_framebuffer_ = false;
+  should_measure_next_post_task_ = false;
+  gpu_task_sync_tokens_.clear();
+  gpu_tasks_.clear();
+  if (event)
+    event->Wait();
+}
+
+void KelvarOutputSurfaceImpl::DidSwapBuffersComplete(gpu::SwapBuffersCompleteParams params,
+                                                     const gfx::Size& pixel_size,
+                                                     gfx::GpuFenceHandle release_fence) {
+  last_swapped_mailbox_ = params.primary_plane_mailbox;
+  if (!client_)
+    return;
+  if (!params.ca_layer_params.is_empty)
+    client_->DidReceiveCALayerParams(params.ca_layer_params);
+  client_->DidReceiveSwapBuffersAck(params, std::move(release_fence));
+  if (!params.released_overlays.empty())
+    client_->DidReceiveReleasedOverlays(params.released_overlays);
+  if (needs_swap_size_notifications_)
+    client_->DidSwapWithSize(pixel_size);
+}
+
+void KelvarOutputSurfaceImpl::BufferPresented(const gfx::PresentationFeedback& feedback) {
+  if (client_)
+    client_->DidReceivePresentationFeedback(feedback);
+  if (!update_vsync_parameters_callback_)
+    return;
+  const bool vsync = (feedback.flags & gfx::PresentationFeedback::kVSync) != 0;
+  if (vsync || feedback.interval != last_presented_interval_) {
+    const base::TimeDelta interval =
+        feedback.interval.is_zero() ? base::Microseconds(16666) : feedback.interval;
+    update_vsync_parameters_callback_.Run(feedback.timestamp, interval);
+    last_presented_interval_ = feedback.interval;
+  }
+}
+
+void KelvarOutputSurfaceImpl::ContextLost() {
+  gr_context_thread_safe_.reset();
+  for (ContextLostObserver& observer : context_lost_observers_)
+    observer.OnContextLost();
+}
+
+void KelvarOutputSurfaceImpl::OnGpuVSync(base::TimeTicks timebase, base::TimeDelta interval) {
+  if (gpu_vsync_callback_)
+    gpu_vsync_callback_.Run(timebase, interval);
+}
+
+void KelvarOutputSurfaceImpl::AddChildWindowToBrowser(gpu::SurfaceHandle child_window) {
+  if (client_)
+    client_->AddChildWindowToBrowser(child_window);
+}
+
+}  // namespace zell

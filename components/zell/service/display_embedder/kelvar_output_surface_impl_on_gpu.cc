@@ -1,0 +1,601 @@
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
+#include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/core/kv_surface.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+#include "zell_common/resources/resource_format_utils.h"
+
+namespace zell {
+
+namespace {
+
+constexpr char kMakeCurrentUrl[] = "ostrel://gpu/KelvarOutputSurfaceImplOnGpu::MakeCurrent";
+
+// One system-memory RGBA readback in flight.
+struct ReadPixelsContext {
+  std::unique_ptr<CopyOutputRequest> request;
+  gfx::Rect result_rect;
+  kv_sp<KvColorSpace> color_space;
+  base::WeakPtr<KelvarOutputSurfaceImplOnGpu> gpu_half;
+};
+
+KvIRect ToKvIRect(const gfx::Rect& rect) {
+  const int64_t right = static_cast<int64_t>(rect.x()) + rect.width();
+  const int64_t bottom = static_cast<int64_t>(rect.y()) + rect.height();
+  constexpr int64_t kMax = 2147483647;
+  return KvIRect::MakeLTRB(rect.x(), rect.y(), static_cast<int32_t>(std::clamp(right, -kMax, kMax)),
+                           static_cast<int32_t>(std::clamp(bottom, -kMax, kMax)));
+}
+
+// The result's pixels are copied: the 2D library's read result does not
+// outlive the completion here, so no lock guards it.
+void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
+  if (!context->gpu_half)
+    return;
+  context->gpu_half->ReadbackDone();
+  if (!result)
+    return;
+  const gfx::Size size = context->result_rect.size();
+  KvBitmap bitmap;
+  if (!bitmap.tryAllocPixels(
+          KvImageInfo::MakeN32Premul(size.width(), size.height(), context->color_space))) {
+    return;
+  }
+  const size_t row = std::min(bitmap.rowBytes(), result->rowBytes(0));
+  for (int y = 0; y < size.height(); ++y) {
+    memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
+           row);
+  }
+  context->request->SendResult(
+      std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
+}
+
+}  // namespace
+
+// static
+std::unique_ptr<KelvarOutputSurfaceImplOnGpu> KelvarOutputSurfaceImplOnGpu::Create(
+    KelvarOutputSurfaceDependency* dependency,
+    const RendererSettings& renderer_settings,
+    gpu::SequenceId sequence_id,
+    gpu::DisplayCompositorMemoryAndTaskControllerOnGpu* shared_gpu_deps,
+    DidSwapBufferCompleteCallback did_swap_buffer_complete_callback,
+    BufferPresentedCallback buffer_presented_callback,
+    ContextLostCallback context_lost_callback,
+    ScheduleGpuTaskCallback schedule_gpu_task,
+    GpuVSyncCallback gpu_vsync_callback,
+    AddChildWindowToBrowserCallback add_child_window_to_browser_callback) {
+  scoped_refptr<gpu::SharedContextState> context_state = dependency->GetSharedContextState();
+  if (!context_state)
+    return nullptr;
+  if (!context_state->MakeCurrent(/*needs_gl=*/true)) {
+    LOG(ERROR) << "Failed to make current during initialization.";
+    return nullptr;
+  }
+  context_state->set_need_context_state_reset(true);
+  auto gpu_half = std::make_unique<KelvarOutputSurfaceImplOnGpu>(
+      dependency, renderer_settings, sequence_id, shared_gpu_deps,
+      std::move(did_swap_buffer_complete_callback), std::move(buffer_presented_callback),
+      std::move(context_lost_callback), std::move(schedule_gpu_task),
+      std::move(gpu_vsync_callback), std::move(add_child_window_to_browser_callback));
+  if (!gpu_half->Initialize())
+    return nullptr;
+  return gpu_half;
+}
+
+KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
+    KelvarOutputSurfaceDependency* dependency,
+    const RendererSettings& renderer_settings,
+    gpu::SequenceId sequence_id,
+    gpu::DisplayCompositorMemoryAndTaskControllerOnGpu* shared_gpu_deps,
+    DidSwapBufferCompleteCallback did_swap_buffer_complete_callback,
+    BufferPresentedCallback buffer_presented_callback,
+    ContextLostCallback context_lost_callback,
+    ScheduleGpuTaskCallback schedule_gpu_task,
+    GpuVSyncCallback gpu_vsync_callback,
+    AddChildWindowToBrowserCallback add_child_window_to_browser_callback)
+    : dependency_(dependency),
+      shared_gpu_deps_(shared_gpu_deps),
+      sync_point_client_state_(dependency->GetSyncPointManager()->CreateSyncPointClientState(
+          gpu::CommandBufferNamespace::kZellOutputSurface,
+          gpu::NextInProcessCommandBufferId(),
+          sequence_id)),
+      renderer_settings_(renderer_settings),
+      did_swap_buffer_complete_callback_(std::move(did_swap_buffer_complete_callback)),
+      context_lost_callback_(std::move(context_lost_callback)),
+      schedule_gpu_task_(std::move(schedule_gpu_task)),
+      gpu_vsync_callback_(std::move(gpu_vsync_callback)),
+      add_child_window_to_browser_callback_(std::move(add_child_window_to_browser_callback)) {
+  weak_ptr_ = weak_ptr_factory_.GetWeakPtr();
+  // Presentation feedback reaches the display thread only while this lives.
+  buffer_presented_callback_ = base::BindRepeating(
+      [](base::WeakPtr<KelvarOutputSurfaceImplOnGpu> self, BufferPresentedCallback callback,
+         const gfx::PresentationFeedback& feedback) {
+        if (self)
+          self->PostTaskToClientThread(base::BindOnce(callback, feedback));
+      },
+      weak_ptr_, std::move(buffer_presented_callback));
+}
+
+KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
+  bool has_context = false;
+  if (context_state_) {
+    context_state_->RemoveContextLostObserver(this);
+    has_context = MakeCurrent(/*need_framebuffer=*/false);
+  }
+  scoped_output_device_paint_.reset();
+  device_.reset();
+  ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
+  if (zkx_context) {
+    for (auto& [mailbox, texture] : render_pass_backings_)
+      zkx_context->deleteBackendTexture(texture);
+  }
+  render_pass_backings_.clear();
+  if (has_context && zkx_context) {
+    zkx_context->flush();
+    zkx_context->submit(ZkxSyncCpu::kYes);
+  }
+  sync_point_client_state_->Destroy();
+  weak_ptr_factory_.InvalidateWeakPtrs();
+  if (has_context)
+    context_state_->ReleaseCurrent();
+}
+
+bool KelvarOutputSurfaceImplOnGpu::Initialize() {
+  context_state_ = dependency_->GetSharedContextState();
+  if (!context_state_ || !context_state_->zkx_context())
+    return false;
+  // Without a Vulkan or WebGPU context provider the output surface draws
+  // through GL. Windows are presented by the platform devices, which this
+  // build does not have: only offscreen displays get a device here.
+  if (!dependency_->IsOffscreen())
+    return false;
+  device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+  max_resource_cache_bytes_ = context_state_->zkx_context()->getResourceCacheLimit();
+  context_state_->AddContextLostObserver(this);
+  return true;
+}
+
+std::unique_ptr<KelvarOutputDevice> KelvarOutputSurfaceImplOnGpu::CreateOffscreenDevice(
+    gpu::SurfaceOrigin origin) {
+  return std::make_unique<KelvarOutputDeviceOffscreen>(
+      context_state_, origin, renderer_settings_.requires_alpha_channel,
+      shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
+}
+
+KelvarOutputDevice::DidSwapBufferCompleteCallback
+KelvarOutputSurfaceImplOnGpu::GetDidSwapBuffersCompleteCallback() {
+  return base::BindRepeating(&KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal,
+                             weak_ptr_);
+}
+
+kv_sp<ZkxContextThreadSafeProxy> KelvarOutputSurfaceImplOnGpu::GetZkxContextThreadSafeProxy() {
+  ZkxDirectContext* context = context_state_ ? context_state_->zkx_context() : nullptr;
+  return context ? context->threadSafeProxy() : nullptr;
+}
+
+bool KelvarOutputSurfaceImplOnGpu::MakeCurrent(bool need_framebuffer) {
+  // There is no GL surface: the context is made current without one.
+  if (context_state_->MakeCurrent(/*needs_gl=*/false)) {
+    context_state_->set_need_context_state_reset(true);
+    return true;
+  }
+  LOG(ERROR) << "Failed to make current.";
+  const gpu::error::ContextLostReason reason =
+      context_state_->context_lost_reason().value_or(gpu::error::kUnknown);
+  dependency_->DidLoseContext(reason, kMakeCurrentUrl);
+  MarkContextLost(GetContextLostReason(gpu::error::kLostContext, reason));
+  return false;
+}
+
+void KelvarOutputSurfaceImplOnGpu::MarkContextLost(ContextLostReason reason) {
+  // Marking the shared context lost below comes back through OnContextLost.
+  if (context_is_lost_)
+    return;
+  context_is_lost_ = true;
+  // Reasons 1 to 19 in 20 buckets.
+  base::UmaHistogramExactLinear("GPU.ContextLost.DisplayCompositor", reason, 20);
+  if (context_state_)
+    context_state_->MarkContextLost(gpu::error::kUnknown);
+  if (context_lost_callback_)
+    PostTaskToClientThread(std::move(context_lost_callback_));
+}
+
+void KelvarOutputSurfaceImplOnGpu::OnContextLost() {
+  MarkContextLost(CONTEXT_LOST_UNKNOWN);
+}
+
+void KelvarOutputSurfaceImplOnGpu::PostTaskToClientThread(base::OnceClosure closure) {
+  dependency_->GetClientTaskRunner()->PostTask(FROM_HERE, std::move(closure));
+}
+
+void KelvarOutputSurfaceImplOnGpu::FailedKelvarFlush(const char* message) {
+  LOG(ERROR) << message;
+}
+
+void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
+    kv_sp<KvDeferredDisplayList> ddl,
+    kv_sp<KvDeferredDisplayList> overdraw_ddl,
+    std::vector<ExternalUseClient::ImageContext*> image_contexts,
+    std::vector<gpu::SyncToken> sync_tokens,
+    base::OnceClosure on_finished,
+    ReleaseFenceCallback return_release_fence_cb,
+    std::optional<gfx::Rect> draw_rectangle) {
+  if (context_is_lost_)
+    return;
+  if (!ddl) {
+    MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    return;
+  }
+  if (draw_rectangle && !device_->SetDrawRectangle(*draw_rectangle)) {
+    MarkContextLost(CONTEXT_LOST_SET_DRAW_RECTANGLE_FAILED);
+    return;
+  }
+  scoped_output_device_paint_ = device_->BeginScopedPaint();
+  if (!scoped_output_device_paint_) {
+    MarkContextLost(CONTEXT_LOST_BEGIN_PAINT_FAILED);
+    return;
+  }
+  dependency_->ScheduleZkxContextCleanup();
+
+  std::vector<ZkxBackendSemaphore> end_semaphores;
+  scoped_output_device_paint_->Draw(ddl);
+  destroy_after_swap_.push_back(std::move(ddl));
+  if (overdraw_ddl)
+    destroy_after_swap_.push_back(std::move(overdraw_ddl));
+  std::vector<ZkxBackendSemaphore> own = scoped_output_device_paint_->TakeEndPaintSemaphores();
+  end_semaphores.insert(end_semaphores.end(), own.begin(), own.end());
+  const bool had_semaphores = !end_semaphores.empty();
+  const ZkxSemaphoresSubmitted submitted =
+      scoped_output_device_paint_->Flush(std::move(end_semaphores), std::move(on_finished));
+  if (submitted == ZkxSemaphoresSubmitted::kYes || !had_semaphores) {
+    // GL fences are not made here: the release fence is empty.
+    if (return_release_fence_cb)
+      std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+    return;
+  }
+  if (return_release_fence_cb)
+    std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+  FailedKelvarFlush("output_kv_surface()->flush() failed.");
+}
+
+void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
+    const gpu::Mailbox& mailbox,
+    kv_sp<KvDeferredDisplayList> ddl,
+    kv_sp<KvDeferredDisplayList> overdraw_ddl,
+    std::vector<ExternalUseClient::ImageContext*> image_contexts,
+    std::vector<gpu::SyncToken> sync_tokens,
+    base::OnceClosure on_finished,
+    ReleaseFenceCallback return_release_fence_cb,
+    bool scheduled_as_overlay) {
+  if (context_is_lost_)
+    return;
+  if (!ddl) {
+    MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    return;
+  }
+  auto it = render_pass_backings_.find(mailbox);
+  if (it == render_pass_backings_.end()) {
+    MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
+    return;
+  }
+  KvSurfaceCharacterization characterization = ddl->characterization();
+  kv_sp<KvSurface> surface = KvSurface::MakeFromBackendTexture(
+      context_state_->zkx_context(), it->second, kTopLeft_ZkxSurfaceOrigin,
+      characterization.sampleCount(), characterization.colorType(),
+      characterization.refColorSpace(), &characterization.surfaceProps());
+  if (!surface) {
+    MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    return;
+  }
+  if (dependency_->IsUsingCompositorGpuThread())
+    dependency_->ScheduleZkxContextCleanup();
+  surface->draw(ddl, 0, 0);
+  destroy_after_swap_.push_back(std::move(ddl));
+  if (overdraw_ddl)
+    destroy_after_swap_.push_back(std::move(overdraw_ddl));
+
+  ZkxFlushInfo info;
+  std::unique_ptr<base::OnceClosure> finished;
+  if (on_finished) {
+    info.fFinishedProc = [](void* context) {
+      std::unique_ptr<base::OnceClosure> closure(static_cast<base::OnceClosure*>(context));
+      std::move(*closure).Run();
+    };
+    info.fFinishedContext = new base::OnceClosure(std::move(on_finished));
+  }
+  surface->flush(info, nullptr);
+  // Without semaphores the flush counts as submitted.
+  if (return_release_fence_cb)
+    std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+}
+
+void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox,
+                                                     ResourceFormat format,
+                                                     const gfx::Size& size,
+                                                     const gfx::ColorSpace& color_space,
+                                                     uint32_t usage,
+                                                     gpu::SurfaceHandle surface_handle) {
+  ZkxDirectContext* context = context_state_->zkx_context();
+  if (context_is_lost_ || !context || render_pass_backings_.count(mailbox))
+    return;
+  const KvColorType color_type =
+      ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format);
+  ZkxBackendTexture texture = context->createBackendTexture(
+      size.width(), size.height(), color_type, ZkxMipmapped::kNo, ZkxRenderable::kYes);
+  // A backing that cannot be made stays unknown: its paint loses the context.
+  if (texture.isValid())
+    render_pass_backings_.emplace(mailbox, texture);
+}
+
+void KelvarOutputSurfaceImplOnGpu::DestroySharedImage(const gpu::Mailbox& mailbox) {
+  auto it = render_pass_backings_.find(mailbox);
+  if (it == render_pass_backings_.end())
+    return;
+  if (ZkxDirectContext* context = context_state_->zkx_context())
+    context->deleteBackendTexture(it->second);
+  render_pass_backings_.erase(it);
+}
+
+kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilRenderPassImage(
+    const gpu::Mailbox& mailbox) {
+  auto it = render_pass_backings_.find(mailbox);
+  if (context_is_lost_ || it == render_pass_backings_.end())
+    return nullptr;
+  return KvPromiseImageTexture::Make(it->second);
+}
+
+void KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts(
+    std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts) {
+  if (context_is_lost_) {
+    for (auto& context : contexts)
+      context->OnContextLost();
+  }
+  contexts.clear();
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                                              const gfx::ColorSpace& color_space,
+                                              std::unique_ptr<CopyOutputRequest> request,
+                                              const gpu::Mailbox& mailbox) {
+  if (context_is_lost_)
+    return;
+  ZkxDirectContext* zkx_context = context_state_->zkx_context();
+  kv_sp<KvSurface> pass_surface;
+  KvSurface* surface = nullptr;
+  if (mailbox.IsZero()) {
+    if (!scoped_output_device_paint_)
+      return;
+    surface = scoped_output_device_paint_->surface();
+    if (device_->is_emulated_rgbx()) {
+      // The back buffer has an alpha channel the output does not: read it
+      // as opaque.
+      KvPaint paint;
+      paint.setColor(KV_ColorBLACK);
+      paint.setBlendMode(KvBlendMode::kDstATop);
+      surface->getCanvas()->drawPaint(paint);
+      surface->flush();
+    }
+  } else {
+    auto it = render_pass_backings_.find(mailbox);
+    if (it == render_pass_backings_.end())
+      return;
+    pass_surface = KvSurface::MakeFromBackendTexture(
+        zkx_context, it->second, kTopLeft_ZkxSurfaceOrigin, 1,
+        it->second.store().colorType(), nullptr, nullptr);
+    if (!pass_surface)
+      return;
+    surface = pass_surface.get();
+  }
+
+  const gfx::Vector2d& from = request->scale_from();
+  const gfx::Vector2d& to = request->scale_to();
+  KvImage::RescaleMode mode = KvImage::RescaleMode::kRepeatedLinear;
+  if (to.x() > from.x() || to.y() > from.y())
+    mode = KvImage::RescaleMode::kRepeatedCubic;
+  gfx::Rect sampling = geometry.sampling_bounds;
+  if (request->has_result_selection()) {
+    gfx::Rect selection = request->result_selection();
+    if (request->is_scaled())
+      selection = copy_output::ComputeResultRect(selection, to, from);
+    selection.Offset(sampling.OffsetFromOrigin());
+    sampling.Intersect(selection);
+  }
+  const KvIRect source = ToKvIRect(sampling);
+
+  if (request->result_format() != CopyOutputRequest::ResultFormat::RGBA ||
+      request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory) {
+    return;
+  }
+  kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
+  const gfx::Rect result_rect = geometry.result_selection;
+  const KvImageInfo info =
+      KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
+                        kPremul_KvAlphaType, dest_color_space);
+  auto* context = new ReadPixelsContext{std::move(request), result_rect,
+                                        std::move(dest_color_space), weak_ptr_};
+  ++num_readbacks_pending_;
+  surface->asyncRescaleAndReadPixels(info, source, KvImage::RescaleGamma::kSrc, mode,
+                                     &OnRGBAReadDone, context);
+  surface->flush();
+  // Work of the in-process context is done once flushed: check at once
+  // rather than after a delay.
+  CheckReadbackCompletion();
+}
+
+void KelvarOutputSurfaceImplOnGpu::ReadbackDone() {
+  --num_readbacks_pending_;
+}
+
+void KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion() {
+  readback_poll_pending_ = false;
+  if (num_readbacks_pending_ <= 0 || !MakeCurrent(/*need_framebuffer=*/false))
+    return;
+  context_state_->zkx_context()->checkAsyncWorkCompletion();
+  if (num_readbacks_pending_ > 0 && !readback_poll_pending_) {
+    readback_poll_pending_ = true;
+    PostTaskToClientThread(base::BindOnce(
+        schedule_gpu_task_,
+        base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion, weak_ptr_),
+        std::vector<gpu::SyncToken>()));
+  }
+}
+
+void KelvarOutputSurfaceImplOnGpu::Reshape(const KvSurfaceCharacterization& characterization,
+                                           const gfx::ColorSpace& color_space,
+                                           float device_scale_factor,
+                                           gfx::OverlayTransform transform) {
+  if (context_is_lost_)
+    return;
+  size_ = gfx::Size(characterization.width(), characterization.height());
+  if (!device_->Reshape(characterization, color_space, device_scale_factor, transform))
+    MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
+}
+
+void KelvarOutputSurfaceImplOnGpu::EnsureMinNumberOfBuffers(int n) {
+  if (!device_->EnsureMinNumberOfBuffers(n))
+    MarkContextLost(CONTEXT_LOST_ALLOCATE_FRAME_BUFFERS_FAILED);
+}
+
+void KelvarOutputSurfaceImplOnGpu::ScheduleOverlays(std::vector<DCLayerOverlay> overlays) {
+  overlays_ = std::move(overlays);
+}
+
+void KelvarOutputSurfaceImplOnGpu::ScheduleOutputSurfaceAsOverlay(
+    OverlayProcessorInterface::OutputSurfaceOverlayPlane plane) {
+  output_surface_plane_ = std::move(plane);
+}
+
+void KelvarOutputSurfaceImplOnGpu::SwapBuffers(OutputSurfaceFrame frame) {
+  SwapBuffersInternal(std::move(frame));
+}
+
+void KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped() {
+  SwapBuffersInternal(std::nullopt);
+}
+
+void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame) {
+  if (context_is_lost_)
+    return;
+  // The device runs the callback on this stack once it submitted.
+  device_->Submit(/*sync_cpu=*/false,
+                  base::BindOnce(&KelvarOutputSurfaceImplOnGpu::PostSubmit, base::Unretained(this),
+                                 std::move(frame)));
+}
+
+void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> frame) {
+  scoped_output_device_paint_.reset();
+  if (frame) {
+    const OutputSurface::Capabilities& caps = device_->capabilities();
+    bool present = true;
+    if (waiting_for_full_damage_) {
+      if (frame->sub_buffer_rect && caps.supports_partial_present &&
+          frame->sub_buffer_rect->size() != size_) {
+        device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(*frame));
+        output_surface_plane_.reset();
+        destroy_after_swap_.clear();
+        return;
+      }
+      waiting_for_full_damage_ = false;
+    }
+    if (frame->sub_buffer_rect && caps.supports_partial_present &&
+        caps.surface_origin == gpu::SurfaceOrigin::kBottomLeft) {
+      gfx::Rect& rect = *frame->sub_buffer_rect;
+      rect.set_y(size_.height() - rect.y() - rect.height());
+    }
+    if (frame->sub_buffer_rect && output_surface_plane_)
+      output_surface_plane_->damage_rect = *frame->sub_buffer_rect;
+    if (!overlays_.empty())
+      device_->ScheduleOverlays(std::move(overlays_));
+    device_->SetViewportSize(frame->size);
+    device_->SchedulePrimaryPlane(output_surface_plane_);
+    if (!frame->sub_buffer_rect) {
+      device_->SwapBuffers(buffer_presented_callback_, std::move(*frame));
+    } else if (caps.supports_partial_present) {
+      const gfx::Rect rect = *frame->sub_buffer_rect;
+      device_->PostSubBuffer(rect, buffer_presented_callback_, std::move(*frame));
+    } else if (caps.supports_commit_overlay_planes) {
+      device_->CommitOverlayPlanes(buffer_presented_callback_, std::move(*frame));
+    } else {
+      present = false;
+    }
+    // A frame that cannot be presented still completes, as skipped, so the
+    // display's pending swaps drain.
+    if (!present)
+      device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(*frame));
+  } else {
+    OutputSurfaceFrame skipped;
+    skipped.size = size_;
+    device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(skipped));
+  }
+  output_surface_plane_.reset();
+  overlays_.clear();
+  destroy_after_swap_.clear();
+}
+
+void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(
+    gpu::SwapBuffersCompleteParams params,
+    const gfx::Size& pixel_size,
+    gfx::GpuFenceHandle release_fence) {
+  if (params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
+    waiting_for_full_damage_ = true;
+  if (params.swap_response.result == gfx::SwapResult::FAILED &&
+      !context_state_->MakeCurrent(/*needs_gl=*/false)) {
+    MarkContextLost(CONTEXT_LOST_SWAP_FAILED);
+  }
+  PostTaskToClientThread(base::BindOnce(did_swap_buffer_complete_callback_, std::move(params),
+                                        pixel_size, std::move(release_fence)));
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetEnableDCLayers(bool enable) {
+  if (!context_is_lost_)
+    device_->SetEnableDCLayers(enable);
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetGpuVSyncEnabled(bool enable) {
+  device_->SetGpuVSyncEnabled(enable);
+}
+
+void KelvarOutputSurfaceImplOnGpu::EnsureBackbuffer() {
+  MakeCurrent(/*need_framebuffer=*/true);
+  device_->EnsureBackbuffer();
+}
+
+void KelvarOutputSurfaceImplOnGpu::DiscardBackbuffer() {
+  MakeCurrent(/*need_framebuffer=*/true);
+  device_->DiscardBackbuffer();
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetDrawTimings(base::TimeTicks submitted) {
+  device_->SetDrawTimings(submitted, base::TimeTicks::Now());
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetDependencyTimings(base::TimeTicks task_ready) {
+  device_->SetDependencyTimings(task_ready);
+}
+
+void KelvarOutputSurfaceImplOnGpu::ReleaseFenceSync(uint64_t release) {
+  sync_point_client_state_->ReleaseFenceSync(release);
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetCapabilitiesForTesting(gpu::SurfaceOrigin origin) {
+  MakeCurrent(/*need_framebuffer=*/false);
+  device_ = CreateOffscreenDevice(origin);
+}
+
+}  // namespace zell

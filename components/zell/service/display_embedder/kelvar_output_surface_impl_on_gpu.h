@@ -1,0 +1,224 @@
+#ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_SURFACE_IMPL_ON_GPU_H_
+#define COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_SURFACE_IMPL_ON_GPU_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
+#include "components/zell/service/display/dc_layer_overlay.h"
+#include "components/zell/service/display/external_use_client.h"
+#include "components/zell/service/display/output_surface.h"
+#include "components/zell/service/display/output_surface_frame.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display_embedder/kelvar_output_device.h"
+#include "components/zell/service/service_export.h"
+#include "gfx/color_space.h"
+#include "gfx/gpu_fence_handle.h"
+#include "gfx/presentation_feedback.h"
+#include "gpu/command_buffer_id.h"
+#include "gpu/mailbox.h"
+#include "gpu/shared_context_state.h"
+#include "gpu/surface_handle.h"
+#include "gpu/swap_buffers_complete_params.h"
+#include "gpu/sync_point_manager.h"
+#include "gpu/sync_token.h"
+#include "kelvar/core/kv_deferred_display_list.h"
+#include "kelvar/core/kv_promise_image_texture.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+#include "zell_common/display/renderer_settings.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_util.h"
+#include "zell_common/gpu/context_lost_reason.h"
+#include "zell_common/resources/resource_format.h"
+
+class ZkxContextThreadSafeProxy;
+
+namespace gpu {
+class DisplayCompositorMemoryAndTaskControllerOnGpu;
+}
+
+namespace zell {
+
+class KelvarOutputSurfaceDependency;
+
+// The GPU-thread half of the GPU output surface: replays the display
+// half's recordings onto its output device or onto render pass backings,
+// submits, swaps, and posts the results back to the display thread. Made,
+// used and destroyed on one GPU thread, only through the display half's
+// queued tasks.
+class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
+    : public gpu::SharedContextState::ContextLostObserver {
+ public:
+  using DidSwapBufferCompleteCallback = base::RepeatingCallback<
+      void(gpu::SwapBuffersCompleteParams, const gfx::Size& pixel_size, gfx::GpuFenceHandle)>;
+  using BufferPresentedCallback = base::RepeatingCallback<void(const gfx::PresentationFeedback&)>;
+  using ContextLostCallback = base::OnceClosure;
+  using ScheduleGpuTaskCallback =
+      base::RepeatingCallback<void(base::OnceClosure, std::vector<gpu::SyncToken>)>;
+  using GpuVSyncCallback = base::RepeatingCallback<void(base::TimeTicks, base::TimeDelta)>;
+  using AddChildWindowToBrowserCallback = base::RepeatingCallback<void(gpu::SurfaceHandle)>;
+  using ReleaseFenceCallback = base::OnceCallback<void(gfx::GpuFenceHandle)>;
+
+  // Null when there is no usable shared context or no device can be made.
+  static std::unique_ptr<KelvarOutputSurfaceImplOnGpu> Create(
+      KelvarOutputSurfaceDependency* dependency,
+      const RendererSettings& renderer_settings,
+      gpu::SequenceId sequence_id,
+      gpu::DisplayCompositorMemoryAndTaskControllerOnGpu* shared_gpu_deps,
+      DidSwapBufferCompleteCallback did_swap_buffer_complete_callback,
+      BufferPresentedCallback buffer_presented_callback,
+      ContextLostCallback context_lost_callback,
+      ScheduleGpuTaskCallback schedule_gpu_task,
+      GpuVSyncCallback gpu_vsync_callback,
+      AddChildWindowToBrowserCallback add_child_window_to_browser_callback);
+
+  KelvarOutputSurfaceImplOnGpu(KelvarOutputSurfaceDependency* dependency,
+                               const RendererSettings& renderer_settings,
+                               gpu::SequenceId sequence_id,
+                               gpu::DisplayCompositorMemoryAndTaskControllerOnGpu* shared_gpu_deps,
+                               DidSwapBufferCompleteCallback did_swap_buffer_complete_callback,
+                               BufferPresentedCallback buffer_presented_callback,
+                               ContextLostCallback context_lost_callback,
+                               ScheduleGpuTaskCallback schedule_gpu_task,
+                               GpuVSyncCallback gpu_vsync_callback,
+                               AddChildWindowToBrowserCallback add_child_window_to_browser_callback);
+  KelvarOutputSurfaceImplOnGpu(const KelvarOutputSurfaceImplOnGpu&) = delete;
+  KelvarOutputSurfaceImplOnGpu& operator=(const KelvarOutputSurfaceImplOnGpu&) = delete;
+  ~KelvarOutputSurfaceImplOnGpu() override;
+
+  gpu::CommandBufferId command_buffer_id() const { return sync_point_client_state_->command_buffer_id(); }
+  const OutputSurface::Capabilities& capabilities() const { return device_->capabilities(); }
+  bool IsDisplayedAsOverlay() const { return device_->IsPrimaryPlaneOverlay(); }
+  kv_sp<ZkxContextThreadSafeProxy> GetZkxContextThreadSafeProxy();
+  // Read once at creation; the display half reads it directly.
+  size_t max_resource_cache_bytes() const { return max_resource_cache_bytes_; }
+
+  bool MakeCurrent(bool need_framebuffer);
+  void MarkContextLost(ContextLostReason reason);
+  bool context_is_lost() const { return context_is_lost_; }
+
+  // Paint replay.
+  void FinishPaintCurrentFrame(kv_sp<KvDeferredDisplayList> ddl,
+                               kv_sp<KvDeferredDisplayList> overdraw_ddl,
+                               std::vector<ExternalUseClient::ImageContext*> image_contexts,
+                               std::vector<gpu::SyncToken> sync_tokens,
+                               base::OnceClosure on_finished,
+                               ReleaseFenceCallback return_release_fence_cb,
+                               std::optional<gfx::Rect> draw_rectangle);
+  void FinishPaintRenderPass(const gpu::Mailbox& mailbox,
+                             kv_sp<KvDeferredDisplayList> ddl,
+                             kv_sp<KvDeferredDisplayList> overdraw_ddl,
+                             std::vector<ExternalUseClient::ImageContext*> image_contexts,
+                             std::vector<gpu::SyncToken> sync_tokens,
+                             base::OnceClosure on_finished,
+                             ReleaseFenceCallback return_release_fence_cb,
+                             bool scheduled_as_overlay);
+
+  // Render pass backings: textures of the 2D library's context by mailbox.
+  void CreateSharedImage(const gpu::Mailbox& mailbox,
+                         ResourceFormat format,
+                         const gfx::Size& size,
+                         const gfx::ColorSpace& color_space,
+                         uint32_t usage,
+                         gpu::SurfaceHandle surface_handle);
+  void DestroySharedImage(const gpu::Mailbox& mailbox);
+  // Fulfils a render pass backing's promise image; null when the mailbox
+  // names no backing.
+  kv_sp<KvPromiseImageTexture> FulfilRenderPassImage(const gpu::Mailbox& mailbox);
+  void ReleaseImageContexts(std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts);
+
+  // Reads back the root (zero mailbox) or a render pass backing. RGBA
+  // requests in system memory are answered; others are dropped (their
+  // destruction sends the empty result).
+  void CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                  const gfx::ColorSpace& color_space,
+                  std::unique_ptr<CopyOutputRequest> request,
+                  const gpu::Mailbox& mailbox);
+
+  // A system-memory readback completed.
+  void ReadbackDone();
+
+  // Swap.
+  void Reshape(const KvSurfaceCharacterization& characterization,
+               const gfx::ColorSpace& color_space,
+               float device_scale_factor,
+               gfx::OverlayTransform transform);
+  void EnsureMinNumberOfBuffers(int n);
+  void ScheduleOverlays(std::vector<DCLayerOverlay> overlays);
+  void ScheduleOutputSurfaceAsOverlay(OverlayProcessorInterface::OutputSurfaceOverlayPlane plane);
+  void SwapBuffers(OutputSurfaceFrame frame);
+  void SwapBuffersSkipped();
+
+  // Forwarded to the device.
+  void SetEnableDCLayers(bool enable);
+  void SetGpuVSyncEnabled(bool enable);
+  void EnsureBackbuffer();
+  void DiscardBackbuffer();
+  void SetDrawTimings(base::TimeTicks submitted);
+  void SetDependencyTimings(base::TimeTicks task_ready);
+  void ReleaseFenceSync(uint64_t release);
+  // Replaces the device by an offscreen one with `origin`.
+  void SetCapabilitiesForTesting(gpu::SurfaceOrigin origin);
+
+  KelvarOutputDevice* device_for_testing() { return device_.get(); }
+
+  // gpu::SharedContextState::ContextLostObserver:
+  void OnContextLost() override;
+
+ private:
+  bool Initialize();
+  void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
+  void PostSubmit(std::optional<OutputSurfaceFrame> frame);
+  void DidSwapBuffersCompleteInternal(gpu::SwapBuffersCompleteParams params,
+                                      const gfx::Size& pixel_size,
+                                      gfx::GpuFenceHandle release_fence);
+  void OnBufferPresented(const gfx::PresentationFeedback& feedback);
+  void PostTaskToClientThread(base::OnceClosure closure);
+  std::unique_ptr<KelvarOutputDevice> CreateOffscreenDevice(gpu::SurfaceOrigin origin);
+  KelvarOutputDevice::DidSwapBufferCompleteCallback GetDidSwapBuffersCompleteCallback();
+  void FailedKelvarFlush(const char* message);
+  void CheckReadbackCompletion();
+
+  const raw_ptr<KelvarOutputSurfaceDependency> dependency_;
+  const raw_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> shared_gpu_deps_;
+  scoped_refptr<gpu::SyncPointClientState> sync_point_client_state_;
+  const RendererSettings renderer_settings_;
+
+  DidSwapBufferCompleteCallback did_swap_buffer_complete_callback_;
+  BufferPresentedCallback buffer_presented_callback_;
+  ContextLostCallback context_lost_callback_;
+  ScheduleGpuTaskCallback schedule_gpu_task_;
+  GpuVSyncCallback gpu_vsync_callback_;
+  AddChildWindowToBrowserCallback add_child_window_to_browser_callback_;
+
+  scoped_refptr<gpu::SharedContextState> context_state_;
+  size_t max_resource_cache_bytes_ = 0;
+  bool context_is_lost_ = false;
+  gfx::Size size_;
+
+  std::unique_ptr<KelvarOutputDevice> device_;
+  std::unique_ptr<KelvarOutputDevice::ScopedPaint> scoped_output_device_paint_;
+  // Every replayed list stays alive until its swap was submitted.
+  std::vector<kv_sp<KvDeferredDisplayList>> destroy_after_swap_;
+  std::map<gpu::Mailbox, ZkxBackendTexture> render_pass_backings_;
+  std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
+  std::vector<DCLayerOverlay> overlays_;
+  bool waiting_for_full_damage_ = false;
+  int num_readbacks_pending_ = 0;
+  bool readback_poll_pending_ = false;
+
+  base::WeakPtr<KelvarOutputSurfaceImplOnGpu> weak_ptr_;
+  base::WeakPtrFactory<KelvarOutputSurfaceImplOnGpu> weak_ptr_factory_{this};
+};
+
+}  // namespace zell
+
+#endif  // COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_SURFACE_IMPL_ON_GPU_H_

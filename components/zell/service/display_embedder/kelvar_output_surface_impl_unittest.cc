@@ -1,0 +1,360 @@
+// The GPU output surface end to end: the GPU renderer records, the queue
+// carries the frame to the GPU thread, the GPU half replays it onto the
+// offscreen device; the pixels must equal the software renderer's.
+
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
+#include "components/zell/service/display/display_resource_provider_kelvar.h"
+#include "components/zell/service/display/display_resource_provider_software.h"
+#include "components/zell/service/display/kelvar_renderer.h"
+#include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display/software_renderer.h"
+#include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "gfx/display_color_spaces.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "zell_common/display/renderer_settings.h"
+#include "zell_common/gpu/context_lost_observer.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+
+namespace zell {
+namespace {
+
+constexpr int kSize = 64;
+// Per channel, in 8-bit levels (as between the renderers elsewhere).
+constexpr int kTolerance = 2;
+
+int ChannelDifference(KvColor a, KvColor b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                     static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return worst;
+}
+
+class RecordingClient : public OutputSurfaceClient {
+ public:
+  void DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& params,
+                                gfx::GpuFenceHandle release_fence) override {
+    acks.push_back(params.swap_response);
+  }
+  void DidReceiveCALayerParams(const gfx::CALayerParams& ca_layer_params) override {}
+  void DidSwapWithSize(const gfx::Size& pixel_size) override {}
+  void DidReceivePresentationFeedback(const gfx::PresentationFeedback& feedback) override {
+    feedbacks.push_back(feedback);
+  }
+  void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
+
+  std::vector<gfx::SwapResponse> acks;
+  std::vector<gfx::PresentationFeedback> feedbacks;
+};
+
+using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
+
+class KelvarOutputSurfaceImplTest : public testing::Test {
+ protected:
+  KelvarOutputSurfaceImplTest() {
+    controller_ =
+        std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu_.CreateDependency());
+    std::unique_ptr<KelvarOutputSurface> surface =
+        KelvarOutputSurfaceImpl::Create(controller_.get(), settings_, &debug_settings_);
+    output_surface_.reset(static_cast<KelvarOutputSurfaceImpl*>(surface.release()));
+    output_surface_->BindToClient(&client_);
+    gpu_renderer_ =
+        std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, output_surface_.get(),
+                                         &gpu_provider_, nullptr, output_surface_.get());
+    gpu_renderer_->Initialize();
+    gpu_renderer_->SetVisible(true);
+
+    auto device = std::make_unique<SoftwareOutputDevice>();
+    device_ = device.get();
+    software_surface_ = std::make_unique<FakeOutputSurface>(std::move(device));
+    software_provider_ = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager_);
+    software_renderer_ = std::make_unique<SoftwareRenderer>(
+        &settings_, &debug_settings_, software_surface_.get(), software_provider_.get(), nullptr);
+    software_renderer_->Initialize();
+    software_renderer_->SetVisible(true);
+  }
+
+  ~KelvarOutputSurfaceImplTest() override {
+    gpu_renderer_.reset();
+    output_surface_.reset();
+    controller_.reset();
+  }
+
+  // The offscreen device's back buffer as stored, read on the GPU thread
+  // after everything queued so far.
+  KvBitmap ReadBackbuffer() {
+    KvBitmap copy;
+    base::WaitableEvent done;
+    output_surface_->ScheduleGpuTaskForTesting(
+        base::BindOnce(
+            [](KelvarOutputSurfaceImpl* surface, KvBitmap* copy, base::WaitableEvent* done) {
+              auto* device = static_cast<KelvarOutputDeviceOffscreen*>(
+                  surface->gpu_half_for_testing()->device_for_testing());
+              KvBitmap store = device->backbuffer_for_testing();
+              if (copy->tryAllocPixels(store.info()))
+                store.readPixels(copy->pixmap(), 0, 0);
+              done->Signal();
+            },
+            output_surface_.get(), &copy, &done),
+        {});
+    done.Wait();
+    return copy;
+  }
+
+  void DrawGpu(const SceneBuilder& build) {
+    AggregatedRenderPassList passes;
+    build(&passes);
+    gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
+                             {});
+    gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  }
+
+  // Draws the scene with both renderers; the pixels that differ by more
+  // than the tolerance. `flipped` reads the GPU rows bottom-up.
+  int DrawBothAndCountMismatches(const SceneBuilder& build, bool flipped = false) {
+    DrawGpu(build);
+    AggregatedRenderPassList software_passes;
+    build(&software_passes);
+    software_renderer_->DrawFrame(&software_passes, 1.f, gfx::Size(kSize, kSize),
+                                  gfx::DisplayColorSpaces(), {});
+    software_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+    const KvBitmap gpu = ReadBackbuffer();
+    EXPECT_EQ(gpu.width(), kSize);
+    KvPixmap software;
+    EXPECT_TRUE(device_->surface()->peekPixels(&software));
+    int mismatches = 0;
+    for (int y = 0; y < kSize && gpu.width() == kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        // The back buffer is RGBA; getColor answers ARGB either way.
+        const KvColor a = gpu.getColor(x, flipped ? kSize - 1 - y : y);
+        const KvColor b = software.getColor(x, y);
+        if (ChannelDifference(a, b) > kTolerance) {
+          if (mismatches < 3)
+            ADD_FAILURE() << "(" << x << ", " << y << ") " << std::hex << a << " != " << b;
+          ++mismatches;
+        }
+      }
+    }
+    return mismatches;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  TestGpuServiceHolder gpu_;
+  RendererSettings settings_;
+  DebugRendererSettings debug_settings_;
+  RecordingClient client_;
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
+  std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
+  DisplayResourceProviderKelvar gpu_provider_;
+  std::unique_ptr<KelvarRenderer> gpu_renderer_;
+
+  ServerSharedBitmapManager bitmap_manager_;
+  SoftwareOutputDevice* device_ = nullptr;
+  std::unique_ptr<FakeOutputSurface> software_surface_;
+  std::unique_ptr<DisplayResourceProviderSoftware> software_provider_;
+  std::unique_ptr<SoftwareRenderer> software_renderer_;
+};
+
+void SolidScene(AggregatedRenderPassList* passes) {
+  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+  root->has_transparent_background = false;
+  AddSolidColorQuad(root, gfx::Rect(5, 5, 10, 10), KV_ColorRED, gfx::Transform::MakeScale(2),
+                    0.5f);
+  AddSolidColorQuad(root, gfx::Rect(30, 30, 20, 20), KV_ColorGREEN,
+                    gfx::Transform::MakeTranslation(-10, 5));
+  AddSolidColorQuad(root, gfx::Rect(0, 0, kSize, 8), KV_ColorBLUE);
+  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KvColorSetARGB(255, 40, 40, 40));
+}
+
+void RenderPassScene(AggregatedRenderPassList* passes) {
+  AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 16, 32), KV_ColorRED);
+  AddSolidColorQuad(child, gfx::Rect(16, 0, 16, 32), KV_ColorBLUE);
+  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+  root->has_transparent_background = false;
+  AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(8, 8));
+  const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->opacity = 0.5f;
+  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, FramesReachTheDeviceAsTheSoftwareRendererDrawsThem) {
+  ASSERT_TRUE(output_surface_);
+  EXPECT_EQ(output_surface_->capabilities().surface_origin, gpu::SurfaceOrigin::kTopLeft);
+  EXPECT_EQ(DrawBothAndCountMismatches(SolidScene), 0);
+  // The comparison is not between two empty buffers.
+  EXPECT_EQ(ReadBackbuffer().getColor(2, 2), KV_ColorBLUE);
+  EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene), 0);
+  // Half of the pass's red over white.
+  EXPECT_LE(ChannelDifference(ReadBackbuffer().getColor(10, 10), KvColorSetARGB(255, 255, 128, 128)),
+            1);
+  task_environment_.RunUntilIdle();
+  // Every swap was acknowledged and presented, in order.
+  ASSERT_EQ(client_.acks.size(), 2u);
+  EXPECT_EQ(client_.acks[0].swap_id, 1u);
+  EXPECT_EQ(client_.acks[1].swap_id, 2u);
+  EXPECT_EQ(client_.acks[1].result, gfx::SwapResult::ACK);
+  ASSERT_EQ(client_.feedbacks.size(), 2u);
+  EXPECT_FALSE(client_.feedbacks[1].failed());
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, ABottomLeftDeviceStoresTheFrameUpsideDown) {
+  output_surface_->SetCapabilitiesForTesting(gpu::SurfaceOrigin::kBottomLeft);
+  EXPECT_EQ(DrawBothAndCountMismatches(SolidScene, /*flipped=*/true), 0);
+  // The blue band at the top is stored in the last rows.
+  EXPECT_EQ(ReadBackbuffer().getColor(2, kSize - 3), KV_ColorBLUE);
+  EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene, /*flipped=*/true), 0);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  auto request = [&results](std::optional<gfx::Rect> selection) {
+    auto request = std::make_unique<CopyOutputRequest>(
+        CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+        base::BindOnce(
+            [](std::vector<std::unique_ptr<CopyOutputResult>>* out,
+               std::unique_ptr<CopyOutputResult> result) { out->push_back(std::move(result)); },
+            &results));
+    if (selection)
+      request->set_result_selection(*selection);
+    return request;
+  };
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
+    AddSolidColorQuad(child, gfx::Rect(0, 0, 16, 32), KV_ColorRED);
+    AddSolidColorQuad(child, gfx::Rect(16, 0, 16, 32), KV_ColorBLUE);
+    child->copy_requests.push_back(request(std::nullopt));
+    AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+    root->has_transparent_background = false;
+    AddSolidColorQuad(root, gfx::Rect(0, 0, kSize, 8), KV_ColorGREEN);
+    AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(8, 8));
+    AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
+    root->copy_requests.push_back(request(gfx::Rect(4, 4, 20, 10)));
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 2u);
+  // The pass: its whole 32x32 backing.
+  ASSERT_FALSE(results[0]->IsEmpty());
+  EXPECT_EQ(results[0]->size(), gfx::Size(32, 32));
+  {
+    CopyOutputResult::ScopedKvBitmap bitmap = results[0]->ScopedAccessKvBitmap();
+    EXPECT_EQ(bitmap.bitmap().getColor(3, 3), KV_ColorRED);
+    EXPECT_EQ(bitmap.bitmap().getColor(20, 3), KV_ColorBLUE);
+  }
+  // The root: the selection only. Its row 3 is the root's row 7 (green),
+  // row 4 the root's row 8 (white), and (8, 6) the pass's red.
+  ASSERT_FALSE(results[1]->IsEmpty());
+  EXPECT_EQ(results[1]->rect(), gfx::Rect(4, 4, 20, 10));
+  {
+    CopyOutputResult::ScopedKvBitmap bitmap = results[1]->ScopedAccessKvBitmap();
+    EXPECT_EQ(bitmap.bitmap().getColor(0, 3), KV_ColorGREEN);
+    EXPECT_EQ(bitmap.bitmap().getColor(0, 4), KV_ColorWHITE);
+    EXPECT_EQ(bitmap.bitmap().getColor(8, 6), KV_ColorRED);
+  }
+}
+
+class CountingObserver : public ContextLostObserver {
+ public:
+  void OnContextLost() override { ++losses; }
+  int losses = 0;
+};
+
+TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContextOnce) {
+  CountingObserver observer;
+  output_surface_->AddContextLostObserver(&observer);
+  output_surface_->AddContextLostObserver(&observer);
+  DrawGpu(SolidScene);
+  // The offscreen device has no draw rectangle: the next root paint fails.
+  output_surface_->SetDrawRectangle(gfx::Rect(10, 10));
+  DrawGpu(SolidScene);
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer.losses, 1);
+  EXPECT_TRUE(gpu_.context_state()->context_lost());
+  // Only the first swap completed; later frames were dropped.
+  EXPECT_EQ(client_.acks.size(), 1u);
+  // Without a context, render passes cannot be recorded.
+  EXPECT_FALSE(output_surface_->BeginPaintRenderPass(AggregatedRenderPassId::FromUnsafeValue(2),
+                                                     gfx::Size(8, 8), RGBA_8888, false, nullptr,
+                                                     false, gpu::Mailbox::GenerateForSharedImage()));
+  EXPECT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->RemoveContextLostObserver(&observer);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, AFailedMakeCurrentIsReportedToTheServiceAndLosesTheContext) {
+  CountingObserver observer;
+  output_surface_->AddContextLostObserver(&observer);
+  DrawGpu(SolidScene);
+  // The first frame has run on the GPU thread before make-current fails.
+  ReadBackbuffer();
+  gpu_.context_state()->set_make_current_fails_for_testing(true);
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer.losses, 1);
+  // Every failed make-current is reported, with the shared context's reason.
+  ASSERT_FALSE(gpu_.lost_contexts().empty());
+  for (gpu::error::ContextLostReason reason : gpu_.lost_contexts())
+    EXPECT_EQ(reason, gpu::error::kMakeCurrentFailed);
+  EXPECT_EQ(client_.acks.size(), 1u);
+  output_surface_->RemoveContextLostObserver(&observer);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
+  // The first frame reshapes, which flushes on its own.
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  const int before = gpu_.scheduled_task_count();
+  DrawGpu(SolidScene);
+  EXPECT_EQ(gpu_.scheduled_task_count() - before, 1);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, SkippedSwapsCompleteInOrder) {
+  DrawGpu(SolidScene);
+  gpu_renderer_->SwapBuffersSkipped();
+  output_surface_->Flush();
+  DrawGpu(SolidScene);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(client_.acks.size(), 3u);
+  const gfx::SwapResult expected[] = {gfx::SwapResult::ACK, gfx::SwapResult::SKIPPED,
+                                      gfx::SwapResult::ACK};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(client_.acks[i].swap_id, i + 1);
+    EXPECT_EQ(client_.acks[i].result, expected[i]);
+  }
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, FlushTokensAreReleasedInOrderOnTheGpuThread) {
+  const gpu::SyncToken first = output_surface_->Flush();
+  const gpu::SyncToken second = output_surface_->Flush();
+  EXPECT_EQ(second.release_count(), first.release_count() + 1);
+  EXPECT_TRUE(second.verified_flush());
+  ReadBackbuffer();
+  EXPECT_TRUE(gpu_.sync_point_manager()->IsSyncTokenReleased(second));
+}
+
+}  // namespace
+}  // namespace zell
