@@ -3,23 +3,9 @@
 #include <utility>
 
 #include "base/check.h"
-#include "kelvar/core/kv_image_info.h"
-#include "kelvar/core/kv_surface_characterization.h"
-#include "kelvar/core/kv_surface_props.h"
+#include "lamc/paint/paint_op_buffer.h"
 
 namespace lamc {
-namespace {
-
-// The recording canvas needs no pixels; its extent only bounds the clip
-// that recorded code can query while it records.
-constexpr int kRecordingExtent = 1 << 28;
-
-KvSurfaceCharacterization RecordingCharacterization() {
-  return KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(kRecordingExtent, kRecordingExtent),
-                                   KvSurfaceProps());
-}
-
-}  // namespace
 
 DisplayItemList::DisplayItemList() = default;
 DisplayItemList::~DisplayItemList() = default;
@@ -28,7 +14,7 @@ KvCanvas* DisplayItemList::StartPaint() {
   CHECK(!finalized_) << "recording into a finalized display list";
   CHECK(!painting_) << "StartPaint while a block is open";
   if (!recorder_)
-    recorder_ = std::make_unique<KvDeferredDisplayListRecorder>(RecordingCharacterization());
+    recorder_ = std::make_unique<KvDeferredDisplayListRecorder>(PaintRecordingCharacterization());
   painting_ = true;
   KvCanvas* canvas = recorder_->getCanvas();
   CHECK(canvas);
@@ -98,8 +84,7 @@ void DisplayItemList::RasterImage(KvCanvas* canvas,
   }
   if (!image)
     return;
-  canvas->drawImageRect(image, src, item.dst_rect, sampling,
-                        item.paint ? &*item.paint : nullptr,
+  canvas->drawImageRect(image, src, item.dst_rect, sampling, item.paint ? &*item.paint : nullptr,
                         KvCanvas::kStrict_SrcRectConstraint);
 }
 
