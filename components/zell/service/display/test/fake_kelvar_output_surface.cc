@@ -80,6 +80,7 @@ void FakeKelvarOutputSurface::RegisterResourcePaintOps(
 }
 
 void FakeKelvarOutputSurface::Reshape(const ReshapeParams& params) {
+  ++counts_.reshape;
   last_reshape_ = params;
   framebuffer_ = AllocN32(params.size);
 }

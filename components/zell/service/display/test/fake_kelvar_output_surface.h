@@ -52,6 +52,7 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
   }
 
   struct Counts {
+    int reshape = 0;
     int create_shared_image = 0;
     int destroy_shared_image = 0;
     std::vector<std::vector<AggregatedRenderPassId>> remove_render_pass_resource;
