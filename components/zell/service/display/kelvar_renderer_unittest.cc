@@ -1011,6 +1011,24 @@ TEST_F(KelvarRendererTest, RawDrawTileThatBlendsDrawsItsImage) {
                                 1);
 }
 
+// A raw-draw tile whose texture rect has no area maps its operations
+// nowhere: nothing is drawn, the rest of the frame is.
+TEST_F(KelvarRendererTest, RawDrawTileWithEmptyTextureRectDrawsNothing) {
+  base::test::ScopedFeatureList raw_draw(features::kRawDraw);
+  MakeRenderer();
+  ResourceId raw =
+      AddRawDrawResource(QuarterRedOps(), {10, 10}, KvColor4f::FromColor(KV_ColorBLUE));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  root->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), false, raw, gfx::RectF(0, 0, 0, 10),
+      gfx::Size(10, 10), true, false, false);
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
 // A pass holding one tile is bypassed, but not under raw draw.
 TEST_F(KelvarRendererTest, RawDrawKeepsSingleTilePassesOffscreen) {
   base::test::ScopedFeatureList raw_draw(features::kRawDraw);
