@@ -360,21 +360,33 @@ TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNo
   EXPECT_EQ(surface_.counts().create_shared_image, 3);
 }
 
-TEST_F(KelvarRendererTest, SingleTilePassIsBypassed) {
-  base::HistogramTester histograms;
+// A pass holding one tile is drawn in place of its render pass quad, but
+// not under raw draw.
+TEST_F(KelvarRendererTest, SingleTilePassIsBypassedExceptUnderRawDraw) {
   ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
-  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
-  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
-  AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
-  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
-  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
-  DrawAndSwap();
-  EXPECT_EQ(surface_.counts().create_shared_image, 0);
-  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
-  EXPECT_EQ(Pixel(15, 15), KV_ColorGREEN);
-  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
-  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
-                               false, 1);
+  for (bool raw_draw : {false, true}) {
+    SCOPED_TRACE(raw_draw);
+    base::test::ScopedFeatureList feature_list;
+    if (raw_draw) {
+      feature_list.InitAndEnableFeature(features::kRawDraw);
+      MakeRenderer();
+    }
+    base::HistogramTester histograms;
+    const int created = surface_.counts().create_shared_image;
+    const int painted = surface_.counts().begin_paint_render_pass;
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
+    AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
+    DrawAndSwap();
+    EXPECT_EQ(surface_.counts().create_shared_image, created + (raw_draw ? 1 : 0));
+    EXPECT_EQ(surface_.counts().begin_paint_render_pass, painted + (raw_draw ? 1 : 0));
+    EXPECT_EQ(Pixel(15, 15), KV_ColorGREEN);
+    EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+    histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
+                                 false, 1);
+  }
 }
 
 TEST_F(KelvarRendererTest, NestedRenderPassQuadIsNotBypassedButCounted) {
@@ -1027,23 +1039,6 @@ TEST_F(KelvarRendererTest, RawDrawTileWithEmptyTextureRectDrawsNothing) {
   DrawAndSwap();
   EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
   EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
-}
-
-// A pass holding one tile is bypassed, but not under raw draw.
-TEST_F(KelvarRendererTest, RawDrawKeepsSingleTilePassesOffscreen) {
-  base::test::ScopedFeatureList raw_draw(features::kRawDraw);
-  MakeRenderer();
-  ResourceId raw =
-      AddRawDrawResource(QuarterRedOps(), {10, 10}, KvColor4f::FromColor(KV_ColorBLUE));
-  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
-  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
-  AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), raw, {10, 10});
-  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
-  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
-  DrawAndSwap();
-  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 1);
-  EXPECT_EQ(Pixel(17, 12), KV_ColorRED);
-  EXPECT_EQ(Pixel(12, 12), KV_ColorBLUE);
 }
 
 }  // namespace
