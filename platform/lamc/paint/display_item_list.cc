@@ -13,19 +13,17 @@ DisplayItemList::~DisplayItemList() = default;
 KvCanvas* DisplayItemList::StartPaint() {
   CHECK(!finalized_) << "recording into a finalized display list";
   CHECK(!painting_) << "StartPaint while a block is open";
-  if (!recorder_)
-    recorder_ = std::make_unique<KvDeferredDisplayListRecorder>(PaintRecordingCharacterization());
   painting_ = true;
-  KvCanvas* canvas = recorder_->getCanvas();
-  CHECK(canvas);
-  return canvas;
+  open_block_ = std::make_unique<PaintOpBuffer>();
+  return open_block_->StartRecording();
 }
 
 void DisplayItemList::EndPaint() {
   CHECK(painting_) << "EndPaint without StartPaint";
   painting_ = false;
-  kv_sp<KvDeferredDisplayList> ops = recorder_->detach();
-  if (!ops || ops->opCount() == 0)
+  open_block_->FinishRecording();
+  std::unique_ptr<PaintOpBuffer> ops = std::move(open_block_);
+  if (ops->empty())
     return;
   items_.push_back(Item{std::move(ops), std::nullopt});
 }
@@ -48,7 +46,6 @@ void DisplayItemList::DrawImageRect(const PaintImage& image,
 void DisplayItemList::Finalize() {
   CHECK(!painting_) << "Finalize while a block is open";
   finalized_ = true;
-  recorder_.reset();
 }
 
 void DisplayItemList::Raster(KvCanvas* canvas, ImageProvider* image_provider) const {
@@ -56,7 +53,7 @@ void DisplayItemList::Raster(KvCanvas* canvas, ImageProvider* image_provider) co
   CHECK(canvas);
   for (const Item& item : items_) {
     if (item.ops)
-      item.ops->playback(canvas, 0, 0);
+      item.ops->Playback(canvas, PlaybackParams());
     else
       RasterImage(canvas, *item.image, image_provider);
   }
@@ -91,7 +88,7 @@ void DisplayItemList::RasterImage(KvCanvas* canvas,
 size_t DisplayItemList::TotalOpCount() const {
   size_t count = 0;
   for (const Item& item : items_)
-    count += item.ops ? static_cast<size_t>(item.ops->opCount()) : 1;
+    count += item.ops ? item.ops->size() : 1;
   return count;
 }
 

@@ -4,20 +4,23 @@
 
 #include "base/check.h"
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/core/kv_surface_props.h"
 
 namespace lamc {
 
 namespace {
 
+// Recordings need no pixels; the extent only bounds the clip that recorded
+// code can query while it records.
 constexpr int kRecordingExtent = 1 << 28;
-
-}  // namespace
 
 KvSurfaceCharacterization PaintRecordingCharacterization() {
   return KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(kRecordingExtent, kRecordingExtent),
                                    KvSurfaceProps());
 }
+
+}  // namespace
 
 PaintOpBuffer::PaintOpBuffer() = default;
 PaintOpBuffer::~PaintOpBuffer() = default;

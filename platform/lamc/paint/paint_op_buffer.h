@@ -8,14 +8,9 @@
 
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_deferred_display_list.h"
-#include "kelvar/core/kv_surface_characterization.h"
 #include "lamc/paint/image_provider.h"
 
 namespace lamc {
-
-// The characterization paint recordings are made for: no pixels, an extent
-// that only bounds the clip recorded code can query.
-KvSurfaceCharacterization PaintRecordingCharacterization();
 
 // How a buffer is played back. The buffer holds canvas calls only (no image
 // draws), so `image_provider` is never asked.
