@@ -8,7 +8,7 @@
 // bounds. Every input is drawn twice: by a renderer painting the root into
 // the output surface, and by one with raw draw on whose window buffers are
 // its own (a buffer queue, swaps acknowledged as they go, some asking for
-// the buffers to be recreated).
+// the buffers to be recreated). Every swap is acknowledged at once.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -274,12 +274,10 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
     env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
                              gfx::DisplayColorSpaces(), {});
     env->renderer->SwapBuffers(DirectRenderer::SwapFrameData());
-    if (env->buffer_queue) {
-      gpu::SwapBuffersCompleteParams params;
-      if (frames == 2)
-        params.swap_response.result = gfx::SwapResult::NAK_RECREATE_BUFFERS;
-      env->renderer->SwapBuffersComplete(params, gfx::GpuFenceHandle());
-    }
+    gpu::SwapBuffersCompleteParams params;
+    if (env->buffer_queue && frames == 2)
+      params.swap_response.result = gfx::SwapResult::NAK_RECREATE_BUFFERS;
+    env->renderer->SwapBuffersComplete(params, gfx::GpuFenceHandle());
     passes.clear();
     open_pass = nullptr;
     ++frames;
@@ -309,6 +307,8 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
     }
   }
   draw();
+  // Runs share the environment: keep what it records from growing.
+  env->surface.ClearRecords();
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ void FakeKelvarOutputSurface::RegisterResourcePaintOps(
   raw_draw_resources_[mailbox] = RawDrawContent{std::move(paint_ops), clear_color};
 }
 
+void FakeKelvarOutputSurface::ClearRecords() {
+  counts_ = Counts();
+  swapped_frames_.clear();
+  skipped_damage_.clear();
+  scheduled_overlays_.clear();
+}
+
 void FakeKelvarOutputSurface::Reshape(const ReshapeParams& params) {
   ++counts_.reshape;
   last_reshape_ = params;

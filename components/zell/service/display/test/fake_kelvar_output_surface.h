@@ -82,6 +82,8 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
     std::vector<gpu::SyncToken> sync_tokens;
   };
   const Counts& counts() const { return counts_; }
+  // Forgets the counts and everything recorded so far (the images stay).
+  void ClearRecords();
   const std::vector<OutputSurfaceFrame>& swapped_frames() const { return swapped_frames_; }
   const std::vector<gfx::Rect>& skipped_damage() const { return skipped_damage_; }
   const std::optional<ReshapeParams>& last_reshape() const { return last_reshape_; }
