@@ -3,23 +3,9 @@
 #include <utility>
 
 #include "base/check.h"
-#include "kelvar/core/kv_image_info.h"
-#include "kelvar/core/kv_surface_characterization.h"
-#include "kelvar/core/kv_surface_props.h"
+#include "lamc/paint/paint_op_buffer.h"
 
 namespace lamc {
-namespace {
-
-// The recording canvas needs no pixels; its extent only bounds the clip
-// that recorded code can query while it records.
-constexpr int kRecordingExtent = 1 << 28;
-
-KvSurfaceCharacterization RecordingCharacterization() {
-  return KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(kRecordingExtent, kRecordingExtent),
-                                   KvSurfaceProps());
-}
-
-}  // namespace
 
 DisplayItemList::DisplayItemList() = default;
 DisplayItemList::~DisplayItemList() = default;
@@ -27,19 +13,17 @@ DisplayItemList::~DisplayItemList() = default;
 KvCanvas* DisplayItemList::StartPaint() {
   CHECK(!finalized_) << "recording into a finalized display list";
   CHECK(!painting_) << "StartPaint while a block is open";
-  if (!recorder_)
-    recorder_ = std::make_unique<KvDeferredDisplayListRecorder>(RecordingCharacterization());
   painting_ = true;
-  KvCanvas* canvas = recorder_->getCanvas();
-  CHECK(canvas);
-  return canvas;
+  open_block_ = std::make_unique<PaintOpBuffer>();
+  return open_block_->StartRecording();
 }
 
 void DisplayItemList::EndPaint() {
   CHECK(painting_) << "EndPaint without StartPaint";
   painting_ = false;
-  kv_sp<KvDeferredDisplayList> ops = recorder_->detach();
-  if (!ops || ops->opCount() == 0)
+  open_block_->FinishRecording();
+  std::unique_ptr<PaintOpBuffer> ops = std::move(open_block_);
+  if (ops->empty())
     return;
   items_.push_back(Item{std::move(ops), std::nullopt});
 }
@@ -62,7 +46,6 @@ void DisplayItemList::DrawImageRect(const PaintImage& image,
 void DisplayItemList::Finalize() {
   CHECK(!painting_) << "Finalize while a block is open";
   finalized_ = true;
-  recorder_.reset();
 }
 
 void DisplayItemList::Raster(KvCanvas* canvas, ImageProvider* image_provider) const {
@@ -70,7 +53,7 @@ void DisplayItemList::Raster(KvCanvas* canvas, ImageProvider* image_provider) co
   CHECK(canvas);
   for (const Item& item : items_) {
     if (item.ops)
-      item.ops->playback(canvas, 0, 0);
+      item.ops->Playback(canvas, PlaybackParams());
     else
       RasterImage(canvas, *item.image, image_provider);
   }
@@ -98,15 +81,14 @@ void DisplayItemList::RasterImage(KvCanvas* canvas,
   }
   if (!image)
     return;
-  canvas->drawImageRect(image, src, item.dst_rect, sampling,
-                        item.paint ? &*item.paint : nullptr,
+  canvas->drawImageRect(image, src, item.dst_rect, sampling, item.paint ? &*item.paint : nullptr,
                         KvCanvas::kStrict_SrcRectConstraint);
 }
 
 size_t DisplayItemList::TotalOpCount() const {
   size_t count = 0;
   for (const Item& item : items_)
-    count += item.ops ? static_cast<size_t>(item.ops->opCount()) : 1;
+    count += item.ops ? item.ops->size() : 1;
   return count;
 }
 

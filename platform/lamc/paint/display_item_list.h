@@ -13,6 +13,7 @@
 #include "kelvar/core/kv_paint.h"
 #include "lamc/paint/image_provider.h"
 #include "lamc/paint/paint_image.h"
+#include "lamc/paint/paint_op_buffer.h"
 
 namespace lamc {
 
@@ -70,14 +71,15 @@ class DisplayItemList : public base::RefCountedThreadSafe<DisplayItemList> {
     std::optional<KvPaint> paint;
   };
   struct Item {
-    kv_sp<KvDeferredDisplayList> ops;
+    std::unique_ptr<PaintOpBuffer> ops;
     std::optional<ImageItem> image;
   };
 
   void RasterImage(KvCanvas* canvas, const ImageItem& item, ImageProvider* provider) const;
 
   std::vector<Item> items_;
-  std::unique_ptr<KvDeferredDisplayListRecorder> recorder_;
+  // The block being recorded.
+  std::unique_ptr<PaintOpBuffer> open_block_;
   bool painting_ = false;
   bool finalized_ = false;
   size_t image_count_ = 0;

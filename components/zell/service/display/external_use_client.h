@@ -18,6 +18,10 @@
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "zell_common/resources/shared_image_format.h"
 
+namespace lamc {
+class PaintOpBuffer;
+}  // namespace lamc
+
 namespace zell {
 
 // What the GPU renderer's resource provider needs of the GPU output surface:
@@ -55,8 +59,12 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info() const { return ycbcr_info_; }
     const kv_sp<KvImage>& image() const { return image_; }
     const std::vector<ZkxBackendFormat>& backend_formats() const { return backend_formats_; }
-    const void* raster_source() const { return raster_source_; }
-    void set_raster_source(const void* raster_source) { raster_source_ = raster_source; }
+    // The paint operations of a raw-draw resource, drawn in place of an
+    // image; not owned (the GPU side keeps them while the context lives).
+    const lamc::PaintOpBuffer* raster_source() const { return raster_source_; }
+    void set_raster_source(const lamc::PaintOpBuffer* raster_source) {
+      raster_source_ = raster_source;
+    }
     const std::optional<KvColor4f>& raster_clear_color() const { return raster_clear_color_; }
     void set_raster_clear_color(const std::optional<KvColor4f>& color) {
       raster_clear_color_ = color;
@@ -72,7 +80,7 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     const std::optional<gpu::VulkanYCbCrInfo> ycbcr_info_;
     kv_sp<KvImage> image_;
     std::vector<ZkxBackendFormat> backend_formats_;
-    const void* raster_source_ = nullptr;
+    const lamc::PaintOpBuffer* raster_source_ = nullptr;
     std::optional<KvColor4f> raster_clear_color_;
   };
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "components/zell/service/display/dc_layer_overlay.h"
 #include "components/zell/service/display/external_use_client.h"
 #include "components/zell/service/display/output_surface.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/color_space.h"
 #include "gfx/geometry/rect.h"
@@ -36,9 +38,9 @@ namespace zell {
 // same order): shared-image changes; per pass BeginPaintRenderPass or
 // BeginPaintCurrentFrame (optionally RecordOverdrawForCurrentPaint), promise
 // images and CopyOutput while painting, EndPaint, then Flush for non-root
-// passes; SwapBuffers
-// or SwapBuffersSkipped followed by Flush. (Overlays join once the display
-// hands them to the renderer.)
+// passes; at the end of the frame ScheduleOutputSurfaceAsOverlay (when the
+// surface is shown as an overlay plane and the renderer has no buffer queue)
+// and ScheduleOverlays; SwapBuffers or SwapBuffersSkipped followed by Flush.
 class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public ExternalUseClient {
  public:
   explicit KelvarOutputSurface(OutputSurface::Type type);
@@ -98,6 +100,14 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public Ext
                                          uint32_t usage,
                                          gpu::SurfaceHandle surface_handle) = 0;
   virtual void DestroySharedImage(const gpu::Mailbox& mailbox) = 0;
+  // The overlays of the frame, shown with the next swap in place of those
+  // scheduled before; their mailboxes are filled. The GPU side reads them
+  // once `sync_tokens` are released.
+  virtual void ScheduleOverlays(DCLayerOverlayList overlays,
+                                std::vector<gpu::SyncToken> sync_tokens) = 0;
+  // The surface itself is presented as the primary overlay plane.
+  virtual void ScheduleOutputSurfaceAsOverlay(
+      const OverlayProcessorInterface::OutputSurfaceOverlayPlane& plane) = 0;
 };
 
 }  // namespace zell

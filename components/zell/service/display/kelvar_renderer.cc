@@ -1,8 +1,9 @@
 // KelvarRenderer: construction, render pass backings, binding and ending
-// paints, the resource fences and the swap.
+// paints, the resource fences, the swap, overlays and delegated ink.
 
 #include "components/zell/service/display/kelvar_renderer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/check.h"
@@ -14,6 +15,9 @@
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/renderer_utils.h"
 #include "components/zell/service/display/resource_fence.h"
+#include "components/zell/service/display_embedder/buffer_queue.h"
+#include "ui/base/ui_base_features.h"
+#include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
 
@@ -79,17 +83,22 @@ KelvarRenderer::KelvarRenderer(const RendererSettings* settings,
                      overlay_processor),
       kelvar_output_surface_(kelvar_output_surface),
       resource_provider_kelvar_(resource_provider),
-      overlay_locks_(resource_provider) {
+      overlay_locks_(resource_provider),
+      raw_draw_enabled_(features::IsUsingRawDraw()) {
   CHECK(kelvar_output_surface_);
-  // Window buffers of the renderer's own need the buffer queue, which this
-  // renderer does not have: the root pass is painted into the output
-  // surface.
-  CHECK(!output_surface_->capabilities().renderer_allocates_root_backing);
   external_use_locks_.emplace(resource_provider_kelvar_, kelvar_output_surface_);
   frame_completion_fence_ = base::MakeRefCounted<KelvarFrameCompletionFence>(resource_provider);
   frame_release_fence_ = base::MakeRefCounted<KelvarFrameReleaseFence>(resource_provider);
   resource_provider_kelvar_->set_current_gpu_commands_completed_fence(frame_completion_fence_);
   resource_provider_kelvar_->set_current_release_fence(frame_release_fence_);
+  const OutputSurface::Capabilities& capabilities = output_surface_->capabilities();
+  if (capabilities.renderer_allocates_root_backing) {
+    const size_t buffer_count = capabilities.buffers_allocated_on_demand
+                                    ? 0
+                                    : static_cast<size_t>(std::max(capabilities.buffer_count, 0));
+    buffer_queue_ = std::make_unique<BufferQueue>(
+        kelvar_output_surface_, output_surface_->GetSurfaceHandle(), buffer_count);
+  }
 }
 
 KelvarRenderer::~KelvarRenderer() = default;
@@ -125,19 +134,30 @@ void KelvarRenderer::DidChangeVisibility() {
 }
 
 void KelvarRenderer::Reshape(const OutputSurface::ReshapeParams& reshape_params) {
+  if (buffer_queue_) {
+    buffer_queue_->Reshape(reshape_params.size, reshape_params.color_space, reshape_params.format);
+  }
   output_surface_->Reshape(reshape_params);
 }
 
 void KelvarRenderer::EnsureMinNumberOfBuffers(int n) {
+  if (buffer_queue_) {
+    buffer_queue_->EnsureMinNumberOfBuffers(static_cast<size_t>(std::max(n, 0)));
+    return;
+  }
   if (kelvar_output_surface_->EnsureMinNumberOfBuffers(n))
     ReallocatedFrameBuffers();
 }
 
 gfx::Rect KelvarRenderer::GetCurrentFramebufferDamage() const {
+  if (buffer_queue_)
+    return buffer_queue_->CurrentBufferDamage();
   return output_surface_->GetCurrentFramebufferDamage();
 }
 
 gpu::Mailbox KelvarRenderer::GetPrimaryPlaneOverlayTestingMailbox() {
+  if (buffer_queue_)
+    return buffer_queue_->GetLastSwappedBuffer();
   return output_surface_->GetOverlayMailbox();
 }
 
@@ -191,10 +211,22 @@ void KelvarRenderer::UpdateRenderPassTextures(
 void KelvarRenderer::AllocateRenderPassResourceIfNeeded(
     const AggregatedRenderPassId& render_pass_id,
     const RenderPassRequirements& requirements) {
-  // The root pass is painted straight into the output surface: this
-  // renderer allocates no window buffers of its own.
-  if (render_pass_id == current_frame()->root_render_pass->id)
+  if (render_pass_id == current_frame()->root_render_pass->id) {
+    // The base asks for the root only when this renderer owns the window
+    // buffers. The backing names the queue's buffer to draw into now.
+    if (!buffer_queue_)
+      return;
+    const std::optional<OutputSurface::ReshapeParams>& params = reshape_params();
+    PassBacking& backing = pass_backings_[render_pass_id];
+    backing.root_buffer = true;
+    backing.mailbox = buffer_queue_->GetCurrentBuffer();
+    backing.mipmapped = false;
+    backing.size = params ? params->size : gfx::Size();
+    backing.format =
+        GetResourceFormat(params ? params->format : OutputSurface::ReshapeParams().format);
+    backing.color_space = params ? params->color_space : gfx::ColorSpace();
     return;
+  }
   if (pass_backings_.contains(render_pass_id))
     return;
   uint32_t usage = kPassBackingUsage;
@@ -272,14 +304,17 @@ void KelvarRenderer::FinishDrawingQuadList() {
     return;
   if (!batch_entries_.empty())
     FlushBatchedQuads();
+  const bool is_root = IsRootPass();
+  if (is_root)
+    DrawDelegatedInkTrail();
   active_canvas_ = nullptr;
-  EndPaint();
+  EndPaint(/*is_overlay=*/is_root && buffer_queue_);
   // The root pass keeps its locks until the swap.
-  if (!IsRootPass())
+  if (!is_root)
     FlushOutputSurface();
 }
 
-void KelvarRenderer::EndPaint() {
+void KelvarRenderer::EndPaint(bool is_overlay) {
   base::OnceClosure on_finished;
   base::OnceCallback<void(gfx::GpuFenceHandle)> on_release;
   if (frame_completion_fence_->is_set()) {
@@ -298,14 +333,15 @@ void KelvarRenderer::EndPaint() {
     frame_release_fence_ = base::MakeRefCounted<KelvarFrameReleaseFence>(resource_provider_kelvar_);
     resource_provider_kelvar_->set_current_release_fence(frame_release_fence_);
   }
-  kelvar_output_surface_->EndPaint(std::move(on_finished), std::move(on_release),
-                                   /*is_overlay=*/false);
+  kelvar_output_surface_->EndPaint(std::move(on_finished), std::move(on_release), is_overlay);
 }
 
 void KelvarRenderer::FinishDrawingFrame() {
   TRACE_EVENT0("zell", "KelvarRenderer::FinishDrawingFrame");
   active_canvas_ = nullptr;
   pending_swap_rect_ = current_frame()->root_damage_rect;
+  if (current_frame()->output_surface_plane && !buffer_queue_)
+    kelvar_output_surface_->ScheduleOutputSurfaceAsOverlay(*current_frame()->output_surface_plane);
   ScheduleOverlays();
   ++frame_count_;
 }
@@ -336,6 +372,10 @@ void KelvarRenderer::SwapBuffers(SwapFrameData swap_frame_data) {
   } else if (pending_swap_rect_.IsEmpty() && allow_empty_swap()) {
     output_frame.sub_buffer_rect = gfx::Rect();
   }
+  if (ink_handler_ && !ink_handler_->GetInkRenderer())
+    output_frame.delegated_ink_metadata = ink_handler_->TakeDelegatedInkMetadata();
+  if (buffer_queue_)
+    buffer_queue_->SwapBuffers(output_frame.sub_buffer_rect.value_or(ReshapeRect()));
   output_surface_->SwapBuffers(std::move(output_frame));
   pending_swap_rect_ = gfx::Rect();
   FlushOutputSurface();
@@ -347,6 +387,8 @@ void KelvarRenderer::SwapBuffersSkipped() {
     root_pass_damage.Intersect(pending_swap_rect_);
   overlay_locks_.SwapSkipped();
   kelvar_output_surface_->SwapBuffersSkipped(root_pass_damage);
+  if (buffer_queue_)
+    buffer_queue_->SwapBuffersSkipped(root_pass_damage);
   pending_swap_rect_ = gfx::Rect();
   FlushOutputSurface();
 }
@@ -362,10 +404,31 @@ void KelvarRenderer::CopyDrawnRenderPass(const copy_output::RenderPassGeometry& 
 
 void KelvarRenderer::ScheduleOverlays() {
   overlay_locks_.BeginFrame();
+  DCLayerOverlayList& overlays = current_frame()->overlay_list;
+  if (overlays.empty())
+    return;
+  std::vector<gpu::SyncToken> sync_tokens;
+  for (DCLayerOverlay& overlay : overlays) {
+    for (int i = 0; i < DCLayerOverlay::kNumResources; ++i) {
+      if (overlay.resources[i] == kInvalidResourceId)
+        continue;
+      KelvarRendererOverlayLocks::LockedResource locked = overlay_locks_.Lock(overlay.resources[i]);
+      if (locked.sync_token.HasData())
+        sync_tokens.push_back(locked.sync_token);
+      overlay.mailbox[i] = locked.mailbox;
+    }
+  }
+  kelvar_output_surface_->ScheduleOverlays(std::move(overlays), std::move(sync_tokens));
+  overlays.clear();
 }
 
 void KelvarRenderer::SwapBuffersComplete(const gpu::SwapBuffersCompleteParams& params,
                                          gfx::GpuFenceHandle release_fence) {
+  if (buffer_queue_) {
+    if (params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
+      buffer_queue_->RecreateBuffers();
+    buffer_queue_->SwapBuffersComplete();
+  }
   overlay_locks_.SwapCompleted(release_fence);
 }
 
@@ -375,5 +438,38 @@ void KelvarRenderer::BuffersPresented() {
 }
 
 void KelvarRenderer::DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>&) {}
+
+DelegatedInkHandler* KelvarRenderer::GetOrCreateInkHandler() {
+  if (!ink_handler_) {
+    ink_handler_ =
+        std::make_unique<DelegatedInkHandler>(output_surface_->capabilities().platform_ink_capable);
+  }
+  return ink_handler_.get();
+}
+
+DelegatedInkPointRendererBase* KelvarRenderer::GetDelegatedInkPointRenderer(
+    bool create_if_necessary) {
+  if (!ink_handler_ && !create_if_necessary)
+    return nullptr;
+  return GetOrCreateInkHandler()->GetInkRenderer();
+}
+
+void KelvarRenderer::SetDelegatedInkMetadata(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {
+  GetOrCreateInkHandler()->SetDelegatedInkMetadata(std::move(metadata));
+}
+
+void KelvarRenderer::DrawDelegatedInkTrail() {
+  if (!ink_handler_ || !active_canvas_)
+    return;
+  if (DelegatedInkPointRendererKelvar* ink = ink_handler_->GetInkRenderer())
+    ink->DrawDelegatedInkTrail(active_canvas_);
+}
+
+void KelvarRenderer::SetDelegatedInkPointRendererKelvarForTest(
+    std::unique_ptr<DelegatedInkPointRendererKelvar> renderer) {
+  ink_handler_ =
+      std::make_unique<DelegatedInkHandler>(output_surface_->capabilities().platform_ink_capable);
+  ink_handler_->SetDelegatedInkPointRendererKelvarForTest(std::move(renderer));
+}
 
 }  // namespace zell

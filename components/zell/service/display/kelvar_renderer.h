@@ -8,6 +8,7 @@
 
 #include "base/containers/flat_map.h"
 #include "base/memory/scoped_refptr.h"
+#include "components/zell/service/display/delegated_ink_handler.h"
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
@@ -25,11 +26,13 @@
 
 namespace lamc {
 class FilterOperations;
+class PaintOpBuffer;
 }  // namespace lamc
 
 namespace zell {
 
 class AggregatedRenderPassDrawQuad;
+class BufferQueue;
 class DebugBorderDrawQuad;
 class KelvarOutputSurface;
 class PictureDrawQuad;
@@ -44,7 +47,12 @@ class YUVVideoDrawQuad;
 // images are promise images of the output surface, over resources locked
 // for external use.
 //
-// Files: kelvar_renderer.cc (construction, backings, passes, fences, swap),
+// When the output surface asks the renderer to allocate the window buffers
+// (`renderer_allocates_root_backing`), a BufferQueue keeps them and the
+// root pass is painted like any other pass into the queue's current buffer.
+//
+// Files: kelvar_renderer.cc (construction, backings, passes, fences, swap,
+// overlays, delegated ink),
 // kelvar_renderer_draw.cc (draw parameters, the quad batch and the draws of
 // every quad kind), kelvar_renderer_render_pass.cc (render pass quads,
 // filters, bypass); the overlay read locks live in
@@ -75,6 +83,12 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   void Reshape(const OutputSurface::ReshapeParams& reshape_params) override;
   void EnsureMinNumberOfBuffers(int n) override;
   gpu::Mailbox GetPrimaryPlaneOverlayTestingMailbox() override;
+  DelegatedInkPointRendererBase* GetDelegatedInkPointRenderer(bool create_if_necessary) override;
+  void SetDelegatedInkMetadata(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) override;
+  // A new delegated ink handler, drawing through `renderer`, replaces the
+  // current one.
+  void SetDelegatedInkPointRendererKelvarForTest(
+      std::unique_ptr<DelegatedInkPointRendererKelvar> renderer);
 
   // Flushes the output surface and unlocks the resources drawn so far.
   void FlushOutputSurface();
@@ -98,6 +112,8 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   size_t last_batch_matrix_count_for_testing() const { return last_batch_matrix_count_; }
   const KvCanvas* active_canvas_for_testing() const { return active_canvas_; }
   KelvarRendererOverlayLocks& overlay_locks_for_testing() { return overlay_locks_; }
+  const BufferQueue* buffer_queue_for_testing() const { return buffer_queue_.get(); }
+  bool raw_draw_enabled_for_testing() const { return raw_draw_enabled_; }
 
  protected:
   bool CanPartialSwap() override;
@@ -125,6 +141,7 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   void CopyDrawnRenderPass(const copy_output::RenderPassGeometry& geometry,
                            std::unique_ptr<CopyOutputRequest> request) override;
   void GenerateMipmap() override;
+  void DrawDelegatedInkTrail() override;
 
  private:
   friend class KelvarRendererTest;
@@ -141,12 +158,12 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
                            kv_sp<KvColorSpace> override_color_space,
                            bool raw_draw_if_possible);
     const KvImage* image() const { return image_.get(); }
-    const void* paint_ops() const { return paint_ops_; }
+    const lamc::PaintOpBuffer* paint_ops() const { return paint_ops_; }
     const std::optional<KvColor4f>& clear_color() const { return clear_color_; }
 
    private:
     kv_sp<KvImage> image_;
-    const void* paint_ops_ = nullptr;
+    const lamc::PaintOpBuffer* paint_ops_ = nullptr;
     std::optional<KvColor4f> clear_color_;
   };
 
@@ -167,7 +184,8 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
 
   // kelvar_renderer.cc
   void ClearCanvas(const KvColor4f& color);
-  void EndPaint();
+  // `is_overlay`: the root pass painted into a buffer of the queue.
+  void EndPaint(bool is_overlay);
   bool IsRootPass() const;
   // The rect at the origin of the reshape size (empty before a reshape).
   gfx::Rect ReshapeRect() const;
@@ -218,6 +236,11 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   void DrawTileDrawQuad(const TileDrawQuad* quad,
                         const DrawRPDQParams* rpdq_params,
                         DrawQuadParams* params);
+  // Plays a raw-draw tile's paint operations into the tile's visible rect.
+  void DrawPaintOpBuffer(const lamc::PaintOpBuffer* paint_ops,
+                         const std::optional<KvColor4f>& clear_color,
+                         const TileDrawQuad* quad,
+                         const DrawQuadParams* params);
   void DrawYUVVideoQuad(const YUVVideoDrawQuad* quad,
                         const DrawRPDQParams* rpdq_params,
                         DrawQuadParams* params);
@@ -241,16 +264,21 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
                                    DrawRPDQParams* rpdq_params,
                                    DrawQuadParams* params) const;
 
-  // Starts the overlay lock list of the frame (the frame's overlays have
-  // none to lock until the display hands overlays to this renderer).
+  // Locks the resources of the frame's overlays for this frame's swap, fills
+  // their mailboxes and hands them to the output surface; starts the
+  // frame's lock list also when there are none.
   void ScheduleOverlays();
+  // The delegated ink handler, made when absent.
+  DelegatedInkHandler* GetOrCreateInkHandler();
 
   KelvarOutputSurface* const kelvar_output_surface_;
   DisplayResourceProviderKelvar* const resource_provider_kelvar_;
-  std::optional<DisplayResourceProviderKelvar::LockSetForExternalUse> external_use_locks_;
+  // Members are destroyed bottom to top: the buffer queue first, the ink
+  // handler last.
+  std::unique_ptr<DelegatedInkHandler> ink_handler_;
+  base::flat_map<AggregatedRenderPassId, PassBacking> pass_backings_;
   scoped_refptr<ResourceFence> frame_completion_fence_;
   scoped_refptr<ResourceFence> frame_release_fence_;
-  base::flat_map<AggregatedRenderPassId, PassBacking> pass_backings_;
   KvCanvas* active_canvas_ = nullptr;
   bool scissor_enabled_ = false;
   gfx::Rect scissor_rect_;
@@ -264,10 +292,12 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   size_t last_batch_entry_count_ = 0;
   size_t last_batch_matrix_count_ = 0;
 
+  std::optional<DisplayResourceProviderKelvar::LockSetForExternalUse> external_use_locks_;
+  KelvarRendererOverlayLocks overlay_locks_;
   gfx::ColorConversionKvFilterCache conversion_filter_cache_;
   bool raw_draw_enabled_ = false;
   uint32_t frame_count_ = 0;
-  KelvarRendererOverlayLocks overlay_locks_;
+  std::unique_ptr<BufferQueue> buffer_queue_;
 };
 
 }  // namespace zell

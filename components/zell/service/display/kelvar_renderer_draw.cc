@@ -21,6 +21,7 @@
 #include "lamc/base/scoped_subnormal_float_disabler.h"
 #include "lamc/debug/debug_colors.h"
 #include "lamc/paint/display_item_list.h"
+#include "lamc/paint/paint_op_buffer.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
 #include "zell_common/quads/picture_draw_quad.h"
@@ -504,6 +505,10 @@ void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad,
     base::UmaHistogramBoolean("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw",
                               locked.paint_ops() != nullptr);
   }
+  if (locked.paint_ops()) {
+    DrawPaintOpBuffer(locked.paint_ops(), locked.clear_color(), quad, params);
+    return;
+  }
   const KvImage* image = locked.image();
   if (!image)
     return;
@@ -520,6 +525,41 @@ void KelvarRenderer::DrawTileDrawQuad(const TileDrawQuad* quad,
     return;
   }
   AddQuadToBatch(image, valid_texels, params);
+}
+
+void KelvarRenderer::DrawPaintOpBuffer(const lamc::PaintOpBuffer* paint_ops,
+                                       const std::optional<KvColor4f>& clear_color,
+                                       const TileDrawQuad* quad,
+                                       const DrawQuadParams* params) {
+  TRACE_EVENT0("zell", "KelvarRenderer::DrawPaintOpBuffer");
+  // A tile whose texture rect has no area maps its content nowhere (the
+  // scale to the quad would be infinite).
+  if (quad->tex_coord_rect.IsEmpty())
+    return;
+  if (!batch_entries_.empty())
+    FlushBatchedQuads();
+  const int save_count = active_canvas_->save();
+  PrepareCanvas(params->pending_scissor, params->mask_filter_info, &params->device_transform);
+  const KvRect visible = RectFToKvRect(params->visible_rect);
+  active_canvas_->clipRect(visible, KvClipOp::kIntersect, false);
+  if (params->clip_polygon) {
+    KvPath clip;
+    clip.addPoly(params->clip_polygon->data(), 4, /*close=*/true);
+    active_canvas_->clipPath(clip, KvClipOp::kIntersect, params->edge_aa_flags != 0);
+  }
+  if (quad->ShouldDrawWithBlending()) {
+    KvPaint layer_paint = params->BuildPaint(nullptr);
+    active_canvas_->saveLayer(&visible, &layer_paint);
+  }
+  if (clear_color)
+    active_canvas_->drawColor(*clear_color, KvBlendMode::kSrcOver);
+  const float sx = quad->rect.width() / quad->tex_coord_rect.width();
+  const float sy = quad->rect.height() / quad->tex_coord_rect.height();
+  active_canvas_->translate(params->visible_rect.x() - params->visible_src_rect.x() * sx,
+                            params->visible_rect.y() - params->visible_src_rect.y() * sy);
+  active_canvas_->scale(sx, sy);
+  paint_ops->Playback(active_canvas_, lamc::PlaybackParams());
+  active_canvas_->restoreToCount(save_count);
 }
 
 kv_sp<KvColorFilter> KelvarRenderer::GetColorSpaceConversionFilter(

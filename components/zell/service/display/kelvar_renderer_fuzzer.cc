@@ -5,7 +5,10 @@
 // frame record draws what is open. Geometry, transforms, opacities, blend
 // modes, masks, gradients, filters, scissors and resource ids are all
 // client-controlled here. No frame may crash, hang or touch memory out of
-// bounds.
+// bounds. Every input is drawn twice: by a renderer painting the root into
+// the output surface, and by one with raw draw on whose window buffers are
+// its own (a buffer queue, swaps acknowledged as they go, some asking for
+// the buffers to be recreated). Every swap is acknowledged at once.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
@@ -25,6 +29,8 @@
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "lamc/paint/filter_operation.h"
+#include "lamc/paint/paint_op_buffer.h"
+#include "ui/base/ui_base_features.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
@@ -112,14 +118,25 @@ lamc::FilterOperations MakeFilters(uint8_t v) {
 }
 
 struct Environment {
-  Environment() {
+  explicit Environment(bool raw_draw_with_buffer_queue) : buffer_queue(raw_draw_with_buffer_queue) {
     child = provider.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),
                                  SurfaceId());
     std::vector<TransferableResource> lent;
     for (int i = 0; i < kResources; ++i) {
       gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
-      // The last resource names no pixels: its promise image fails.
-      if (i + 1 < kResources) {
+      // The last resource names no pixels: its promise image fails; under
+      // raw draw it carries paint operations instead.
+      if (i + 1 == kResources && raw_draw_with_buffer_queue) {
+        auto ops = std::make_unique<lamc::PaintOpBuffer>();
+        KvPaint paint;
+        paint.setColor(KvColorSetARGB(180, 20, 200, 60));
+        KvCanvas* canvas = ops->StartRecording();
+        canvas->drawRect(KvRect::MakeXYWH(1, 1, 8, 3), paint);
+        canvas->rotate(30);
+        canvas->drawRect(KvRect::MakeXYWH(0, 0, 40, 2), paint);
+        ops->FinishRecording();
+        surface.RegisterResourcePaintOps(mailbox, std::move(ops), KvColor4f{0, 0, 1, 0.5f});
+      } else if (i + 1 < kResources) {
         KvBitmap pixels;
         pixels.allocPixels(KvImageInfo::MakeN32Premul(4 + i * 3, 4 + i));
         pixels.eraseColor(KvColorSetARGB(200, 40 * i, 255 - 40 * i, 90));
@@ -134,6 +151,16 @@ struct Environment {
     provider.ReceiveFromChild(child, lent);
     for (const auto& resource : lent)
       ids.push_back(provider.GetChildToParentMap(child).at(resource.id));
+    base::test::ScopedFeatureList raw_draw;
+    if (raw_draw_with_buffer_queue) {
+      raw_draw.InitAndEnableFeature(features::kRawDraw);
+      FakeKelvarOutputSurface::Capabilities capabilities;
+      capabilities.renderer_allocates_root_backing = true;
+      capabilities.buffer_count = 3;
+      capabilities.supports_partial_present = true;
+      surface.set_capabilities(capabilities);
+      settings.partial_swap_enabled = true;
+    }
     renderer = std::make_unique<KelvarRenderer>(&settings, &debug_settings, &surface, &provider,
                                                 nullptr, &surface);
     renderer->Initialize();
@@ -145,7 +172,7 @@ struct Environment {
     return v % 8 < kResources ? ids[v % 8] : ResourceId::FromUnsafeValue(1000u + v);
   }
 
-  base::test::TaskEnvironment task_environment;
+  const bool buffer_queue;
   RendererSettings settings;
   DebugRendererSettings debug_settings;
   FakeKelvarOutputSurface surface;
@@ -234,12 +261,7 @@ void AddQuad(const Record& r,
   }
 }
 
-}  // namespace
-}  // namespace zell
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace zell;
-  static Environment* env = new Environment();
+void DrawInput(const uint8_t* data, size_t size, Environment* env) {
   AggregatedRenderPassList passes;
   AggregatedRenderPass* open_pass = nullptr;
   int frames = 0;
@@ -252,6 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
                              gfx::DisplayColorSpaces(), {});
     env->renderer->SwapBuffers(DirectRenderer::SwapFrameData());
+    gpu::SwapBuffersCompleteParams params;
+    if (env->buffer_queue && frames == 2)
+      params.swap_response.result = gfx::SwapResult::NAK_RECREATE_BUFFERS;
+    env->renderer->SwapBuffersComplete(params, gfx::GpuFenceHandle());
     passes.clear();
     open_pass = nullptr;
     ++frames;
@@ -281,5 +307,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   draw();
+  // Runs share the environment: keep what it records from growing.
+  env->surface.ClearRecords();
+}
+
+}  // namespace
+}  // namespace zell
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zell;
+  static base::test::TaskEnvironment* task_environment = new base::test::TaskEnvironment();
+  static Environment* direct = new Environment(/*raw_draw_with_buffer_queue=*/false);
+  static Environment* queued = new Environment(/*raw_draw_with_buffer_queue=*/true);
+  (void)task_environment;
+  DrawInput(data, size, direct);
+  DrawInput(data, size, queued);
   return 0;
 }

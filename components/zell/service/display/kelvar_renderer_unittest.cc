@@ -8,14 +8,22 @@
 
 #include "base/functional/bind.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/display/delegated_ink_point_renderer_kelvar.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
+#include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "components/zell/service/display_embedder/buffer_queue.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_surface.h"
 #include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
+#include "lamc/paint/paint_op_buffer.h"
+#include "ui/base/ui_base_features.h"
+#include "zell_common/features.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
@@ -38,6 +46,26 @@ KvBitmap SolidBitmap(int w, int h, KvColor color) {
   return bitmap;
 }
 
+// Hands the overlays queued for the next frame to the renderer base.
+class ScriptedOverlayProcessor : public OverlayProcessorStub {
+ public:
+  void ProcessForOverlays(DisplayResourceProvider* resource_provider,
+                          AggregatedRenderPassList* render_passes,
+                          const KvM44& output_color_matrix,
+                          const FilterOperationsMap& render_pass_filters,
+                          const FilterOperationsMap& render_pass_backdrop_filters,
+                          std::vector<gfx::Rect> surface_damage_rect_list,
+                          OutputSurfaceOverlayPlane* output_surface_plane,
+                          DCLayerOverlayList* overlays,
+                          gfx::Rect* damage_rect,
+                          std::vector<gfx::Rect>* content_bounds) override {
+    *overlays = std::move(next_overlays);
+    next_overlays.clear();
+  }
+
+  DCLayerOverlayList next_overlays;
+};
+
 // The renderer over the replaying fake; frames are built pass by pass.
 class KelvarRendererTest : public testing::Test {
  protected:
@@ -51,9 +79,9 @@ class KelvarRendererTest : public testing::Test {
     provider_.DestroyChild(child_id_);
   }
 
-  void MakeRenderer() {
+  void MakeRenderer(OverlayProcessorInterface* overlay_processor = nullptr) {
     renderer_ = std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, &surface_,
-                                                 &provider_, nullptr, &surface_);
+                                                 &provider_, overlay_processor, &surface_);
     renderer_->Initialize();
     renderer_->SetVisible(true);
   }
@@ -66,12 +94,29 @@ class KelvarRendererTest : public testing::Test {
   // A resource of the child with these pixels; the display's id.
   ResourceId AddResource(const KvBitmap& pixels,
                          TransferableResource::SynchronizationType sync =
-                             TransferableResource::SynchronizationType::kSyncToken) {
+                             TransferableResource::SynchronizationType::kSyncToken,
+                         const gpu::SyncToken& sync_token = gpu::SyncToken()) {
     gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
     surface_.RegisterResourcePixels(mailbox, pixels);
+    return AddResourceNamed(mailbox, gfx::Size(pixels.width(), pixels.height()), sync, sync_token);
+  }
+  // A resource whose content is paint operations (and no pixels).
+  ResourceId AddRawDrawResource(std::unique_ptr<lamc::PaintOpBuffer> paint_ops,
+                                const gfx::Size& size,
+                                std::optional<KvColor4f> clear_color) {
+    gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+    surface_.RegisterResourcePaintOps(mailbox, std::move(paint_ops), clear_color);
+    return AddResourceNamed(mailbox, size, TransferableResource::SynchronizationType::kSyncToken,
+                            gpu::SyncToken());
+  }
+  ResourceId AddResourceNamed(const gpu::Mailbox& mailbox,
+                              const gfx::Size& size,
+                              TransferableResource::SynchronizationType sync,
+                              const gpu::SyncToken& sync_token) {
+    last_mailbox_ = mailbox;
     TransferableResource resource = TransferableResource::MakeGpu(
-        mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(pixels.width(), pixels.height()),
-        SharedImageFormat::SinglePlane(RGBA_8888), /*is_overlay_candidate=*/true);
+        mailbox, 0x0DE1, sync_token, size, SharedImageFormat::SinglePlane(RGBA_8888),
+        /*is_overlay_candidate=*/true);
     resource.id = ResourceId::FromUnsafeValue(next_child_resource_++);
     resource.synchronization_type = sync;
     provider_.ReceiveFromChild(child_id_, {resource});
@@ -109,6 +154,33 @@ class KelvarRendererTest : public testing::Test {
 
   KvColor Pixel(int x, int y) const { return surface_.framebuffer().getColor(x, y); }
 
+  void CompleteSwap(gfx::SwapResult result = gfx::SwapResult::ACK,
+                    gfx::GpuFenceHandle release_fence = gfx::GpuFenceHandle()) {
+    gpu::SwapBuffersCompleteParams params;
+    params.swap_response.result = result;
+    renderer_->SwapBuffersComplete(params, std::move(release_fence));
+  }
+
+  // A renderer that owns `buffers` window buffers.
+  void MakeRendererWithBufferQueue(int buffers, bool on_demand = false) {
+    FakeKelvarOutputSurface::Capabilities caps;
+    caps.renderer_allocates_root_backing = true;
+    caps.buffer_count = buffers;
+    caps.buffers_allocated_on_demand = on_demand;
+    caps.supports_partial_present = true;
+    surface_.set_capabilities(caps);
+    settings_.partial_swap_enabled = true;
+    MakeRenderer();
+  }
+
+  // A full-viewport solid colour root pass with the given damage.
+  void AddRootFrame(KvColor color, std::optional<gfx::Rect> damage = std::nullopt) {
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    if (damage)
+      root->damage_rect = *damage;
+    AddSolidColorQuad(root, gfx::Rect(kViewport), color);
+  }
+
   base::test::TaskEnvironment task_environment_;
   RendererSettings settings_;
   DebugRendererSettings debug_settings_;
@@ -118,6 +190,8 @@ class KelvarRendererTest : public testing::Test {
   uint32_t next_child_resource_ = 1;
   DisplayResourceProvider::ResourceIdSet child_ids_;
   std::vector<ResourceId> returned_ids_;
+  gpu::Mailbox last_mailbox_;
+  ScriptedOverlayProcessor overlay_processor_;
   std::unique_ptr<KelvarRenderer> renderer_;
   AggregatedRenderPassList passes_;
 };
@@ -286,21 +360,33 @@ TEST_F(KelvarRendererTest, PassBackingsAreReusedWhenLargeEnoughAndReplacedWhenNo
   EXPECT_EQ(surface_.counts().create_shared_image, 3);
 }
 
-TEST_F(KelvarRendererTest, SingleTilePassIsBypassed) {
-  base::HistogramTester histograms;
+// A pass holding one tile is drawn in place of its render pass quad, but
+// not under raw draw.
+TEST_F(KelvarRendererTest, SingleTilePassIsBypassedExceptUnderRawDraw) {
   ResourceId green = AddResource(SolidBitmap(10, 10, KV_ColorGREEN));
-  AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
-  SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
-  AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
-  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
-  AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
-  DrawAndSwap();
-  EXPECT_EQ(surface_.counts().create_shared_image, 0);
-  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
-  EXPECT_EQ(Pixel(15, 15), KV_ColorGREEN);
-  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
-  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
-                               false, 1);
+  for (bool raw_draw : {false, true}) {
+    SCOPED_TRACE(raw_draw);
+    base::test::ScopedFeatureList feature_list;
+    if (raw_draw) {
+      feature_list.InitAndEnableFeature(features::kRawDraw);
+      MakeRenderer();
+    }
+    base::HistogramTester histograms;
+    const int created = surface_.counts().create_shared_image;
+    const int painted = surface_.counts().begin_paint_render_pass;
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 10, 10));
+    SharedQuadState* sqs = AddClippedState(child, gfx::Rect(0, 0, 10, 10));
+    AddTile(child, sqs, gfx::Rect(0, 0, 10, 10), green, {10, 10});
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(0, 0, 10, 10), 2, gfx::Transform::MakeTranslation(10, 10));
+    DrawAndSwap();
+    EXPECT_EQ(surface_.counts().create_shared_image, created + (raw_draw ? 1 : 0));
+    EXPECT_EQ(surface_.counts().begin_paint_render_pass, painted + (raw_draw ? 1 : 0));
+    EXPECT_EQ(Pixel(15, 15), KV_ColorGREEN);
+    EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+    histograms.ExpectBucketCount("Compositing.KelvarRenderer.DirectlyDrawableRenderPassWithRPDQ",
+                                 false, 1);
+  }
 }
 
 TEST_F(KelvarRendererTest, NestedRenderPassQuadIsNotBypassedButCounted) {
@@ -579,8 +665,7 @@ TEST_F(KelvarRendererTest, BypassedClearQuadIsSkippedOrDrawnTransparent) {
     AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorRED);
     DrawAndSwap();
     EXPECT_EQ(surface_.counts().begin_paint_render_pass, 0);
-    EXPECT_EQ(Pixel(5, 5),
-              rpdq_blend == KvBlendMode::kSrcOver ? KV_ColorRED : KV_ColorTRANSPARENT);
+    EXPECT_EQ(Pixel(5, 5), rpdq_blend == KvBlendMode::kSrcOver ? KV_ColorRED : KV_ColorTRANSPARENT);
     EXPECT_EQ(Pixel(20, 5), KV_ColorRED);
   }
 }
@@ -596,6 +681,364 @@ TEST_F(KelvarRendererTest, SwapCarriesTheFramesLatencyRecords) {
   renderer_->SwapBuffers(std::move(data));
   EXPECT_EQ(surface_.swapped_frames().back().latency_info.size(), 2u);
   EXPECT_EQ(surface_.swapped_frames().back().sequence_number, 7);
+}
+
+// The root pass is painted like a render pass into the queue's current
+// buffer, which rotates; the renderer never destroys the queue's images.
+TEST_F(KelvarRendererTest, RootPassPaintsIntoTheBufferQueue) {
+  surface_.set_surface_handle(0x77);
+  MakeRendererWithBufferQueue(3);
+  const BufferQueue* queue = renderer_->buffer_queue_for_testing();
+  ASSERT_TRUE(queue);
+  EXPECT_EQ(queue->number_of_buffers(), 3u);
+  std::vector<gpu::Mailbox> drawn;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    const KvColor color = frame % 2 ? KV_ColorRED : KV_ColorGREEN;
+    AddRootFrame(color);
+    DrawAndSwap();
+    ASSERT_EQ(queue->in_flight_buffers_for_testing().size(), 1u);
+    const gpu::Mailbox mailbox = queue->in_flight_buffers_for_testing().back()->mailbox;
+    drawn.push_back(mailbox);
+    const KvBitmap* pixels = surface_.shared_image(mailbox);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->getColor(5, 5), color);
+    EXPECT_EQ(pixels->getColor(39, 29), color);
+    CompleteSwap();
+    EXPECT_EQ(renderer_->GetPrimaryPlaneOverlayTestingMailbox(), mailbox);
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_NE(drawn[1], drawn[2]);
+  EXPECT_EQ(drawn[3], drawn[0]);
+  EXPECT_EQ(surface_.counts().begin_paint_current_frame, 0);
+  EXPECT_EQ(surface_.counts().begin_paint_render_pass, 4);
+  EXPECT_EQ(surface_.counts().end_paint_overlay, std::vector<bool>(4, true));
+  EXPECT_EQ(surface_.counts().create_shared_image, 3);
+  EXPECT_EQ(surface_.counts().destroy_shared_image, 0);
+  EXPECT_EQ(surface_.counts().shared_image_surface_handles,
+            std::vector<gpu::SurfaceHandle>(3, 0x77));
+  renderer_.reset();
+  EXPECT_EQ(surface_.shared_image_interface().shared_image_count(), 0u);
+}
+
+// With partial swap the queue is told each frame's damage, so the buffer
+// drawn next lacks the union of the damage of the frames since it was
+// drawn; the frame's sub-buffer rect is that frame's damage.
+TEST_F(KelvarRendererTest, BufferQueueDamageFollowsTheSwaps) {
+  MakeRendererWithBufferQueue(3);
+  const gfx::Rect damage[] = {gfx::Rect(kViewport), gfx::Rect(0, 0, 10, 10),
+                              gfx::Rect(20, 5, 10, 10), gfx::Rect(1, 1, 2, 2)};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 0) {
+      // No buffer before the first reshape.
+      EXPECT_EQ(renderer_->GetCurrentFramebufferDamage(), gfx::Rect());
+    } else if (frame < 3) {
+      EXPECT_EQ(renderer_->GetCurrentFramebufferDamage(), gfx::Rect(kViewport));
+    } else {
+      EXPECT_EQ(renderer_->GetCurrentFramebufferDamage(), gfx::UnionRects(damage[1], damage[2]));
+    }
+    AddRootFrame(KV_ColorRED, damage[frame]);
+    DrawAndSwap();
+    EXPECT_EQ(surface_.swapped_frames().back().sub_buffer_rect, damage[frame]);
+    CompleteSwap();
+  }
+  // A skipped swap's damage reaches the queue's other buffers too.
+  AddRootFrame(KV_ColorRED, gfx::Rect(7, 7, 3, 3));
+  renderer_->DrawFrame(&passes_, 1.0f, kViewport, gfx::DisplayColorSpaces(), {});
+  passes_.clear();
+  renderer_->SwapBuffersSkipped();
+  EXPECT_EQ(surface_.skipped_damage().back(), gfx::Rect(7, 7, 3, 3));
+  EXPECT_EQ(renderer_->buffer_queue_for_testing()->displayed_buffer_for_testing()->damage,
+            gfx::Rect(7, 7, 3, 3));
+}
+
+TEST_F(KelvarRendererTest, RecreateBuffersResultReplacesTheQueuesBuffers) {
+  MakeRendererWithBufferQueue(2);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  const gpu::Mailbox swapped =
+      renderer_->buffer_queue_for_testing()->in_flight_buffers_for_testing().back()->mailbox;
+  CompleteSwap(gfx::SwapResult::NAK_RECREATE_BUFFERS);
+  // The buffers were recreated before the swap was marked complete: the
+  // acknowledged entry had lost its buffer, so nothing is displayed.
+  EXPECT_EQ(surface_.counts().destroy_shared_image, 2);
+  EXPECT_EQ(surface_.counts().create_shared_image, 4);
+  EXPECT_EQ(surface_.shared_image(swapped), nullptr);
+  EXPECT_EQ(renderer_->buffer_queue_for_testing()->displayed_buffer_for_testing(), nullptr);
+  EXPECT_EQ(renderer_->GetCurrentFramebufferDamage(), gfx::Rect(kViewport));
+  // The next frame draws into one of the new buffers.
+  AddRootFrame(KV_ColorGREEN);
+  DrawAndSwap();
+  const gpu::Mailbox next =
+      renderer_->buffer_queue_for_testing()->in_flight_buffers_for_testing().back()->mailbox;
+  ASSERT_TRUE(surface_.shared_image(next));
+  EXPECT_EQ(surface_.shared_image(next)->getColor(3, 3), KV_ColorGREEN);
+}
+
+// A queue whose buffers are allocated on demand starts without any; the
+// first frame still gets a buffer to draw into.
+TEST_F(KelvarRendererTest, BuffersAllocatedOnDemand) {
+  MakeRendererWithBufferQueue(3, /*on_demand=*/true);
+  EXPECT_EQ(renderer_->buffer_queue_for_testing()->number_of_buffers(), 0u);
+  AddRootFrame(KV_ColorBLUE);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().create_shared_image, 1);
+  const gpu::Mailbox mailbox =
+      renderer_->buffer_queue_for_testing()->in_flight_buffers_for_testing().back()->mailbox;
+  ASSERT_TRUE(surface_.shared_image(mailbox));
+  EXPECT_EQ(surface_.shared_image(mailbox)->getColor(20, 20), KV_ColorBLUE);
+}
+
+TEST_F(KelvarRendererTest, EnsureMinNumberOfBuffersGoesToTheQueueOrTheSurface) {
+  // Without a queue the surface decides; reallocated buffers make the next
+  // frame reshape again.
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().reshape, 1);
+  surface_.set_buffers_reallocated(true);
+  renderer_->EnsureMinNumberOfBuffers(3);
+  EXPECT_EQ(surface_.counts().ensure_min_number_of_buffers, std::vector<int>{3});
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().reshape, 2);
+
+  MakeRendererWithBufferQueue(2);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  const int created = surface_.counts().create_shared_image;
+  renderer_->EnsureMinNumberOfBuffers(4);
+  EXPECT_EQ(renderer_->buffer_queue_for_testing()->number_of_buffers(), 4u);
+  EXPECT_EQ(surface_.counts().create_shared_image, created + 2);
+  EXPECT_EQ(surface_.counts().ensure_min_number_of_buffers.size(), 1u);
+}
+
+// The output surface shown as the primary plane is scheduled as an overlay
+// only when it presents its own buffers.
+TEST_F(KelvarRendererTest, OutputSurfaceIsScheduledAsOverlayWithoutABufferQueue) {
+  const gpu::Mailbox primary = gpu::Mailbox::GenerateForSharedImage();
+  surface_.set_overlay_mailbox(primary);
+  surface_.set_displayed_as_overlay(true);
+  MakeRenderer(&overlay_processor_);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  ASSERT_EQ(surface_.counts().output_surface_overlays.size(), 1u);
+  EXPECT_EQ(surface_.counts().output_surface_overlays[0].mailbox, primary);
+  EXPECT_EQ(surface_.counts().output_surface_overlays[0].resource_size, kViewport);
+
+  FakeKelvarOutputSurface::Capabilities caps;
+  caps.renderer_allocates_root_backing = true;
+  surface_.set_capabilities(caps);
+  MakeRenderer(&overlay_processor_);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().output_surface_overlays.size(), 1u);
+}
+
+// The resources of a frame's overlays are locked for that frame: the
+// mailboxes are filled, the sync tokens that carry data are handed on, and
+// the resources stay locked until the swap after the one that showed them
+// completed.
+TEST_F(KelvarRendererTest, OverlaysAreScheduledWithTheirLockedResources) {
+  const gpu::SyncToken token(gpu::CommandBufferNamespace::kGpuIo,
+                             gpu::CommandBufferId::FromUnsafeValue(5), 9);
+  ResourceId texture = AddResource(SolidBitmap(4, 4, KV_ColorRED));
+  const gpu::Mailbox texture_mailbox = last_mailbox_;
+  ResourceId y = AddResource(SolidBitmap(4, 4, KV_ColorWHITE),
+                             TransferableResource::SynchronizationType::kSyncToken, token);
+  const gpu::Mailbox y_mailbox = last_mailbox_;
+  ResourceId uv = AddResource(SolidBitmap(2, 2, KV_ColorGREEN));
+  const gpu::Mailbox uv_mailbox = last_mailbox_;
+  MakeRenderer(&overlay_processor_);
+
+  DCLayerOverlay single;
+  single.resources[0] = texture;
+  DCLayerOverlay video;
+  video.resources[0] = y;
+  video.resources[1] = uv;
+  video.z_order = -1;
+  overlay_processor_.next_overlays = {single, video};
+  AddRootFrame(KV_ColorBLUE);
+  DrawAndSwap();
+  ASSERT_EQ(surface_.scheduled_overlays().size(), 1u);
+  const auto& scheduled = surface_.scheduled_overlays()[0];
+  ASSERT_EQ(scheduled.overlays.size(), 2u);
+  EXPECT_EQ(scheduled.overlays[0].mailbox[0], texture_mailbox);
+  EXPECT_TRUE(scheduled.overlays[0].mailbox[1].IsZero());
+  EXPECT_EQ(scheduled.overlays[1].mailbox[0], y_mailbox);
+  EXPECT_EQ(scheduled.overlays[1].mailbox[1], uv_mailbox);
+  EXPECT_EQ(scheduled.overlays[1].z_order, -1);
+  EXPECT_EQ(scheduled.sync_tokens, std::vector<gpu::SyncToken>{token});
+
+  // The client lets go of everything; the overlay resources stay locked.
+  child_ids_.clear();
+  provider_.DeclareUsedResourcesFromChild(child_id_, child_ids_);
+  EXPECT_TRUE(returned_ids_.empty());
+  CompleteSwap();  // the overlays are on screen
+  EXPECT_TRUE(returned_ids_.empty());
+  // A frame without overlays schedules none, and its swap completion
+  // releases the previous frame's locks.
+  AddRootFrame(KV_ColorBLUE);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.scheduled_overlays().size(), 1u);
+  EXPECT_TRUE(returned_ids_.empty());
+  CompleteSwap();
+  EXPECT_EQ(returned_ids_.size(), 3u);
+}
+
+std::unique_ptr<gfx::DelegatedInkMetadata> InkMetadata() {
+  return std::make_unique<gfx::DelegatedInkMetadata>(
+      gfx::PointF(5, 15), 4, 0xFF0000FF, base::TimeTicks() + base::Milliseconds(1),
+      gfx::RectF(0, 0, 40, 30), base::TimeTicks() + base::Milliseconds(2), false);
+}
+
+TEST_F(KelvarRendererTest, DelegatedInkHandlerIsMadeOnlyWhenNeeded) {
+  EXPECT_EQ(renderer_->GetDelegatedInkPointRenderer(/*create_if_necessary=*/false), nullptr);
+  // A frame asks without creating.
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(renderer_->GetDelegatedInkPointRenderer(false), nullptr);
+  EXPECT_FALSE(surface_.swapped_frames().back().delegated_ink_metadata);
+  // The renderer draws the trail itself when the platform cannot.
+  DelegatedInkPointRendererBase* ink = renderer_->GetDelegatedInkPointRenderer(true);
+  ASSERT_NE(ink, nullptr);
+  EXPECT_EQ(renderer_->GetDelegatedInkPointRenderer(false), ink);
+}
+
+// When the platform draws the ink, the metadata travels with the next swap.
+TEST_F(KelvarRendererTest, PlatformInkMetadataIsTakenAtTheSwap) {
+  base::test::ScopedFeatureList platform_ink(features::kUsePlatformDelegatedInk);
+  FakeKelvarOutputSurface::Capabilities caps;
+  caps.platform_ink_capable = true;
+  surface_.set_capabilities(caps);
+  MakeRenderer();
+  renderer_->SetDelegatedInkMetadata(InkMetadata());
+  EXPECT_EQ(renderer_->GetDelegatedInkPointRenderer(true), nullptr);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  ASSERT_TRUE(surface_.swapped_frames().back().delegated_ink_metadata);
+  EXPECT_EQ(surface_.swapped_frames().back().delegated_ink_metadata->point(), gfx::PointF(5, 15));
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_FALSE(surface_.swapped_frames().back().delegated_ink_metadata);
+}
+
+// The renderer's own ink renderer strokes the trail into the root pass.
+TEST_F(KelvarRendererTest, InkTrailIsDrawnIntoTheRootPass) {
+  auto ink = std::make_unique<DelegatedInkPointRendererKelvar>();
+  for (int i = 0; i < 2; ++i) {
+    ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(
+        gfx::PointF(5 + 30 * i, 15), base::TimeTicks() + base::Milliseconds(1 + 8 * i), 1));
+  }
+  DelegatedInkPointRendererKelvar* ink_renderer = ink.get();
+  renderer_->SetDelegatedInkPointRendererKelvarForTest(std::move(ink));
+  EXPECT_EQ(renderer_->GetDelegatedInkPointRenderer(false), ink_renderer);
+  renderer_->SetDelegatedInkMetadata(InkMetadata());
+  AddRootFrame(KV_ColorWHITE);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(20, 15), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(20, 5), KV_ColorWHITE);
+  EXPECT_FALSE(surface_.swapped_frames().back().delegated_ink_metadata);
+  EXPECT_FALSE(ink_renderer->metadata_for_test());
+}
+
+// Paint operations a tile plays into a raster surface: red in the top
+// right quarter of a 10x10 texture, over the clear colour blue.
+std::unique_ptr<lamc::PaintOpBuffer> QuarterRedOps() {
+  auto ops = std::make_unique<lamc::PaintOpBuffer>();
+  KvPaint red;
+  red.setColor(KV_ColorRED);
+  ops->StartRecording()->drawRect(KvRect::MakeXYWH(5, 0, 5, 5), red);
+  ops->FinishRecording();
+  return ops;
+}
+
+KvBitmap RasterQuarterRed() {
+  kv_sp<KvSurface> surface = KvSurface::MakeRasterN32Premul(10, 10);
+  surface->getCanvas()->clear(KV_ColorBLUE);
+  QuarterRedOps()->Playback(surface->getCanvas(), lamc::PlaybackParams());
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(10, 10);
+  EXPECT_TRUE(surface->readPixels(bitmap, 0, 0));
+  return bitmap;
+}
+
+// With raw draw on, tiles whose resource carries paint operations play them
+// at draw time; the result equals drawing the same content rastered ahead
+// of time with raw draw off.
+TEST_F(KelvarRendererTest, RawDrawTilesPlayTheirPaintOps) {
+  auto frame = [&](ResourceId id, float scale) {
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    gfx::Transform transform = gfx::Transform::MakeTranslation(3, 4);
+    transform.Scale(scale, scale);
+    SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10), transform);
+    AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), id, {10, 10});
+    DrawAndSwap();
+  };
+  ResourceId rastered = AddResource(RasterQuarterRed());
+  frame(rastered, 1);
+  const KvBitmap expected = surface_.framebuffer();
+  EXPECT_FALSE(renderer_->raw_draw_enabled_for_testing());
+
+  base::test::ScopedFeatureList raw_draw(features::kRawDraw);
+  MakeRenderer();
+  ASSERT_TRUE(renderer_->raw_draw_enabled_for_testing());
+  base::HistogramTester histograms;
+  ResourceId raw =
+      AddRawDrawResource(QuarterRedOps(), {10, 10}, KvColor4f::FromColor(KV_ColorBLUE));
+  frame(raw, 1);
+  for (int y = 0; y < kViewport.height(); ++y) {
+    for (int x = 0; x < kViewport.width(); ++x)
+      ASSERT_EQ(Pixel(x, y), expected.getColor(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(Pixel(10, 6), KV_ColorRED);
+  EXPECT_EQ(Pixel(5, 6), KV_ColorBLUE);
+  // Scaled twice: the operations are played at the tile's scale.
+  frame(raw, 2);
+  EXPECT_EQ(Pixel(18, 6), KV_ColorRED);
+  EXPECT_EQ(Pixel(10, 6), KV_ColorBLUE);
+  EXPECT_EQ(Pixel(18, 18), KV_ColorBLUE);
+  EXPECT_EQ(Pixel(24, 6), KV_ColorTRANSPARENT);
+  // A tile with pixels only draws them.
+  frame(rastered, 1);
+  EXPECT_EQ(Pixel(10, 6), KV_ColorRED);
+  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw", true, 2);
+  histograms.ExpectBucketCount("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw", false,
+                               1);
+}
+
+TEST_F(KelvarRendererTest, RawDrawTileThatBlendsDrawsItsImage) {
+  base::test::ScopedFeatureList raw_draw(features::kRawDraw);
+  MakeRenderer();
+  base::HistogramTester histograms;
+  // Without raw draw being possible the resource yields no paint ops, and
+  // this one has no pixels either: nothing is drawn.
+  ResourceId raw = AddRawDrawResource(QuarterRedOps(), {10, 10}, std::nullopt);
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10), gfx::Transform(), 0.5f);
+  AddTile(root, sqs, gfx::Rect(0, 0, 10, 10), raw, {10, 10});
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(7, 2), KV_ColorTRANSPARENT);
+  histograms.ExpectUniqueSample("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw", false,
+                                1);
+}
+
+// A raw-draw tile whose texture rect has no area maps its operations
+// nowhere: nothing is drawn, the rest of the frame is.
+TEST_F(KelvarRendererTest, RawDrawTileWithEmptyTextureRectDrawsNothing) {
+  base::test::ScopedFeatureList raw_draw(features::kRawDraw);
+  MakeRenderer();
+  ResourceId raw =
+      AddRawDrawResource(QuarterRedOps(), {10, 10}, KvColor4f::FromColor(KV_ColorBLUE));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 10, 10));
+  root->CreateAndAppendDrawQuad<TileDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), false, raw, gfx::RectF(0, 0, 0, 10),
+      gfx::Size(10, 10), true, false, false);
+  AddSolidColorQuad(root, gfx::Rect(20, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
+  EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
 }
 
 }  // namespace

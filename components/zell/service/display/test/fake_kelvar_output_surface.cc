@@ -8,6 +8,7 @@
 #include "kelvar/core/kv_surface.h"
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/core/kv_yuv_color_space.h"
+#include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
 
@@ -30,6 +31,23 @@ KvSurfaceCharacterization CharacterizationFor(const KvBitmap& target) {
   return KvSurfaceCharacterization(KvImageInfo::MakeN32Premul(target.width(), target.height()),
                                    KvSurfaceProps());
 }
+
+// Remembers whether the resource may be drawn from its paint operations.
+class FakeImageContext : public ExternalUseClient::ImageContext {
+ public:
+  FakeImageContext(const gpu::MailboxHolder& holder,
+                   const gfx::Size& size,
+                   SharedImageFormat format,
+                   const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
+                   kv_sp<KvColorSpace> color_space,
+                   bool raw_draw_is_possible)
+      : ImageContext(holder, size, format, ycbcr_info, std::move(color_space)),
+        raw_draw_is_possible_(raw_draw_is_possible) {}
+  bool raw_draw_is_possible() const { return raw_draw_is_possible_; }
+
+ private:
+  const bool raw_draw_is_possible_;
+};
 
 KvBitmap AllocN32(const gfx::Size& size) {
   KvBitmap bitmap;
@@ -54,7 +72,22 @@ const KvBitmap* FakeKelvarOutputSurface::shared_image(const gpu::Mailbox& mailbo
   return it == shared_images_.end() ? nullptr : &it->second;
 }
 
+void FakeKelvarOutputSurface::RegisterResourcePaintOps(
+    const gpu::Mailbox& mailbox,
+    std::unique_ptr<lamc::PaintOpBuffer> paint_ops,
+    std::optional<KvColor4f> clear_color) {
+  raw_draw_resources_[mailbox] = RawDrawContent{std::move(paint_ops), clear_color};
+}
+
+void FakeKelvarOutputSurface::ClearRecords() {
+  counts_ = Counts();
+  swapped_frames_.clear();
+  skipped_damage_.clear();
+  scheduled_overlays_.clear();
+}
+
 void FakeKelvarOutputSurface::Reshape(const ReshapeParams& params) {
+  ++counts_.reshape;
   last_reshape_ = params;
   framebuffer_ = AllocN32(params.size);
 }
@@ -77,7 +110,8 @@ std::unique_ptr<ExternalUseClient::ImageContext> FakeKelvarOutputSurface::Create
     const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
     kv_sp<KvColorSpace> color_space,
     bool raw_draw_is_possible) {
-  return std::make_unique<ImageContext>(holder, size, format, ycbcr_info, std::move(color_space));
+  return std::make_unique<FakeImageContext>(holder, size, format, ycbcr_info,
+                                            std::move(color_space), raw_draw_is_possible);
 }
 
 gpu::SyncToken FakeKelvarOutputSurface::ReleaseImageContexts(
@@ -94,9 +128,17 @@ kv_sp<KvImage> FakeKelvarOutputSurface::MakePromise(const KvBitmap& pixels,
 
 void FakeKelvarOutputSurface::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
                                                  const gfx::ColorSpace& yuv_color_space) {
-  if (image_context->image())
+  if (image_context->image() || image_context->raster_source())
     return;
-  auto it = resources_.find(image_context->mailbox_holder().mailbox);
+  const gpu::Mailbox& mailbox = image_context->mailbox_holder().mailbox;
+  auto raw = raw_draw_resources_.find(mailbox);
+  if (raw != raw_draw_resources_.end() &&
+      static_cast<FakeImageContext*>(image_context)->raw_draw_is_possible()) {
+    image_context->set_raster_source(raw->second.paint_ops.get());
+    image_context->set_raster_clear_color(raw->second.clear_color);
+    return;
+  }
+  auto it = resources_.find(mailbox);
   if (it == resources_.end())
     return;
   image_context->SetImage(MakePromise(it->second, image_context->alpha_type()), {});
@@ -174,6 +216,7 @@ void FakeKelvarOutputSurface::EndPaint(
     base::OnceCallback<void(gfx::GpuFenceHandle)> return_release_fence_cb,
     bool is_overlay) {
   ++counts_.end_paint;
+  counts_.end_paint_overlay.push_back(is_overlay);
   CHECK(recorder_);
   kv_sp<KvDeferredDisplayList> list = recorder_->detach();
   recorder_.reset();
@@ -232,14 +275,39 @@ gpu::Mailbox FakeKelvarOutputSurface::CreateSharedImage(ResourceFormat format,
                                                         uint32_t usage,
                                                         gpu::SurfaceHandle surface_handle) {
   ++counts_.create_shared_image;
-  gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
-  shared_images_[mailbox] = AllocN32(size);
+  counts_.shared_image_surface_handles.push_back(surface_handle);
+  gpu::Mailbox mailbox = shared_image_interface_.CreateSharedImage(
+      BufferFormat(format), size, color_space, gpu::SurfaceOrigin::kTopLeft, kPremul_KvAlphaType,
+      usage);
+  if (!mailbox.IsZero())
+    shared_images_[mailbox] = AllocN32(size);
   return mailbox;
 }
 
 void FakeKelvarOutputSurface::DestroySharedImage(const gpu::Mailbox& mailbox) {
   ++counts_.destroy_shared_image;
+  // The zero mailbox names an image that could not be made. Destroying an
+  // image twice, or one this surface never made, is a fault of the caller.
+  if (mailbox.IsZero())
+    return;
+  CHECK(shared_image_interface_.GetSharedImageInfo(mailbox)) << "unknown shared image";
+  shared_image_interface_.DestroySharedImage(gpu::SyncToken(), mailbox);
   shared_images_.erase(mailbox);
+}
+
+bool FakeKelvarOutputSurface::EnsureMinNumberOfBuffers(int n) {
+  counts_.ensure_min_number_of_buffers.push_back(n);
+  return buffers_reallocated_;
+}
+
+void FakeKelvarOutputSurface::ScheduleOverlays(DCLayerOverlayList overlays,
+                                               std::vector<gpu::SyncToken> sync_tokens) {
+  scheduled_overlays_.push_back({std::move(overlays), std::move(sync_tokens)});
+}
+
+void FakeKelvarOutputSurface::ScheduleOutputSurfaceAsOverlay(
+    const OverlayProcessorInterface::OutputSurfaceOverlayPlane& plane) {
+  counts_.output_surface_overlays.push_back(plane);
 }
 
 }  // namespace zell
