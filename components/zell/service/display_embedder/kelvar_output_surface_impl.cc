@@ -430,7 +430,7 @@ void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& 
   resource_sync_tokens_.clear();
 }
 
-void KelvarOutputSurfaceImpl::ScheduleOverlays(std::vector<DCLayerOverlay> overlays,
+void KelvarOutputSurfaceImpl::ScheduleOverlays(DCLayerOverlayList overlays,
                                                std::vector<gpu::SyncToken> sync_tokens) {
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ScheduleOverlays,
                                 base::Unretained(gpu_half_.get()), std::move(overlays)),
@@ -438,9 +438,9 @@ void KelvarOutputSurfaceImpl::ScheduleOverlays(std::vector<DCLayerOverlay> overl
 }
 
 void KelvarOutputSurfaceImpl::ScheduleOutputSurfaceAsOverlay(
-    OverlayProcessorInterface::OutputSurfaceOverlayPlane plane) {
+    const OverlayProcessorInterface::OutputSurfaceOverlayPlane& plane) {
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ScheduleOutputSurfaceAsOverlay,
-                                base::Unretained(gpu_half_.get()), std::move(plane)),
+                                base::Unretained(gpu_half_.get()), plane),
                  {}, false, false);
 }
 

@@ -133,8 +133,11 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
                                  gpu::SurfaceHandle surface_handle) override;
   void DestroySharedImage(const gpu::Mailbox& mailbox) override;
 
-  void ScheduleOverlays(std::vector<DCLayerOverlay> overlays, std::vector<gpu::SyncToken> sync_tokens);
-  void ScheduleOutputSurfaceAsOverlay(OverlayProcessorInterface::OutputSurfaceOverlayPlane plane);
+  void ScheduleOverlays(DCLayerOverlayList overlays,
+                        std::vector<gpu::SyncToken> sync_tokens) override;
+  void ScheduleOutputSurfaceAsOverlay(
+      const OverlayProcessorInterface::OutputSurfaceOverlayPlane& plane) override;
+
   void AddContextLostObserver(ContextLostObserver* observer);
   void RemoveContextLostObserver(ContextLostObserver* observer);
   // Queues `closure` with `sync_tokens` and sends it at once.
