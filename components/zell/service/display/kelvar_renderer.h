@@ -88,7 +88,7 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
   // A new delegated ink handler, drawing through `renderer`, replaces the
   // current one.
   void SetDelegatedInkPointRendererKelvarForTest(
-      std::unique_ptr<DelegatedInkPointRendererKelvar> renderer);
+      std::unique_ptr<DelegatedInkPointRendererKelvar> renderer) override;
 
   // Flushes the output surface and unlocks the resources drawn so far.
   void FlushOutputSurface();
