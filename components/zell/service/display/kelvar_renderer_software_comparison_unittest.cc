@@ -19,6 +19,7 @@
 #include "components/zell/service/display/software_renderer.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/display_color_spaces.h"
@@ -34,15 +35,6 @@ namespace {
 constexpr int kSize = 64;
 // Per channel, in 8-bit levels.
 constexpr int kTolerance = 2;
-
-int ChannelDifference(KvColor a, KvColor b) {
-  int worst = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                     static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return worst;
-}
 
 // Builds one frame; `resource` is the id of the frame's one texture.
 using SceneBuilder = std::function<void(AggregatedRenderPassList*, ResourceId resource)>;
@@ -136,20 +128,10 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     software_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
     KvPixmap software;
     EXPECT_TRUE(device_->surface()->peekPixels(&software));
-    int mismatches = 0;
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        const KvColor a = gpu_surface_.framebuffer().getColor(x, y);
-        const KvColor b = software.getColor(x, y);
-        if (ChannelDifference(a, b) > kTolerance) {
-          if (mismatches < 3) {
-            ADD_FAILURE() << "(" << x << ", " << y << ") " << std::hex << a << " != " << b;
-          }
-          ++mismatches;
-        }
-      }
-    }
-    return mismatches;
+    return CountPixelsApart(
+        gfx::Size(kSize, kSize),
+        [&](int x, int y) { return gpu_surface_.framebuffer().getColor(x, y); },
+        [&](int x, int y) { return software.getColor(x, y); }, kTolerance);
   }
 
   base::test::TaskEnvironment task_environment_;

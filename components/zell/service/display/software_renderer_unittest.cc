@@ -16,6 +16,7 @@
 #include "components/zell/service/display/display_resource_provider_software.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/display_color_spaces.h"
@@ -104,14 +105,6 @@ class CairoScene {
   cairo_t* cr_;
 };
 
-int ChannelDifference(KvColor a, KvColor b) {
-  int worst = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                     static_cast<int>((b >> shift) & 0xFF)));
-  return worst;
-}
-
 class SoftwareRendererTest : public testing::Test {
  protected:
   void SetUp() override { CreateRenderer(); }
@@ -152,7 +145,7 @@ class SoftwareRendererTest : public testing::Test {
     int mismatches = 0;
     for (int y = 0; y < kViewport; ++y) {
       for (int x = 0; x < kViewport; ++x) {
-        if (ChannelDifference(Pixel(x, y), reference.Pixel(x, y) | 0xFF000000u) > tolerance)
+        if (MaxChannelDifference(Pixel(x, y), reference.Pixel(x, y) | 0xFF000000u) > tolerance)
           ++mismatches;
       }
     }

@@ -22,6 +22,7 @@
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/software_renderer.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
@@ -40,15 +41,6 @@ namespace {
 constexpr int kSize = 64;
 // Per channel, in 8-bit levels (as between the renderers elsewhere).
 constexpr int kTolerance = 2;
-
-int ChannelDifference(KvColor a, KvColor b) {
-  int worst = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                     static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return worst;
-}
 
 class RecordingClient : public OutputSurfaceClient {
  public:
@@ -143,20 +135,13 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     EXPECT_EQ(gpu.width(), kSize);
     KvPixmap software;
     EXPECT_TRUE(device_->surface()->peekPixels(&software));
-    int mismatches = 0;
-    for (int y = 0; y < kSize && gpu.width() == kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        // The back buffer is RGBA; getColor answers ARGB either way.
-        const KvColor a = gpu.getColor(x, flipped ? kSize - 1 - y : y);
-        const KvColor b = software.getColor(x, y);
-        if (ChannelDifference(a, b) > kTolerance) {
-          if (mismatches < 3)
-            ADD_FAILURE() << "(" << x << ", " << y << ") " << std::hex << a << " != " << b;
-          ++mismatches;
-        }
-      }
-    }
-    return mismatches;
+    if (gpu.width() != kSize)
+      return 0;
+    // The back buffer is RGBA; getColor answers ARGB either way.
+    return CountPixelsApart(
+        gfx::Size(kSize, kSize),
+        [&](int x, int y) { return gpu.getColor(x, flipped ? kSize - 1 - y : y); },
+        [&](int x, int y) { return software.getColor(x, y); }, kTolerance);
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -206,7 +191,7 @@ TEST_F(KelvarOutputSurfaceImplTest, FramesReachTheDeviceAsTheSoftwareRendererDra
   EXPECT_EQ(ReadBackbuffer().getColor(2, 2), KV_ColorBLUE);
   EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene), 0);
   // Half of the pass's red over white.
-  EXPECT_LE(ChannelDifference(ReadBackbuffer().getColor(10, 10), KvColorSetARGB(255, 255, 128, 128)),
+  EXPECT_LE(MaxChannelDifference(ReadBackbuffer().getColor(10, 10), KvColorSetARGB(255, 255, 128, 128)),
             1);
   task_environment_.RunUntilIdle();
   // Every swap was acknowledged and presented, in order.
