@@ -251,5 +251,34 @@ TEST_F(VideoCapturePipeTest, DoneAndPipeClosureReleaseBuffersForReuse) {
   EXPECT_EQ(consumer_.stopped, 1);
 }
 
+TEST_F(VideoCapturePipeTest, OverlaySentOverItsPipeIsBlendedIntoFrames) {
+  StartCapture(media::PIXEL_FORMAT_ARGB);
+  SubmitAndWaitForFrames(1);
+  ASSERT_EQ(consumer_.frames.size(), 1u);
+
+  // A white 4x4 image over the top-left quarter of the source.
+  wirra::Remote<wirram::FrameSinkVideoCaptureOverlay> overlay;
+  capturer_->CreateOverlay(0, overlay.BindNewPipeAndPassReceiver());
+  auto image = kelvar::wirram::BitmapN32::New();
+  image->image_info = kelvar::wirram::BitmapN32ImageInfo::New();
+  image->image_info->alpha_type = kPremul_KvAlphaType;
+  image->image_info->width = 4;
+  image->image_info->height = 4;
+  const std::vector<uint8_t> white(4 * 4 * 4, 0xff);
+  image->pixel_data = wirra_base::BigBuffer(base::span<const uint8_t>(white));
+  overlay->SetImageAndBounds(std::move(image), gfx::RectF(0, 0, 0.5f, 0.5f));
+  SubmitAndWaitForFrames(2);
+  ASSERT_GE(consumer_.frames.size(), 2u);
+  const CapturedFrame& frame = consumer_.frames.back();
+  auto word = [&](int x, int y) {
+    uint32_t w;
+    std::memcpy(&w, static_cast<const uint8_t*>(frame.mapping.memory()) + (y * 120 + x) * 4, 4);
+    return w;
+  };
+  EXPECT_EQ(word(10, 10), 0xffffffffu);
+  EXPECT_EQ(word(10, 80), 0xffff0000u);
+  EXPECT_EQ(word(110, 45), 0xff0000ffu);
+}
+
 }  // namespace
 }  // namespace zell
