@@ -76,6 +76,16 @@ class Consumer : public wirram::FrameSinkVideoConsumer {
   int stopped = 0;
 };
 
+// The 32-bit word at (x, y) of a captured ARGB frame of the child's size.
+uint32_t Word(const CapturedFrame& frame, int x, int y) {
+  uint32_t w;
+  std::memcpy(&w,
+              static_cast<const uint8_t*>(frame.mapping.memory()) +
+                  (y * kChildSize.width() + x) * 4,
+              4);
+  return w;
+}
+
 // The child: red on its left half, blue on its right half.
 CompositorFrame ChildFrame(uint32_t token) {
   auto pass = CompositorRenderPass::Create();
@@ -205,13 +215,8 @@ TEST_F(VideoCapturePipeTest, ArgbFramesCarryThePixelsAndMetadata) {
   EXPECT_DOUBLE_EQ(frame.info->metadata->frame_rate, 100.0);
 
   // Words with alpha on top: red on the left, blue on the right.
-  auto word = [&](int x, int y) {
-    uint32_t w;
-    std::memcpy(&w, static_cast<const uint8_t*>(frame.mapping.memory()) + (y * 120 + x) * 4, 4);
-    return w;
-  };
-  EXPECT_EQ(word(10, 45), 0xffff0000u);
-  EXPECT_EQ(word(110, 45), 0xff0000ffu);
+  EXPECT_EQ(Word(frame, 10, 45), 0xffff0000u);
+  EXPECT_EQ(Word(frame, 110, 45), 0xff0000ffu);
 }
 
 TEST_F(VideoCapturePipeTest, I420FramesAreBt709LimitedRange) {
@@ -270,14 +275,9 @@ TEST_F(VideoCapturePipeTest, OverlaySentOverItsPipeIsBlendedIntoFrames) {
   SubmitAndWaitForFrames(2);
   ASSERT_GE(consumer_.frames.size(), 2u);
   const CapturedFrame& frame = consumer_.frames.back();
-  auto word = [&](int x, int y) {
-    uint32_t w;
-    std::memcpy(&w, static_cast<const uint8_t*>(frame.mapping.memory()) + (y * 120 + x) * 4, 4);
-    return w;
-  };
-  EXPECT_EQ(word(10, 10), 0xffffffffu);
-  EXPECT_EQ(word(10, 80), 0xffff0000u);
-  EXPECT_EQ(word(110, 45), 0xff0000ffu);
+  EXPECT_EQ(Word(frame, 10, 10), 0xffffffffu);
+  EXPECT_EQ(Word(frame, 10, 80), 0xffff0000u);
+  EXPECT_EQ(Word(frame, 110, 45), 0xff0000ffu);
 }
 
 }  // namespace
