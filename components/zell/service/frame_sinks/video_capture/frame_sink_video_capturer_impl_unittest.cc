@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/test/task_environment.h"
-#include "kelvar/core/kv_bitmap.h"
+#include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -18,66 +18,6 @@ namespace {
 
 constexpr FrameSinkId kSinkId(3, 1);
 constexpr gfx::Size kSourceSize(100, 60);
-
-// A frame sink whose regions are set by the test and whose copy requests
-// wait until the test answers them.
-class FakeCapturableFrameSink : public CapturableFrameSink {
- public:
-  const FrameSinkId& GetFrameSinkId() const override { return id_; }
-  void AttachCaptureClient(Client* client) override {
-    clients.push_back(client);
-    if (client->IsVideoCaptureStarted())
-      OnClientCaptureStarted();
-  }
-  void DetachCaptureClient(Client* client) override {
-    std::erase(clients, client);
-    if (client->IsVideoCaptureStarted())
-      OnClientCaptureStopped();
-  }
-  gfx::Rect GetCopyOutputRequestRegion(const VideoCaptureSubTarget& sub_target) const override {
-    return IsEntireTabCapture(sub_target) ? frame_region : sub_target_region;
-  }
-  void OnClientCaptureStarted() override { ++capturing; }
-  void OnClientCaptureStopped() override { --capturing; }
-  void RequestCopyOfOutput(PendingCopyOutputRequest request) override {
-    requests.push_back(std::move(request.copy_output_request));
-  }
-  const CompositorFrameMetadata* GetLastActivatedFrameMetadata() override { return &metadata; }
-
-  // Answers request `index` with a solid RGBA bitmap of the requested
-  // selection, or with an empty result.
-  void Answer(size_t index, bool succeed = true) {
-    std::unique_ptr<CopyOutputRequest>& request = requests[index];
-    const gfx::Rect selection = request->result_selection();
-    KvBitmap bitmap;
-    if (succeed) {
-      EXPECT_TRUE(bitmap.tryAllocPixels(
-          KvImageInfo::MakeN32Premul(selection.width(), selection.height())));
-      bitmap.eraseColor(KvColors::kGreen);
-    }
-    request->SendResult(std::make_unique<CopyOutputKvBitmapResult>(request->result_format(),
-                                                                    selection, std::move(bitmap)));
-    request.reset();
-  }
-
-  FrameSinkId id_ = kSinkId;
-  gfx::Rect frame_region{kSourceSize};
-  gfx::Rect sub_target_region{kSourceSize};
-  CompositorFrameMetadata metadata;
-  std::vector<Client*> clients;
-  int capturing = 0;
-  std::vector<std::unique_ptr<CopyOutputRequest>> requests;
-};
-
-class FakeManager : public FrameSinkVideoCapturerManager {
- public:
-  CapturableFrameSink* FindCapturableFrameSink(const VideoCaptureTarget& target) override {
-    return sink && target.frame_sink_id == sink->GetFrameSinkId() ? sink : nullptr;
-  }
-  void OnCapturerConnectionLost(VideoCapturer* capturer) override { ++lost; }
-  CapturableFrameSink* sink = nullptr;
-  int lost = 0;
-};
 
 class RecordingConsumer : public wirram::FrameSinkVideoConsumer {
  public:
@@ -136,8 +76,8 @@ class FrameSinkVideoCapturerImplTest : public testing::Test {
   }
 
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  FakeCapturableFrameSink sink_;
-  FakeManager manager_;
+  FakeCapturableFrameSink sink_{kSinkId, kSourceSize};
+  FakeFrameSinkVideoCapturerManager manager_;
   wirra::Remote<wirram::FrameSinkVideoCapturer> remote_;
   std::unique_ptr<FrameSinkVideoCapturerImpl> capturer_;
   RecordingConsumer consumer_;
