@@ -184,9 +184,15 @@ void FrameSinkManagerImpl::UnregisterCompositorFrameSinkSupport(
   if (!destroying_) {
     for (FrameSinkObserver& observer : observer_list_)
       observer.OnDestroyedCompositorFrameSink(frame_sink_id);
+    // A region-capture target may have resolved to this sink under another
+    // id; it must let go of it too.
+    auto it = support_map_.find(frame_sink_id);
+    CapturableFrameSink* going = it == support_map_.end() ? nullptr : it->second;
     for (const auto& capturer : video_capturers_) {
-      if (capturer->target() && capturer->target()->frame_sink_id == frame_sink_id)
+      if ((capturer->target() && capturer->target()->frame_sink_id == frame_sink_id) ||
+          (going && capturer->resolved_target() == going)) {
         capturer->OnTargetWillGoAway();
+      }
     }
   }
   support_map_.erase(frame_sink_id);

@@ -108,7 +108,7 @@ class ZELL_SERVICE_EXPORT FrameSinkVideoCapturerImpl final
   static gfx::Rect ExpandRectToI420SubsampleBoundaries(const gfx::Rect& rect);
   gfx::Size AdjustSizeForPixelFormat(const gfx::Size& size) const;
 
-  CapturableFrameSink* resolved_target() const { return resolved_target_; }
+  CapturableFrameSink* resolved_target() const override { return resolved_target_; }
   media::VideoPixelFormat pixel_format() const { return pixel_format_; }
   media::VideoCaptureOracle* oracle() const { return oracle_.get(); }
   int num_frames_in_flight() const { return num_frames_in_flight_; }

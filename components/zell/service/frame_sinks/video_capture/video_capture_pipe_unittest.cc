@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/memory/read_only_shared_memory_region.h"
+#include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/software_output_device.h"
@@ -68,12 +69,13 @@ class Consumer : public wirram::FrameSinkVideoConsumer {
     frames.push_back(std::move(frame));
   }
   void OnNewCropVersion(uint32_t crop_version) override {}
-  void OnFrameWithEmptyRegionCapture() override {}
+  void OnFrameWithEmptyRegionCapture() override { ++empty_regions; }
   void OnStopped() override { ++stopped; }
   void OnLog(const std::string& message) override {}
 
   std::vector<CapturedFrame> frames;
   int stopped = 0;
+  int empty_regions = 0;
 };
 
 // The 32-bit word at (x, y) of a captured ARGB frame of the child's size.
@@ -87,7 +89,8 @@ uint32_t Word(const CapturedFrame& frame, int x, int y) {
 }
 
 // The child: red on its left half, blue on its right half.
-CompositorFrame ChildFrame(uint32_t token) {
+CompositorFrame ChildFrame(uint32_t token,
+                           const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
   auto pass = CompositorRenderPass::Create();
   pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kChildSize),
                gfx::Rect(kChildSize), gfx::Transform());
@@ -100,7 +103,10 @@ CompositorFrame ChildFrame(uint32_t token) {
     pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(state, halves[i], halves[i],
                                                                 colors[i], false);
   }
-  return CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(token).Build();
+  CompositorFrame frame =
+      CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(token).Build();
+  frame.metadata.capture_bounds = capture_bounds;
+  return frame;
 }
 
 CompositorFrame RootFrame(const SurfaceId& child, uint32_t token) {
@@ -156,21 +162,23 @@ class VideoCapturePipeTest : public testing::Test {
 
   // Both clients submit; begin frames tick until the consumer has `count`
   // frames or a second passes.
-  void SubmitAndWaitForFrames(size_t count) {
+  void SubmitAndWaitForFrames(size_t count,
+                              const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
     const SurfaceId child(kChildSink, child_ids_.Get(1));
-    child_sink_->SubmitCompositorFrame(child.local_surface_id(), ChildFrame(++token_),
-                                       std::nullopt, 0);
+    child_sink_->SubmitCompositorFrame(child.local_surface_id(),
+                                       ChildFrame(++token_, capture_bounds), std::nullopt, 0);
     root_sink_->SubmitCompositorFrame(root_ids_.Get(1), RootFrame(child, ++token_), std::nullopt,
                                       0);
     for (int tick = 0; tick < 60 && consumer_.frames.size() < count; ++tick)
       env_.FastForwardBy(kFrameInterval);
   }
 
-  void StartCapture(media::VideoPixelFormat format) {
+  void StartCapture(media::VideoPixelFormat format,
+                    const VideoCaptureTarget& target = VideoCaptureTarget(kChildSink)) {
     capturer_->SetFormat(format);
     capturer_->SetResolutionConstraints(kChildSize, kChildSize, true);
     capturer_->SetMinCapturePeriod(base::Milliseconds(10));
-    capturer_->ChangeTarget(VideoCaptureTarget(kChildSink), 0);
+    capturer_->ChangeTarget(target, 0);
     capturer_->Start(consumer_receiver_.BindNewPipeAndPassRemote(),
                      wirram::BufferFormatPreference::kDefault);
     env_.RunUntilIdle();
@@ -254,6 +262,28 @@ TEST_F(VideoCapturePipeTest, DoneAndPipeClosureReleaseBuffersForReuse) {
   capturer_->Stop();
   env_.RunUntilIdle();
   EXPECT_EQ(consumer_.stopped, 1);
+}
+
+// A crop id resolves to the sink that lists it, whatever the target's own
+// sink id; when that sink goes, the capturer lets go of it.
+TEST_F(VideoCapturePipeTest, RegionTargetLetsGoOfItsSinkUnderAnotherId) {
+  const base::Token crop_id(7, 7);
+  RegionCaptureBounds bounds;
+  bounds.Set(crop_id, gfx::Rect(0, 0, 60, 90));
+  StartCapture(media::PIXEL_FORMAT_ARGB, VideoCaptureTarget(kRootSink, crop_id));
+  SubmitAndWaitForFrames(1, bounds);
+  SubmitAndWaitForFrames(1, bounds);
+  ASSERT_FALSE(consumer_.frames.empty());
+  // Only the red half is the region.
+  EXPECT_EQ(Word(consumer_.frames.back(), 60, 45), 0xffff0000u);
+  const int reported = consumer_.empty_regions;
+
+  base::RunLoop run_loop;
+  host_->DestroyCompositorFrameSink(kChildSink, run_loop.QuitClosure());
+  run_loop.Run();
+  EXPECT_EQ(consumer_.empty_regions, reported + 1);
+  // Refreshes go on without touching the destroyed sink.
+  env_.FastForwardBy(base::Seconds(3));
 }
 
 TEST_F(VideoCapturePipeTest, OverlaySentOverItsPipeIsBlendedIntoFrames) {
