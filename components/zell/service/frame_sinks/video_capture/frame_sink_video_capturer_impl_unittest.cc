@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
+#include "base/test/trace_recorder.h"
 #include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -223,6 +225,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, UncontainedCaptureRegionIsDroppedAndRetri
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, DeliveryFollowsCaptureOrder) {
+  base::HistogramTester histograms;
   StartWithTarget();
   ASSERT_EQ(sink_.requests.size(), 1u);  // The refresh at Start.
   Damage();
@@ -245,6 +248,9 @@ TEST_F(FrameSinkVideoCapturerImplTest, DeliveryFollowsCaptureOrder) {
   EXPECT_EQ(consumer_.frames[0].info->timestamp, base::TimeDelta());
   EXPECT_EQ(consumer_.frames[1].info->timestamp, base::Milliseconds(40));
   EXPECT_EQ(capturer_->num_frames_in_flight(), 3);
+  histograms.ExpectBucketCount("Zell.FrameSinkVideoCapturer.I420.CaptureSucceeded", true, 3);
+  histograms.ExpectBucketCount("Zell.FrameSinkVideoCapturer.I420.CaptureSucceeded", false, 1);
+  histograms.ExpectTotalCount("Zell.FrameSinkVideoCapturer.TotalDuration", 3);
 
   // Done, then pipe closure, releases once; closure without Done releases too.
   consumer_.frames[0].callbacks->Done();
@@ -252,6 +258,23 @@ TEST_F(FrameSinkVideoCapturerImplTest, DeliveryFollowsCaptureOrder) {
   consumer_.frames[1].callbacks.reset();
   env_.RunUntilIdle();
   EXPECT_EQ(capturer_->num_frames_in_flight(), 1);
+}
+
+TEST_F(FrameSinkVideoCapturerImplTest, SixFramesInFlightIsNearlyPipelineLimited) {
+  base::test::TraceRecorder traces;
+  StartWithTarget();
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0)
+      Damage();
+    sink_.Answer(static_cast<size_t>(i));
+    env_.RunUntilIdle();
+    // Five in flight: 0.8333 of the target, nothing traced.
+    EXPECT_EQ(traces.CountEvents("NearlyPipelineLimited"), 0u) << i;
+  }
+  ASSERT_EQ(capturer_->num_frames_in_flight(), 6);
+  Damage();
+  EXPECT_EQ(traces.CountEvents("NearlyPipelineLimited"), 1u);
+  EXPECT_EQ(traces.CountEvents("SetResolvedTarget"), 1u);
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, UpdateRectIsTheScaledDamageOfAWholeSinkTarget) {
