@@ -295,6 +295,20 @@ TEST_F(FrameSinkVideoCapturerImplTest, UpdateRectIsTheScaledDamageOfAWholeSinkTa
   EXPECT_EQ(consumer_.frames[1].info->metadata->capture_update_rect, gfx::Rect(4, 4, 14, 10));
 }
 
+TEST_F(FrameSinkVideoCapturerImplTest, RegionRectIsInDipsOfTheSource) {
+  sink_.metadata.device_scale_factor = 2.0f;
+  sink_.sub_target_region = gfx::Rect(10, 10, 31, 21);
+  StartWithTarget(VideoCaptureTarget(kSinkId, base::Token(3, 3)));
+  ASSERT_EQ(sink_.requests.size(), 1u);
+  EXPECT_EQ(sink_.requests[0]->area(), gfx::Rect(10, 10, 31, 21));
+  sink_.Answer(0);
+  env_.RunUntilIdle();
+  ASSERT_EQ(consumer_.frames.size(), 1u);
+  const auto& metadata = consumer_.frames[0].info->metadata;
+  EXPECT_EQ(metadata->region_capture_rect, gfx::Rect(5, 5, 16, 11));
+  EXPECT_EQ(metadata->source_size, gfx::Size(31, 21));
+}
+
 TEST_F(FrameSinkVideoCapturerImplTest, FrameOfAnOlderCropVersionIsRefused) {
   StartWithTarget();
   capturer_->ChangeTarget(VideoCaptureTarget(kSinkId), 5);
@@ -329,6 +343,25 @@ TEST_F(FrameSinkVideoCapturerImplTest, EmptyContentRectDeliversABlackFrameWithou
   ASSERT_EQ(consumer_.frames.size(), 1u);
   EXPECT_TRUE(consumer_.frames[0].content_rect.IsEmpty());
   EXPECT_TRUE(capturer_->pending_damage_rect().IsEmpty());
+}
+
+TEST_F(FrameSinkVideoCapturerImplTest, CopyOfAnEarlierFormatIsCompletedAsFailed) {
+  StartWithTarget();
+  ASSERT_EQ(sink_.requests.size(), 1u);  // An I420 frame.
+  capturer_->SetFormat(media::PIXEL_FORMAT_ARGB);
+  const size_t before = sink_.requests.size();
+  sink_.Answer(0);
+  env_.RunUntilIdle();
+  // Its frame has no planes for the new format's reads: nothing is written
+  // or delivered, and the next capture is ARGB.
+  EXPECT_TRUE(consumer_.frames.empty());
+  env_.FastForwardBy(base::Milliseconds(50));
+  ASSERT_GT(sink_.requests.size(), before);
+  EXPECT_EQ(sink_.requests.back()->result_format(), CopyOutputResult::Format::RGBA);
+  sink_.Answer(sink_.requests.size() - 1);
+  env_.RunUntilIdle();
+  ASSERT_EQ(consumer_.frames.size(), 1u);
+  EXPECT_EQ(consumer_.frames[0].info->pixel_format, media::PIXEL_FORMAT_ARGB);
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, ResultsAfterStopAreDropped) {
