@@ -11,6 +11,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -19,22 +20,6 @@ namespace zell {
 namespace {
 
 constexpr FrameSinkId kSinkId(5, 1);
-
-class Consumer : public wirram::FrameSinkVideoConsumer {
- public:
-  void OnFrameCaptured(media::wirram::VideoBufferHandlePtr data,
-                       media::wirram::VideoFrameInfoPtr info,
-                       gfx::Rect content_rect,
-                       wirra::PendingRemote<wirram::FrameSinkVideoConsumerFrameCallbacks>
-                           callbacks) override {
-    frames.emplace_back(std::move(callbacks));
-  }
-  void OnNewCropVersion(uint32_t crop_version) override {}
-  void OnFrameWithEmptyRegionCapture() override {}
-  void OnStopped() override {}
-  void OnLog(const std::string& message) override {}
-  std::vector<wirra::Remote<wirram::FrameSinkVideoConsumerFrameCallbacks>> frames;
-};
 
 class Input {
  public:
@@ -61,7 +46,7 @@ void Run(const uint8_t* data, size_t size) {
   auto capturer = std::make_unique<FrameSinkVideoCapturerImpl>(
       &manager, nullptr, remote.BindNewPipeAndPassReceiver(),
       std::make_unique<media::VideoCaptureOracle>(true), true);
-  Consumer consumer;
+  RecordingFrameSinkVideoConsumer consumer;
   wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver(&consumer);
   std::vector<wirra::Remote<wirram::FrameSinkVideoCaptureOverlay>> overlays;
 
@@ -161,10 +146,10 @@ void Run(const uint8_t* data, size_t size) {
         if (!consumer.frames.empty()) {
           const size_t index = in.Next() % consumer.frames.size();
           if (in.Next() & 1) {
-            if (consumer.frames[index].is_bound())
-              consumer.frames[index]->Done();
+            if (consumer.frames[index].callbacks.is_bound())
+              consumer.frames[index].callbacks->Done();
           } else {
-            consumer.frames[index].reset();
+            consumer.frames[index].callbacks.reset();
           }
         }
         break;

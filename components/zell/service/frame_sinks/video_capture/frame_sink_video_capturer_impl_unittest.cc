@@ -11,6 +11,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/trace_recorder.h"
 #include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -20,34 +21,6 @@ namespace {
 
 constexpr FrameSinkId kSinkId(3, 1);
 constexpr gfx::Size kSourceSize(100, 60);
-
-class RecordingConsumer : public wirram::FrameSinkVideoConsumer {
- public:
-  struct Frame {
-    media::wirram::VideoFrameInfoPtr info;
-    gfx::Rect content_rect;
-    wirra::Remote<wirram::FrameSinkVideoConsumerFrameCallbacks> callbacks;
-  };
-  void OnFrameCaptured(media::wirram::VideoBufferHandlePtr data,
-                       media::wirram::VideoFrameInfoPtr info,
-                       gfx::Rect content_rect,
-                       wirra::PendingRemote<wirram::FrameSinkVideoConsumerFrameCallbacks>
-                           callbacks) override {
-    frames.push_back({std::move(info), content_rect,
-                      wirra::Remote<wirram::FrameSinkVideoConsumerFrameCallbacks>(
-                          std::move(callbacks))});
-    events.push_back("frame");
-  }
-  void OnNewCropVersion(uint32_t crop_version) override {
-    events.push_back("crop " + std::to_string(crop_version));
-  }
-  void OnFrameWithEmptyRegionCapture() override { events.push_back("empty"); }
-  void OnStopped() override { events.push_back("stopped"); }
-  void OnLog(const std::string& message) override {}
-
-  std::vector<Frame> frames;
-  std::vector<std::string> events;
-};
 
 class FrameSinkVideoCapturerImplTest : public testing::Test {
  protected:
@@ -59,7 +32,7 @@ class FrameSinkVideoCapturerImplTest : public testing::Test {
   }
   ~FrameSinkVideoCapturerImplTest() override { capturer_.reset(); }
 
-  void Start(RecordingConsumer* consumer,
+  void Start(RecordingFrameSinkVideoConsumer* consumer,
              wirra::Receiver<wirram::FrameSinkVideoConsumer>* receiver) {
     capturer_->Start(receiver->BindNewPipeAndPassRemote(),
                      wirram::BufferFormatPreference::kDefault);
@@ -82,7 +55,7 @@ class FrameSinkVideoCapturerImplTest : public testing::Test {
   FakeFrameSinkVideoCapturerManager manager_;
   wirra::Remote<wirram::FrameSinkVideoCapturer> remote_;
   std::unique_ptr<FrameSinkVideoCapturerImpl> capturer_;
-  RecordingConsumer consumer_;
+  RecordingFrameSinkVideoConsumer consumer_;
   wirra::Receiver<wirram::FrameSinkVideoConsumer> receiver_{&consumer_};
 };
 
@@ -188,7 +161,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, TargetResolutionAttachesAndCountsStartedC
 TEST_F(FrameSinkVideoCapturerImplTest, StartTwiceStopsTheFirstConsumer) {
   capturer_->Stop();  // Not started: nothing.
   Start(&consumer_, &receiver_);
-  RecordingConsumer second;
+  RecordingFrameSinkVideoConsumer second;
   wirra::Receiver<wirram::FrameSinkVideoConsumer> second_receiver(&second);
   Start(&second, &second_receiver);
   env_.RunUntilIdle();
@@ -203,8 +176,8 @@ TEST_F(FrameSinkVideoCapturerImplTest, CropVersionsAreSentOnlyWhenChangedAndBoun
   capturer_->ChangeTarget(VideoCaptureTarget(kSinkId), 1);
   capturer_->ChangeTarget(VideoCaptureTarget(kSinkId), 2);
   env_.RunUntilIdle();
-  EXPECT_EQ(std::count(consumer_.events.begin(), consumer_.events.end(), "crop 2"), 1);
-  EXPECT_EQ(std::count(consumer_.events.begin(), consumer_.events.end(), "crop 1"), 0);
+  EXPECT_EQ(consumer_.Count("crop 2"), 1);
+  EXPECT_EQ(consumer_.Count("crop 1"), 0);
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, EmptyRegionOfARegionTargetIsReportedOnce) {
@@ -213,7 +186,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, EmptyRegionOfARegionTargetIsReportedOnce)
   Damage();
   Damage();
   env_.FastForwardBy(base::Seconds(3));  // Refresh retries.
-  EXPECT_EQ(std::count(consumer_.events.begin(), consumer_.events.end(), "empty"), 1);
+  EXPECT_EQ(consumer_.Count("empty"), 1);
   EXPECT_TRUE(sink_.requests.empty());
 }
 

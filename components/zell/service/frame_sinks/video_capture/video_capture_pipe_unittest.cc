@@ -19,6 +19,7 @@
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_video_capture.wirram.h"
@@ -46,44 +47,19 @@ class DisplayHost : public wirram::DisplayClient {
   void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
 };
 
-struct CapturedFrame {
-  base::ReadOnlySharedMemoryMapping mapping;
-  media::wirram::VideoFrameInfoPtr info;
-  gfx::Rect content_rect;
-  wirra::Remote<wirram::FrameSinkVideoConsumerFrameCallbacks> callbacks;
-};
-
-class Consumer : public wirram::FrameSinkVideoConsumer {
- public:
-  void OnFrameCaptured(media::wirram::VideoBufferHandlePtr data,
-                       media::wirram::VideoFrameInfoPtr info,
-                       gfx::Rect content_rect,
-                       wirra::PendingRemote<wirram::FrameSinkVideoConsumerFrameCallbacks>
-                           callbacks) override {
-    ASSERT_TRUE(data->is_read_only_shmem_region());
-    CapturedFrame frame;
-    frame.mapping = data->get_read_only_shmem_region().Map();
-    frame.info = std::move(info);
-    frame.content_rect = content_rect;
-    frame.callbacks.Bind(std::move(callbacks));
-    frames.push_back(std::move(frame));
-  }
-  void OnNewCropVersion(uint32_t crop_version) override {}
-  void OnFrameWithEmptyRegionCapture() override { ++empty_regions; }
-  void OnStopped() override { ++stopped; }
-  void OnLog(const std::string& message) override {}
-
-  std::vector<CapturedFrame> frames;
-  int stopped = 0;
-  int empty_regions = 0;
-};
-
 // The 32-bit word at (x, y) of a captured ARGB frame of the child's size.
+using CapturedFrame = RecordingFrameSinkVideoConsumer::Frame;
+
+base::ReadOnlySharedMemoryMapping Map(const CapturedFrame& frame) {
+  EXPECT_TRUE(frame.data->is_read_only_shmem_region());
+  return frame.data->get_read_only_shmem_region().Map();
+}
+
 uint32_t Word(const CapturedFrame& frame, int x, int y) {
+  const base::ReadOnlySharedMemoryMapping mapping = Map(frame);
   uint32_t w;
   std::memcpy(&w,
-              static_cast<const uint8_t*>(frame.mapping.memory()) +
-                  (y * kChildSize.width() + x) * 4,
+              static_cast<const uint8_t*>(mapping.memory()) + (y * kChildSize.width() + x) * 4,
               4);
   return w;
 }
@@ -198,7 +174,7 @@ class VideoCapturePipeTest : public testing::Test {
   wirra::Receiver<wirram::DisplayClient> display_host_receiver_{&display_host_};
   wirra::Remote<wirram::CompositorFrameSink> child_sink_;
   wirra::Remote<wirram::FrameSinkVideoCapturer> capturer_;
-  Consumer consumer_;
+  RecordingFrameSinkVideoConsumer consumer_;
   wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver_{&consumer_};
   TestLocalIds root_ids_, child_ids_;
   uint32_t token_ = 0;
@@ -209,7 +185,7 @@ TEST_F(VideoCapturePipeTest, ArgbFramesCarryThePixelsAndMetadata) {
   SubmitAndWaitForFrames(1);
   ASSERT_FALSE(consumer_.frames.empty());
   const CapturedFrame& frame = consumer_.frames[0];
-  ASSERT_TRUE(frame.mapping.IsValid());
+  ASSERT_TRUE(Map(frame).IsValid());
   EXPECT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_ARGB);
   EXPECT_EQ(frame.info->coded_size, kChildSize);
   EXPECT_EQ(frame.info->visible_rect, gfx::Rect(kChildSize));
@@ -235,7 +211,8 @@ TEST_F(VideoCapturePipeTest, I420FramesAreBt709LimitedRange) {
   EXPECT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_I420);
   ASSERT_TRUE(frame.info->color_space.has_value());
   EXPECT_EQ(*frame.info->color_space, FrameSinkVideoCapturerImpl::kDefaultColorSpace);
-  const uint8_t* y_plane = static_cast<const uint8_t*>(frame.mapping.memory());
+  const base::ReadOnlySharedMemoryMapping mapping = Map(frame);
+  const uint8_t* y_plane = static_cast<const uint8_t*>(mapping.memory());
   // Luma of pure red and pure blue in BT.709 limited range.
   EXPECT_NEAR(y_plane[45 * 120 + 10], 63, 3);
   EXPECT_NEAR(y_plane[45 * 120 + 110], 32, 3);
@@ -261,7 +238,7 @@ TEST_F(VideoCapturePipeTest, DoneAndPipeClosureReleaseBuffersForReuse) {
   }
   capturer_->Stop();
   env_.RunUntilIdle();
-  EXPECT_EQ(consumer_.stopped, 1);
+  EXPECT_EQ(consumer_.Count("stopped"), 1);
 }
 
 // A crop id resolves to the sink that lists it, whatever the target's own
@@ -276,12 +253,12 @@ TEST_F(VideoCapturePipeTest, RegionTargetLetsGoOfItsSinkUnderAnotherId) {
   ASSERT_FALSE(consumer_.frames.empty());
   // Only the red half is the region.
   EXPECT_EQ(Word(consumer_.frames.back(), 60, 45), 0xffff0000u);
-  const int reported = consumer_.empty_regions;
+  const int reported = consumer_.Count("empty");
 
   base::RunLoop run_loop;
   host_->DestroyCompositorFrameSink(kChildSink, run_loop.QuitClosure());
   run_loop.Run();
-  EXPECT_EQ(consumer_.empty_regions, reported + 1);
+  EXPECT_EQ(consumer_.Count("empty"), reported + 1);
   // Refreshes go on without touching the destroyed sink.
   env_.FastForwardBy(base::Seconds(3));
 }
