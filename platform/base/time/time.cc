@@ -321,6 +321,10 @@ TimeTicks TimeTicks::Now() {
   return internal::g_time_ticks_now_function.load(std::memory_order_acquire)();
 }
 
+bool TimeTicks::IsHighResolution() {
+  return true;
+}
+
 ThreadTicks ThreadTicks::Now() {
   return internal::g_thread_ticks_now_function.load(
       std::memory_order_acquire)();

@@ -457,6 +457,10 @@ class BASE_EXPORT TimeTicks : public time_internal::TimeBase<TimeTicks> {
   // subtle::ScopedTimeClockOverrides is alive.
   static TimeTicks Now();
 
+  // Whether Now() resolves better than a millisecond: the monotonic clock
+  // on Linux and the performance counter on Windows both do.
+  static bool IsHighResolution();
+
   // The first instant at or after this one on the grid of instants
   // tick_phase + k * tick_interval (k any integer). The grid is the same for
   // a negative interval as for its magnitude. A zero or infinite interval,

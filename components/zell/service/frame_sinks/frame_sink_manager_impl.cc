@@ -14,6 +14,7 @@
 #include "components/zell/service/frame_sinks/compositor_frame_sink_impl.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
 #include "components/zell/service/frame_sinks/frame_sink_bundle_impl.h"
+#include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_detector.h"
 #include "components/zell/service/transitions/surface_animation_manager.h"
 #include "wirra/public/cpp/bindings/message.h"
@@ -44,7 +45,8 @@ FrameSinkManagerImpl::FrameSinkManagerImpl(const InitParams& params)
       debug_settings_(params.debug_renderer_settings),
       host_process_id_(params.host_process_id),
       hint_session_factory_(params.hint_session_factory),
-      gmb_context_provider_(params.gmb_context_provider) {
+      gmb_context_provider_(params.gmb_context_provider),
+      video_capturer_factory_(base::BindRepeating(&FrameSinkVideoCapturerImpl::Create)) {
   surface_manager_.AddObserver(&hit_test_manager_);
   surface_manager_.AddObserver(this);
 }
@@ -182,9 +184,15 @@ void FrameSinkManagerImpl::UnregisterCompositorFrameSinkSupport(
   if (!destroying_) {
     for (FrameSinkObserver& observer : observer_list_)
       observer.OnDestroyedCompositorFrameSink(frame_sink_id);
+    // A region-capture target may have resolved to this sink under another
+    // id; it must let go of it too.
+    auto it = support_map_.find(frame_sink_id);
+    CapturableFrameSink* going = it == support_map_.end() ? nullptr : it->second;
     for (const auto& capturer : video_capturers_) {
-      if (capturer->target() && capturer->target()->frame_sink_id == frame_sink_id)
+      if ((capturer->target() && capturer->target()->frame_sink_id == frame_sink_id) ||
+          (going && capturer->resolved_target() == going)) {
         capturer->OnTargetWillGoAway();
+      }
     }
   }
   support_map_.erase(frame_sink_id);

@@ -96,8 +96,9 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
     size_t max_uncommitted_frames = 0;
   };
 
-  // Makes the capturer of a capture request; the capture subsystem installs
-  // it. Without one, capture requests are dropped. |gmb_context_provider| is
+  // Makes the capturer of a capture request: a FrameSinkVideoCapturerImpl
+  // unless a test installs another. Without one, capture requests are
+  // dropped. |gmb_context_provider| is
   // the one of the init parameters (may be null).
   using VideoCapturerFactory = base::RepeatingCallback<std::unique_ptr<VideoCapturer>(
       FrameSinkVideoCapturerManager* manager,

@@ -18,6 +18,9 @@ class VideoCapturer {
   // Null detaches; the same target again does nothing.
   virtual void SetResolvedTarget(CapturableFrameSink* target) = 0;
   virtual void OnTargetWillGoAway() = 0;
+  // The sink now captured, or null. A region-capture target may resolve to
+  // a sink with another id than the target's.
+  virtual CapturableFrameSink* resolved_target() const { return nullptr; }
 };
 
 // The capturer's side of the frame sink manager.

@@ -1,0 +1,172 @@
+// Drives a frame sink video capturer from a stream of host calls, sink
+// changes, damage, copy results (in any order, failing or not), overlay
+// changes and consumer releases, on the mock clock.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
+#include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+
+namespace zell {
+namespace {
+
+constexpr FrameSinkId kSinkId(5, 1);
+
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), end_(data + size) {}
+  bool done() const { return data_ >= end_; }
+  uint8_t Next() { return done() ? 0 : *data_++; }
+  int Signed() { return static_cast<int8_t>(Next()) * 4; }
+  gfx::Rect NextRect() {
+    const int x = Signed(), y = Signed();
+    return gfx::Rect(x, y, Next(), Next());
+  }
+
+ private:
+  const uint8_t* data_;
+  const uint8_t* const end_;
+};
+
+void Run(const uint8_t* data, size_t size) {
+  base::test::TaskEnvironment env{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  FakeCapturableFrameSink sink(kSinkId, gfx::Size(64, 48));
+  FakeFrameSinkVideoCapturerManager manager;
+  manager.sink = &sink;
+  wirra::Remote<wirram::FrameSinkVideoCapturer> remote;
+  auto capturer = std::make_unique<FrameSinkVideoCapturerImpl>(
+      &manager, nullptr, remote.BindNewPipeAndPassReceiver(),
+      std::make_unique<media::VideoCaptureOracle>(true), true);
+  RecordingFrameSinkVideoConsumer consumer;
+  wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver(&consumer);
+  std::vector<wirra::Remote<wirram::FrameSinkVideoCaptureOverlay>> overlays;
+
+  Input in(data, size);
+  while (!in.done()) {
+    switch (in.Next() % 16) {
+      case 0: {
+        static constexpr media::VideoPixelFormat kFormats[] = {
+            media::PIXEL_FORMAT_I420, media::PIXEL_FORMAT_ARGB, media::PIXEL_FORMAT_NV12,
+            media::PIXEL_FORMAT_YV12};
+        remote->SetFormat(kFormats[in.Next() % 4]);
+        break;
+      }
+      case 1:
+        remote->SetMinCapturePeriod(base::Milliseconds(in.Next()));
+        break;
+      case 2: {
+        const gfx::Size min(in.Next(), in.Next());
+        const gfx::Size max(in.Next() * 2, in.Next() * 2);
+        remote->SetResolutionConstraints(min, max, in.Next() & 1);
+        break;
+      }
+      case 3: {
+        const uint8_t kind = in.Next() % 4;
+        const uint32_t crop_version = in.Next() % 3;
+        if (kind == 0)
+          remote->ChangeTarget(std::nullopt, crop_version);
+        else if (kind == 1)
+          remote->ChangeTarget(VideoCaptureTarget(kSinkId), crop_version);
+        else if (kind == 2)
+          remote->ChangeTarget(VideoCaptureTarget(kSinkId, SubtreeCaptureId(1u)), crop_version);
+        else
+          remote->ChangeTarget(VideoCaptureTarget(kSinkId, base::Token(1, 1)), crop_version);
+        break;
+      }
+      case 4:
+        consumer_receiver.reset();
+        remote->Start(consumer_receiver.BindNewPipeAndPassRemote(),
+                      wirram::BufferFormatPreference::kDefault);
+        break;
+      case 5:
+        remote->Stop();
+        break;
+      case 6:
+        env.FastForwardBy(base::Milliseconds(in.Next()));
+        capturer->OnFrameDamaged(sink.frame_region.size(), in.NextRect(), base::TimeTicks::Now(),
+                                 sink.metadata);
+        break;
+      case 7:
+        sink.Answer(in.Next() % (sink.requests.size() + 1), in.Next() & 1);
+        break;
+      case 8:
+        sink.frame_region = in.NextRect();
+        break;
+      case 9:
+        sink.sub_target_region = in.NextRect();
+        sink.metadata.device_scale_factor = in.Next() / 64.0f;
+        break;
+      case 10:
+        remote->RequestRefreshFrame();
+        break;
+      case 11: {
+        overlays.emplace_back();
+        remote->CreateOverlay(in.Next() % 4, overlays.back().BindNewPipeAndPassReceiver());
+        break;
+      }
+      case 12:
+        if (!overlays.empty()) {
+          auto& overlay = overlays[in.Next() % overlays.size()];
+          if (overlay.is_bound()) {
+            overlay->SetBounds(gfx::RectF(in.Next() / 128.0f, in.Next() / 128.0f,
+                                          in.Next() / 128.0f, in.Next() / 128.0f));
+          }
+        }
+        break;
+      case 13:
+        if (!overlays.empty()) {
+          auto& overlay = overlays[in.Next() % overlays.size()];
+          if (overlay.is_bound()) {
+            auto image = kelvar::wirram::BitmapN32::New();
+            image->image_info = kelvar::wirram::BitmapN32ImageInfo::New();
+            image->image_info->alpha_type = kPremul_KvAlphaType;
+            image->image_info->width = in.Next() % 16;
+            image->image_info->height = in.Next() % 16;
+            const std::vector<uint8_t> pixels(
+                static_cast<size_t>(image->image_info->width) * image->image_info->height * 4 +
+                    (in.Next() & 1),
+                in.Next());
+            image->pixel_data = wirra_base::BigBuffer(base::span<const uint8_t>(pixels));
+            overlay->SetImageAndBounds(std::move(image),
+                                       gfx::RectF(in.Next() / 128.0f, in.Next() / 128.0f,
+                                                  in.Next() / 128.0f, in.Next() / 128.0f));
+          }
+        }
+        break;
+      case 14:
+        if (!consumer.frames.empty()) {
+          const size_t index = in.Next() % consumer.frames.size();
+          if (in.Next() & 1) {
+            if (consumer.frames[index].callbacks.is_bound())
+              consumer.frames[index].callbacks->Done();
+          } else {
+            consumer.frames[index].callbacks.reset();
+          }
+        }
+        break;
+      case 15:
+        env.FastForwardBy(base::Milliseconds(in.Next() * 4));
+        break;
+    }
+    env.RunUntilIdle();
+  }
+  capturer.reset();
+  env.RunUntilIdle();
+}
+
+}  // namespace
+}  // namespace zell
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zell::Run(data, size);
+  return 0;
+}

@@ -1,0 +1,291 @@
+// A host creates a capturer through the frame sink manager interface and
+// captures a client's frame sink drawn by a software display; frames reach
+// the consumer over pipes with their metadata and pixels, and Done and
+// feedback release them.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/memory/read_only_shared_memory_region.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
+#include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display_embedder/output_surface_provider_impl.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
+#include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_video_capture.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/surface_draw_quad.h"
+
+namespace zell {
+namespace {
+
+constexpr FrameSinkId kRootSink(1, 1);
+constexpr FrameSinkId kChildSink(2, 1);
+constexpr gfx::Size kDisplaySize(200, 150);
+constexpr gfx::Size kChildSize(120, 90);
+constexpr base::TimeDelta kFrameInterval = base::Microseconds(16666);
+
+class DisplayHost : public wirram::DisplayClient {
+ public:
+  void CreateLayeredWindowUpdater(
+      wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
+};
+
+// The 32-bit word at (x, y) of a captured ARGB frame of the child's size.
+using CapturedFrame = RecordingFrameSinkVideoConsumer::Frame;
+
+base::ReadOnlySharedMemoryMapping Map(const CapturedFrame& frame) {
+  EXPECT_TRUE(frame.data->is_read_only_shmem_region());
+  return frame.data->get_read_only_shmem_region().Map();
+}
+
+uint32_t Word(const CapturedFrame& frame, int x, int y) {
+  const base::ReadOnlySharedMemoryMapping mapping = Map(frame);
+  uint32_t w;
+  std::memcpy(&w,
+              static_cast<const uint8_t*>(mapping.memory()) + (y * kChildSize.width() + x) * 4,
+              4);
+  return w;
+}
+
+// The child: red on its left half, blue on its right half.
+CompositorFrame ChildFrame(uint32_t token,
+                           const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kChildSize),
+               gfx::Rect(kChildSize), gfx::Transform());
+  const gfx::Rect halves[] = {gfx::Rect(0, 0, 60, 90), gfx::Rect(60, 0, 60, 90)};
+  const KvColor4f colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 2; ++i) {
+    SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+    state->SetAll(gfx::Transform(), halves[i], halves[i], gfx::MaskFilterInfo(), std::nullopt, true,
+                  1.0f, KvBlendMode::kSrcOver, 0, false);
+    pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(state, halves[i], halves[i],
+                                                                colors[i], false);
+  }
+  CompositorFrame frame =
+      CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(token).Build();
+  frame.metadata.capture_bounds = capture_bounds;
+  return frame;
+}
+
+CompositorFrame RootFrame(const SurfaceId& child, uint32_t token) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kDisplaySize),
+               gfx::Rect(kDisplaySize), gfx::Transform());
+  SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+  state->SetAll(gfx::Transform::MakeTranslation(10, 10), gfx::Rect(kChildSize),
+                gfx::Rect(kChildSize), gfx::MaskFilterInfo(), std::nullopt, true, 1.0f,
+                KvBlendMode::kSrcOver, 0, false);
+  pass->CreateAndAppendDrawQuad<SurfaceDrawQuad>()->SetNew(
+      state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), SurfaceRange(child), KvColors::kWhite,
+      false);
+  return CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .SetReferencedSurfaces({SurfaceRange(child)})
+      .SetFrameToken(token)
+      .Build();
+}
+
+class VideoCapturePipeTest : public testing::Test {
+ protected:
+  VideoCapturePipeTest() {
+    provider_.SetSoftwareDeviceFactory(base::BindRepeating(
+        [](scoped_refptr<base::SequencedTaskRunner> runner,
+           gpu::SurfaceHandle) -> std::unique_ptr<SoftwareOutputDevice> {
+          return std::make_unique<SoftwareOutputDevice>(runner);
+        },
+        env_.GetMainThreadTaskRunner()));
+    manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), env_.GetMainThreadTaskRunner(),
+                              wirra::PendingRemote<wirram::FrameSinkManagerClient>());
+    host_->RegisterFrameSinkId(kRootSink, false);
+    host_->RegisterFrameSinkId(kChildSink, false);
+    host_->RegisterFrameSinkHierarchy(kRootSink, kChildSink);
+    auto params = wirram::RootCompositorFrameSinkParams::New();
+    params->frame_sink_id = kRootSink;
+    params->widget = gpu::kNullSurfaceHandle;
+    params->gpu_compositing = false;
+    params->compositor_frame_sink = root_sink_.BindNewEndpointAndPassReceiver();
+    params->compositor_frame_sink_client = root_client_receiver_.BindNewPipeAndPassRemote();
+    params->display_private = display_private_.BindNewEndpointAndPassReceiver();
+    params->display_client = display_host_receiver_.BindNewPipeAndPassRemote();
+    host_->CreateRootCompositorFrameSink(std::move(params));
+    host_->CreateCompositorFrameSink(kChildSink, std::nullopt,
+                                     child_sink_.BindNewPipeAndPassReceiver(),
+                                     child_client_receiver_.BindNewPipeAndPassRemote());
+    env_.RunUntilIdle();
+    display_private_->Resize(kDisplaySize);
+    display_private_->SetDisplayVisible(true);
+    host_->CreateVideoCapturer(capturer_.BindNewPipeAndPassReceiver());
+    env_.RunUntilIdle();
+  }
+
+  // Both clients submit; begin frames tick until the consumer has `count`
+  // frames or a second passes.
+  void SubmitAndWaitForFrames(size_t count,
+                              const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
+    const SurfaceId child(kChildSink, child_ids_.Get(1));
+    child_sink_->SubmitCompositorFrame(child.local_surface_id(),
+                                       ChildFrame(++token_, capture_bounds), std::nullopt, 0);
+    root_sink_->SubmitCompositorFrame(root_ids_.Get(1), RootFrame(child, ++token_), std::nullopt,
+                                      0);
+    for (int tick = 0; tick < 60 && consumer_.frames.size() < count; ++tick)
+      env_.FastForwardBy(kFrameInterval);
+  }
+
+  void StartCapture(media::VideoPixelFormat format,
+                    const VideoCaptureTarget& target = VideoCaptureTarget(kChildSink)) {
+    capturer_->SetFormat(format);
+    capturer_->SetResolutionConstraints(kChildSize, kChildSize, true);
+    capturer_->SetMinCapturePeriod(base::Milliseconds(10));
+    capturer_->ChangeTarget(target, 0);
+    capturer_->Start(consumer_receiver_.BindNewPipeAndPassRemote(),
+                     wirram::BufferFormatPreference::kDefault);
+    env_.RunUntilIdle();
+  }
+
+  base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  ServerSharedBitmapManager bitmap_manager_;
+  OutputSurfaceProviderImpl provider_{/*headless=*/true};
+  FrameSinkManagerImpl manager_{FrameSinkManagerImpl::InitParams(&bitmap_manager_, &provider_)};
+  wirra::Remote<wirram::FrameSinkManager> host_;
+  RecordingCompositorFrameSinkClient root_client_, child_client_;
+  wirra::Receiver<wirram::CompositorFrameSinkClient> root_client_receiver_{&root_client_};
+  wirra::Receiver<wirram::CompositorFrameSinkClient> child_client_receiver_{&child_client_};
+  wirra::AssociatedRemote<wirram::CompositorFrameSink> root_sink_;
+  wirra::AssociatedRemote<wirram::DisplayPrivate> display_private_;
+  DisplayHost display_host_;
+  wirra::Receiver<wirram::DisplayClient> display_host_receiver_{&display_host_};
+  wirra::Remote<wirram::CompositorFrameSink> child_sink_;
+  wirra::Remote<wirram::FrameSinkVideoCapturer> capturer_;
+  RecordingFrameSinkVideoConsumer consumer_;
+  wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver_{&consumer_};
+  TestLocalIds root_ids_, child_ids_;
+  uint32_t token_ = 0;
+};
+
+TEST_F(VideoCapturePipeTest, ArgbFramesCarryThePixelsAndMetadata) {
+  StartCapture(media::PIXEL_FORMAT_ARGB);
+  SubmitAndWaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  const CapturedFrame& frame = consumer_.frames[0];
+  ASSERT_TRUE(Map(frame).IsValid());
+  EXPECT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_ARGB);
+  EXPECT_EQ(frame.info->coded_size, kChildSize);
+  EXPECT_EQ(frame.info->visible_rect, gfx::Rect(kChildSize));
+  EXPECT_EQ(frame.content_rect, gfx::Rect(kChildSize));
+  EXPECT_EQ(frame.info->timestamp, base::TimeDelta());
+  ASSERT_TRUE(frame.info->metadata);
+  EXPECT_TRUE(frame.info->metadata->has_capture_counter);
+  EXPECT_EQ(frame.info->metadata->source_size, kChildSize);
+  EXPECT_TRUE(frame.info->metadata->reference_time.has_value());
+  EXPECT_TRUE(frame.info->metadata->capture_end_time.has_value());
+  EXPECT_DOUBLE_EQ(frame.info->metadata->frame_rate, 100.0);
+
+  // Words with alpha on top: red on the left, blue on the right.
+  EXPECT_EQ(Word(frame, 10, 45), 0xffff0000u);
+  EXPECT_EQ(Word(frame, 110, 45), 0xff0000ffu);
+}
+
+TEST_F(VideoCapturePipeTest, I420FramesAreBt709LimitedRange) {
+  StartCapture(media::PIXEL_FORMAT_I420);
+  SubmitAndWaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  const CapturedFrame& frame = consumer_.frames[0];
+  EXPECT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_I420);
+  ASSERT_TRUE(frame.info->color_space.has_value());
+  EXPECT_EQ(*frame.info->color_space, FrameSinkVideoCapturerImpl::kDefaultColorSpace);
+  const base::ReadOnlySharedMemoryMapping mapping = Map(frame);
+  const uint8_t* y_plane = static_cast<const uint8_t*>(mapping.memory());
+  // Luma of pure red and pure blue in BT.709 limited range.
+  EXPECT_NEAR(y_plane[45 * 120 + 10], 63, 3);
+  EXPECT_NEAR(y_plane[45 * 120 + 110], 32, 3);
+}
+
+TEST_F(VideoCapturePipeTest, DoneAndPipeClosureReleaseBuffersForReuse) {
+  StartCapture(media::PIXEL_FORMAT_I420);
+  SubmitAndWaitForFrames(1);
+  ASSERT_EQ(consumer_.frames.size(), 1u);
+  // More damage without Done: a new frame is captured into a second buffer.
+  SubmitAndWaitForFrames(2);
+  ASSERT_GE(consumer_.frames.size(), 2u);
+  consumer_.frames[0].callbacks->ProvideFeedback(media::wirram::VideoCaptureFeedback::New(
+      0.5, 30.0f, 1000000, false, std::vector<gfx::Size>(), 0, false));
+  consumer_.frames[0].callbacks->Done();
+  consumer_.frames[1].callbacks.reset();
+  env_.RunUntilIdle();
+  // Later frames reuse the released buffers and keep coming in order.
+  SubmitAndWaitForFrames(3);
+  ASSERT_GE(consumer_.frames.size(), 3u);
+  for (size_t i = 1; i < consumer_.frames.size(); ++i) {
+    EXPECT_GT(consumer_.frames[i].info->timestamp, consumer_.frames[i - 1].info->timestamp);
+  }
+  capturer_->Stop();
+  env_.RunUntilIdle();
+  EXPECT_EQ(consumer_.Count("stopped"), 1);
+}
+
+// A crop id resolves to the sink that lists it, whatever the target's own
+// sink id; when that sink goes, the capturer lets go of it.
+TEST_F(VideoCapturePipeTest, RegionTargetLetsGoOfItsSinkUnderAnotherId) {
+  const base::Token crop_id(7, 7);
+  RegionCaptureBounds bounds;
+  bounds.Set(crop_id, gfx::Rect(0, 0, 60, 90));
+  StartCapture(media::PIXEL_FORMAT_ARGB, VideoCaptureTarget(kRootSink, crop_id));
+  SubmitAndWaitForFrames(1, bounds);
+  SubmitAndWaitForFrames(1, bounds);
+  ASSERT_FALSE(consumer_.frames.empty());
+  // Only the red half is the region.
+  EXPECT_EQ(Word(consumer_.frames.back(), 60, 45), 0xffff0000u);
+  const int reported = consumer_.Count("empty");
+
+  base::RunLoop run_loop;
+  host_->DestroyCompositorFrameSink(kChildSink, run_loop.QuitClosure());
+  run_loop.Run();
+  EXPECT_EQ(consumer_.Count("empty"), reported + 1);
+  // Refreshes go on without touching the destroyed sink.
+  env_.FastForwardBy(base::Seconds(3));
+}
+
+TEST_F(VideoCapturePipeTest, OverlaySentOverItsPipeIsBlendedIntoFrames) {
+  StartCapture(media::PIXEL_FORMAT_ARGB);
+  SubmitAndWaitForFrames(1);
+  ASSERT_EQ(consumer_.frames.size(), 1u);
+
+  // A white 4x4 image over the top-left quarter of the source.
+  wirra::Remote<wirram::FrameSinkVideoCaptureOverlay> overlay;
+  capturer_->CreateOverlay(0, overlay.BindNewPipeAndPassReceiver());
+  auto image = kelvar::wirram::BitmapN32::New();
+  image->image_info = kelvar::wirram::BitmapN32ImageInfo::New();
+  image->image_info->alpha_type = kPremul_KvAlphaType;
+  image->image_info->width = 4;
+  image->image_info->height = 4;
+  const std::vector<uint8_t> white(4 * 4 * 4, 0xff);
+  image->pixel_data = wirra_base::BigBuffer(base::span<const uint8_t>(white));
+  overlay->SetImageAndBounds(std::move(image), gfx::RectF(0, 0, 0.5f, 0.5f));
+  SubmitAndWaitForFrames(2);
+  ASSERT_GE(consumer_.frames.size(), 2u);
+  const CapturedFrame& frame = consumer_.frames.back();
+  EXPECT_EQ(Word(frame, 10, 10), 0xffffffffu);
+  EXPECT_EQ(Word(frame, 10, 80), 0xffff0000u);
+  EXPECT_EQ(Word(frame, 110, 45), 0xff0000ffu);
+}
+
+}  // namespace
+}  // namespace zell
