@@ -198,9 +198,7 @@ void EmbeddingScorer::ConcatenateEmbeddings(const std::vector<FeatureValueList>&
     const int dim = source_->EmbeddingDim(i);
     const QuantizedEmbeddingTable& table = embeddings_[i];
     LEXOR_CHECK(dim == table.columns);
-    for (int v = 0; v < list.size(); ++v) {
-      const FeatureKind* kind = list.kind(v);
-      const int64_t value = list.value(v);
+    for (const auto& [kind, value] : list.items()) {
       const int64_t start = offset + kind->base() * dim;
       LEXOR_CHECK(start >= 0 && start + dim <= size);
       int64_t id;

@@ -356,7 +356,7 @@ namespace {
 
 // The first sixteen bytes of text read big-endian, zero-padded; `text`
 // has at least sixteen readable bytes.
-void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
+[[gnu::always_inline]] inline void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
   auto load = [](const char* p, size_t n) -> uint64_t {
     if (n == 0) return 0;
     uint64_t w;
@@ -368,144 +368,219 @@ void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
   *low = load(text + 8, size > 8 ? std::min<size_t>(size - 8, 8) : 0);
 }
 
-}  // namespace
+// A distinct n-gram of the framed text: its first sixteen bytes read
+// big-endian (zero-padded) and its length, which order and tell apart
+// texts of up to sixteen bytes; longer texts are compared whole on a tie.
+struct Ngram {
+  uint64_t high;
+  uint64_t low;
+  uint32_t offset;
+  uint32_t size;
+  int count;
+};
 
-void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
-                                            FeatureValueList* values) {
-  // The characters as one run of bytes (with terminators, the framed text
-  // "^word$ ^word$"), so that every n-gram is one contiguous piece of it:
-  // `starts` holds each character's offset and the end, `spaces` the count
-  // of space characters before each character.
-  const std::string_view source = sentence.text();
-  constexpr size_t kPadding = 16;
-  const size_t most = source.size() * (include_terminators_ ? 3 : 1) + 2;
-  std::unique_ptr<char[]> text_bytes(new char[most + kPadding]);
-  const std::string_view text(text_bytes.get(), most + kPadding);
-  std::unique_ptr<uint32_t[]> starts(new uint32_t[most + 1]);
-  std::unique_ptr<uint32_t[]> spaces(new uint32_t[most + 1]);
-  char* put = text_bytes.get();
-  int count = 0;
-  uint32_t space_count = 0;
-  auto add_one = [&](char c) {
-    starts[count] = static_cast<uint32_t>(put - text.data());
-    spaces[count++] = space_count;
-    space_count += c == ' ';
-    *put++ = c;
-  };
-  if (include_terminators_) add_one('^');
-  for (size_t i = 0; i < source.size();) {
-    const unsigned char lead = static_cast<unsigned char>(source[i]);
-    if (lead == 0) break;
-    const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
-    if (n == 1) {
-      if (include_terminators_ && lead == ' ') {
-        add_one('$');
-        add_one(' ');
-        add_one('^');
-      } else {
-        add_one(static_cast<char>(lead));
-      }
-    } else {
-      starts[count] = static_cast<uint32_t>(put - text.data());
-      spaces[count++] = space_count;
-      std::memcpy(put, source.data() + i, n);
-      put += n;
-    }
-    i += n;
-  }
-  if (include_terminators_) add_one('$');
-  starts[count] = static_cast<uint32_t>(put - text.data());
-  spaces[count] = space_count;
-  std::memset(put, 0, kPadding);
+bool SameKey(const Ngram& a, const Ngram& b) {
+  return a.high == b.high && a.low == b.low && a.size == b.size;
+}
 
-  // The distinct n-grams in byte order with their counts: the order of an
-  // ordered map of strings, without a node or a string per n-gram. Each is
-  // keyed by its first sixteen bytes read big-endian (zero-padded) and its
-  // length, which orders and tells apart texts of up to sixteen bytes;
-  // longer texts are compared whole on a tie.
-  struct Ngram {
-    uint64_t high;
-    uint64_t low;
-    uint32_t offset;
-    uint32_t size;
-    int count;
-  };
-  std::vector<Ngram> ngrams;
-  bool all_short = true;
-  if (size_ > 0 && count >= size_) {
-    ngrams.reserve(static_cast<size_t>(count - size_ + 1));
-    for (int start = 0; start + size_ <= count; ++start) {
-      if (!include_spaces_ && spaces[start + size_] != spaces[start]) continue;
-      Ngram g;
-      g.offset = starts[start];
-      g.size = starts[start + size_] - g.offset;
-      g.count = 1;
-      NgramKey(text.data() + g.offset, g.size, &g.high, &g.low);
-      all_short &= g.size <= kPadding;
-      ngrams.push_back(g);
-    }
-  }
-  const int total = static_cast<int>(ngrams.size());
-  auto view = [&text](const Ngram& g) { return text.substr(g.offset, g.size); };
-  auto same = [all_short, &view](const Ngram& a, const Ngram& b) {
-    return a.high == b.high && a.low == b.low &&
-           (all_short ? a.size == b.size : view(a) == view(b));
-  };
-  if (all_short && total > 1) {
-    // Repeats folded into counts first, through an open-addressing table
-    // that holds the keys.
-    int bits = 1;
-    while ((1 << bits) < 2 * total) ++bits;
-    struct Slot {
-      uint64_t high;
-      uint64_t low;
-      uint32_t size;
-      int32_t index;  // -1: empty
+bool KeyLess(const Ngram& a, const Ngram& b) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return a.size < b.size;
+}
+
+// The characters of a text as one run of bytes (with terminators, the
+// framed text "^word$ ^word$"), so that every n-gram is one contiguous
+// piece of it: starts[i] is character i's offset (starts[count] the end),
+// spaces[i] the count of space characters before character i. Sixteen
+// zero bytes follow the text, so that a key can always load sixteen.
+class FramedText {
+ public:
+  FramedText(std::string_view source, bool include_terminators) {
+    constexpr size_t kPadding = 16;
+    const size_t most = source.size() * (include_terminators ? 3 : 1) + 2;
+    // One block: the offsets, the space counts, then the bytes.
+    storage_.reset(new uint32_t[2 * (most + 1) + (most + kPadding + 3) / 4]);
+    starts_ = storage_.get();
+    spaces_ = starts_ + most + 1;
+    bytes_ = reinterpret_cast<char*>(spaces_ + most + 1);
+    char* put = bytes_;
+    uint32_t space_count = 0;
+    auto add_one = [&](char c) {
+      starts_[count_] = static_cast<uint32_t>(put - bytes_);
+      spaces_[count_++] = space_count;
+      space_count += c == ' ';
+      *put++ = c;
     };
-    std::vector<Slot> slots(size_t{1} << bits, Slot{0, 0, 0, -1});
-    const uint32_t mask = (1u << bits) - 1;
-    size_t distinct = 0;
-    for (int i = 0; i < total; ++i) {
-      const Ngram& g = ngrams[i];
-      const uint64_t mixed = (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
-      uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
-      for (;;) {
-        Slot& at = slots[slot];
-        if (at.index < 0) {
-          at = {g.high, g.low, g.size, static_cast<int32_t>(distinct)};
-          ngrams[distinct++] = g;
-          break;
+    if (include_terminators) add_one('^');
+    for (size_t i = 0; i < source.size();) {
+      const unsigned char lead = static_cast<unsigned char>(source[i]);
+      if (lead == 0) break;
+      const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
+      if (n == 1) {
+        if (include_terminators && lead == ' ') {
+          add_one('$');
+          add_one(' ');
+          add_one('^');
+        } else {
+          add_one(static_cast<char>(lead));
         }
-        if (at.high == g.high && at.low == g.low && at.size == g.size) {
-          ngrams[at.index].count += 1;
-          break;
-        }
-        slot = (slot + 1) & mask;
+      } else {
+        starts_[count_] = static_cast<uint32_t>(put - bytes_);
+        spaces_[count_++] = space_count;
+        std::memcpy(put, source.data() + i, n);
+        put += n;
       }
+      i += n;
     }
-    ngrams.resize(distinct);
+    if (include_terminators) add_one('$');
+    starts_[count_] = static_cast<uint32_t>(put - bytes_);
+    spaces_[count_] = space_count;
+    std::memset(put, 0, kPadding);
   }
-  std::sort(ngrams.begin(), ngrams.end(), [all_short, &view](const Ngram& a, const Ngram& b) {
+
+  int count() const { return count_; }
+  const char* bytes() const { return bytes_; }
+  // Whether the n characters from `first` include a space.
+  bool HasSpace(int first, int n) const { return spaces_[first + n] != spaces_[first]; }
+  Ngram At(int first, int n) const {
+    Ngram g;
+    g.offset = starts_[first];
+    g.size = starts_[first + n] - g.offset;
+    g.count = 1;
+    NgramKey(bytes_ + g.offset, g.size, &g.high, &g.low);
+    return g;
+  }
+
+ private:
+  std::unique_ptr<uint32_t[]> storage_;
+  uint32_t* starts_ = nullptr;
+  uint32_t* spaces_ = nullptr;
+  char* bytes_ = nullptr;
+  int count_ = 0;
+};
+
+// The distinct n-grams of n characters (n at most 4, so that each fits its
+// key) with their counts, in first-seen order; *total counts them all.
+// Repeats fold through an open-addressing table of indices.
+std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_spaces,
+                                    int* total) {
+  std::vector<Ngram> distinct;
+  *total = 0;
+  const int most = text.count() - n + 1;
+  if (n <= 0 || most <= 0) return distinct;
+  int bits = 1;
+  while ((1 << bits) < 2 * most) ++bits;
+  std::vector<int32_t> slots(size_t{1} << bits, -1);
+  const uint32_t mask = (1u << bits) - 1;
+  distinct.reserve(static_cast<size_t>(most));
+  int seen = 0;
+  for (int first = 0; first < most; ++first) {
+    if (!include_spaces && text.HasSpace(first, n)) continue;
+    ++seen;
+    const Ngram g = text.At(first, n);
+    const uint64_t mixed =
+        (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
+    uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
+    for (;;) {
+      const int32_t index = slots[slot];
+      if (index < 0) {
+        slots[slot] = static_cast<int32_t>(distinct.size());
+        distinct.push_back(g);
+        break;
+      }
+      if (SameKey(distinct[index], g)) {
+        distinct[index].count += 1;
+        break;
+      }
+      slot = (slot + 1) & mask;
+    }
+  }
+  *total = seen;
+  return distinct;
+}
+
+// Sorts distinct short n-grams by key. When none is longer than twelve
+// bytes, the last four bytes of each key are zero: they take the length
+// (which decides only between keys equal up to there, as it does in the
+// full comparison) and the n-gram's index, so that plain 128-bit integers
+// are sorted.
+void SortShortNgrams(std::vector<Ngram>* ngrams) {
+  constexpr uint32_t kIndexLimit = 1u << 24;
+  bool fits = ngrams->size() < kIndexLimit;
+  for (const Ngram& g : *ngrams) fits &= g.size <= 12;
+  if (!fits) {
+    std::sort(ngrams->begin(), ngrams->end(), KeyLess);
+    return;
+  }
+  std::vector<unsigned __int128> keys;
+  keys.reserve(ngrams->size());
+  for (size_t i = 0; i < ngrams->size(); ++i) {
+    const Ngram& g = (*ngrams)[i];
+    const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
+    keys.push_back((static_cast<unsigned __int128>(g.high) << 64) | low);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Ngram> sorted;
+  sorted.reserve(ngrams->size());
+  for (const unsigned __int128 key : keys)
+    sorted.push_back((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
+  ngrams->swap(sorted);
+}
+
+// The same for any n: every n-gram sorted, equal runs folded.
+std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_spaces, int* total) {
+  std::vector<Ngram> all;
+  *total = 0;
+  const int most = text.count() - n + 1;
+  if (n <= 0 || most <= 0) return all;
+  all.reserve(static_cast<size_t>(most));
+  for (int first = 0; first < most; ++first) {
+    if (!include_spaces && text.HasSpace(first, n)) continue;
+    all.push_back(text.At(first, n));
+  }
+  *total = static_cast<int>(all.size());
+  const char* bytes = text.bytes();
+  auto view = [bytes](const Ngram& g) { return std::string_view(bytes + g.offset, g.size); };
+  std::sort(all.begin(), all.end(), [&view](const Ngram& a, const Ngram& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    return all_short ? a.size < b.size : view(a) < view(b);
+    return view(a) < view(b);
   });
-  // Runs of equal n-grams (left only when texts are long) add up.
   std::vector<Ngram> runs;
-  runs.reserve(ngrams.size());
-  for (const Ngram& g : ngrams) {
-    if (!runs.empty() && same(runs.back(), g)) {
+  for (const Ngram& g : all) {
+    if (!runs.empty() && runs.back().high == g.high && runs.back().low == g.low &&
+        view(runs.back()) == view(g)) {
       runs.back().count += g.count;
     } else {
       runs.push_back(g);
     }
   }
-  const size_t distinct = runs.size();
+  return runs;
+}
+
+}  // namespace
+
+void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
+                                            FeatureValueList* values) {
+  const FramedText text(sentence.text(), include_terminators_);
+  // The distinct n-grams in byte order with their counts: the order of an
+  // ordered map of strings, without a node or a string per n-gram.
+  int total = 0;
+  std::vector<Ngram> ngrams;
+  if (size_ <= 4) {
+    ngrams = CountShortNgrams(text, size_, include_spaces_, &total);
+    SortShortNgrams(&ngrams);
+  } else {
+    ngrams = CountNgrams(text, size_, include_spaces_, &total);
+  }
+  const size_t distinct = ngrams.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
-  for (const Ngram& g : runs) {
+  values->Reserve(static_cast<size_t>(values->size()) + distinct);
+  for (const Ngram& g : ngrams) {
     const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
                                            : static_cast<float>(g.count) / static_cast<float>(total);
-    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(view(g)) % dim;
+    const uint32_t id = dim == 0 ? 0 : HashBytes32(text.bytes() + g.offset, g.size, 0xBEEF) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
   }
 }
