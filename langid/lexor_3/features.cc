@@ -645,6 +645,7 @@ int64_t ScriptFeature::ComputeValue(WorkspaceBundle*, const Sentence& sentence,
                                     FeatureValueList*) {
   const std::string& text = sentence.text();
   ScriptSpanScanner scanner(text.data(), static_cast<int>(text.size()), /*plain_text=*/true);
+  scanner.set_map_offsets(false);
   // The first span's script is that of the first letter; only a Han span
   // needs its text.
   int first_script;

@@ -272,21 +272,21 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
                              : kSoftSpanLimit;
   buf[0] = ' ';
   buf[1] = '\0';
-  to_source_.Clear();
-  to_source_.Delete(span->offset);
+  if (map_offsets_) to_source_.Clear();
+  MapDelete(span->offset);
 
   int first_script;
   int skip = SkipToLetter(next_, remaining_, &first_script);
   next_ += skip;
   remaining_ -= skip;
   if (skip == 1) {
-    to_source_.Copy(1);
+    MapCopy(1);
   } else {
-    to_source_.Delete(skip);
-    to_source_.Insert(1);
+    MapDelete(skip);
+    MapInsert(1);
   }
   if (remaining_ <= 0) {
-    to_source_.Finish();
+    if (map_offsets_) to_source_.Finish();
     return false;
   }
 
@@ -326,12 +326,12 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (produced == consumed) {
         copied += produced;
       } else if (produced > consumed) {
-        to_source_.Copy(copied + consumed);
-        to_source_.Insert(produced - consumed);
+        MapCopy(copied + consumed);
+        MapInsert(produced - consumed);
         copied = 0;
       } else {
-        to_source_.Copy(copied + produced);
-        to_source_.Delete(consumed - produced);
+        MapCopy(copied + produced);
+        MapDelete(consumed - produced);
         copied = 0;
       }
       take += consumed;
@@ -340,12 +340,12 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         break;
       }
     }
-    to_source_.Copy(copied);
+    MapCopy(copied);
     // The gap up to the next letter.
     while (take < remaining_) {
       int n;
       Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
-      to_source_.Delete(n);
+      MapDelete(n);
       take += n;
       if (take >= remaining_) break;
       const unsigned char c = static_cast<unsigned char>(next_[take]);
@@ -353,7 +353,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         const int len = std::min(Utf8LeadLength(c), remaining_ - take);
         sc = ScriptAt(next_ + take, len);
         if (sc != 0) break;
-        to_source_.Delete(len);
+        MapDelete(len);
         take += len;
       } else if (c == '&') {
         int consumed;
@@ -361,20 +361,20 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
                                                 &consumed);
         sc = produced > 0 ? ScriptAt(buf + put, produced) : 0;
         if (sc != 0) break;
-        to_source_.Delete(consumed);
+        MapDelete(consumed);
         take += consumed;
       } else if (c == '>') {
-        to_source_.Delete(1);
+        MapDelete(1);
         take += 1;
       } else {
         const int tag = SkipTag(next_ + take, remaining_ - take, tag_exit_state_);
-        to_source_.Delete(tag);
+        MapDelete(tag);
         take += tag;
       }
       sc = 0;
     }
     buf[put++] = ' ';
-    to_source_.Insert(1);
+    MapInsert(1);
     if (sc != kScriptInherited && sc != span->script) break;
     if (put >= soft_limit) {
       span->truncated = true;
@@ -388,8 +388,8 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
   next_ += take;
   remaining_ -= take;
   std::memcpy(buf + put, "   ", 4);
-  to_source_.Insert(4);
-  to_source_.Finish();
+  MapInsert(4);
+  if (map_offsets_) to_source_.Finish();
   span->text_bytes = put;
   return true;
 }
@@ -474,7 +474,8 @@ void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
   to_mixed_case_.Clear();
   int consumed, filled, changed;
   Utf8Replace(kLowerCaseTable, span->text, span->text_bytes + 3, lower_buffer_.get(),
-              kLowerBufferSize, plain_text_, &consumed, &filled, &changed, &to_mixed_case_);
+              kLowerBufferSize, plain_text_, &consumed, &filled, &changed,
+              map_offsets_ ? &to_mixed_case_ : nullptr);
   lower_buffer_[filled] = '\0';
   span->text = lower_buffer_.get();
   span->text_bytes = filled - 3;
