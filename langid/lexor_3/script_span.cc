@@ -13,14 +13,15 @@ namespace {
 
 bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// Script of a one-byte character: the initial row's entry.
+int AsciiScript(unsigned char c) {
+  return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
+}
+
 // Script of the character at text, no more than `length` bytes read.
 int ScriptAt(const char* text, int length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  if (p[0] < 0x80) {
-    // One byte: the initial row's entry.
-    return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + p[0]] &
-           0xFF;
-  }
+  if (p[0] < 0x80) return AsciiScript(p[0]);
   int left = std::min(length, Utf8LeadLength(p[0]));
   return Utf8Property16(kScriptTable, &p, &left);
 }
@@ -299,6 +300,18 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     int copied = 0;
     while (take < remaining_) {
       const unsigned char c = static_cast<unsigned char>(next_[take]);
+      // An ASCII letter of the span's script is copied as it is.
+      if (c < 0x80 && !IsSpecial(c) && span->script != 0 && AsciiScript(c) == span->script) {
+        sc = span->script;
+        buf[put++] = static_cast<char>(c);
+        ++copied;
+        ++take;
+        if (put >= kMaxSpanBytes) {
+          span->truncated = true;
+          break;
+        }
+        continue;
+      }
       int consumed;
       int produced;
       if (!IsSpecial(c)) {
