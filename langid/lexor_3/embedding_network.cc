@@ -112,6 +112,31 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
   // its terms one row after another, as one row at a time would.
   float* out = y->data();
   int j = 0;
+  for (; j + 32 <= n; j += 32) {
+    Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
+           a3 = Load4(out + j + 12), a4 = Load4(out + j + 16), a5 = Load4(out + j + 20),
+           a6 = Load4(out + j + 24), a7 = Load4(out + j + 28);
+    for (const Term& t : terms) {
+      const Float4 s = Broadcast(t.x);
+      const float* w = t.row + j;
+      a0 = a0 + s * Load4(w);
+      a1 = a1 + s * Load4(w + 4);
+      a2 = a2 + s * Load4(w + 8);
+      a3 = a3 + s * Load4(w + 12);
+      a4 = a4 + s * Load4(w + 16);
+      a5 = a5 + s * Load4(w + 20);
+      a6 = a6 + s * Load4(w + 24);
+      a7 = a7 + s * Load4(w + 28);
+    }
+    Store4(out + j, a0);
+    Store4(out + j + 4, a1);
+    Store4(out + j + 8, a2);
+    Store4(out + j + 12, a3);
+    Store4(out + j + 16, a4);
+    Store4(out + j + 20, a5);
+    Store4(out + j + 24, a6);
+    Store4(out + j + 28, a7);
+  }
   for (; j + 16 <= n; j += 16) {
     Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
            a3 = Load4(out + j + 12);
