@@ -500,17 +500,19 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
   return distinct;
 }
 
-// Sorts distinct short n-grams by key. When none is longer than twelve
-// bytes, the last four bytes of each key are zero: they take the length
-// (which decides only between keys equal up to there, as it does in the
-// full comparison) and the n-gram's index, so that plain 128-bit integers
-// are sorted.
-void SortShortNgrams(std::vector<Ngram>* ngrams) {
+// Calls visit(n-gram) for distinct short n-grams in key order. When none
+// is longer than twelve bytes, the last four bytes of each key are zero:
+// they take the length (which decides only between keys equal up to there,
+// as it does in the full comparison) and the n-gram's index, so that plain
+// 128-bit integers are sorted.
+template <typename Visit>
+void VisitInKeyOrder(std::vector<Ngram>* ngrams, Visit visit) {
   constexpr uint32_t kIndexLimit = 1u << 24;
   bool fits = ngrams->size() < kIndexLimit;
   for (const Ngram& g : *ngrams) fits &= g.size <= 12;
   if (!fits) {
     std::sort(ngrams->begin(), ngrams->end(), KeyLess);
+    for (const Ngram& g : *ngrams) visit(g);
     return;
   }
   std::vector<unsigned __int128> keys;
@@ -521,11 +523,8 @@ void SortShortNgrams(std::vector<Ngram>* ngrams) {
     keys.push_back((static_cast<unsigned __int128>(g.high) << 64) | low);
   }
   std::sort(keys.begin(), keys.end());
-  std::vector<Ngram> sorted;
-  sorted.reserve(ngrams->size());
   for (const unsigned __int128 key : keys)
-    sorted.push_back((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
-  ngrams->swap(sorted);
+    visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
 }
 
 // The same for any n: every n-gram sorted, equal runs folded.
@@ -567,21 +566,22 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
   // The distinct n-grams in byte order with their counts: the order of an
   // ordered map of strings, without a node or a string per n-gram.
   int total = 0;
-  std::vector<Ngram> ngrams;
-  if (size_ <= 4) {
-    ngrams = CountShortNgrams(text, size_, include_spaces_, &total);
-    SortShortNgrams(&ngrams);
-  } else {
-    ngrams = CountNgrams(text, size_, include_spaces_, &total);
-  }
+  const bool short_ngrams = size_ <= 4;
+  std::vector<Ngram> ngrams = short_ngrams ? CountShortNgrams(text, size_, include_spaces_, &total)
+                                           : CountNgrams(text, size_, include_spaces_, &total);
   const size_t distinct = ngrams.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
   values->Reserve(static_cast<size_t>(values->size()) + distinct);
-  for (const Ngram& g : ngrams) {
+  auto add = [&](const Ngram& g) {
     const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
                                            : static_cast<float>(g.count) / static_cast<float>(total);
     const uint32_t id = dim == 0 ? 0 : HashBytes32(text.bytes() + g.offset, g.size, 0xBEEF) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
+  };
+  if (short_ngrams) {
+    VisitInKeyOrder(&ngrams, add);
+  } else {
+    for (const Ngram& g : ngrams) add(g);
   }
 }
 

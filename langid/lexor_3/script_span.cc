@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "langid/lexor_3/char_refs.h"
 #include "langid/lexor_3/utf8_tables.h"
 
@@ -499,6 +503,29 @@ int ScriptSpanScanner::MapToInputOffset(int offset) {
   return to_source_.ToSource(to_mixed_case_.ToSource(offset));
 }
 
+namespace {
+
+// Bytes ' ' among text[0, length).
+int CountSpaces(const char* text, int length) {
+  int count = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i sums = _mm_setzero_si128();
+  for (; i + 16 <= length; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), one);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(hits, _mm_setzero_si128()));
+  }
+  count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+#endif
+  for (; i < length; ++i) count += text[i] == ' ';
+  return count;
+}
+
+}  // namespace
+
 int SqueezeRepeats(char* text, int length, int chunk_size) {
   if (chunk_size <= 0) chunk_size = 48;
   const int space_limit = chunk_size * 30 / 100;
@@ -512,14 +539,17 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
   while (src < end) {
     int chunk = static_cast<int>(std::min<ptrdiff_t>(chunk_size, end - src));
     while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
-    int spaces = 0;
-    for (int i = 0; i < (chunk & ~3); ++i) spaces += src[i] == ' ';
+    const int spaces = CountSpaces(src, chunk & ~3);
     int predicted = 0;
     for (int i = 0; i < chunk;) {
       const unsigned char b = static_cast<unsigned char>(src[i]);
-      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
-      uint32_t key = 0;
-      for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
+      int n = 1;
+      uint32_t key = b;
+      if (b >= 0x80) {
+        n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+        key = 0;
+        for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
+      }
       if (table[hash] == static_cast<int32_t>(key)) predicted += n;
       table[hash] = static_cast<int32_t>(key);
       hash = ((hash << 4) ^ key) & 0xFFF;
