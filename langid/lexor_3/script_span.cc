@@ -17,6 +17,8 @@ namespace {
 
 bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+bool IsAsciiAlpha(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
 // Script of a one-byte character: the initial row's entry.
 int AsciiScript(unsigned char c) {
   return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
@@ -361,7 +363,11 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     // The gap up to the next letter.
     while (take < remaining_) {
       int n;
-      Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+      if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
+        n = 1;  // what the letter scan passes before a letter
+      } else {
+        Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+      }
       MapDelete(n);
       take += n;
       if (take >= remaining_) break;
