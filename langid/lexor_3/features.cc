@@ -392,24 +392,22 @@ bool KeyLess(const Ngram& a, const Ngram& b) {
 // The characters of a text as one run of bytes (with terminators, the
 // framed text "^word$ ^word$"), so that every n-gram is one contiguous
 // piece of it: starts[i] is character i's offset (starts[count] the end),
-// spaces[i] the count of space characters before character i. Sixteen
-// zero bytes follow the text, so that a key can always load sixteen.
+// and the space characters' indices are kept in order. Sixteen zero bytes
+// follow the text, so that a key can always load sixteen.
 class FramedText {
  public:
   FramedText(std::string_view source, bool include_terminators) {
     constexpr size_t kPadding = 16;
     const size_t most = source.size() * (include_terminators ? 3 : 1) + 2;
-    // One block: the offsets, the space counts, then the bytes.
+    // One block: the offsets, the space indices, then the bytes.
     storage_.reset(new uint32_t[2 * (most + 1) + (most + kPadding + 3) / 4]);
     starts_ = storage_.get();
     spaces_ = starts_ + most + 1;
     bytes_ = reinterpret_cast<char*>(spaces_ + most + 1);
     char* put = bytes_;
-    uint32_t space_count = 0;
     auto add_one = [&](char c) {
-      starts_[count_] = static_cast<uint32_t>(put - bytes_);
-      spaces_[count_++] = space_count;
-      space_count += c == ' ';
+      if (c == ' ') spaces_[space_count_++] = static_cast<uint32_t>(count_);
+      starts_[count_++] = static_cast<uint32_t>(put - bytes_);
       *put++ = c;
     };
     if (include_terminators) add_one('^');
@@ -426,8 +424,7 @@ class FramedText {
           add_one(static_cast<char>(lead));
         }
       } else {
-        starts_[count_] = static_cast<uint32_t>(put - bytes_);
-        spaces_[count_++] = space_count;
+        starts_[count_++] = static_cast<uint32_t>(put - bytes_);
         std::memcpy(put, source.data() + i, n);
         put += n;
       }
@@ -435,14 +432,26 @@ class FramedText {
     }
     if (include_terminators) add_one('$');
     starts_[count_] = static_cast<uint32_t>(put - bytes_);
-    spaces_[count_] = space_count;
     std::memset(put, 0, kPadding);
   }
 
   int count() const { return count_; }
   const char* bytes() const { return bytes_; }
-  // Whether the n characters from `first` include a space.
-  bool HasSpace(int first, int n) const { return spaces_[first + n] != spaces_[first]; }
+  // Calls visit(first) for each n-gram of n characters in order, those with
+  // a space character left out unless include_spaces.
+  template <typename Visit>
+  void VisitStarts(int n, bool include_spaces, Visit visit) const {
+    if (include_spaces) {
+      for (int first = 0; first + n <= count_; ++first) visit(first);
+      return;
+    }
+    int begin = 0;
+    for (int s = 0; s <= space_count_; ++s) {
+      const int end = s < space_count_ ? static_cast<int>(spaces_[s]) : count_;
+      for (int first = begin; first + n <= end; ++first) visit(first);
+      begin = end + 1;
+    }
+  }
   Ngram At(int first, int n) const {
     Ngram g;
     g.offset = starts_[first];
@@ -458,6 +467,7 @@ class FramedText {
   uint32_t* spaces_ = nullptr;
   char* bytes_ = nullptr;
   int count_ = 0;
+  int space_count_ = 0;
 };
 
 // The distinct n-grams of n characters (n at most 4, so that each fits its
@@ -475,8 +485,7 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
   const uint32_t mask = (1u << bits) - 1;
   distinct.reserve(static_cast<size_t>(most));
   int seen = 0;
-  for (int first = 0; first < most; ++first) {
-    if (!include_spaces && text.HasSpace(first, n)) continue;
+  text.VisitStarts(n, include_spaces, [&](int first) {
     ++seen;
     const Ngram g = text.At(first, n);
     const uint64_t mixed =
@@ -495,7 +504,7 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
       }
       slot = (slot + 1) & mask;
     }
-  }
+  });
   *total = seen;
   return distinct;
 }
@@ -534,10 +543,7 @@ std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_space
   const int most = text.count() - n + 1;
   if (n <= 0 || most <= 0) return all;
   all.reserve(static_cast<size_t>(most));
-  for (int first = 0; first < most; ++first) {
-    if (!include_spaces && text.HasSpace(first, n)) continue;
-    all.push_back(text.At(first, n));
-  }
+  text.VisitStarts(n, include_spaces, [&](int first) { all.push_back(text.At(first, n)); });
   *total = static_cast<int>(all.size());
   const char* bytes = text.bytes();
   auto view = [bytes](const Ngram& g) { return std::string_view(bytes + g.offset, g.size); };
