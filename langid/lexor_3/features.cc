@@ -510,30 +510,37 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
 }
 
 // Calls visit(n-gram) for distinct short n-grams in key order. When none
-// is longer than twelve bytes, the last four bytes of each key are zero:
-// they take the length (which decides only between keys equal up to there,
-// as it does in the full comparison) and the n-gram's index, so that plain
-// 128-bit integers are sorted.
+// is longer than twelve bytes (or four), the last four bytes of each key
+// (of its first eight) are zero: they take the length, which decides only
+// between keys equal up to there as it does in the full comparison, and
+// the n-gram's index, so that plain 128-bit (64-bit) integers are sorted.
 template <typename Visit>
 void VisitInKeyOrder(std::vector<Ngram>* ngrams, Visit visit) {
   constexpr uint32_t kIndexLimit = 1u << 24;
-  bool fits = ngrams->size() < kIndexLimit;
-  for (const Ngram& g : *ngrams) fits &= g.size <= 12;
-  if (!fits) {
+  uint32_t longest = 0;
+  for (const Ngram& g : *ngrams) longest = std::max(longest, g.size);
+  if (ngrams->size() >= kIndexLimit || longest > 12) {
     std::sort(ngrams->begin(), ngrams->end(), KeyLess);
     for (const Ngram& g : *ngrams) visit(g);
     return;
   }
-  std::vector<unsigned __int128> keys;
-  keys.reserve(ngrams->size());
-  for (size_t i = 0; i < ngrams->size(); ++i) {
-    const Ngram& g = (*ngrams)[i];
-    const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
-    keys.push_back((static_cast<unsigned __int128>(g.high) << 64) | low);
+  auto sort_and_visit = [ngrams, &visit](auto key_of) {
+    std::vector<decltype(key_of(Ngram{}, 0))> keys;
+    keys.reserve(ngrams->size());
+    for (size_t i = 0; i < ngrams->size(); ++i) keys.push_back(key_of((*ngrams)[i], i));
+    std::sort(keys.begin(), keys.end());
+    for (const auto key : keys) visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
+  };
+  if (longest <= 4) {
+    sort_and_visit([](const Ngram& g, size_t i) {
+      return g.high | (uint64_t{g.size} << 24) | i;
+    });
+  } else {
+    sort_and_visit([](const Ngram& g, size_t i) {
+      const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
+      return (static_cast<unsigned __int128>(g.high) << 64) | low;
+    });
   }
-  std::sort(keys.begin(), keys.end());
-  for (const unsigned __int128 key : keys)
-    visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
 }
 
 // The same for any n: every n-gram sorted, equal runs folded.
