@@ -470,18 +470,14 @@ class FramedText {
   int space_count_ = 0;
 };
 
-// The distinct n-grams of n characters (n at most 4, so that each fits its
-// key) with their counts, in first-seen order; *total counts them all.
-// Repeats fold through an open-addressing table of indices.
-std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_spaces,
-                                    int* total) {
+// CountShortNgrams over a table of Slot: an index plus one, 0 when empty.
+template <typename Slot>
+std::vector<Ngram> CountShortNgramsWith(const FramedText& text, int n, bool include_spaces,
+                                        int most, int* total) {
   std::vector<Ngram> distinct;
-  *total = 0;
-  const int most = text.count() - n + 1;
-  if (n <= 0 || most <= 0) return distinct;
   int bits = 1;
   while ((1 << bits) < 2 * most) ++bits;
-  std::vector<int32_t> slots(size_t{1} << bits, -1);
+  std::vector<Slot> slots(size_t{1} << bits, 0);
   const uint32_t mask = (1u << bits) - 1;
   distinct.reserve(static_cast<size_t>(most));
   int seen = 0;
@@ -492,12 +488,12 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
         (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
     uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
     for (;;) {
-      const int32_t index = slots[slot];
-      if (index < 0) {
-        slots[slot] = static_cast<int32_t>(distinct.size());
+      if (slots[slot] == 0) {
         distinct.push_back(g);
+        slots[slot] = static_cast<Slot>(distinct.size());
         break;
       }
+      const size_t index = slots[slot] - 1u;
       if (SameKey(distinct[index], g)) {
         distinct[index].count += 1;
         break;
@@ -507,6 +503,18 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
   });
   *total = seen;
   return distinct;
+}
+
+// The distinct n-grams of n characters (n at most 4, so that each fits its
+// key) with their counts, in first-seen order; *total counts them all.
+// Repeats fold through an open-addressing table of indices.
+std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_spaces,
+                                    int* total) {
+  *total = 0;
+  const int most = text.count() - n + 1;
+  if (n <= 0 || most <= 0) return {};
+  return most < 0xFFFF ? CountShortNgramsWith<uint16_t>(text, n, include_spaces, most, total)
+                       : CountShortNgramsWith<uint32_t>(text, n, include_spaces, most, total);
 }
 
 // Calls visit(n-gram) for distinct short n-grams in key order. When none
