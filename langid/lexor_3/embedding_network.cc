@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -161,15 +162,35 @@ void AddEmbeddingRows(const QuantizedEmbeddingTable& table, bool continuous,
 
 }  // namespace
 
+namespace {
+
+struct Term {
+  const float* row;
+  float x;
+};
+
+// out[4k .. 4k+3] for each K = k, held in registers while every term adds
+// to them: each output still adds its terms one row after another, as one
+// row at a time would. `column` is out's column in the rows.
+template <size_t... K>
+void AddTermsToColumns(float* out, const std::vector<Term>& terms, int column,
+                       std::index_sequence<K...>) {
+  Float4 a[] = {Load4(out + 4 * K)...};
+  for (const Term& t : terms) {
+    const Float4 s = Broadcast(t.x);
+    const float* w = t.row + column;
+    ((a[K] = a[K] + s * Load4(w + 4 * K)), ...);
+  }
+  (Store4(out + 4 * K, a[K]), ...);
+}
+
+}  // namespace
+
 void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weights,
                      const FloatView& bias, const std::vector<float>& x, std::vector<float>* y) {
   y->assign(bias.data, bias.data + bias.size);
   LEXOR_CHECK(x.size() <= weights.size());
   const int n = bias.size;
-  struct Term {
-    const float* row;
-    float x;
-  };
   std::vector<Term> terms;
   terms.reserve(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
@@ -177,56 +198,12 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
     LEXOR_CHECK(weights[i].size >= n);
     terms.push_back({weights[i].data, x[i]});
   }
-  // Column blocks held in registers across all rows: each output still adds
-  // its terms one row after another, as one row at a time would.
+  // Column blocks of 32, then 16 and 4, then single columns.
   float* out = y->data();
   int j = 0;
-  for (; j + 32 <= n; j += 32) {
-    Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
-           a3 = Load4(out + j + 12), a4 = Load4(out + j + 16), a5 = Load4(out + j + 20),
-           a6 = Load4(out + j + 24), a7 = Load4(out + j + 28);
-    for (const Term& t : terms) {
-      const Float4 s = Broadcast(t.x);
-      const float* w = t.row + j;
-      a0 = a0 + s * Load4(w);
-      a1 = a1 + s * Load4(w + 4);
-      a2 = a2 + s * Load4(w + 8);
-      a3 = a3 + s * Load4(w + 12);
-      a4 = a4 + s * Load4(w + 16);
-      a5 = a5 + s * Load4(w + 20);
-      a6 = a6 + s * Load4(w + 24);
-      a7 = a7 + s * Load4(w + 28);
-    }
-    Store4(out + j, a0);
-    Store4(out + j + 4, a1);
-    Store4(out + j + 8, a2);
-    Store4(out + j + 12, a3);
-    Store4(out + j + 16, a4);
-    Store4(out + j + 20, a5);
-    Store4(out + j + 24, a6);
-    Store4(out + j + 28, a7);
-  }
-  for (; j + 16 <= n; j += 16) {
-    Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
-           a3 = Load4(out + j + 12);
-    for (const Term& t : terms) {
-      const Float4 s = Broadcast(t.x);
-      const float* w = t.row + j;
-      a0 = a0 + s * Load4(w);
-      a1 = a1 + s * Load4(w + 4);
-      a2 = a2 + s * Load4(w + 8);
-      a3 = a3 + s * Load4(w + 12);
-    }
-    Store4(out + j, a0);
-    Store4(out + j + 4, a1);
-    Store4(out + j + 8, a2);
-    Store4(out + j + 12, a3);
-  }
-  for (; j + 4 <= n; j += 4) {
-    Float4 a = Load4(out + j);
-    for (const Term& t : terms) a = a + Broadcast(t.x) * Load4(t.row + j);
-    Store4(out + j, a);
-  }
+  for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<8>());
+  for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<4>());
+  for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<1>());
   for (; j < n; ++j) {
     float a = out[j];
     for (const Term& t : terms) a += t.x * t.row[j];
