@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -90,6 +91,99 @@ void AddDequantizedRow(float* __restrict out, const uint8_t* __restrict row, flo
   for (; k < n; ++k) out[k] += (static_cast<float>(row[k]) - 128.0f) * multiplier;
 }
 
+// The row of a feature value and its weight.
+int64_t RowOf(const QuantizedEmbeddingTable& table, bool continuous, int64_t value,
+              float* weight) {
+  int64_t id;
+  if (continuous) {
+    id = WeightedFeatureValue::Id(value);
+    *weight = WeightedFeatureValue::Weight(value);
+  } else {
+    id = value;
+    *weight = 1.0f;
+  }
+  LEXOR_CHECK(id >= 0 && id < table.rows);
+  return id;
+}
+
+float RowMultiplier(const QuantizedEmbeddingTable& table, int64_t id, float weight) {
+  return weight * std::bit_cast<float>(static_cast<uint32_t>(table.scales[id]) << 16);
+}
+
+// out += weight * row for each value, in order.
+void AddEmbeddingRows(const QuantizedEmbeddingTable& table, bool continuous,
+                      const std::pair<const FeatureKind*, int64_t>* values, size_t count,
+                      float* out) {
+  const int dim = table.columns;
+  const bool quantized = table.quantization == ModelParameterSource::kUint8;
+  const uint8_t* const bytes = static_cast<const uint8_t*>(table.data);
+#if defined(__SSE2__)
+  if (quantized && dim == 16) {
+    // Sixteen outputs held in registers across the rows; each takes the
+    // operations of AddDequantizedRow in the same order.
+    const __m128 bias = _mm_set1_ps(128.0f);
+    const __m128i zero = _mm_setzero_si128();
+    __m128 a0 = _mm_loadu_ps(out), a1 = _mm_loadu_ps(out + 4), a2 = _mm_loadu_ps(out + 8),
+           a3 = _mm_loadu_ps(out + 12);
+    for (size_t v = 0; v < count; ++v) {
+      float weight;
+      const int64_t id = RowOf(table, continuous, values[v].second, &weight);
+      const __m128 mv = _mm_set1_ps(RowMultiplier(table, id, weight));
+      const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + id * 16));
+      const __m128i low = _mm_unpacklo_epi8(row, zero);
+      const __m128i high = _mm_unpackhi_epi8(row, zero);
+      auto term = [&](__m128i words) {
+        return _mm_mul_ps(_mm_sub_ps(_mm_cvtepi32_ps(words), bias), mv);
+      };
+      a0 = _mm_add_ps(a0, term(_mm_unpacklo_epi16(low, zero)));
+      a1 = _mm_add_ps(a1, term(_mm_unpackhi_epi16(low, zero)));
+      a2 = _mm_add_ps(a2, term(_mm_unpacklo_epi16(high, zero)));
+      a3 = _mm_add_ps(a3, term(_mm_unpackhi_epi16(high, zero)));
+    }
+    _mm_storeu_ps(out, a0);
+    _mm_storeu_ps(out + 4, a1);
+    _mm_storeu_ps(out + 8, a2);
+    _mm_storeu_ps(out + 12, a3);
+    return;
+  }
+#endif
+  for (size_t v = 0; v < count; ++v) {
+    float weight;
+    const int64_t id = RowOf(table, continuous, values[v].second, &weight);
+    if (quantized) {
+      AddDequantizedRow(out, bytes + id * table.bytes_per_row, RowMultiplier(table, id, weight),
+                        dim);
+    } else {
+      const float* row = static_cast<const float*>(table.data) + id * table.columns;
+      for (int k = 0; k < dim; ++k) out[k] += row[k] * weight;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct Term {
+  const float* row;
+  float x;
+};
+
+// out[4k .. 4k+3] for each K = k, held in registers while every term adds
+// to them: each output still adds its terms one row after another, as one
+// row at a time would. `column` is out's column in the rows.
+template <size_t... K>
+void AddTermsToColumns(float* out, const std::vector<Term>& terms, int column,
+                       std::index_sequence<K...>) {
+  Float4 a[] = {Load4(out + 4 * K)...};
+  for (const Term& t : terms) {
+    const Float4 s = Broadcast(t.x);
+    const float* w = t.row + column;
+    ((a[K] = a[K] + s * Load4(w + 4 * K)), ...);
+  }
+  (Store4(out + 4 * K, a[K]), ...);
+}
+
 }  // namespace
 
 void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weights,
@@ -97,10 +191,6 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
   y->assign(bias.data, bias.data + bias.size);
   LEXOR_CHECK(x.size() <= weights.size());
   const int n = bias.size;
-  struct Term {
-    const float* row;
-    float x;
-  };
   std::vector<Term> terms;
   terms.reserve(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
@@ -108,31 +198,12 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
     LEXOR_CHECK(weights[i].size >= n);
     terms.push_back({weights[i].data, x[i]});
   }
-  // Column blocks held in registers across all rows: each output still adds
-  // its terms one row after another, as one row at a time would.
+  // Column blocks of 32, then 16 and 4, then single columns.
   float* out = y->data();
   int j = 0;
-  for (; j + 16 <= n; j += 16) {
-    Float4 a0 = Load4(out + j), a1 = Load4(out + j + 4), a2 = Load4(out + j + 8),
-           a3 = Load4(out + j + 12);
-    for (const Term& t : terms) {
-      const Float4 s = Broadcast(t.x);
-      const float* w = t.row + j;
-      a0 = a0 + s * Load4(w);
-      a1 = a1 + s * Load4(w + 4);
-      a2 = a2 + s * Load4(w + 8);
-      a3 = a3 + s * Load4(w + 12);
-    }
-    Store4(out + j, a0);
-    Store4(out + j + 4, a1);
-    Store4(out + j + 8, a2);
-    Store4(out + j + 12, a3);
-  }
-  for (; j + 4 <= n; j += 4) {
-    Float4 a = Load4(out + j);
-    for (const Term& t : terms) a = a + Broadcast(t.x) * Load4(t.row + j);
-    Store4(out + j, a);
-  }
+  for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<8>());
+  for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<4>());
+  for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<1>());
   for (; j < n; ++j) {
     float a = out[j];
     for (const Term& t : terms) a += t.x * t.row[j];
@@ -198,32 +269,17 @@ void EmbeddingScorer::ConcatenateEmbeddings(const std::vector<FeatureValueList>&
     const int dim = source_->EmbeddingDim(i);
     const QuantizedEmbeddingTable& table = embeddings_[i];
     LEXOR_CHECK(dim == table.columns);
-    for (int v = 0; v < list.size(); ++v) {
-      const FeatureKind* kind = list.kind(v);
-      const int64_t value = list.value(v);
+    const auto& items = list.items();
+    for (size_t v = 0; v < items.size();) {
+      // A run of values of one kind adds to the same outputs.
+      const FeatureKind* kind = items[v].first;
       const int64_t start = offset + kind->base() * dim;
       LEXOR_CHECK(start >= 0 && start + dim <= size);
-      int64_t id;
-      float weight;
-      if (kind->is_continuous()) {
-        id = WeightedFeatureValue::Id(value);
-        weight = WeightedFeatureValue::Weight(value);
-      } else {
-        id = value;
-        weight = 1.0f;
-      }
-      LEXOR_CHECK(id >= 0 && id < table.rows);
-      float* out = concat->data() + start;
-      if (table.quantization == ModelParameterSource::kUint8) {
-        const float scale =
-            std::bit_cast<float>(static_cast<uint32_t>(table.scales[id]) << 16);
-        const float multiplier = weight * scale;
-        const uint8_t* row = static_cast<const uint8_t*>(table.data) + id * table.bytes_per_row;
-        AddDequantizedRow(out, row, multiplier, dim);
-      } else {
-        const float* row = static_cast<const float*>(table.data) + id * table.columns;
-        for (int k = 0; k < dim; ++k) out[k] += row[k] * weight;
-      }
+      size_t end = v + 1;
+      while (end < items.size() && items[end].first == kind) ++end;
+      AddEmbeddingRows(table, kind->is_continuous(), items.data() + v, end - v,
+                       concat->data() + start);
+      v = end;
     }
   }
 }

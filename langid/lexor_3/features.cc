@@ -356,7 +356,7 @@ namespace {
 
 // The first sixteen bytes of text read big-endian, zero-padded; `text`
 // has at least sixteen readable bytes.
-void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
+[[gnu::always_inline]] inline void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
   auto load = [](const char* p, size_t n) -> uint64_t {
     if (n == 0) return 0;
     uint64_t w;
@@ -368,145 +368,241 @@ void NgramKey(const char* text, size_t size, uint64_t* high, uint64_t* low) {
   *low = load(text + 8, size > 8 ? std::min<size_t>(size - 8, 8) : 0);
 }
 
-}  // namespace
+// A distinct n-gram of the framed text: its first sixteen bytes read
+// big-endian (zero-padded) and its length, which order and tell apart
+// texts of up to sixteen bytes; longer texts are compared whole on a tie.
+struct Ngram {
+  uint64_t high;
+  uint64_t low;
+  uint32_t offset;
+  uint32_t size;
+  int count;
+};
 
-void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
-                                            FeatureValueList* values) {
-  // The characters as one run of bytes (with terminators, the framed text
-  // "^word$ ^word$"), so that every n-gram is one contiguous piece of it:
-  // `starts` holds each character's offset and the end, `spaces` the count
-  // of space characters before each character.
-  const std::string_view source = sentence.text();
-  constexpr size_t kPadding = 16;
-  const size_t most = source.size() * (include_terminators_ ? 3 : 1) + 2;
-  std::unique_ptr<char[]> text_bytes(new char[most + kPadding]);
-  const std::string_view text(text_bytes.get(), most + kPadding);
-  std::unique_ptr<uint32_t[]> starts(new uint32_t[most + 1]);
-  std::unique_ptr<uint32_t[]> spaces(new uint32_t[most + 1]);
-  char* put = text_bytes.get();
-  int count = 0;
-  uint32_t space_count = 0;
-  auto add_one = [&](char c) {
-    starts[count] = static_cast<uint32_t>(put - text.data());
-    spaces[count++] = space_count;
-    space_count += c == ' ';
-    *put++ = c;
-  };
-  if (include_terminators_) add_one('^');
-  for (size_t i = 0; i < source.size();) {
-    const unsigned char lead = static_cast<unsigned char>(source[i]);
-    if (lead == 0) break;
-    const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
-    if (n == 1) {
-      if (include_terminators_ && lead == ' ') {
-        add_one('$');
-        add_one(' ');
-        add_one('^');
-      } else {
-        add_one(static_cast<char>(lead));
-      }
-    } else {
-      starts[count] = static_cast<uint32_t>(put - text.data());
-      spaces[count++] = space_count;
-      std::memcpy(put, source.data() + i, n);
-      put += n;
-    }
-    i += n;
-  }
-  if (include_terminators_) add_one('$');
-  starts[count] = static_cast<uint32_t>(put - text.data());
-  spaces[count] = space_count;
-  std::memset(put, 0, kPadding);
+bool SameKey(const Ngram& a, const Ngram& b) {
+  return a.high == b.high && a.low == b.low && a.size == b.size;
+}
 
-  // The distinct n-grams in byte order with their counts: the order of an
-  // ordered map of strings, without a node or a string per n-gram. Each is
-  // keyed by its first sixteen bytes read big-endian (zero-padded) and its
-  // length, which orders and tells apart texts of up to sixteen bytes;
-  // longer texts are compared whole on a tie.
-  struct Ngram {
-    uint64_t high;
-    uint64_t low;
-    uint32_t offset;
-    uint32_t size;
-    int count;
-  };
-  std::vector<Ngram> ngrams;
-  bool all_short = true;
-  if (size_ > 0 && count >= size_) {
-    ngrams.reserve(static_cast<size_t>(count - size_ + 1));
-    for (int start = 0; start + size_ <= count; ++start) {
-      if (!include_spaces_ && spaces[start + size_] != spaces[start]) continue;
-      Ngram g;
-      g.offset = starts[start];
-      g.size = starts[start + size_] - g.offset;
-      g.count = 1;
-      NgramKey(text.data() + g.offset, g.size, &g.high, &g.low);
-      all_short &= g.size <= kPadding;
-      ngrams.push_back(g);
-    }
-  }
-  const int total = static_cast<int>(ngrams.size());
-  auto view = [&text](const Ngram& g) { return text.substr(g.offset, g.size); };
-  auto same = [all_short, &view](const Ngram& a, const Ngram& b) {
-    return a.high == b.high && a.low == b.low &&
-           (all_short ? a.size == b.size : view(a) == view(b));
-  };
-  if (all_short && total > 1) {
-    // Repeats folded into counts first, through an open-addressing table
-    // that holds the keys.
-    int bits = 1;
-    while ((1 << bits) < 2 * total) ++bits;
-    struct Slot {
-      uint64_t high;
-      uint64_t low;
-      uint32_t size;
-      int32_t index;  // -1: empty
+bool KeyLess(const Ngram& a, const Ngram& b) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return a.size < b.size;
+}
+
+// The characters of a text as one run of bytes (with terminators, the
+// framed text "^word$ ^word$"), so that every n-gram is one contiguous
+// piece of it: starts[i] is character i's offset (starts[count] the end),
+// and the space characters' indices are kept in order. Sixteen zero bytes
+// follow the text, so that a key can always load sixteen.
+class FramedText {
+ public:
+  FramedText(std::string_view source, bool include_terminators) {
+    constexpr size_t kPadding = 16;
+    const size_t most = source.size() * (include_terminators ? 3 : 1) + 2;
+    // One block: the offsets, the space indices, then the bytes.
+    storage_.reset(new uint32_t[2 * (most + 1) + (most + kPadding + 3) / 4]);
+    starts_ = storage_.get();
+    spaces_ = starts_ + most + 1;
+    bytes_ = reinterpret_cast<char*>(spaces_ + most + 1);
+    char* put = bytes_;
+    auto add_one = [&](char c) {
+      if (c == ' ') spaces_[space_count_++] = static_cast<uint32_t>(count_);
+      starts_[count_++] = static_cast<uint32_t>(put - bytes_);
+      *put++ = c;
     };
-    std::vector<Slot> slots(size_t{1} << bits, Slot{0, 0, 0, -1});
-    const uint32_t mask = (1u << bits) - 1;
-    size_t distinct = 0;
-    for (int i = 0; i < total; ++i) {
-      const Ngram& g = ngrams[i];
-      const uint64_t mixed = (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
-      uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
-      for (;;) {
-        Slot& at = slots[slot];
-        if (at.index < 0) {
-          at = {g.high, g.low, g.size, static_cast<int32_t>(distinct)};
-          ngrams[distinct++] = g;
-          break;
+    if (include_terminators) add_one('^');
+    for (size_t i = 0; i < source.size();) {
+      const unsigned char lead = static_cast<unsigned char>(source[i]);
+      if (lead == 0) break;
+      const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
+      if (n == 1) {
+        if (include_terminators && lead == ' ') {
+          add_one('$');
+          add_one(' ');
+          add_one('^');
+        } else {
+          add_one(static_cast<char>(lead));
         }
-        if (at.high == g.high && at.low == g.low && at.size == g.size) {
-          ngrams[at.index].count += 1;
-          break;
-        }
-        slot = (slot + 1) & mask;
+      } else {
+        starts_[count_++] = static_cast<uint32_t>(put - bytes_);
+        std::memcpy(put, source.data() + i, n);
+        put += n;
       }
+      i += n;
     }
-    ngrams.resize(distinct);
+    if (include_terminators) add_one('$');
+    starts_[count_] = static_cast<uint32_t>(put - bytes_);
+    std::memset(put, 0, kPadding);
   }
-  std::sort(ngrams.begin(), ngrams.end(), [all_short, &view](const Ngram& a, const Ngram& b) {
+
+  int count() const { return count_; }
+  const char* bytes() const { return bytes_; }
+  // Calls visit(first) for each n-gram of n characters in order, those with
+  // a space character left out unless include_spaces.
+  template <typename Visit>
+  void VisitStarts(int n, bool include_spaces, Visit visit) const {
+    if (include_spaces) {
+      for (int first = 0; first + n <= count_; ++first) visit(first);
+      return;
+    }
+    int begin = 0;
+    for (int s = 0; s <= space_count_; ++s) {
+      const int end = s < space_count_ ? static_cast<int>(spaces_[s]) : count_;
+      for (int first = begin; first + n <= end; ++first) visit(first);
+      begin = end + 1;
+    }
+  }
+  Ngram At(int first, int n) const {
+    Ngram g;
+    g.offset = starts_[first];
+    g.size = starts_[first + n] - g.offset;
+    g.count = 1;
+    NgramKey(bytes_ + g.offset, g.size, &g.high, &g.low);
+    return g;
+  }
+
+ private:
+  std::unique_ptr<uint32_t[]> storage_;
+  uint32_t* starts_ = nullptr;
+  uint32_t* spaces_ = nullptr;
+  char* bytes_ = nullptr;
+  int count_ = 0;
+  int space_count_ = 0;
+};
+
+// CountShortNgrams over a table of Slot: an index plus one, 0 when empty.
+template <typename Slot>
+std::vector<Ngram> CountShortNgramsWith(const FramedText& text, int n, bool include_spaces,
+                                        int most, int* total) {
+  std::vector<Ngram> distinct;
+  int bits = 1;
+  while ((1 << bits) < 2 * most) ++bits;
+  std::vector<Slot> slots(size_t{1} << bits, 0);
+  const uint32_t mask = (1u << bits) - 1;
+  distinct.reserve(static_cast<size_t>(most));
+  int seen = 0;
+  text.VisitStarts(n, include_spaces, [&](int first) {
+    ++seen;
+    const Ngram g = text.At(first, n);
+    const uint64_t mixed =
+        (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
+    uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
+    for (;;) {
+      if (slots[slot] == 0) {
+        distinct.push_back(g);
+        slots[slot] = static_cast<Slot>(distinct.size());
+        break;
+      }
+      const size_t index = slots[slot] - 1u;
+      if (SameKey(distinct[index], g)) {
+        distinct[index].count += 1;
+        break;
+      }
+      slot = (slot + 1) & mask;
+    }
+  });
+  *total = seen;
+  return distinct;
+}
+
+// The distinct n-grams of n characters (n at most 4, so that each fits its
+// key) with their counts, in first-seen order; *total counts them all.
+// Repeats fold through an open-addressing table of indices.
+std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_spaces,
+                                    int* total) {
+  *total = 0;
+  const int most = text.count() - n + 1;
+  if (n <= 0 || most <= 0) return {};
+  return most < 0xFFFF ? CountShortNgramsWith<uint16_t>(text, n, include_spaces, most, total)
+                       : CountShortNgramsWith<uint32_t>(text, n, include_spaces, most, total);
+}
+
+// Calls visit(n-gram) for distinct short n-grams in key order. When none
+// is longer than twelve bytes (or four), the last four bytes of each key
+// (of its first eight) are zero: they take the length, which decides only
+// between keys equal up to there as it does in the full comparison, and
+// the n-gram's index, so that plain 128-bit (64-bit) integers are sorted.
+template <typename Visit>
+void VisitInKeyOrder(std::vector<Ngram>* ngrams, Visit visit) {
+  constexpr uint32_t kIndexLimit = 1u << 24;
+  uint32_t longest = 0;
+  for (const Ngram& g : *ngrams) longest = std::max(longest, g.size);
+  if (ngrams->size() >= kIndexLimit || longest > 12) {
+    std::sort(ngrams->begin(), ngrams->end(), KeyLess);
+    for (const Ngram& g : *ngrams) visit(g);
+    return;
+  }
+  auto sort_and_visit = [ngrams, &visit](auto key_of) {
+    std::vector<decltype(key_of(Ngram{}, 0))> keys;
+    keys.reserve(ngrams->size());
+    for (size_t i = 0; i < ngrams->size(); ++i) keys.push_back(key_of((*ngrams)[i], i));
+    std::sort(keys.begin(), keys.end());
+    for (const auto key : keys) visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
+  };
+  if (longest <= 4) {
+    sort_and_visit([](const Ngram& g, size_t i) {
+      return g.high | (uint64_t{g.size} << 24) | i;
+    });
+  } else {
+    sort_and_visit([](const Ngram& g, size_t i) {
+      const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
+      return (static_cast<unsigned __int128>(g.high) << 64) | low;
+    });
+  }
+}
+
+// The same for any n: every n-gram sorted, equal runs folded.
+std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_spaces, int* total) {
+  std::vector<Ngram> all;
+  *total = 0;
+  const int most = text.count() - n + 1;
+  if (n <= 0 || most <= 0) return all;
+  all.reserve(static_cast<size_t>(most));
+  text.VisitStarts(n, include_spaces, [&](int first) { all.push_back(text.At(first, n)); });
+  *total = static_cast<int>(all.size());
+  const char* bytes = text.bytes();
+  auto view = [bytes](const Ngram& g) { return std::string_view(bytes + g.offset, g.size); };
+  std::sort(all.begin(), all.end(), [&view](const Ngram& a, const Ngram& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    return all_short ? a.size < b.size : view(a) < view(b);
+    return view(a) < view(b);
   });
-  // Runs of equal n-grams (left only when texts are long) add up.
   std::vector<Ngram> runs;
-  runs.reserve(ngrams.size());
-  for (const Ngram& g : ngrams) {
-    if (!runs.empty() && same(runs.back(), g)) {
+  for (const Ngram& g : all) {
+    if (!runs.empty() && runs.back().high == g.high && runs.back().low == g.low &&
+        view(runs.back()) == view(g)) {
       runs.back().count += g.count;
     } else {
       runs.push_back(g);
     }
   }
-  const size_t distinct = runs.size();
+  return runs;
+}
+
+}  // namespace
+
+void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
+                                            FeatureValueList* values) {
+  const FramedText text(sentence.text(), include_terminators_);
+  // The distinct n-grams in byte order with their counts: the order of an
+  // ordered map of strings, without a node or a string per n-gram.
+  int total = 0;
+  const bool short_ngrams = size_ <= 4;
+  std::vector<Ngram> ngrams = short_ngrams ? CountShortNgrams(text, size_, include_spaces_, &total)
+                                           : CountNgrams(text, size_, include_spaces_, &total);
+  const size_t distinct = ngrams.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
-  for (const Ngram& g : runs) {
+  values->Reserve(static_cast<size_t>(values->size()) + distinct);
+  auto add = [&](const Ngram& g) {
     const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
                                            : static_cast<float>(g.count) / static_cast<float>(total);
-    const uint32_t id = dim == 0 ? 0 : HashWithDefaultSeed(view(g)) % dim;
+    const uint32_t id = dim == 0 ? 0 : HashBytes32(text.bytes() + g.offset, g.size, 0xBEEF) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
+  };
+  if (short_ngrams) {
+    VisitInKeyOrder(&ngrams, add);
+  } else {
+    for (const Ngram& g : ngrams) add(g);
   }
 }
 
@@ -570,6 +666,7 @@ int64_t ScriptFeature::ComputeValue(WorkspaceBundle*, const Sentence& sentence,
                                     FeatureValueList*) {
   const std::string& text = sentence.text();
   ScriptSpanScanner scanner(text.data(), static_cast<int>(text.size()), /*plain_text=*/true);
+  scanner.set_map_offsets(false);
   // The first span's script is that of the first letter; only a Han span
   // needs its text.
   int first_script;

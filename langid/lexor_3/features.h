@@ -75,6 +75,8 @@ class FeatureValueList {
   int size() const { return static_cast<int>(items_.size()); }
   const FeatureKind* kind(int i) const;
   int64_t value(int i) const;
+  // Every (kind, value) pair in order, for loops over the whole list.
+  const std::vector<std::pair<const FeatureKind*, int64_t>>& items() const { return items_; }
 
  private:
   std::vector<std::pair<const FeatureKind*, int64_t>> items_;

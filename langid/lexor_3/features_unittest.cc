@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "langid/lexor_3/language_identifier.h"
+#include "langid/lexor_3/script_span.h"
 #include "langid/lexor_3/task_context.h"
 
 namespace ostrel_lang_id {
@@ -55,6 +56,57 @@ TEST_F(FeaturesTest, NgramsOfFramedWords) {
             Ngrams({{"^a", .25f}, {"a$", .25f}, {"^b", .25f}, {"b$", .25f}}, 1000));
   EXPECT_EQ(Values("aaa", kUnigrams), Ngrams({{"^", .2f}, {"a", .6f}, {"$", .2f}}, 100));
   EXPECT_TRUE(Values("a", kQuadgrams).empty());
+}
+
+// N-grams of framed words counted through an ordered map of strings.
+std::map<std::string, float> MapNgrams(const std::string& text, size_t n) {
+  std::map<std::string, int> counts;
+  int total = 0;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(' ', begin);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> chars = {"^"};
+    for (size_t i = begin; i < end;) {
+      const size_t len = Utf8LeadLength(static_cast<unsigned char>(text[i]));
+      chars.push_back(text.substr(i, len));
+      i += len;
+    }
+    chars.push_back("$");
+    for (size_t first = 0; first + n <= chars.size(); ++first) {
+      std::string gram;
+      for (size_t k = 0; k < n; ++k) gram += chars[first + k];
+      ++counts[gram];
+      ++total;
+    }
+    begin = end + 1;
+  }
+  std::map<std::string, float> weights;
+  for (const auto& [gram, count] : counts)
+    weights[gram] = static_cast<float>(count) / static_cast<float>(total);
+  return weights;
+}
+
+// Keys of up to four, twelve and sixteen bytes sort by different paths,
+// and long texts count repeats in wider tables: all in byte order.
+TEST_F(FeaturesTest, NgramOrderAndWeightsOverScriptsAndLengths) {
+  const std::string words =
+      "ab abc \xC3\xA9t\xC3\xA9 \xD0\xB4\xD0\xB0\xD0\xB9 "
+      "\xF0\x9D\x94\xB8\xF0\x9D\x94\xB9\xF0\x9D\x94\xBA\xF0\x9D\x94\xBB zz";
+  std::string repeated;
+  while (repeated.size() < 200000) repeated += words + " ";
+  repeated.pop_back();
+  for (const std::string& text : {words, repeated}) {
+    const struct {
+      Space space;
+      size_t n;
+      uint32_t dim;
+    } spaces[] = {{kUnigrams, 1, 100}, {kBigrams, 2, 1000}, {kTrigrams, 3, 5000},
+                  {kQuadgrams, 4, 5000}};
+    for (const auto& [space, n, dim] : spaces) {
+      EXPECT_EQ(Values(text, space), Ngrams(MapNgrams(text, n), dim)) << n << " " << text.size();
+    }
+  }
 }
 
 TEST_F(FeaturesTest, HashIsMurmurTwoWithSeedBeef) {

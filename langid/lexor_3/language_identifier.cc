@@ -211,6 +211,7 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
 bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
   const std::string usable = UsableText(text);
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
+  scanner.set_map_offsets(false);
   std::string joined;
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);

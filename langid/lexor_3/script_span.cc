@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "langid/lexor_3/char_refs.h"
 #include "langid/lexor_3/utf8_tables.h"
 
@@ -13,14 +17,17 @@ namespace {
 
 bool IsCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+bool IsAsciiAlpha(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Script of a one-byte character: the initial row's entry.
+int AsciiScript(unsigned char c) {
+  return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
+}
+
 // Script of the character at text, no more than `length` bytes read.
 int ScriptAt(const char* text, int length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  if (p[0] < 0x80) {
-    // One byte: the initial row's entry.
-    return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + p[0]] &
-           0xFF;
-  }
+  if (p[0] < 0x80) return AsciiScript(p[0]);
   int left = std::min(length, Utf8LeadLength(p[0]));
   return Utf8Property16(kScriptTable, &p, &left);
 }
@@ -272,21 +279,21 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
                              : kSoftSpanLimit;
   buf[0] = ' ';
   buf[1] = '\0';
-  to_source_.Clear();
-  to_source_.Delete(span->offset);
+  if (map_offsets_) to_source_.Clear();
+  MapDelete(span->offset);
 
   int first_script;
   int skip = SkipToLetter(next_, remaining_, &first_script);
   next_ += skip;
   remaining_ -= skip;
   if (skip == 1) {
-    to_source_.Copy(1);
+    MapCopy(1);
   } else {
-    to_source_.Delete(skip);
-    to_source_.Insert(1);
+    MapDelete(skip);
+    MapInsert(1);
   }
   if (remaining_ <= 0) {
-    to_source_.Finish();
+    if (map_offsets_) to_source_.Finish();
     return false;
   }
 
@@ -299,6 +306,18 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     int copied = 0;
     while (take < remaining_) {
       const unsigned char c = static_cast<unsigned char>(next_[take]);
+      // An ASCII letter of the span's script is copied as it is.
+      if (c < 0x80 && !IsSpecial(c) && span->script != 0 && AsciiScript(c) == span->script) {
+        sc = span->script;
+        buf[put++] = static_cast<char>(c);
+        ++copied;
+        ++take;
+        if (put >= kMaxSpanBytes) {
+          span->truncated = true;
+          break;
+        }
+        continue;
+      }
       int consumed;
       int produced;
       if (!IsSpecial(c)) {
@@ -326,12 +345,12 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (produced == consumed) {
         copied += produced;
       } else if (produced > consumed) {
-        to_source_.Copy(copied + consumed);
-        to_source_.Insert(produced - consumed);
+        MapCopy(copied + consumed);
+        MapInsert(produced - consumed);
         copied = 0;
       } else {
-        to_source_.Copy(copied + produced);
-        to_source_.Delete(consumed - produced);
+        MapCopy(copied + produced);
+        MapDelete(consumed - produced);
         copied = 0;
       }
       take += consumed;
@@ -340,12 +359,16 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         break;
       }
     }
-    to_source_.Copy(copied);
+    MapCopy(copied);
     // The gap up to the next letter.
     while (take < remaining_) {
       int n;
-      Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
-      to_source_.Delete(n);
+      if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
+        n = 1;  // what the letter scan passes before a letter
+      } else {
+        Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+      }
+      MapDelete(n);
       take += n;
       if (take >= remaining_) break;
       const unsigned char c = static_cast<unsigned char>(next_[take]);
@@ -353,7 +376,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         const int len = std::min(Utf8LeadLength(c), remaining_ - take);
         sc = ScriptAt(next_ + take, len);
         if (sc != 0) break;
-        to_source_.Delete(len);
+        MapDelete(len);
         take += len;
       } else if (c == '&') {
         int consumed;
@@ -361,20 +384,20 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
                                                 &consumed);
         sc = produced > 0 ? ScriptAt(buf + put, produced) : 0;
         if (sc != 0) break;
-        to_source_.Delete(consumed);
+        MapDelete(consumed);
         take += consumed;
       } else if (c == '>') {
-        to_source_.Delete(1);
+        MapDelete(1);
         take += 1;
       } else {
         const int tag = SkipTag(next_ + take, remaining_ - take, tag_exit_state_);
-        to_source_.Delete(tag);
+        MapDelete(tag);
         take += tag;
       }
       sc = 0;
     }
     buf[put++] = ' ';
-    to_source_.Insert(1);
+    MapInsert(1);
     if (sc != kScriptInherited && sc != span->script) break;
     if (put >= soft_limit) {
       span->truncated = true;
@@ -388,8 +411,8 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
   next_ += take;
   remaining_ -= take;
   std::memcpy(buf + put, "   ", 4);
-  to_source_.Insert(4);
-  to_source_.Finish();
+  MapInsert(4);
+  if (map_offsets_) to_source_.Finish();
   span->text_bytes = put;
   return true;
 }
@@ -474,7 +497,8 @@ void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
   to_mixed_case_.Clear();
   int consumed, filled, changed;
   Utf8Replace(kLowerCaseTable, span->text, span->text_bytes + 3, lower_buffer_.get(),
-              kLowerBufferSize, plain_text_, &consumed, &filled, &changed, &to_mixed_case_);
+              kLowerBufferSize, plain_text_, &consumed, &filled, &changed,
+              map_offsets_ ? &to_mixed_case_ : nullptr);
   lower_buffer_[filled] = '\0';
   span->text = lower_buffer_.get();
   span->text_bytes = filled - 3;
@@ -484,6 +508,29 @@ void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
 int ScriptSpanScanner::MapToInputOffset(int offset) {
   return to_source_.ToSource(to_mixed_case_.ToSource(offset));
 }
+
+namespace {
+
+// Bytes ' ' among text[0, length).
+int CountSpaces(const char* text, int length) {
+  int count = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i sums = _mm_setzero_si128();
+  for (; i + 16 <= length; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, space), one);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(hits, _mm_setzero_si128()));
+  }
+  count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+#endif
+  for (; i < length; ++i) count += text[i] == ' ';
+  return count;
+}
+
+}  // namespace
 
 int SqueezeRepeats(char* text, int length, int chunk_size) {
   if (chunk_size <= 0) chunk_size = 48;
@@ -498,14 +545,17 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
   while (src < end) {
     int chunk = static_cast<int>(std::min<ptrdiff_t>(chunk_size, end - src));
     while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
-    int spaces = 0;
-    for (int i = 0; i < (chunk & ~3); ++i) spaces += src[i] == ' ';
+    const int spaces = CountSpaces(src, chunk & ~3);
     int predicted = 0;
     for (int i = 0; i < chunk;) {
       const unsigned char b = static_cast<unsigned char>(src[i]);
-      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
-      uint32_t key = 0;
-      for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
+      int n = 1;
+      uint32_t key = b;
+      if (b >= 0x80) {
+        n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+        key = 0;
+        for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
+      }
       if (table[hash] == static_cast<int32_t>(key)) predicted += n;
       table[hash] = static_cast<int32_t>(key);
       hash = ((hash << 4) ^ key) & 0xFFF;

@@ -61,12 +61,24 @@ class ScriptSpanScanner {
   void LowerSpan(ScriptSpan* span);
   // Offset in the last lowered span's text back to a byte offset of the input.
   int MapToInputOffset(int offset);
+  // Whether spans record the edits that MapToInputOffset needs (by default
+  // they do); a caller that never maps offsets saves that work.
+  void set_map_offsets(bool map_offsets) { map_offsets_ = map_offsets; }
 
   int SkipToLetter(const char* text, int length, int* script);
   bool NextTextSpan(ScriptSpan* span);
 
  private:
   bool IsSpecial(unsigned char c) const;
+  void MapCopy(int bytes) {
+    if (map_offsets_) to_source_.Copy(bytes);
+  }
+  void MapInsert(int bytes) {
+    if (map_offsets_) to_source_.Insert(bytes);
+  }
+  void MapDelete(int bytes) {
+    if (map_offsets_) to_source_.Delete(bytes);
+  }
 
   const char* start_;
   const char* next_;
@@ -77,6 +89,7 @@ class ScriptSpanScanner {
   bool letters_only_;
   bool one_script_only_;
   int tag_exit_state_;
+  bool map_offsets_ = true;
   OffsetEditMap to_source_;
   OffsetEditMap to_mixed_case_;
 };

@@ -294,6 +294,23 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
     int copy_start = take;
     int changes = 0;
     for (;;) {
+      if (state == initial) {
+        // One-byte characters that stay in the initial row or replace
+        // their byte, as the steps below would take them.
+        while (take < input_length && in[take] < 0x80) {
+          const unsigned char b = in[take];
+          const Entry entry = e[initial + b];
+          if (entry == 0) {
+            out[put++] = b;
+          } else if (Entries::IsCode(entry) && Entries::Code(entry) == kReplaceAsciiByte) {
+            out[put++] = Entries::Low(e[initial + 256 + b]);
+            ++changes;
+          } else {
+            break;
+          }
+          ++take;
+        }
+      }
       if (take >= input_length) {
         if (state - initial < st.boundary_size) {
           code = kScanEnd;

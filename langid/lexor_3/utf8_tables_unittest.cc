@@ -214,6 +214,11 @@ TEST(Utf8TablesTest, ScanResults) {
   EXPECT_EQ(consumed, 12);
   EXPECT_EQ(Utf8Scan(kLetterScanTable, "0123456789", 10, &consumed), kScanEnd);
   EXPECT_EQ(consumed, 10);
+  // The scanner's gap step takes one space before an ASCII letter as this scan would.
+  for (const char* gap : {" a", " Z", " q"}) {
+    EXPECT_EQ(Utf8Scan(kLetterScanTable, gap, 2, &consumed), kScanStop);
+    EXPECT_EQ(consumed, 1);
+  }
   EXPECT_EQ(Utf8Scan(kValidUtf8Table, "ab\xE2\x82", 4, &consumed), kScanIllegal);
   EXPECT_EQ(consumed, 2);
   const std::string ascii(1000, 'q');
