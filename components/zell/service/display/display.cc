@@ -456,13 +456,14 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
 
   const base::ElapsedTimer aggregate_timer;
   AggregatedFrame frame;
+  const gfx::Rect ink_trail_damage = renderer_->GetDelegatedInkTrailDamageRect();
   {
     FrameRateDecider::ScopedAggregate scoped_aggregate(frame_rate_decider_.get());
     gfx::Rect target_damage_bounding_rect;
     if (output_surface_->capabilities().target_damage_capable)
       target_damage_bounding_rect = renderer_->GetTargetDamageBoundingRect();
     // The last trail is repainted over even when no surface changed.
-    target_damage_bounding_rect.Union(renderer_->GetDelegatedInkTrailDamageRect());
+    target_damage_bounding_rect.Union(ink_trail_damage);
     ++swapped_trace_id_;
     frame = aggregator_->Aggregate(current_surface_id_, params.expected_display_time,
                                    display_transform, target_damage_bounding_rect,
@@ -511,6 +512,14 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
     root->output_rect.set_size(surface_size);
     root->damage_rect = root->output_rect;
     frame.surface_damage_rect_list.push_back(root->output_rect);
+  }
+  // The aggregator may narrow the root damage to the surfaces' damage once
+  // the frames carry no ink; the last trail must still be repainted, or the
+  // renderer keeps its damage and the display asks for begin frames forever.
+  if (!ink_trail_damage.IsEmpty()) {
+    gfx::Rect trail_damage = ink_trail_damage;
+    trail_damage.Intersect(root->output_rect);
+    root->damage_rect.Union(trail_damage);
   }
   const bool size_matches = root->output_rect.size() == surface_size;
   if (!size_matches)
