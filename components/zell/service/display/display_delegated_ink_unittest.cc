@@ -15,6 +15,7 @@
 #include "components/zell/service/display/display.h"
 #include "components/zell/service/display/display_scheduler.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display/test/display_test_utils.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/surfaces/surface_manager.h"
@@ -43,39 +44,8 @@ LocalSurfaceId RootLocalId() {
 }
 
 CompositorFrame PageFrame(uint32_t frame_token) {
-  auto pass = CompositorRenderPass::Create();
-  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kSize), gfx::Rect(kSize),
-               gfx::Transform());
-  SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
-  state->SetAll(gfx::Transform(), gfx::Rect(kSize), gfx::Rect(kSize), gfx::MaskFilterInfo(),
-                std::nullopt, true, 1.0f, KvBlendMode::kSrcOver, 0, false);
-  pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(
-      state, gfx::Rect(kSize), gfx::Rect(kSize), KvColor4f::FromColor(kPageColor), false);
-  return CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(frame_token).Build();
+  return SolidFrame(kSize, KvColor4f::FromColor(kPageColor), frame_token);
 }
-
-// Keeps the root pass damage of every frame the display draws.
-class DamageRecordingClient : public DisplayClient {
- public:
-  void DisplayOutputSurfaceLost() override {}
-  void DisplayWillDrawAndSwap(bool will_draw_and_swap,
-                              AggregatedRenderPassList* render_passes) override {
-    if (will_draw_and_swap && render_passes && !render_passes->empty())
-      root_damage.push_back(render_passes->back()->damage_rect);
-  }
-  void DisplayDidDrawAndSwap() override {}
-  void DisplayDidReceiveCALayerParams(const gfx::CALayerParams&) override {}
-  void DisplayDidCompleteSwapWithSize(const gfx::Size&) override {}
-  void DisplayAddChildWindowToBrowser(gpu::SurfaceHandle) override {}
-  void SetWideColorEnabled(bool) override {}
-  void SetPreferredFrameInterval(base::TimeDelta) override {}
-  base::TimeDelta GetPreferredFrameIntervalForFrameSinkId(const FrameSinkId&,
-                                                          wirram::CompositorFrameSinkType*) override {
-    return base::TimeDelta();
-  }
-
-  std::vector<gfx::Rect> root_damage;
-};
 
 // Counts the display's requests for one more begin frame.
 class CountingScheduler : public DisplayScheduler {
@@ -87,11 +57,6 @@ class CountingScheduler : public DisplayScheduler {
     DisplayScheduler::SetNeedsOneBeginFrame(needs_draw);
   }
   int one_more_frame_requests = 0;
-};
-
-class NullSourceClient : public ExternalBeginFrameSourceClient {
- public:
-  void OnNeedsBeginFrames(bool) override {}
 };
 
 class DisplayDelegatedInkTest : public testing::Test {
@@ -161,9 +126,9 @@ class DisplayDelegatedInkTest : public testing::Test {
   FakeSurfaceManagerDelegate delegate_;
   SurfaceManager manager_{&delegate_, std::nullopt, 0};
   FakeSurfaceClient surface_client_;
-  NullSourceClient source_client_;
+  NullBeginFrameSourceClient source_client_;
   ExternalBeginFrameSource source_{&source_client_};
-  DamageRecordingClient client_;
+  RecordingDisplayClient client_;
   FakeKelvarOutputSurface* output_surface_ = nullptr;
   CountingScheduler* scheduler_ = nullptr;
   std::unique_ptr<Display> display_;

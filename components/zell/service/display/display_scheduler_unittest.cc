@@ -8,6 +8,7 @@
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_damage_tracker.h"
+#include "components/zell/service/display/test/display_test_utils.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
 
 namespace zell {
@@ -58,11 +59,6 @@ class FakeClient : public DisplaySchedulerClient {
   std::vector<BeginFrameAck> acks;
 };
 
-class NullSourceClient : public ExternalBeginFrameSourceClient {
- public:
-  void OnNeedsBeginFrames(bool) override {}
-};
-
 class DisplaySchedulerTest : public testing::Test {
  protected:
   // A fresh source each time, so that no tick of an earlier scheduler is
@@ -99,7 +95,7 @@ class DisplaySchedulerTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  NullSourceClient source_client_;
+  NullBeginFrameSourceClient source_client_;
   std::unique_ptr<ExternalBeginFrameSource> source_;
   TestDisplayDamageTracker tracker_;
   FakeClient client_;

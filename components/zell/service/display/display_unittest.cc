@@ -12,6 +12,7 @@
 #include "components/zell/service/display/display_damage_tracker.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display/test/display_test_utils.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
@@ -37,45 +38,6 @@ constexpr gfx::Size kSize(40, 30);
 LocalSurfaceId MakeLocalId(uint32_t parent) {
   return LocalSurfaceId(parent, 1, *base::UnguessableToken::Deserialize(5, 5));
 }
-
-CompositorFrame SolidFrame(const gfx::Size& size, KvColor4f color, uint32_t frame_token) {
-  auto pass = CompositorRenderPass::Create();
-  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(size), gfx::Rect(size),
-               gfx::Transform());
-  SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
-  state->SetAll(gfx::Transform(), gfx::Rect(size), gfx::Rect(size), gfx::MaskFilterInfo(),
-                std::nullopt, true, 1.0f, KvBlendMode::kSrcOver, 0, false);
-  pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(state, gfx::Rect(size),
-                                                              gfx::Rect(size), color, false);
-  return CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(frame_token).Build();
-}
-
-class RecordingDisplayClient : public DisplayClient {
- public:
-  void DisplayOutputSurfaceLost() override { ++lost; }
-  void DisplayWillDrawAndSwap(bool will_draw_and_swap, AggregatedRenderPassList*) override {
-    will_draw.push_back(will_draw_and_swap);
-  }
-  void DisplayDidDrawAndSwap() override { ++did_draw; }
-  void DisplayDidReceiveCALayerParams(const gfx::CALayerParams&) override {}
-  void DisplayDidCompleteSwapWithSize(const gfx::Size&) override {}
-  void DisplayAddChildWindowToBrowser(gpu::SurfaceHandle) override {}
-  void SetWideColorEnabled(bool) override {}
-  void SetPreferredFrameInterval(base::TimeDelta) override {}
-  base::TimeDelta GetPreferredFrameIntervalForFrameSinkId(const FrameSinkId&,
-                                                          wirram::CompositorFrameSinkType*) override {
-    return base::TimeDelta();
-  }
-
-  int lost = 0;
-  int did_draw = 0;
-  std::vector<bool> will_draw;
-};
-
-class NullSourceClient : public ExternalBeginFrameSourceClient {
- public:
-  void OnNeedsBeginFrames(bool) override {}
-};
 
 class DisplayTest : public testing::Test {
  protected:
@@ -140,7 +102,7 @@ class DisplayTest : public testing::Test {
   FakeSurfaceManagerDelegate delegate_;
   SurfaceManager manager_{&delegate_, std::nullopt, 0};
   FakeSurfaceClient surface_client_;
-  NullSourceClient source_client_;
+  NullBeginFrameSourceClient source_client_;
   ExternalBeginFrameSource source_{&source_client_};
   RecordingDisplayClient client_;
   SoftwareOutputDevice* device_ = nullptr;
