@@ -10,6 +10,7 @@
 #include "base/check.h"
 #include "base/logging.h"
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -100,6 +101,41 @@ float QuadOpacity(const DrawQuad* quad) {
 
 bool TryAllocN32Premul(KvBitmap* bitmap, int width, int height) {
   return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(width, height));
+}
+
+// Hands the tile image and where it was drawn to the compositing debugger;
+// `uv_rect` is the drawn part of the image, in pixels.
+void DebugCaptureTile(const TileDrawQuad* quad, const KvImage& image, const KvRect& uv_rect) {
+  static ZellDebugger::StaticSource toggle("software.toggle.capture",
+                                           "components/zell/service/display/software_renderer",
+                                           __LINE__, "software_toggle_capture");
+  static ZellDebugger::StaticSource tile_buffer("software.tile.buffer",
+                                                "components/zell/service/display/software_renderer",
+                                                __LINE__, "DrawTileQuad");
+  KvPixmap pixmap;
+  if (!toggle.enabled || !image.peekPixels(&pixmap) || image.width() <= 0 || image.height() <= 0)
+    return;
+  // A buffer is only submitted for a draw call that names it: id 0 may
+  // belong to another capture of the frame.
+  if (!tile_buffer.active)
+    return;
+  const gfx::RectF target =
+      quad->shared_quad_state->quad_to_target_transform.MapRect(gfx::RectF(quad->visible_rect));
+  const float width = static_cast<float>(image.width());
+  const float height = static_cast<float>(image.height());
+  const gfx::RectF uv(uv_rect.x() / width, uv_rect.y() / height, uv_rect.width() / width,
+                      uv_rect.height() / height);
+  int buffer_id = 0;
+  ZellDebugger* debugger = ZellDebugger::GetInstance();
+  debugger->Draw(target.size(), target.OffsetFromOrigin(), &tile_buffer, ZellDebugger::DrawOption(),
+                 &buffer_id, uv);
+  ZellDebugger::BufferInfo buffer;
+  if (!buffer.bitmap.tryAllocPixels(KvImageInfo::Make(
+          image.width(), image.height(), kBGRA_8888_KvColorType, kPremul_KvAlphaType)) ||
+      !pixmap.readPixels(buffer.bitmap.pixmap())) {
+    return;
+  }
+  debugger->SubmitBuffer(buffer_id, std::move(buffer));
 }
 
 }  // namespace
@@ -455,6 +491,8 @@ void SoftwareRenderer::DrawTileQuad(const TileDrawQuad* quad) {
                                                           : KvFilterMode::kLinear);
   current_canvas_->drawImageRect(lock.kv_image(), uv_rect, quad_rect, sampling, &current_paint_,
                                  KvCanvas::kStrict_SrcRectConstraint);
+  if (ZellDebugger::IsEnabled())
+    DebugCaptureTile(quad, *lock.kv_image(), uv_rect);
 }
 
 void SoftwareRenderer::DrawUnsupportedQuad(const DrawQuad* quad) {

@@ -13,6 +13,7 @@
 
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/debugger/test/scoped_debug_stream.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
@@ -30,6 +31,7 @@
 #include "zell_common/quads/picture_draw_quad.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
+#include "zell_common/quads/tile_draw_quad.h"
 #include "zell_common/quads/video_hole_draw_quad.h"
 #include "zell_common/resources/shared_bitmap.h"
 #include "zell_common/resources/transferable_resource.h"
@@ -576,6 +578,95 @@ TEST_F(SoftwareRendererTest, VisibilityEnsuresAndDiscardsTheBackbuffer) {
   renderer_->SetVisible(true);
   EXPECT_EQ(output_surface_->discard_backbuffer_count(), 1);
   EXPECT_EQ(output_surface_->ensure_backbuffer_count(), 2);
+}
+
+TEST_F(SoftwareRendererTest, TileCaptureGoesToTheDebugStream) {
+  const std::vector<uint32_t> checker = Checker4x4();
+  const ResourceId opaque_tile = AddBitmapResource(checker, 4, 4);
+  // Half transparent, unpremultiplied: captured premultiplied.
+  const ResourceId clear_tile = AddBitmapResource({0x80C86432u}, 1, 1);
+  auto draw = [&] {
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+    // Only the left half is visible; drawn halved at (10, 5).
+    AddTileQuad(root, gfx::Rect(40, 40), opaque_tile, gfx::RectF(1, 1, 2, 2));
+    root->quad_list.back()->visible_rect = gfx::Rect(20, 40);
+    gfx::Transform transform = gfx::Transform::MakeTranslation(10.f, 5.f);
+    transform.Scale(0.5f, 0.5f);
+    root->shared_quad_state_list.back()->quad_to_target_transform = transform;
+    AddTileQuad(root, gfx::Rect(60, 60, 8, 8), clear_tile, gfx::RectF(1, 1));
+    static_cast<TileDrawQuad*>(root->quad_list.back())->is_premultiplied = false;
+    Draw(&passes);
+  };
+  const std::string kBuffer = "software.tile.buffer";
+
+  // Stopped debugger, toggle source not enabled, buffer source inactive:
+  // nothing is drawn or submitted.
+  draw();
+  {
+    test::ScopedDebugStream stream;
+    base::Value::Dict frame = stream.Frame();
+    EXPECT_TRUE(frame.FindList("drawcalls")->empty());
+    EXPECT_TRUE(frame.FindDict("buff_map")->empty());
+    for (const char* filters :
+         {R"({"filters":[{"selector":{"anno":"software.tile.buffer"},"active":true}]})",
+          R"({"filters":[{"selector":{"anno":"software.toggle.capture"},"active":false,
+                          "enabled":true}]})"}) {
+      stream.SetFilters(filters);
+      draw();
+      frame = stream.Frame();
+      EXPECT_TRUE(frame.FindList("drawcalls")->empty()) << filters;
+      EXPECT_TRUE(frame.FindDict("buff_map")->empty()) << filters;
+    }
+  }
+
+  test::ScopedDebugStream stream;
+  stream.SetFilters(R"({"filters":[{"selector":{"file":"software_renderer"},"active":true}]})");
+  draw();
+  base::Value::Dict frame = stream.Frame();
+  const std::vector<base::Value::Dict> draws = stream.RecordsOf(frame, "drawcalls", kBuffer);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws.size(), frame.FindList("drawcalls")->size());
+  auto pair = [](const base::Value::Dict& dict, const char* key) {
+    const base::Value::List* list = dict.FindList(key);
+    return list && list->size() == 2u
+               ? std::vector<double>{(*list)[0].GetDouble(), (*list)[1].GetDouble()}
+               : std::vector<double>();
+  };
+  // Drawn back to front: the last quad of the list first.
+  const base::Value::Dict& halved = draws[1];
+  const base::Value::Dict& clear = draws[0];
+  EXPECT_EQ(pair(halved, "size"), (std::vector<double>{10, 20}));
+  EXPECT_EQ(pair(halved, "pos"), (std::vector<double>{10, 5}));
+  EXPECT_EQ(pair(halved, "uv_pos"), (std::vector<double>{0.25, 0.25}));
+  EXPECT_EQ(pair(halved, "uv_size"), (std::vector<double>{0.25, 0.5}));
+  EXPECT_EQ(pair(clear, "size"), (std::vector<double>{8, 8}));
+  EXPECT_EQ(pair(clear, "pos"), (std::vector<double>{60, 60}));
+  // The whole of a 1x1 image: the default uv, not listed.
+  EXPECT_FALSE(clear.Find("uv_pos"));
+
+  auto pixels_of = [&](const base::Value::Dict& draw_call, int width, int height) {
+    std::vector<int> pixels;
+    const base::Value::Dict* buffer = frame.FindDictByDottedPath(
+        "buff_map." + std::to_string(draw_call.FindInt("buff_id").value_or(-1)));
+    EXPECT_TRUE(buffer);
+    if (!buffer)
+      return pixels;
+    EXPECT_EQ(buffer->FindInt("width"), width);
+    EXPECT_EQ(buffer->FindInt("height"), height);
+    for (const base::Value& value : *buffer->FindList("buffer"))
+      pixels.push_back(value.GetInt());
+    return pixels;
+  };
+  EXPECT_NE(halved.FindInt("buff_id"), clear.FindInt("buff_id"));
+  // The whole tile image, not only the drawn part, as R, G, B, A.
+  std::vector<int> expected;
+  for (uint32_t word : checker) {
+    for (int shift : {16, 8, 0, 24})
+      expected.push_back(static_cast<int>((word >> shift) & 0xFF));
+  }
+  EXPECT_EQ(pixels_of(halved, 4, 4), expected);
+  EXPECT_EQ(pixels_of(clear, 1, 1), (std::vector<int>{100, 50, 25, 128}));
 }
 
 }  // namespace

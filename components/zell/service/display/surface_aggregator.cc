@@ -14,8 +14,10 @@
 #include "base/metrics/histogram_macros.h"
 #include "base/numerics/clamped_math.h"
 #include "base/numerics/safe_conversions.h"
+#include "base/strings/stringprintf.h"
 #include "base/timer/elapsed_timer.h"
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/surfaces/surface.h"
@@ -349,10 +351,19 @@ bool SurfaceAggregator::CheckFrameSinksChanged(const Surface* surface) {
 }
 
 void SurfaceAggregator::DebugLogSurface(const Surface* surface, bool will_draw) {
-  // The compositor debugger stream has no client in this build; the nesting
-  // depth, id, size and draw decision are what a log line would carry.
-  std::ignore = surface;
-  std::ignore = will_draw;
+  if (!ZellDebugger::IsEnabled())
+    return;
+  static ZellDebugger::StaticSource source("aggregator.surface.log",
+                                           "components/zell/service/display/surface_aggregator",
+                                           __LINE__, "DebugLogSurface");
+  if (!source.active)
+    return;
+  ZellDebugger::GetInstance()->AddLogMessage(
+      base::StringPrintf("D%d - %s, %s draws=%s", static_cast<int>(surfaces_in_walk_.size()),
+                         surface->surface_id().ToString().c_str(),
+                         surface->size_in_pixels().ToString().c_str(),
+                         will_draw ? "true" : "false"),
+      &source, ZellDebugger::DrawOption());
 }
 
 gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,

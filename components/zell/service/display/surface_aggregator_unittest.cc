@@ -11,6 +11,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/unguessable_token.h"
+#include "components/zell/service/debugger/test/scoped_debug_stream.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 #include "components/zell/service/surfaces/surface.h"
@@ -886,6 +887,59 @@ TEST_F(SurfaceAggregatorTest, DamageContinuesAcrossANewSurfaceId) {
     EXPECT_EQ(Aggregate(*aggregator, new_id).render_pass_list[0]->damage_rect,
               continues ? gfx::Rect(5, 5, 5, 5) : gfx::Rect(0, 0, 50, 50));
   }
+}
+
+TEST_F(SurfaceAggregatorTest, PrewalkLogsEverySurfaceToTheDebugStream) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId drawn = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId undrawn = MakeSurfaceId(FrameSinkId(3, 1), 1);
+  SubmitSolid(drawn, gfx::Rect(0, 0, 50, 100), KvColors::kRed);
+  SubmitSolid(undrawn, gfx::Rect(0, 0, 30, 20), KvColors::kBlue);
+  {
+    // Embeds one child; the other is only referenced.
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    AddSurfaceQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 50, 100)), gfx::Rect(0, 0, 50, 100),
+                   SurfaceRange(std::nullopt, drawn));
+    Submit(root, std::move(passes), 1.0f, {},
+           {SurfaceRange(std::nullopt, drawn), SurfaceRange(std::nullopt, undrawn)});
+  }
+
+  {
+    // Debugger stopped: nothing is recorded, not even after a later start.
+    Aggregate(*aggregator, root);
+    test::ScopedDebugStream stream;
+    EXPECT_TRUE(stream.Frame().FindList("logs")->empty());
+    // Started, but the source is not active.
+    stream.SetFilters(R"({"filters":[{"selector":{},"active":true},
+                                     {"selector":{"anno":"aggregator.surface.log"},
+                                      "active":false}]})");
+    Aggregate(*aggregator, root);
+    base::Value::Dict frame = stream.Frame();
+    EXPECT_TRUE(stream.RecordsOf(frame, "logs", "aggregator.surface.log").empty());
+  }
+
+  test::ScopedDebugStream stream;
+  stream.SetFilters(
+      R"({"filters":[{"selector":{"anno":"aggregator.surface.log"},"active":true}]})");
+  Aggregate(*aggregator, root);
+  base::Value::Dict frame = stream.Frame();
+  std::vector<std::string> lines;
+  for (const base::Value::Dict& log : stream.RecordsOf(frame, "logs", "aggregator.surface.log")) {
+    lines.push_back(*log.FindString("value"));
+    EXPECT_EQ("#000000", *log.FindStringByDottedPath("option.color"));
+    EXPECT_EQ(0, log.FindIntByDottedPath("option.alpha"));
+  }
+  // The draw flag is what the walk knows when it reaches the surface: set
+  // for the root surface before the walk, for an embedded one only once its
+  // passes are walked from the embedding pass.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "D0 - " + root.ToString() + ", 100x100 draws=true",
+                       "D1 - " + drawn.ToString() + ", 50x100 draws=false",
+                       "D1 - " + undrawn.ToString() + ", 30x20 draws=false",
+                   }));
+  EXPECT_EQ(lines.size(), frame.FindList("logs")->size());
 }
 
 }  // namespace
