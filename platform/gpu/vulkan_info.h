@@ -8,7 +8,7 @@
 #include <vector>
 
 // The Vulkan structures the GPU process reports, mirrored member by member
-// in the order of the Vulkan specification (names in snake case), so that
+// in the order the Vulkan API declares them (names in snake case), so that
 // the library needs no Vulkan headers. Each list names a member with its
 // type (X) or, for a fixed array, its element type, count and the name of
 // its reader (A); the features and sparse properties are all booleans.
