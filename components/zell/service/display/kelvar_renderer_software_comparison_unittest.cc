@@ -13,15 +13,11 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
-#include "components/zell/service/display/display_resource_provider_software.h"
 #include "components/zell/service/display/kelvar_renderer.h"
-#include "components/zell/service/display/software_output_device.h"
-#include "components/zell/service/display/software_renderer.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
-#include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
-#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "components/zell/service/display/test/software_reference_renderer.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "lamc/paint/filter_operation.h"
@@ -50,15 +46,7 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     gpu_renderer_->Initialize();
     gpu_renderer_->SetVisible(true);
     // The software side.
-    auto device = std::make_unique<SoftwareOutputDevice>();
-    device_ = device.get();
-    software_surface_ = std::make_unique<FakeOutputSurface>(std::move(device));
-    software_provider_ = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager_);
-    software_renderer_ = std::make_unique<SoftwareRenderer>(
-        &settings_, &debug_settings_, software_surface_.get(), software_provider_.get(), nullptr);
-    software_renderer_->Initialize();
-    software_renderer_->SetVisible(true);
-    software_child_ = software_provider_->CreateChild(
+    software_child_ = software_.resource_provider()->CreateChild(
         base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
 
     // A 16x16 texture: four coloured quadrants, one translucent.
@@ -77,8 +65,6 @@ class KelvarSoftwareComparisonTest : public testing::Test {
   ~KelvarSoftwareComparisonTest() override {
     gpu_renderer_.reset();
     gpu_provider_.DestroyChild(gpu_child_);
-    software_renderer_.reset();
-    software_provider_.reset();
   }
 
   ResourceId AddGpuResource(const std::vector<uint32_t>& pixels) {
@@ -107,12 +93,12 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     const SharedBitmapId id = SharedBitmap::GenerateId();
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(premul.size() * 4);
     memcpy(region.mapping.memory(), premul.data(), premul.size() * 4);
-    EXPECT_TRUE(bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), id));
+    EXPECT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), id));
     TransferableResource resource = TransferableResource::MakeSoftware(
         id, gfx::Size(16, 16), SharedImageFormat::SinglePlane(RGBA_8888));
     resource.id = ResourceId::FromUnsafeValue(1);
-    software_provider_->ReceiveFromChild(software_child_, {resource});
-    return software_provider_->GetChildToParentMap(software_child_).at(resource.id);
+    software_.resource_provider()->ReceiveFromChild(software_child_, {resource});
+    return software_.resource_provider()->GetChildToParentMap(software_child_).at(resource.id);
   }
 
   // Draws the scene with both renderers; the number of pixels that differ
@@ -124,10 +110,9 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     const gfx::Size viewport(kSize, kSize);
     gpu_renderer_->DrawFrame(&gpu_passes, 1.f, viewport, gfx::DisplayColorSpaces(), {});
     gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
-    software_renderer_->DrawFrame(&software_passes, 1.f, viewport, gfx::DisplayColorSpaces(), {});
-    software_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+    software_.Draw(&software_passes, viewport);
     KvPixmap software;
-    EXPECT_TRUE(device_->surface()->peekPixels(&software));
+    EXPECT_TRUE(software_.PeekPixels(&software));
     return CountPixelsApart(
         gfx::Size(kSize, kSize),
         [&](int x, int y) { return gpu_surface_.framebuffer().getColor(x, y); },
@@ -144,11 +129,7 @@ class KelvarSoftwareComparisonTest : public testing::Test {
   int gpu_child_ = 0;
   ResourceId gpu_resource_;
 
-  ServerSharedBitmapManager bitmap_manager_;
-  SoftwareOutputDevice* device_ = nullptr;
-  std::unique_ptr<FakeOutputSurface> software_surface_;
-  std::unique_ptr<DisplayResourceProviderSoftware> software_provider_;
-  std::unique_ptr<SoftwareRenderer> software_renderer_;
+  SoftwareReferenceRenderer software_{&settings_, &debug_settings_};
   int software_child_ = 0;
   ResourceId software_resource_;
 };

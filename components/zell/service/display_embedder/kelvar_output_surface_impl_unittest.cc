@@ -16,17 +16,13 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
-#include "components/zell/service/display/display_resource_provider_software.h"
 #include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/output_surface_client.h"
-#include "components/zell/service/display/software_output_device.h"
-#include "components/zell/service/display/software_renderer.h"
-#include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "components/zell/service/display/test/software_reference_renderer.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
-#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
@@ -76,15 +72,6 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
                                          &gpu_provider_, nullptr, output_surface_.get());
     gpu_renderer_->Initialize();
     gpu_renderer_->SetVisible(true);
-
-    auto device = std::make_unique<SoftwareOutputDevice>();
-    device_ = device.get();
-    software_surface_ = std::make_unique<FakeOutputSurface>(std::move(device));
-    software_provider_ = std::make_unique<DisplayResourceProviderSoftware>(&bitmap_manager_);
-    software_renderer_ = std::make_unique<SoftwareRenderer>(
-        &settings_, &debug_settings_, software_surface_.get(), software_provider_.get(), nullptr);
-    software_renderer_->Initialize();
-    software_renderer_->SetVisible(true);
   }
 
   ~KelvarOutputSurfaceImplTest() override {
@@ -128,13 +115,11 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     DrawGpu(build);
     AggregatedRenderPassList software_passes;
     build(&software_passes);
-    software_renderer_->DrawFrame(&software_passes, 1.f, gfx::Size(kSize, kSize),
-                                  gfx::DisplayColorSpaces(), {});
-    software_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+    software_.Draw(&software_passes, gfx::Size(kSize, kSize));
     const KvBitmap gpu = ReadBackbuffer();
     EXPECT_EQ(gpu.width(), kSize);
     KvPixmap software;
-    EXPECT_TRUE(device_->surface()->peekPixels(&software));
+    EXPECT_TRUE(software_.PeekPixels(&software));
     if (gpu.width() != kSize)
       return 0;
     // The back buffer is RGBA; getColor answers ARGB either way.
@@ -154,11 +139,7 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
   DisplayResourceProviderKelvar gpu_provider_;
   std::unique_ptr<KelvarRenderer> gpu_renderer_;
 
-  ServerSharedBitmapManager bitmap_manager_;
-  SoftwareOutputDevice* device_ = nullptr;
-  std::unique_ptr<FakeOutputSurface> software_surface_;
-  std::unique_ptr<DisplayResourceProviderSoftware> software_provider_;
-  std::unique_ptr<SoftwareRenderer> software_renderer_;
+  SoftwareReferenceRenderer software_{&settings_, &debug_settings_};
 };
 
 void SolidScene(AggregatedRenderPassList* passes) {
