@@ -538,11 +538,9 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
     // display's pending swaps drain.
     if (!present)
       device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(*frame));
-  } else {
-    OutputSurfaceFrame skipped;
-    skipped.size = size_;
-    device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(skipped));
   }
+  // Without a frame nothing was swapped: the device hears nothing, and no
+  // acknowledgement comes back for a swap the display never counted.
   output_surface_plane_.reset();
   overlays_.clear();
   destroy_after_swap_.clear();

@@ -297,20 +297,21 @@ TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
   EXPECT_EQ(gpu_.scheduled_task_count() - before, 1);
 }
 
-TEST_F(KelvarOutputSurfaceImplTest, SkippedSwapsCompleteInOrder) {
+// A skipped swap has no frame: nothing reaches the device and nothing is
+// acknowledged, so the display's count of pending swaps stays true.
+TEST_F(KelvarOutputSurfaceImplTest, SkippedSwapsAreNotAcknowledged) {
   DrawGpu(SolidScene);
   gpu_renderer_->SwapBuffersSkipped();
   output_surface_->Flush();
   DrawGpu(SolidScene);
   ReadBackbuffer();
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(client_.acks.size(), 3u);
-  const gfx::SwapResult expected[] = {gfx::SwapResult::ACK, gfx::SwapResult::SKIPPED,
-                                      gfx::SwapResult::ACK};
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(client_.acks.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(client_.acks[i].swap_id, i + 1);
-    EXPECT_EQ(client_.acks[i].result, expected[i]);
+    EXPECT_EQ(client_.acks[i].result, gfx::SwapResult::ACK);
   }
+  EXPECT_EQ(client_.feedbacks.size(), 2u);
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, FlushTokensAreReleasedInOrderOnTheGpuThread) {
