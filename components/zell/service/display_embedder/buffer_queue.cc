@@ -133,9 +133,10 @@ bool BufferQueue::CanAllocate() const {
 }
 
 size_t BufferQueue::MaxBuffersOnDemand() const {
+  // What the swap throttle lets fly, plus the displayed buffer.
   const int32_t max_pending_swaps =
       std::max(output_surface_->capabilities().pending_swap_params.GetMax(), 1);
-  return std::max(number_of_buffers_, static_cast<size_t>(max_pending_swaps) + 1);
+  return static_cast<size_t>(max_pending_swaps) + 1;
 }
 
 void BufferQueue::AllocateBuffers(size_t count) {
