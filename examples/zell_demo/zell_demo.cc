@@ -6,11 +6,12 @@
 // a bar and the child's surface embedded at an offset. The child client
 // submits to its own sink: solid colours and a texture from a shared bitmap
 // it lends to the service. Over a few frames on a mock clock the parent
-// moves the child's surface; the display draws each frame, and every drawn
-// frame is written as frame_<n>.png. A timeline of submissions, draws,
-// presentation feedback and returned resources is printed.
+// moves the child's surface, bouncing off the edges so that it stays in
+// view; the display draws each frame, and every drawn frame is written as
+// frame_<n>.png. A timeline of submissions, draws, presentation feedback and
+// returned resources is printed.
 //
-//   zell_demo [--out=<directory>] [--frames=<n>] [--verify]
+//   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--help]
 //
 // --verify reads the PNG files back and checks their size and both
 // clients' colours at known pixels; the exit code is 0 only when they match.
@@ -62,6 +63,8 @@ constexpr FrameSinkId kParentSink(1, 1);
 constexpr FrameSinkId kChildSink(2, 1);
 constexpr gfx::Size kDisplaySize(320, 240);
 constexpr gfx::Size kChildSize(120, 90);
+// The parent's bar spans the display's width from here to the bottom.
+constexpr int kBarTop = 200;
 constexpr gfx::Size kBitmapSize(40, 40);
 constexpr base::TimeDelta kFrameInterval = base::Microseconds(16666);
 
@@ -224,7 +227,7 @@ CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_o
   pass->CreateAndAppendDrawQuad<zell::SurfaceDrawQuad>()->SetNew(
       child_state, child_rect, child_rect, zell::SurfaceRange(child), KvColors::kWhite,
       /*stretch_content=*/false);
-  const gfx::Rect bar(0, 200, kDisplaySize.width(), 40);
+  const gfx::Rect bar(0, kBarTop, kDisplaySize.width(), kDisplaySize.height() - kBarTop);
   zell::SharedQuadState* bar_state = AddState(pass.get(), gfx::Transform(), bar, true);
   pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(bar_state, bar, bar, kBar,
                                                                      false);
@@ -239,8 +242,18 @@ CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_o
       .Build();
 }
 
+// `distance` folded into 0 to `max`, as travelled by a point that bounces
+// between the two.
+int Bounce(int distance, int max) {
+  const int position = distance % (2 * max);
+  return position <= max ? position : 2 * max - position;
+}
+
+// The child moves 30 px right and 10 px down a frame, bouncing off the
+// display's edges and the bar: it is always wholly in view.
 gfx::Vector2d ChildOffset(int frame) {
-  return gfx::Vector2d(20 + 30 * frame, 30 + 10 * frame);
+  return gfx::Vector2d(Bounce(20 + 30 * frame, kDisplaySize.width() - kChildSize.width()),
+                       Bounce(30 + 10 * frame, kBarTop - kChildSize.height()));
 }
 
 // Reads a PNG back: its size and the premultiplied ARGB word at a pixel.
@@ -300,6 +313,12 @@ bool Verify(const std::vector<base::FilePath>& files) {
          "child bitmap"},
     };
     for (const Probe& probe : probes) {
+      if (!gfx::Rect(size).Contains(probe.point)) {
+        std::fprintf(stderr, "%s: %s at %s is outside the image\n", files[i].value().c_str(),
+                     probe.what, probe.point.ToString().c_str());
+        ok = false;
+        continue;
+      }
       const uint32_t argb =
           pixels[static_cast<size_t>(probe.point.y()) * size.width() + probe.point.x()];
       if (!Near(argb, probe.color)) {
@@ -317,6 +336,15 @@ bool Verify(const std::vector<base::FilePath>& files) {
 int main(int argc, char** argv) {
   base::CommandLine::Init(argc, argv);
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+  if (command_line.HasSwitch("help")) {
+    std::printf(
+        "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--help]\n"
+        "  --out=<directory>  where the frame_<n>.png files go (default zell_demo_frames)\n"
+        "  --frames=<n>       how many frames to draw, 1 to 100 (default 3)\n"
+        "  --verify           read the files back and check both clients' pixels\n"
+        "  --help             print this\n");
+    return 0;
+  }
   base::FilePath out_dir = command_line.GetSwitchValuePath("out");
   if (out_dir.empty())
     out_dir = base::FilePath(FILE_PATH_LITERAL("zell_demo_frames"));
@@ -324,7 +352,7 @@ int main(int argc, char** argv) {
   if (command_line.HasSwitch("frames") &&
       (!base::StringToInt(command_line.GetSwitchValueASCII("frames"), &frames) || frames < 1 ||
        frames > 100)) {
-    std::fprintf(stderr, "--frames takes 1 to 100\n");
+    std::fprintf(stderr, "--frames takes 1 to 100 (see --help)\n");
     return 2;
   }
   if (!base::CreateDirectory(out_dir)) {

@@ -142,6 +142,10 @@ Display::~Display() {
     observer.OnDisplayDestroyed();
   observers_.Clear();
   pending_presentation_group_.clear();
+  if (KelvarOutputSurface* kelvar_output_surface =
+          output_surface_ ? output_surface_->AsKelvarOutputSurface() : nullptr) {
+    kelvar_output_surface->RemoveContextLostObserver(this);
+  }
   if (scheduler_)
     scheduler_->SetClient(nullptr);
   if (damage_tracker_)
@@ -176,6 +180,8 @@ void Display::Initialize(DisplayClient* client,
   damage_tracker_ = std::make_unique<DisplayDamageTracker>(surface_manager_, aggregator_.get());
   if (scheduler_)
     scheduler_->SetDamageTracker(damage_tracker_.get());
+  if (KelvarOutputSurface* kelvar_output_surface = output_surface_->AsKelvarOutputSurface())
+    kelvar_output_surface->AddContextLostObserver(this);
 }
 
 void Display::InitializeRenderer() {
@@ -278,7 +284,11 @@ void Display::DisableSwapUntilResize(base::OnceClosure no_pending_swaps_callback
       scheduler_->ForceImmediateSwapIfPossible();
     if (no_pending_swaps_callback && pending_swaps_ > 0 &&
         output_surface_->AsKelvarOutputSurface()) {
-      no_pending_swaps_callback_ = std::move(no_pending_swaps_callback);
+      // A callback from an earlier call may still wait: both run then.
+      no_pending_swaps_callback_ =
+          no_pending_swaps_callback_
+              ? std::move(no_pending_swaps_callback_).Then(std::move(no_pending_swaps_callback))
+              : std::move(no_pending_swaps_callback);
     }
     disable_swap_until_resize_ = true;
   }
@@ -642,24 +652,31 @@ void Display::DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& par
     if (damage_tracker_)
       damage_tracker_->SetRootSurfaceDamaged();
   }
-  ++last_swap_ack_trace_id_;
-  TRACE_EVENT_NESTABLE_ASYNC_INSTANT_WITH_TIMESTAMP0("zell,benchmark",
-                                                     "Graphics.Pipeline.DrawAndSwap.Swap",
-                                                     last_swap_ack_trace_id_, timings.swap_start);
-  TRACE_EVENT_NESTABLE_ASYNC_INSTANT_WITH_TIMESTAMP0(
-      "zell,benchmark", "Graphics.Pipeline.DrawAndSwap.WaitForPresentation",
-      last_swap_ack_trace_id_, timings.swap_end);
+  if (pending_swaps_ > 0) {
+    ++last_swap_ack_trace_id_;
+    TRACE_EVENT_NESTABLE_ASYNC_INSTANT_WITH_TIMESTAMP0("zell,benchmark",
+                                                       "Graphics.Pipeline.DrawAndSwap.Swap",
+                                                       last_swap_ack_trace_id_, timings.swap_start);
+    TRACE_EVENT_NESTABLE_ASYNC_INSTANT_WITH_TIMESTAMP0(
+        "zell,benchmark", "Graphics.Pipeline.DrawAndSwap.WaitForPresentation",
+        last_swap_ack_trace_id_, timings.swap_end);
 
-  if (overlay_processor_)
-    overlay_processor_->OverlayPresentationComplete();
-  if (renderer_)
-    renderer_->SwapBuffersComplete(params, std::move(release_fence));
+    if (overlay_processor_)
+      overlay_processor_->OverlayPresentationComplete();
+    if (renderer_)
+      renderer_->SwapBuffersComplete(params, std::move(release_fence));
 
-  --pending_swaps_;
-  if (scheduler_)
-    scheduler_->DidReceiveSwapBuffersAck();
-  if (no_pending_swaps_callback_ && pending_swaps_ == 0)
-    std::move(no_pending_swaps_callback_).Run();
+    --pending_swaps_;
+    if (scheduler_)
+      scheduler_->DidReceiveSwapBuffersAck();
+    if (no_pending_swaps_callback_ && pending_swaps_ == 0)
+      std::move(no_pending_swaps_callback_).Run();
+  } else {
+    // It answers no swap (a stray one, or one that arrived after the swaps
+    // were ended on a lost context): the renderer's buffers, the overlays
+    // and the swap throttle stay as they are. Only its timings are kept.
+    LOG(ERROR) << "Swap acknowledged with no swap pending.";
+  }
 
   base::TimeTicks draw_start;
   for (PresentationGroupRecord& record : pending_presentation_group_) {
@@ -750,6 +767,18 @@ void Display::AddChildWindowToBrowser(gpu::SurfaceHandle child_window) {
 void Display::OnContextLost() {
   if (scheduler_)
     scheduler_->OutputSurfaceLost();
+  // A lost context acknowledges and presents nothing more: the pending
+  // swaps end here, as not presented, so that nothing waits for them.
+  for (; pending_swaps_ > 0; --pending_swaps_) {
+    if (scheduler_)
+      scheduler_->DidReceiveSwapBuffersAck();
+  }
+  while (!pending_presentation_group_.empty()) {
+    pending_presentation_group_.front().OnPresent(gfx::PresentationFeedback::Failure());
+    pending_presentation_group_.pop_front();
+  }
+  if (no_pending_swaps_callback_)
+    std::move(no_pending_swaps_callback_).Run();
   if (client_)
     client_->DisplayOutputSurfaceLost();
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/numerics/clamped_math.h"
 #include "base/numerics/safe_conversions.h"
@@ -381,6 +382,11 @@ void DisplayScheduler::DidSwapBuffers() {
 }
 
 void DisplayScheduler::DidReceiveSwapBuffersAck() {
+  // An acknowledgement that answers no swap must not open room for more.
+  if (pending_swaps_ <= 0) {
+    LOG(ERROR) << "Swap acknowledged with no swap pending.";
+    return;
+  }
   const int32_t swap_id = next_swap_id_ - pending_swaps_;
   --pending_swaps_;
   begin_frame_source_->SetIsGpuBusy(false);

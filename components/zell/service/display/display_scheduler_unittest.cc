@@ -146,6 +146,23 @@ TEST_F(DisplaySchedulerTest, DamageBeginFrameDeadlineDrawAndAcknowledge) {
   EXPECT_FALSE(client_.acks[2].has_damage);
 }
 
+// Stray acknowledgements (none of them answers a swap) must not open room
+// for more swaps than the limit.
+TEST_F(DisplaySchedulerTest, AnAcknowledgementWithoutAPendingSwapOpensNoRoom) {
+  Create();
+  ReadyRoot();
+  scheduler_->DidReceiveSwapBuffersAck();
+  scheduler_->DidReceiveSwapBuffersAck();
+  EXPECT_EQ(0, scheduler_->pending_swaps());
+  scheduler_->DidSwapBuffers();
+  EXPECT_EQ(1, scheduler_->pending_swaps());
+  EXPECT_TRUE(source_->is_gpu_busy());
+  BeginFrame();
+  EXPECT_EQ(Mode::kLate, scheduler_->AdjustedBeginFrameDeadlineModeForTesting());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(client_.draws.empty());
+}
+
 TEST_F(DisplaySchedulerTest, DeadlineTable) {
   struct Row {
     const char* name;

@@ -13,6 +13,7 @@
 #include "components/zell/service/display/overlay_processor_interface.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/display_test_utils.h"
+#include "components/zell/service/display/test/fake_kelvar_output_surface.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/fake_surface_client.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
@@ -57,6 +58,18 @@ class DisplayTest : public testing::Test {
     } else {
       output_surface = std::make_unique<SoftwareOutputSurface>(std::move(device));
     }
+    CreateDisplayOver(std::move(output_surface), with_scheduler);
+  }
+
+  // Over a 2D-library output surface that acknowledges nothing by itself:
+  // the tests acknowledge each swap (Ack).
+  void CreateKelvarDisplay() {
+    auto output_surface = std::make_unique<FakeKelvarOutputSurface>();
+    kelvar_output_surface_ = output_surface.get();
+    CreateDisplayOver(std::move(output_surface), /*with_scheduler=*/true);
+  }
+
+  void CreateDisplayOver(std::unique_ptr<OutputSurface> output_surface, bool with_scheduler) {
     std::unique_ptr<DisplayScheduler> scheduler;
     if (with_scheduler) {
       scheduler = std::make_unique<DisplayScheduler>(
@@ -89,6 +102,18 @@ class DisplayTest : public testing::Test {
                                                 BeginFrameArgs::NORMAL));
   }
 
+  // A new frame of the root surface, drawn and swapped.
+  void SwapFrame() {
+    Submit(KvColors::kRed);
+    DrawAndSwapParams params;
+    params.max_pending_swaps = 2;
+    ASSERT_TRUE(display_->DrawAndSwap(params));
+  }
+
+  void Ack() {
+    display_->DidReceiveSwapBuffersAck(gpu::SwapBuffersCompleteParams(), gfx::GpuFenceHandle());
+  }
+
   KvColor PixelAt(int x, int y) {
     KvBitmap bitmap;
     bitmap.allocN32Pixels(kSize.width(), kSize.height());
@@ -107,6 +132,7 @@ class DisplayTest : public testing::Test {
   RecordingDisplayClient client_;
   SoftwareOutputDevice* device_ = nullptr;
   FakeOutputSurface* fake_output_surface_ = nullptr;
+  FakeKelvarOutputSurface* kelvar_output_surface_ = nullptr;
   DisplayScheduler* scheduler_ = nullptr;
   std::unique_ptr<Display> display_;
   uint32_t frame_token_ = 0;
@@ -256,6 +282,96 @@ TEST_F(DisplayTest, HiddenDisplayFullyDamagesTheRootAndSameIdDoesNothing) {
   display_->damage_tracker()->RemoveObserver(&observer);
   display_->SetVisible(false);
   EXPECT_EQ(0, client_.did_draw);
+}
+
+base::OnceClosure CountRuns(int* runs) {
+  return base::BindOnce([](int* runs) { ++*runs; }, runs);
+}
+
+// The display and the scheduler count the swaps made; an acknowledgement
+// that answers none (a stray one from the device, or one after a skipped
+// swap) leaves both counts at zero, never below.
+TEST_F(DisplayTest, AnAcknowledgementWithoutAPendingSwapIsIgnored) {
+  CreateKelvarDisplay();
+  Show();
+  SwapFrame();
+  EXPECT_EQ(1, display_->pending_swaps());
+  EXPECT_EQ(1, scheduler_->pending_swaps());
+  Ack();
+  Ack();
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0, scheduler_->pending_swaps());
+
+  // A frame drawn while swaps are disabled is skipped, and the scheduler
+  // hears of it as swapped and acknowledged at once.
+  display_->DisableSwapUntilResize(base::OnceClosure());
+  SwapFrame();
+  EXPECT_EQ(1, kelvar_output_surface_->counts().swap_buffers_skipped);
+  EXPECT_EQ(1, kelvar_output_surface_->counts().swap_buffers);
+  Ack();
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0, scheduler_->pending_swaps());
+  // Counting resumes from zero.
+  display_->Resize(kSize);
+  SwapFrame();
+  EXPECT_EQ(1, display_->pending_swaps());
+  EXPECT_EQ(1, scheduler_->pending_swaps());
+}
+
+// A resize callback waits until no swap is pending. One given while an
+// earlier one still waits is kept as well; each runs exactly once.
+TEST_F(DisplayTest, ResizeCallbacksWaitForTheLastPendingSwap) {
+  CreateKelvarDisplay();
+  Show();
+  SwapFrame();
+  SwapFrame();
+  int first = 0;
+  int second = 0;
+  display_->DisableSwapUntilResize(CountRuns(&first));
+  Ack();
+  EXPECT_EQ(0, first);
+  display_->Resize(kSize);
+  display_->DisableSwapUntilResize(CountRuns(&second));
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(0, second);
+  Ack();
+  EXPECT_EQ(1, first);
+  EXPECT_EQ(1, second);
+  // Swaps are disabled already: a callback runs at once.
+  int third = 0;
+  display_->DisableSwapUntilResize(CountRuns(&third));
+  EXPECT_EQ(1, third);
+  display_.reset();
+  EXPECT_EQ(1, first);
+  EXPECT_EQ(1, second);
+}
+
+// Swaps pending on a lost context never complete: the display completes
+// them itself, so a waiting resize goes on and the drawn surfaces hear
+// that their frames were not presented.
+TEST_F(DisplayTest, ContextLossCompletesThePendingSwaps) {
+  CreateKelvarDisplay();
+  Show();
+  SwapFrame();
+  SwapFrame();
+  int resized = 0;
+  display_->DisableSwapUntilResize(CountRuns(&resized));
+  ASSERT_EQ(0, resized);
+  kelvar_output_surface_->LoseContext();
+  EXPECT_EQ(1, resized);
+  EXPECT_EQ(1, client_.lost);
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0, scheduler_->pending_swaps());
+  EXPECT_EQ(0u, display_->pending_presentation_records_for_testing());
+  ASSERT_EQ(2u, surface_client_.presented().size());
+  for (const gfx::PresentationFeedback& feedback : surface_client_.presented())
+    EXPECT_TRUE(feedback.failed());
+  // An acknowledgement already on its way changes nothing.
+  Ack();
+  EXPECT_EQ(0, display_->pending_swaps());
+  EXPECT_EQ(0, scheduler_->pending_swaps());
+  display_.reset();
+  EXPECT_EQ(1, resized);
 }
 
 struct InkClient {

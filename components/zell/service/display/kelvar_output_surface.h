@@ -23,6 +23,7 @@
 #include "kelvar/core/kv_yuva_info.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_util.h"
+#include "zell_common/gpu/context_lost_observer.h"
 #include "zell_common/quads/aggregated_render_pass_id.h"
 #include "zell_common/resources/resource_format.h"
 
@@ -63,6 +64,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurface : public OutputSurface, public Ext
       KvYUVAInfo::PlaneConfig plane_config,
       KvYUVAInfo::Subsampling subsampling) = 0;
   virtual void SwapBuffersSkipped(const gfx::Rect& root_pass_damage) = 0;
+  // Observers told when the surface's GPU context is lost; an observer
+  // added twice is kept once.
+  virtual void AddContextLostObserver(ContextLostObserver* observer) = 0;
+  virtual void RemoveContextLostObserver(ContextLostObserver* observer) = 0;
   // A render pass recording's canvas; null on failure.
   virtual KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id,
                                          const gfx::Size& size,

@@ -790,6 +790,34 @@ TEST_F(KelvarRendererTest, BuffersAllocatedOnDemand) {
   EXPECT_EQ(surface_.shared_image(mailbox)->getColor(20, 20), KV_ColorBLUE);
 }
 
+// More swaps in flight than the throttle allows: the frame drawn then finds
+// every buffer in use, makes no new one and draws into none of those still
+// in flight or shown.
+TEST_F(KelvarRendererTest, AFrameWithEveryBufferInUseDrawsIntoNone) {
+  MakeRendererWithBufferQueue(3, /*on_demand=*/true);
+  AddRootFrame(KV_ColorBLUE);
+  DrawAndSwap();
+  AddRootFrame(KV_ColorGREEN);
+  DrawAndSwap();
+  ASSERT_EQ(surface_.counts().create_shared_image, 2);
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().create_shared_image, 2);
+  const auto& in_flight = renderer_->buffer_queue_for_testing()->in_flight_buffers_for_testing();
+  ASSERT_EQ(in_flight.size(), 3u);
+  EXPECT_EQ(in_flight[2], nullptr);
+  EXPECT_EQ(surface_.shared_image(in_flight[0]->mailbox)->getColor(20, 20), KV_ColorBLUE);
+  EXPECT_EQ(surface_.shared_image(in_flight[1]->mailbox)->getColor(20, 20), KV_ColorGREEN);
+  // Once the swaps complete, drawing resumes in the freed buffer.
+  CompleteSwap();
+  CompleteSwap();
+  CompleteSwap();
+  AddRootFrame(KV_ColorRED);
+  DrawAndSwap();
+  EXPECT_EQ(surface_.counts().create_shared_image, 2);
+  EXPECT_EQ(surface_.shared_image(in_flight.back()->mailbox)->getColor(20, 20), KV_ColorRED);
+}
+
 TEST_F(KelvarRendererTest, EnsureMinNumberOfBuffersGoesToTheQueueOrTheSurface) {
   // Without a queue the surface decides; reallocated buffers make the next
   // frame reshape again.

@@ -1,8 +1,10 @@
 #include "components/zell/service/display_embedder/buffer_queue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/check.h"
+#include "base/logging.h"
 #include "components/zell/service/display/kelvar_output_surface.h"
 #include "zell_common/resources/resource_format_utils.h"
 
@@ -43,9 +45,15 @@ gpu::Mailbox BufferQueue::GetCurrentBuffer() {
   if (!current_buffer_) {
     if (free_buffers_.empty()) {
       // Nothing is free: a queue whose buffers are made on demand, or more
-      // swaps in flight than buffers. Drawing needs one more.
-      if (!format_)
+      // swaps in flight than buffers. Drawing needs one more, up to what the
+      // swap throttle lets fly plus the displayed buffer; past that, every
+      // buffer is in flight or shown and none may be drawn into.
+      if (!CanAllocate())
         return gpu::Mailbox();
+      if (number_of_buffers_ >= MaxBuffersOnDemand()) {
+        LOG(ERROR) << "No window buffer is free: " << number_of_buffers_ << " are in use.";
+        return gpu::Mailbox();
+      }
       ++number_of_buffers_;
       AllocateBuffers(1);
     }
@@ -103,8 +111,7 @@ gpu::Mailbox BufferQueue::GetLastSwappedBuffer() const {
 void BufferQueue::EnsureMinNumberOfBuffers(size_t count) {
   if (count <= number_of_buffers_)
     return;
-  if (!size_.IsEmpty())
-    AllocateBuffers(count - number_of_buffers_);
+  AllocateBuffers(count - number_of_buffers_);
   number_of_buffers_ = count;
 }
 
@@ -119,9 +126,21 @@ void BufferQueue::AddDamage(const gfx::Rect& damage) {
   }
 }
 
+bool BufferQueue::CanAllocate() const {
+  // Buffers are made only once a format is known (the first Reshape), and
+  // never for an empty size.
+  return format_ && !size_.IsEmpty();
+}
+
+size_t BufferQueue::MaxBuffersOnDemand() const {
+  // What the swap throttle lets fly, plus the displayed buffer.
+  const int32_t max_pending_swaps =
+      std::max(output_surface_->capabilities().pending_swap_params.GetMax(), 1);
+  return static_cast<size_t>(max_pending_swaps) + 1;
+}
+
 void BufferQueue::AllocateBuffers(size_t count) {
-  // Buffers are made only once a format is known (the first Reshape).
-  if (!format_)
+  if (!CanAllocate())
     return;
   free_buffers_.reserve(free_buffers_.size() + count);
   const ResourceFormat format = GetResourceFormat(*format_);

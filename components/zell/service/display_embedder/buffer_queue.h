@@ -49,12 +49,15 @@ class ZELL_SERVICE_EXPORT BufferQueue {
 
   // False, changing nothing, when size, colour space and format are those
   // already stored; otherwise stores them, replaces every buffer by a new,
-  // fully damaged one and answers true.
+  // fully damaged one and answers true. An empty size frees the buffers and
+  // makes none until the next Reshape.
   bool Reshape(const gfx::Size& size, const gfx::ColorSpace& color_space, gfx::BufferFormat format);
   // The buffer to draw into now: the oldest free buffer becomes current when
   // there is none. When no buffer is free (a queue made without buffers, or
-  // more swaps in flight than buffers), one more buffer is allocated; the
-  // zero mailbox before the first Reshape.
+  // more swaps in flight than buffers), one more buffer is allocated, up to
+  // the output surface's most pending swaps plus one (the displayed buffer).
+  // The zero mailbox when no buffer can be had: before the first Reshape,
+  // for an empty size, or with all of those buffers in use.
   gpu::Mailbox GetCurrentBuffer();
   // The damage of the current buffer, else of the oldest free one, else the
   // whole buffer rect.
@@ -90,6 +93,8 @@ class ZELL_SERVICE_EXPORT BufferQueue {
   }
 
  private:
+  bool CanAllocate() const;
+  size_t MaxBuffersOnDemand() const;
   void AllocateBuffers(size_t count);
   void FreeAllBuffers();
   void FreeBuffer(std::unique_ptr<AllocatedBuffer> buffer);

@@ -243,5 +243,64 @@ TEST_F(BufferQueueTest, BuffersOnDemand) {
   EXPECT_EQ(live_images(), 2u);
 }
 
+// Made on demand, the queue holds at most what the swap throttle lets fly
+// plus the displayed buffer. A frame drawn while that many are in use (more
+// swaps in flight than the throttle allows) gets no buffer rather than a
+// new one, or one that may still be shown.
+TEST_F(BufferQueueTest, BuffersOnDemandStopAtTheSwapLimit) {
+  for (int max_pending_swaps : {1, 2}) {
+    SCOPED_TRACE(max_pending_swaps);
+    OutputSurface::Capabilities capabilities;
+    capabilities.pending_swap_params = PendingSwapParams(max_pending_swaps);
+    surface_.set_capabilities(capabilities);
+    MakeQueue(0);
+    Reshape();
+    const size_t limit = static_cast<size_t>(max_pending_swaps) + 1;
+    std::vector<gpu::Mailbox> drawn;
+    for (size_t i = 0; i < limit; ++i) {
+      drawn.push_back(queue_->GetCurrentBuffer());
+      EXPECT_FALSE(drawn.back().IsZero());
+      queue_->SwapBuffers(gfx::Rect(kSize));
+    }
+    EXPECT_TRUE(queue_->GetCurrentBuffer().IsZero());
+    EXPECT_EQ(queue_->number_of_buffers(), limit);
+    EXPECT_EQ(live_images(), limit);
+    // Two acknowledgements: the first buffer is free again.
+    queue_->SwapBuffersComplete();
+    queue_->SwapBuffersComplete();
+    EXPECT_EQ(queue_->GetCurrentBuffer(), drawn[0]);
+    EXPECT_EQ(live_images(), limit);
+    queue_.reset();
+  }
+}
+
+// An empty size makes no buffer: the old ones go, none of 0x0 is made, and
+// the first real size allocates them all.
+TEST_F(BufferQueueTest, AnEmptySizeAllocatesNothing) {
+  for (const gfx::Size& empty : {gfx::Size(), gfx::Size(0, 80), gfx::Size(100, 0)}) {
+    SCOPED_TRACE(empty.ToString());
+    for (size_t buffers : {0u, 2u}) {
+      SCOPED_TRACE(buffers);
+      MakeQueue(buffers);
+      Reshape();
+      queue_->GetCurrentBuffer();
+      const int created = surface_.counts().create_shared_image;
+      EXPECT_TRUE(queue_->Reshape(empty, gfx::ColorSpace::CreateSRGB(),
+                                  gfx::BufferFormat::RGBA_8888));
+      EXPECT_EQ(live_images(), 0u);
+      EXPECT_TRUE(queue_->GetCurrentBuffer().IsZero());
+      queue_->RecreateBuffers();
+      queue_->EnsureMinNumberOfBuffers(buffers + 1);
+      EXPECT_EQ(surface_.counts().create_shared_image, created);
+      EXPECT_EQ(live_images(), 0u);
+      Reshape();
+      EXPECT_FALSE(queue_->GetCurrentBuffer().IsZero());
+      EXPECT_EQ(live_images(), buffers + 1);
+      queue_.reset();
+      EXPECT_EQ(live_images(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zell

@@ -138,8 +138,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   void ScheduleOutputSurfaceAsOverlay(
       const OverlayProcessorInterface::OutputSurfaceOverlayPlane& plane) override;
 
-  void AddContextLostObserver(ContextLostObserver* observer);
-  void RemoveContextLostObserver(ContextLostObserver* observer);
+  void AddContextLostObserver(ContextLostObserver* observer) override;
+  void RemoveContextLostObserver(ContextLostObserver* observer) override;
   // Queues `closure` with `sync_tokens` and sends it at once.
   void ScheduleGpuTaskForTesting(base::OnceClosure closure, std::vector<gpu::SyncToken> sync_tokens);
   // Replaces the GPU half's device by an offscreen one with `origin`.

@@ -66,6 +66,16 @@ void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadR
       std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
 }
 
+// A paint that is not drawn still releases what waits for it: the
+// resources it read and the release fence of what it wrote.
+void ReleasePaintNotDrawn(base::OnceClosure on_finished,
+                          KelvarOutputSurfaceImplOnGpu::ReleaseFenceCallback release_fence_cb) {
+  if (on_finished)
+    std::move(on_finished).Run();
+  if (release_fence_cb)
+    std::move(release_fence_cb).Run(gfx::GpuFenceHandle());
+}
+
 }  // namespace
 
 // static
@@ -236,19 +246,24 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     base::OnceClosure on_finished,
     ReleaseFenceCallback return_release_fence_cb,
     std::optional<gfx::Rect> draw_rectangle) {
-  if (context_is_lost_)
+  if (context_is_lost_) {
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
+  }
   if (!ddl) {
     MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   if (draw_rectangle && !device_->SetDrawRectangle(*draw_rectangle)) {
     MarkContextLost(CONTEXT_LOST_SET_DRAW_RECTANGLE_FAILED);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   scoped_output_device_paint_ = device_->BeginScopedPaint();
   if (!scoped_output_device_paint_) {
     MarkContextLost(CONTEXT_LOST_BEGIN_PAINT_FAILED);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   dependency_->ScheduleZkxContextCleanup();
@@ -283,15 +298,19 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     base::OnceClosure on_finished,
     ReleaseFenceCallback return_release_fence_cb,
     bool scheduled_as_overlay) {
-  if (context_is_lost_)
+  if (context_is_lost_) {
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
+  }
   if (!ddl) {
     MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   auto it = render_pass_backings_.find(mailbox);
   if (it == render_pass_backings_.end()) {
     MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   KvSurfaceCharacterization characterization = ddl->characterization();
@@ -301,6 +320,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
       characterization.refColorSpace(), &characterization.surfaceProps());
   if (!surface) {
     MarkContextLost(CONTEXT_LOST_UNKNOWN);
+    ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
   if (dependency_->IsUsingCompositorGpuThread())
@@ -538,11 +558,9 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
     // display's pending swaps drain.
     if (!present)
       device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(*frame));
-  } else {
-    OutputSurfaceFrame skipped;
-    skipped.size = size_;
-    device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(skipped));
   }
+  // Without a frame nothing was swapped: the device hears nothing, and no
+  // acknowledgement comes back for a swap the display never counted.
   output_surface_plane_.reset();
   overlays_.clear();
   destroy_after_swap_.clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/task/bind_post_task.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
@@ -269,6 +270,34 @@ TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContex
   output_surface_->RemoveContextLostObserver(&observer);
 }
 
+// A root paint the GPU half cannot draw (the device refuses its draw
+// rectangle, or the context is lost already) still releases what waits for
+// it: the resources it read and the release fence of what it wrote.
+TEST_F(KelvarOutputSurfaceImplTest, PaintsThatCannotBeDrawnStillRunTheirCallbacks) {
+  DrawGpu(SolidScene);
+  int finished = 0;
+  int fences = 0;
+  auto paint = [&] {
+    ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+    output_surface_->EndPaint(
+        base::BindPostTaskToCurrentDefault(base::BindOnce([](int* n) { ++*n; }, &finished)),
+        base::BindPostTaskToCurrentDefault(
+            base::BindOnce([](int* n, gfx::GpuFenceHandle fence) { ++*n; }, &fences)),
+        /*is_overlay=*/false);
+    output_surface_->Flush();
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+  };
+  output_surface_->SetDrawRectangle(gfx::Rect(10, 10));
+  paint();
+  ASSERT_TRUE(gpu_.context_state()->context_lost());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(fences, 1);
+  paint();
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(fences, 2);
+}
+
 TEST_F(KelvarOutputSurfaceImplTest, AFailedMakeCurrentIsReportedToTheServiceAndLosesTheContext) {
   CountingObserver observer;
   output_surface_->AddContextLostObserver(&observer);
@@ -297,20 +326,21 @@ TEST_F(KelvarOutputSurfaceImplTest, AFrameIsOneSchedulerTask) {
   EXPECT_EQ(gpu_.scheduled_task_count() - before, 1);
 }
 
-TEST_F(KelvarOutputSurfaceImplTest, SkippedSwapsCompleteInOrder) {
+// A skipped swap has no frame: nothing reaches the device and nothing is
+// acknowledged, so the display's count of pending swaps stays true.
+TEST_F(KelvarOutputSurfaceImplTest, SkippedSwapsAreNotAcknowledged) {
   DrawGpu(SolidScene);
   gpu_renderer_->SwapBuffersSkipped();
   output_surface_->Flush();
   DrawGpu(SolidScene);
   ReadBackbuffer();
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(client_.acks.size(), 3u);
-  const gfx::SwapResult expected[] = {gfx::SwapResult::ACK, gfx::SwapResult::SKIPPED,
-                                      gfx::SwapResult::ACK};
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(client_.acks.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(client_.acks[i].swap_id, i + 1);
-    EXPECT_EQ(client_.acks[i].result, expected[i]);
+    EXPECT_EQ(client_.acks[i].result, gfx::SwapResult::ACK);
   }
+  EXPECT_EQ(client_.feedbacks.size(), 2u);
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, FlushTokensAreReleasedInOrderOnTheGpuThread) {

@@ -1,8 +1,10 @@
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/check.h"
+#include "base/containers/contains.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_surface.h"
@@ -100,6 +102,22 @@ void FakeKelvarOutputSurface::SwapBuffers(OutputSurfaceFrame frame) {
 void FakeKelvarOutputSurface::SwapBuffersSkipped(const gfx::Rect& root_pass_damage) {
   ++counts_.swap_buffers_skipped;
   skipped_damage_.push_back(root_pass_damage);
+}
+
+void FakeKelvarOutputSurface::AddContextLostObserver(ContextLostObserver* observer) {
+  if (!base::Contains(context_lost_observers_, observer))
+    context_lost_observers_.push_back(observer);
+}
+
+void FakeKelvarOutputSurface::RemoveContextLostObserver(ContextLostObserver* observer) {
+  std::erase(context_lost_observers_, observer);
+}
+
+void FakeKelvarOutputSurface::LoseContext() {
+  // An observer may remove itself while it is told.
+  const std::vector<ContextLostObserver*> observers = context_lost_observers_;
+  for (ContextLostObserver* observer : observers)
+    observer->OnContextLost();
 }
 
 std::unique_ptr<ExternalUseClient::ImageContext> FakeKelvarOutputSurface::CreateImageContext(

@@ -43,6 +43,9 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
   void set_displayed_as_overlay(bool displayed) { displayed_as_overlay_ = displayed; }
   // What EnsureMinNumberOfBuffers answers.
   void set_buffers_reallocated(bool reallocated) { buffers_reallocated_ = reallocated; }
+  // Tells every context-lost observer, as a lost GPU context would.
+  void LoseContext();
+  size_t context_lost_observer_count() const { return context_lost_observers_.size(); }
 
   const KvBitmap& framebuffer() const { return framebuffer_; }
   // The bitmap of a live shared image; null when there is none.
@@ -127,6 +130,8 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
       KvYUVAInfo::PlaneConfig plane_config,
       KvYUVAInfo::Subsampling subsampling) override;
   void SwapBuffersSkipped(const gfx::Rect& root_pass_damage) override;
+  void AddContextLostObserver(ContextLostObserver* observer) override;
+  void RemoveContextLostObserver(ContextLostObserver* observer) override;
   KvCanvas* BeginPaintRenderPass(AggregatedRenderPassId id,
                                  const gfx::Size& size,
                                  ResourceFormat format,
@@ -181,6 +186,7 @@ class FakeKelvarOutputSurface : public KelvarOutputSurface {
   bool displayed_as_overlay_ = false;
   bool buffers_reallocated_ = false;
   std::vector<ScheduledOverlays> scheduled_overlays_;
+  std::vector<ContextLostObserver*> context_lost_observers_;
   KvBitmap framebuffer_;
   std::optional<ReshapeParams> last_reshape_;
 
