@@ -302,7 +302,9 @@ TEST_F(BootstrapInstallerTest, PreviousVersionAndCommandLineForms) {
 }
 
 TEST_F(BootstrapInstallerTest, RefusedSwitchEndsBeforeAnythingIsTouched) {
-  for (const wchar_t* args : {L" --install-archive=x --CLEANUP", L" --ostrel-frame"}) {
+  for (const wchar_t* args : {L" --install-archive=x --CLEANUP", L" --ostrel-frame",
+                              L" /cleanup", L" a -Ostrel-Frame=1 b"}) {
+    SCOPED_TRACE(Narrow(args));
     InstallerRun run = RunInstaller(args);
     EXPECT_EQ(run.exit_code, 118u);
     EXPECT_EQ(run.log, "");
@@ -311,11 +313,15 @@ TEST_F(BootstrapInstallerTest, RefusedSwitchEndsBeforeAnythingIsTouched) {
 }
 
 TEST_F(BootstrapInstallerTest, RepeatedSetupSwitchIsNotPassedOn) {
-  InstallerRun run = RunInstaller(L" --install-archive=C:\\other.7z --keep");
-  EXPECT_EQ(run.exit_code, 0u);
-  const std::string dir = run.Line("dir");
-  EXPECT_EQ(run.Line("cmd"),
-            "\"" + dir + "setup.exe\" --install-archive=\"" + dir + "OSTREL.PACKED.7Z\"");
+  for (const wchar_t* args : {L" --install-archive=C:\\other.7z --keep",
+                              L" --keep /Install-Archive=C:\\other.7z"}) {
+    SCOPED_TRACE(Narrow(args));
+    InstallerRun run = RunInstaller(args);
+    EXPECT_EQ(run.exit_code, 0u);
+    const std::string dir = run.Line("dir");
+    EXPECT_EQ(run.Line("cmd"),
+              "\"" + dir + "setup.exe\" --install-archive=\"" + dir + "OSTREL.PACKED.7Z\"");
+  }
 }
 
 TEST_F(BootstrapInstallerTest, CleanupPreferenceZeroKeepsTheWorkFolder) {
