@@ -60,6 +60,11 @@ class BootstrapInstallerTest : public testing::Test {
     program_ = root_.GetPath().value() + L"\\installer.exe";
     ASSERT_TRUE(CopyFileW((BinDir() + L"bootstrap_installer_with_test_payload.exe").c_str(),
                           program_.c_str(), FALSE));
+    // The copy runs from a folder of its own; it and the programs it starts
+    // search no folder but theirs and the system's.
+    wchar_t system[MAX_PATH];
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    SetEnv(L"PATH", system);
     SetEnv(L"FAKE_SETUP_LOG", log_.c_str());
     SetEnv(L"FAKE_SETUP_EXIT", L"0");
     SetEnv(L"FAKE_SETUP_PATCH_EXIT", L"0");
@@ -75,8 +80,8 @@ class BootstrapInstallerTest : public testing::Test {
   }
 
   void SetEnv(const wchar_t* name, const wchar_t* value) {
-    wchar_t old[1024] = L"";
-    GetEnvironmentVariableW(name, old, 1024);
+    std::wstring old(32767, L'\0');
+    old.resize(GetEnvironmentVariableW(name, old.data(), 32767));
     saved_env_.emplace_back(name, old);
     SetEnvironmentVariableW(name, value);
   }
