@@ -125,10 +125,12 @@ function(add_standin NAME)
   nv_no_undefined(${NAME})
   if(WIN32)
     # The DLL exports every symbol but the standard library's template
-    # instances (see pe_runtime_exports.cmake).
+    # instances that the static standard library also defines (see
+    # pe_runtime_exports.cmake).
     set(rsp "${CMAKE_CURRENT_BINARY_DIR}/${NAME}_exports.rsp")
     add_custom_command(TARGET ${NAME} PRE_LINK
-      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${NAME}>,|>"
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DCXX=${CMAKE_CXX_COMPILER}
+              "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${NAME}>,|>"
               -DOUT=${rsp} -P "${NV_SOURCE_ROOT}/cmake/pe_runtime_exports.cmake"
       VERBATIM)
     target_link_options(${NAME} PRIVATE "@${rsp}")
