@@ -123,6 +123,20 @@ function(add_standin NAME)
     C_VISIBILITY_PRESET default
     VISIBILITY_INLINES_HIDDEN OFF)
   nv_no_undefined(${NAME})
+  if(WIN32)
+    # The DLL exports every symbol but the standard library's template
+    # instances that the static standard library also defines (see
+    # pe_runtime_exports.cmake).
+    set(rsp "${CMAKE_CURRENT_BINARY_DIR}/${NAME}_exports.rsp")
+    add_custom_command(TARGET ${NAME} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DCXX=${CMAKE_CXX_COMPILER}
+              "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${NAME}>,|>"
+              -DOUT=${rsp} -P "${NV_SOURCE_ROOT}/cmake/pe_runtime_exports.cmake"
+      VERBATIM)
+    target_link_options(${NAME} PRIVATE "@${rsp}")
+    set_property(TARGET ${NAME} APPEND PROPERTY LINK_DEPENDS
+                 "${NV_SOURCE_ROOT}/cmake/pe_runtime_exports.cmake")
+  endif()
   set_property(GLOBAL APPEND PROPERTY NV_STANDIN_LIBRARIES ${NAME})
 endfunction()
 

@@ -23,3 +23,12 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMIN
 
 get_filename_component(NV_SOURCE_DIR_FOR_TOOLCHAIN "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${NV_SOURCE_DIR_FOR_TOOLCHAIN}/scripts/wine-run.sh")
+
+# The compiler's runtime (libgcc, libstdc++, winpthread) is linked into every
+# program and DLL, so an installed program needs none of the toolchain's DLLs
+# beside it: each module imports system DLLs and the project's own only. A
+# DLL that exports all its symbols does not export the runtime's.
+set(NV_MINGW_RUNTIME_ARCHIVES "libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libpthread.a")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,${NV_MINGW_RUNTIME_ARCHIVES}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${CMAKE_SHARED_LINKER_FLAGS_INIT}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build under wine: the prefix lives in the
-# build tree (never in the user's home), the program's DLLs and the mingw
-# runtime DLLs are found through WINEPATH, and a persistent wineserver is
+# build tree (never in the user's home), the build's own DLLs are found
+# through WINEPATH (the compiler's runtime is linked into every module, so
+# the toolchain's DLL folders are not on it), and a persistent wineserver is
 # started on first use (scripts/wine-stop.sh ends it).
 set -euo pipefail
 program="$1"
@@ -17,10 +18,7 @@ fi
 export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-runtime_dirs=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
-winepath="Z:${build_dir//\//\\}\\bin"
-for d in "${runtime_dirs[@]}"; do winepath="$winepath;Z:${d//\//\\}"; done
-export WINEPATH="$winepath"
+export WINEPATH="Z:${build_dir//\//\\}\\bin"
 # Tests run in parallel: the first one creates the prefix, the others wait.
 (
   flock 9

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files/scoped_temp_dir.h"
 #include "crash/wer/fast_fail_handler.h"
 
 namespace {
@@ -53,8 +54,13 @@ class FakeClient {
   ~FakeClient() {
     CloseHandle(stdin_write_);
     if (started_) {
-      if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0)
+      // Under wine every process started here writes its diagnostics to
+      // the test's own error output, which the test runner reads to its
+      // end: the client must be gone before the test process ends.
+      if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0) {
         TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 30000);
+      }
       CloseHandle(pi_.hThread);
       CloseHandle(pi_.hProcess);
     }
@@ -108,13 +114,23 @@ class FakeClient {
 class CrashWerModuleTest : public testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryW((BinDir() + L"crash_wer_module.dll").c_str());
-    ASSERT_NE(module_, nullptr);
+    // Loaded from a folder of its own, its dependencies searched there and
+    // in the system folder only: as Windows Error Reporting loads it from
+    // an install.
+    ASSERT_TRUE(folder_.CreateUniqueTempDir());
+    const std::wstring copy = folder_.GetPath().value() + L"\\crash_wer_module.dll";
+    ASSERT_TRUE(CopyFileW((BinDir() + L"crash_wer_module.dll").c_str(), copy.c_str(), FALSE));
+    module_ = LoadLibraryExW(copy.c_str(), nullptr,
+                             LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_NE(module_, nullptr) << GetLastError();
     callback_ = reinterpret_cast<EventCallback>(
         reinterpret_cast<void*>(GetProcAddress(module_, "OutOfProcessExceptionEventCallback")));
     ASSERT_NE(callback_, nullptr);
   }
-  void TearDown() override { FreeLibrary(module_); }
+  void TearDown() override {
+    if (module_)
+      FreeLibrary(module_);
+  }
 
   // Calls the event callback; returns the result, the claimed flag and
   // how long the call took.
@@ -130,6 +146,7 @@ class CrashWerModuleTest : public testing::Test {
     return hr;
   }
 
+  base::ScopedTempDir folder_;
   HMODULE module_ = nullptr;
   EventCallback callback_ = nullptr;
 };

@@ -25,7 +25,7 @@ bool HandleFastFailException(CrashedProcessOps& ops, const std::uint32_t* codes,
   using Block = RegistrationBlockLayout;
   if (block_address == 0 || info == nullptr)
     return false;
-  if (Load<std::uint32_t>(info, Info::kSize) <= Info::kIsFatal)
+  if (Load<std::uint32_t>(info, Info::kSize) < Info::kMinimumSize)
     return false;
   if (code_count == 0 || codes == nullptr)
     return false;

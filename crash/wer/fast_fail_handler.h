@@ -39,7 +39,7 @@ struct ExceptionInfoLayout {
   static constexpr std::size_t kContext = 176;
   static constexpr std::size_t kContextSize = 1232;
   static constexpr std::size_t kIsFatal = 1416;
-  static constexpr std::size_t kMinimumSize = kIsFatal + 4;
+  static constexpr std::size_t kMinimumSize = kIsFatal + 4;  // ends with the fatal flag
 };
 
 // The crash client's registration block, 1440 bytes, packed.

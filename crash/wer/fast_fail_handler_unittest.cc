@@ -187,6 +187,8 @@ TEST(FastFailHandlerTest, RefusesUnsuitableRecordsWithoutTouchingTheProcess) {
   } cases[] = {
       {"other exception code", 0xC0000005u, 1424, 1, kBlockAddress},
       {"record without the fatal flag", kFastFailExceptionCode, 1416, 1, kBlockAddress},
+      {"record with a part of the fatal flag", kFastFailExceptionCode, 1417, 1, kBlockAddress},
+      {"record with 3 bytes of the fatal flag", kFastFailExceptionCode, 1419, 1, kBlockAddress},
       {"not fatal", kFastFailExceptionCode, 1424, 0, kBlockAddress},
       {"no registration block", kFastFailExceptionCode, 1424, 1, 0},
   };
@@ -202,6 +204,16 @@ TEST(FastFailHandlerTest, RefusesUnsuitableRecordsWithoutTouchingTheProcess) {
   FakeProcess fake;
   EXPECT_FALSE(HandleFastFailException(fake, nullptr, 0, kBlockAddress, MakeInfo().data()));
   EXPECT_TRUE(fake.calls.empty());
+}
+
+// A record that ends right after the fatal flag is read no further.
+TEST(FastFailHandlerTest, RecordEndingAtTheFatalFlagIsHandedOver) {
+  FakeProcess fake;
+  fake.waits = {0};
+  auto info = MakeInfo();
+  info.resize(Info::kMinimumSize);
+  Store<std::uint32_t>(info.data(), Info::kSize, 1420);
+  EXPECT_TRUE(HandOver(fake, info));
 }
 
 TEST(FastFailHandlerTest, UnreadableOrWrongVersionBlockDuplicatesNothing) {

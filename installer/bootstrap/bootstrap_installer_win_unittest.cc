@@ -60,6 +60,11 @@ class BootstrapInstallerTest : public testing::Test {
     program_ = root_.GetPath().value() + L"\\installer.exe";
     ASSERT_TRUE(CopyFileW((BinDir() + L"bootstrap_installer_with_test_payload.exe").c_str(),
                           program_.c_str(), FALSE));
+    // The copy runs from a folder of its own; it and the programs it starts
+    // search no folder but theirs and the system's.
+    wchar_t system[MAX_PATH];
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    SetEnv(L"PATH", system);
     SetEnv(L"FAKE_SETUP_LOG", log_.c_str());
     SetEnv(L"FAKE_SETUP_EXIT", L"0");
     SetEnv(L"FAKE_SETUP_PATCH_EXIT", L"0");
@@ -75,8 +80,8 @@ class BootstrapInstallerTest : public testing::Test {
   }
 
   void SetEnv(const wchar_t* name, const wchar_t* value) {
-    wchar_t old[1024] = L"";
-    GetEnvironmentVariableW(name, old, 1024);
+    std::wstring old(32767, L'\0');
+    old.resize(GetEnvironmentVariableW(name, old.data(), 32767));
     saved_env_.emplace_back(name, old);
     SetEnvironmentVariableW(name, value);
   }
@@ -302,7 +307,9 @@ TEST_F(BootstrapInstallerTest, PreviousVersionAndCommandLineForms) {
 }
 
 TEST_F(BootstrapInstallerTest, RefusedSwitchEndsBeforeAnythingIsTouched) {
-  for (const wchar_t* args : {L" --install-archive=x --CLEANUP", L" --ostrel-frame"}) {
+  for (const wchar_t* args : {L" --install-archive=x --CLEANUP", L" --ostrel-frame",
+                              L" /cleanup", L" a -Ostrel-Frame=1 b"}) {
+    SCOPED_TRACE(Narrow(args));
     InstallerRun run = RunInstaller(args);
     EXPECT_EQ(run.exit_code, 118u);
     EXPECT_EQ(run.log, "");
@@ -311,11 +318,15 @@ TEST_F(BootstrapInstallerTest, RefusedSwitchEndsBeforeAnythingIsTouched) {
 }
 
 TEST_F(BootstrapInstallerTest, RepeatedSetupSwitchIsNotPassedOn) {
-  InstallerRun run = RunInstaller(L" --install-archive=C:\\other.7z --keep");
-  EXPECT_EQ(run.exit_code, 0u);
-  const std::string dir = run.Line("dir");
-  EXPECT_EQ(run.Line("cmd"),
-            "\"" + dir + "setup.exe\" --install-archive=\"" + dir + "OSTREL.PACKED.7Z\"");
+  for (const wchar_t* args : {L" --install-archive=C:\\other.7z --keep",
+                              L" --keep /Install-Archive=C:\\other.7z"}) {
+    SCOPED_TRACE(Narrow(args));
+    InstallerRun run = RunInstaller(args);
+    EXPECT_EQ(run.exit_code, 0u);
+    const std::string dir = run.Line("dir");
+    EXPECT_EQ(run.Line("cmd"),
+              "\"" + dir + "setup.exe\" --install-archive=\"" + dir + "OSTREL.PACKED.7Z\"");
+  }
 }
 
 TEST_F(BootstrapInstallerTest, CleanupPreferenceZeroKeepsTheWorkFolder) {

@@ -40,9 +40,10 @@ bool InstallerConfiguration::ParseCommandLine(const wchar_t* command_line) {
   for (int i = 1; i < argument_count_; ++i) {
     if (lstrcmpiW(args_[i], L"--system-level") == 0)
       system_level_ = true;
-    else if (lstrcmpiW(args_[i], L"--cleanup") == 0 || lstrcmpiW(args_[i], L"--ostrel-frame") == 0)
-      refused_switch_seen_ = true;
   }
+  // Refused in every form in which setup would take them as switches.
+  static const wchar_t* const kRefusedSwitches[] = {L"cleanup", L"ostrel-frame"};
+  refused_switch_seen_ = HasSetupSwitch(args_, argument_count_, kRefusedSwitches, 2);
   return true;
 }
 

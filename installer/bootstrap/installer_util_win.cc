@@ -111,6 +111,36 @@ bool FindDashTag(const wchar_t* text, const wchar_t* tag, const wchar_t** positi
   return false;
 }
 
+bool IsSetupSwitch(const wchar_t* arg, const wchar_t* name) {
+  if (!arg || !name || !name[0])
+    return false;
+  const wchar_t* p = arg;
+  if (p[0] == L'-' && p[1] == L'-')
+    p += 2;
+  else if (p[0] == L'-' || p[0] == L'/')
+    p += 1;
+  else
+    return false;
+  if (!StartsWithAsciiNoCase(p, name))
+    return false;
+  const wchar_t next = p[Length(name)];
+  return next == L'\0' || next == L'=';
+}
+
+bool HasSetupSwitch(wchar_t* const* args, int count, const wchar_t* const* names,
+                    int name_count) {
+  for (int i = 1; args && i < count; ++i) {
+    const wchar_t* arg = args[i];
+    if (arg && arg[0] == L'-' && arg[1] == L'-' && arg[2] == L'\0')
+      return false;  // the rest are arguments, not switches
+    for (int n = 0; n < name_count; ++n) {
+      if (IsSetupSwitch(arg, names[n]))
+        return true;
+    }
+  }
+  return false;
+}
+
 const wchar_t* FileNamePart(const wchar_t* path, int length) {
   if (!path || length <= 0)
     return path;

@@ -45,6 +45,14 @@ bool EndsWithAsciiNoCase(const wchar_t* text, const wchar_t* suffix);
 const wchar_t* FindAsciiNoCase(const wchar_t* text, const wchar_t* needle);
 // Finds tag followed by '-' or by the end of text.
 bool FindDashTag(const wchar_t* text, const wchar_t* tag, const wchar_t** position);
+// Whether `arg` is the switch `name` (given without prefix) as setup reads
+// its command line: "--", "-" or "/", then the name with ASCII case folding,
+// ended by '=' (a value) or by the end of the argument.
+bool IsSetupSwitch(const wchar_t* arg, const wchar_t* name);
+// Whether one of args[1..count) is one of `names` by IsSetupSwitch; a bare
+// "--" ends the switches, as it does for setup.
+bool HasSetupSwitch(wchar_t* const* args, int count, const wchar_t* const* names,
+                    int name_count);
 // The position after the last backslash among the first `length` units.
 const wchar_t* FileNamePart(const wchar_t* path, int length);
 // Two upper-case hex digits per byte, only when 2 * count < capacity.

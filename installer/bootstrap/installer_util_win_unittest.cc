@@ -1,6 +1,8 @@
 #include "installer/bootstrap/installer_util_win.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,27 +90,42 @@ TEST(AppendInstallerArgumentsTest, PassesArgumentsOnAsTyped) {
   EXPECT_EQ(full.length(), 1030);
 }
 
-TEST(ConfigurationTest, SwitchesAreWholeAndCaseInsensitive) {
+// The refused switches and setup's own switches are recognised in every
+// form setup's command line reads as that switch; "--system-level" only
+// whole.
+TEST(ConfigurationTest, SwitchesAreRecognisedAsSetupReadsThem) {
+  enum Kind { kNone, kSystemLevel, kRefused, kRepeats };
   struct Case {
-    const wchar_t* command_line;
-    bool system_level;
-    bool refused;
-    bool repeats_setup_switch;
-  } cases[] = {
-      {L"i.exe --SYSTEM-Level", true, false, false},
-      {L"i.exe --system-level=1", false, false, false},
-      {L"i.exe a --cleanup b", false, true, false},
-      {L"i.exe --Ostrel-Frame", false, true, false},
-      {L"i.exe --install-archive=x", false, false, true},
-      {L"i.exe --PREVIOUS-VERSION", false, false, true},
-      {L"i.exe --install-archives", false, false, false},
+    std::wstring command_line;
+    Kind kind;
   };
+  std::vector<Case> cases = {
+      {L"i.exe --SYSTEM-Level", kSystemLevel},
+      {L"i.exe --system-level=1", kNone},
+      {L"i.exe a b", kNone},
+  };
+  const std::pair<const wchar_t*, Kind> names[] = {
+      {L"cleanup", kRefused},           {L"OSTREL-Frame", kRefused},
+      {L"install-archive", kRepeats},   {L"Previous-Version", kRepeats},
+      {L"update-setup-exe", kRepeats},  {L"NEW-SETUP-EXE", kRepeats}};
+  for (const auto& [name, kind] : names) {
+    for (const wchar_t* prefix : {L"--", L"-", L"/"}) {
+      for (const wchar_t* value : {L"", L"=", L"=1", L"=a=b"})
+        cases.push_back({std::wstring(L"i.exe a ") + prefix + name + value + L" b", kind});
+      // Not this switch for setup either.
+      cases.push_back({std::wstring(L"i.exe ") + prefix + name + L"s", kNone});
+      cases.push_back({std::wstring(L"i.exe -- ") + prefix + name, kNone});
+    }
+    for (const wchar_t* other : {L"", L"---", L"\\", L"x-"})
+      cases.push_back({std::wstring(L"i.exe ") + other + name, kNone});
+  }
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command_line);
     InstallerConfiguration configuration;
-    ASSERT_TRUE(configuration.ParseCommandLine(c.command_line));
-    EXPECT_EQ(configuration.is_system_level(), c.system_level) << c.command_line;
-    EXPECT_EQ(configuration.has_refused_switch(), c.refused) << c.command_line;
-    EXPECT_EQ(ArgumentsRepeatSetupSwitch(configuration), c.repeats_setup_switch) << c.command_line;
+    ASSERT_TRUE(configuration.ParseCommandLine(c.command_line.c_str()));
+    EXPECT_EQ(configuration.is_system_level(), c.kind == kSystemLevel);
+    EXPECT_EQ(configuration.has_refused_switch(), c.kind == kRefused);
+    EXPECT_EQ(ArgumentsRepeatSetupSwitch(configuration), c.kind == kRepeats);
   }
 }
 
@@ -191,7 +208,11 @@ void ReleaseAfterPauses(void* context) {
   }
 }
 
-TEST(DeleteWithRetryTest, RetriesWhileInUseAndClearsReadOnlyForFree) {
+void CountPause(void* context) {
+  ++*static_cast<int*>(context);
+}
+
+TEST(DeleteWithRetryTest, RetriesWhileInUseAndClearsReadOnlyWithoutPausing) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const std::wstring file = dir.GetPath().value() + L"\\held.bin";
@@ -220,11 +241,57 @@ TEST(DeleteWithRetryTest, RetriesWhileInUseAndClearsReadOnlyForFree) {
 
   ASSERT_TRUE(base::WriteFile(base::FilePath(file), "x"));
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  // Refused and its attribute cleared, then marked: two attempts, no pause.
+  int pauses = 0;
+  SetDeleteRetryWaitHook(CountPause, &pauses);
   int attempts = 0;
   EXPECT_TRUE(DeleteWithRetry(file.c_str(), &attempts));
-  EXPECT_EQ(attempts, 1);
+  SetDeleteRetryWaitHook(nullptr, nullptr);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(pauses, 0);
   EXPECT_FALSE(base::PathExists(base::FilePath(file)));
   EXPECT_TRUE(DeleteWithRetry(file.c_str(), &attempts));
+}
+
+struct DeleteRun {
+  const wchar_t* path;
+  bool deleted;
+  int attempts;
+};
+
+DWORD WINAPI RunDeleteWithRetry(void* context) {
+  auto* run = static_cast<DeleteRun*>(context);
+  run->deleted = DeleteWithRetry(run->path, &run->attempts);
+  return 0;
+}
+
+// A file held open with delete sharing is marked for deletion on every
+// attempt and stays until its holder closes it: the attempts still run out.
+TEST(DeleteWithRetryTest, MarkingAFileThatStaysUsesUpAttempts) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::wstring file = dir.GetPath().value() + L"\\shared.bin";
+  ASSERT_TRUE(base::WriteFile(base::FilePath(file), "x"));
+  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  int pauses = 0;
+  SetDeleteRetryWaitHook(CountPause, &pauses);
+  DeleteRun run = {file.c_str(), true, 0};
+  HANDLE thread = CreateThread(nullptr, 0, RunDeleteWithRetry, &run, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // A loop that never gives up ends here, when the holder lets the file go.
+  const DWORD waited = WaitForSingleObject(thread, 20000);
+  CloseHandle(held);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  SetDeleteRetryWaitHook(nullptr, nullptr);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "the deletion did not give up";
+  EXPECT_FALSE(run.deleted);
+  EXPECT_EQ(run.attempts, 100);
+  EXPECT_LE(pauses, 99);
+  EXPECT_FALSE(base::PathExists(base::FilePath(file)));
 }
 
 }  // namespace

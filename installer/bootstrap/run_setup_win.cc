@@ -35,19 +35,9 @@ bool ClearReadOnly(const wchar_t* path) {
 }  // namespace
 
 bool ArgumentsRepeatSetupSwitch(const InstallerConfiguration& configuration) {
-  static const wchar_t* const kSetupSwitches[] = {L"--install-archive", L"--previous-version",
-                                                  L"--update-setup-exe", L"--new-setup-exe"};
-  for (int i = 1; i < configuration.argument_count(); ++i) {
-    const wchar_t* arg = configuration.args()[i];
-    for (const wchar_t* name : kSetupSwitches) {
-      if (StartsWithAsciiNoCase(arg, name)) {
-        const wchar_t next = arg[BoundedLength(name, 64)];
-        if (next == L'\0' || next == L'=')
-          return true;
-      }
-    }
-  }
-  return false;
+  static const wchar_t* const kSetupSwitches[] = {L"install-archive", L"previous-version",
+                                                  L"update-setup-exe", L"new-setup-exe"};
+  return HasSetupSwitch(configuration.args(), configuration.argument_count(), kSetupSwitches, 4);
 }
 
 void AppendInstallerArguments(const wchar_t* own_command_line, CommandLineBuffer* command_line) {
@@ -130,23 +120,30 @@ ExitResult RunProcessAndWait(const wchar_t* program, wchar_t* command_line, DWOR
 }
 
 bool DeleteWithRetry(const wchar_t* path, int* attempts) {
-  *attempts = 1;
+  *attempts = 0;
   for (;;) {
     DWORD error;
+    bool marked = false;
     HANDLE file = CreateFileW(path, DELETE, kShareAll, nullptr, OPEN_EXISTING, kOpenSelf, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       FILE_DISPOSITION_INFO disposition = {TRUE};
-      const BOOL marked =
-          SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition));
+      marked = SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                          sizeof(disposition)) != FALSE;
       error = marked ? ERROR_SUCCESS : GetLastError();
       CloseHandle(file);
-      if (marked)
-        continue;
     } else {
       error = GetLastError();
     }
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
       return true;
+    // Every time the path is found still there counts, also after a mark
+    // or an attribute reset that did not make it go (a holder with delete
+    // sharing keeps a marked file until it closes it).
+    if (*attempts >= kMaxDeleteAttempts)
+      return false;
+    ++*attempts;
+    if (marked)
+      continue;  // the next open normally finds the path gone
     if (error == ERROR_ACCESS_DENIED) {
       if (ClearReadOnly(path))
         continue;
@@ -155,7 +152,6 @@ bool DeleteWithRetry(const wchar_t* path, int* attempts) {
     }
     if (*attempts >= kMaxDeleteAttempts)
       return false;
-    ++*attempts;
     if (g_retry_wait)
       g_retry_wait(g_retry_wait_context);
     else

@@ -31,8 +31,10 @@ bool ArgumentsRepeatSetupSwitch(const InstallerConfiguration& configuration);
 ExitResult RunProcessAndWait(const wchar_t* program, wchar_t* command_line, DWORD not_found,
                              DWORD path_not_found, DWORD other);
 
-// Deletes one file or one empty folder, retrying up to 100 attempts while
-// it is in use; clearing a read-only attribute costs no attempt.
+// Deletes one file or one empty folder in at most 100 attempts (each time
+// the path is found still there is one), pausing between them while it is
+// in use; after a mark for deletion or a cleared read-only attribute the
+// next look follows at once.
 bool DeleteWithRetry(const wchar_t* path, int* attempts);
 
 void DeleteExtractedFiles(HMODULE module, const wchar_t* archive_path, const wchar_t* setup_path,

@@ -31,8 +31,19 @@ class WebAppLauncherWinTest : public testing::Test {
     browser_ = root_.Append(L"browser dir\\browser.exe");
     ASSERT_TRUE(base::CreateDirectory(launcher_.DirName()));
     ASSERT_TRUE(base::CreateDirectory(browser_.DirName()));
+    // The launcher's folder holds what an install puts there: the program
+    // and the foundation library. Programs started here search no folder
+    // but their own and the system's.
     ASSERT_TRUE(base::CopyFile(bin.Append(L"webapp_launcher.exe"), launcher_));
+    ASSERT_TRUE(base::CopyFile(bin.Append(L"libplatform_base.dll"),
+                               launcher_.DirName().Append(L"libplatform_base.dll")));
     ASSERT_TRUE(base::CopyFile(bin.Append(L"webapp_launcher_fake_browser.exe"), browser_));
+    wchar_t path[32768];
+    const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32768);
+    saved_path_.assign(path, length < 32768 ? length : 0);
+    wchar_t system[MAX_PATH];
+    ASSERT_NE(0u, GetSystemDirectoryW(system, MAX_PATH));
+    SetEnvironmentVariableW(L"PATH", system);
     output_ = root_.Append(L"browser output");
     SetEnvironmentVariableW(L"NV_FAKE_BROWSER_OUT", output_.value().c_str());
     SetEnvironmentVariableW(L"NV_FAKE_BROWSER_EVENT", kEventName);
@@ -41,7 +52,10 @@ class WebAppLauncherWinTest : public testing::Test {
     base::win::RegKey(HKEY_CURRENT_USER, kProductKey, KEY_SET_VALUE)
         .DeleteValue(kLauncherResultValue);
   }
-  void TearDown() override { CloseHandle(event_); }
+  void TearDown() override {
+    CloseHandle(event_);
+    SetEnvironmentVariableW(L"PATH", saved_path_.c_str());
+  }
 
   void WriteLastBrowser(const std::wstring& text) {
     ASSERT_TRUE(base::WriteFile(root_.Append(L"Last Browser"),
@@ -95,6 +109,7 @@ class WebAppLauncherWinTest : public testing::Test {
   base::FilePath browser_;
   base::FilePath output_;
   HANDLE event_ = nullptr;
+  std::wstring saved_path_;
 };
 
 TEST_F(WebAppLauncherWinTest, StartsTheBrowserWithItsSwitchesAndRecordsTheResult) {
