@@ -1,5 +1,6 @@
 #include "media/base/sinc_resampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -152,14 +153,17 @@ SincResampler::SincResampler(double io_sample_rate_ratio,
                              int request_frames,
                              ReadCB read_cb,
                              ConvolveVariant variant)
-    : io_sample_rate_ratio_(io_sample_rate_ratio),
+    : valid_(IsValidRequestSize(request_frames) &&
+             IsValidRatio(io_sample_rate_ratio, request_frames)),
+      // A refused resampler runs on harmless values and never reads.
+      io_sample_rate_ratio_(valid_ ? io_sample_rate_ratio : 1.0),
       read_cb_(std::move(read_cb)),
-      request_frames_(request_frames),
-      input_buffer_frames_(request_frames + kKernelSize),
+      request_frames_(request_frames <= kMaxRequestFrames ? request_frames : kDefaultRequestSize),
+      input_buffer_frames_(request_frames_ + kKernelSize),
       kernels_(AllocateFloats(kKernelStorageSize)),
       pre_sinc_table_(AllocateFloats(kKernelStorageSize)),
       window_table_(AllocateFloats(kKernelStorageSize)),
-      input_buffer_(AllocateFloats(request_frames > 0 ? request_frames + kKernelSize : 1)),
+      input_buffer_(AllocateFloats(request_frames_ > 0 ? input_buffer_frames_ : 1)),
       r1_(input_buffer_.get()),
       r2_(input_buffer_.get() + kHalfKernel) {
   CHECK_GT(request_frames_, kKernelSize * 3 / 2)
@@ -175,6 +179,16 @@ SincResampler::SincResampler(double io_sample_rate_ratio,
 }
 
 SincResampler::~SincResampler() = default;
+
+bool SincResampler::IsValidRatio(double io_sample_rate_ratio, int request_frames) {
+  // Written so that NaN fails.
+  return io_sample_rate_ratio >= kMinRatio &&
+         io_sample_rate_ratio <= static_cast<double>(request_frames) - kHalfKernel;
+}
+
+bool SincResampler::IsValidRequestSize(int request_frames) {
+  return request_frames > kKernelSize * 3 / 2 && request_frames <= kMaxRequestFrames;
+}
 
 bool SincResampler::IsVariantSupported(ConvolveVariant variant) {
   switch (variant) {
@@ -279,10 +293,12 @@ void SincResampler::InitializeKernel() {
   }
 }
 
-void SincResampler::SetRatio(double io_sample_rate_ratio) {
+bool SincResampler::SetRatio(double io_sample_rate_ratio) {
+  if (!valid_ || !IsValidRatio(io_sample_rate_ratio, request_frames_))
+    return false;
   if (std::fabs(io_sample_rate_ratio_ - io_sample_rate_ratio) <
       std::numeric_limits<double>::epsilon()) {
-    return;
+    return true;
   }
   io_sample_rate_ratio_ = io_sample_rate_ratio;
   chunk_frames_ = static_cast<int>(block_frames_ / io_sample_rate_ratio_);
@@ -294,6 +310,7 @@ void SincResampler::SetRatio(double io_sample_rate_ratio) {
         window_table_[idx] * (pre_sinc == 0 ? sinc_scale_factor
                                             : std::sin(sinc_scale_factor * pre_sinc) / pre_sinc));
   }
+  return true;
 }
 
 void SincResampler::Resample(int frames, float* destination) {
@@ -302,6 +319,10 @@ void SincResampler::Resample(int frames, float* destination) {
   int remaining_frames = frames;
   if (remaining_frames <= 0)
     return;
+  if (!valid_) {
+    std::fill(destination, destination + frames, 0.0f);
+    return;
+  }
 
   if (!primed_) {
     read_cb_.Run(request_frames_, r0_);
