@@ -1,6 +1,8 @@
 #include "media/base/video_frame_converter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "base/functional/bind.h"
 #include "base/trace_event/trace_event.h"
@@ -11,7 +13,81 @@
 namespace media {
 namespace {
 
-constexpr auto kFilter = libyuv::kFilterBox;
+// One 8-bit channel of a plane: `step` bytes between samples (1 planar, 2
+// for a channel of interleaved UV, 4 for a channel of ARGB).
+struct Channel {
+  const uint8_t* data;
+  int stride;
+  int step;
+};
+
+// Source samples and weights of each destination sample along one axis:
+// the weights are the overlap of each source sample with the destination
+// sample's area, divided by that area.
+struct AxisTaps {
+  AxisTaps(int src, int dst) : first(static_cast<size_t>(dst)), count(static_cast<size_t>(dst)) {
+    const double scale = static_cast<double>(src) / dst;
+    for (int i = 0; i < dst; ++i) {
+      const double begin = i * scale, end = std::min<double>((i + 1) * scale, src);
+      const int lo = static_cast<int>(begin);
+      const int hi = std::min(src, static_cast<int>(std::ceil(end)));
+      first[static_cast<size_t>(i)] = lo;
+      count[static_cast<size_t>(i)] = hi - lo;
+      for (int s = lo; s < hi; ++s) {
+        const double overlap = std::min<double>(s + 1, end) - std::max<double>(s, begin);
+        weights.push_back(static_cast<float>(overlap / (end - begin)));
+      }
+    }
+  }
+  std::vector<int> first, count;
+  std::vector<float> weights;
+};
+
+// Exact area average of a `sw` x `sh` channel onto `dw` x `dh`: every
+// destination sample is the mean of the source area it covers, at any
+// ratio (a fixed-point box sum loses small destinations).
+void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int dst_step, int dw,
+                 int dh) {
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+    return;
+  const AxisTaps columns(sw, dw), rows(sh, dh);
+  std::vector<float> row(static_cast<size_t>(dw)), sum(static_cast<size_t>(dw));
+  int cached_row = -1;
+  auto scale_row = [&](int y) {
+    if (y == cached_row)
+      return;
+    cached_row = y;
+    const uint8_t* in = src.data + static_cast<ptrdiff_t>(y) * src.stride;
+    const float* w = columns.weights.data();
+    for (size_t x = 0; x < row.size(); ++x) {
+      const uint8_t* p = in + static_cast<ptrdiff_t>(columns.first[x]) * src.step;
+      float acc = 0;
+      for (int k = 0; k < columns.count[x]; ++k, p += src.step)
+        acc += *w++ * *p;
+      row[x] = acc;
+    }
+  };
+  const float* wy = rows.weights.data();
+  for (int y = 0; y < dh; ++y) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    for (int k = 0; k < rows.count[static_cast<size_t>(y)]; ++k) {
+      scale_row(rows.first[static_cast<size_t>(y)] + k);
+      const float weight = *wy++;
+      for (size_t x = 0; x < sum.size(); ++x)
+        sum[x] += weight * row[x];
+    }
+    uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dst_stride;
+    for (size_t x = 0; x < sum.size(); ++x)
+      out[static_cast<ptrdiff_t>(x) * dst_step] =
+          static_cast<uint8_t>(std::clamp(std::lround(sum[x]), 0L, 255L));
+  }
+}
+
+// A whole plane of one channel per sample.
+void ScalePlane(const uint8_t* src, int src_stride, int sw, int sh, uint8_t* dst, int dst_stride,
+                int dw, int dh) {
+  AreaAverage({src, src_stride, 1}, sw, sh, dst, dst_stride, 1, dw, dh);
+}
 
 bool IsRgb(VideoPixelFormat f) {
   return f == PIXEL_FORMAT_ARGB || f == PIXEL_FORMAT_XRGB || f == PIXEL_FORMAT_ABGR ||
@@ -35,13 +111,19 @@ EncoderStatus Unsupported(const VideoFrame& src, const VideoFrame& dst) {
 
 // Scales a whole alpha plane of the source's visible size over the
 // destination's coded area of `dst_plane`.
-bool ScaleAlpha(const VideoFrame& src, size_t src_plane, VideoFrame& dst, size_t dst_plane) {
-  // This libyuv's ScalePlane reports nothing.
-  libyuv::ScalePlane(src.visible_data(src_plane), src.stride(src_plane), src.visible_rect().width(),
-                     src.visible_rect().height(), dst.writable_data(dst_plane),
-                     dst.stride(dst_plane), dst.coded_size().width(), dst.coded_size().height(),
-                     kFilter);
-  return true;
+void ScaleAlpha(const VideoFrame& src, size_t src_plane, VideoFrame& dst, size_t dst_plane) {
+  ScalePlane(src.visible_data(src_plane), src.stride(src_plane), src.visible_rect().width(),
+             src.visible_rect().height(), dst.writable_data(dst_plane), dst.stride(dst_plane),
+             dst.coded_size().width(), dst.coded_size().height());
+}
+
+// The chroma planes of a 4:2:0 frame at `sw` x `sh` into one at `dw` x
+// `dh`; U and V are `step` bytes apart in interleaved planes (U first).
+void ScaleChroma(Channel u, Channel v, int sw, int sh, uint8_t* dst_u, uint8_t* dst_v,
+                 int dst_stride_u, int dst_stride_v, int dst_step, int dw, int dh) {
+  const int scw = (sw + 1) / 2, sch = (sh + 1) / 2, dcw = (dw + 1) / 2, dch = (dh + 1) / 2;
+  AreaAverage(u, scw, sch, dst_u, dst_stride_u, dst_step, dcw, dch);
+  AreaAverage(v, scw, sch, dst_v, dst_stride_v, dst_step, dcw, dch);
 }
 
 void Grow(std::vector<uint8_t>& buf, size_t size) {
@@ -61,9 +143,9 @@ EncoderStatus ConvertRgbToYuv(const VideoFrame& src, VideoFrame& dst, std::vecto
   if (src.visible_rect().size() != dst.visible_rect().size()) {
     Grow(tmp, VideoFrame::AllocationSize(src.format(), dst.coded_size()));
     const int tmp_stride = static_cast<int>(VideoFrame::RowBytes(0, src.format(), dw));
-    if (libyuv::ARGBScale(pixels, stride, src.visible_rect().width(), src.visible_rect().height(),
-                          tmp.data(), tmp_stride, dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
+    for (int c = 0; c < 4; ++c) {
+      AreaAverage({pixels + c, stride, 4}, src.visible_rect().width(), src.visible_rect().height(),
+                  tmp.data() + c, tmp_stride, 4, dw, dh);
     }
     pixels = tmp.data();
     stride = tmp_stride;
@@ -130,17 +212,15 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
   const int sw = src.visible_rect().width(), sh = src.visible_rect().height();
   const int dw = dst.visible_rect().width(), dh = dst.visible_rect().height();
   const bool same_size = src.visible_rect().size() == dst.visible_rect().size();
-  const int half_w = (sw + 1) / 2, half_h = (sh + 1) / 2;
 
   if (IsI420Family(sf) && IsI420Family(df)) {
-    if (df == PIXEL_FORMAT_I420A && !ScaleAlpha(src, 3, dst, 3))
-      return EncoderStatus::Codes::kScalingError;
-    if (libyuv::I420Scale(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
-                          src.visible_data(2), src.stride(2), sw, sh, dst.GetWritableVisibleData(0),
-                          dst.stride(0), dst.GetWritableVisibleData(1), dst.stride(1),
-                          dst.GetWritableVisibleData(2), dst.stride(2), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    if (df == PIXEL_FORMAT_I420A)
+      ScaleAlpha(src, 3, dst, 3);
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 1}, {src.visible_data(2), src.stride(2), 1},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(2), dst.stride(1),
+                dst.stride(2), 1, dw, dh);
     return OkStatus();
   }
 
@@ -153,32 +233,26 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
         return EncoderStatus::Codes::kFormatConversionError;
       }
     } else {
-      const size_t plane_bytes = size_t{static_cast<size_t>(half_w)} * static_cast<size_t>(half_h);
-      Grow(tmp_buf, plane_bytes * 2);
-      uint8_t* u = tmp_buf.data();
-      uint8_t* v = u + plane_bytes;
-      libyuv::SplitUVPlane(src.visible_data(1), src.stride(1), u, half_w, v, half_w, half_w,
-                           half_h);
-      if (libyuv::I420Scale(src.visible_data(0), src.stride(0), u, half_w, v, half_w, sw, sh,
-                            dst.GetWritableVisibleData(0), dst.stride(0),
-                            dst.GetWritableVisibleData(1), dst.stride(1),
-                            dst.GetWritableVisibleData(2), dst.stride(2), dw, dh, kFilter) != 0) {
-        return EncoderStatus::Codes::kScalingError;
-      }
+      ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+                 dst.stride(0), dw, dh);
+      ScaleChroma({src.visible_data(1), src.stride(1), 2},
+                  {src.visible_data(1) + 1, src.stride(1), 2}, sw, sh,
+                  dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(2), dst.stride(1),
+                  dst.stride(2), 1, dw, dh);
     }
-    if (df == PIXEL_FORMAT_I420A && !ScaleAlpha(src, 2, dst, 3))
-      return EncoderStatus::Codes::kScalingError;
+    if (df == PIXEL_FORMAT_I420A)
+      ScaleAlpha(src, 2, dst, 3);
     return OkStatus();
   }
 
   if (IsNV12Family(sf) && IsNV12Family(df)) {
-    if (df == PIXEL_FORMAT_NV12A && !ScaleAlpha(src, 2, dst, 2))
-      return EncoderStatus::Codes::kScalingError;
-    if (libyuv::NV12Scale(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
-                          sw, sh, dst.GetWritableVisibleData(0), dst.stride(0),
-                          dst.GetWritableVisibleData(1), dst.stride(1), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    if (df == PIXEL_FORMAT_NV12A)
+      ScaleAlpha(src, 2, dst, 2);
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 2}, {src.visible_data(1) + 1, src.stride(1), 2},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(1) + 1,
+                dst.stride(1), dst.stride(1), 2, dw, dh);
     return OkStatus();
   }
 
@@ -191,18 +265,14 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
       return EncoderStatus::Codes::kFormatConversionError;
     }
   } else {
-    const int uv_stride = 2 * half_w;
-    Grow(tmp_buf, static_cast<size_t>(uv_stride) * static_cast<size_t>(half_h));
-    libyuv::MergeUVPlane(src.visible_data(1), src.stride(1), src.visible_data(2), src.stride(2),
-                         tmp_buf.data(), uv_stride, half_w, half_h);
-    if (libyuv::NV12Scale(src.visible_data(0), src.stride(0), tmp_buf.data(), uv_stride, sw, sh,
-                          dst.GetWritableVisibleData(0), dst.stride(0),
-                          dst.GetWritableVisibleData(1), dst.stride(1), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 1}, {src.visible_data(2), src.stride(2), 1},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(1) + 1,
+                dst.stride(1), dst.stride(1), 2, dw, dh);
   }
-  if (df == PIXEL_FORMAT_NV12A && !ScaleAlpha(src, 3, dst, 2))
-    return EncoderStatus::Codes::kScalingError;
+  if (df == PIXEL_FORMAT_NV12A)
+    ScaleAlpha(src, 3, dst, 2);
   return OkStatus();
 }
 
