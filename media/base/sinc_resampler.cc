@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -31,7 +32,7 @@ double SincScaleFactor(double io_ratio) {
   return io_ratio > 1.0 ? 0.9 / io_ratio : 0.9;
 }
 
-float Convolve_C(const float* input, const float* k1, const float* k2, double factor) {
+inline __attribute__((always_inline)) float Convolve_C(const float* input, const float* k1, const float* k2, double factor) {
   float sum1 = 0;
   float sum2 = 0;
   for (int i = 0; i < SincResampler::kKernelSize; ++i) {
@@ -42,50 +43,40 @@ float Convolve_C(const float* input, const float* k1, const float* k2, double fa
 }
 
 #if defined(MEDIA_SINC_X86)
-float Convolve_SSE(const float* input, const float* k1, const float* k2, double factor) {
+// The SIMD routines load the input unaligned whatever its alignment: on
+// aligned data that costs nothing, and the results are the same bits, while
+// a test of the alignment per output frame mispredicts at most ratios.
+inline __attribute__((always_inline)) float Convolve_SSE(const float* input,
+                                                         const float* k1,
+                                                         const float* k2,
+                                                         double factor) {
   __m128 sums1 = _mm_setzero_ps();
   __m128 sums2 = _mm_setzero_ps();
-  if (base::IsAligned(input, 16)) {
-    for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
-      const __m128 in = _mm_load_ps(input + i);
-      sums1 = _mm_add_ps(sums1, _mm_mul_ps(in, _mm_load_ps(k1 + i)));
-      sums2 = _mm_add_ps(sums2, _mm_mul_ps(in, _mm_load_ps(k2 + i)));
-    }
-  } else {
-    for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
-      const __m128 in = _mm_loadu_ps(input + i);
-      sums1 = _mm_add_ps(sums1, _mm_mul_ps(in, _mm_load_ps(k1 + i)));
-      sums2 = _mm_add_ps(sums2, _mm_mul_ps(in, _mm_load_ps(k2 + i)));
-    }
+#pragma GCC unroll 8
+  for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
+    const __m128 in = _mm_loadu_ps(input + i);
+    sums1 = _mm_add_ps(sums1, _mm_mul_ps(in, _mm_load_ps(k1 + i)));
+    sums2 = _mm_add_ps(sums2, _mm_mul_ps(in, _mm_load_ps(k2 + i)));
   }
   sums1 = _mm_mul_ps(sums1, _mm_set_ps1(static_cast<float>(1.0 - factor)));
   sums2 = _mm_mul_ps(sums2, _mm_set_ps1(static_cast<float>(factor)));
   sums1 = _mm_add_ps(sums1, sums2);
   const __m128 high = _mm_movehl_ps(sums1, sums1);
   const __m128 pair = _mm_add_ps(sums1, high);
-  float result;
-  _mm_store_ss(&result, _mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
-  return result;
+  return _mm_cvtss_f32(_mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
 }
 
-__attribute__((target("avx2,fma"))) float Convolve_AVX2(const float* input,
-                                                        const float* k1,
-                                                        const float* k2,
-                                                        double factor) {
+inline __attribute__((always_inline, target("avx2,fma"))) float Convolve_AVX2(const float* input,
+                                                                              const float* k1,
+                                                                              const float* k2,
+                                                                              double factor) {
   __m256 sums1 = _mm256_setzero_ps();
   __m256 sums2 = _mm256_setzero_ps();
-  if (base::IsAligned(input, 32)) {
-    for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
-      const __m256 in = _mm256_load_ps(input + i);
-      sums1 = _mm256_fmadd_ps(in, _mm256_load_ps(k1 + i), sums1);
-      sums2 = _mm256_fmadd_ps(in, _mm256_load_ps(k2 + i), sums2);
-    }
-  } else {
-    for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
-      const __m256 in = _mm256_loadu_ps(input + i);
-      sums1 = _mm256_fmadd_ps(in, _mm256_load_ps(k1 + i), sums1);
-      sums2 = _mm256_fmadd_ps(in, _mm256_load_ps(k2 + i), sums2);
-    }
+#pragma GCC unroll 4
+  for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
+    const __m256 in = _mm256_loadu_ps(input + i);
+    sums1 = _mm256_fmadd_ps(in, _mm256_load_ps(k1 + i), sums1);
+    sums2 = _mm256_fmadd_ps(in, _mm256_load_ps(k2 + i), sums2);
   }
   __m128 m1 = _mm_add_ps(_mm256_castps256_ps128(sums1), _mm256_extractf128_ps(sums1, 1));
   __m128 m2 = _mm_add_ps(_mm256_castps256_ps128(sums2), _mm256_extractf128_ps(sums2, 1));
@@ -94,29 +85,34 @@ __attribute__((target("avx2,fma"))) float Convolve_AVX2(const float* input,
   m1 = _mm_add_ps(m1, m2);
   const __m128 high = _mm_movehl_ps(m1, m1);
   const __m128 pair = _mm_add_ps(m1, high);
-  float result;
-  _mm_store_ss(&result, _mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
-  return result;
+  return _mm_cvtss_f32(_mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));
 }
 #endif  // defined(MEDIA_SINC_X86)
 
 // The inner loop of Resample for one routine, so that the routine inlines:
 // writes outputs while the position is inside the block and frames remain;
 // returns the new position.
-#define MEDIA_SINC_BLOCK_LOOP(convolve)                                                  \
-  while (position < block_frames) {                                                      \
-    const int source_idx = static_cast<int>(position);                                   \
-    const double subsample_remainder = position - source_idx;                            \
-    const double virtual_offset_idx = subsample_remainder * SincResampler::kKernelOffsetCount; \
-    const int offset_idx = static_cast<int>(virtual_offset_idx);                         \
-    const double kernel_interpolation_factor = virtual_offset_idx - offset_idx;          \
-    const float* const k1 = kernels + offset_idx * SincResampler::kKernelSize;           \
-    *(*destination)++ = convolve(input + source_idx, k1, k1 + SincResampler::kKernelSize, \
-                                 kernel_interpolation_factor);                           \
-    position += ratio;                                                                   \
-    if (!--*remaining)                                                                   \
-      break;                                                                             \
-  }                                                                                      \
+// The position scaled by the offset count (a power of two, so exactly)
+// gives the source frame in its high bits and the kernel offset in its low
+// five, and the interpolation factor as its fraction: the same values as
+// splitting the position and then its remainder.
+#define MEDIA_SINC_BLOCK_LOOP(convolve)                                                    \
+  static_assert(SincResampler::kKernelOffsetCount == 32);                                  \
+  float* out = *destination;                                                               \
+  int left = *remaining;                                                                   \
+  while (position < block_frames) {                                                        \
+    const double scaled = position * SincResampler::kKernelOffsetCount;                    \
+    const int64_t whole = static_cast<int64_t>(scaled);                                    \
+    const double kernel_interpolation_factor = scaled - static_cast<double>(whole);        \
+    const float* const k1 = kernels + (whole & 31) * SincResampler::kKernelSize;           \
+    *out++ = convolve(input + (whole >> 5), k1, k1 + SincResampler::kKernelSize,           \
+                      kernel_interpolation_factor);                                        \
+    position += ratio;                                                                     \
+    if (!--left)                                                                           \
+      break;                                                                               \
+  }                                                                                        \
+  *destination = out;                                                                      \
+  *remaining = left;                                                                       \
   return position;
 
 double BlockLoop_C(const float* input, const float* kernels, double position, double block_frames,
