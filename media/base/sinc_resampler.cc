@@ -126,6 +126,34 @@ double BlockLoop_SSE(const float* input, const float* kernels, double position,
   MEDIA_SINC_BLOCK_LOOP(Convolve_SSE)
 }
 
+// The two kernel sums of Convolve_AVX2 for the frame at `position`, and
+// its interpolation factor.
+inline __attribute__((always_inline, target("avx2,fma"))) void KernelSums_AVX2(
+    const float* input, const float* kernels, double position, __m256* sums1, __m256* sums2,
+    double* factor) {
+  const double scaled = position * SincResampler::kKernelOffsetCount;
+  const int64_t whole = static_cast<int64_t>(scaled);
+  *factor = scaled - static_cast<double>(whole);
+  const float* const k1 = kernels + (whole & 31) * SincResampler::kKernelSize;
+  const float* const k2 = k1 + SincResampler::kKernelSize;
+  const float* const in = input + (whole >> 5);
+  __m256 s1 = _mm256_setzero_ps();
+  __m256 s2 = _mm256_setzero_ps();
+#pragma GCC unroll 4
+  for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
+    const __m256 v = _mm256_loadu_ps(in + i);
+    s1 = _mm256_fmadd_ps(v, _mm256_load_ps(k1 + i), s1);
+    s2 = _mm256_fmadd_ps(v, _mm256_load_ps(k2 + i), s2);
+  }
+  *sums1 = s1;
+  *sums2 = s2;
+}
+
+// Two frames at a time while both lie inside the block, finished together:
+// each 256-bit step below holds the lanes of both frames and does for each
+// what Convolve_AVX2 does (fold 8 lanes to 4, interpolate, add the lanes
+// horizontally in the same order), so the outputs are the same bits with
+// about half the shuffles.
 __attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
                                                           const float* kernels,
                                                           double position,
@@ -133,6 +161,37 @@ __attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
                                                           double ratio,
                                                           float** destination,
                                                           int* remaining) {
+  float* pair_out = *destination;
+  int pair_left = *remaining;
+  const __m256i halves = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  while (pair_left >= 2 && position + ratio < block_frames) {
+    const double second = position + ratio;
+    __m256 a1, a2, b1, b2;
+    double fa, fb;
+    KernelSums_AVX2(input, kernels, position, &a1, &a2, &fa);
+    KernelSums_AVX2(input, kernels, second, &b1, &b2, &fb);
+    position = second + ratio;
+
+    const __m256 m1 = _mm256_add_ps(_mm256_insertf128_ps(a1, _mm256_castps256_ps128(b1), 1),
+                                    _mm256_permute2f128_ps(a1, b1, 0x31));
+    const __m256 m2 = _mm256_add_ps(_mm256_insertf128_ps(a2, _mm256_castps256_ps128(b2), 1),
+                                    _mm256_permute2f128_ps(a2, b2, 0x31));
+    const __m128d f = _mm_setr_pd(fa, fb);
+    const __m256 w1 = _mm256_permutevar8x32_ps(
+        _mm256_castps128_ps256(_mm_cvtpd_ps(_mm_sub_pd(_mm_set1_pd(1.0), f))), halves);
+    const __m256 w2 = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_cvtpd_ps(f)), halves);
+    const __m256 m = _mm256_fmadd_ps(m1, w1, _mm256_mul_ps(m2, w2));
+    const __m256 pair = _mm256_add_ps(m, _mm256_permute_ps(m, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m256 sum = _mm256_add_ps(pair, _mm256_permute_ps(pair, _MM_SHUFFLE(1, 1, 1, 1)));
+    pair_out[0] = _mm_cvtss_f32(_mm256_castps256_ps128(sum));
+    pair_out[1] = _mm_cvtss_f32(_mm256_extractf128_ps(sum, 1));
+    pair_out += 2;
+    pair_left -= 2;
+  }
+  *destination = pair_out;
+  *remaining = pair_left;
+  if (!pair_left)
+    return position;
   MEDIA_SINC_BLOCK_LOOP(Convolve_AVX2)
 }
 #endif
