@@ -80,9 +80,10 @@ inline __attribute__((always_inline, target("avx2,fma"))) float Convolve_AVX2(co
   }
   __m128 m1 = _mm_add_ps(_mm256_castps256_ps128(sums1), _mm256_extractf128_ps(sums1, 1));
   __m128 m2 = _mm_add_ps(_mm256_castps256_ps128(sums2), _mm256_extractf128_ps(sums2, 1));
-  m1 = _mm_mul_ps(m1, _mm_set_ps1(static_cast<float>(1.0 - factor)));
-  m2 = _mm_mul_ps(m2, _mm_set_ps1(static_cast<float>(factor)));
-  m1 = _mm_add_ps(m1, m2);
+  // Written as the fused form so that every compiler and loop gives the
+  // same bits.
+  m1 = _mm_fmadd_ps(m1, _mm_set_ps1(static_cast<float>(1.0 - factor)),
+                    _mm_mul_ps(m2, _mm_set_ps1(static_cast<float>(factor))));
   const __m128 high = _mm_movehl_ps(m1, m1);
   const __m128 pair = _mm_add_ps(m1, high);
   return _mm_cvtss_f32(_mm_add_ss(pair, _mm_shuffle_ps(pair, pair, 1)));

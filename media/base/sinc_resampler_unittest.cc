@@ -196,6 +196,41 @@ TEST(SincResamplerTest, EveryVariantResamplesAlike) {
   }
 }
 
+// Within the first block, every output is the chosen routine applied at
+// that frame's position, bit for bit, whatever the loop does to batch them.
+TEST(SincResamplerTest, OutputsAreTheRoutineAtEachPosition) {
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<float> noise(512);
+  for (float& v : noise)
+    v = dist(rng);
+  // The buffer as the first read leaves it: 16 frames of silence in front.
+  std::vector<float> buffer(16 + noise.size() + 32, 0.0f);
+  std::copy(noise.begin(), noise.end(), buffer.begin() + 16);
+  for (Variant variant : SupportedVariants()) {
+    for (double ratio : {0.5, 44100.0 / 48000.0, 1.0, 1.0005, 2.0, 96000.0 / 44100.0}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(variant) << " " << ratio);
+      SignalSource source(noise);
+      SincResampler resampler(ratio, 512, source.Callback(), variant);
+      const int frames = static_cast<int>((512 - 16) / ratio) - 1;
+      std::vector<float> out(static_cast<size_t>(frames));
+      resampler.Resample(frames, out.data());
+      ASSERT_EQ(source.reads(), 1);
+      const float* kernels = resampler.get_kernel_for_testing();
+      double position = 0;
+      for (int k = 0; k < frames; ++k, position += ratio) {
+        const int index = static_cast<int>(position);
+        const double offset = (position - index) * SincResampler::kKernelOffsetCount;
+        const int o = static_cast<int>(offset);
+        const float expected = SincResampler::ConvolveForTesting(
+            variant, buffer.data() + index, kernels + o * SincResampler::kKernelSize,
+            kernels + (o + 1) * SincResampler::kKernelSize, offset - o);
+        ASSERT_EQ(out[static_cast<size_t>(k)], expected) << k;
+      }
+    }
+  }
+}
+
 TEST(SincResamplerTest, AutoPicksTheBestSupportedVariant) {
   const Variant expected = BestVariantFromCpuid();
   EXPECT_EQ(SincResampler::BestVariant(), expected);
