@@ -23,63 +23,131 @@ struct Channel {
 
 // Source samples and weights of each destination sample along one axis:
 // the weights are the overlap of each source sample with the destination
-// sample's area, divided by that area.
+// sample's area, divided by that area. Every destination sample gets the
+// same number of taps (unused ones weigh 0), so the loops do not branch on
+// the count.
 struct AxisTaps {
-  AxisTaps(int src, int dst) : first(static_cast<size_t>(dst)), count(static_cast<size_t>(dst)) {
+  AxisTaps(int src, int dst) {
     const double scale = static_cast<double>(src) / dst;
+    auto span = [&](int i, double* begin, double* end, int* lo, int* hi) {
+      *begin = i * scale;
+      *end = std::min<double>((i + 1) * scale, src);
+      *lo = static_cast<int>(*begin);
+      *hi = std::min(src, static_cast<int>(std::ceil(*end)));
+    };
     for (int i = 0; i < dst; ++i) {
-      const double begin = i * scale, end = std::min<double>((i + 1) * scale, src);
-      const int lo = static_cast<int>(begin);
-      const int hi = std::min(src, static_cast<int>(std::ceil(end)));
+      double begin, end;
+      int lo, hi;
+      span(i, &begin, &end, &lo, &hi);
+      taps = std::max(taps, hi - lo);
+    }
+    first.resize(static_cast<size_t>(dst));
+    weights.assign(static_cast<size_t>(dst) * static_cast<size_t>(taps), 0.0f);
+    offsets.assign(weights.size(), 0);
+    for (int i = 0; i < dst; ++i) {
+      double begin, end;
+      int lo, hi;
+      span(i, &begin, &end, &lo, &hi);
       first[static_cast<size_t>(i)] = lo;
-      count[static_cast<size_t>(i)] = hi - lo;
-      for (int s = lo; s < hi; ++s) {
-        const double overlap = std::min<double>(s + 1, end) - std::max<double>(s, begin);
-        weights.push_back(static_cast<float>(overlap / (end - begin)));
+      for (int k = 0; k < taps; ++k) {
+        const size_t j = static_cast<size_t>(i) * static_cast<size_t>(taps) + static_cast<size_t>(k);
+        const int s = std::min(lo + k, src - 1);
+        offsets[j] = s;
+        if (lo + k < hi) {
+          const double overlap = std::min<double>(s + 1, end) - std::max<double>(s, begin);
+          weights[j] = static_cast<float>(overlap / (end - begin));
+        }
       }
     }
   }
-  std::vector<int> first, count;
+  int taps = 1;
+  std::vector<int> first;
+  std::vector<ptrdiff_t> offsets;
   std::vector<float> weights;
 };
 
+// One destination row from the column sums of its source rows.
+template <int kTaps>
+void ScaleRow(const float* __restrict in,
+              const AxisTaps& columns,
+              float* __restrict row,
+              size_t width) {
+  const int taps = kTaps > 0 ? kTaps : columns.taps;
+  const ptrdiff_t* offset = columns.offsets.data();
+  const float* w = columns.weights.data();
+  for (size_t x = 0; x < width; ++x, offset += taps, w += taps) {
+    float acc = 0;
+    for (int k = 0; k < taps; ++k)
+      acc += w[k] * in[offset[k]];
+    row[x] = acc;
+  }
+}
+
+// Adds `weight` times a row of samples `step` bytes apart to `sums`
+// (replacing them when `first`). Runs of 8 with a fixed count let the
+// compiler vectorise at its cheapest setting.
+template <int kStep>
+void AddRow(const uint8_t* __restrict in,
+            int step,
+            float weight,
+            bool first,
+            float* __restrict sums,
+            size_t width) {
+  const size_t s = static_cast<size_t>(kStep > 0 ? kStep : step);
+  constexpr size_t kRun = 8;
+  const size_t whole = width - width % kRun;
+  if (first) {
+    for (size_t x = 0; x < whole; x += kRun) {
+      for (size_t i = 0; i < kRun; ++i)
+        sums[x + i] = weight * static_cast<float>(in[(x + i) * s]);
+    }
+    for (size_t x = whole; x < width; ++x)
+      sums[x] = weight * static_cast<float>(in[x * s]);
+  } else {
+    for (size_t x = 0; x < whole; x += kRun) {
+      for (size_t i = 0; i < kRun; ++i)
+        sums[x + i] += weight * static_cast<float>(in[(x + i) * s]);
+    }
+    for (size_t x = whole; x < width; ++x)
+      sums[x] += weight * static_cast<float>(in[x * s]);
+  }
+}
+
 // Exact area average of a `sw` x `sh` channel onto `dw` x `dh`: every
 // destination sample is the mean of the source area it covers, at any
-// ratio (a fixed-point box sum loses small destinations).
+// ratio (a fixed-point box sum loses small destinations). The rows of each
+// destination row are summed first, then the columns.
 void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int dst_step, int dw,
                  int dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
     return;
   const AxisTaps columns(sw, dw), rows(sh, dh);
-  std::vector<float> row(static_cast<size_t>(dw)), sum(static_cast<size_t>(dw));
-  int cached_row = -1;
-  auto scale_row = [&](int y) {
-    if (y == cached_row)
-      return;
-    cached_row = y;
-    const uint8_t* in = src.data + static_cast<ptrdiff_t>(y) * src.stride;
-    const float* w = columns.weights.data();
-    for (size_t x = 0; x < row.size(); ++x) {
-      const uint8_t* p = in + static_cast<ptrdiff_t>(columns.first[x]) * src.step;
-      float acc = 0;
-      for (int k = 0; k < columns.count[x]; ++k, p += src.step)
-        acc += *w++ * *p;
-      row[x] = acc;
-    }
-  };
-  const float* wy = rows.weights.data();
+  const size_t width = static_cast<size_t>(dw);
+  std::vector<float> sums(static_cast<size_t>(sw)), row(width);
+  void (*scale_row)(const float*, const AxisTaps&, float*, size_t) =
+      columns.taps == 1   ? ScaleRow<1>
+      : columns.taps == 2 ? ScaleRow<2>
+      : columns.taps == 3 ? ScaleRow<3>
+      : columns.taps == 4 ? ScaleRow<4>
+                          : ScaleRow<0>;
+  void (*add_row)(const uint8_t*, int, float, bool, float*, size_t) =
+      src.step == 1 ? AddRow<1> : src.step == 2 ? AddRow<2> : src.step == 4 ? AddRow<4> : AddRow<0>;
   for (int y = 0; y < dh; ++y) {
-    std::fill(sum.begin(), sum.end(), 0.0f);
-    for (int k = 0; k < rows.count[static_cast<size_t>(y)]; ++k) {
-      scale_row(rows.first[static_cast<size_t>(y)] + k);
-      const float weight = *wy++;
-      for (size_t x = 0; x < sum.size(); ++x)
-        sum[x] += weight * row[x];
+    const size_t base = static_cast<size_t>(y) * static_cast<size_t>(rows.taps);
+    for (int k = 0; k < rows.taps; ++k) {
+      const float weight = rows.weights[base + static_cast<size_t>(k)];
+      if (k > 0 && weight == 0)
+        continue;
+      const int sy = rows.first[static_cast<size_t>(y)] + k;
+      add_row(src.data + static_cast<ptrdiff_t>(sy) * src.stride, src.step, weight, k == 0,
+              sums.data(), sums.size());
     }
+    scale_row(sums.data(), columns, row.data(), width);
     uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dst_stride;
-    for (size_t x = 0; x < sum.size(); ++x)
+    // Weights and samples are non-negative, so adding a half rounds.
+    for (size_t x = 0; x < width; ++x)
       out[static_cast<ptrdiff_t>(x) * dst_step] =
-          static_cast<uint8_t>(std::clamp(std::lround(sum[x]), 0L, 255L));
+          static_cast<uint8_t>(static_cast<int>(std::min(row[x] + 0.5f, 255.0f)));
   }
 }
 
@@ -139,18 +207,40 @@ EncoderStatus ConvertRgbToYuv(const VideoFrame& src, VideoFrame& dst, std::vecto
   const int dw = dst.visible_rect().width();
   const int dh = dst.visible_rect().height();
   const uint8_t* pixels = src.visible_data(0);
-  int stride = src.stride(0);
-  if (src.visible_rect().size() != dst.visible_rect().size()) {
-    Grow(tmp, VideoFrame::AllocationSize(src.format(), dst.coded_size()));
-    const int tmp_stride = static_cast<int>(VideoFrame::RowBytes(0, src.format(), dw));
-    for (int c = 0; c < 4; ++c) {
-      AreaAverage({pixels + c, stride, 4}, src.visible_rect().width(), src.visible_rect().height(),
-                  tmp.data() + c, tmp_stride, 4, dw, dh);
-    }
-    pixels = tmp.data();
-    stride = tmp_stride;
-  }
+  const int stride = src.stride(0);
   const bool abgr = src.format() == PIXEL_FORMAT_ABGR || src.format() == PIXEL_FORMAT_XBGR;
+  if (src.visible_rect().size() != dst.visible_rect().size()) {
+    // Converted at the source size, then each plane area-averaged: the
+    // chroma is the average of the source's chroma, rounded once at the end.
+    const int sw = src.visible_rect().width(), sh = src.visible_rect().height();
+    const int scw = (sw + 1) / 2, sch = (sh + 1) / 2;
+    const size_t luma = static_cast<size_t>(sw) * static_cast<size_t>(sh);
+    const size_t chroma = static_cast<size_t>(scw) * static_cast<size_t>(sch);
+    const bool alpha = !IsOpaque(dst.format());
+    Grow(tmp, std::max(VideoFrame::AllocationSize(src.format(), dst.coded_size()),
+                       luma * (alpha ? 2 : 1) + 2 * chroma));
+    uint8_t* y = tmp.data();
+    uint8_t* u = y + luma;
+    uint8_t* v = u + chroma;
+    if ((abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(pixels, stride, y, sw, u, scw, v, scw, sw,
+                                                          sh) != 0) {
+      return EncoderStatus::Codes::kFormatConversionError;
+    }
+    ScalePlane(y, sw, sw, sh, dst.GetWritableVisibleData(0), dst.stride(0), dw, dh);
+    const bool nv12 = IsNV12Family(dst.format());
+    uint8_t* dst_u = dst.GetWritableVisibleData(1);
+    uint8_t* dst_v = nv12 ? dst_u + 1 : dst.GetWritableVisibleData(2);
+    ScaleChroma({u, scw, 1}, {v, scw, 1}, sw, sh, dst_u, dst_v, dst.stride(1),
+                nv12 ? dst.stride(1) : dst.stride(2), nv12 ? 2 : 1, dw, dh);
+    if (alpha) {
+      uint8_t* a = v + chroma;
+      const size_t plane = nv12 ? 2 : 3;
+      if (libyuv::ARGBExtractAlpha(pixels, stride, a, sw, sw, sh) != 0)
+        return EncoderStatus::Codes::kFormatConversionError;
+      ScalePlane(a, sw, sw, sh, dst.GetWritableVisibleData(plane), dst.stride(plane), dw, dh);
+    }
+    return OkStatus();
+  }
   if (IsI420Family(dst.format())) {
     const int result = (abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(
         pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0), dst.GetWritableVisibleData(1),

@@ -247,6 +247,10 @@ TEST(ConvertAndScaleFrameTest, AlphaIsCarriedThrough) {
   auto nv12a = Frame(PIXEL_FORMAT_NV12A, {4, 4});
   ASSERT_TRUE(ConvertAndScaleFrame(*i420a, *nv12a, tmp).is_ok());
   EXPECT_EQ(nv12a->data(2)[nv12a->stride(2) + 1], 77);
+  // Scaled straight from RGB.
+  auto scaled = Frame(PIXEL_FORMAT_NV12A, {3, 2});
+  ASSERT_TRUE(ConvertAndScaleFrame(*argb, *scaled, tmp).is_ok());
+  EXPECT_EQ(scaled->data(2)[scaled->stride(2) + 2], 77);
 }
 
 TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
