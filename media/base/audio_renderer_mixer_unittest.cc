@@ -278,6 +278,23 @@ TEST_F(AudioRendererMixerTest, StreamsMayPauseOrStopFromInsideTheirCallbacks) {
       env_.RunUntilIdle();
       EXPECT_FALSE(pool_.mixer(""));
     }
+    {
+      // Each stream's error callback stops the other: whichever is told
+      // first stops the other before it is told.
+      ConstantRenderer a(0.25f), b(0.25f);
+      auto in_a = StartedInput(&a, rate);
+      auto in_b = StartedInput(&b, rate);
+      a.input = in_b.get();
+      b.input = in_a.get();
+      a.on_error = b.on_error = Action::kStop;
+      static_cast<AudioRendererSink::RenderCallback*>(pool_.mixer(""))->OnRenderError();
+      EXPECT_EQ(a.errors + b.errors, 1);
+      env_.RunUntilIdle();
+      EXPECT_TRUE(pool_.mixer(""));  // The stream told first still runs.
+      in_a->Stop();
+      in_b->Stop();
+      EXPECT_FALSE(pool_.mixer(""));
+    }
   }
 }
 
