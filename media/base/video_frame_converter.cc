@@ -24,8 +24,8 @@ struct Channel {
 // Source samples and weights of each destination sample along one axis:
 // the weights are the overlap of each source sample with the destination
 // sample's area, divided by that area. Every destination sample gets the
-// same number of taps (unused ones weigh 0), so the loops do not branch on
-// the count.
+// same number of taps (unused ones weigh 0 and may lie past the source's
+// end), so the loops do not branch on the count.
 struct AxisTaps {
   AxisTaps(int src, int dst) {
     const double scale = static_cast<double>(src) / dst;
@@ -43,7 +43,6 @@ struct AxisTaps {
     }
     first.resize(static_cast<size_t>(dst));
     weights.assign(static_cast<size_t>(dst) * static_cast<size_t>(taps), 0.0f);
-    offsets.assign(weights.size(), 0);
     for (int i = 0; i < dst; ++i) {
       double begin, end;
       int lo, hi;
@@ -51,9 +50,8 @@ struct AxisTaps {
       first[static_cast<size_t>(i)] = lo;
       for (int k = 0; k < taps; ++k) {
         const size_t j = static_cast<size_t>(i) * static_cast<size_t>(taps) + static_cast<size_t>(k);
-        const int s = std::min(lo + k, src - 1);
-        offsets[j] = s;
-        if (lo + k < hi) {
+        const int s = lo + k;
+        if (s < hi) {
           const double overlap = std::min<double>(s + 1, end) - std::max<double>(s, begin);
           weights[j] = static_cast<float>(overlap / (end - begin));
         }
@@ -62,23 +60,24 @@ struct AxisTaps {
   }
   int taps = 1;
   std::vector<int> first;
-  std::vector<ptrdiff_t> offsets;
   std::vector<float> weights;
 };
 
-// One destination row from the column sums of its source rows.
+// One destination row from the column sums of its source rows; `in` has
+// `columns.taps` readable (zero) entries past its end.
 template <int kTaps>
 void ScaleRow(const float* __restrict in,
               const AxisTaps& columns,
               float* __restrict row,
               size_t width) {
   const int taps = kTaps > 0 ? kTaps : columns.taps;
-  const ptrdiff_t* offset = columns.offsets.data();
+  const int* first = columns.first.data();
   const float* w = columns.weights.data();
-  for (size_t x = 0; x < width; ++x, offset += taps, w += taps) {
+  for (size_t x = 0; x < width; ++x, w += taps) {
+    const float* p = in + first[x];
     float acc = 0;
     for (int k = 0; k < taps; ++k)
-      acc += w[k] * in[offset[k]];
+      acc += w[k] * p[k];
     row[x] = acc;
   }
 }
@@ -123,7 +122,7 @@ void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int 
     return;
   const AxisTaps columns(sw, dw), rows(sh, dh);
   const size_t width = static_cast<size_t>(dw);
-  std::vector<float> sums(static_cast<size_t>(sw)), row(width);
+  std::vector<float> sums(static_cast<size_t>(sw) + static_cast<size_t>(columns.taps)), row(width);
   void (*scale_row)(const float*, const AxisTaps&, float*, size_t) =
       columns.taps == 1   ? ScaleRow<1>
       : columns.taps == 2 ? ScaleRow<2>
@@ -140,7 +139,7 @@ void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int 
         continue;
       const int sy = rows.first[static_cast<size_t>(y)] + k;
       add_row(src.data + static_cast<ptrdiff_t>(sy) * src.stride, src.step, weight, k == 0,
-              sums.data(), sums.size());
+              sums.data(), static_cast<size_t>(sw));
     }
     scale_row(sums.data(), columns, row.data(), width);
     uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dst_stride;
