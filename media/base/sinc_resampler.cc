@@ -1,6 +1,7 @@
 #include "media/base/sinc_resampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "base/check_op.h"
 #include "base/trace_event/trace_event.h"
 #include "lamc/base/scoped_subnormal_float_disabler.h"
+#include "media/base/limits.h"
 
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
 #define MEDIA_SINC_X86 1
@@ -127,17 +129,27 @@ double BlockLoop_SSE(const float* input, const float* kernels, double position,
   MEDIA_SINC_BLOCK_LOOP(Convolve_SSE)
 }
 
-// The two kernel sums of Convolve_AVX2 for the frame at `position`, and
-// its interpolation factor.
-inline __attribute__((always_inline, target("avx2,fma"))) void KernelSums_AVX2(
-    const float* input, const float* kernels, double position, __m256* sums1, __m256* sums2,
-    double* factor) {
+// Where the frame at `position` reads: its first input frame, its first
+// kernel and its interpolation factor (see MEDIA_SINC_BLOCK_LOOP).
+struct FramePlace {
+  int64_t input_offset;
+  const float* kernel;
+  double factor;
+};
+
+inline __attribute__((always_inline)) FramePlace PlaceOf(const float* kernels, double position) {
   const double scaled = position * SincResampler::kKernelOffsetCount;
   const int64_t whole = static_cast<int64_t>(scaled);
-  *factor = scaled - static_cast<double>(whole);
-  const float* const k1 = kernels + (whole & 31) * SincResampler::kKernelSize;
+  return {whole >> 5, kernels + (whole & 31) * SincResampler::kKernelSize,
+          scaled - static_cast<double>(whole)};
+}
+
+// The two kernel sums of Convolve_AVX2.
+inline __attribute__((always_inline, target("avx2,fma"))) void KernelSums_AVX2(const float* in,
+                                                                               const float* k1,
+                                                                               __m256* sums1,
+                                                                               __m256* sums2) {
   const float* const k2 = k1 + SincResampler::kKernelSize;
-  const float* const in = input + (whole >> 5);
   __m256 s1 = _mm256_setzero_ps();
   __m256 s2 = _mm256_setzero_ps();
 #pragma GCC unroll 4
@@ -150,11 +162,73 @@ inline __attribute__((always_inline, target("avx2,fma"))) void KernelSums_AVX2(
   *sums2 = s2;
 }
 
-// Two frames at a time while both lie inside the block, finished together:
-// each 256-bit step below holds the lanes of both frames and does for each
-// what Convolve_AVX2 does (fold 8 lanes to 4, interpolate, add the lanes
-// horizontally in the same order), so the outputs are the same bits with
-// about half the shuffles.
+// The interpolation weights of two frames, (1 - f) and f, each in the half
+// of a register that holds that frame's lanes.
+struct PairWeights {
+  __m256 w1, w2;
+};
+
+inline __attribute__((always_inline, target("avx2,fma"))) PairWeights WeightsOf(double fa,
+                                                                                double fb) {
+  const __m256i halves = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  const __m128d f = _mm_setr_pd(fa, fb);
+  return {_mm256_permutevar8x32_ps(
+              _mm256_castps128_ps256(_mm_cvtpd_ps(_mm_sub_pd(_mm_set1_pd(1.0), f))), halves),
+          _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_cvtpd_ps(f)), halves)};
+}
+
+// Finishes two frames together: each 256-bit step holds the lanes of both
+// and does for each what Convolve_AVX2 does (fold 8 lanes to 4,
+// interpolate, add the lanes horizontally in the same order), so the
+// outputs are the same bits with about half the shuffles.
+inline __attribute__((always_inline, target("avx2,fma"))) void FinishPair_AVX2(
+    __m256 a1, __m256 a2, __m256 b1, __m256 b2, const PairWeights& w, float* out) {
+  const __m256 m1 = _mm256_add_ps(_mm256_insertf128_ps(a1, _mm256_castps256_ps128(b1), 1),
+                                  _mm256_permute2f128_ps(a1, b1, 0x31));
+  const __m256 m2 = _mm256_add_ps(_mm256_insertf128_ps(a2, _mm256_castps256_ps128(b2), 1),
+                                  _mm256_permute2f128_ps(a2, b2, 0x31));
+  const __m256 m = _mm256_fmadd_ps(m1, w.w1, _mm256_mul_ps(m2, w.w2));
+  const __m256 pair = _mm256_add_ps(m, _mm256_permute_ps(m, _MM_SHUFFLE(3, 2, 3, 2)));
+  const __m256 sum = _mm256_add_ps(pair, _mm256_permute_ps(pair, _MM_SHUFFLE(1, 1, 1, 1)));
+  out[0] = _mm_cvtss_f32(_mm256_castps256_ps128(sum));
+  out[1] = _mm_cvtss_f32(_mm256_extractf128_ps(sum, 1));
+}
+
+// The block loop over `channels` inputs in lock step: the position, the
+// kernels and the weights of each frame serve every channel. Two frames at
+// a time while both lie inside the block, then one at a time.
+inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AVX2(
+    const float* const* inputs, int channels, const float* kernels, double position,
+    double block_frames, double ratio, float** outs, int* remaining) {
+  int left = *remaining;
+  while (left >= 2 && position + ratio < block_frames) {
+    const double second = position + ratio;
+    const FramePlace a = PlaceOf(kernels, position);
+    const FramePlace b = PlaceOf(kernels, second);
+    const PairWeights w = WeightsOf(a.factor, b.factor);
+    for (int c = 0; c < channels; ++c) {
+      __m256 a1, a2, b1, b2;
+      KernelSums_AVX2(inputs[c] + a.input_offset, a.kernel, &a1, &a2);
+      KernelSums_AVX2(inputs[c] + b.input_offset, b.kernel, &b1, &b2);
+      FinishPair_AVX2(a1, a2, b1, b2, w, outs[c]);
+      outs[c] += 2;
+    }
+    position = second + ratio;
+    left -= 2;
+  }
+  while (left && position < block_frames) {
+    const FramePlace a = PlaceOf(kernels, position);
+    for (int c = 0; c < channels; ++c) {
+      *outs[c]++ = Convolve_AVX2(inputs[c] + a.input_offset, a.kernel,
+                                 a.kernel + SincResampler::kKernelSize, a.factor);
+    }
+    position += ratio;
+    --left;
+  }
+  *remaining = left;
+  return position;
+}
+
 __attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
                                                           const float* kernels,
                                                           double position,
@@ -162,38 +236,20 @@ __attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
                                                           double ratio,
                                                           float** destination,
                                                           int* remaining) {
-  float* pair_out = *destination;
-  int pair_left = *remaining;
-  const __m256i halves = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-  while (pair_left >= 2 && position + ratio < block_frames) {
-    const double second = position + ratio;
-    __m256 a1, a2, b1, b2;
-    double fa, fb;
-    KernelSums_AVX2(input, kernels, position, &a1, &a2, &fa);
-    KernelSums_AVX2(input, kernels, second, &b1, &b2, &fb);
-    position = second + ratio;
+  return ChannelsLoop_AVX2(&input, 1, kernels, position, block_frames, ratio, destination,
+                           remaining);
+}
 
-    const __m256 m1 = _mm256_add_ps(_mm256_insertf128_ps(a1, _mm256_castps256_ps128(b1), 1),
-                                    _mm256_permute2f128_ps(a1, b1, 0x31));
-    const __m256 m2 = _mm256_add_ps(_mm256_insertf128_ps(a2, _mm256_castps256_ps128(b2), 1),
-                                    _mm256_permute2f128_ps(a2, b2, 0x31));
-    const __m128d f = _mm_setr_pd(fa, fb);
-    const __m256 w1 = _mm256_permutevar8x32_ps(
-        _mm256_castps128_ps256(_mm_cvtpd_ps(_mm_sub_pd(_mm_set1_pd(1.0), f))), halves);
-    const __m256 w2 = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_cvtpd_ps(f)), halves);
-    const __m256 m = _mm256_fmadd_ps(m1, w1, _mm256_mul_ps(m2, w2));
-    const __m256 pair = _mm256_add_ps(m, _mm256_permute_ps(m, _MM_SHUFFLE(3, 2, 3, 2)));
-    const __m256 sum = _mm256_add_ps(pair, _mm256_permute_ps(pair, _MM_SHUFFLE(1, 1, 1, 1)));
-    pair_out[0] = _mm_cvtss_f32(_mm256_castps256_ps128(sum));
-    pair_out[1] = _mm_cvtss_f32(_mm256_extractf128_ps(sum, 1));
-    pair_out += 2;
-    pair_left -= 2;
-  }
-  *destination = pair_out;
-  *remaining = pair_left;
-  if (!pair_left)
-    return position;
-  MEDIA_SINC_BLOCK_LOOP(Convolve_AVX2)
+__attribute__((target("avx2,fma"))) double BlockLoopChannels_AVX2(const float* const* inputs,
+                                                                  int channels,
+                                                                  const float* kernels,
+                                                                  double position,
+                                                                  double block_frames,
+                                                                  double ratio,
+                                                                  float** outs,
+                                                                  int* remaining) {
+  return ChannelsLoop_AVX2(inputs, channels, kernels, position, block_frames, ratio, outs,
+                           remaining);
 }
 #endif
 
@@ -400,6 +456,70 @@ void SincResampler::Resample(int frames, float* destination) {
       UpdateRegions(true);
     read_cb_.Run(request_frames_, r0_);
   }
+}
+
+void SincResampler::ResampleInLockStep(SincResampler* const* resamplers,
+                                       int count,
+                                       int frames,
+                                       float* const* destinations) {
+  if (frames <= 0 || count <= 0)
+    return;
+  const SincResampler& lead = *resamplers[0];
+  bool together = false;
+#if defined(MEDIA_SINC_X86)
+  together = count > 1 && count <= limits::kMaxChannels && lead.valid_ &&
+             lead.variant_ == ConvolveVariant::kAVX2;
+  for (int i = 1; together && i < count; ++i) {
+    const SincResampler& r = *resamplers[i];
+    together = r.valid_ && r.variant_ == lead.variant_ &&
+               r.io_sample_rate_ratio_ == lead.io_sample_rate_ratio_ &&
+               r.virtual_position_ == lead.virtual_position_ && r.primed_ == lead.primed_ &&
+               r.request_frames_ == lead.request_frames_ && r.r0_ - r.r1_ == lead.r0_ - lead.r1_;
+  }
+#endif
+  if (!together) {
+    for (int i = 0; i < count; ++i)
+      resamplers[i]->Resample(frames, destinations[i]);
+    return;
+  }
+#if defined(MEDIA_SINC_X86)
+  TRACE_EVENT1("disabled-by-default-audio", "SincResampler::Resample", "io sample rate ratio",
+               lead.io_sample_rate_ratio_);
+  std::array<const float*, limits::kMaxChannels> inputs;
+  std::array<float*, limits::kMaxChannels> outs;
+  for (int i = 0; i < count; ++i) {
+    SincResampler& r = *resamplers[i];
+    inputs[static_cast<size_t>(i)] = r.r1_;
+    outs[static_cast<size_t>(i)] = destinations[i];
+    if (!r.primed_) {
+      r.read_cb_.Run(r.request_frames_, r.r0_);
+      r.primed_ = true;
+    }
+  }
+  int remaining = frames;
+  double position = lead.virtual_position_;
+  while (true) {
+    {
+      lamc::ScopedSubnormalFloatDisabler disable_subnormals;
+      position = BlockLoopChannels_AVX2(inputs.data(), count, lead.kernels_.get(), position,
+                                        lead.block_frames_, lead.io_sample_rate_ratio_,
+                                        outs.data(), &remaining);
+    }
+    if (!remaining)
+      break;
+    position -= lead.block_frames_;
+    // In channel order, as separate calls would read.
+    for (int i = 0; i < count; ++i) {
+      SincResampler& r = *resamplers[i];
+      std::memcpy(r.r1_, r.r3_, sizeof(float) * kKernelSize);
+      if (r.r0_ == r.r2_)
+        r.UpdateRegions(true);
+      r.read_cb_.Run(r.request_frames_, r.r0_);
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    resamplers[i]->virtual_position_ = position;
+#endif
 }
 
 int SincResampler::GetMaxInputFramesRequested(int output_frames_requested) const {

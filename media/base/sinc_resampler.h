@@ -48,6 +48,14 @@ class MEDIA_EXPORT SincResampler {
 
   // Writes exactly `frames` output floats.
   void Resample(int frames, float* destination);
+  // The same as Resample(frames, destinations[i]) on each of `count`
+  // resamplers in turn (reads included), in one pass when their state
+  // allows it: the channels of one multi-channel resampler, with the same
+  // ratio, position and history, share each frame's position and kernels.
+  static void ResampleInLockStep(SincResampler* const* resamplers,
+                                 int count,
+                                 int frames,
+                                 float* const* destinations);
   // Output frames one read supplies; a Resample of at most this many frames
   // reads at most once (besides the priming read).
   int ChunkSize() const { return chunk_frames_; }
