@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "base/functional/bind.h"
@@ -192,6 +195,68 @@ TEST(MultiChannelResamplerTest, ChannelsMatchSeparateResamplersAndDelaysCountPie
   single.Resample(4000, expected.data());
   for (int i = 0; i < 4000; ++i)
     ASSERT_EQ(out->channel(1)[i], expected[static_cast<size_t>(i)]) << i;
+}
+
+// Every channel is, bit for bit, what a separate resampler makes of it, in
+// uneven pieces and across a ratio change, for any routine.
+TEST(MultiChannelResamplerTest, EveryChannelIsASeparateResampler) {
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  constexpr size_t kInput = 40000;
+  for (auto variant : {SincResampler::ConvolveVariant::kAuto, SincResampler::ConvolveVariant::kC}) {
+    for (int channels : {2, 6}) {
+      for (double ratio : {0.5, 44100.0 / 48000.0, 1.5, 96000.0 / 44100.0}) {
+        SCOPED_TRACE(testing::Message() << channels << " " << ratio);
+        std::vector<std::vector<float>> signals(static_cast<size_t>(channels));
+        for (auto& signal : signals) {
+          signal.resize(kInput);
+          for (float& v : signal)
+            v = dist(rng);
+        }
+        size_t pos = 0;
+        MultiChannelResampler multi(
+            channels, ratio, 512,
+            base::BindRepeating(
+                [](const std::vector<std::vector<float>>* in, size_t* p, int, AudioBus* bus) {
+                  for (int i = 0; i < bus->frames(); ++i, ++*p) {
+                    for (int c = 0; c < bus->channels(); ++c)
+                      bus->channel(c)[i] = (*in)[static_cast<size_t>(c)][*p];
+                  }
+                },
+                &signals, &pos),
+            variant);
+        std::vector<size_t> positions(static_cast<size_t>(channels));
+        std::vector<std::unique_ptr<SincResampler>> singles;
+        for (int c = 0; c < channels; ++c) {
+          singles.push_back(std::make_unique<SincResampler>(
+              ratio, 512,
+              base::BindRepeating(
+                  [](const std::vector<float>* in, size_t* p, int frames, float* dest) {
+                    for (int i = 0; i < frames; ++i)
+                      dest[i] = (*in)[(*p)++];
+                  },
+                  &signals[static_cast<size_t>(c)], &positions[static_cast<size_t>(c)]),
+              variant));
+        }
+        auto bus = AudioBus::Create(channels, 2000);
+        std::vector<float> expected(2000);
+        for (int piece = 0; piece < 12; ++piece) {
+          if (piece == 6) {
+            multi.SetRatio(ratio * 1.001);
+            for (auto& s : singles)
+              s->SetRatio(ratio * 1.001);
+          }
+          const int n = 37 + piece * 151;
+          multi.Resample(n, bus.get());
+          for (int c = 0; c < channels; ++c) {
+            singles[static_cast<size_t>(c)]->Resample(n, expected.data());
+            ASSERT_EQ(std::memcmp(bus->channel(c), expected.data(), sizeof(float) * n), 0)
+                << "piece " << piece << " channel " << c;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -28,14 +28,14 @@ AudioRendererMixer::~AudioRendererMixer() {
   audio_sink_->Stop();
 }
 
-bool AudioRendererMixer::InsideLockedCallback() const {
+bool AudioRendererMixer::CurrentThreadIsInsideCallback() const {
   return locked_callback_thread_.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void AudioRendererMixer::AddMixerInput(const AudioParameters& input_params,
                                        AudioConverter::InputCallback* input) {
   const PendingOp op{Op::kAddInput, input_params, input, nullptr};
-  if (InsideLockedCallback()) {
+  if (CurrentThreadIsInsideCallback()) {
     pending_ops_.push_back(op);
     return;
   }
@@ -46,7 +46,7 @@ void AudioRendererMixer::AddMixerInput(const AudioParameters& input_params,
 void AudioRendererMixer::RemoveMixerInput(const AudioParameters& input_params,
                                           AudioConverter::InputCallback* input) {
   const PendingOp op{Op::kRemoveInput, input_params, input, nullptr};
-  if (InsideLockedCallback()) {
+  if (CurrentThreadIsInsideCallback()) {
     pending_ops_.push_back(op);
     return;
   }
@@ -56,7 +56,7 @@ void AudioRendererMixer::RemoveMixerInput(const AudioParameters& input_params,
 
 void AudioRendererMixer::AddErrorCallback(AudioRendererMixerInput* input) {
   const PendingOp op{Op::kAddError, AudioParameters(), nullptr, input};
-  if (InsideLockedCallback()) {
+  if (CurrentThreadIsInsideCallback()) {
     pending_ops_.push_back(op);
     return;
   }
@@ -66,7 +66,7 @@ void AudioRendererMixer::AddErrorCallback(AudioRendererMixerInput* input) {
 
 void AudioRendererMixer::RemoveErrorCallback(AudioRendererMixerInput* input) {
   const PendingOp op{Op::kRemoveError, AudioParameters(), nullptr, input};
-  if (InsideLockedCallback()) {
+  if (CurrentThreadIsInsideCallback()) {
     pending_ops_.push_back(op);
     return;
   }
@@ -171,8 +171,14 @@ int AudioRendererMixer::Render(base::TimeDelta delay,
 void AudioRendererMixer::OnRenderError() {
   base::AutoLock auto_lock(mixer_lock_);
   locked_callback_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  for (AudioRendererMixerInput* input : error_callbacks_)
-    input->OnRenderError();
+  // An input stopped by an earlier one's callback is not told.
+  const std::vector<AudioRendererMixerInput*> inputs(error_callbacks_.begin(),
+                                                     error_callbacks_.end());
+  for (AudioRendererMixerInput* input : inputs) {
+    ApplyPendingLocked();
+    if (error_callbacks_.count(input))
+      input->OnRenderError();
+  }
   locked_callback_thread_.store(std::thread::id(), std::memory_order_relaxed);
   ApplyPendingLocked();
 }

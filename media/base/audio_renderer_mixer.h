@@ -31,14 +31,18 @@ class MEDIA_EXPORT AudioRendererMixer : public AudioRendererSink::RenderCallback
   ~AudioRendererMixer() override;
 
   // These may also be called from inside an input's callback during
-  // Render (a stream pausing itself): then they take effect when that
-  // Render ends, without waiting for the lock Render holds.
+  // Render or OnRenderError (a stream pausing or stopping itself): then
+  // they take effect when that call ends (error callbacks: before the next
+  // input is told), without waiting for the lock the call holds.
   void AddMixerInput(const AudioParameters& input_params, AudioConverter::InputCallback* input);
   void RemoveMixerInput(const AudioParameters& input_params, AudioConverter::InputCallback* input);
   void AddErrorCallback(AudioRendererMixerInput* input);
   void RemoveErrorCallback(AudioRendererMixerInput* input);
 
   bool CurrentThreadIsRenderingThread();
+  // True inside an input's callback from Render or OnRenderError; the
+  // mixer must not be released there.
+  bool CurrentThreadIsInsideCallback() const;
   void SetPauseDelayForTesting(base::TimeDelta delay);
   const AudioParameters& get_output_params() const { return output_params_; }
   size_t rate_converter_count_for_testing();
@@ -59,8 +63,6 @@ class MEDIA_EXPORT AudioRendererMixer : public AudioRendererSink::RenderCallback
     AudioRendererMixerInput* error_input;
   };
 
-  // True on the thread that holds the lock inside Render or OnRenderError.
-  bool InsideLockedCallback() const;
   void ApplyLocked(const PendingOp& op);
   void ApplyPendingLocked();
 

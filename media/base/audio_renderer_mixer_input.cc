@@ -51,6 +51,7 @@ void AudioRendererMixerInput::Initialize(const AudioParameters& params, RenderCa
 void AudioRendererMixerInput::Start() {
   CHECK(device_info_);
   CHECK(!mixer_);
+  owner_task_runner_ = base::SequencedTaskRunner::GetCurrentDefault();
   mixer_ = mixer_pool_->AcquireMixer(owner_token_, params_, latency_, *device_info_,
                                      std::move(sink_));
   mixer_->AddErrorCallback(this);
@@ -60,15 +61,27 @@ void AudioRendererMixerInput::Stop() {
   Pause();
   if (mixer_) {
     mixer_->RemoveErrorCallback(this);
-    mixer_pool_->ReleaseMixer(mixer_);
+    // The pool may destroy the mixer, which must not happen while it runs
+    // this call.
+    if (mixer_->CurrentThreadIsInsideCallback()) {
+      owner_task_runner_->PostTask(FROM_HERE, base::BindOnce(&AudioRendererMixerInput::ReleaseMixer,
+                                                             base::WrapRefCounted(this), mixer_));
+    } else {
+      ReleaseMixer(mixer_);
+    }
     mixer_ = nullptr;
   }
+}
+
+void AudioRendererMixerInput::ReleaseMixer(AudioRendererMixer* mixer) {
+  mixer_pool_->ReleaseMixer(mixer);
 }
 
 void AudioRendererMixerInput::Play() {
   if (playing_ || !mixer_)
     return;
   fade_in_left_ = fade_in_frames_;
+  paused_ = false;
   mixer_->AddMixerInput(params_, this);
   playing_ = true;
 }
@@ -78,6 +91,7 @@ void AudioRendererMixerInput::Pause() {
     return;
   mixer_->RemoveMixerInput(params_, this);
   playing_ = false;
+  paused_ = true;
 }
 
 void AudioRendererMixerInput::Flush() {}
@@ -187,6 +201,10 @@ double AudioRendererMixerInput::ProvideInput(AudioBus* audio_bus,
                                              uint32_t frames_delayed,
                                              const AudioGlitchInfo& glitch_info) {
   TRACE_EVENT0("audio", "AudioRendererMixerInput::ProvideInput");
+  if (paused_) {
+    audio_bus->Zero();
+    return 0;
+  }
   const base::TimeDelta delay =
       AudioTimestampHelper::FramesToTime(frames_delayed, params_.sample_rate());
   int frames_filled =

@@ -6,6 +6,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/synchronization/lock.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/unguessable_token.h"
 #include "media/base/audio_converter.h"
 #include "media/base/audio_parameters.h"
@@ -56,6 +57,7 @@ class MEDIA_EXPORT AudioRendererMixerInput : public SwitchableAudioRendererSink,
  private:
   ~AudioRendererMixerInput() override;
 
+  void ReleaseMixer(AudioRendererMixer* mixer);
   void OnDeviceInfoReceived(OutputDeviceInfoCB info_cb, OutputDeviceInfo device_info);
   void OnDeviceSwitchReady(OutputDeviceStatusCB switch_cb,
                            scoped_refptr<AudioRendererSink> sink,
@@ -74,6 +76,12 @@ class MEDIA_EXPORT AudioRendererMixerInput : public SwitchableAudioRendererSink,
   std::string device_id_;
   const AudioLatency::Type latency_;
   AudioRendererMixer* mixer_ = nullptr;
+  // The owner's sequence, where a mixer released from inside one of its
+  // own callbacks is handed back to the pool.
+  scoped_refptr<base::SequencedTaskRunner> owner_task_runner_;
+  // Paused (or stopped): ProvideInput renders silence without calling the
+  // stream, as a pause from inside a callback takes effect after it.
+  bool paused_ = false;
   RenderCallback* callback_ = nullptr;
   bool device_info_pending_ = false;
   bool switch_in_progress_ = false;

@@ -90,28 +90,37 @@ class FakePool : public AudioRendererMixerPool {
   std::map<std::string, Entry> mixers_;
 };
 
-// Renders a constant; can pause its own input from inside Render.
+// Renders a constant; can pause or stop its own input from inside its
+// callbacks, as a stream that ends or fails does.
 class ConstantRenderer : public AudioRendererSink::RenderCallback {
  public:
+  enum class Action { kNone, kPause, kStop };
+
   explicit ConstantRenderer(float value) : value_(value) {}
   int Render(base::TimeDelta, base::TimeTicks, const AudioGlitchInfo&, AudioBus* dest) override {
     ++renders;
     for (int ch = 0; ch < dest->channels(); ++ch)
       std::fill(dest->channel(ch), dest->channel(ch) + dest->frames(), value_);
-    if (pause_inside && input)
-      input->Pause();
+    Act(on_render);
     return fill_nothing ? 0 : dest->frames();
   }
   void OnRenderError() override {
     ++errors;
-    if (stop_inside && input)
-      input->Stop();
+    Act(on_error);
   }
   int renders = 0, errors = 0;
-  bool pause_inside = false, stop_inside = false, fill_nothing = false;
+  Action on_render = Action::kNone, on_error = Action::kNone;
+  bool fill_nothing = false;
   AudioRendererMixerInput* input = nullptr;
 
  private:
+  void Act(Action action) {
+    if (action == Action::kPause && input)
+      input->Pause();
+    if (action == Action::kStop && input)
+      input->Stop();
+  }
+
   float value_;
 };
 
@@ -151,7 +160,14 @@ TEST_F(AudioRendererMixerTest, SilenceWithoutInputsAndPauseAfterTheDelay) {
   // directly to see Play come back.
   mixer.AddMixerInput(Params(48000), input.get());
   EXPECT_EQ(sink->plays, 1);
+  mixer.Render(base::TimeDelta(), base::TimeTicks::Now(), {}, bus.get());
+  EXPECT_EQ(renderer.renders, 1);
+  EXPECT_EQ(bus->channel(0)[0], 0.5f);
+  EXPECT_EQ(bus->channel(1)[479], 0.5f);
   mixer.RemoveMixerInput(Params(48000), input.get());
+  mixer.Render(base::TimeDelta(), base::TimeTicks::Now(), {}, bus.get());
+  EXPECT_EQ(renderer.renders, 1);
+  EXPECT_TRUE(bus->AreFramesZero());
   input->Stop();
 }
 
@@ -191,29 +207,95 @@ TEST_F(AudioRendererMixerTest, InputsShareOneResamplingStagePerRateAndFadeIn) {
   in_c->Stop();
 }
 
+// The stream may be the mixer's only input, so stopping releases the mixer.
+// The long buffer makes the 44.1 kHz resampler pull twice in one Render.
 TEST_F(AudioRendererMixerTest, StreamsMayPauseOrStopFromInsideTheirCallbacks) {
-  ConstantRenderer renderer(0.25f);
-  ConstantRenderer other(0.25f);
-  auto input = StartedInput(&renderer, 44100);
-  auto keep = StartedInput(&other, 48000);  // Keeps the mixer alive.
-  AudioRendererMixer* mixer = pool_.mixer("");
-  input->Play();
-  renderer.pause_inside = true;
-  auto bus = AudioBus::Create(2, 480);
-  mixer->Render(base::TimeDelta(), base::TimeTicks::Now(), {}, bus.get());
-  const int renders = renderer.renders;
-  EXPECT_GT(renders, 0);
-  EXPECT_EQ(mixer->rate_converter_count_for_testing(), 0u);
-  mixer->Render(base::TimeDelta(), base::TimeTicks::Now(), {}, bus.get());
-  EXPECT_EQ(renderer.renders, renders);
+  using Action = ConstantRenderer::Action;
+  auto bus = AudioBus::Create(2, 1200);
+  auto render = [&](AudioRendererMixer* mixer) {
+    mixer->Render(base::TimeDelta(), base::TimeTicks::Now(), {}, bus.get());
+  };
+  for (int rate : {48000, 44100}) {
+    SCOPED_TRACE(rate);
+    {
+      // Paused inside Render: not called again, in this pass or later,
+      // until played again.
+      ConstantRenderer renderer(0.25f);
+      auto input = StartedInput(&renderer, rate);
+      AudioRendererMixer* mixer = pool_.mixer("");
+      input->Play();
+      renderer.on_render = Action::kPause;
+      render(mixer);
+      EXPECT_EQ(renderer.renders, 1);
+      EXPECT_EQ(mixer->rate_converter_count_for_testing(), 0u);
+      render(mixer);
+      EXPECT_EQ(renderer.renders, 1);
+      renderer.on_render = Action::kNone;
+      input->Play();
+      render(mixer);
+      EXPECT_GT(renderer.renders, 1);
+      input->Stop();
+      EXPECT_FALSE(pool_.mixer(""));
+    }
+    {
+      // Stopped inside Render: the mixer outlives the call and is released
+      // on the owner's sequence.
+      ConstantRenderer renderer(0.25f);
+      auto input = StartedInput(&renderer, rate);
+      AudioRendererMixer* mixer = pool_.mixer("");
+      input->Play();
+      renderer.on_render = Action::kStop;
+      render(mixer);
+      EXPECT_EQ(renderer.renders, 1);
+      ASSERT_EQ(pool_.mixer(""), mixer);
+      render(mixer);
+      EXPECT_EQ(renderer.renders, 1);
+      EXPECT_TRUE(bus->AreFramesZero());
+      env_.RunUntilIdle();
+      EXPECT_FALSE(pool_.mixer(""));
+    }
+    {
+      // Stopped inside OnRenderError, alone and beside another stream that
+      // stops too: each is told once.
+      ConstantRenderer renderer(0.25f), other(0.25f);
+      auto input = StartedInput(&renderer, rate);
+      AudioRendererMixer* mixer = pool_.mixer("");
+      input->Play();
+      renderer.on_error = Action::kStop;
+      static_cast<AudioRendererSink::RenderCallback*>(mixer)->OnRenderError();
+      EXPECT_EQ(renderer.errors, 1);
+      env_.RunUntilIdle();
+      EXPECT_FALSE(pool_.mixer(""));
 
-  renderer.stop_inside = true;
-  static_cast<AudioRendererSink::RenderCallback*>(mixer)->OnRenderError();
-  EXPECT_EQ(renderer.errors, 1);
-  EXPECT_EQ(other.errors, 1);
-  static_cast<AudioRendererSink::RenderCallback*>(mixer)->OnRenderError();
-  EXPECT_EQ(renderer.errors, 1);
-  keep->Stop();
+      input = StartedInput(&renderer, rate);
+      auto second = StartedInput(&other, rate);
+      mixer = pool_.mixer("");
+      other.on_error = Action::kStop;
+      static_cast<AudioRendererSink::RenderCallback*>(mixer)->OnRenderError();
+      static_cast<AudioRendererSink::RenderCallback*>(mixer)->OnRenderError();
+      EXPECT_EQ(renderer.errors, 2);
+      EXPECT_EQ(other.errors, 1);
+      env_.RunUntilIdle();
+      EXPECT_FALSE(pool_.mixer(""));
+    }
+    {
+      // Each stream's error callback stops the other: whichever is told
+      // first stops the other before it is told.
+      ConstantRenderer a(0.25f), b(0.25f);
+      auto in_a = StartedInput(&a, rate);
+      auto in_b = StartedInput(&b, rate);
+      a.input = in_b.get();
+      b.input = in_a.get();
+      a.on_error = b.on_error = Action::kStop;
+      static_cast<AudioRendererSink::RenderCallback*>(pool_.mixer(""))->OnRenderError();
+      EXPECT_EQ(a.errors + b.errors, 1);
+      env_.RunUntilIdle();
+      EXPECT_TRUE(pool_.mixer(""));  // The stream told first still runs.
+      in_a->Stop();
+      in_b->Stop();
+      EXPECT_FALSE(pool_.mixer(""));
+    }
+  }
 }
 
 TEST_F(AudioRendererMixerTest, DeviceInformationAndSwitching) {

@@ -32,6 +32,9 @@ MultiChannelResampler::MultiChannelResampler(int channels,
         base::BindRepeating(&MultiChannelResampler::ProvideInput, base::Unretained(this), i),
         variant));
   }
+  for (const auto& resampler : channel_resamplers_)
+    lock_step_.push_back(resampler.get());
+  destinations_.resize(channel_resamplers_.size());
   callback_bus_->set_frames(request);
   if (channels > 1) {
     spare_channels_bus_ = AudioBus::Create(channels - 1, request);
@@ -52,10 +55,10 @@ void MultiChannelResampler::Resample(int frames, AudioBus* audio_bus) {
   frames_done_ = 0;
   while (frames_done_ < frames) {
     const int n = std::min(channel_resamplers_[0]->ChunkSize(), frames - frames_done_);
-    for (size_t i = 0; i < channel_resamplers_.size(); ++i) {
-      channel_resamplers_[i]->Resample(n,
-                                       audio_bus->channel(static_cast<int>(i)) + frames_done_);
-    }
+    for (size_t i = 0; i < destinations_.size(); ++i)
+      destinations_[i] = audio_bus->channel(static_cast<int>(i)) + frames_done_;
+    SincResampler::ResampleInLockStep(lock_step_.data(), static_cast<int>(lock_step_.size()), n,
+                                      destinations_.data());
     frames_done_ += n;
   }
 }

@@ -48,6 +48,8 @@ class MEDIA_EXPORT MultiChannelResampler {
 
   const ReadCB read_cb_;
   std::vector<std::unique_ptr<SincResampler>> channel_resamplers_;
+  std::vector<SincResampler*> lock_step_;
+  std::vector<float*> destinations_;
   std::unique_ptr<AudioBus> spare_channels_bus_;
   std::unique_ptr<AudioBus> callback_bus_;
   int frames_done_ = 0;

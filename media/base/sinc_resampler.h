@@ -26,7 +26,15 @@ class MEDIA_EXPORT SincResampler {
   // with FMA, else SSE2, else plain C.
   enum class ConvolveVariant { kAuto, kC, kSSE, kAVX2 };
 
-  // `request_frames` must exceed 1.5 kernels (48 frames).
+  // Largest request size served.
+  static constexpr int kMaxRequestFrames = 1 << 20;
+  // Smallest ratio served.
+  static constexpr double kMinRatio = 1.0 / 1024;
+
+  // `request_frames` must exceed 1.5 kernels (48 frames); a smaller one
+  // stops the process. A request size above kMaxRequestFrames, or a ratio
+  // IsValidRatio refuses, makes a refused resampler: IsValid() is false
+  // and Resample writes silence without reading.
   SincResampler(double io_sample_rate_ratio, int request_frames, ReadCB read_cb);
   // As above with a forced routine (tests and benchmarks); the variant must
   // be supported.
@@ -40,13 +48,28 @@ class MEDIA_EXPORT SincResampler {
 
   // Writes exactly `frames` output floats.
   void Resample(int frames, float* destination);
+  // The same as Resample(frames, destinations[i]) on each of `count`
+  // resamplers in turn (reads included), in one pass when their state
+  // allows it: the channels of one multi-channel resampler, with the same
+  // ratio, position and history, share each frame's position and kernels.
+  static void ResampleInLockStep(SincResampler* const* resamplers,
+                                 int count,
+                                 int frames,
+                                 float* const* destinations);
   // Output frames one read supplies; a Resample of at most this many frames
   // reads at most once (besides the priming read).
   int ChunkSize() const { return chunk_frames_; }
   int request_frames() const { return request_frames_; }
   int GetMaxInputFramesRequested(int output_frames_requested) const;
   double BufferedFrames() const;
-  void SetRatio(double io_sample_rate_ratio);
+  // Refuses (returns false, keeping the current ratio) what IsValidRatio
+  // refuses.
+  bool SetRatio(double io_sample_rate_ratio);
+  bool IsValid() const { return valid_; }
+  // A ratio must be finite, at least kMinRatio and at most
+  // `request_frames` - 16, so that every read yields an output frame.
+  static bool IsValidRatio(double io_sample_rate_ratio, int request_frames);
+  static bool IsValidRequestSize(int request_frames);
   void Flush();
   // Fresh or flushed resamplers only: start with full blocks at the cost
   // of 16 frames of delay.
@@ -77,6 +100,7 @@ class MEDIA_EXPORT SincResampler {
   void UpdateRegions(bool second_load);
   static ConvolveProc ProcFor(ConvolveVariant variant);
 
+  const bool valid_;
   double io_sample_rate_ratio_;
   double virtual_position_ = 0;
   bool primed_ = false;

@@ -91,15 +91,24 @@ class OwnEngine : public Engine {
   }
 
  private:
+  // Deinterleaves what is queued, silence past it.
   void Read(int, AudioBus* bus) {
     const size_t c = static_cast<size_t>(channels_);
-    for (int i = 0; i < bus->frames(); ++i) {
-      const bool have = read_ < write_;
-      for (int ch = 0; ch < channels_; ++ch)
-        bus->channel(ch)[i] = have ? queue_[read_ * c + static_cast<size_t>(ch)] : 0.0f;
-      if (have)
-        ++read_;
+    const size_t frames = static_cast<size_t>(bus->frames());
+    const size_t have = std::min(frames, write_ - read_);
+    const float* in = queue_.data() + read_ * c;
+    for (int ch = 0; ch < channels_; ++ch) {
+      float* dest = bus->channel(ch);
+      const float* src = in + ch;
+      if (c == 1) {
+        std::copy(src, src + have, dest);
+      } else {
+        for (size_t i = 0; i < have; ++i)
+          dest[i] = src[i * c];
+      }
+      std::fill(dest + have, dest + frames, 0.0f);
     }
+    read_ += have;
   }
 
   const int channels_;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include "base/functional/bind.h"
 #include "media/base/test/audio_quality.h"
@@ -79,6 +84,32 @@ std::vector<double> NaiveResample(double ratio, const std::vector<float>& input,
     out[n] = sum;
   }
   return out;
+}
+
+// The routine the processor's feature bits call for, read here without the
+// resampler's own detection: AVX2 and FMA with the OS saving the YMM
+// registers, else SSE2, else C.
+Variant BestVariantFromCpuid() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d))
+    return Variant::kC;
+  const bool sse2 = d & (1u << 26);
+  const bool fma = c & (1u << 12);
+  bool ymm_saved = false;
+  if ((c & (1u << 27)) && (c & (1u << 28))) {  // OSXSAVE and AVX
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    ymm_saved = (lo & 6u) == 6u;
+  }
+  unsigned a7 = 0, b7 = 0, c7 = 0, d7 = 0;
+  const bool avx2 = __get_cpuid_count(7, 0, &a7, &b7, &c7, &d7) && (b7 & (1u << 5));
+  if (avx2 && fma && ymm_saved)
+    return Variant::kAVX2;
+  if (sse2)
+    return Variant::kSSE;
+#endif
+  return Variant::kC;
 }
 
 std::vector<Variant> SupportedVariants() {
@@ -165,12 +196,59 @@ TEST(SincResamplerTest, EveryVariantResamplesAlike) {
   }
 }
 
+// Within the first block, every output is the chosen routine applied at
+// that frame's position, bit for bit, whatever the loop does to batch them.
+TEST(SincResamplerTest, OutputsAreTheRoutineAtEachPosition) {
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<float> noise(512);
+  for (float& v : noise)
+    v = dist(rng);
+  // The buffer as the first read leaves it: 16 frames of silence in front.
+  std::vector<float> buffer(16 + noise.size() + 32, 0.0f);
+  std::copy(noise.begin(), noise.end(), buffer.begin() + 16);
+  for (Variant variant : SupportedVariants()) {
+    for (double ratio : {0.5, 44100.0 / 48000.0, 1.0, 1.0005, 2.0, 96000.0 / 44100.0}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(variant) << " " << ratio);
+      SignalSource source(noise);
+      SincResampler resampler(ratio, 512, source.Callback(), variant);
+      const int frames = static_cast<int>((512 - 16) / ratio) - 1;
+      std::vector<float> out(static_cast<size_t>(frames));
+      resampler.Resample(frames, out.data());
+      ASSERT_EQ(source.reads(), 1);
+      const float* kernels = resampler.get_kernel_for_testing();
+      double position = 0;
+      for (int k = 0; k < frames; ++k, position += ratio) {
+        const int index = static_cast<int>(position);
+        const double offset = (position - index) * SincResampler::kKernelOffsetCount;
+        const int o = static_cast<int>(offset);
+        const float expected = SincResampler::ConvolveForTesting(
+            variant, buffer.data() + index, kernels + o * SincResampler::kKernelSize,
+            kernels + (o + 1) * SincResampler::kKernelSize, offset - o);
+        ASSERT_EQ(out[static_cast<size_t>(k)], expected) << k;
+      }
+    }
+  }
+}
+
 TEST(SincResamplerTest, AutoPicksTheBestSupportedVariant) {
+  const Variant expected = BestVariantFromCpuid();
+  EXPECT_EQ(SincResampler::BestVariant(), expected);
   SignalSource source({});
   SincResampler resampler(1.0, 512, source.Callback());
-  EXPECT_EQ(resampler.convolve_variant(), SincResampler::BestVariant());
-  if (SincResampler::IsVariantSupported(Variant::kAVX2)) {
-    EXPECT_EQ(SincResampler::BestVariant(), Variant::kAVX2);
+  EXPECT_EQ(resampler.convolve_variant(), expected);
+
+  // What runs is that routine, bit for bit (the routines differ in their
+  // last bits on noise).
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<float> noise(4096);
+  for (float& v : noise)
+    v = dist(rng);
+  const auto automatic = Resample(1.1, noise, 3000, Variant::kAuto);
+  EXPECT_EQ(automatic, Resample(1.1, noise, 3000, expected));
+  if (expected != Variant::kC) {
+    EXPECT_NE(automatic, Resample(1.1, noise, 3000, Variant::kC));
   }
 }
 
@@ -295,6 +373,55 @@ TEST(SincResamplerTest, SetRatioIgnoresTinyChangesAndFlushStartsAfresh) {
   replay.Rewind();
   reused.Resample(1000, second.data());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), sizeof(float) * 1000), 0);
+}
+
+// Ratios and request sizes the resampler cannot serve are refused: the
+// object renders silence and reads nothing, and SetRatio keeps the old
+// ratio. A ratio above request_frames - 16 would need more than one read
+// per output frame.
+TEST(SincResamplerTest, RefusesRatiosAndRequestSizesItCannotServe) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double ratio;
+    int request;
+  } refused[] = {
+      {-1.0, 512}, {0.0, 512},    {std::nan(""), 512}, {kInf, 512},
+      {-kInf, 512}, {1e300, 512}, {1e-300, 512},       {497.0, 512},
+      {1.0, std::numeric_limits<int>::max()},          {1.0, std::numeric_limits<int>::max() - 20},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(testing::Message() << c.ratio << " " << c.request);
+    SignalSource source(test::Sine(440, 48000, 4000));
+    SincResampler resampler(c.ratio, c.request, source.Callback());
+    EXPECT_FALSE(resampler.IsValid());
+    EXPECT_FALSE(SincResampler::IsValidRatio(c.ratio, c.request) &&
+                 SincResampler::IsValidRequestSize(c.request));
+    std::vector<float> out(700, 1.0f);
+    resampler.Resample(static_cast<int>(out.size()), out.data());
+    EXPECT_EQ(source.reads(), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0.0f), static_cast<long>(out.size()));
+
+    SignalSource good_source(test::Sine(440, 48000, 4000));
+    SincResampler good(1.25, 512, good_source.Callback());
+    const int chunk = good.ChunkSize();
+    EXPECT_EQ(good.SetRatio(c.ratio), SincResampler::IsValidRatio(c.ratio, 512));
+    if (!SincResampler::IsValidRatio(c.ratio, 512)) {
+      EXPECT_EQ(good.ChunkSize(), chunk);
+      good.Resample(static_cast<int>(out.size()), out.data());
+      EXPECT_EQ(out, Resample(1.25, test::Sine(440, 48000, 4000), out.size()));
+    }
+  }
+
+  // The bounds themselves are served.
+  for (double ratio : {1.0 / 1024, 496.0}) {
+    SCOPED_TRACE(ratio);
+    SignalSource source(test::Sine(440, 48000, 4000));
+    SincResampler resampler(ratio, 512, source.Callback());
+    EXPECT_TRUE(resampler.IsValid());
+    std::vector<float> out(64);
+    resampler.Resample(64, out.data());
+    EXPECT_GT(source.reads(), 0);
+  }
 }
 
 TEST(SincResamplerDeathTest, RequestSizeMustExceedOneAndAHalfKernels) {

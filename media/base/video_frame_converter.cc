@@ -1,6 +1,8 @@
 #include "media/base/video_frame_converter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "base/functional/bind.h"
 #include "base/trace_event/trace_event.h"
@@ -11,7 +13,148 @@
 namespace media {
 namespace {
 
-constexpr auto kFilter = libyuv::kFilterBox;
+// One 8-bit channel of a plane: `step` bytes between samples (1 planar, 2
+// for a channel of interleaved UV, 4 for a channel of ARGB).
+struct Channel {
+  const uint8_t* data;
+  int stride;
+  int step;
+};
+
+// Source samples and weights of each destination sample along one axis:
+// the weights are the overlap of each source sample with the destination
+// sample's area, divided by that area. Every destination sample gets the
+// same number of taps (unused ones weigh 0 and may lie past the source's
+// end), so the loops do not branch on the count.
+struct AxisTaps {
+  AxisTaps(int src, int dst) {
+    const double scale = static_cast<double>(src) / dst;
+    auto span = [&](int i, double* begin, double* end, int* lo, int* hi) {
+      *begin = i * scale;
+      *end = std::min<double>((i + 1) * scale, src);
+      *lo = static_cast<int>(*begin);
+      *hi = std::min(src, static_cast<int>(std::ceil(*end)));
+    };
+    for (int i = 0; i < dst; ++i) {
+      double begin, end;
+      int lo, hi;
+      span(i, &begin, &end, &lo, &hi);
+      taps = std::max(taps, hi - lo);
+    }
+    first.resize(static_cast<size_t>(dst));
+    weights.assign(static_cast<size_t>(dst) * static_cast<size_t>(taps), 0.0f);
+    for (int i = 0; i < dst; ++i) {
+      double begin, end;
+      int lo, hi;
+      span(i, &begin, &end, &lo, &hi);
+      first[static_cast<size_t>(i)] = lo;
+      for (int k = 0; k < taps; ++k) {
+        const size_t j = static_cast<size_t>(i) * static_cast<size_t>(taps) + static_cast<size_t>(k);
+        const int s = lo + k;
+        if (s < hi) {
+          const double overlap = std::min<double>(s + 1, end) - std::max<double>(s, begin);
+          weights[j] = static_cast<float>(overlap / (end - begin));
+        }
+      }
+    }
+  }
+  int taps = 1;
+  std::vector<int> first;
+  std::vector<float> weights;
+};
+
+// One destination row from the column sums of its source rows; `in` has
+// `columns.taps` readable (zero) entries past its end.
+template <int kTaps>
+void ScaleRow(const float* __restrict in,
+              const AxisTaps& columns,
+              float* __restrict row,
+              size_t width) {
+  const int taps = kTaps > 0 ? kTaps : columns.taps;
+  const int* first = columns.first.data();
+  const float* w = columns.weights.data();
+  for (size_t x = 0; x < width; ++x, w += taps) {
+    const float* p = in + first[x];
+    float acc = 0;
+    for (int k = 0; k < taps; ++k)
+      acc += w[k] * p[k];
+    row[x] = acc;
+  }
+}
+
+// Adds `weight` times a row of samples `step` bytes apart to `sums`
+// (replacing them when `first`). Runs of 8 with a fixed count let the
+// compiler vectorise at its cheapest setting.
+template <int kStep>
+void AddRow(const uint8_t* __restrict in,
+            int step,
+            float weight,
+            bool first,
+            float* __restrict sums,
+            size_t width) {
+  const size_t s = static_cast<size_t>(kStep > 0 ? kStep : step);
+  constexpr size_t kRun = 8;
+  const size_t whole = width - width % kRun;
+  if (first) {
+    for (size_t x = 0; x < whole; x += kRun) {
+      for (size_t i = 0; i < kRun; ++i)
+        sums[x + i] = weight * static_cast<float>(in[(x + i) * s]);
+    }
+    for (size_t x = whole; x < width; ++x)
+      sums[x] = weight * static_cast<float>(in[x * s]);
+  } else {
+    for (size_t x = 0; x < whole; x += kRun) {
+      for (size_t i = 0; i < kRun; ++i)
+        sums[x + i] += weight * static_cast<float>(in[(x + i) * s]);
+    }
+    for (size_t x = whole; x < width; ++x)
+      sums[x] += weight * static_cast<float>(in[x * s]);
+  }
+}
+
+// Exact area average of a `sw` x `sh` channel onto `dw` x `dh`: every
+// destination sample is the mean of the source area it covers, at any
+// ratio (a fixed-point box sum loses small destinations). The rows of each
+// destination row are summed first, then the columns.
+void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int dst_step, int dw,
+                 int dh) {
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+    return;
+  const AxisTaps columns(sw, dw), rows(sh, dh);
+  const size_t width = static_cast<size_t>(dw);
+  std::vector<float> sums(static_cast<size_t>(sw) + static_cast<size_t>(columns.taps)), row(width);
+  void (*scale_row)(const float*, const AxisTaps&, float*, size_t) =
+      columns.taps == 1   ? ScaleRow<1>
+      : columns.taps == 2 ? ScaleRow<2>
+      : columns.taps == 3 ? ScaleRow<3>
+      : columns.taps == 4 ? ScaleRow<4>
+                          : ScaleRow<0>;
+  void (*add_row)(const uint8_t*, int, float, bool, float*, size_t) =
+      src.step == 1 ? AddRow<1> : src.step == 2 ? AddRow<2> : src.step == 4 ? AddRow<4> : AddRow<0>;
+  for (int y = 0; y < dh; ++y) {
+    const size_t base = static_cast<size_t>(y) * static_cast<size_t>(rows.taps);
+    for (int k = 0; k < rows.taps; ++k) {
+      const float weight = rows.weights[base + static_cast<size_t>(k)];
+      if (k > 0 && weight == 0)
+        continue;
+      const int sy = rows.first[static_cast<size_t>(y)] + k;
+      add_row(src.data + static_cast<ptrdiff_t>(sy) * src.stride, src.step, weight, k == 0,
+              sums.data(), static_cast<size_t>(sw));
+    }
+    scale_row(sums.data(), columns, row.data(), width);
+    uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dst_stride;
+    // Weights and samples are non-negative, so adding a half rounds.
+    for (size_t x = 0; x < width; ++x)
+      out[static_cast<ptrdiff_t>(x) * dst_step] =
+          static_cast<uint8_t>(static_cast<int>(std::min(row[x] + 0.5f, 255.0f)));
+  }
+}
+
+// A whole plane of one channel per sample.
+void ScalePlane(const uint8_t* src, int src_stride, int sw, int sh, uint8_t* dst, int dst_stride,
+                int dw, int dh) {
+  AreaAverage({src, src_stride, 1}, sw, sh, dst, dst_stride, 1, dw, dh);
+}
 
 bool IsRgb(VideoPixelFormat f) {
   return f == PIXEL_FORMAT_ARGB || f == PIXEL_FORMAT_XRGB || f == PIXEL_FORMAT_ABGR ||
@@ -35,13 +178,19 @@ EncoderStatus Unsupported(const VideoFrame& src, const VideoFrame& dst) {
 
 // Scales a whole alpha plane of the source's visible size over the
 // destination's coded area of `dst_plane`.
-bool ScaleAlpha(const VideoFrame& src, size_t src_plane, VideoFrame& dst, size_t dst_plane) {
-  // This libyuv's ScalePlane reports nothing.
-  libyuv::ScalePlane(src.visible_data(src_plane), src.stride(src_plane), src.visible_rect().width(),
-                     src.visible_rect().height(), dst.writable_data(dst_plane),
-                     dst.stride(dst_plane), dst.coded_size().width(), dst.coded_size().height(),
-                     kFilter);
-  return true;
+void ScaleAlpha(const VideoFrame& src, size_t src_plane, VideoFrame& dst, size_t dst_plane) {
+  ScalePlane(src.visible_data(src_plane), src.stride(src_plane), src.visible_rect().width(),
+             src.visible_rect().height(), dst.writable_data(dst_plane), dst.stride(dst_plane),
+             dst.coded_size().width(), dst.coded_size().height());
+}
+
+// The chroma planes of a 4:2:0 frame at `sw` x `sh` into one at `dw` x
+// `dh`; U and V are `step` bytes apart in interleaved planes (U first).
+void ScaleChroma(Channel u, Channel v, int sw, int sh, uint8_t* dst_u, uint8_t* dst_v,
+                 int dst_stride_u, int dst_stride_v, int dst_step, int dw, int dh) {
+  const int scw = (sw + 1) / 2, sch = (sh + 1) / 2, dcw = (dw + 1) / 2, dch = (dh + 1) / 2;
+  AreaAverage(u, scw, sch, dst_u, dst_stride_u, dst_step, dcw, dch);
+  AreaAverage(v, scw, sch, dst_v, dst_stride_v, dst_step, dcw, dch);
 }
 
 void Grow(std::vector<uint8_t>& buf, size_t size) {
@@ -57,18 +206,40 @@ EncoderStatus ConvertRgbToYuv(const VideoFrame& src, VideoFrame& dst, std::vecto
   const int dw = dst.visible_rect().width();
   const int dh = dst.visible_rect().height();
   const uint8_t* pixels = src.visible_data(0);
-  int stride = src.stride(0);
-  if (src.visible_rect().size() != dst.visible_rect().size()) {
-    Grow(tmp, VideoFrame::AllocationSize(src.format(), dst.coded_size()));
-    const int tmp_stride = static_cast<int>(VideoFrame::RowBytes(0, src.format(), dw));
-    if (libyuv::ARGBScale(pixels, stride, src.visible_rect().width(), src.visible_rect().height(),
-                          tmp.data(), tmp_stride, dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
-    pixels = tmp.data();
-    stride = tmp_stride;
-  }
+  const int stride = src.stride(0);
   const bool abgr = src.format() == PIXEL_FORMAT_ABGR || src.format() == PIXEL_FORMAT_XBGR;
+  if (src.visible_rect().size() != dst.visible_rect().size()) {
+    // Converted at the source size, then each plane area-averaged: the
+    // chroma is the average of the source's chroma, rounded once at the end.
+    const int sw = src.visible_rect().width(), sh = src.visible_rect().height();
+    const int scw = (sw + 1) / 2, sch = (sh + 1) / 2;
+    const size_t luma = static_cast<size_t>(sw) * static_cast<size_t>(sh);
+    const size_t chroma = static_cast<size_t>(scw) * static_cast<size_t>(sch);
+    const bool alpha = !IsOpaque(dst.format());
+    Grow(tmp, std::max(VideoFrame::AllocationSize(src.format(), dst.coded_size()),
+                       luma * (alpha ? 2 : 1) + 2 * chroma));
+    uint8_t* y = tmp.data();
+    uint8_t* u = y + luma;
+    uint8_t* v = u + chroma;
+    if ((abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(pixels, stride, y, sw, u, scw, v, scw, sw,
+                                                          sh) != 0) {
+      return EncoderStatus::Codes::kFormatConversionError;
+    }
+    ScalePlane(y, sw, sw, sh, dst.GetWritableVisibleData(0), dst.stride(0), dw, dh);
+    const bool nv12 = IsNV12Family(dst.format());
+    uint8_t* dst_u = dst.GetWritableVisibleData(1);
+    uint8_t* dst_v = nv12 ? dst_u + 1 : dst.GetWritableVisibleData(2);
+    ScaleChroma({u, scw, 1}, {v, scw, 1}, sw, sh, dst_u, dst_v, dst.stride(1),
+                nv12 ? dst.stride(1) : dst.stride(2), nv12 ? 2 : 1, dw, dh);
+    if (alpha) {
+      uint8_t* a = v + chroma;
+      const size_t plane = nv12 ? 2 : 3;
+      if (libyuv::ARGBExtractAlpha(pixels, stride, a, sw, sw, sh) != 0)
+        return EncoderStatus::Codes::kFormatConversionError;
+      ScalePlane(a, sw, sw, sh, dst.GetWritableVisibleData(plane), dst.stride(plane), dw, dh);
+    }
+    return OkStatus();
+  }
   if (IsI420Family(dst.format())) {
     const int result = (abgr ? libyuv::ABGRToI420 : libyuv::ARGBToI420)(
         pixels, stride, dst.GetWritableVisibleData(0), dst.stride(0), dst.GetWritableVisibleData(1),
@@ -130,17 +301,15 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
   const int sw = src.visible_rect().width(), sh = src.visible_rect().height();
   const int dw = dst.visible_rect().width(), dh = dst.visible_rect().height();
   const bool same_size = src.visible_rect().size() == dst.visible_rect().size();
-  const int half_w = (sw + 1) / 2, half_h = (sh + 1) / 2;
 
   if (IsI420Family(sf) && IsI420Family(df)) {
-    if (df == PIXEL_FORMAT_I420A && !ScaleAlpha(src, 3, dst, 3))
-      return EncoderStatus::Codes::kScalingError;
-    if (libyuv::I420Scale(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
-                          src.visible_data(2), src.stride(2), sw, sh, dst.GetWritableVisibleData(0),
-                          dst.stride(0), dst.GetWritableVisibleData(1), dst.stride(1),
-                          dst.GetWritableVisibleData(2), dst.stride(2), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    if (df == PIXEL_FORMAT_I420A)
+      ScaleAlpha(src, 3, dst, 3);
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 1}, {src.visible_data(2), src.stride(2), 1},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(2), dst.stride(1),
+                dst.stride(2), 1, dw, dh);
     return OkStatus();
   }
 
@@ -153,32 +322,26 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
         return EncoderStatus::Codes::kFormatConversionError;
       }
     } else {
-      const size_t plane_bytes = size_t{static_cast<size_t>(half_w)} * static_cast<size_t>(half_h);
-      Grow(tmp_buf, plane_bytes * 2);
-      uint8_t* u = tmp_buf.data();
-      uint8_t* v = u + plane_bytes;
-      libyuv::SplitUVPlane(src.visible_data(1), src.stride(1), u, half_w, v, half_w, half_w,
-                           half_h);
-      if (libyuv::I420Scale(src.visible_data(0), src.stride(0), u, half_w, v, half_w, sw, sh,
-                            dst.GetWritableVisibleData(0), dst.stride(0),
-                            dst.GetWritableVisibleData(1), dst.stride(1),
-                            dst.GetWritableVisibleData(2), dst.stride(2), dw, dh, kFilter) != 0) {
-        return EncoderStatus::Codes::kScalingError;
-      }
+      ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+                 dst.stride(0), dw, dh);
+      ScaleChroma({src.visible_data(1), src.stride(1), 2},
+                  {src.visible_data(1) + 1, src.stride(1), 2}, sw, sh,
+                  dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(2), dst.stride(1),
+                  dst.stride(2), 1, dw, dh);
     }
-    if (df == PIXEL_FORMAT_I420A && !ScaleAlpha(src, 2, dst, 3))
-      return EncoderStatus::Codes::kScalingError;
+    if (df == PIXEL_FORMAT_I420A)
+      ScaleAlpha(src, 2, dst, 3);
     return OkStatus();
   }
 
   if (IsNV12Family(sf) && IsNV12Family(df)) {
-    if (df == PIXEL_FORMAT_NV12A && !ScaleAlpha(src, 2, dst, 2))
-      return EncoderStatus::Codes::kScalingError;
-    if (libyuv::NV12Scale(src.visible_data(0), src.stride(0), src.visible_data(1), src.stride(1),
-                          sw, sh, dst.GetWritableVisibleData(0), dst.stride(0),
-                          dst.GetWritableVisibleData(1), dst.stride(1), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    if (df == PIXEL_FORMAT_NV12A)
+      ScaleAlpha(src, 2, dst, 2);
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 2}, {src.visible_data(1) + 1, src.stride(1), 2},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(1) + 1,
+                dst.stride(1), dst.stride(1), 2, dw, dh);
     return OkStatus();
   }
 
@@ -191,18 +354,14 @@ EncoderStatus ConvertAndScaleFrame(const VideoFrame& src,
       return EncoderStatus::Codes::kFormatConversionError;
     }
   } else {
-    const int uv_stride = 2 * half_w;
-    Grow(tmp_buf, static_cast<size_t>(uv_stride) * static_cast<size_t>(half_h));
-    libyuv::MergeUVPlane(src.visible_data(1), src.stride(1), src.visible_data(2), src.stride(2),
-                         tmp_buf.data(), uv_stride, half_w, half_h);
-    if (libyuv::NV12Scale(src.visible_data(0), src.stride(0), tmp_buf.data(), uv_stride, sw, sh,
-                          dst.GetWritableVisibleData(0), dst.stride(0),
-                          dst.GetWritableVisibleData(1), dst.stride(1), dw, dh, kFilter) != 0) {
-      return EncoderStatus::Codes::kScalingError;
-    }
+    ScalePlane(src.visible_data(0), src.stride(0), sw, sh, dst.GetWritableVisibleData(0),
+               dst.stride(0), dw, dh);
+    ScaleChroma({src.visible_data(1), src.stride(1), 1}, {src.visible_data(2), src.stride(2), 1},
+                sw, sh, dst.GetWritableVisibleData(1), dst.GetWritableVisibleData(1) + 1,
+                dst.stride(1), dst.stride(1), 2, dw, dh);
   }
-  if (df == PIXEL_FORMAT_NV12A && !ScaleAlpha(src, 3, dst, 2))
-    return EncoderStatus::Codes::kScalingError;
+  if (df == PIXEL_FORMAT_NV12A)
+    ScaleAlpha(src, 3, dst, 2);
   return OkStatus();
 }
 

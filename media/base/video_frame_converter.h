@@ -18,7 +18,8 @@ namespace media {
 class VideoFrame;
 
 // Converts the visible content of `src_frame` into the visible rect of
-// `dst_frame`, scaling (box filter) to the destination's visible size.
+// `dst_frame`, scaling to the destination's visible size by an exact area
+// average (at any ratio).
 // Pairs: ARGB, XRGB, ABGR, XBGR into I420, I420A, NV12, NV12A (BT.601
 // limited range; alpha only from a source that has it); within and between
 // the I420 and NV12 families, alpha planes from alpha planes only.

@@ -30,11 +30,12 @@ scoped_refptr<VideoFrame> Frame(VideoPixelFormat format, gfx::Size size) {
                                                 base::TimeDelta());
 }
 
-// Source frames filled with the shared pattern; `ref_y` is the float luma
-// (or, for ARGB, BT.601 luma) reference at the destination size.
+// Source frames filled with the shared pattern; `ref` holds the
+// double-precision area-average references of the destination's Y, U and V
+// (for ARGB, of the BT.601 matrix applied to the averaged RGB).
 struct Case {
   scoped_refptr<VideoFrame> src, dst;
-  std::vector<double> ref_y;
+  std::vector<double> ref[3];
 };
 
 Case MakeCase(VideoPixelFormat src_format,
@@ -43,31 +44,55 @@ Case MakeCase(VideoPixelFormat src_format,
               gfx::Size dst_size) {
   Case c{Frame(src_format, src_size), Frame(dst_format, dst_size), {}};
   const int sw = src_size.width(), sh = src_size.height();
+  const int dw = dst_size.width(), dh = dst_size.height();
+  const int cw = (dw + 1) / 2, ch = (dh + 1) / 2;
   if (src_format == PIXEL_FORMAT_ARGB) {
-    std::vector<double> rgb[3];
-    for (int ch = 0; ch < 3; ++ch) {
-      rgb[ch] = test::PlaneOfPattern(sw, sh, ch);
-      test::WritePlane(rgb[ch], c.src->writable_data(0) + (2 - ch), c.src->stride(0), sw, sh, 4);
+    std::vector<double> rgb[3], full[3], half[3];
+    for (int k = 0; k < 3; ++k) {
+      rgb[k] = test::PlaneOfPattern(sw, sh, k);
+      test::WritePlane(rgb[k], c.src->writable_data(0) + (2 - k), c.src->stride(0), sw, sh, 4);
+      full[k] = test::AreaAverage(rgb[k], sw, sh, dw, dh);
+      half[k] = test::AreaAverage(rgb[k], sw, sh, cw, ch);
     }
-    std::vector<double> luma(rgb[0].size());
-    for (size_t i = 0; i < luma.size(); ++i)
-      luma[i] = 16 + (65.481 * rgb[0][i] + 128.553 * rgb[1][i] + 24.966 * rgb[2][i]) / 255;
-    c.ref_y = test::AreaAverage(luma, sw, sh, dst_size.width(), dst_size.height());
+    for (size_t i = 0; i < full[0].size(); ++i) {
+      c.ref[0].push_back(16 + (65.481 * full[0][i] + 128.553 * full[1][i] + 24.966 * full[2][i]) /
+                                  255);
+    }
+    for (size_t i = 0; i < half[0].size(); ++i) {
+      c.ref[1].push_back(128 +
+                         (-37.797 * half[0][i] - 74.203 * half[1][i] + 112.0 * half[2][i]) / 255);
+      c.ref[2].push_back(128 +
+                         (112.0 * half[0][i] - 93.786 * half[1][i] - 18.214 * half[2][i]) / 255);
+    }
     return c;
   }
+  const int scw = (sw + 1) / 2, sch = (sh + 1) / 2;
   const auto y = test::PlaneOfPattern(sw, sh, 0);
   test::WritePlane(y, c.src->writable_data(0), c.src->stride(0), sw, sh);
-  const auto u = test::PlaneOfPattern(sw / 2, sh / 2, 1),
-             v = test::PlaneOfPattern(sw / 2, sh / 2, 2);
+  const auto u = test::PlaneOfPattern(scw, sch, 1), v = test::PlaneOfPattern(scw, sch, 2);
   if (src_format == PIXEL_FORMAT_NV12) {
-    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), sw / 2, sh / 2, 2);
-    test::WritePlane(v, c.src->writable_data(1) + 1, c.src->stride(1), sw / 2, sh / 2, 2);
+    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), scw, sch, 2);
+    test::WritePlane(v, c.src->writable_data(1) + 1, c.src->stride(1), scw, sch, 2);
   } else {
-    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), sw / 2, sh / 2);
-    test::WritePlane(v, c.src->writable_data(2), c.src->stride(2), sw / 2, sh / 2);
+    test::WritePlane(u, c.src->writable_data(1), c.src->stride(1), scw, sch);
+    test::WritePlane(v, c.src->writable_data(2), c.src->stride(2), scw, sch);
   }
-  c.ref_y = test::AreaAverage(y, sw, sh, dst_size.width(), dst_size.height());
+  c.ref[0] = test::AreaAverage(y, sw, sh, dw, dh);
+  c.ref[1] = test::AreaAverage(u, scw, sch, cw, ch);
+  c.ref[2] = test::AreaAverage(v, scw, sch, cw, ch);
   return c;
+}
+
+// PSNR of each plane of the destination against the references.
+void ReportPsnr(benchmark::State& state, const Case& c) {
+  const VideoFrame& dst = *c.dst;
+  const int dw = dst.visible_rect().width(), dh = dst.visible_rect().height();
+  const int cw = (dw + 1) / 2, ch = (dh + 1) / 2;
+  const bool nv12 = dst.format() == PIXEL_FORMAT_NV12;
+  state.counters["psnr_y"] = test::Psnr(c.ref[0], dst.data(0), dst.stride(0), dw, dh);
+  state.counters["psnr_u"] = test::Psnr(c.ref[1], dst.data(1), dst.stride(1), cw, ch, nv12 ? 2 : 1);
+  state.counters["psnr_v"] = nv12 ? test::Psnr(c.ref[2], dst.data(1) + 1, dst.stride(1), cw, ch, 2)
+                                  : test::Psnr(c.ref[2], dst.data(2), dst.stride(2), cw, ch);
 }
 
 struct Pair {
@@ -79,7 +104,15 @@ constexpr Pair kPairs[] = {
     {PIXEL_FORMAT_ARGB, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
     {PIXEL_FORMAT_NV12, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
     {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12, {1920, 1080}, {1920, 1080}},
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12, {1920, 1080}, {1280, 720}},
+    {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {1920, 1080}, {1280, 720}},
+    // Extreme ratios: a few pixels in one or both dimensions.
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1920, 1080}, {7, 7}},
+    {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {1920, 1080}, {1920, 3}},
+    {PIXEL_FORMAT_ARGB, PIXEL_FORMAT_I420, {1920, 1080}, {2, 2}},
 };
+constexpr int kLastPair = static_cast<int>(std::size(kPairs)) - 1;
 
 void SetPixels(benchmark::State& state, const Pair& p) {
   state.SetItemsProcessed(state.iterations() * int64_t{p.dst_size.width()} * p.dst_size.height());
@@ -93,12 +126,11 @@ void BM_ConvertAndScaleFrame(benchmark::State& state) {
     auto status = ConvertAndScaleFrame(*c.src, *c.dst, tmp);
     benchmark::DoNotOptimize(status);
   }
-  state.counters["psnr_y"] = test::Psnr(c.ref_y, c.dst->data(0), c.dst->stride(0),
-                                        p.dst_size.width(), p.dst_size.height());
+  ReportPsnr(state, c);
   SetPixels(state, p);
   state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
 }
-BENCHMARK(BM_ConvertAndScaleFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertAndScaleFrame)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
 
 #if defined(MEDIA_HAVE_SWSCALE)
 AVPixelFormat ToAv(VideoPixelFormat f) {
@@ -139,12 +171,11 @@ void BM_Swscale(benchmark::State& state) {
         sws_scale(sws, src_data, src_stride, 0, p.src_size.height(), dst_data, dst_stride));
   }
   sws_freeContext(sws);
-  state.counters["psnr_y"] = test::Psnr(c.ref_y, c.dst->data(0), c.dst->stride(0),
-                                        p.dst_size.width(), p.dst_size.height());
+  ReportPsnr(state, c);
   SetPixels(state, p);
   state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
 }
-BENCHMARK(BM_Swscale)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Swscale)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_DetermineContainer(benchmark::State& state) {

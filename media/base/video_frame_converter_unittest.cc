@@ -113,6 +113,99 @@ TEST(ConvertAndScaleFrameTest, YuvFamiliesScaleWithinPsnrOfTheReference) {
   }
 }
 
+// A constant plane, or a ramp across both axes.
+std::vector<double> TestPlane(int w, int h, int channel, bool ramp) {
+  std::vector<double> plane(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      plane[static_cast<size_t>(y) * w + x] =
+          ramp ? std::round(30 + 150.0 * x / w + 40.0 * y / h + 10 * channel) : 60 + 50 * channel;
+    }
+  }
+  return plane;
+}
+
+// Every path, down to a few pixels in a dimension and at an ordinary ratio,
+// keeps the area average of constant and ramp planes on every plane.
+TEST(ConvertAndScaleFrameTest, EveryPathAveragesTheAreaAtExtremeRatios) {
+  const gfx::Size src_size(1920, 1080);
+  const VideoPixelFormat yuv[] = {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12};
+  // Even sizes for RGB sources: their chroma is the 2x2 average of the
+  // scaled picture.
+  const gfx::Size yuv_sizes[] = {{1, 1}, {7, 3}, {1, 1080}, {1920, 5}, {640, 360}};
+  const gfx::Size rgb_sizes[] = {{1, 1}, {6, 2}, {2, 1080}, {1920, 6}, {640, 360}};
+  const int sw = src_size.width(), sh = src_size.height();
+  const int scw = (sw + 1) / 2, sch = (sh + 1) / 2;
+  for (bool ramp : {false, true}) {
+    for (VideoPixelFormat sf : {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12, PIXEL_FORMAT_ARGB}) {
+      auto src = Frame(sf, src_size);
+      std::vector<double> planes[3];
+      if (sf == PIXEL_FORMAT_ARGB) {
+        for (int c = 0; c < 3; ++c) {
+          planes[c] = TestPlane(sw, sh, c, ramp);
+          WritePlane(planes[c], src->writable_data(0) + (2 - c), src->stride(0), sw, sh, 4);
+        }
+        WritePlane(std::vector<double>(planes[0].size(), 255), src->writable_data(0) + 3,
+                   src->stride(0), sw, sh, 4);
+      } else {
+        planes[0] = TestPlane(sw, sh, 0, ramp);
+        planes[1] = TestPlane(scw, sch, 1, ramp);
+        planes[2] = TestPlane(scw, sch, 2, ramp);
+        WritePlane(planes[0], src->writable_data(0), src->stride(0), sw, sh);
+        if (sf == PIXEL_FORMAT_NV12) {
+          WritePlane(planes[1], src->writable_data(1), src->stride(1), scw, sch, 2);
+          WritePlane(planes[2], src->writable_data(1) + 1, src->stride(1), scw, sch, 2);
+        } else {
+          WritePlane(planes[1], src->writable_data(1), src->stride(1), scw, sch);
+          WritePlane(planes[2], src->writable_data(2), src->stride(2), scw, sch);
+        }
+      }
+      for (VideoPixelFormat df : yuv) {
+        for (const gfx::Size& dst_size : sf == PIXEL_FORMAT_ARGB ? rgb_sizes : yuv_sizes) {
+          SCOPED_TRACE(VideoPixelFormatToString(sf) + " -> " + VideoPixelFormatToString(df) + " " +
+                       dst_size.ToString() + (ramp ? " ramp" : " constant"));
+          const int dw = dst_size.width(), dh = dst_size.height();
+          const int cw = (dw + 1) / 2, ch = (dh + 1) / 2;
+          std::vector<double> ref[3];
+          if (sf == PIXEL_FORMAT_ARGB) {
+            std::vector<double> full[3], half[3];
+            for (int c = 0; c < 3; ++c) {
+              full[c] = AreaAverage(planes[c], sw, sh, dw, dh);
+              half[c] = AreaAverage(planes[c], sw, sh, cw, ch);
+            }
+            ref[0].resize(full[0].size());
+            ref[1].resize(half[0].size());
+            ref[2].resize(half[0].size());
+            for (size_t i = 0; i < ref[0].size(); ++i)
+              ref[0][i] = 16 + (65.481 * full[0][i] + 128.553 * full[1][i] + 24.966 * full[2][i]) / 255;
+            for (size_t i = 0; i < ref[1].size(); ++i) {
+              ref[1][i] = 128 + (-37.797 * half[0][i] - 74.203 * half[1][i] + 112.0 * half[2][i]) / 255;
+              ref[2][i] = 128 + (112.0 * half[0][i] - 93.786 * half[1][i] - 18.214 * half[2][i]) / 255;
+            }
+          } else {
+            ref[0] = AreaAverage(planes[0], sw, sh, dw, dh);
+            ref[1] = AreaAverage(planes[1], scw, sch, cw, ch);
+            ref[2] = AreaAverage(planes[2], scw, sch, cw, ch);
+          }
+          auto dst = Frame(df, dst_size);
+          std::vector<uint8_t> tmp;
+          ASSERT_TRUE(ConvertAndScaleFrame(*src, *dst, tmp).is_ok());
+          const bool nv12 = df == PIXEL_FORMAT_NV12;
+          const double y_psnr = Psnr(ref[0], dst->data(0), dst->stride(0), dw, dh);
+          const double u_psnr = Psnr(ref[1], dst->data(1), dst->stride(1), cw, ch, nv12 ? 2 : 1);
+          const double v_psnr = nv12 ? Psnr(ref[2], dst->data(1) + 1, dst->stride(1), cw, ch, 2)
+                                     : Psnr(ref[2], dst->data(2), dst->stride(2), cw, ch);
+          // Rounding alone is about 59 dB; the RGB matrix adds its own.
+          const double min_psnr = sf == PIXEL_FORMAT_ARGB ? 40.0 : 50.0;
+          EXPECT_GE(y_psnr, min_psnr);
+          EXPECT_GE(u_psnr, min_psnr);
+          EXPECT_GE(v_psnr, min_psnr);
+        }
+      }
+    }
+  }
+}
+
 TEST(ConvertAndScaleFrameTest, RefusedPairs) {
   std::vector<uint8_t> tmp;
   auto xrgb = Frame(PIXEL_FORMAT_XRGB, {16, 16});
@@ -154,6 +247,10 @@ TEST(ConvertAndScaleFrameTest, AlphaIsCarriedThrough) {
   auto nv12a = Frame(PIXEL_FORMAT_NV12A, {4, 4});
   ASSERT_TRUE(ConvertAndScaleFrame(*i420a, *nv12a, tmp).is_ok());
   EXPECT_EQ(nv12a->data(2)[nv12a->stride(2) + 1], 77);
+  // Scaled straight from RGB.
+  auto scaled = Frame(PIXEL_FORMAT_NV12A, {3, 2});
+  ASSERT_TRUE(ConvertAndScaleFrame(*argb, *scaled, tmp).is_ok());
+  EXPECT_EQ(scaled->data(2)[scaled->stride(2) + 2], 77);
 }
 
 TEST(ConvertToMemoryMappedFrameTest, KeepsTheBufferMappedForTheFramesLife) {
