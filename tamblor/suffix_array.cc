@@ -58,6 +58,26 @@ int32_t IntegerSqrt(int32_t x) {
   return static_cast<int32_t>(y);
 }
 
+// Compares |length| bytes of |a| and |b| as unsigned bytes, eight at a time.
+inline int CompareBytes(const uint8_t* a, const uint8_t* b, int32_t length) {
+  for (; length >= 8; a += 8, b += 8, length -= 8) {
+    uint64_t x;
+    uint64_t y;
+    memcpy(&x, a, 8);
+    memcpy(&y, b, 8);
+    if (x != y) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+      return x < y ? -1 : 1;
+    }
+  }
+  for (int32_t i = 0; i < length; ++i) {
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
 // Orders the B* substrings T[p_k, p_{k+1} + 2) (the last one runs to the end
 // of the text) as byte strings, a proper prefix first. The last substring
 // comes before any equal one: its suffix is a prefix of theirs.
@@ -74,8 +94,7 @@ class SubstringLess {
     const int32_t length_b = End(b) - start_b;
     const int32_t common = std::min(length_a, length_b) - depth;
     if (common > 0) {
-      const int r = memcmp(text_ + start_a + depth, text_ + start_b + depth,
-                           static_cast<size_t>(common));
+      const int r = CompareBytes(text_ + start_a + depth, text_ + start_b + depth, common);
       if (r != 0)
         return r;
     }
@@ -87,15 +106,16 @@ class SubstringLess {
       return -1;
     return b == count_ - 1 ? 1 : 0;
   }
-  int Compare(int32_t a, int32_t b) const { return CompareFrom(a, b, 0); }
   // The byte at |depth|, or -1 past the end of the substring.
   int Key(int32_t k, int32_t depth) const {
     const int32_t start = positions_[k];
     return depth < End(k) - start ? text_[start + depth] : -1;
   }
+  int32_t Start(int32_t k) const { return positions_[k]; }
+  int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
+  const uint8_t* text() const { return text_; }
 
  private:
-  int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
 
   const uint8_t* text_;
   int32_t n_;
@@ -280,15 +300,185 @@ void Introsort(PagedIntCursor first,
   }
 }
 
+// A substring of a block being sorted, with the key of its bytes at the
+// current depth.
+struct KeyedSubstring {
+  uint64_t key;
+  int32_t index;
+  int32_t next;  // Text position of the bytes after the key.
+  int32_t end;
+};
+
+constexpr int kChunkBytes = 7;
+constexpr uint64_t kChunkGoesOn = kChunkBytes + 1;
+
+// Seven bytes of the substring text[p, end), big-endian in the high bytes
+// (zero past its end), and in the low byte how many of them belong to it, or
+// kChunkGoesOn when more follow. Keys order as the substrings' next seven
+// bytes do, a proper prefix first.
+inline uint64_t ChunkKey(const uint8_t* text, int32_t p, int32_t end) {
+  const int32_t left = end - p;
+  if (left > kChunkBytes) {
+    uint64_t word;
+    memcpy(&word, text + p, 8);
+    return (__builtin_bswap64(word) & ~uint64_t{0xFF}) | kChunkGoesOn;
+  }
+  uint64_t key = 0;
+  for (int32_t i = 0; i < left; ++i)
+    key |= uint64_t{text[p + i]} << (56 - 8 * i);
+  return key | static_cast<uint64_t>(left > 0 ? left : 0);
+}
+
+inline void InsertionSortKeys(KeyedSubstring* first, int32_t size) {
+  for (int32_t i = 1; i < size; ++i) {
+    const KeyedSubstring value = first[i];
+    int32_t j = i;
+    for (; j > 0 && value.key < first[j - 1].key; --j)
+      first[j] = first[j - 1];
+    first[j] = value;
+  }
+}
+
+inline uint64_t MedianKey(uint64_t a, uint64_t b, uint64_t c) {
+  if (a > b)
+    std::swap(a, b);
+  return c <= a ? a : (c >= b ? b : c);
+}
+
+// The pivot key of a range of more than 8 entries: the median of 3 up to 32,
+// of 5 up to 512, and the median of three medians of 3 above.
+uint64_t PivotKey(const KeyedSubstring* first, int32_t size) {
+  const int32_t middle = size / 2;
+  const int32_t last = size - 1;
+  if (size <= 32)
+    return MedianKey(first[0].key, first[middle].key, first[last].key);
+  if (size <= 512) {
+    const int32_t q = size / 4;
+    uint64_t k[5] = {first[0].key, first[q].key, first[middle].key, first[last - q].key,
+                     first[last].key};
+    std::sort(k, k + 5);
+    return k[2];
+  }
+  const int32_t e = size / 8;
+  return MedianKey(MedianKey(first[0].key, first[e].key, first[2 * e].key),
+                   MedianKey(first[middle - e].key, first[middle].key, first[middle + e].key),
+                   MedianKey(first[last - 2 * e].key, first[last - e].key, first[last].key));
+}
+
+// Moves a range whose keys are all equal one chunk deeper; false when the
+// substrings are equal to their ends, so that nothing is left to order.
+inline bool Deepen(const uint8_t* text, KeyedSubstring* first, int32_t size) {
+  if ((first[0].key & 0xFF) != kChunkGoesOn)
+    return false;
+  for (int32_t i = 0; i < size; ++i) {
+    KeyedSubstring& s = first[i];
+    s.next += kChunkBytes;
+    s.key = ChunkKey(text, s.next, s.end);
+  }
+  return true;
+}
+
 // Sorts up to a block of substrings that agree on their first |depth| bytes:
-// a multikey introsort on the byte at the current depth.
+// a multikey introsort whose keys are the substrings' next seven bytes, so
+// that each byte of a shared prefix is read once per substring. Ranges of at
+// most 8 entries go by insertion, ranges past the depth limit by heap sort;
+// equal keys that do not end their substrings go one chunk deeper.
 void SortSubstringBlock(PagedIntCursor first,
                         int32_t size,
                         int32_t depth,
                         const SubstringLess& less) {
-  Introsort<16>(
-      first, size, depth, [&less](int32_t k, int32_t d) { return less.Key(k, d); },
-      [&less](int32_t a, int32_t b, int32_t d) { return less.CompareFrom(a, b, d) < 0; }, true);
+  constexpr int32_t kMaxBlock = 1024;
+  KeyedSubstring items[kMaxBlock];
+  const uint8_t* text = less.text();
+  for (int32_t i = 0; i < size; ++i) {
+    const int32_t k = first[i];
+    const int32_t next = less.Start(k) + depth;
+    const int32_t end = less.End(k);
+    items[i] = {ChunkKey(text, next, end), k, next, end};
+  }
+  struct Frame {
+    int32_t begin;
+    int32_t size;
+    int limit;
+  };
+  constexpr int kStackSize = 16;
+  Frame stack[kStackSize];
+  int top = 0;
+  auto by_key = [](const KeyedSubstring& a, const KeyedSubstring& b) { return a.key < b.key; };
+  // Sorts a range by its keys alone and sends each run of equal keys deeper.
+  auto sort_small = [&](const Frame& part, bool heap) {
+    KeyedSubstring* p = items + part.begin;
+    if (heap) {
+      std::make_heap(p, p + part.size, by_key);
+      std::sort_heap(p, p + part.size, by_key);
+    } else {
+      InsertionSortKeys(p, part.size);
+    }
+    for (int32_t i = 0; i < part.size;) {
+      int32_t j = i + 1;
+      while (j < part.size && p[j].key == p[i].key)
+        ++j;
+      if (j - i > 1 && Deepen(text, p + i, j - i)) {
+        if (top < kStackSize)
+          stack[top++] = {part.begin + i, j - i, Log2(j - i)};
+        else
+          std::sort(p + i, p + j, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
+            return less.CompareFrom(a.index, b.index, depth) < 0;
+          });
+      }
+      i = j;
+    }
+  };
+  Frame current = {0, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= 8) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      KeyedSubstring* p = items + current.begin;
+      const uint64_t pivot = PivotKey(p, current.size);
+      int32_t lt = 0;
+      int32_t i = 0;
+      int32_t gt = current.size;
+      while (i < gt) {
+        const uint64_t k = p[i].key;
+        if (k < pivot)
+          std::swap(p[lt++], p[i++]);
+        else if (k > pivot)
+          std::swap(p[i], p[--gt]);
+        else
+          ++i;
+      }
+      const bool deeper = gt - lt > 1 && Deepen(text, p + lt, gt - lt);
+      Frame parts[3] = {{current.begin, lt, current.limit},
+                        {current.begin + lt, deeper ? gt - lt : 0, Log2(gt - lt)},
+                        {current.begin + gt, current.size - gt, current.limit}};
+      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
+      int count = 0;
+      while (count < 3 && parts[count].size > 1)
+        ++count;
+      // The larger parts wait on the stack, the smallest goes on.
+      for (int k = 0; k + 1 < count; ++k) {
+        if (top < kStackSize)
+          stack[top++] = parts[k];
+        else
+          sort_small(parts[k], true);
+      }
+      if (count > 0) {
+        current = parts[count - 1];
+        done = false;
+      }
+    }
+    if (done) {
+      if (top == 0)
+        break;
+      current = stack[--top];
+    }
+  }
+  for (int32_t i = 0; i < size; ++i)
+    first[i] = items[i].index;
 }
 
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
@@ -749,6 +939,12 @@ void SortBStarSuffixes(const uint8_t* text,
       if (size > 1) {
         SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
                            sab[previous_start] == t - 1);
+        // Entries equal to their predecessor are complemented, while the
+        // bucket's substrings are at hand; equal ones share a bucket.
+        for (int32_t i = end - 1; i > previous_start; --i) {
+          if (less.CompareFrom(sab[i - 1], sab[i], 2) == 0)
+            sab[i] = ~sab[i];
+        }
       }
       *previous_cell = end - previous_start;
     };
@@ -762,12 +958,11 @@ void SortBStarSuffixes(const uint8_t* text,
     }
     finish(t);
   }
-  // Entries equal to their predecessor are complemented.
-  for (int32_t i = t - 1; i > 0; --i) {
-    if (less.Compare(sab[i - 1], sab[i]) == 0)
-      sab[i] = ~sab[i];
-  }
-  // Ranks of the substrings; from here on pab may be overwritten.
+  // Ranks of the substrings; from here on pab may be overwritten. Runs of
+  // substrings that are unique are marked as sorted (their first entry holds
+  // minus the run's length), so that the rank sort passes them without
+  // looking at their ranks.
+  int32_t run_end = t;
   for (int32_t i = t - 1; i >= 0;) {
     int32_t first = i;
     while (first > 0 && sab[first] < 0)
@@ -777,8 +972,15 @@ void SortBStarSuffixes(const uint8_t* text,
         sab[p] = ~sab[p];
       isab[sab[p]] = i;
     }
+    if (first < i) {
+      if (i + 1 < run_end)
+        sab[i + 1] = -(run_end - (i + 1));
+      run_end = first;
+    }
     i = first - 1;
   }
+  if (run_end > 0)
+    sab[0] = -run_end;
   RankSorter(sab, isab, t).Sort();
   // Finds the B* positions again, right to left, and puts each at its rank.
   int32_t k = t;
