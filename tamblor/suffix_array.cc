@@ -112,6 +112,7 @@ class SubstringLess {
     return depth < End(k) - start ? text_[start + depth] : -1;
   }
   int32_t Start(int32_t k) const { return positions_[k]; }
+  void PrefetchPosition(int32_t k) const { __builtin_prefetch(&positions_[k]); }
   int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
   const uint8_t* text() const { return text_; }
 
@@ -205,19 +206,29 @@ int32_t ChoosePivot(PagedIntCursor first, int32_t size, const Key& key) {
   return k0 > k2 ? index[0] : (k1 > k2 ? index[2] : index[1]);
 }
 
+// How far ahead of a scan over entries the memory they lead to is fetched.
+constexpr int32_t kPrefetchDistance = 16;
+
 // Three-way partition of |first|[0, size) around |pivot|: on return
 // [0, *lt) has smaller keys, [*lt, *gt) equal keys and [*gt, size) greater.
-template <typename Key>
+// |prefetch|(entry) asks for the memory of an entry's key ahead of its turn.
+template <typename Key, typename Prefetch>
 void Partition3(PagedIntCursor first,
                 int32_t size,
                 int pivot,
                 const Key& key,
+                const Prefetch& prefetch,
                 int32_t* lt,
                 int32_t* gt) {
   int32_t low = 0;
   int32_t i = 0;
   int32_t high = size;
   while (i < high) {
+    // Both ends feed the scan: entries from the top move down to i.
+    if (high - i > 2 * kPrefetchDistance) {
+      prefetch(first[i + kPrefetchDistance]);
+      prefetch(first[high - 1 - kPrefetchDistance]);
+    }
     const int k = key(first[i]);
     if (k < pivot) {
       std::swap(first[low++], first[i++]);
@@ -236,12 +247,13 @@ void Partition3(PagedIntCursor first,
 // whose keys agree below |depth|. With |multikey| the part equal to the
 // pivot goes one key deeper unless the pivot is negative (past the end);
 // otherwise it is done.
-template <int kStackSize, typename KeyAt, typename LessAt>
+template <int kStackSize, typename KeyAt, typename LessAt, typename Prefetch>
 void Introsort(PagedIntCursor first,
                int32_t size,
                int32_t depth,
                const KeyAt& key_at,
                const LessAt& less_at,
+               const Prefetch& prefetch,
                bool multikey) {
   struct Frame {
     PagedIntCursor first;
@@ -270,7 +282,7 @@ void Introsort(PagedIntCursor first,
       const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
       int32_t lt;
       int32_t gt;
-      Partition3(current.first, current.size, pivot, key, &lt, &gt);
+      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
       const bool deeper = multikey && pivot >= 0;
       Frame parts[3] = {
           {current.first, lt, current.depth, current.limit},
@@ -390,12 +402,20 @@ void SortSubstringBlock(PagedIntCursor first,
   constexpr int32_t kMaxBlock = 1024;
   KeyedSubstring items[kMaxBlock];
   const uint8_t* text = less.text();
+  // In three passes, so that the scattered positions and text bytes are
+  // fetched together instead of one after the other.
   for (int32_t i = 0; i < size; ++i) {
-    const int32_t k = first[i];
-    const int32_t next = less.Start(k) + depth;
-    const int32_t end = less.End(k);
-    items[i] = {ChunkKey(text, next, end), k, next, end};
+    items[i].index = first[i];
+    less.PrefetchPosition(items[i].index);
   }
+  for (int32_t i = 0; i < size; ++i) {
+    const int32_t k = items[i].index;
+    items[i].next = less.Start(k) + depth;
+    items[i].end = less.End(k);
+    __builtin_prefetch(text + items[i].next);
+  }
+  for (int32_t i = 0; i < size; ++i)
+    items[i].key = ChunkKey(text, items[i].next, items[i].end);
   struct Frame {
     int32_t begin;
     int32_t size;
@@ -708,12 +728,13 @@ struct SortBudget {
   int32_t units;
 };
 
-// Sorts the entries of |first|[0, size) by an integer key.
-template <typename Key>
-void SortByKey(PagedIntCursor first, int32_t size, const Key& key) {
+// Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
+// Partition3.
+template <typename Key, typename Prefetch>
+void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
   Introsort<64>(
       first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
-      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, false);
+      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, prefetch, false);
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
@@ -806,7 +827,9 @@ class RankSorter {
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
     };
-    SortByKey(sa_ + begin, end - begin, key);
+    SortByKey(sa_ + begin, end - begin, key, [this, offset](int32_t k) {
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
+    });
     // Marks the first entry of each part before any rank changes, since the
     // tandem entries' keys are ranks of this group.
     int32_t equal_begin = end;
@@ -1077,6 +1100,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
 
   if (t > 0) {
     for (int32_t i = t - 1; i >= 0; --i) {
+      if (i >= kPrefetchDistance)
+        __builtin_prefetch(text + sa[i - kPrefetchDistance]);
       const int32_t p = sa[i];
       sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
     }
@@ -1086,6 +1111,12 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   for (int c0 = kAlphabet - 2; c0 >= 0; --c0) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
     for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
+      // Entries ahead may not be written yet; only a position is fetched.
+      if (i - kPrefetchDistance >= a_end[c0]) {
+        const int32_t ahead = sa[i - kPrefetchDistance];
+        if (ahead > 0 && ahead < n)
+          __builtin_prefetch(text + ahead - 1);
+      }
       const int32_t s = sa[i];
       if (s > 0 && text[s - 1] <= c0)
         sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
@@ -1095,6 +1126,12 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   // Type A suffixes, left to right, starting from the last suffix.
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n; ++i) {
+    // Entries ahead may not be written yet; only a position is fetched.
+    if (i + kPrefetchDistance < n) {
+      const int32_t ahead = sa[i + kPrefetchDistance];
+      if (ahead > 0 && ahead < n)
+        __builtin_prefetch(text + ahead - 1);
+    }
     const int32_t s = sa[i];
     if (s <= 0)
       continue;
