@@ -106,6 +106,17 @@ class SubstringLess {
       return -1;
     return b == count_ - 1 ? 1 : 0;
   }
+  // Whether two substrings that agree on their first |depth| bytes are equal:
+  // lengths first, bytes only when those agree.
+  bool EqualFrom(int32_t a, int32_t b, int32_t depth) const {
+    const int32_t start_a = positions_[a];
+    const int32_t start_b = positions_[b];
+    const int32_t length = End(a) - start_a;
+    if (End(b) - start_b != length || a == count_ - 1 || b == count_ - 1)
+      return false;
+    return length <= depth ||
+           CompareBytes(text_ + start_a + depth, text_ + start_b + depth, length - depth) == 0;
+  }
   // The byte at |depth|, or -1 past the end of the substring.
   int Key(int32_t k, int32_t depth) const {
     const int32_t start = positions_[k];
@@ -965,7 +976,7 @@ void SortBStarSuffixes(const uint8_t* text,
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
         for (int32_t i = end - 1; i > previous_start; --i) {
-          if (less.CompareFrom(sab[i - 1], sab[i], 2) == 0)
+          if (less.EqualFrom(sab[i - 1], sab[i], 2))
             sab[i] = ~sab[i];
         }
       }
