@@ -352,9 +352,10 @@ inline uint64_t ChunkKey(const uint8_t* text, int32_t p, int32_t end) {
   return key | static_cast<uint64_t>(left > 0 ? left : 0);
 }
 
-inline void InsertionSortKeys(KeyedSubstring* first, int32_t size) {
+template <typename Item>
+void InsertionSortKeys(Item* first, int32_t size) {
   for (int32_t i = 1; i < size; ++i) {
-    const KeyedSubstring value = first[i];
+    const Item value = first[i];
     int32_t j = i;
     for (; j > 0 && value.key < first[j - 1].key; --j)
       first[j] = first[j - 1];
@@ -362,7 +363,8 @@ inline void InsertionSortKeys(KeyedSubstring* first, int32_t size) {
   }
 }
 
-inline uint64_t MedianKey(uint64_t a, uint64_t b, uint64_t c) {
+template <typename Key>
+Key MedianKey(Key a, Key b, Key c) {
   if (a > b)
     std::swap(a, b);
   return c <= a ? a : (c >= b ? b : c);
@@ -370,15 +372,16 @@ inline uint64_t MedianKey(uint64_t a, uint64_t b, uint64_t c) {
 
 // The pivot key of a range of more than 8 entries: the median of 3 up to 32,
 // of 5 up to 512, and the median of three medians of 3 above.
-uint64_t PivotKey(const KeyedSubstring* first, int32_t size) {
+template <typename Item>
+auto PivotKey(const Item* first, int32_t size) {
   const int32_t middle = size / 2;
   const int32_t last = size - 1;
   if (size <= 32)
     return MedianKey(first[0].key, first[middle].key, first[last].key);
   if (size <= 512) {
     const int32_t q = size / 4;
-    uint64_t k[5] = {first[0].key, first[q].key, first[middle].key, first[last - q].key,
-                     first[last].key};
+    decltype(first[0].key) k[5] = {first[0].key, first[q].key, first[middle].key,
+                                   first[last - q].key, first[last].key};
     std::sort(k, k + 5);
     return k[2];
   }
@@ -388,57 +391,24 @@ uint64_t PivotKey(const KeyedSubstring* first, int32_t size) {
                    MedianKey(first[last - 2 * e].key, first[last - e].key, first[last].key));
 }
 
-// Moves a range whose keys are all equal one chunk deeper; false when the
-// substrings are equal to their ends, so that nothing is left to order.
-inline bool Deepen(const uint8_t* text, KeyedSubstring* first, int32_t size) {
-  if ((first[0].key & 0xFF) != kChunkGoesOn)
-    return false;
-  for (int32_t i = 0; i < size; ++i) {
-    KeyedSubstring& s = first[i];
-    s.next += kChunkBytes;
-    s.key = ChunkKey(text, s.next, s.end);
-  }
-  return true;
-}
-
-// Sorts up to a block of substrings that agree on their first |depth| bytes:
-// a multikey introsort whose keys are the substrings' next seven bytes, so
-// that each byte of a shared prefix is read once per substring. Ranges of at
-// most 8 entries go by insertion, ranges past the depth limit by heap sort;
-// equal keys that do not end their substrings go one chunk deeper.
-void SortSubstringBlock(PagedIntCursor first,
-                        int32_t size,
-                        int32_t depth,
-                        const SubstringLess& less) {
-  constexpr int32_t kMaxBlock = 1024;
-  KeyedSubstring items[kMaxBlock];
-  const uint8_t* text = less.text();
-  // In three passes, so that the scattered positions and text bytes are
-  // fetched together instead of one after the other.
-  for (int32_t i = 0; i < size; ++i) {
-    items[i].index = first[i];
-    less.PrefetchPosition(items[i].index);
-  }
-  for (int32_t i = 0; i < size; ++i) {
-    const int32_t k = items[i].index;
-    items[i].next = less.Start(k) + depth;
-    items[i].end = less.End(k);
-    __builtin_prefetch(text + items[i].next);
-  }
-  for (int32_t i = 0; i < size; ++i)
-    items[i].key = ChunkKey(text, items[i].next, items[i].end);
+// An introsort of |items| by their keys over a three-way partition: ranges
+// of at most 8 entries go by insertion, ranges past the depth limit of
+// floor(log2 size) by heap sort. |deepen|(items, count) gives a run of equal
+// keys the keys of the next depth and answers whether that run needs sorting
+// again; |fallback|(items, count) sorts such a run when the stack is full.
+template <int kStackSize, typename Item, typename Deepen, typename Fallback>
+void KeyIntrosort(Item* items, int32_t size, const Deepen& deepen, const Fallback& fallback) {
   struct Frame {
     int32_t begin;
     int32_t size;
     int limit;
   };
-  constexpr int kStackSize = 16;
   Frame stack[kStackSize];
   int top = 0;
-  auto by_key = [](const KeyedSubstring& a, const KeyedSubstring& b) { return a.key < b.key; };
+  auto by_key = [](const Item& a, const Item& b) { return a.key < b.key; };
   // Sorts a range by its keys alone and sends each run of equal keys deeper.
   auto sort_small = [&](const Frame& part, bool heap) {
-    KeyedSubstring* p = items + part.begin;
+    Item* p = items + part.begin;
     if (heap) {
       std::make_heap(p, p + part.size, by_key);
       std::sort_heap(p, p + part.size, by_key);
@@ -449,13 +419,11 @@ void SortSubstringBlock(PagedIntCursor first,
       int32_t j = i + 1;
       while (j < part.size && p[j].key == p[i].key)
         ++j;
-      if (j - i > 1 && Deepen(text, p + i, j - i)) {
+      if (j - i > 1 && deepen(p + i, j - i)) {
         if (top < kStackSize)
           stack[top++] = {part.begin + i, j - i, Log2(j - i)};
         else
-          std::sort(p + i, p + j, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
-            return less.CompareFrom(a.index, b.index, depth) < 0;
-          });
+          fallback(p + i, j - i);
       }
       i = j;
     }
@@ -468,13 +436,13 @@ void SortSubstringBlock(PagedIntCursor first,
     } else if (current.limit-- == 0) {
       sort_small(current, true);
     } else {
-      KeyedSubstring* p = items + current.begin;
-      const uint64_t pivot = PivotKey(p, current.size);
+      Item* p = items + current.begin;
+      const auto pivot = PivotKey(p, current.size);
       int32_t lt = 0;
       int32_t i = 0;
       int32_t gt = current.size;
       while (i < gt) {
-        const uint64_t k = p[i].key;
+        const auto k = p[i].key;
         if (k < pivot)
           std::swap(p[lt++], p[i++]);
         else if (k > pivot)
@@ -482,7 +450,7 @@ void SortSubstringBlock(PagedIntCursor first,
         else
           ++i;
       }
-      const bool deeper = gt - lt > 1 && Deepen(text, p + lt, gt - lt);
+      const bool deeper = gt - lt > 1 && deepen(p + lt, gt - lt);
       Frame parts[3] = {{current.begin, lt, current.limit},
                         {current.begin + lt, deeper ? gt - lt : 0, Log2(gt - lt)},
                         {current.begin + gt, current.size - gt, current.limit}};
@@ -504,10 +472,54 @@ void SortSubstringBlock(PagedIntCursor first,
     }
     if (done) {
       if (top == 0)
-        break;
+        return;
       current = stack[--top];
     }
   }
+}
+
+constexpr int32_t kBlockSize = 1024;
+
+// Sorts up to a block of substrings that agree on their first |depth| bytes:
+// a multikey introsort whose keys are the substrings' next seven bytes, so
+// that each byte of a shared prefix is read once per substring; equal keys
+// that do not end their substrings go one chunk deeper.
+void SortSubstringBlock(PagedIntCursor first,
+                        int32_t size,
+                        int32_t depth,
+                        const SubstringLess& less) {
+  KeyedSubstring items[kBlockSize];
+  const uint8_t* text = less.text();
+  // In three passes, so that the scattered positions and text bytes are
+  // fetched together instead of one after the other.
+  for (int32_t i = 0; i < size; ++i) {
+    items[i].index = first[i];
+    less.PrefetchPosition(items[i].index);
+  }
+  for (int32_t i = 0; i < size; ++i) {
+    const int32_t k = items[i].index;
+    items[i].next = less.Start(k) + depth;
+    items[i].end = less.End(k);
+    __builtin_prefetch(text + items[i].next);
+  }
+  for (int32_t i = 0; i < size; ++i)
+    items[i].key = ChunkKey(text, items[i].next, items[i].end);
+  KeyIntrosort<16>(
+      items, size,
+      [text](KeyedSubstring* run, int32_t count) {
+        if ((run[0].key & 0xFF) != kChunkGoesOn)
+          return false;
+        for (int32_t i = 0; i < count; ++i) {
+          run[i].next += kChunkBytes;
+          run[i].key = ChunkKey(text, run[i].next, run[i].end);
+        }
+        return true;
+      },
+      [&less, depth](KeyedSubstring* run, int32_t count) {
+        std::sort(run, run + count, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
+          return less.CompareFrom(a.index, b.index, depth) < 0;
+        });
+      });
   for (int32_t i = 0; i < size; ++i)
     first[i] = items[i].index;
 }
@@ -663,7 +675,6 @@ void SortSubstringRange(PagedIntCursor first,
                         int32_t depth,
                         const SubstringLess& less,
                         bool last_suffix) {
-  constexpr int32_t kBlockSize = 1024;
   if (last_suffix)
     ++first;
   auto by_depth = [&less, depth](int32_t a, int32_t b) {
@@ -769,6 +780,8 @@ class RankSorter {
       int32_t i = 0;
       int32_t sorted_start = -1;
       while (i < t_) {
+        if (i + kPrefetchDistance < t_)
+          FetchRank(sa_[i + kPrefetchDistance]);
         const int32_t s = sa_[i];
         if (s < 0 || isa_[s] == i) {
           if (sorted_start < 0)
@@ -810,8 +823,11 @@ class RankSorter {
       const Frame frame = stack[--top];
       // Finds the next unsorted group of the frame.
       int32_t i = frame.begin;
-      while (i < frame.end && isa_[sa_[i]] == i)
+      while (i < frame.end && isa_[sa_[i]] == i) {
+        if (i + kPrefetchDistance < frame.end)
+          FetchRank(sa_[i + kPrefetchDistance]);
         ++i;
+      }
       if (i >= frame.end)
         continue;
       const int32_t last = isa_[sa_[i]];
@@ -850,6 +866,8 @@ class RankSorter {
       if (next_key == rank)
         equal_begin = end - 1;
       for (int32_t p = end - 1; p > begin; --p) {
+        if (p - 1 - kPrefetchDistance >= begin)
+          FetchRank(sa_[p - 1 - kPrefetchDistance] + offset);
         const int32_t k = key(sa_[p - 1]);
         if (k == rank) {
           if (equal_begin == equal_end)
@@ -863,6 +881,9 @@ class RankSorter {
     }
     int32_t part_last = end - 1;
     for (int32_t p = end - 1; p >= begin; --p) {
+      if (p - kPrefetchDistance >= begin)
+        FetchRank(sa_[p - kPrefetchDistance] < 0 ? ~sa_[p - kPrefetchDistance]
+                                                 : sa_[p - kPrefetchDistance]);
       const bool starts_part = p == begin || sa_[p] < 0;
       if (sa_[p] < 0)
         sa_[p] = ~sa_[p];
@@ -895,6 +916,12 @@ class RankSorter {
       group_start = placed + 1;
     };
     for (int32_t c = begin; c <= placed; ++c) {
+      // Entries ahead may not be placed yet; FetchRank checks the range.
+      if (c + kPrefetchDistance < end) {
+        const int32_t ahead = sa_[c + kPrefetchDistance];
+        FetchRank(ahead);
+        FetchRank(ahead - offset);
+      }
       const int32_t s = sa_[c];
       if (isa_[s] != scanned_rank) {
         close_group();
@@ -922,6 +949,12 @@ class RankSorter {
         isa_[static_cast<ptrdiff_t>(before)] = group_top;
       }
     }
+  }
+
+  // Asks for the rank of suffix |s| ahead of its use, when there is one.
+  void FetchRank(int64_t s) const {
+    if (s >= 0 && s < t_)
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(s)]);
   }
 
   PagedIntCursor sa_;
