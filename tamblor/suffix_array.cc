@@ -854,6 +854,20 @@ class RankSorter {
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
     };
+    // A group whose entries all have one key keeps its order and ranks (its
+    // tandem part, if any, is all of it), so it is left as it is.
+    {
+      const int32_t first_key = key(sa_[begin]);
+      int32_t p = begin + 1;
+      for (; p < end; ++p) {
+        if (p + kPrefetchDistance < end)
+          FetchRank(sa_[p + kPrefetchDistance] + offset);
+        if (key(sa_[p]) != first_key)
+          break;
+      }
+      if (p == end)
+        return;
+    }
     SortByKey(sa_ + begin, end - begin, key, [this, offset](int32_t k) {
       __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
     });
