@@ -76,7 +76,10 @@ PatchStatus ApplyBsdiffPatch(const ByteSource& source, const ByteSource& patch, 
 // all three files.
 PatchStatus ApplyBsdiffPatchFiles(base::File source, base::File patch, base::File target);
 bool MapWholeFile(base::MemoryMappedFile* mapping, base::File file);
-// Deletes the target path on any failure.
+// Writes the target through a new file beside it that replaces the target
+// only on success; a failure leaves an existing target as it was. A target
+// that is the source or the patch, or no plain file, is refused with
+// kPatchWriteError.
 PatchStatus ApplyBsdiffPatchPaths(const base::FilePath& source,
                                   const base::FilePath& patch,
                                   const base::FilePath& target);

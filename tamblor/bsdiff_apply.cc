@@ -7,14 +7,20 @@
 #include <limits>
 
 #include "base/files/file_util.h"
+#include "base/rand_util.h"
+#include "base/strings/string_number_conversions.h"
 #include "ostrel/installer/util/seven_zip/sz_crc.h"
 #include "tamblor/bsdiff.h"
+#include "tamblor/file_identity.h"
 
 namespace tamblor {
 namespace {
 
-// Create always, write, exclusive write, share delete.
-constexpr uint32_t kTargetFlags = 0x8248;
+// Create a new file (never an existing one), write, exclusive write, share
+// delete.
+constexpr uint32_t kTargetFlags = base::File::FLAG_CREATE | base::File::FLAG_WRITE |
+                                  base::File::FLAG_WIN_EXCLUSIVE_WRITE |
+                                  base::File::FLAG_WIN_SHARE_DELETE;
 // Open existing, read, share delete.
 constexpr uint32_t kInputFlags = 0x8021;
 // Largest single write to the target file.
@@ -30,6 +36,23 @@ enum Stream {
   kTargetCrc,
   kStreamsUsed,
 };
+
+// A new file beside |target| that becomes the target once it is complete.
+base::File CreateTemporaryTarget(const base::FilePath& target, base::FilePath* path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    uint8_t name[6];
+    base::RandBytes(name, sizeof(name));
+    const base::FilePath candidate =
+        target.AddExtensionASCII("tmp-" + base::HexEncode(name, sizeof(name)));
+    base::File file(candidate, kTargetFlags);
+    if (file.IsValid() || file.error_details() != base::File::FILE_ERROR_EXISTS) {
+      if (file.IsValid())
+        *path = candidate;
+      return file;
+    }
+  }
+  return base::File();
+}
 
 }  // namespace
 
@@ -197,13 +220,43 @@ PatchStatus ApplyBsdiffPatchFiles(base::File source, base::File patch, base::Fil
 PatchStatus ApplyBsdiffPatchPaths(const base::FilePath& source,
                                   const base::FilePath& patch,
                                   const base::FilePath& target) {
-  base::File target_file(target, kTargetFlags);
   base::File patch_file(patch, kInputFlags);
   base::File source_file(source, kInputFlags);
-  const PatchStatus status =
+  // The target is written to a new file beside it and moved into place only
+  // on success, so that a failure never costs an existing file. A target that
+  // is the source or the patch (under any name), or that is no plain file, is
+  // refused before anything is written.
+  base::FilePath final_target = target;
+  FileIdentity target_identity;
+  const bool target_exists = GetFileIdentity(target, &target_identity);
+  if (target_exists) {
+    if (!target_identity.regular)
+      return kPatchWriteError;
+    for (const base::FilePath* input : {&source, &patch}) {
+      FileIdentity input_identity;
+      if (GetFileIdentity(*input, &input_identity) && input_identity.SameFileAs(target_identity))
+        return kPatchWriteError;
+    }
+    // A link is replaced by way of the file it names.
+    base::FilePath resolved;
+    if (base::NormalizeFilePath(target, &resolved))
+      final_target = resolved;
+  }
+  base::FilePath temporary;
+  base::File target_file = CreateTemporaryTarget(final_target, &temporary);
+  PatchStatus status =
       ApplyBsdiffPatchFiles(std::move(source_file), std::move(patch_file), std::move(target_file));
-  if (status != kPatchOk)
-    base::DeleteFile(target);
+  if (status == kPatchOk) {
+#if !defined(_WIN32)
+    int mode = 0;
+    if (target_exists && base::GetPosixFilePermissions(final_target, &mode))
+      base::SetPosixFilePermissions(temporary, mode);
+#endif
+    if (!base::ReplaceFile(temporary, final_target, nullptr))
+      status = kPatchWriteError;
+  }
+  if (status != kPatchOk && !temporary.empty())
+    base::DeleteFile(temporary);
   return status;
 }
 

@@ -2,12 +2,20 @@
 
 #include <string.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -343,34 +351,119 @@ TEST(TamblorApplyTest, DamagedPatchesGiveExactStatuses) {
   }
 }
 
-TEST(TamblorApplyPathsTest, WritesTheTargetOrRemovesIt) {
-  base::ScopedTempDir dir;
-  ASSERT_TRUE(dir.CreateUniqueTempDir());
-  const Bytes source = Random(10000, 21);
-  const Bytes target = Edit(source, 22);
-  const base::FilePath source_path = dir.GetPath().Append(FILE_PATH_LITERAL("source"));
-  const base::FilePath patch_path = dir.GetPath().Append(FILE_PATH_LITERAL("patch"));
-  const base::FilePath target_path = dir.GetPath().Append(FILE_PATH_LITERAL("target"));
-  ASSERT_TRUE(base::WriteFile(source_path, source));
-  Bytes patch = Create(source, target);
-  ASSERT_TRUE(base::WriteFile(patch_path, patch));
+class TamblorApplyPathsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    source_ = Random(10000, 21);
+    target_ = Edit(source_, 22);
+    patch_ = Create(source_, target_);
+    ASSERT_TRUE(base::WriteFile(Path("source"), source_));
+    ASSERT_TRUE(base::WriteFile(Path("patch"), patch_));
+  }
 
-  ASSERT_EQ(kPatchOk, ApplyBsdiffPatchPaths(source_path, patch_path, target_path));
-  std::string written;
-  ASSERT_TRUE(base::ReadFileToString(target_path, &written));
-  EXPECT_TRUE(Bytes(written.begin(), written.end()) == target);
+  base::FilePath Path(const char* name) const {
+    return dir_.GetPath().AppendASCII(name);
+  }
+  static Bytes Read(const base::FilePath& path) {
+    std::string contents;
+    EXPECT_TRUE(base::ReadFileToString(path, &contents)) << path.value();
+    return Bytes(contents.begin(), contents.end());
+  }
+  // The names in the folder, so that a left-over temporary file shows.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    base::FileEnumerator files(dir_.GetPath(), false,
+                               base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES);
+    for (base::FilePath p = files.Next(); !p.empty(); p = files.Next())
+      names.push_back(p.BaseName().AsUTF8Unsafe());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
-  // A failed application removes the target, even one that existed before.
-  patch[patch.size() - 3] ^= 1;
-  ASSERT_TRUE(base::WriteFile(patch_path, patch));
-  EXPECT_NE(kPatchOk, ApplyBsdiffPatchPaths(source_path, patch_path, target_path));
-  EXPECT_FALSE(base::PathExists(target_path));
+  base::ScopedTempDir dir_;
+  Bytes source_;
+  Bytes target_;
+  Bytes patch_;
+};
+
+TEST_F(TamblorApplyPathsTest, WritesTheTargetAndReplacesAnOldOne) {
+  ASSERT_EQ(kPatchOk, ApplyBsdiffPatchPaths(Path("source"), Path("patch"), Path("target")));
+  EXPECT_TRUE(Read(Path("target")) == target_);
+  // An existing target is replaced whole, not overwritten in front.
+  ASSERT_TRUE(base::WriteFile(Path("target"), Random(50000, 3)));
+  ASSERT_EQ(kPatchOk, ApplyBsdiffPatchPaths(Path("source"), Path("patch"), Path("target")));
+  EXPECT_TRUE(Read(Path("target")) == target_);
+  EXPECT_EQ((std::vector<std::string>{"patch", "source", "target"}), Names());
+}
+
+TEST_F(TamblorApplyPathsTest, FailureKeepsAnExistingTargetAndLeavesNoNewOne) {
+  const Bytes old_target = Random(3000, 4);
+  Bytes bad_patch = patch_;
+  bad_patch[bad_patch.size() - 3] ^= 1;
+  ASSERT_TRUE(base::WriteFile(Path("bad"), bad_patch));
+  ASSERT_TRUE(base::WriteFile(Path("target"), old_target));
+  EXPECT_EQ(kPatchMalformed, ApplyBsdiffPatchPaths(Path("source"), Path("bad"), Path("target")));
+  EXPECT_TRUE(Read(Path("target")) == old_target);
 
   EXPECT_EQ(kPatchReadError,
-            ApplyBsdiffPatchPaths(dir.GetPath().Append(FILE_PATH_LITERAL("missing")), patch_path,
-                                  target_path));
-  EXPECT_FALSE(base::PathExists(target_path));
+            ApplyBsdiffPatchPaths(Path("missing"), Path("patch"), Path("new")));
+  EXPECT_EQ(kPatchMalformed, ApplyBsdiffPatchPaths(Path("source"), Path("bad"), Path("new")));
+  EXPECT_EQ((std::vector<std::string>{"bad", "patch", "source", "target"}), Names());
 }
+
+TEST_F(TamblorApplyPathsTest, RefusesATargetThatIsTheSourceOrThePatch) {
+  ASSERT_TRUE(base::CreateDirectory(Path("sub")));
+#if !defined(_WIN32)
+  ASSERT_EQ(0, link(Path("source").value().c_str(), Path("source-link").value().c_str()));
+  ASSERT_TRUE(base::CreateSymbolicLink(Path("patch"), Path("patch-symlink")));
+#endif
+  const struct {
+    const char* source;
+    const char* patch;
+    base::FilePath target;
+  } kCases[] = {
+      {"source", "patch", Path("source")},
+      {"source", "patch", Path("patch")},
+      {"source", "patch", Path("sub").Append(FILE_PATH_LITERAL("..")).AppendASCII("source")},
+#if !defined(_WIN32)
+      {"source", "patch", Path("source-link")},
+      {"source-link", "patch", Path("source")},
+      {"source", "patch", Path("patch-symlink")},
+#endif
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.target.value());
+    EXPECT_EQ(kPatchWriteError, ApplyBsdiffPatchPaths(Path(c.source), Path(c.patch), c.target));
+    EXPECT_TRUE(Read(Path("source")) == source_);
+    EXPECT_TRUE(Read(Path("patch")) == patch_);
+  }
+}
+
+#if !defined(_WIN32)
+TEST_F(TamblorApplyPathsTest, KeepsTheModeOfAReplacedTargetAndRefusesSpecialFiles) {
+  ASSERT_TRUE(base::WriteFile(Path("target"), "old"));
+  ASSERT_TRUE(base::SetPosixFilePermissions(Path("target"), 0750));
+  ASSERT_EQ(kPatchOk, ApplyBsdiffPatchPaths(Path("source"), Path("patch"), Path("target")));
+  int mode = 0;
+  ASSERT_TRUE(base::GetPosixFilePermissions(Path("target"), &mode));
+  EXPECT_EQ(0750, mode);
+
+  // A pipe or device in the target's place is neither written nor removed.
+  ASSERT_EQ(0, mkfifo(Path("fifo").value().c_str(), 0600));
+  EXPECT_EQ(kPatchWriteError, ApplyBsdiffPatchPaths(Path("source"), Path("patch"), Path("fifo")));
+  struct stat info;
+  ASSERT_EQ(0, lstat(Path("fifo").value().c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, mknod(Path("null").value().c_str(), S_IFCHR | 0666, makedev(1, 3)));
+    EXPECT_EQ(kPatchWriteError,
+              ApplyBsdiffPatchPaths(Path("source"), Path("patch"), Path("null")));
+    ASSERT_EQ(0, lstat(Path("null").value().c_str(), &info));
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tamblor

@@ -58,6 +58,26 @@ int32_t IntegerSqrt(int32_t x) {
   return static_cast<int32_t>(y);
 }
 
+// Compares |length| bytes of |a| and |b| as unsigned bytes, eight at a time.
+inline int CompareBytes(const uint8_t* a, const uint8_t* b, int32_t length) {
+  for (; length >= 8; a += 8, b += 8, length -= 8) {
+    uint64_t x;
+    uint64_t y;
+    memcpy(&x, a, 8);
+    memcpy(&y, b, 8);
+    if (x != y) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+      return x < y ? -1 : 1;
+    }
+  }
+  for (int32_t i = 0; i < length; ++i) {
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
 // Orders the B* substrings T[p_k, p_{k+1} + 2) (the last one runs to the end
 // of the text) as byte strings, a proper prefix first. The last substring
 // comes before any equal one: its suffix is a prefix of theirs.
@@ -74,8 +94,7 @@ class SubstringLess {
     const int32_t length_b = End(b) - start_b;
     const int32_t common = std::min(length_a, length_b) - depth;
     if (common > 0) {
-      const int r = memcmp(text_ + start_a + depth, text_ + start_b + depth,
-                           static_cast<size_t>(common));
+      const int r = CompareBytes(text_ + start_a + depth, text_ + start_b + depth, common);
       if (r != 0)
         return r;
     }
@@ -87,15 +106,28 @@ class SubstringLess {
       return -1;
     return b == count_ - 1 ? 1 : 0;
   }
-  int Compare(int32_t a, int32_t b) const { return CompareFrom(a, b, 0); }
+  // Whether two substrings that agree on their first |depth| bytes are equal:
+  // lengths first, bytes only when those agree.
+  bool EqualFrom(int32_t a, int32_t b, int32_t depth) const {
+    const int32_t start_a = positions_[a];
+    const int32_t start_b = positions_[b];
+    const int32_t length = End(a) - start_a;
+    if (End(b) - start_b != length || a == count_ - 1 || b == count_ - 1)
+      return false;
+    return length <= depth ||
+           CompareBytes(text_ + start_a + depth, text_ + start_b + depth, length - depth) == 0;
+  }
   // The byte at |depth|, or -1 past the end of the substring.
   int Key(int32_t k, int32_t depth) const {
     const int32_t start = positions_[k];
     return depth < End(k) - start ? text_[start + depth] : -1;
   }
+  int32_t Start(int32_t k) const { return positions_[k]; }
+  void PrefetchPosition(int32_t k) const { __builtin_prefetch(&positions_[k]); }
+  int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
+  const uint8_t* text() const { return text_; }
 
  private:
-  int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
 
   const uint8_t* text_;
   int32_t n_;
@@ -185,19 +217,29 @@ int32_t ChoosePivot(PagedIntCursor first, int32_t size, const Key& key) {
   return k0 > k2 ? index[0] : (k1 > k2 ? index[2] : index[1]);
 }
 
+// How far ahead of a scan over entries the memory they lead to is fetched.
+constexpr int32_t kPrefetchDistance = 16;
+
 // Three-way partition of |first|[0, size) around |pivot|: on return
 // [0, *lt) has smaller keys, [*lt, *gt) equal keys and [*gt, size) greater.
-template <typename Key>
+// |prefetch|(entry) asks for the memory of an entry's key ahead of its turn.
+template <typename Key, typename Prefetch>
 void Partition3(PagedIntCursor first,
                 int32_t size,
                 int pivot,
                 const Key& key,
+                const Prefetch& prefetch,
                 int32_t* lt,
                 int32_t* gt) {
   int32_t low = 0;
   int32_t i = 0;
   int32_t high = size;
   while (i < high) {
+    // Both ends feed the scan: entries from the top move down to i.
+    if (high - i > 2 * kPrefetchDistance) {
+      prefetch(first[i + kPrefetchDistance]);
+      prefetch(first[high - 1 - kPrefetchDistance]);
+    }
     const int k = key(first[i]);
     if (k < pivot) {
       std::swap(first[low++], first[i++]);
@@ -216,12 +258,13 @@ void Partition3(PagedIntCursor first,
 // whose keys agree below |depth|. With |multikey| the part equal to the
 // pivot goes one key deeper unless the pivot is negative (past the end);
 // otherwise it is done.
-template <int kStackSize, typename KeyAt, typename LessAt>
+template <int kStackSize, typename KeyAt, typename LessAt, typename Prefetch>
 void Introsort(PagedIntCursor first,
                int32_t size,
                int32_t depth,
                const KeyAt& key_at,
                const LessAt& less_at,
+               const Prefetch& prefetch,
                bool multikey) {
   struct Frame {
     PagedIntCursor first;
@@ -250,7 +293,7 @@ void Introsort(PagedIntCursor first,
       const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
       int32_t lt;
       int32_t gt;
-      Partition3(current.first, current.size, pivot, key, &lt, &gt);
+      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
       const bool deeper = multikey && pivot >= 0;
       Frame parts[3] = {
           {current.first, lt, current.depth, current.limit},
@@ -280,15 +323,205 @@ void Introsort(PagedIntCursor first,
   }
 }
 
+// A substring of a block being sorted, with the key of its bytes at the
+// current depth.
+struct KeyedSubstring {
+  uint64_t key;
+  int32_t index;
+  int32_t next;  // Text position of the bytes after the key.
+  int32_t end;
+};
+
+constexpr int kChunkBytes = 7;
+constexpr uint64_t kChunkGoesOn = kChunkBytes + 1;
+
+// Seven bytes of the substring text[p, end), big-endian in the high bytes
+// (zero past its end), and in the low byte how many of them belong to it, or
+// kChunkGoesOn when more follow. Keys order as the substrings' next seven
+// bytes do, a proper prefix first.
+inline uint64_t ChunkKey(const uint8_t* text, int32_t p, int32_t end) {
+  const int32_t left = end - p;
+  if (left > kChunkBytes) {
+    uint64_t word;
+    memcpy(&word, text + p, 8);
+    return (__builtin_bswap64(word) & ~uint64_t{0xFF}) | kChunkGoesOn;
+  }
+  uint64_t key = 0;
+  for (int32_t i = 0; i < left; ++i)
+    key |= uint64_t{text[p + i]} << (56 - 8 * i);
+  return key | static_cast<uint64_t>(left > 0 ? left : 0);
+}
+
+template <typename Item>
+void InsertionSortKeys(Item* first, int32_t size) {
+  for (int32_t i = 1; i < size; ++i) {
+    const Item value = first[i];
+    int32_t j = i;
+    for (; j > 0 && value.key < first[j - 1].key; --j)
+      first[j] = first[j - 1];
+    first[j] = value;
+  }
+}
+
+template <typename Key>
+Key MedianKey(Key a, Key b, Key c) {
+  if (a > b)
+    std::swap(a, b);
+  return c <= a ? a : (c >= b ? b : c);
+}
+
+// The pivot key of a range of more than 8 entries: the median of 3 up to 32,
+// of 5 up to 512, and the median of three medians of 3 above.
+template <typename Item>
+auto PivotKey(const Item* first, int32_t size) {
+  const int32_t middle = size / 2;
+  const int32_t last = size - 1;
+  if (size <= 32)
+    return MedianKey(first[0].key, first[middle].key, first[last].key);
+  if (size <= 512) {
+    const int32_t q = size / 4;
+    decltype(first[0].key) k[5] = {first[0].key, first[q].key, first[middle].key,
+                                   first[last - q].key, first[last].key};
+    std::sort(k, k + 5);
+    return k[2];
+  }
+  const int32_t e = size / 8;
+  return MedianKey(MedianKey(first[0].key, first[e].key, first[2 * e].key),
+                   MedianKey(first[middle - e].key, first[middle].key, first[middle + e].key),
+                   MedianKey(first[last - 2 * e].key, first[last - e].key, first[last].key));
+}
+
+// An introsort of |items| by their keys over a three-way partition: ranges
+// of at most 8 entries go by insertion, ranges past the depth limit of
+// floor(log2 size) by heap sort. |deepen|(items, count) gives a run of equal
+// keys the keys of the next depth and answers whether that run needs sorting
+// again; |fallback|(items, count) sorts such a run when the stack is full.
+template <int kStackSize, typename Item, typename Deepen, typename Fallback>
+void KeyIntrosort(Item* items, int32_t size, const Deepen& deepen, const Fallback& fallback) {
+  struct Frame {
+    int32_t begin;
+    int32_t size;
+    int limit;
+  };
+  Frame stack[kStackSize];
+  int top = 0;
+  auto by_key = [](const Item& a, const Item& b) { return a.key < b.key; };
+  // Sorts a range by its keys alone and sends each run of equal keys deeper.
+  auto sort_small = [&](const Frame& part, bool heap) {
+    Item* p = items + part.begin;
+    if (heap) {
+      std::make_heap(p, p + part.size, by_key);
+      std::sort_heap(p, p + part.size, by_key);
+    } else {
+      InsertionSortKeys(p, part.size);
+    }
+    for (int32_t i = 0; i < part.size;) {
+      int32_t j = i + 1;
+      while (j < part.size && p[j].key == p[i].key)
+        ++j;
+      if (j - i > 1 && deepen(p + i, j - i)) {
+        if (top < kStackSize)
+          stack[top++] = {part.begin + i, j - i, Log2(j - i)};
+        else
+          fallback(p + i, j - i);
+      }
+      i = j;
+    }
+  };
+  Frame current = {0, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= 8) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      Item* p = items + current.begin;
+      const auto pivot = PivotKey(p, current.size);
+      int32_t lt = 0;
+      int32_t i = 0;
+      int32_t gt = current.size;
+      while (i < gt) {
+        const auto k = p[i].key;
+        if (k < pivot)
+          std::swap(p[lt++], p[i++]);
+        else if (k > pivot)
+          std::swap(p[i], p[--gt]);
+        else
+          ++i;
+      }
+      const bool deeper = gt - lt > 1 && deepen(p + lt, gt - lt);
+      Frame parts[3] = {{current.begin, lt, current.limit},
+                        {current.begin + lt, deeper ? gt - lt : 0, Log2(gt - lt)},
+                        {current.begin + gt, current.size - gt, current.limit}};
+      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
+      int count = 0;
+      while (count < 3 && parts[count].size > 1)
+        ++count;
+      // The larger parts wait on the stack, the smallest goes on.
+      for (int k = 0; k + 1 < count; ++k) {
+        if (top < kStackSize)
+          stack[top++] = parts[k];
+        else
+          sort_small(parts[k], true);
+      }
+      if (count > 0) {
+        current = parts[count - 1];
+        done = false;
+      }
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
+}
+
+constexpr int32_t kBlockSize = 1024;
+
 // Sorts up to a block of substrings that agree on their first |depth| bytes:
-// a multikey introsort on the byte at the current depth.
+// a multikey introsort whose keys are the substrings' next seven bytes, so
+// that each byte of a shared prefix is read once per substring; equal keys
+// that do not end their substrings go one chunk deeper.
 void SortSubstringBlock(PagedIntCursor first,
                         int32_t size,
                         int32_t depth,
                         const SubstringLess& less) {
-  Introsort<16>(
-      first, size, depth, [&less](int32_t k, int32_t d) { return less.Key(k, d); },
-      [&less](int32_t a, int32_t b, int32_t d) { return less.CompareFrom(a, b, d) < 0; }, true);
+  KeyedSubstring items[kBlockSize];
+  const uint8_t* text = less.text();
+  // In three passes, so that the scattered positions and text bytes are
+  // fetched together instead of one after the other.
+  for (int32_t i = 0; i < size; ++i) {
+    items[i].index = first[i];
+    less.PrefetchPosition(items[i].index);
+  }
+  for (int32_t i = 0; i < size; ++i) {
+    const int32_t k = items[i].index;
+    items[i].next = less.Start(k) + depth;
+    items[i].end = less.End(k);
+    __builtin_prefetch(text + items[i].next);
+  }
+  for (int32_t i = 0; i < size; ++i)
+    items[i].key = ChunkKey(text, items[i].next, items[i].end);
+  KeyIntrosort<16>(
+      items, size,
+      [text](KeyedSubstring* run, int32_t count) {
+        if ((run[0].key & 0xFF) != kChunkGoesOn)
+          return false;
+        for (int32_t i = 0; i < count; ++i) {
+          run[i].next += kChunkBytes;
+          run[i].key = ChunkKey(text, run[i].next, run[i].end);
+        }
+        return true;
+      },
+      [&less, depth](KeyedSubstring* run, int32_t count) {
+        std::sort(run, run + count, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
+          return less.CompareFrom(a.index, b.index, depth) < 0;
+        });
+      });
+  for (int32_t i = 0; i < size; ++i)
+    first[i] = items[i].index;
 }
 
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
@@ -442,7 +675,6 @@ void SortSubstringRange(PagedIntCursor first,
                         int32_t depth,
                         const SubstringLess& less,
                         bool last_suffix) {
-  constexpr int32_t kBlockSize = 1024;
   if (last_suffix)
     ++first;
   auto by_depth = [&less, depth](int32_t a, int32_t b) {
@@ -518,12 +750,13 @@ struct SortBudget {
   int32_t units;
 };
 
-// Sorts the entries of |first|[0, size) by an integer key.
-template <typename Key>
-void SortByKey(PagedIntCursor first, int32_t size, const Key& key) {
+// Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
+// Partition3.
+template <typename Key, typename Prefetch>
+void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
   Introsort<64>(
       first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
-      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, false);
+      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, prefetch, false);
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
@@ -547,6 +780,8 @@ class RankSorter {
       int32_t i = 0;
       int32_t sorted_start = -1;
       while (i < t_) {
+        if (i + kPrefetchDistance < t_)
+          FetchRank(sa_[i + kPrefetchDistance]);
         const int32_t s = sa_[i];
         if (s < 0 || isa_[s] == i) {
           if (sorted_start < 0)
@@ -588,8 +823,11 @@ class RankSorter {
       const Frame frame = stack[--top];
       // Finds the next unsorted group of the frame.
       int32_t i = frame.begin;
-      while (i < frame.end && isa_[sa_[i]] == i)
+      while (i < frame.end && isa_[sa_[i]] == i) {
+        if (i + kPrefetchDistance < frame.end)
+          FetchRank(sa_[i + kPrefetchDistance]);
         ++i;
+      }
       if (i >= frame.end)
         continue;
       const int32_t last = isa_[sa_[i]];
@@ -616,7 +854,23 @@ class RankSorter {
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
     };
-    SortByKey(sa_ + begin, end - begin, key);
+    // A group whose entries all have one key keeps its order and ranks (its
+    // tandem part, if any, is all of it), so it is left as it is.
+    {
+      const int32_t first_key = key(sa_[begin]);
+      int32_t p = begin + 1;
+      for (; p < end; ++p) {
+        if (p + kPrefetchDistance < end)
+          FetchRank(sa_[p + kPrefetchDistance] + offset);
+        if (key(sa_[p]) != first_key)
+          break;
+      }
+      if (p == end)
+        return;
+    }
+    SortByKey(sa_ + begin, end - begin, key, [this, offset](int32_t k) {
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
+    });
     // Marks the first entry of each part before any rank changes, since the
     // tandem entries' keys are ranks of this group.
     int32_t equal_begin = end;
@@ -626,6 +880,8 @@ class RankSorter {
       if (next_key == rank)
         equal_begin = end - 1;
       for (int32_t p = end - 1; p > begin; --p) {
+        if (p - 1 - kPrefetchDistance >= begin)
+          FetchRank(sa_[p - 1 - kPrefetchDistance] + offset);
         const int32_t k = key(sa_[p - 1]);
         if (k == rank) {
           if (equal_begin == equal_end)
@@ -639,6 +895,9 @@ class RankSorter {
     }
     int32_t part_last = end - 1;
     for (int32_t p = end - 1; p >= begin; --p) {
+      if (p - kPrefetchDistance >= begin)
+        FetchRank(sa_[p - kPrefetchDistance] < 0 ? ~sa_[p - kPrefetchDistance]
+                                                 : sa_[p - kPrefetchDistance]);
       const bool starts_part = p == begin || sa_[p] < 0;
       if (sa_[p] < 0)
         sa_[p] = ~sa_[p];
@@ -671,6 +930,12 @@ class RankSorter {
       group_start = placed + 1;
     };
     for (int32_t c = begin; c <= placed; ++c) {
+      // Entries ahead may not be placed yet; FetchRank checks the range.
+      if (c + kPrefetchDistance < end) {
+        const int32_t ahead = sa_[c + kPrefetchDistance];
+        FetchRank(ahead);
+        FetchRank(ahead - offset);
+      }
       const int32_t s = sa_[c];
       if (isa_[s] != scanned_rank) {
         close_group();
@@ -698,6 +963,12 @@ class RankSorter {
         isa_[static_cast<ptrdiff_t>(before)] = group_top;
       }
     }
+  }
+
+  // Asks for the rank of suffix |s| ahead of its use, when there is one.
+  void FetchRank(int64_t s) const {
+    if (s >= 0 && s < t_)
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(s)]);
   }
 
   PagedIntCursor sa_;
@@ -749,6 +1020,12 @@ void SortBStarSuffixes(const uint8_t* text,
       if (size > 1) {
         SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
                            sab[previous_start] == t - 1);
+        // Entries equal to their predecessor are complemented, while the
+        // bucket's substrings are at hand; equal ones share a bucket.
+        for (int32_t i = end - 1; i > previous_start; --i) {
+          if (less.EqualFrom(sab[i - 1], sab[i], 2))
+            sab[i] = ~sab[i];
+        }
       }
       *previous_cell = end - previous_start;
     };
@@ -762,12 +1039,11 @@ void SortBStarSuffixes(const uint8_t* text,
     }
     finish(t);
   }
-  // Entries equal to their predecessor are complemented.
-  for (int32_t i = t - 1; i > 0; --i) {
-    if (less.Compare(sab[i - 1], sab[i]) == 0)
-      sab[i] = ~sab[i];
-  }
-  // Ranks of the substrings; from here on pab may be overwritten.
+  // Ranks of the substrings; from here on pab may be overwritten. Runs of
+  // substrings that are unique are marked as sorted (their first entry holds
+  // minus the run's length), so that the rank sort passes them without
+  // looking at their ranks.
+  int32_t run_end = t;
   for (int32_t i = t - 1; i >= 0;) {
     int32_t first = i;
     while (first > 0 && sab[first] < 0)
@@ -777,8 +1053,15 @@ void SortBStarSuffixes(const uint8_t* text,
         sab[p] = ~sab[p];
       isab[sab[p]] = i;
     }
+    if (first < i) {
+      if (i + 1 < run_end)
+        sab[i + 1] = -(run_end - (i + 1));
+      run_end = first;
+    }
     i = first - 1;
   }
+  if (run_end > 0)
+    sab[0] = -run_end;
   RankSorter(sab, isab, t).Sort();
   // Finds the B* positions again, right to left, and puts each at its rank.
   int32_t k = t;
@@ -875,6 +1158,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
 
   if (t > 0) {
     for (int32_t i = t - 1; i >= 0; --i) {
+      if (i >= kPrefetchDistance)
+        __builtin_prefetch(text + sa[i - kPrefetchDistance]);
       const int32_t p = sa[i];
       sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
     }
@@ -884,6 +1169,12 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   for (int c0 = kAlphabet - 2; c0 >= 0; --c0) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
     for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
+      // Entries ahead may not be written yet; only a position is fetched.
+      if (i - kPrefetchDistance >= a_end[c0]) {
+        const int32_t ahead = sa[i - kPrefetchDistance];
+        if (ahead > 0 && ahead < n)
+          __builtin_prefetch(text + ahead - 1);
+      }
       const int32_t s = sa[i];
       if (s > 0 && text[s - 1] <= c0)
         sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
@@ -893,6 +1184,12 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   // Type A suffixes, left to right, starting from the last suffix.
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n; ++i) {
+    // Entries ahead may not be written yet; only a position is fetched.
+    if (i + kPrefetchDistance < n) {
+      const int32_t ahead = sa[i + kPrefetchDistance];
+      if (ahead > 0 && ahead < n)
+        __builtin_prefetch(text + ahead - 1);
+    }
     const int32_t s = sa[i];
     if (s <= 0)
       continue;

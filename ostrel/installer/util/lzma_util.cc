@@ -112,6 +112,7 @@ void InstallArchiveWriter::RecordLastErrorIfAny() {
 }
 
 void InstallArchiveWriter::OnOpenError(SevenZipResult result) {
+  reader_result_ = result;
   switch (result) {
     case SevenZipResult::kOutOfMemory:
       result_ = UNPACK_ALLOCATE_ERROR;
@@ -233,6 +234,8 @@ bool InstallArchiveWriter::OnEntryDone(SevenZipResult result, const SevenZipEntr
     return true;
   }
   RecordLastErrorIfAny();
+  reader_result_ = result;
+  failed_entry_ = entry.path;
   switch (result) {
     case SevenZipResult::kOutOfMemory:
       result_ = UNPACK_ALLOCATE_ERROR;
@@ -282,6 +285,8 @@ ArchiveUnpackResult InstallArchiveUnpacker::UnpackTo(const base::FilePath& outpu
   SevenZipReader::Extract(archive_.Duplicate(), &writer);
   has_error_ = writer.has_error();
   error_ = writer.error();
+  reader_result_ = writer.reader_result();
+  failed_entry_ = writer.failed_entry();
   return writer.result();
 }
 
@@ -289,6 +294,8 @@ void InstallArchiveUnpacker::Close() {
   archive_.Close();
   has_error_ = false;
   error_ = 0;
+  reader_result_ = SevenZipResult::kSuccess;
+  failed_entry_.clear();
 }
 
 ArchiveUnpackResult ExtractInstallArchive(const base::FilePath& archive,
@@ -304,8 +311,16 @@ ArchiveUnpackResult ExtractInstallArchive(const base::FilePath& archive,
     VLOG(1) << "Uncompressing archive to path " << output_dir;
     result = unpacker.UnpackTo(output_dir, output_file);
     if (result != UNPACK_NO_ERROR) {
+      // The reader's own result tells a damaged archive from an unsupported
+      // one where the system error says nothing.
+      std::string reader;
+      if (unpacker.reader_result() != SevenZipResult::kSuccess) {
+        reader = std::string(", ") + SevenZipResultText(unpacker.reader_result());
+        if (!unpacker.failed_entry().empty())
+          reader += " in " + unpacker.failed_entry().AsUTF8Unsafe();
+      }
       LOG(ERROR) << "Unable to uncompress archive: " << archive << ": error "
-                 << unpacker.last_error();
+                 << unpacker.last_error() << reader;
     }
   }
   if (result == UNPACK_NO_ERROR)

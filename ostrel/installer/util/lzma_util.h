@@ -56,11 +56,18 @@ class InstallArchiveUnpacker {
   void Close();
   // The last system error recorded, 0 when none.
   uint32_t last_error() const { return has_error_ ? error_ : 0; }
+  // The reader's own result for the archive or entry that failed the last
+  // unpacking (kSuccess when the reader reported none), and that entry's
+  // path (empty when the archive itself failed).
+  SevenZipResult reader_result() const { return reader_result_; }
+  const base::FilePath& failed_entry() const { return failed_entry_; }
 
  private:
   base::File archive_;
   bool has_error_ = false;
   uint32_t error_ = 0;
+  SevenZipResult reader_result_ = SevenZipResult::kSuccess;
+  base::FilePath failed_entry_;
 };
 
 // True when |path| names a place inside the folder it is joined to.
@@ -82,6 +89,8 @@ class InstallArchiveWriter : public SevenZipClient {
   ArchiveUnpackResult result() const { return result_; }
   bool has_error() const { return has_error_; }
   uint32_t error() const { return error_; }
+  SevenZipResult reader_result() const { return reader_result_; }
+  const base::FilePath& failed_entry() const { return failed_entry_; }
 
  private:
   void RecordError(uint32_t error) {
@@ -101,6 +110,8 @@ class InstallArchiveWriter : public SevenZipClient {
   PendingOutputFile current_file_;
   std::unique_ptr<base::MemoryMappedFile> mapping_;
   ArchiveUnpackResult result_ = UNPACK_NO_ERROR;
+  SevenZipResult reader_result_ = SevenZipResult::kSuccess;
+  base::FilePath failed_entry_;
 };
 
 }  // namespace installer

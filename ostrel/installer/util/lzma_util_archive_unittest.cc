@@ -14,6 +14,7 @@
 #include "base/files/file.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/test/mock_log.h"
 #include "ostrel/installer/util/seven_zip/sz_crc.h"
 #include "ostrel/installer/util/test/seven_zip_test_util.h"
 
@@ -96,9 +97,9 @@ class LzmaUtilTest : public testing::Test {
 
 TEST_F(LzmaUtilTest, ExtractsEveryMethodIdentically) {
   const Tree tree = WithoutParents(seven_zip_test::ReadTree(seven_zip_test::MethodTree()));
-  ASSERT_EQ(6u, tree.size());
+  ASSERT_EQ(8u, tree.size());
   const std::vector<seven_zip_test::Method> methods = seven_zip_test::Methods();
-  ASSERT_EQ(10u, methods.size());
+  ASSERT_EQ(18u, methods.size());
   for (const auto& method : methods) {
     SCOPED_TRACE(method.description);
     base::FilePath out;
@@ -161,22 +162,33 @@ TEST_F(LzmaUtilTest, DamagedArchivesLeaveNoFiles) {
   }
 }
 
-TEST_F(LzmaUtilTest, UnsupportedMethodsLeaveNoFiles) {
+TEST_F(LzmaUtilTest, UnsupportedMethodsLeaveNoFilesAndAreLogged) {
   struct {
     const char* fixture;
     ArchiveUnpackResult result;
+    const char* logged;
   } cases[] = {
-      {"unsupported_ppmd", UNPACK_EXTRACT_ERROR},
-      {"unsupported_delta", UNPACK_EXTRACT_ERROR},
-      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR},
-      {"unsupported_encrypted_header", UNPACK_SZAREX_OPEN_ERROR},
+      {"unsupported_ppmd", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
+      {"unsupported_riscv", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
+      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
+      {"unsupported_encrypted_header", UNPACK_SZAREX_OPEN_ERROR,
+       ", unsupported compression method"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
     base::FilePath out;
+    base::test::ScopedLogCapture log;
     EXPECT_EQ(c.result, Unpack(Fixture(c.fixture), &out));
     EXPECT_TRUE(seven_zip_test::ReadTree(out).empty());
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.entries().empty() ? "" : log.entries().back().message);
   }
+  // A damaged entry is told apart from an unsupported one.
+  std::string stored = Fixture("damage_stored");
+  stored[32 + 100] = static_cast<char>(stored[32 + 100] ^ 0x10);
+  base::FilePath out;
+  base::test::ScopedLogCapture log;
+  EXPECT_EQ(UNPACK_EXTRACT_ERROR, Unpack(stored, &out));
+  EXPECT_TRUE(log.Contains(", CRC mismatch in a.txt"));
 }
 
 TEST_F(LzmaUtilTest, HostileNamesAreRefused) {

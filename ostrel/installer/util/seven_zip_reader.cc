@@ -236,6 +236,32 @@ SevenZipResult SevenZipResultFromSdk(int sdk_result) {
   }
 }
 
+const char* SevenZipResultText(SevenZipResult result) {
+  switch (result) {
+    case SevenZipResult::kInPageError:
+      return "in-page error";
+    case SevenZipResult::kSuccess:
+      return "success";
+    case SevenZipResult::kOutOfMemory:
+      return "out of memory";
+    case SevenZipResult::kBadCrc:
+      return "CRC mismatch";
+    case SevenZipResult::kMemoryMappingFailed:
+      return "solid block cannot be mapped";
+    case SevenZipResult::kMalformed:
+      return "malformed archive or data";
+    case SevenZipResult::kIoError:
+      return "read or write error";
+    case SevenZipResult::kDiskFull:
+      return "disk full";
+    case SevenZipResult::kNoFilename:
+      return "entry without a file name";
+    case SevenZipResult::kUnsupportedMethod:
+      return "unsupported compression method";
+  }
+  return "unknown result";
+}
+
 // static
 void SevenZipReader::Extract(base::File archive, SevenZipClient* client) {
   auto walk = std::make_unique<Walk>(std::move(archive), client);

@@ -64,6 +64,8 @@ class SevenZipReader {
 
 // Maps the SDK's result codes.
 SevenZipResult SevenZipResultFromSdk(int sdk_result);
+// A short text for logs, such as "unsupported compression method".
+const char* SevenZipResultText(SevenZipResult result);
 
 }  // namespace installer
 

@@ -7,7 +7,8 @@
 // header of an archive through an InStream and fills a CSzArEx: folders
 // with their coders, bind pairs and packed streams, and per file its name,
 // unpack position, folder, directory bit, CRC and modification time.
-// SzAr_DecodeFolder decodes one folder (Copy, LZMA, LZMA2, BCJ x86, BCJ2)
+// SzAr_DecodeFolder decodes one folder (Copy, LZMA, LZMA2, BCJ2, Delta and
+// the x86, PowerPC, IA-64, ARM, ARM Thumb, SPARC and ARM64 branch converters)
 // into memory. Other methods give kSzErrorUnsupported.
 //
 // Hostile archives: every count in the header is bounded by the bytes that
@@ -82,6 +83,13 @@ inline constexpr uint64_t kMethodLzma = 0x030101;
 inline constexpr uint64_t kMethodLzma2 = 0x21;
 inline constexpr uint64_t kMethodBcj = 0x03030103;
 inline constexpr uint64_t kMethodBcj2 = 0x0303011B;
+inline constexpr uint64_t kMethodDelta = 0x03;
+inline constexpr uint64_t kMethodPpc = 0x03030205;
+inline constexpr uint64_t kMethodIa64 = 0x03030401;
+inline constexpr uint64_t kMethodArm = 0x03030501;
+inline constexpr uint64_t kMethodArmThumb = 0x03030701;
+inline constexpr uint64_t kMethodSparc = 0x03030805;
+inline constexpr uint64_t kMethodArm64 = 0x0A;
 
 struct CSzCoderInfo {
   uint64_t method_id = 0;

@@ -89,7 +89,7 @@ TEST(SevenZipArchiveTest, DecodesArchivesOfEveryMethod) {
   const seven_zip_test::Tree tree =
       seven_zip_test::WithoutParents(seven_zip_test::ReadTree(seven_zip_test::MethodTree()));
   const std::vector<seven_zip_test::Method> methods = seven_zip_test::Methods();
-  ASSERT_EQ(10u, methods.size());
+  ASSERT_EQ(18u, methods.size());
   for (const auto& method : methods) {
     SCOPED_TRACE(method.description);
     int result = -1;

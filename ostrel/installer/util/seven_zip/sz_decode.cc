@@ -1,5 +1,6 @@
-// Decoding one folder: the coder graph, and the Copy, LZMA, LZMA2, BCJ x86
-// and BCJ2 coders over the LZMA decoder.
+// Decoding one folder: the coder graph, the Copy, LZMA, LZMA2 and BCJ2
+// coders over the LZMA decoder, and the filters that work in place (Delta and
+// the branch converters).
 
 #include <string.h>
 
@@ -331,6 +332,218 @@ void X86Decode(uint8_t* data, size_t size) {
   }
 }
 
+uint32_t GetLe32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+void SetLe32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetBe32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+void SetBe32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
+}
+
+// Delta: each byte was stored as its difference to the byte |distance|
+// places before it (0 before the start).
+void DeltaDecode(uint8_t* data, size_t size, size_t distance) {
+  for (size_t i = distance; i < size; ++i)
+    data[i] = static_cast<uint8_t>(data[i] + data[i - distance]);
+}
+
+// The branch converters below undo the encoder's change of relative branch
+// targets into absolute ones; every instruction address counts from |ip|,
+// the start of the buffer.
+
+// PowerPC, big-endian: "bl" (opcode 18 with AA = 0, LK = 1).
+void PpcDecode(uint8_t* data, size_t size, uint32_t ip) {
+  for (size_t i = 0; i + 4 <= size; i += 4) {
+    uint8_t* p = data + i;
+    if ((p[0] >> 2) != 0x12 || (p[3] & 3) != 1)
+      continue;
+    const uint32_t src = GetBe32(p) & 0x03FFFFFC;
+    const uint32_t dest = src - (ip + static_cast<uint32_t>(i));
+    SetBe32(p, 0x48000000 | (dest & 0x03FFFFFC) | 1);
+  }
+}
+
+// IA-64: the 41-bit slots of each 16-byte bundle that the bundle's template
+// marks as branch slots, when they hold an IP-relative branch.
+void Ia64Decode(uint8_t* data, size_t size, uint32_t ip) {
+  static const uint8_t kBranchSlots[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           4, 4, 6, 6, 0, 0, 7, 7, 4, 4, 0, 0, 4, 4, 0, 0};
+  for (size_t i = 0; i + 16 <= size; i += 16) {
+    const uint32_t slots = kBranchSlots[data[i] & 0x1F];
+    for (uint32_t slot = 0, bit = 5; slot < 3; ++slot, bit += 41) {
+      if (((slots >> slot) & 1) == 0)
+        continue;
+      uint8_t* p = data + i + (bit >> 3);
+      const uint32_t shift = bit & 7;
+      uint64_t instruction = 0;
+      for (int j = 0; j < 6; ++j)
+        instruction |= uint64_t{p[j]} << (8 * j);
+      uint64_t norm = instruction >> shift;
+      if (((norm >> 37) & 0xF) != 0x5 || ((norm >> 9) & 0x7) != 0)
+        continue;
+      uint32_t src = static_cast<uint32_t>((norm >> 13) & 0xFFFFF);
+      src |= static_cast<uint32_t>((norm >> 36) & 1) << 20;
+      src <<= 4;
+      const uint32_t dest = (src - (ip + static_cast<uint32_t>(i))) >> 4;
+      norm &= ~(uint64_t{0x8FFFFF} << 13);
+      norm |= uint64_t{dest & 0xFFFFF} << 13;
+      norm |= uint64_t{dest & 0x100000} << (36 - 20);
+      instruction &= (uint64_t{1} << shift) - 1;
+      instruction |= norm << shift;
+      for (int j = 0; j < 6; ++j)
+        p[j] = static_cast<uint8_t>(instruction >> (8 * j));
+    }
+  }
+}
+
+// ARM, little-endian: "bl" with condition "always".
+void ArmDecode(uint8_t* data, size_t size, uint32_t ip) {
+  for (size_t i = 0; i + 4 <= size; i += 4) {
+    uint8_t* p = data + i;
+    if (p[3] != 0xEB)
+      continue;
+    const uint32_t src = (GetLe32(p) & 0x00FFFFFF) << 2;
+    const uint32_t dest = (src - (ip + static_cast<uint32_t>(i) + 8)) >> 2;
+    SetLe32(p, 0xEB000000 | (dest & 0x00FFFFFF));
+  }
+}
+
+// ARM Thumb: the two halfwords of a "bl" pair, on any halfword boundary.
+void ArmThumbDecode(uint8_t* data, size_t size, uint32_t ip) {
+  for (size_t i = 0; i + 4 <= size; i += 2) {
+    uint8_t* p = data + i;
+    if ((p[1] & 0xF8) != 0xF0 || (p[3] & 0xF8) != 0xF8)
+      continue;
+    const uint32_t src = ((uint32_t{p[1]} & 7) << 19) | (uint32_t{p[0]} << 11) |
+                         ((uint32_t{p[3]} & 7) << 8) | p[2];
+    const uint32_t dest = ((src << 1) - (ip + static_cast<uint32_t>(i) + 4)) >> 1;
+    p[1] = static_cast<uint8_t>(0xF0 | ((dest >> 19) & 7));
+    p[0] = static_cast<uint8_t>(dest >> 11);
+    p[3] = static_cast<uint8_t>(0xF8 | ((dest >> 8) & 7));
+    p[2] = static_cast<uint8_t>(dest);
+    i += 2;
+  }
+}
+
+// SPARC: "call" whose displacement fits 22 bits with its sign.
+void SparcDecode(uint8_t* data, size_t size, uint32_t ip) {
+  for (size_t i = 0; i + 4 <= size; i += 4) {
+    uint8_t* p = data + i;
+    if (!((p[0] == 0x40 && (p[1] & 0xC0) == 0x00) || (p[0] == 0x7F && (p[1] & 0xC0) == 0xC0)))
+      continue;
+    const uint32_t src = GetBe32(p) << 2;
+    uint32_t dest = (src - (ip + static_cast<uint32_t>(i))) >> 2;
+    dest = (((0 - ((dest >> 22) & 1)) << 22) & 0x3FFFFFFF) | (dest & 0x3FFFFF) | 0x40000000;
+    SetBe32(p, dest);
+  }
+}
+
+// ARM64: "bl" (26-bit word displacement) and "adrp" (21-bit page
+// displacement, converted only within +-1 GiB as the encoder does).
+void Arm64Decode(uint8_t* data, size_t size, uint32_t ip) {
+  constexpr uint32_t kFlag = uint32_t{1} << 20;
+  constexpr uint32_t kMask = (uint32_t{1} << 24) - (kFlag << 1);
+  for (size_t i = 0; i + 4 <= size; i += 4) {
+    uint8_t* p = data + i;
+    const uint32_t pc = ip + static_cast<uint32_t>(i);
+    uint32_t v = GetLe32(p);
+    if (((v - 0x94000000) & 0xFC000000) == 0) {
+      v = ((v - (pc >> 2)) & 0x03FFFFFF) | 0x94000000;
+      SetLe32(p, v);
+      continue;
+    }
+    v -= 0x90000000;
+    if ((v & 0x9F000000) != 0)
+      continue;
+    v += kFlag;
+    if (v & kMask)
+      continue;
+    uint32_t z = (v & 0xFFFFFFE0) | (v >> 26);
+    z -= (pc >> (12 - 3)) & ~uint32_t{7};
+    v &= 0x1F;
+    v |= 0x90000000;
+    v |= z << 26;
+    v |= 0x00FFFFE0 & ((z & ((kFlag << 1) - 1)) - kFlag);
+    SetLe32(p, v);
+  }
+}
+
+// Undoes the in-place filter |method| over the whole buffer;
+// kSzErrorUnsupported for properties the filter does not take.
+int DecodeInPlaceFilter(uint64_t method, const std::vector<uint8_t>& props, uint8_t* data,
+                        size_t size) {
+  if (method == kMethodDelta) {
+    if (props.size() != 1)
+      return kSzErrorUnsupported;
+    DeltaDecode(data, size, size_t{props[0]} + 1);
+    return kSzOk;
+  }
+  // Only ARM64 takes a start address (4 bytes, a multiple of 4).
+  uint32_t ip = 0;
+  if (method == kMethodArm64 && props.size() == 4) {
+    ip = GetLe32(props.data());
+    if (ip & 3)
+      return kSzErrorUnsupported;
+  } else if (!props.empty()) {
+    return kSzErrorUnsupported;
+  }
+  switch (method) {
+    case kMethodBcj:
+      X86Decode(data, size);
+      return kSzOk;
+    case kMethodPpc:
+      PpcDecode(data, size, ip);
+      return kSzOk;
+    case kMethodIa64:
+      Ia64Decode(data, size, ip);
+      return kSzOk;
+    case kMethodArm:
+      ArmDecode(data, size, ip);
+      return kSzOk;
+    case kMethodArmThumb:
+      ArmThumbDecode(data, size, ip);
+      return kSzOk;
+    case kMethodSparc:
+      SparcDecode(data, size, ip);
+      return kSzOk;
+    case kMethodArm64:
+      Arm64Decode(data, size, ip);
+      return kSzOk;
+    default:
+      return kSzErrorUnsupported;
+  }
+}
+
+bool IsInPlaceFilter(uint64_t method) {
+  switch (method) {
+    case kMethodBcj:
+    case kMethodDelta:
+    case kMethodPpc:
+    case kMethodIa64:
+    case kMethodArm:
+    case kMethodArmThumb:
+    case kMethodSparc:
+    case kMethodArm64:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // BCJ2: the main stream with call and jump targets taken from two streams
 // and a range-coded stream of flags telling which branches were converted.
 int DecodeBcj2(const uint8_t* main_stream,
@@ -532,7 +745,19 @@ int FolderDecoder::Decode(uint32_t coder, uint8_t* out, size_t size, size_t dept
         return DecodeLzma(info.props, input.get(), out, size);
       return DecodeLzma2(info.props, input.get(), out, size);
     }
-    case kMethodBcj: {
+    case kMethodBcj2: {
+      if (info.num_in_streams != 4)
+        return kSzErrorUnsupported;
+      Buffer buffers[4];
+      size_t sizes[4] = {};
+      for (uint32_t j = 0; j < 4; ++j)
+        SZ_RETURN_IF_ERROR(ReadInput(first_in + j, depth, &buffers[j], &sizes[j]));
+      return DecodeBcj2(buffers[0].get(), sizes[0], buffers[1].get(), sizes[1], buffers[2].get(),
+                        sizes[2], buffers[3].get(), sizes[3], out, size);
+    }
+    default: {
+      if (!IsInPlaceFilter(info.method_id))
+        return kSzErrorUnsupported;
       if (info.num_in_streams != 1)
         return kSzErrorUnsupported;
       const int bound = BoundOutput(first_in);
@@ -546,21 +771,8 @@ int FolderDecoder::Decode(uint32_t coder, uint8_t* out, size_t size, size_t dept
         PackedInput packed(stream_, length);
         SZ_RETURN_IF_ERROR(packed.Copy(out, size));
       }
-      X86Decode(out, size);
-      return kSzOk;
+      return DecodeInPlaceFilter(info.method_id, info.props, out, size);
     }
-    case kMethodBcj2: {
-      if (info.num_in_streams != 4)
-        return kSzErrorUnsupported;
-      Buffer buffers[4];
-      size_t sizes[4] = {};
-      for (uint32_t j = 0; j < 4; ++j)
-        SZ_RETURN_IF_ERROR(ReadInput(first_in + j, depth, &buffers[j], &sizes[j]));
-      return DecodeBcj2(buffers[0].get(), sizes[0], buffers[1].get(), sizes[1], buffers[2].get(),
-                        sizes[2], buffers[3].get(), sizes[3], out, size);
-    }
-    default:
-      return kSzErrorUnsupported;
   }
 }
 

@@ -9,13 +9,16 @@ under wine, where the 7z program cannot be started.
 """
 
 import argparse
+import math
 import os
 import random
 import shutil
 import subprocess
 import sys
 
-# Copy, LZMA, LZMA2, BCJ, BCJ2, solid and not, header compression off.
+# Copy, LZMA, LZMA2, BCJ, BCJ2, Delta and the other branch filters, solid
+# and not, header compression off; and the program's own choice of filters
+# (Delta for the WAV file) with no switches at all.
 METHODS = [
     ("copy", "copy", ["-m0=Copy"]),
     ("lzma", "lzma", ["-m0=LZMA"]),
@@ -28,6 +31,14 @@ METHODS = [
     ("bcj2", "bcj2",
      ["-m0=BCJ2", "-m1=LZMA", "-m2=LZMA", "-m3=LZMA", "-mb0s0:1", "-mb0s1:2", "-mb0s2:3"]),
     ("bcj2_lzma2", "bcj2 lzma2", ["-m0=BCJ2", "-m1=LZMA2"]),
+    ("ordinary", "ordinary switches", []),
+    ("delta_lzma2", "delta lzma2", ["-m0=Delta:4", "-m1=LZMA2"]),
+    ("arm", "arm", ["-mf=ARM"]),
+    ("armt", "arm thumb", ["-mf=ARMT"]),
+    ("arm64", "arm64", ["-mf=ARM64"]),
+    ("ppc", "ppc", ["-mf=PPC"]),
+    ("sparc", "sparc", ["-mf=SPARC"]),
+    ("ia64", "ia64", ["-mf=IA64"]),
 ]
 
 TWO_FILES = {"a.txt": b"a" * 5000, "b.txt": b"second"}
@@ -40,7 +51,7 @@ SMALL = {
     "full_not_solid": (TWO_FILES, ["-m0=LZMA2", "-ms=off"]),
     "full_solid": (TWO_FILES, ["-m0=LZMA2"]),
     "unsupported_ppmd": ({"a.txt": b"a" * 3000}, ["-m0=PPMd"]),
-    "unsupported_delta": ({"a.txt": b"a" * 3000}, ["-m0=Delta", "-m1=LZMA2"]),
+    "unsupported_riscv": ({"a.txt": b"a" * 3000}, ["-mf=RISCV"]),
     # Test data only: the password protects nothing.
     "unsupported_encrypted": ({"a.txt": b"a" * 3000}, ["-m0=LZMA2", "-psecret"]),
     "unsupported_encrypted_header":
@@ -75,10 +86,64 @@ def big_tree():
         else:
             code.append(rng.randrange(48))
     tree["bin/code.exe"] = bytes(code)
+    tree["bin/branches.bin"] = branch_code(rng)
+    tree["media/tone.wav"] = wav_file()
     tree["bin/empty.dat"] = b""
     tree["docs/deeper/small.txt"] = b"small"
     tree["docs/empty_folder/"] = b""
     return tree
+
+
+def branch_code(rng):
+    """Words that each branch filter converts (ARM, ARM Thumb, ARM64 "bl" and
+    "adrp", PowerPC, SPARC) among random ones, then IA-64 bundles whose
+    branch slots hold IP-relative branches."""
+    code = bytearray()
+    while len(code) < 48000:
+        roll = rng.randrange(8)
+        word = rng.getrandbits(32)
+        if roll == 0:  # ARM bl
+            code += (0xEB000000 | (word & 0xFFFFFF)).to_bytes(4, "little")
+        elif roll == 1:  # Thumb bl pair
+            code += bytes([word & 0xFF, 0xF0 | (word >> 8) & 7,
+                           (word >> 16) & 0xFF, 0xF8 | (word >> 24) & 7])
+        elif roll == 2:  # ARM64 bl
+            code += (0x94000000 | (word & 0x3FFFFFF)).to_bytes(4, "little")
+        elif roll == 3:  # ARM64 adrp, small page displacement either way
+            imm = rng.randrange(-4096, 4096) & 0x1FFFFF
+            value = 0x90000000 | ((imm & 3) << 29) | ((imm >> 2) << 5) | (word & 0x1F)
+            code += value.to_bytes(4, "little")
+        elif roll == 4:  # PowerPC bl
+            code += (0x48000001 | (word & 0x03FFFFFC)).to_bytes(4, "big")
+        elif roll == 5:  # SPARC call, positive or negative displacement
+            prefix = 0x40000000 if word & 1 else 0x7FC00000
+            code += (prefix | (word & 0x3FFFFF)).to_bytes(4, "big")
+        else:
+            code += word.to_bytes(4, "little")
+    for _ in range(1000):
+        bundle = rng.getrandbits(128) & ~0x1F | rng.choice([0x10, 0x12, 0x16, 0x18])
+        for slot in range(3):
+            if rng.getrandbits(1):
+                base = 5 + 41 * slot
+                bundle &= ~(0xF << (base + 37)) & ~(0x7 << (base + 9))
+                bundle |= 0x5 << (base + 37)
+        code += bundle.to_bytes(16, "little")
+    return bytes(code)
+
+
+def wav_file():
+    """A 16-bit stereo PCM WAV file of two tones."""
+    samples = bytearray()
+    for i in range(20000):
+        left = int(8000 * math.sin(i / 20.0))
+        right = int(6000 * math.cos(i / 31.0))
+        samples += left.to_bytes(2, "little", signed=True)
+        samples += right.to_bytes(2, "little", signed=True)
+    fmt = (16).to_bytes(4, "little") + (1).to_bytes(2, "little") + (2).to_bytes(2, "little")
+    fmt += (44100).to_bytes(4, "little") + (44100 * 4).to_bytes(4, "little")
+    fmt += (4).to_bytes(2, "little") + (16).to_bytes(2, "little")
+    body = b"WAVE" + b"fmt " + fmt + b"data" + len(samples).to_bytes(4, "little") + samples
+    return b"RIFF" + len(body).to_bytes(4, "little") + body
 
 
 def write_tree(tree, root):
