@@ -493,6 +493,26 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         self.assertIn('#include "o/p_ipc_traits.h"', files["snippet.wirram.h"])
         self.assertIn("native_struct_serialization.h", files["snippet.wirram-shared.h"])
 
+    def test_untyped_endpoints_have_the_wire_form_of_typed_ones(self):
+        text = ("module m;\ninterface I {};\n"
+                "struct S { pending_remote%s r; pending_receiver%s? q; array<pending_remote%s> a; };\n"
+                "interface J { Pass(pending_remote%s r, pending_receiver%s q); };\n")
+        typed = compile_snippet(text % (("<I>",) * 5))
+        untyped = compile_snippet(text % (("",) * 5))
+        def fields(module):
+            return [(f.name, f.offset, f.size, f.wire)
+                    for f in layout.struct_layout(module.structs[0]).fields]
+        self.assertEqual(fields(typed), fields(untyped))
+        self.assertEqual([f.type.spec() for f in untyped.structs[0].fields],
+                         ["pending_remote", "pending_receiver?", "array<pending_remote>"])
+        files = cpp.CppGenerator(root=os.getcwd()).render(untyped, layout.module_layouts(untyped))
+        h, shared_h = files["snippet.wirram.h"], files["snippet.wirram-shared.h"]
+        self.assertIn("  ::wirra::PendingRemote<::wirra::UntypedInterface> r;", h)
+        self.assertIn("  ::wirra::PendingReceiver<::wirra::UntypedInterface> q;", h)
+        self.assertIn("::wirra::PendingRemoteDataView<::wirra::UntypedInterface>", shared_h)
+        self.assertIn("virtual void Pass(::wirra::PendingRemote<::wirra::UntypedInterface> r, "
+                      "::wirra::PendingReceiver<::wirra::UntypedInterface> q) = 0;", h)
+
     def _refusals(self, text):
         with self.assertRaises(CompileError) as ctx:
             cpp.check_supported(compile_snippet(text))
