@@ -429,6 +429,19 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>"
                       "::Write(Traits::n(input), &fragment->data.f_n);", h)
 
+    def test_nested_native_enums_name_their_cpp_enum_in_the_class(self):
+        module = compile_snippet("module m;\nstruct S { [Native] enum Id; enum Kind { kA };"
+                                 " Id id; Kind kind; };\n"
+                                 "interface I { [Native] enum Mode; Set(Mode mode); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.S.Id", "cpp": "::o::S::Id"},'
+            ' {"wirram": "m.I.Mode", "cpp": "::o::Mode"}]}', "t.json"), module.symbols)
+        h = cpp.CppGenerator(root=os.getcwd()).render(
+            module, layout.module_layouts(module))["snippet.wirram.h"]
+        self.assertIn("  using Id = ::o::S::Id;\n  using Kind = S_Kind;", h)
+        self.assertIn("  using Mode = ::o::Mode;", h)
+        self.assertNotIn("S_Id", h)
+
     def test_struct_map_keys_need_a_typemap(self):
         text = ("module m;\nstruct K { string name; };\nstruct H { handle h; };\n"
                 "struct S { map<K, int32> by_key; array<map<H, bool>> held; };\n")

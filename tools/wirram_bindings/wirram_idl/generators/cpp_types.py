@@ -250,6 +250,15 @@ def native_enum_element_headers(module):
     return out
 
 
+def nested_enum_alias(e):
+    """The class member naming nested enum |e|: the generated enum, or the
+    C++ enum a [Native] one is typemapped to (none without a typemap)."""
+    if e.native:
+        tm = getattr(e, "typemap", None)
+        return None if tm is None else "  using %s = %s;" % (e.name, tm.cpp)
+    return "  using %s = %s;" % (e.name, e.flat_name)
+
+
 def _native_enum(t):
     return t.kind == "enum" and t.definition.native
 
