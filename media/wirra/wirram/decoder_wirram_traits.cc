@@ -31,9 +31,12 @@ scoped_refptr<DecoderBuffer> DecoderBufferFromWire(const wirram::DecoderBuffer& 
     return payload.empty() ? DecoderBuffer::CreateEOSBuffer() : nullptr;
   if (payload.size() != wire.data_size)
     return nullptr;
+  // An empty payload has no bytes to copy from.
   scoped_refptr<DecoderBuffer> buffer =
-      DecoderBuffer::CopyFrom(payload.data(), payload.size(), wire.side_data.data(),
-                              wire.side_data.size());
+      payload.empty() ? base::MakeRefCounted<DecoderBuffer>(0)
+                      : DecoderBuffer::CopyFrom(payload.data(), payload.size());
+  if (!wire.side_data.empty())
+    buffer->CopySideDataFrom(wire.side_data.data(), wire.side_data.size());
   buffer->set_timestamp(wire.timestamp);
   buffer->set_duration(wire.duration);
   buffer->set_is_key_frame(wire.is_key_frame);
