@@ -1,8 +1,9 @@
-// Feeds arbitrary messages to a receiver of the media echo interface, so
+// Feeds arbitrary messages to receivers of the media modules' interfaces, so
 // every validator and reader of the media types module (frames, buffers,
-// configurations, statuses, metadata) meets hostile input through the pipe.
-// Input: the message format of wirra::test::RunFuzzInput (the first byte,
-// which chooses a receiver, is ignored: there is one).
+// configurations, statuses, metadata, through the media echo interface)
+// and of the video capture modules meets hostile input through the pipe.
+// Input: the message format of wirra::test::RunFuzzInput; the first byte
+// chooses the receiver (echo, capture host, capture observer).
 #include <stddef.h>
 #include <stdint.h>
 
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/capture/wirram/video_capture.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
 #include "wirra/public/cpp/test/message_fuzzing.h"
 
@@ -53,8 +55,62 @@ class EchoImpl : public media_test::wirram::MediaEcho {
   size_t sum = 0;
 };
 
-void Run(uint8_t, std::vector<wirra::Message> messages) {
-  wirra::test::FeedNewReceiver<media_test::wirram::MediaEcho, EchoImpl>(std::move(messages));
+namespace mw = media::wirram;
+
+class HostImpl : public mw::VideoCaptureHost {
+ public:
+  void Method0(base::UnguessableToken, base::UnguessableToken, mw::VideoCaptureParamsPtr,
+               wirra::PendingRemote<mw::VideoCaptureObserver> observer) override {
+    observers.push_back(std::move(observer));
+  }
+  void Method1(base::UnguessableToken) override {}
+  void Method2(base::UnguessableToken) override {}
+  void Method3(base::UnguessableToken, base::UnguessableToken, mw::VideoCaptureParamsPtr) override {}
+  void Method4(base::UnguessableToken) override {}
+  void Method5(base::UnguessableToken, int32_t, mw::VideoCaptureFeedbackPtr) override {}
+  void GetDeviceSupportedFormats(base::UnguessableToken, base::UnguessableToken,
+                                 GetDeviceSupportedFormatsCallback callback) override {
+    std::vector<mw::VideoCaptureFormatPtr> formats;
+    formats.push_back(mw::VideoCaptureFormat::New(gfx::Size(4, 4), 30.0f,
+                                                  media::PIXEL_FORMAT_I420));
+    std::move(callback).Run(std::move(formats));
+  }
+  void GetDeviceFormatsInUse(base::UnguessableToken, base::UnguessableToken,
+                             GetDeviceFormatsInUseCallback callback) override {
+    std::move(callback).Run({});
+  }
+  void Method8(base::UnguessableToken, mw::VideoCaptureFrameDropReason) override {}
+  void Method9(base::UnguessableToken, const std::string&) override {}
+  std::vector<wirra::PendingRemote<mw::VideoCaptureObserver>> observers;
+};
+
+class ObserverImpl : public mw::VideoCaptureObserver {
+ public:
+  void Method0(mw::VideoCaptureResultPtr) override {}
+  void Method1(int32_t, mw::VideoBufferHandlePtr handle) override {
+    handles.push_back(std::move(handle));
+  }
+  void Method2(mw::ReadyBufferPtr buffer, std::vector<mw::ReadyBufferPtr>) override {
+    buffers.push_back(std::move(buffer));
+  }
+  void Method3(int32_t) override {}
+  void Method4(int32_t) override {}
+  std::vector<mw::VideoBufferHandlePtr> handles;
+  std::vector<mw::ReadyBufferPtr> buffers;
+};
+
+void Run(uint8_t target, std::vector<wirra::Message> messages) {
+  switch (target % 3) {
+    case 1:
+      wirra::test::FeedNewReceiver<mw::VideoCaptureHost, HostImpl>(std::move(messages));
+      break;
+    case 2:
+      wirra::test::FeedNewReceiver<mw::VideoCaptureObserver, ObserverImpl>(std::move(messages));
+      break;
+    default:
+      wirra::test::FeedNewReceiver<media_test::wirram::MediaEcho, EchoImpl>(std::move(messages));
+      break;
+  }
 }
 
 }  // namespace

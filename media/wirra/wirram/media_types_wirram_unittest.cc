@@ -17,6 +17,7 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
+#include "media/capture/wirram/video_capture.wirram.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
@@ -589,11 +590,11 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
   const char* dir = std::getenv("MEDIA_WIRRAM_SEED_DIR");
   ASSERT_TRUE(dir);
   base::test::TaskEnvironment env;
-  auto seed = [&](const char* name, auto send) {
+  auto seed_for = [&]<typename Proxy>(uint8_t target, const char* name, auto send) {
     wirra::test::MessageCapture capture;
-    media_test::wirram::MediaEchoProxy proxy(&capture);
+    Proxy proxy(&capture);
     send(proxy);
-    std::vector<uint8_t> out = {0};
+    std::vector<uint8_t> out = {target};
     for (wirra::Message& m : capture.messages) {
       const auto size = static_cast<uint16_t>(m.data_num_bytes());
       out.push_back(size & 0xff);
@@ -604,6 +605,9 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     }
     std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), out.size());
+  };
+  auto seed = [&](const char* name, auto send) {
+    seed_for.operator()<media_test::wirram::MediaEchoProxy>(0, name, send);
   };
   const WebmVideo video = DemuxWebm(ReadSample("36_webm.webm"));
   seed("buffers", [&](auto& p) {
@@ -642,6 +646,36 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     metadata.transformation = VideoTransformation(VIDEO_ROTATION_180);
     metadata.source_size = gfx::Size(4, 4);
     p.EchoMetadata(metadata, VideoColorSpace::REC709(), base::DoNothing());
+  });
+  const base::UnguessableToken token = base::UnguessableToken::Create();
+  seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
+    wirra::PendingRemote<wirram::VideoCaptureObserver> observer;
+    std::ignore = observer.InitWithNewPipeAndPassReceiver();
+    p.Method0(token, token,
+              wirram::VideoCaptureParams::New(
+                  wirram::VideoCaptureFormat::New(gfx::Size(4, 4), 30.0f, PIXEL_FORMAT_I420),
+                  wirram::VideoCaptureBufferType::kSharedMemory,
+                  wirram::ResolutionChangePolicy::FIXED_RESOLUTION,
+                  wirram::PowerLineFrequency::HZ_50, true),
+              std::move(observer));
+    p.Method5(token, 3,
+              wirram::VideoCaptureFeedback::New(0.5, 30.0f, 1000, false,
+                                                std::vector<gfx::Size>{gfx::Size(2, 2)}, 4, true));
+    p.GetDeviceSupportedFormats(token, token, base::DoNothing());
+    p.Method8(token, wirram::VideoCaptureFrameDropReason::kCropVersionNotCurrent);
+    p.Method9(token, "log");
+  });
+  seed_for.operator()<wirram::VideoCaptureObserverProxy>(2, "capture_observer", [&](auto& p) {
+    p.Method0(wirram::VideoCaptureResult::NewState(wirram::VideoCaptureState::STARTED));
+    auto handle = wirram::VideoBufferHandle::New();
+    handle->set_read_only_shmem_region(base::ReadOnlySharedMemoryRegion::Create(64).region);
+    p.Method1(1, std::move(handle));
+    auto info = wirram::VideoFrameInfo::New();
+    info->coded_size = gfx::Size(4, 4);
+    info->visible_rect = gfx::Rect(4, 4);
+    info->strides = wirram::PlaneStrides::New(std::vector<uint32_t>{4, 2, 2, 0});
+    p.Method2(wirram::ReadyBuffer::New(1, std::move(info)), {});
+    p.Method3(1);
   });
 }
 
