@@ -52,6 +52,10 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                     EchoMetadataCallback callback) override {
     std::move(callback).Run(metadata, color_space);
   }
+  void EchoAudioParameters(const media::AudioParameters& params,
+                           EchoAudioParametersCallback callback) override {
+    std::move(callback).Run(params);
+  }
   size_t sum = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
+#include "media/wirra/wirram/audio_parameters_param_traits.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
@@ -165,6 +166,10 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                     VideoColorSpace color_space,
                     EchoMetadataCallback callback) override {
     std::move(callback).Run(metadata, color_space);
+  }
+  void EchoAudioParameters(const AudioParameters& params,
+                           EchoAudioParametersCallback callback) override {
+    std::move(callback).Run(params);
   }
 };
 
@@ -384,6 +389,57 @@ TEST_F(MediaWirramTest, StatusesKeepTheirCauseChain) {
       [&](auto cb) { remote_->EchoStatus(DecoderStatus(OkStatus()), std::move(cb)); });
   ASSERT_TRUE(ok);
   EXPECT_TRUE(ok->is_ok());
+}
+
+TEST_F(MediaWirramTest, AudioParametersTravelAsTheirLegacyPickle) {
+  AudioParameters with(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                       ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000, 480,
+                       AudioParameters::HardwareCapabilities{128, 4096, 480, false});
+  with.set_effects(3);
+  with.set_mic_positions({gfx::Point3F(0.1f, 0, 0), gfx::Point3F(-0.1f, 0, 0.5f)});
+  with.set_latency_tag(AudioLatency::Type::kRtc);
+  const AudioParameters without(AudioParameters::AUDIO_PCM_LINEAR,
+                                ChannelLayoutConfig(CHANNEL_LAYOUT_MONO, 1), 16000, 160);
+  for (const AudioParameters& params : {with, without}) {
+    auto back = RoundTrip<AudioParameters>(
+        [&](auto cb) { remote_->EchoAudioParameters(params, std::move(cb)); });
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Equals(params)) << back->AsHumanReadableString();
+  }
+}
+
+TEST(MediaWirramValidationTest, AudioParameterPicklesAreBoundedByTheirBytes) {
+  // format, layout (3: stereo), rate, frames, channels, effects, count,
+  // points...,
+  // latency, capabilities present.
+  auto pickle = [](std::vector<int32_t> units) {
+    base::Pickle p;
+    for (int32_t u : units)
+      p.WriteInt(u);
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::vector<int32_t> units;
+    bool reads;
+  } cases[] = {
+      {"no positions", {1, 3, 48000, 480, 2, 0, 0, 1, 0}, true},
+      {"one position", {1, 3, 48000, 480, 2, 0, 1, 0, 0, 0, 1, 0}, true},
+      {"format 257", {257, 3, 48000, 480, 2, 0, 0, 1, 0}, false},
+      {"layout 34", {1, 34, 48000, 480, 2, 0, 0, 1, 0}, false},
+      {"latency 5", {1, 3, 48000, 480, 2, 0, 0, 5, 0}, false},
+      {"negative count", {1, 3, 48000, 480, 2, 0, -1, 1, 0}, false},
+      {"count past the limit", {1, 3, 48000, 480, 2, 0, 178956971, 1, 0}, false},
+      {"count at the limit, no points", {1, 3, 48000, 480, 2, 0, 178956970, 1, 0}, false},
+      {"capabilities cut short", {1, 3, 48000, 480, 2, 0, 0, 1, 1, 128}, false},
+      {"invalid rate", {1, 3, 10, 480, 2, 0, 0, 1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    const base::Pickle p = pickle(c.units);
+    base::PickleIterator iter(p);
+    AudioParameters read;
+    EXPECT_EQ(IPC::ParamTraits<AudioParameters>::Read(&p, &iter, &read), c.reads) << c.name;
+  }
 }
 
 TEST(MediaWirramValidationTest, StatusCausesStopAtTheNestingLimit) {
@@ -646,6 +702,11 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     metadata.transformation = VideoTransformation(VIDEO_ROTATION_180);
     metadata.source_size = gfx::Size(4, 4);
     p.EchoMetadata(metadata, VideoColorSpace::REC709(), base::DoNothing());
+    AudioParameters audio(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                          ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000, 480,
+                          AudioParameters::HardwareCapabilities{128, 4096, 480, false});
+    audio.set_mic_positions({gfx::Point3F(0.1f, 0, 0)});
+    p.EchoAudioParameters(audio, base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
