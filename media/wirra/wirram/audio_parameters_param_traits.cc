@@ -61,9 +61,11 @@ bool ParamTraits<media::AudioParameters>::Read(const base::Pickle* m,
     return false;
   }
   std::optional<param_type::HardwareCapabilities> capabilities;
-  if (has_capabilities &&
-      !ParamTraits<param_type::HardwareCapabilities>::Read(m, iter, &capabilities.emplace())) {
-    return false;
+  if (has_capabilities) {
+    param_type::HardwareCapabilities value;
+    if (!ParamTraits<param_type::HardwareCapabilities>::Read(m, iter, &value))
+      return false;
+    capabilities = value;
   }
   const media::ChannelLayoutConfig config(static_cast<media::ChannelLayout>(layout), channels);
   const auto f = static_cast<param_type::Format>(format);
