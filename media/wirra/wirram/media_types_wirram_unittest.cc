@@ -15,6 +15,8 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/memory/read_only_shared_memory_region.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "gpu/gpu_memory_buffer_support.h"
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
@@ -305,6 +307,41 @@ TEST_F(MediaWirramTest, MailboxFramesKeepTheirHolders) {
   EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 1);
   EXPECT_EQ((*back)->mailbox_holder(1).mailbox.name[0], 2);
   EXPECT_EQ((*back)->mailbox_holder(1).texture_target, 0x0DE1u);
+}
+
+TEST_F(MediaWirramTest, GpuMemoryBufferFramesCarryTheirRegionAndHolders) {
+  const gfx::Size size(16, 8);
+  // NV12 16x8: 128 bytes of luma, 64 of interleaved chroma.
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(192);
+  {
+    base::WritableSharedMemoryMapping mapping = region.Map();
+    auto* bytes = static_cast<uint8_t*>(mapping.memory());
+    for (size_t i = 0; i < 192; ++i)
+      bytes[i] = static_cast<uint8_t>(i);
+  }
+  gfx::GpuMemoryBufferHandle handle(std::move(region));
+  handle.stride = 16;
+  std::unique_ptr<gfx::GpuMemoryBuffer> buffer =
+      gpu::GpuMemoryBufferSupport().CreateGpuMemoryBufferImplFromHandle(
+          std::move(handle), size, gfx::BufferFormat::YUV_420_BIPLANAR,
+          gfx::BufferUsage::SCANOUT_CPU_READ_WRITE, gpu::GpuMemoryBufferImpl::DestructionCallback(),
+          nullptr, nullptr);
+  ASSERT_TRUE(buffer);
+  std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+  holders[0].mailbox.name[0] = 9;
+  scoped_refptr<VideoFrame> frame = VideoFrame::WrapExternalGpuMemoryBuffer(
+      gfx::Rect(size), size, std::move(buffer), holders,
+      VideoFrame::ReleaseMailboxAndGpuMemoryBufferCB(), base::Milliseconds(5));
+  ASSERT_TRUE(frame);
+  auto back = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(frame, std::move(cb)); });
+  ASSERT_TRUE(back && *back);
+  EXPECT_EQ((*back)->storage_type(), VideoFrame::STORAGE_GPU_MEMORY_BUFFER);
+  EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 9);
+  gfx::GpuMemoryBuffer* received = (*back)->GetGpuMemoryBuffer();
+  ASSERT_TRUE(received && received->Map());
+  EXPECT_EQ(static_cast<const uint8_t*>(received->memory(1))[3], 131);
+  received->Unmap();
 }
 
 TEST_F(MediaWirramTest, BuffersAndConfigsOfARealFileRoundTrip) {

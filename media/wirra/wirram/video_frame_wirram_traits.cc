@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/memory/read_only_shared_memory_region.h"
+#include "gpu/gpu_memory_buffer_support.h"
 #include "gpu/mailbox_holder.h"
 #include "gpu/wirram/mailbox_holder_wirram_traits.h"
 #include "gpu/wirram/vulkan_ycbcr_info_wirram_traits.h"
@@ -19,6 +20,7 @@
 #include "media/wirra/wirram/media_types_wirram_traits.h"
 #include "ui/gfx/wirram/color_space_wirram_traits.h"
 #include "ui/gfx/wirram/geometry_wirram_traits.h"
+#include "ui/gfx/wirram/gpu_memory_buffer_handle.wirram.h"
 #include "ui/gfx/wirram/hdr_metadata_wirram_traits.h"
 
 namespace wirra {
@@ -143,6 +145,65 @@ scoped_refptr<VideoFrame> ReadSharedMemoryFrame(media::wirram::SharedMemoryVideo
   return frame;
 }
 
+// A GPU memory buffer's handle as its graphics record: shared-memory
+// buffers carry their region; other kinds have no platform handle here.
+gfx::wirram::GpuMemoryBufferHandlePtr HandleToWire(gfx::GpuMemoryBufferHandle handle) {
+  auto wire = gfx::wirram::GpuMemoryBufferHandle::New(
+      gfx::wirram::GpuMemoryBufferId::New(handle.id.GetUnsafeValue()), handle.offset,
+      handle.stride, nullptr);
+  if (handle.type == gfx::SHARED_MEMORY_BUFFER && handle.region.IsValid()) {
+    wire->platform_handle =
+        gfx::wirram::GpuMemoryBufferPlatformHandle::NewSharedMemoryHandle(std::move(handle.region));
+  }
+  return wire;
+}
+
+std::optional<gfx::GpuMemoryBufferHandle> HandleFromWire(gfx::wirram::GpuMemoryBufferHandle& wire) {
+  gfx::GpuMemoryBufferHandle handle;
+  handle.id = gfx::GpuMemoryBufferId::FromUnsafeValue(wire.id ? wire.id->id : -1);
+  handle.offset = wire.offset;
+  handle.stride = wire.stride;
+  if (!wire.platform_handle)
+    return handle;
+  if (!wire.platform_handle->is_shared_memory_handle())
+    return std::nullopt;
+  handle.type = gfx::SHARED_MEMORY_BUFFER;
+  handle.region = std::move(wire.platform_handle->get_shared_memory_handle());
+  return handle;
+}
+
+// Every mailbox holder read (the generated reader refuses the member when
+// one does not), and exactly as many as a frame has planes.
+scoped_refptr<VideoFrame> ReadGpuMemoryBufferFrame(
+    media::wirram::GpuMemoryBufferVideoFrameData& data,
+    media::VideoPixelFormat format,
+    const gfx::Size& coded_size,
+    const gfx::Rect& visible_rect,
+    const gfx::Size& natural_size,
+    base::TimeDelta timestamp) {
+  Holders holders;
+  if (!data.gpu_memory_buffer_handle || !CopyHolders(data.mailbox_holder, &holders))
+    return nullptr;
+  std::optional<gfx::GpuMemoryBufferHandle> handle = HandleFromWire(*data.gpu_memory_buffer_handle);
+  const std::optional<gfx::BufferFormat> buffer_format =
+      media::VideoPixelFormatToGfxBufferFormat(format);
+  if (!handle || !buffer_format)
+    return nullptr;
+  const gfx::BufferUsage usage = handle->type == gfx::SHARED_MEMORY_BUFFER
+                                     ? gfx::BufferUsage::SCANOUT_CPU_READ_WRITE
+                                     : gfx::BufferUsage::VEA_READ_CAMERA_AND_CPU_READ_WRITE;
+  std::unique_ptr<gfx::GpuMemoryBuffer> buffer =
+      gpu::GpuMemoryBufferSupport().CreateGpuMemoryBufferImplFromHandle(
+          std::move(*handle), coded_size, *buffer_format, usage,
+          gpu::GpuMemoryBufferImpl::DestructionCallback(), nullptr, nullptr);
+  if (!buffer)
+    return nullptr;
+  return VideoFrame::WrapExternalGpuMemoryBuffer(visible_rect, natural_size, std::move(buffer),
+                                                 holders,
+                                                 VideoFrame::ReleaseMailboxAndGpuMemoryBufferCB(),
+                                                 timestamp);
+}
+
 }  // namespace
 
 VideoFrameDataPtr StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<VideoFrame>>::data(
@@ -154,10 +215,14 @@ VideoFrameDataPtr StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<
     case VideoFrame::STORAGE_OWNED_MEMORY:
     case VideoFrame::STORAGE_SHMEM:
       return HasPlaneDescription(f->format()) ? SharedMemoryData(*f) : nullptr;
-    case VideoFrame::STORAGE_GPU_MEMORY_BUFFER:
-      // The graphics records carry no GPU memory buffer handle of the
-      // graphics library yet.
-      return nullptr;
+    case VideoFrame::STORAGE_GPU_MEMORY_BUFFER: {
+      gfx::GpuMemoryBufferHandle handle;
+      if (f->HasGpuMemoryBuffer())
+        handle = f->GetGpuMemoryBuffer()->CloneHandle();
+      return VideoFrameData::NewGpuMemoryBufferData(
+          media::wirram::GpuMemoryBufferVideoFrameData::New(HandleToWire(std::move(handle)),
+                                                            MailboxHolders(*f)));
+    }
     default:
       break;
   }
@@ -204,6 +269,12 @@ bool StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<VideoFrame>>:
     if (!storage.ReadSharedMemoryData(&shm))
       return false;
     frame = ReadSharedMemoryFrame(*shm, format, coded_size, visible_rect, natural_size, timestamp);
+  } else if (storage.is_gpu_memory_buffer_data()) {
+    media::wirram::GpuMemoryBufferVideoFrameDataPtr gmb;
+    if (!storage.ReadGpuMemoryBufferData(&gmb))
+      return false;
+    frame = ReadGpuMemoryBufferFrame(*gmb, format, coded_size, visible_rect, natural_size,
+                                     timestamp);
   }
   if (!frame)
     return false;

@@ -22,15 +22,15 @@ namespace wirra {
 
 // A frame travels as its properties and a description of its storage: an
 // end-of-stream marker, planes in one read-only region (memory frames are
-// copied into a new one, shared-memory frames share theirs) or mailboxes.
-// A frame whose storage has no description (GPU memory buffer frames among
-// them: the graphics records carry no buffer handle of the graphics library
-// yet) goes out with a null storage union, which the receiver refuses.
+// copied into a new one, shared-memory frames share theirs), a GPU memory
+// buffer (shared-memory buffers carry their region) with its mailboxes, or
+// mailboxes alone. A frame whose storage has no description goes out with a
+// null storage union, which the receiver refuses.
 //
 // The reader refuses a shared-memory frame unless it has one stride and one
 // offset per plane of its format, the offsets increase and lie inside the
-// region, and every plane holds its rows at its stride; a mailbox frame
-// needs its four holders to read, and a GPU memory buffer frame is refused.
+// region, and every plane holds its rows at its stride; mailbox and GPU
+// memory buffer frames need all four holders to read.
 template <>
 struct StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<media::VideoFrame>> {
   using Frame = scoped_refptr<media::VideoFrame>;
