@@ -14,6 +14,15 @@ AudioParameters::AudioParameters(Format format,
   Reset(format, channel_layout_config, sample_rate, frames_per_buffer);
 }
 
+AudioParameters::AudioParameters(Format format,
+                                 ChannelLayoutConfig channel_layout_config,
+                                 int sample_rate,
+                                 int frames_per_buffer,
+                                 const HardwareCapabilities& hardware_capabilities)
+    : hardware_capabilities_(hardware_capabilities) {
+  Reset(format, channel_layout_config, sample_rate, frames_per_buffer);
+}
+
 AudioParameters::AudioParameters(const AudioParameters&) = default;
 AudioParameters& AudioParameters::operator=(const AudioParameters&) = default;
 AudioParameters::~AudioParameters() = default;
@@ -80,7 +89,9 @@ AudioParameters AudioParameters::UnavailableDeviceParams() {
 bool AudioParameters::Equals(const AudioParameters& other) const {
   return format_ == other.format_ && channel_layout_ == other.channel_layout_ &&
          channels_ == other.channels_ && sample_rate_ == other.sample_rate_ &&
-         frames_per_buffer_ == other.frames_per_buffer_;
+         frames_per_buffer_ == other.frames_per_buffer_ && effects_ == other.effects_ &&
+         mic_positions_ == other.mic_positions_ && latency_tag_ == other.latency_tag_ &&
+         hardware_capabilities_ == other.hardware_capabilities_;
 }
 
 }  // namespace media

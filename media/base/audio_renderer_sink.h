@@ -63,11 +63,6 @@ class MEDIA_EXPORT SwitchableAudioRendererSink : public AudioRendererSink {
   ~SwitchableAudioRendererSink() override = default;
 };
 
-// How much output latency a stream asks for.
-struct AudioLatency {
-  enum class Type : int32_t { kExactMS = 0, kInteractive, kRtc, kPlayback, kUnknown };
-};
-
 }  // namespace media
 
 #endif  // MEDIA_BASE_AUDIO_RENDERER_SINK_H_

@@ -85,6 +85,8 @@ class [[nodiscard]] TypedStatus {
     data_->AddLocation(location);
   }
   TypedStatus(const internal::OkStatusImplicitConstructionHelper&) {}
+  // The status whose payload is `data`; OK when it is null.
+  explicit TypedStatus(std::unique_ptr<internal::StatusData> data) : data_(std::move(data)) {}
   TypedStatus(const TypedStatus& other) : data_(other.data_ ? other.data_->copy() : nullptr) {}
   TypedStatus(TypedStatus&&) = default;
   TypedStatus& operator=(const TypedStatus& other) {

@@ -68,6 +68,8 @@ SEMANTIC = [
     ("module m;\nstruct T {};\nstruct S { map<T?, int32> m; };\n",
      ["3:16: map key type must be a number, an enum, a string or a struct, "
       "not 'm.T?'"]),
+    ("module m;\nstruct S { pending_associated_remote r; };\n",
+     ["2:38: expected '<' after 'pending_associated_remote'"]),
     ("module m;\nstruct S { pending_remote<S> r; };\n",
      ["2:12: 'S' is not an interface"]),
     ("module m;\ninterface I {};\nstruct S { I i; };\n",

@@ -429,6 +429,19 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         self.assertIn("NativeEnumSerializer<std::remove_cvref_t<decltype(Traits::n(input))>>"
                       "::Write(Traits::n(input), &fragment->data.f_n);", h)
 
+    def test_nested_native_enums_name_their_cpp_enum_in_the_class(self):
+        module = compile_snippet("module m;\nstruct S { [Native] enum Id; enum Kind { kA };"
+                                 " Id id; Kind kind; };\n"
+                                 "interface I { [Native] enum Mode; Set(Mode mode); };\n")
+        typemap.apply(typemap.parse_typemap(
+            '{"types": [{"wirram": "m.S.Id", "cpp": "::o::S::Id"},'
+            ' {"wirram": "m.I.Mode", "cpp": "::o::Mode"}]}', "t.json"), module.symbols)
+        h = cpp.CppGenerator(root=os.getcwd()).render(
+            module, layout.module_layouts(module))["snippet.wirram.h"]
+        self.assertIn("  using Id = ::o::S::Id;\n  using Kind = S_Kind;", h)
+        self.assertIn("  using Mode = ::o::Mode;", h)
+        self.assertNotIn("S_Id", h)
+
     def test_struct_map_keys_need_a_typemap(self):
         text = ("module m;\nstruct K { string name; };\nstruct H { handle h; };\n"
                 "struct S { map<K, int32> by_key; array<map<H, bool>> held; };\n")
@@ -492,6 +505,26 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         files = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
         self.assertIn('#include "o/p_ipc_traits.h"', files["snippet.wirram.h"])
         self.assertIn("native_struct_serialization.h", files["snippet.wirram-shared.h"])
+
+    def test_untyped_endpoints_have_the_wire_form_of_typed_ones(self):
+        text = ("module m;\ninterface I {};\n"
+                "struct S { pending_remote%s r; pending_receiver%s? q; array<pending_remote%s> a; };\n"
+                "interface J { Pass(pending_remote%s r, pending_receiver%s q); };\n")
+        typed = compile_snippet(text % (("<I>",) * 5))
+        untyped = compile_snippet(text % (("",) * 5))
+        def fields(module):
+            return [(f.name, f.offset, f.size, f.wire)
+                    for f in layout.struct_layout(module.structs[0]).fields]
+        self.assertEqual(fields(typed), fields(untyped))
+        self.assertEqual([f.type.spec() for f in untyped.structs[0].fields],
+                         ["pending_remote", "pending_receiver?", "array<pending_remote>"])
+        files = cpp.CppGenerator(root=os.getcwd()).render(untyped, layout.module_layouts(untyped))
+        h, shared_h = files["snippet.wirram.h"], files["snippet.wirram-shared.h"]
+        self.assertIn("  ::wirra::PendingRemote<::wirra::UntypedInterface> r;", h)
+        self.assertIn("  ::wirra::PendingReceiver<::wirra::UntypedInterface> q;", h)
+        self.assertIn("::wirra::PendingRemoteDataView<::wirra::UntypedInterface>", shared_h)
+        self.assertIn("virtual void Pass(::wirra::PendingRemote<::wirra::UntypedInterface> r, "
+                      "::wirra::PendingReceiver<::wirra::UntypedInterface> q) = 0;", h)
 
     def _refusals(self, text):
         with self.assertRaises(CompileError) as ctx:

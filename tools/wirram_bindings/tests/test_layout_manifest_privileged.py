@@ -146,17 +146,6 @@ STRUCTS = {
         "VideoMemoryProcessStats": (24, U, {"video_memory_bytes": f(8, 1),
                                             "has_duplicates": f(16, 2, 0)}),
     },
-    "media/capture/wirram/video_capture_types.wirram": {
-        "VideoFrameMetadata": (192, U, {}),
-        "VideoFrameInfo": (64, U, {
-            "timestamp": f(8, 1), "metadata": f(16, 2), "pixel_format": f(24, 3),
-            "is_premapped": f(28, 4, 0), "coded_size": f(32, 5), "visible_rect": f(40, 6),
-            "color_space": f(48, 7), "strides": f(56, 8)}),
-        "VideoCaptureFeedback": (40, U, {
-            "resource_utilization": f(8, 1), "max_framerate_fps": f(16, 2),
-            "max_pixels": f(20, 3), "require_mapped_frame": f(24, 4, 0),
-            "mapped_sizes": f(32, 5), "frame_id": f(28, 6), "has_frame_id": f(24, 7, 1)}),
-    },
     "kelvar/public/wirram/bitmap.wirram": {
         "BitmapN32": (32, U, {"image_info": f(8, 1), "pixel_data": f(16, 2)}),
         "BitmapN32ImageInfo": (40, U, {
@@ -456,9 +445,6 @@ class PrivilegedLayoutManifestTest(unittest.TestCase):
              ["gl_shader_handle", "pellis_webgpu_handle"]),
             ("tressle/public/wirram/tokens.wirram", "WebGPUExecutionContextToken",
              ["document_token", "dedicated_worker_token"]),
-            ("media/capture/wirram/video_capture_types.wirram", "VideoBufferHandle",
-             ["unsafe_shmem_region", "read_only_shmem_region", "mailbox_handles",
-              "gpu_memory_buffer_handle"]),
         ]
         for path, name, members in cases:
             with self.subTest(union=name):

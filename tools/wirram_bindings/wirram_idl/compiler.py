@@ -260,6 +260,8 @@ class ModuleBuilder:
             return model.Type("handle", spec.nullable,
                               handle_kind=spec.handle_kind)
         if k == "endpoint":
+            if spec.name is None:
+                return model.Type(spec.endpoint, spec.nullable)
             d = self.lookup(spec.name, parent)
             if d is None:
                 self.not_found(spec.name, parent, spec.loc, "interface")

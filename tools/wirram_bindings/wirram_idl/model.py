@@ -69,6 +69,8 @@ class Type:
             s = self.definition.full_name
         elif self.kind == "handle":
             s = "handle<%s>" % self.handle_kind if self.handle_kind else "handle"
+        elif self.kind in ENDPOINT_KINDS and self.definition is None:
+            s = self.kind
         elif self.kind in ENDPOINT_KINDS:
             s = "%s<%s>" % (self.kind, self.definition.full_name)
         else:

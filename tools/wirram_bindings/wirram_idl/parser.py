@@ -41,6 +41,8 @@ ENDPOINT_KINDS = frozenset([
     "pending_remote", "pending_receiver", "pending_associated_remote",
     "pending_associated_receiver",
 ])
+# Kinds that may also stand without an interface name.
+UNTYPED_ENDPOINT_KINDS = frozenset(["pending_remote", "pending_receiver"])
 
 
 class Parser:
@@ -258,10 +260,14 @@ class Parser:
             spec = ast.TypeSpec(loc, kind="handle", handle_kind=handle_kind)
         elif word in ENDPOINT_KINDS:
             self.advance()
-            self.expect_punct("<", "expected '<' after '%s'" % word)
-            name, _ = self.dotted_name("expected interface name")
-            self.expect_punct(">", "expected '>' after interface name")
-            spec = ast.TypeSpec(loc, kind="endpoint", endpoint=word, name=name)
+            if word in UNTYPED_ENDPOINT_KINDS and not self.tok.is_punct("<"):
+                # An endpoint of an interface the module does not name.
+                spec = ast.TypeSpec(loc, kind="endpoint", endpoint=word, name=None)
+            else:
+                self.expect_punct("<", "expected '<' after '%s'" % word)
+                name, _ = self.dotted_name("expected interface name")
+                self.expect_punct(">", "expected '>' after interface name")
+                spec = ast.TypeSpec(loc, kind="endpoint", endpoint=word, name=name)
         else:
             name, _ = self.dotted_name(message)
             spec = ast.TypeSpec(loc, kind="named", name=name)

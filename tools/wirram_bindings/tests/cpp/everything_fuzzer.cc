@@ -1,7 +1,7 @@
 // Feeds arbitrary messages to receivers of the generated interfaces of
 // everything.wirram, through the pipe, router, validators and stubs, as a
 // hostile peer would. Input: one byte choosing the interface (Everything,
-// Echo, Versioned, Sink, Fleet), then repeated {u16 size, size bytes of message
+// Echo, Versioned, Sink, Fleet, Relay), then repeated {u16 size, size bytes of message
 // data, u8 number of message pipe handles to attach (0 to 3), u8 id count,
 // that many u32 endpoint ids}.
 #include <stddef.h>
@@ -123,8 +123,32 @@ class FleetImpl : public e::Fleet {
   std::vector<e::EndpointPtr> kept_single;
 };
 
+// Keeps the untyped endpoints it is given, binding the remotes as sinks.
+class RelayImpl : public e::Relay {
+ public:
+  void Forward(wirra::UntypedPendingRemote remote, wirra::UntypedPendingReceiver receiver,
+               ForwardCallback callback) override {
+    const bool remote_valid = remote.is_valid();
+    const bool receiver_valid = receiver.is_valid();
+    remotes.emplace_back(wirra::AsTyped<e::Sink>(std::move(remote)));
+    if (remotes.back().is_bound())
+      remotes.back()->Put(1);
+    receivers.push_back(std::move(receiver));
+    std::move(callback).Run(remote_valid, receiver_valid);
+  }
+  void Keep(e::UntypedPtr untyped, KeepCallback callback) override {
+    const uint32_t n = static_cast<uint32_t>(untyped->remotes.size());
+    kept.push_back(std::move(untyped));
+    std::move(callback).Run(n);
+  }
+
+  std::vector<wirra::Remote<e::Sink>> remotes;
+  std::vector<wirra::UntypedPendingReceiver> receivers;
+  std::vector<e::UntypedPtr> kept;
+};
+
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
-  switch (target % 5) {
+  switch (target % 6) {
     case 0:
       wirra::test::FeedNewReceiver<e::Everything, EverythingImpl>(std::move(messages));
       break;
@@ -136,6 +160,9 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
       break;
     case 4:
       wirra::test::FeedNewReceiver<e::Fleet, FleetImpl>(std::move(messages));
+      break;
+    case 5:
+      wirra::test::FeedNewReceiver<e::Relay, RelayImpl>(std::move(messages));
       break;
     default:
       wirra::test::FeedNewReceiver<e::Sink, SinkImpl>(std::move(messages));

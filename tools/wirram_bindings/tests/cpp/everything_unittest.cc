@@ -621,5 +621,105 @@ TEST_F(WirramEverythingTest, EndpointOfAnotherHandleKindIsRefused) {
   EXPECT_FALSE(impl_.sink_receiver.is_bound());
 }
 
+// Endpoints without a named interface: the receiver gives them the
+// interface it knows.
+class RelayImpl : public Relay {
+ public:
+  void Forward(wirra::UntypedPendingRemote remote, wirra::UntypedPendingReceiver receiver,
+               ForwardCallback callback) override {
+    const bool remote_valid = remote.is_valid();
+    const bool receiver_valid = receiver.is_valid();
+    version = remote.version();
+    sink_remote.Bind(wirra::AsTyped<Sink>(std::move(remote)));
+    sink_remote->Put(3);
+    if (receiver_valid)
+      sink_receiver.Bind(wirra::AsTyped<Sink>(std::move(receiver)));
+    std::move(callback).Run(remote_valid, receiver_valid);
+  }
+  void Keep(UntypedPtr untyped, KeepCallback callback) override {
+    uint32_t valid = untyped->remote.is_valid() + untyped->receiver.is_valid();
+    for (const auto& r : untyped->remotes)
+      valid += r.is_valid();
+    kept = std::move(untyped);
+    std::move(callback).Run(valid);
+  }
+
+  uint32_t version = 0;
+  SinkImpl sink;
+  wirra::Remote<Sink> sink_remote;
+  wirra::Receiver<Sink> sink_receiver{&sink};
+  UntypedPtr kept;
+};
+
+TEST_F(WirramEverythingTest, UntypedEndpointsTravelInParametersAndRecords) {
+  RelayImpl relay;
+  wirra::Remote<Relay> relay_remote;
+  wirra::Receiver<Relay> relay_receiver(&relay, relay_remote.BindNewPipeAndPassReceiver());
+  SinkImpl ours;
+  wirra::Receiver<Sink> our_receiver(&ours);
+  wirra::PendingRemote<Sink> typed = our_receiver.BindNewPipeAndPassRemote();
+  typed.set_version(4);
+  wirra::Remote<Sink> to_relay;
+  std::optional<std::pair<bool, bool>> forwarded;
+  relay_remote->Forward(wirra::AsUntyped(std::move(typed)),
+                        wirra::AsUntyped(to_relay.BindNewPipeAndPassReceiver()),
+                        base::BindOnce([](std::optional<std::pair<bool, bool>>* out, bool a,
+                                          bool b) { *out = std::make_pair(a, b); },
+                                       &forwarded));
+  to_relay->Put(5);
+
+  UntypedPtr untyped = Untyped::New();
+  untyped->remote = wirra::AsUntyped(wirra::Receiver<Sink>(&ours).BindNewPipeAndPassRemote());
+  untyped->remotes.emplace_back();
+  untyped->remotes.push_back(wirra::AsUntyped(wirra::Receiver<Sink>(&ours).BindNewPipeAndPassRemote()));
+  std::optional<uint32_t> valid;
+  relay_remote->Keep(std::move(untyped),
+                     base::BindOnce([](std::optional<uint32_t>* out, uint32_t n) { *out = n; }, &valid));
+  task_environment_.RunUntilIdle();
+
+  ASSERT_TRUE(forwarded.has_value());
+  EXPECT_EQ(*forwarded, std::make_pair(true, true));
+  EXPECT_EQ(relay.version, 4u);
+  EXPECT_EQ(ours.values, (std::vector<int32_t>{3}));
+  EXPECT_EQ(relay.sink.values, (std::vector<int32_t>{5}));
+  EXPECT_EQ(valid, 2u);
+  ASSERT_TRUE(relay.kept);
+  EXPECT_FALSE(relay.kept->remotes[0].is_valid());
+  EXPECT_TRUE(relay.kept->remotes[1].is_valid());
+}
+
+TEST_F(WirramEverythingTest, UntypedEndpointsAreValidatedLikeTypedOnes) {
+  ScopedValidationReportCapture capture;
+  RelayImpl relay;
+  auto forward = [](wirra::UntypedPendingRemote remote, wirra::UntypedPendingReceiver receiver) {
+    CapturingReceiver out;
+    RelayProxy(&out).Forward(std::move(remote), std::move(receiver), base::DoNothing());
+    return std::move(out.messages.at(0));
+  };
+  RelayRequestValidator validator;
+  // A non-nullable remote without a pipe; a nullable receiver may be absent.
+  Message missing = forward({}, {});
+  EXPECT_FALSE(validator.Accept(&missing));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
+  wirra::MessagePipe pipe;
+  Message absent_receiver = forward(wirra::UntypedPendingRemote(std::move(pipe.handle0), 0), {});
+  EXPECT_TRUE(validator.Accept(&absent_receiver));
+
+  // Handles of another kind validate (their indexes are fine) but are
+  // refused when read, in either slot.
+  for (size_t slot : {0u, 1u}) {
+    wirra::MessagePipe a, b;
+    Message m = forward(wirra::UntypedPendingRemote(std::move(a.handle0), 0),
+                        wirra::UntypedPendingReceiver(std::move(b.handle0)));
+    ASSERT_EQ(m.mutable_handles()->size(), 2u);
+    (*m.mutable_handles())[slot] = wirra::WrapPlatformSharedMemoryRegion(
+        base::subtle::PlatformSharedMemoryRegion::CreateUnsafe(64));
+    ASSERT_TRUE(validator.Accept(&m)) << slot;
+    EXPECT_FALSE(RelayStubDispatch::AcceptWithResponder(&relay, &m, nullptr)) << slot;
+    EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED) << slot;
+    EXPECT_FALSE(relay.sink_remote.is_bound());
+  }
+}
+
 }  // namespace
 }  // namespace wirram_test::everything

@@ -146,8 +146,11 @@ TEST(WirramNativeStructTest, RefusedBytesPassValidationAndFailTheRead) {
     wirra::Message message = Write(carrier);
     c.damage(message);
     EXPECT_TRUE(Check(message)) << c.name;
+    const std::vector<uint8_t> before = Bytes(message);
     Carrier read;
     EXPECT_FALSE(Read(message, &read)) << c.name;
+    // The array header lent to the refused read is whole again.
+    EXPECT_EQ(Bytes(message), before) << c.name;
   }
 
   // A null record fails the read; validation refuses it where required.

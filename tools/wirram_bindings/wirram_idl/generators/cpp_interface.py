@@ -161,7 +161,9 @@ def interface_class_decl(interface, export=cc.NO_EXPORT):
             "  using ResponseValidator_ = %s;"
             % (("%sResponseValidator" % x) if interface.has_replies else "::wirra::PassThroughFilter")]
     for e in interface.enums:
-        out.append("  using %s = %s;" % (e.name, e.flat_name))
+        alias = ct.nested_enum_alias(e)
+        if alias:
+            out.append(alias)
     for k in interface.constants:
         out.append("  " + ce.constant_declaration(k, "static constexpr"))
     out += ["",

@@ -5,6 +5,7 @@ and the serializer."""
 from .. import layout as layout_mod
 from .cpp_common import NO_EXPORT, cpp_name, _namespace, _qualified, _SCALAR_CPP
 from .cpp_types import (
+    nested_enum_alias,
     _camel, endpoint_read_lines, endpoint_write_lines, _holder, is_clonable, is_comparable,
     is_copyable, is_endpoint, _is_hash_field, moves_out, _native_enum, _typemap, user_type,
     view_type, _walk, wire_type)
@@ -329,7 +330,9 @@ def record_class_decl(spec, export=NO_EXPORT):
            "  using DataView = %sDataView;" % name,
            "  using Data_ = internal::%s_Data;" % name]
     for e in st.enums:
-        out.append("  using %s = %s;" % (e.name, e.flat_name))
+        alias = nested_enum_alias(e)
+        if alias:
+            out.append(alias)
     for c in st.constants:
         out.append("  " + constant_declaration(c, "static constexpr"))
     out.append("")

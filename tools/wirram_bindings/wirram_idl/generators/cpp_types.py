@@ -114,6 +114,15 @@ _ENDPOINT_USER = {
 }
 
 
+# The interface argument of an endpoint that names none: the runtime's
+# untyped holders (wirra::UntypedPendingRemote, UntypedPendingReceiver).
+_UNTYPED_INTERFACE = "::wirra::UntypedInterface"
+
+
+def _endpoint_interface(t):
+    return _UNTYPED_INTERFACE if t.definition is None else _qualified(t.definition)
+
+
 def is_endpoint(t):
     return t.kind in model.ENDPOINT_KINDS
 
@@ -156,7 +165,7 @@ def endpoint_read_lines(t, slot, message, output, indent="    "):
     into |output| (a pointer expression); they return false when the
     handle is not a message pipe."""
     k = t.kind
-    user = _ENDPOINT_USER[k] % _qualified(t.definition)
+    user = _ENDPOINT_USER[k] % _endpoint_interface(t)
     if k in ("pending_remote", "pending_receiver"):
         handle = "%s.handle" % slot if k == "pending_remote" else slot
         out = [indent + "::wirra::ScopedHandle pipe;",
@@ -241,6 +250,15 @@ def native_enum_element_headers(module):
     return out
 
 
+def nested_enum_alias(e):
+    """The class member naming nested enum |e|: the generated enum, or the
+    C++ enum a [Native] one is typemapped to (none without a typemap)."""
+    if e.native:
+        tm = getattr(e, "typemap", None)
+        return None if tm is None else "  using %s = %s;" % (e.name, tm.cpp)
+    return "  using %s = %s;" % (e.name, e.flat_name)
+
+
 def _native_enum(t):
     return t.kind == "enum" and t.definition.native
 
@@ -267,7 +285,7 @@ def view_type(t):
     if k == "handle":
         return _HANDLE_VIEWS[t.handle_kind]
     if k in _ENDPOINT_VIEWS:
-        return _ENDPOINT_VIEWS[k] % _qualified(t.definition)
+        return _ENDPOINT_VIEWS[k] % _endpoint_interface(t)
     raise AssertionError(k)
 
 
@@ -292,7 +310,7 @@ def user_type(t):
     elif k == "handle":
         return _HANDLE_USER[t.handle_kind]
     elif k in _ENDPOINT_USER:
-        return _ENDPOINT_USER[k] % _qualified(t.definition)
+        return _ENDPOINT_USER[k] % _endpoint_interface(t)
     else:
         raise AssertionError(k)
     return "std::optional<%s>" % base if t.nullable else base

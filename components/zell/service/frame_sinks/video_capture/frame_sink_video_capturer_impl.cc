@@ -65,44 +65,6 @@ std::string ResultFormatText(const CopyOutputResult& result) {
   return "";
 }
 
-media::wirram::VideoFrameMetadataPtr MetadataToWire(const media::VideoFrameMetadata& m) {
-  auto out = media::wirram::VideoFrameMetadata::New();
-  out->allow_overlay = m.allow_overlay;
-  out->copy_required = m.copy_required;
-  out->end_of_stream = m.end_of_stream;
-  out->texture_owner = m.texture_owner;
-  out->wants_promotion_hint = m.wants_promotion_hint;
-  out->hw_protected = m.hw_protected;
-  out->power_efficient = m.power_efficient;
-  out->read_lock_fences_enabled = m.read_lock_fences_enabled;
-  out->interactive_content = m.interactive_content;
-  out->has_capture_counter = m.capture_counter.has_value();
-  out->capture_counter = m.capture_counter.value_or(0);
-  out->has_crop_version = true;
-  out->crop_version = m.crop_version;
-  out->capture_begin_time = m.capture_begin_time;
-  out->capture_end_time = m.capture_end_time;
-  out->capture_update_rect = m.capture_update_rect;
-  out->region_capture_rect = m.region_capture_rect;
-  out->source_size = m.source_size;
-  out->reference_time = m.reference_time;
-  out->decode_begin_time = m.decode_begin_time;
-  out->decode_end_time = m.decode_end_time;
-  out->receive_time = m.receive_time;
-  out->processing_time = m.processing_time;
-  out->frame_duration = m.frame_duration;
-  out->wallclock_frame_duration = m.wallclock_frame_duration;
-  out->overlay_plane_id = m.overlay_plane_id;
-  out->frame_rate = m.frame_rate.value_or(0);
-  out->rtp_timestamp = m.rtp_timestamp.value_or(0);
-  out->device_scale_factor = m.device_scale_factor.value_or(0);
-  out->page_scale_factor = m.page_scale_factor.value_or(0);
-  out->root_scroll_offset_x = m.root_scroll_offset_x.value_or(0);
-  out->root_scroll_offset_y = m.root_scroll_offset_y.value_or(0);
-  out->top_controls_visible_height = m.top_controls_visible_height.value_or(0);
-  return out;
-}
-
 }  // namespace
 
 const gfx::ColorSpace FrameSinkVideoCapturerImpl::kDefaultColorSpace(
@@ -821,7 +783,7 @@ void FrameSinkVideoCapturerImpl::MaybeDeliverFrame(int oracle_frame_number,
 
   auto info = media::wirram::VideoFrameInfo::New();
   info->timestamp = frame->timestamp();
-  info->metadata = MetadataToWire(frame->metadata());
+  info->metadata = frame->metadata();
   info->pixel_format = frame->format();
   info->coded_size = frame->coded_size();
   info->visible_rect = frame->visible_rect();

@@ -215,9 +215,9 @@ TEST_F(FrameSinkVideoCapturerImplTest, DeliveryFollowsCaptureOrder) {
   sink_.Answer(1, /*succeed=*/false);      // Fails: skipped in its turn.
   env_.RunUntilIdle();
   ASSERT_EQ(consumer_.frames.size(), 3u);
-  EXPECT_EQ(consumer_.frames[0].info->metadata->capture_counter, 0);
-  EXPECT_EQ(consumer_.frames[1].info->metadata->capture_counter, 2);
-  EXPECT_EQ(consumer_.frames[2].info->metadata->capture_counter, 3);
+  EXPECT_EQ(consumer_.frames[0].info->metadata.capture_counter, 0);
+  EXPECT_EQ(consumer_.frames[1].info->metadata.capture_counter, 2);
+  EXPECT_EQ(consumer_.frames[2].info->metadata.capture_counter, 3);
   EXPECT_EQ(consumer_.frames[0].info->timestamp, base::TimeDelta());
   EXPECT_EQ(consumer_.frames[1].info->timestamp, base::Milliseconds(40));
   EXPECT_EQ(capturer_->num_frames_in_flight(), 3);
@@ -265,7 +265,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, UpdateRectIsTheScaledDamageOfAWholeSinkTa
   sink_.Answer(1);
   env_.RunUntilIdle();
   ASSERT_EQ(consumer_.frames.size(), 2u);
-  EXPECT_EQ(consumer_.frames[1].info->metadata->capture_update_rect, gfx::Rect(4, 4, 14, 10));
+  EXPECT_EQ(consumer_.frames[1].info->metadata.capture_update_rect, gfx::Rect(4, 4, 14, 10));
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, RegionRectIsInDipsOfTheSource) {
@@ -278,8 +278,8 @@ TEST_F(FrameSinkVideoCapturerImplTest, RegionRectIsInDipsOfTheSource) {
   env_.RunUntilIdle();
   ASSERT_EQ(consumer_.frames.size(), 1u);
   const auto& metadata = consumer_.frames[0].info->metadata;
-  EXPECT_EQ(metadata->region_capture_rect, gfx::Rect(5, 5, 16, 11));
-  EXPECT_EQ(metadata->source_size, gfx::Size(31, 21));
+  EXPECT_EQ(metadata.region_capture_rect, gfx::Rect(5, 5, 16, 11));
+  EXPECT_EQ(metadata.source_size, gfx::Size(31, 21));
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, FrameOfAnOlderCropVersionIsRefused) {
@@ -302,7 +302,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, UnchangedContentResurrectsTheMarkedFrame)
   // Nothing changed: the marked frame goes out again without a copy.
   EXPECT_EQ(sink_.requests.size(), 1u);
   ASSERT_EQ(consumer_.frames.size(), 2u);
-  EXPECT_EQ(consumer_.frames[1].info->metadata->capture_counter, 1);
+  EXPECT_EQ(consumer_.frames[1].info->metadata.capture_counter, 1);
 }
 
 TEST_F(FrameSinkVideoCapturerImplTest, EmptyContentRectDeliversABlackFrameWithoutCopy) {

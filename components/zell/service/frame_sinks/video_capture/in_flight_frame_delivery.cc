@@ -32,7 +32,8 @@ media::VideoCaptureFeedback FeedbackFromWire(const media::wirram::VideoCaptureFe
   media::VideoCaptureFeedback result(feedback.resource_utilization, feedback.max_framerate_fps,
                                      feedback.max_pixels);
   result.require_mapped_frame = feedback.require_mapped_frame;
-  result.mapped_sizes = feedback.mapped_sizes;
+  if (feedback.mapped_sizes)
+    result.mapped_sizes = *feedback.mapped_sizes;
   if (feedback.has_frame_id)
     result.frame_id = feedback.frame_id;
   return result;

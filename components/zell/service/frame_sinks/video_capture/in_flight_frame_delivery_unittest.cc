@@ -40,8 +40,8 @@ TEST(InFlightFrameDeliveryTest, DestructionWithoutDoneReleases) {
 }
 
 TEST(InFlightFrameDeliveryTest, WireFeedbackKeepsItsFields) {
-  media::wirram::VideoCaptureFeedback wire(0.5, 24.0f, 640 * 480, true, {gfx::Size(4, 4)}, 7,
-                                           true);
+  media::wirram::VideoCaptureFeedback wire(0.5, 24.0f, 640 * 480, true,
+                                           std::vector<gfx::Size>{gfx::Size(4, 4)}, 7, true);
   const media::VideoCaptureFeedback feedback = FeedbackFromWire(wire);
   EXPECT_EQ(feedback.resource_utilization, 0.5);
   EXPECT_EQ(feedback.max_framerate_fps, 24.0f);
@@ -51,6 +51,9 @@ TEST(InFlightFrameDeliveryTest, WireFeedbackKeepsItsFields) {
   EXPECT_EQ(feedback.frame_id, 7);
   wire.has_frame_id = false;
   EXPECT_FALSE(FeedbackFromWire(wire).frame_id.has_value());
+  // A version-0 sender has no sizes.
+  wire.mapped_sizes.reset();
+  EXPECT_TRUE(FeedbackFromWire(wire).mapped_sizes.empty());
 }
 
 }  // namespace

@@ -191,12 +191,13 @@ TEST_F(VideoCapturePipeTest, ArgbFramesCarryThePixelsAndMetadata) {
   EXPECT_EQ(frame.info->visible_rect, gfx::Rect(kChildSize));
   EXPECT_EQ(frame.content_rect, gfx::Rect(kChildSize));
   EXPECT_EQ(frame.info->timestamp, base::TimeDelta());
-  ASSERT_TRUE(frame.info->metadata);
-  EXPECT_TRUE(frame.info->metadata->has_capture_counter);
-  EXPECT_EQ(frame.info->metadata->source_size, kChildSize);
-  EXPECT_TRUE(frame.info->metadata->reference_time.has_value());
-  EXPECT_TRUE(frame.info->metadata->capture_end_time.has_value());
-  EXPECT_DOUBLE_EQ(frame.info->metadata->frame_rate, 100.0);
+  const media::VideoFrameMetadata& metadata = frame.info->metadata;
+  EXPECT_TRUE(metadata.capture_counter.has_value());
+  EXPECT_EQ(metadata.source_size, kChildSize);
+  EXPECT_TRUE(metadata.reference_time.has_value());
+  EXPECT_TRUE(metadata.capture_end_time.has_value());
+  ASSERT_TRUE(metadata.frame_rate.has_value());
+  EXPECT_DOUBLE_EQ(*metadata.frame_rate, 100.0);
 
   // Words with alpha on top: red on the left, blue on the right.
   EXPECT_EQ(Word(frame, 10, 45), 0xffff0000u);

@@ -15,7 +15,7 @@
 #include "gfx/geometry/size.h"
 #include "media/base/video_frame.h"
 #include "media/base/video_types.h"
-#include "media/capture/wirram/video_capture_types.wirram.h"
+#include "media/capture/wirram/video_capture_buffer.wirram.h"
 
 namespace zell {
 

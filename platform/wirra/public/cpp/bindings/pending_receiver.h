@@ -32,6 +32,21 @@ class PendingReceiver {
   ScopedMessagePipeHandle pipe_;
 };
 
+// The interface argument of endpoints whose interface the message does not
+// name: they travel like any endpoint, and the side that knows the
+// interface turns them into a typed one with AsTyped<I>().
+struct UntypedInterface {};
+using UntypedPendingReceiver = PendingReceiver<UntypedInterface>;
+
+template <typename Interface>
+[[nodiscard]] PendingReceiver<Interface> AsTyped(UntypedPendingReceiver receiver) {
+  return PendingReceiver<Interface>(receiver.PassPipe());
+}
+template <typename Interface>
+[[nodiscard]] UntypedPendingReceiver AsUntyped(PendingReceiver<Interface> receiver) {
+  return UntypedPendingReceiver(receiver.PassPipe());
+}
+
 }  // namespace wirra
 
 #endif  // WIRRA_PUBLIC_CPP_BINDINGS_PENDING_RECEIVER_H_

@@ -61,6 +61,21 @@ class PendingRemote {
   uint32_t version_ = 0;
 };
 
+// A calling end of an unnamed interface (see UntypedInterface), keeping the
+// version the sender gave it.
+using UntypedPendingRemote = PendingRemote<UntypedInterface>;
+
+template <typename Interface>
+[[nodiscard]] PendingRemote<Interface> AsTyped(UntypedPendingRemote remote) {
+  const uint32_t version = remote.version();
+  return PendingRemote<Interface>(remote.PassPipe(), version);
+}
+template <typename Interface>
+[[nodiscard]] UntypedPendingRemote AsUntyped(PendingRemote<Interface> remote) {
+  const uint32_t version = remote.version();
+  return UntypedPendingRemote(remote.PassPipe(), version);
+}
+
 }  // namespace wirra
 
 #endif  // WIRRA_PUBLIC_CPP_BINDINGS_PENDING_REMOTE_H_

@@ -130,12 +130,12 @@ class Consumer : public FrameSinkVideoConsumer, public FrameSinkVideoConsumerFra
 };
 
 media::wirram::VideoFrameInfoPtr FrameInfo() {
-  auto metadata = media::wirram::VideoFrameMetadata::New();
-  metadata->capture_counter = 12;
-  metadata->frame_rate = 30;
-  return media::wirram::VideoFrameInfo::New(base::Milliseconds(40), std::move(metadata),
-                                            media::PIXEL_FORMAT_I420, false, gfx::Size(64, 48),
-                                            gfx::Rect(0, 0, 64, 48), std::nullopt, nullptr);
+  media::VideoFrameMetadata metadata;
+  metadata.capture_counter = 12;
+  metadata.frame_rate = 30;
+  return media::wirram::VideoFrameInfo::New(base::Milliseconds(40), metadata,
+                                            media::PIXEL_FORMAT_I420, gfx::Size(64, 48),
+                                            gfx::Rect(0, 0, 64, 48), false, std::nullopt, nullptr);
 }
 
 class FrameSinkVideoCaptureModuleTest : public testing::Test {
@@ -240,7 +240,7 @@ TEST_F(FrameSinkVideoCaptureModuleTest, ConsumerOverlayAndCallbacks) {
   ASSERT_TRUE(consumer.data);
   EXPECT_TRUE(consumer.data->is_read_only_shmem_region());
   ASSERT_TRUE(consumer.info);
-  EXPECT_EQ(consumer.info->metadata->capture_counter, 12);
+  EXPECT_EQ(consumer.info->metadata.capture_counter, 12);
   EXPECT_EQ(consumer.info->coded_size, gfx::Size(64, 48));
   EXPECT_EQ(consumer.content_rect, gfx::Rect(1, 2, 30, 40));
   EXPECT_EQ(consumer.crop_version, 5u);

@@ -108,8 +108,9 @@ struct Serializer<native::NativeStructDataView, T> {
 
   // |input| has been validated. The byte array's header stands in for the
   // legacy message header while the value is read: its size word is
-  // lowered by 8 to the payload size, and raised again once the read
-  // succeeded. A null record, an attachment that cannot be restored or a
+  // lowered by 8 to the payload size, and raised again when the read ends,
+  // whether it succeeded or not, so a refused value leaves the message as it
+  // arrived. A null record, an attachment that cannot be restored or a
   // value the traits refuse fail the read.
   static bool Deserialize(const Data* input, T* output, Message* message) {
     if (!input || input->data.is_null())
@@ -119,9 +120,20 @@ struct Serializer<native::NativeStructDataView, T> {
     memcpy(&header, static_cast<const void*>(bytes), sizeof(header));
     if (header.num_bytes < sizeof(ArrayHeader))
       return false;
-    const uint32_t total_size = header.num_bytes;
+    const ArrayHeader original = header;
     header.num_bytes -= sizeof(ArrayHeader);
     memcpy(static_cast<void*>(bytes), &header, sizeof(header));
+    const bool ok = ReadLent(input, bytes, original.num_bytes, output, message);
+    memcpy(static_cast<void*>(bytes), &original, sizeof(original));
+    return ok;
+  }
+
+ private:
+  static bool ReadLent(const Data* input,
+                       const Array_Data<uint8_t>* bytes,
+                       uint32_t total_size,
+                       T* output,
+                       Message* message) {
     IPC::Message ipc_message(reinterpret_cast<const char*>(bytes), total_size);
     if (!ipc_message.IsValid())
       return false;
@@ -130,11 +142,7 @@ struct Serializer<native::NativeStructDataView, T> {
       return false;
     }
     base::PickleIterator iter(ipc_message);
-    if (!IPC::ParamTraits<T>::Read(&ipc_message, &iter, output))
-      return false;
-    header.num_bytes += sizeof(ArrayHeader);
-    memcpy(static_cast<void*>(bytes), &header, sizeof(header));
-    return true;
+    return IPC::ParamTraits<T>::Read(&ipc_message, &iter, output);
   }
 };
 

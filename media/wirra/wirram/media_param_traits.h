@@ -1,0 +1,96 @@
+#ifndef MEDIA_WIRRA_WIRRAM_MEDIA_PARAM_TRAITS_H_
+#define MEDIA_WIRRA_WIRRAM_MEDIA_PARAM_TRAITS_H_
+
+#include "gfx/color_space.h"
+#include "media/base/audio_codecs.h"
+#include "media/base/channel_layout.h"
+#include "media/base/decoder.h"
+#include "media/base/sample_format.h"
+#include "media/base/video_codecs.h"
+#include "media/base/video_color_space.h"
+#include "media/base/video_types.h"
+#include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"
+
+// The legacy pickles of the media library's [Native] enums: one int unit,
+// refused outside the range the library defines.
+namespace wirra {
+
+template <typename E, int kMax>
+struct MediaEnumParamTraits {
+  static void Write(base::Pickle* pickle, E value) { pickle->WriteInt(static_cast<int>(value)); }
+  static bool Read(base::PickleIterator* iter, E* output) {
+    int value;
+    if (!iter->ReadInt(&value) || static_cast<unsigned>(value) > static_cast<unsigned>(kMax))
+      return false;
+    *output = static_cast<E>(value);
+    return true;
+  }
+};
+
+template <>
+struct NativeEnumParamTraits<media::AudioCodec> : MediaEnumParamTraits<media::AudioCodec, 19> {};
+template <>
+struct NativeEnumParamTraits<media::AudioCodecProfile>
+    : MediaEnumParamTraits<media::AudioCodecProfile, 1> {};
+template <>
+struct NativeEnumParamTraits<media::ChannelLayout> : MediaEnumParamTraits<media::ChannelLayout, 33> {};
+template <>
+struct NativeEnumParamTraits<media::SampleFormat> : MediaEnumParamTraits<media::SampleFormat, 15> {};
+template <>
+struct NativeEnumParamTraits<media::VideoCodec> : MediaEnumParamTraits<media::VideoCodec, 10> {};
+template <>
+struct NativeEnumParamTraits<media::VideoPixelFormat>
+    : MediaEnumParamTraits<media::VideoPixelFormat, 39> {};
+template <>
+struct NativeEnumParamTraits<media::VideoDecoderType>
+    : MediaEnumParamTraits<media::VideoDecoderType, 17> {};
+template <>
+struct NativeEnumParamTraits<media::AudioDecoderType>
+    : MediaEnumParamTraits<media::AudioDecoderType, 9> {};
+template <>
+struct NativeEnumParamTraits<gfx::ColorSpace::RangeID>
+    : MediaEnumParamTraits<gfx::ColorSpace::RangeID, 3> {};
+
+// -1 (unknown) to 36.
+template <>
+struct NativeEnumParamTraits<media::VideoCodecProfile> {
+  static void Write(base::Pickle* pickle, media::VideoCodecProfile value) {
+    pickle->WriteInt(static_cast<int>(value));
+  }
+  static bool Read(base::PickleIterator* iter, media::VideoCodecProfile* output) {
+    int value;
+    if (!iter->ReadInt(&value) || static_cast<unsigned>(value) + 1u > 37u)
+      return false;
+    *output = static_cast<media::VideoCodecProfile>(value);
+    return true;
+  }
+};
+
+// The colour-space ids, stored in 8 bits: a unit is accepted only when it is
+// a code point the library defines (its invalid value included).
+template <typename E, E (*kGet)(int)>
+struct ColorSpaceIdParamTraits {
+  static void Write(base::Pickle* pickle, E value) { pickle->WriteInt(static_cast<int>(value)); }
+  static bool Read(base::PickleIterator* iter, E* output) {
+    int value;
+    if (!iter->ReadInt(&value) || value != static_cast<int>(kGet(value)))
+      return false;
+    *output = static_cast<E>(value);
+    return true;
+  }
+};
+
+template <>
+struct NativeEnumParamTraits<media::VideoColorSpace::PrimaryID>
+    : ColorSpaceIdParamTraits<media::VideoColorSpace::PrimaryID, &media::VideoColorSpace::GetPrimaryID> {};
+template <>
+struct NativeEnumParamTraits<media::VideoColorSpace::TransferID>
+    : ColorSpaceIdParamTraits<media::VideoColorSpace::TransferID,
+                              &media::VideoColorSpace::GetTransferID> {};
+template <>
+struct NativeEnumParamTraits<media::VideoColorSpace::MatrixID>
+    : ColorSpaceIdParamTraits<media::VideoColorSpace::MatrixID, &media::VideoColorSpace::GetMatrixID> {};
+
+}  // namespace wirra
+
+#endif  // MEDIA_WIRRA_WIRRAM_MEDIA_PARAM_TRAITS_H_

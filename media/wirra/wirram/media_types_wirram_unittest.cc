@@ -1,0 +1,781 @@
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/memory/read_only_shared_memory_region.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "gpu/gpu_memory_buffer_support.h"
+#include "base/test/task_environment.h"
+#include "media/base/video_frame.h"
+#include "media/capture/wirram/video_capture.wirram.h"
+#include "media/wirra/wirram/audio_parameters_param_traits.h"
+#include "media/wirra/wirram/decoder_wirram_traits.h"
+#include "media/wirra/wirram/media_types.wirram.h"
+#include "media/wirra/wirram/test/media_echo.wirram.h"
+#include "media/wirra/wirram/video_frame_wirram_traits.h"
+#include "wirra/public/cpp/bindings/lib/message_fragment.h"
+#include "wirra/public/cpp/bindings/lib/validation_context.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+
+namespace media {
+namespace {
+
+namespace wi = ::wirra::internal;
+using wirra::test::ScopedValidationReportCapture;
+
+std::vector<uint8_t> ReadSample(const char* name) {
+  std::ifstream in(std::string(MEDIA_SAMPLE_DIR) + "/" + name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Test-side demuxing of the committed WebM sample: the video track's size
+// and its frames as decoder buffers (no lacing, millisecond timecodes).
+struct WebmVideo {
+  gfx::Size size;
+  std::vector<scoped_refptr<DecoderBuffer>> buffers;
+};
+
+bool ReadVint(const std::vector<uint8_t>& d, size_t* pos, bool keep_marker, uint64_t* out) {
+  if (*pos >= d.size() || d[*pos] == 0)
+    return false;
+  int length = 1;
+  while (!(d[*pos] & (0x80 >> (length - 1))))
+    ++length;
+  if (*pos + length > d.size())
+    return false;
+  uint64_t value = keep_marker ? d[*pos] : d[*pos] & (0xff >> length);
+  for (int i = 1; i < length; ++i)
+    value = value << 8 | d[*pos + i];
+  const bool unknown = !keep_marker && value == (uint64_t{1} << (7 * length)) - 1;
+  *pos += length;
+  *out = unknown ? UINT64_MAX : value;
+  return true;
+}
+
+uint64_t Uint(const std::vector<uint8_t>& d, size_t pos, size_t size) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < size; ++i)
+    v = v << 8 | d[pos + i];
+  return v;
+}
+
+void WalkWebm(const std::vector<uint8_t>& d, size_t pos, size_t end, uint64_t* cluster_ms,
+              WebmVideo* out) {
+  while (pos < end) {
+    uint64_t id, size;
+    if (!ReadVint(d, &pos, true, &id) || !ReadVint(d, &pos, false, &size))
+      return;
+    const size_t body_end = size == UINT64_MAX ? end : std::min<size_t>(end, pos + size);
+    switch (id) {
+      case 0x18538067:  // segment
+      case 0x1F43B675:  // cluster
+      case 0x1654AE6B:  // tracks
+      case 0xAE:        // track entry
+      case 0xE0:        // video
+      case 0xA0:        // block group
+        WalkWebm(d, pos, body_end, cluster_ms, out);
+        break;
+      case 0xE7:
+        *cluster_ms = Uint(d, pos, body_end - pos);
+        break;
+      case 0xB0:
+        out->size.set_width(static_cast<int>(Uint(d, pos, body_end - pos)));
+        break;
+      case 0xBA:
+        out->size.set_height(static_cast<int>(Uint(d, pos, body_end - pos)));
+        break;
+      case 0xA3:    // simple block
+      case 0xA1: {  // block
+        size_t p = pos;
+        uint64_t track;
+        if (!ReadVint(d, &p, false, &track) || p + 3 > body_end)
+          return;
+        const auto relative = static_cast<int16_t>(Uint(d, p, 2));
+        const bool key = id == 0xA3 && (d[p + 2] & 0x80);
+        p += 3;
+        auto buffer = DecoderBuffer::CopyFrom(d.data() + p, body_end - p);
+        buffer->set_timestamp(base::Milliseconds(static_cast<int64_t>(*cluster_ms) + relative));
+        buffer->set_is_key_frame(key);
+        out->buffers.push_back(std::move(buffer));
+        break;
+      }
+      default:
+        break;
+    }
+    pos = body_end;
+  }
+}
+
+WebmVideo DemuxWebm(const std::vector<uint8_t>& bytes) {
+  WebmVideo video;
+  uint64_t cluster_ms = 0;
+  WalkWebm(bytes, 0, bytes.size(), &cluster_ms, &video);
+  for (size_t i = 0; i + 1 < video.buffers.size(); ++i)
+    video.buffers[i]->set_duration(video.buffers[i + 1]->timestamp() - video.buffers[i]->timestamp());
+  return video;
+}
+
+// The first packet of an Ogg stream: the codec's identification header.
+std::vector<uint8_t> FirstOggPacket(const std::vector<uint8_t>& d) {
+  if (d.size() < 27 || memcmp(d.data(), "OggS", 4) != 0)
+    return {};
+  const size_t segments = d[26];
+  size_t body = 27 + segments, length = 0;
+  for (size_t i = 0; i < segments && body <= d.size(); ++i) {
+    length += d[27 + i];
+    if (d[27 + i] < 255)
+      break;
+  }
+  if (body + length > d.size())
+    return {};
+  return std::vector<uint8_t>(d.begin() + body, d.begin() + body + length);
+}
+
+class EchoImpl : public media_test::wirram::MediaEcho {
+ public:
+  void EchoFrame(const scoped_refptr<VideoFrame>& frame, EchoFrameCallback callback) override {
+    std::move(callback).Run(frame);
+  }
+  void EchoBuffer(wirram::DecoderBufferPtr buffer,
+                  const std::vector<uint8_t>& payload,
+                  EchoBufferCallback callback) override {
+    std::move(callback).Run(std::move(buffer), payload);
+  }
+  void EchoConfigs(const AudioDecoderConfig& audio,
+                   const VideoDecoderConfig& video,
+                   EchoConfigsCallback callback) override {
+    std::move(callback).Run(audio, video);
+  }
+  void EchoStatus(const DecoderStatus& status, EchoStatusCallback callback) override {
+    std::move(callback).Run(status);
+  }
+  void EchoMetadata(const VideoFrameMetadata& metadata,
+                    VideoColorSpace color_space,
+                    EchoMetadataCallback callback) override {
+    std::move(callback).Run(metadata, color_space);
+  }
+  void EchoAudioParameters(const AudioParameters& params,
+                           EchoAudioParametersCallback callback) override {
+    std::move(callback).Run(params);
+  }
+};
+
+class MediaWirramTest : public testing::Test {
+ protected:
+  // Runs |call| with a callback that stores the reply, then runs the pipe.
+  template <typename Reply, typename Call>
+  std::optional<Reply> RoundTrip(Call call) {
+    std::optional<Reply> reply;
+    call(base::BindOnce([](std::optional<Reply>* out, const Reply& value) { out->emplace(value); },
+                        &reply));
+    env_.RunUntilIdle();
+    return reply;
+  }
+
+  base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  EchoImpl impl_;
+  wirra::Remote<media_test::wirram::MediaEcho> remote_;
+  wirra::Receiver<media_test::wirram::MediaEcho> receiver_{&impl_,
+                                                           remote_.BindNewPipeAndPassReceiver()};
+};
+
+// Writes |value| as a DataView record into a message of its own.
+template <typename DataView, typename T>
+wirra::Message Write(T&& value) {
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  wi::MessageFragment<typename DataView::Data_> fragment(message);
+  wi::Serializer<DataView, std::remove_cvref_t<T>>::Serialize(std::forward<T>(value), fragment);
+  return message;
+}
+
+template <typename DataView>
+bool Validate(wirra::Message& message) {
+  wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
+                                message.handles().size(), 0, &message, "media.wirram");
+  return DataView::Data_::Validate(message.payload(), &context);
+}
+
+template <typename DataView, typename T>
+bool Read(wirra::Message& message, T* out) {
+  return wi::Serializer<DataView, T>::Deserialize(
+      reinterpret_cast<const typename DataView::Data_*>(message.payload()), out, &message);
+}
+
+template <typename W>
+W* At(wirra::Message& message, size_t offset) {
+  return reinterpret_cast<W*>(message.mutable_payload() + offset);
+}
+
+// The byte offset in the payload of what the pointer at |slot| points to.
+size_t Follow(wirra::Message& message, size_t slot) {
+  return slot + *At<uint64_t>(message, slot);
+}
+
+void FillPattern(VideoFrame* frame) {
+  for (size_t i = 0; i < VideoFrame::NumPlanes(frame->format()); ++i) {
+    uint8_t* row = frame->writable_data(i);
+    for (size_t y = 0; y < frame->rows(i); ++y, row += frame->stride(i)) {
+      for (size_t x = 0; x < frame->row_bytes(i); ++x)
+        row[x] = static_cast<uint8_t>(i * 64 + y * 7 + x);
+    }
+  }
+}
+
+void ExpectSamePixels(const VideoFrame& a, const VideoFrame& b) {
+  ASSERT_EQ(a.format(), b.format());
+  EXPECT_EQ(a.coded_size(), b.coded_size());
+  EXPECT_EQ(a.visible_rect(), b.visible_rect());
+  EXPECT_EQ(a.natural_size(), b.natural_size());
+  EXPECT_EQ(a.timestamp(), b.timestamp());
+  for (size_t i = 0; i < VideoFrame::NumPlanes(a.format()); ++i) {
+    ASSERT_EQ(a.rows(i), b.rows(i));
+    for (size_t y = 0; y < a.rows(i); ++y) {
+      ASSERT_EQ(memcmp(a.data(i) + y * a.stride(i), b.data(i) + y * b.stride(i), a.row_bytes(i)), 0)
+          << "plane " << i << " row " << y;
+    }
+  }
+}
+
+TEST_F(MediaWirramTest, FramesTravelInSharedMemory) {
+  const gfx::Size size(64, 48);
+  scoped_refptr<VideoFrame> owned =
+      VideoFrame::CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(2, 2, 60, 44), size,
+                              base::Milliseconds(33));
+  ASSERT_TRUE(owned);
+  FillPattern(owned.get());
+  owned->metadata().capture_counter = 5;
+  owned->metadata().frame_rate = 30.0;
+  owned->set_color_space(gfx::ColorSpace::CreateREC709());
+
+  // A memory frame arrives as one region holding its planes back to back.
+  auto first = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(owned, std::move(cb)); });
+  ASSERT_TRUE(first && *first);
+  EXPECT_EQ((*first)->storage_type(), VideoFrame::STORAGE_SHMEM);
+  ASSERT_NE((*first)->shm_region(), nullptr);
+  ExpectSamePixels(*owned, **first);
+  EXPECT_EQ((*first)->metadata().capture_counter, 5);
+  EXPECT_EQ((*first)->metadata().frame_rate, 30.0);
+  EXPECT_EQ((*first)->ColorSpace(), gfx::ColorSpace::CreateREC709());
+
+  // A shared-memory frame shares its region again.
+  auto second = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(*first, std::move(cb)); });
+  ASSERT_TRUE(second && *second);
+  ExpectSamePixels(*owned, **second);
+
+  // End of stream, whatever else the frame says; and a null frame.
+  auto eos = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(VideoFrame::CreateEOSFrame(), std::move(cb)); });
+  ASSERT_TRUE(eos && *eos);
+  EXPECT_TRUE((*eos)->metadata().end_of_stream);
+  auto none = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(nullptr, std::move(cb)); });
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+TEST_F(MediaWirramTest, MailboxFramesKeepTheirHolders) {
+  std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+  holders[0].mailbox.name[0] = 1;
+  holders[1].mailbox.name[0] = 2;
+  holders[0].texture_target = holders[1].texture_target = 0x0DE1;
+  const gfx::Size size(32, 16);
+  scoped_refptr<VideoFrame> frame = VideoFrame::WrapNativeTextures(
+      PIXEL_FORMAT_NV12, holders, VideoFrame::ReleaseMailboxCB(), size, gfx::Rect(size), size,
+      base::Seconds(1));
+  ASSERT_TRUE(frame);
+  auto back = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(frame, std::move(cb)); });
+  ASSERT_TRUE(back && *back);
+  ASSERT_TRUE((*back)->HasTextures());
+  EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 1);
+  EXPECT_EQ((*back)->mailbox_holder(1).mailbox.name[0], 2);
+  EXPECT_EQ((*back)->mailbox_holder(1).texture_target, 0x0DE1u);
+}
+
+TEST_F(MediaWirramTest, GpuMemoryBufferFramesCarryTheirRegionAndHolders) {
+  const gfx::Size size(16, 8);
+  // NV12 16x8: 128 bytes of luma, 64 of interleaved chroma.
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(192);
+  {
+    base::WritableSharedMemoryMapping mapping = region.Map();
+    auto* bytes = static_cast<uint8_t*>(mapping.memory());
+    for (size_t i = 0; i < 192; ++i)
+      bytes[i] = static_cast<uint8_t>(i);
+  }
+  gfx::GpuMemoryBufferHandle handle(std::move(region));
+  handle.stride = 16;
+  std::unique_ptr<gfx::GpuMemoryBuffer> buffer =
+      gpu::GpuMemoryBufferSupport().CreateGpuMemoryBufferImplFromHandle(
+          std::move(handle), size, gfx::BufferFormat::YUV_420_BIPLANAR,
+          gfx::BufferUsage::SCANOUT_CPU_READ_WRITE, gpu::GpuMemoryBufferImpl::DestructionCallback(),
+          nullptr, nullptr);
+  ASSERT_TRUE(buffer);
+  std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+  holders[0].mailbox.name[0] = 9;
+  scoped_refptr<VideoFrame> frame = VideoFrame::WrapExternalGpuMemoryBuffer(
+      gfx::Rect(size), size, std::move(buffer), holders,
+      VideoFrame::ReleaseMailboxAndGpuMemoryBufferCB(), base::Milliseconds(5));
+  ASSERT_TRUE(frame);
+  auto back = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(frame, std::move(cb)); });
+  ASSERT_TRUE(back && *back);
+  EXPECT_EQ((*back)->storage_type(), VideoFrame::STORAGE_GPU_MEMORY_BUFFER);
+  EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 9);
+  gfx::GpuMemoryBuffer* received = (*back)->GetGpuMemoryBuffer();
+  ASSERT_TRUE(received && received->Map());
+  EXPECT_EQ(static_cast<const uint8_t*>(received->memory(1))[3], 131);
+  received->Unmap();
+}
+
+TEST_F(MediaWirramTest, BuffersAndConfigsOfARealFileRoundTrip) {
+  const WebmVideo video = DemuxWebm(ReadSample("36_webm.webm"));
+  ASSERT_EQ(video.size, gfx::Size(64, 48));
+  ASSERT_EQ(video.buffers.size(), 3u);
+  EXPECT_TRUE(video.buffers[0]->is_key_frame());
+  video.buffers[1]->CopySideDataFrom(video.buffers[1]->data(), 4);
+  video.buffers[2]->set_discard_padding({base::Milliseconds(1), base::Milliseconds(2)});
+  std::vector<scoped_refptr<DecoderBuffer>> buffers = video.buffers;
+  buffers.push_back(DecoderBuffer::CreateEOSBuffer());
+  for (const auto& buffer : buffers) {
+    std::vector<uint8_t> payload;
+    if (!buffer->end_of_stream())
+      payload.assign(buffer->data(), buffer->data() + buffer->data_size());
+    using Reply = std::pair<wirram::DecoderBufferPtr, std::vector<uint8_t>>;
+    std::optional<Reply> reply;
+    remote_->EchoBuffer(DecoderBufferToWire(*buffer), payload,
+                        base::BindOnce(
+                            [](std::optional<Reply>* out, wirram::DecoderBufferPtr b,
+                               const std::vector<uint8_t>& p) { out->emplace(std::move(b), p); },
+                            &reply));
+    env_.RunUntilIdle();
+    ASSERT_TRUE(reply);
+    scoped_refptr<DecoderBuffer> back = DecoderBufferFromWire(*reply->first, reply->second);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->MatchesForTesting(*buffer)) << back->AsHumanReadableString(true);
+    // The bytes must be as many as the description counts.
+    if (!buffer->end_of_stream()) {
+      EXPECT_FALSE(DecoderBufferFromWire(*reply->first, base::span(reply->second).first(1)));
+    }
+  }
+
+  const std::vector<uint8_t> opus_head = FirstOggPacket(ReadSample("30_ogg.ogg"));
+  ASSERT_FALSE(opus_head.empty());
+  AudioDecoderConfig audio;
+  audio.Initialize(AudioCodec::kOpus, kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 48000, opus_head,
+                   base::Milliseconds(80), 312);
+  audio.disable_discard_decoder_delay();
+  VideoDecoderConfig config(VideoCodec::kVP9, VP9PROFILE_PROFILE0,
+                            VideoDecoderConfig::AlphaMode::kIsOpaque, VideoColorSpace::REC709(),
+                            VideoTransformation(VIDEO_ROTATION_90, true), video.size,
+                            gfx::Rect(video.size), video.size, {});
+  config.set_level(31);
+  ASSERT_TRUE(audio.IsValidConfig());
+  ASSERT_TRUE(config.IsValidConfig());
+  using Configs = std::pair<AudioDecoderConfig, VideoDecoderConfig>;
+  std::optional<Configs> configs;
+  remote_->EchoConfigs(audio, config,
+                       base::BindOnce(
+                           [](std::optional<Configs>* out, const AudioDecoderConfig& a,
+                              const VideoDecoderConfig& v) { out->emplace(a, v); },
+                           &configs));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(configs);
+  EXPECT_TRUE(configs->first.Matches(audio)) << configs->first.AsHumanReadableString();
+  EXPECT_FALSE(configs->first.should_discard_decoder_delay());
+  EXPECT_TRUE(configs->second.Matches(config)) << configs->second.AsHumanReadableString();
+  EXPECT_EQ(configs->second.level(), 31u);
+}
+
+TEST_F(MediaWirramTest, StatusesKeepTheirCauseChain) {
+  DecoderStatus status(DecoderStatus::Codes::kFailed, "outer");
+  auto payload = status.data()->copy();
+  payload->cause = std::make_unique<internal::StatusData>("DecoderStatus", 3, "middle", 7);
+  payload->cause->cause = std::make_unique<internal::StatusData>("DecoderStatus", 4, "inner", 8);
+  payload->data = base::Value(base::Value::Dict().Set("key", 2));
+  const DecoderStatus chained(std::move(payload));
+  auto back = RoundTrip<DecoderStatus>(
+      [&](auto cb) { remote_->EchoStatus(chained, std::move(cb)); });
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(back->data());
+  EXPECT_EQ(back->message(), "outer");
+  EXPECT_EQ(back->data()->frames.size(), 1u);
+  EXPECT_EQ(back->data()->data, chained.data()->data);
+  ASSERT_TRUE(back->data()->cause && back->data()->cause->cause);
+  EXPECT_EQ(back->data()->cause->message, "middle");
+  EXPECT_EQ(back->data()->cause->cause->code, 4);
+  EXPECT_FALSE(back->data()->cause->cause->cause);
+
+  auto ok = RoundTrip<DecoderStatus>(
+      [&](auto cb) { remote_->EchoStatus(DecoderStatus(OkStatus()), std::move(cb)); });
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok->is_ok());
+}
+
+TEST_F(MediaWirramTest, AudioParametersTravelAsTheirLegacyPickle) {
+  AudioParameters with(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                       ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000, 480,
+                       AudioParameters::HardwareCapabilities{128, 4096, 480, false});
+  with.set_effects(3);
+  with.set_mic_positions({gfx::Point3F(0.1f, 0, 0), gfx::Point3F(-0.1f, 0, 0.5f)});
+  with.set_latency_tag(AudioLatency::Type::kRtc);
+  const AudioParameters without(AudioParameters::AUDIO_PCM_LINEAR,
+                                ChannelLayoutConfig(CHANNEL_LAYOUT_MONO, 1), 16000, 160);
+  for (const AudioParameters& params : {with, without}) {
+    auto back = RoundTrip<AudioParameters>(
+        [&](auto cb) { remote_->EchoAudioParameters(params, std::move(cb)); });
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Equals(params)) << back->AsHumanReadableString();
+  }
+}
+
+TEST(MediaWirramValidationTest, AudioParameterPicklesAreBoundedByTheirBytes) {
+  // format, layout (3: stereo), rate, frames, channels, effects, count,
+  // points...,
+  // latency, capabilities present.
+  auto pickle = [](std::vector<int32_t> units) {
+    base::Pickle p;
+    for (int32_t u : units)
+      p.WriteInt(u);
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::vector<int32_t> units;
+    bool reads;
+  } cases[] = {
+      {"no positions", {1, 3, 48000, 480, 2, 0, 0, 1, 0}, true},
+      {"one position", {1, 3, 48000, 480, 2, 0, 1, 0, 0, 0, 1, 0}, true},
+      {"format 257", {257, 3, 48000, 480, 2, 0, 0, 1, 0}, false},
+      {"layout 34", {1, 34, 48000, 480, 2, 0, 0, 1, 0}, false},
+      {"latency 5", {1, 3, 48000, 480, 2, 0, 0, 5, 0}, false},
+      {"negative count", {1, 3, 48000, 480, 2, 0, -1, 1, 0}, false},
+      {"count past the limit", {1, 3, 48000, 480, 2, 0, 178956971, 1, 0}, false},
+      {"count at the limit, no points", {1, 3, 48000, 480, 2, 0, 178956970, 1, 0}, false},
+      {"capabilities cut short", {1, 3, 48000, 480, 2, 0, 0, 1, 1, 128}, false},
+      {"invalid rate", {1, 3, 10, 480, 2, 0, 0, 1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    const base::Pickle p = pickle(c.units);
+    base::PickleIterator iter(p);
+    AudioParameters read;
+    EXPECT_EQ(IPC::ParamTraits<AudioParameters>::Read(&p, &iter, &read), c.reads) << c.name;
+  }
+}
+
+TEST(MediaWirramValidationTest, StatusCausesStopAtTheNestingLimit) {
+  // A payload with |depth| records: each cause nests one level deeper.
+  auto chain = [](int depth) {
+    internal::StatusData root("DecoderStatus", 1, "0", 0);
+    internal::StatusData* last = &root;
+    for (int i = 1; i < depth; ++i) {
+      last->cause = std::make_unique<internal::StatusData>("DecoderStatus", 1, "", 0);
+      last = last->cause.get();
+    }
+    return root;
+  };
+  ScopedValidationReportCapture capture;
+  wirra::Message fits = Write<wirram::StatusDataDataView>(chain(200));
+  EXPECT_TRUE(Validate<wirram::StatusDataDataView>(fits));
+  internal::StatusData read;
+  EXPECT_TRUE(Read<wirram::StatusDataDataView>(fits, &read));
+  wirra::Message deep = Write<wirram::StatusDataDataView>(chain(201));
+  EXPECT_FALSE(Validate<wirram::StatusDataDataView>(deep));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_MAX_RECURSION_DEPTH);
+}
+
+// A shared-memory frame record of an I420 16x8 frame whose rows are
+// |stride| bytes (planes of stride, stride / 2 and stride / 2 bytes a row),
+// as the traits write it: one region holding the planes back to back.
+wirra::Message SharedMemoryWireFrame(int stride = 16) {
+  std::vector<uint8_t> pixels(stride * 8 + 2 * (stride / 2) * 4, 0x80);
+  uint8_t* y = pixels.data();
+  scoped_refptr<VideoFrame> frame = VideoFrame::WrapExternalYuvData(
+      PIXEL_FORMAT_I420, gfx::Size(16, 8), gfx::Rect(16, 8), gfx::Size(16, 8), stride, stride / 2,
+      stride / 2, y, y + stride * 8, y + stride * 8 + (stride / 2) * 4, base::TimeDelta());
+  return Write<wirram::VideoFrameDataView>(frame);
+}
+
+// The strides and offsets arrays of a shared-memory frame record: {byte
+// size, count} headers and their elements.
+struct PlaneArrays {
+  uint32_t* strides_header;
+  int32_t* strides;
+  uint32_t* offsets_header;
+  uint32_t* offsets;
+};
+
+PlaneArrays Planes(wirra::Message& m) {
+  const size_t storage = Follow(m, 56);
+  const size_t strides = Follow(m, storage + 16), offsets = Follow(m, storage + 24);
+  return {At<uint32_t>(m, strides), At<int32_t>(m, strides + 8), At<uint32_t>(m, offsets),
+          At<uint32_t>(m, offsets + 8)};
+}
+
+TEST(MediaWirramValidationTest, SharedMemoryFramesMustDescribeTheirPlanesInsideTheRegion) {
+  {
+    wirra::Message tight = SharedMemoryWireFrame();
+    PlaneArrays p = Planes(tight);
+    ASSERT_EQ(p.strides_header[1], 3u);
+    EXPECT_EQ(std::vector<int32_t>(p.strides, p.strides + 3), (std::vector<int32_t>{16, 8, 8}));
+    EXPECT_EQ(std::vector<uint32_t>(p.offsets, p.offsets + 3), (std::vector<uint32_t>{0, 128, 160}));
+  }
+  // I420 16x8 in a region of 192 bytes: planes at 0, 128 and 160.
+  struct Case {
+    const char* name;
+    int stride;
+    std::function<void(PlaneArrays&)> damage;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"tight planes", 16, [](PlaneArrays&) {}, true},
+      {"padded rows", 32, [](PlaneArrays&) {}, true},
+      {"fewer strides than planes", 16, [](PlaneArrays& p) { p.strides_header[1] = 2; }, false},
+      {"fewer planes than the format", 16,
+       [](PlaneArrays& p) { p.offsets_header[1] = p.strides_header[1] = 2; }, false},
+      {"no planes", 16, [](PlaneArrays& p) { p.offsets_header[1] = p.strides_header[1] = 0; },
+       false},
+      {"offsets going back", 16, [](PlaneArrays& p) { std::swap(p.offsets[1], p.offsets[2]); },
+       false},
+      {"two planes at one offset", 16, [](PlaneArrays& p) { p.offsets[2] = 128; }, false},
+      {"offset past the region", 16, [](PlaneArrays& p) { p.offsets[2] = 4096; }, false},
+      {"plane wrapping 32 bits", 16, [](PlaneArrays& p) { p.offsets[1] = 0xFFFFFF00u; }, false},
+      {"last plane short", 16, [](PlaneArrays& p) { p.offsets[2] = 170; }, false},
+      {"stride narrower than a row", 16, [](PlaneArrays& p) { p.strides[0] = 8; }, false},
+      {"negative stride", 16, [](PlaneArrays& p) { p.strides[1] = -8; }, false},
+      {"rows past the next plane", 16, [](PlaneArrays& p) { p.strides[0] = 24; }, false},
+  };
+  for (const Case& c : cases) {
+    wirra::Message message = SharedMemoryWireFrame(c.stride);
+    PlaneArrays planes = Planes(message);
+    c.damage(planes);
+    ASSERT_TRUE(Validate<wirram::VideoFrameDataView>(message)) << c.name;
+    scoped_refptr<VideoFrame> frame;
+    EXPECT_EQ(Read<wirram::VideoFrameDataView>(message, &frame), c.reads) << c.name;
+    EXPECT_EQ(!!frame, c.reads) << c.name;
+  }
+  // A visible rect outside the coded size.
+  wirra::Message message = SharedMemoryWireFrame();
+  *At<int32_t>(message, Follow(message, 24) + 16) = 17;
+  ASSERT_TRUE(Validate<wirram::VideoFrameDataView>(message));
+  scoped_refptr<VideoFrame> frame;
+  EXPECT_FALSE(Read<wirram::VideoFrameDataView>(message, &frame));
+}
+
+TEST(MediaWirramValidationTest, RecordsGiveTheirValidationCodes) {
+  ScopedValidationReportCapture capture;
+  struct Case {
+    const char* name;
+    std::function<wirra::Message()> make;
+    std::function<bool(wirra::Message&)> validate;
+    wi::ValidationError code;
+  };
+  auto frame_message = [] {
+    return SharedMemoryWireFrame();
+  };
+  const Case cases[] = {
+      {"rotation 4",
+       [] {
+         wirra::Message m = Write<wirram::VideoTransformationDataView>(VideoTransformation());
+         *At<int32_t>(m, 8) = 4;
+         return m;
+       },
+       Validate<wirram::VideoTransformationDataView>, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"rotation -1",
+       [] {
+         wirra::Message m = Write<wirram::VideoTransformationDataView>(VideoTransformation());
+         *At<int32_t>(m, 8) = -1;
+         return m;
+       },
+       Validate<wirram::VideoTransformationDataView>, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"null frame storage",
+       [&] {
+         wirra::Message m = frame_message();
+         *At<uint32_t>(m, 48) = 0;
+         *At<uint64_t>(m, 64) = 0;  // metadata null too: the storage is reported first
+         return m;
+       },
+       Validate<wirram::VideoFrameDataView>, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"frame storage tag 4",
+       [&] {
+         wirra::Message m = frame_message();
+         *At<uint32_t>(m, 52) = 4;
+         return m;
+       },
+       Validate<wirram::VideoFrameDataView>, wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG},
+      {"three mailbox holders",
+       [] {
+         return Write<wirram::MailboxVideoFrameDataDataView>(
+             *wirram::MailboxVideoFrameData::New(std::vector<gpu::MailboxHolder>(3), std::nullopt));
+       },
+       Validate<wirram::MailboxVideoFrameDataDataView>, wi::VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER},
+      {"null audio extra data",
+       [] {
+         AudioDecoderConfig audio(AudioCodec::kOpus, kSampleFormatF32, CHANNEL_LAYOUT_STEREO,
+                                  48000, {});
+         wirra::Message m = Write<wirram::AudioDecoderConfigDataView>(audio);
+         *At<uint64_t>(m, 24) = 0;
+         return m;
+       },
+       Validate<wirram::AudioDecoderConfigDataView>, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const Case& c : cases) {
+    capture.Clear();
+    wirra::Message message = c.make();
+    EXPECT_FALSE(c.validate(message)) << c.name;
+    EXPECT_EQ(capture.last_code(), c.code) << c.name;
+  }
+  capture.Clear();
+  wirra::Message message = frame_message();
+  *At<uint64_t>(message, 80) = 0;  // no HDR metadata
+  EXPECT_TRUE(Validate<wirram::VideoFrameDataView>(message));
+}
+
+TEST(MediaWirramValidationTest, ColorSpaceIdsAreReadAlikeOnEveryPath) {
+  VideoDecoderConfig config(VideoCodec::kVP9, VP9PROFILE_PROFILE0,
+                            VideoDecoderConfig::AlphaMode::kIsOpaque, VideoColorSpace::REC709(),
+                            VideoTransformation(), gfx::Size(64, 48), gfx::Rect(64, 48),
+                            gfx::Size(64, 48), {});
+  // {field offset in VideoColorSpace, value, accepted}
+  const struct {
+    size_t offset;
+    int32_t value;
+    bool reads;
+  } cases[] = {
+      {8, 22, true},   {8, 3, false},   {8, 13, false},  {12, 18, true}, {12, 3, false},
+      {12, 0x1FF, false}, {16, 255, true}, {16, 12, false}, {20, 3, true}, {20, 4, false},
+  };
+  for (const auto& c : cases) {
+    wirra::Message alone = Write<wirram::VideoColorSpaceDataView>(VideoColorSpace::REC709());
+    *At<int32_t>(alone, c.offset) = c.value;
+    VideoColorSpace space;
+    EXPECT_EQ(Read<wirram::VideoColorSpaceDataView>(alone, &space), c.reads)
+        << c.offset << " " << c.value;
+
+    wirra::Message inside = Write<wirram::VideoDecoderConfigDataView>(config);
+    *At<int32_t>(inside, Follow(inside, 72) + c.offset) = c.value;
+    VideoDecoderConfig read;
+    EXPECT_EQ(Read<wirram::VideoDecoderConfigDataView>(inside, &read), c.reads)
+        << c.offset << " " << c.value;
+  }
+}
+
+// Writes the seed corpus of media_types_wirram_fuzzer: the requests of
+// every echo method as the proxy writes them, into the directory
+// MEDIA_WIRRAM_SEED_DIR names. Run by hand when the module changes.
+TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* dir = std::getenv("MEDIA_WIRRAM_SEED_DIR");
+  ASSERT_TRUE(dir);
+  base::test::TaskEnvironment env;
+  auto seed_for = [&]<typename Proxy>(uint8_t target, const char* name, auto send) {
+    wirra::test::MessageCapture capture;
+    Proxy proxy(&capture);
+    send(proxy);
+    std::vector<uint8_t> out = {target};
+    for (wirra::Message& m : capture.messages) {
+      const auto size = static_cast<uint16_t>(m.data_num_bytes());
+      out.push_back(size & 0xff);
+      out.push_back(size >> 8);
+      out.insert(out.end(), m.data(), m.data() + m.data_num_bytes());
+      out.push_back(static_cast<uint8_t>(std::min<size_t>(m.handles().size(), 3)));
+      out.push_back(0);
+    }
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), out.size());
+  };
+  auto seed = [&](const char* name, auto send) {
+    seed_for.operator()<media_test::wirram::MediaEchoProxy>(0, name, send);
+  };
+  const WebmVideo video = DemuxWebm(ReadSample("36_webm.webm"));
+  seed("buffers", [&](auto& p) {
+    for (const auto& b : video.buffers) {
+      p.EchoBuffer(DecoderBufferToWire(*b), std::vector<uint8_t>(b->data(), b->data() + b->data_size()),
+                   base::DoNothing());
+    }
+  });
+  seed("configs", [&](auto& p) {
+    p.EchoConfigs(AudioDecoderConfig(AudioCodec::kOpus, kSampleFormatF32, CHANNEL_LAYOUT_STEREO,
+                                     48000, FirstOggPacket(ReadSample("30_ogg.ogg"))),
+                  VideoDecoderConfig(VideoCodec::kVP9, VP9PROFILE_PROFILE0,
+                                     VideoDecoderConfig::AlphaMode::kIsOpaque,
+                                     VideoColorSpace::REC709(), VideoTransformation(), video.size,
+                                     gfx::Rect(video.size), video.size, {}),
+                  base::DoNothing());
+  });
+  seed("frames", [&](auto& p) {
+    std::array<gpu::MailboxHolder, VideoFrame::kMaxPlanes> holders;
+    p.EchoFrame(VideoFrame::WrapNativeTextures(PIXEL_FORMAT_NV12, holders,
+                                               VideoFrame::ReleaseMailboxCB(), gfx::Size(8, 8),
+                                               gfx::Rect(8, 8), gfx::Size(8, 8), base::TimeDelta()),
+                base::DoNothing());
+    p.EchoFrame(VideoFrame::CreateEOSFrame(), base::DoNothing());
+    p.EchoFrame(VideoFrame::CreateFrame(PIXEL_FORMAT_I420, gfx::Size(16, 8), gfx::Rect(16, 8),
+                                        gfx::Size(16, 8), base::TimeDelta()),
+                base::DoNothing());
+  });
+  seed("statuses", [&](auto& p) {
+    DecoderStatus status(DecoderStatus::Codes::kFailed, "outer");
+    auto payload = status.data()->copy();
+    payload->cause = std::make_unique<internal::StatusData>("DecoderStatus", 3, "inner", 7);
+    p.EchoStatus(DecoderStatus(std::move(payload)), base::DoNothing());
+    VideoFrameMetadata metadata;
+    metadata.capture_counter = 3;
+    metadata.transformation = VideoTransformation(VIDEO_ROTATION_180);
+    metadata.source_size = gfx::Size(4, 4);
+    p.EchoMetadata(metadata, VideoColorSpace::REC709(), base::DoNothing());
+    AudioParameters audio(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                          ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000, 480,
+                          AudioParameters::HardwareCapabilities{128, 4096, 480, false});
+    audio.set_mic_positions({gfx::Point3F(0.1f, 0, 0)});
+    p.EchoAudioParameters(audio, base::DoNothing());
+  });
+  const base::UnguessableToken token = base::UnguessableToken::Create();
+  seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
+    wirra::PendingRemote<wirram::VideoCaptureObserver> observer;
+    std::ignore = observer.InitWithNewPipeAndPassReceiver();
+    p.Method0(token, token,
+              wirram::VideoCaptureParams::New(
+                  wirram::VideoCaptureFormat::New(gfx::Size(4, 4), 30.0f, PIXEL_FORMAT_I420),
+                  wirram::VideoCaptureBufferType::kSharedMemory,
+                  wirram::ResolutionChangePolicy::FIXED_RESOLUTION,
+                  wirram::PowerLineFrequency::HZ_50, true),
+              std::move(observer));
+    p.Method5(token, 3,
+              wirram::VideoCaptureFeedback::New(0.5, 30.0f, 1000, false,
+                                                std::vector<gfx::Size>{gfx::Size(2, 2)}, 4, true));
+    p.GetDeviceSupportedFormats(token, token, base::DoNothing());
+    p.Method8(token, wirram::VideoCaptureFrameDropReason::kCropVersionNotCurrent);
+    p.Method9(token, "log");
+  });
+  seed_for.operator()<wirram::VideoCaptureObserverProxy>(2, "capture_observer", [&](auto& p) {
+    p.Method0(wirram::VideoCaptureResult::NewState(wirram::VideoCaptureState::STARTED));
+    auto handle = wirram::VideoBufferHandle::New();
+    handle->set_read_only_shmem_region(base::ReadOnlySharedMemoryRegion::Create(64).region);
+    p.Method1(1, std::move(handle));
+    auto info = wirram::VideoFrameInfo::New();
+    info->coded_size = gfx::Size(4, 4);
+    info->visible_rect = gfx::Rect(4, 4);
+    info->strides = wirram::PlaneStrides::New(std::vector<uint32_t>{4, 2, 2, 0});
+    p.Method2(wirram::ReadyBuffer::New(1, std::move(info)), {});
+    p.Method3(1);
+  });
+}
+
+}  // namespace
+}  // namespace media
