@@ -222,11 +222,12 @@ class DropShadowFilter final : public KvImageFilter {
     if (BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, clip.makeOffset(-d.fX, -d.fY), &shadow,
                    &shadow_origin)) {
       // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
-      const float ca = KvClamp01(fColor.fA);
+      auto unit = [](float v) { return std::isfinite(v) ? KvClamp01(v) : 0.0f; };
+      const float ca = unit(fColor.fA);
       const unsigned pa = KvUnitToByte(ca);
-      const unsigned pr = KvUnitToByte(KvClamp01(fColor.fR) * ca);
-      const unsigned pg = KvUnitToByte(KvClamp01(fColor.fG) * ca);
-      const unsigned pb = KvUnitToByte(KvClamp01(fColor.fB) * ca);
+      const unsigned pr = KvUnitToByte(unit(fColor.fR) * ca);
+      const unsigned pg = KvUnitToByte(unit(fColor.fG) * ca);
+      const unsigned pb = KvUnitToByte(unit(fColor.fB) * ca);
       for (int y = 0; y < shadow.height(); ++y) {
         uint32_t* row = shadow.getAddr32(0, y);
         for (int x = 0; x < shadow.width(); ++x) {
