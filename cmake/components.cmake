@@ -141,10 +141,10 @@ function(add_standin NAME)
 endfunction()
 
 # nv_no_undefined(<target>): a shared library must resolve every symbol
-# from what it links. Not in sanitizer builds, where the runtime is linked
-# into executables only.
+# from what it links. Not in sanitizer builds (ASan, TSan, fuzz), where the
+# runtime is linked into executables only.
 function(nv_no_undefined NAME)
-  if(NOT APPLE AND NOT WIN32 AND NOT NV_SANITIZE AND NOT NV_FUZZ)
+  if(NOT APPLE AND NOT WIN32 AND NOT NV_SANITIZE AND NOT NV_FUZZ AND NOT NV_TSAN)
     target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
   endif()
 endfunction()

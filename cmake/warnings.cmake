@@ -9,10 +9,22 @@ if(NV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(NV_TSAN)
+  if(NV_SANITIZE OR NV_FUZZ)
+    message(FATAL_ERROR "NV_TSAN does not combine with NV_SANITIZE or NV_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(NV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "NV_FUZZ needs clang: use the 'fuzz' preset")
   endif()
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  # Undefined behaviour is fatal, so the fuzzer stops and keeps the input;
+  # DCHECKs stay on, so a broken invariant is a finding too.
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_compile_definitions(DCHECK_ALWAYS_ON)
   add_link_options(-fsanitize=address,undefined)
 endif()

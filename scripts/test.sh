@@ -2,11 +2,13 @@
 # Builds and runs every test (after scripts/setup.sh has installed the
 # packages): the ci preset; the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan preset, fuzz corpora
-# included); the Windows build with its tests under wine (win preset).
+# included); the threaded suites under ThreadSanitizer (tsan preset); the
+# Windows build with its tests under wine (win preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset ci && cmake --build --preset ci && ctest --preset ci
 cmake --preset asan && cmake --build --preset asan && ctest --preset asan
+cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan
 cmake --preset win && cmake --build --preset win
 trap './scripts/wine-stop.sh out/win' EXIT
 ctest --preset win

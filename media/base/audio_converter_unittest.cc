@@ -266,6 +266,8 @@ namespace media {
 namespace {
 
 TEST(AudioSteadyStateTest, ConversionAllocatesNothingOnceWarm) {
+  if (!base::test::ScopedAllocationCounter::IsAvailable())
+    GTEST_SKIP() << "operator new belongs to the thread sanitizer here";
   // Up-mixing after resampling, the heaviest path: every stage present.
   AudioConverter converter(Params(CHANNEL_LAYOUT_STEREO, 44100, 441),
                            Params(CHANNEL_LAYOUT_5_1, 48000, 480), false);

@@ -179,6 +179,8 @@ TEST_F(HistogramDeltaCollectorTest, RefusesAtOnceWhileAnotherCallCollects) {
 }
 
 TEST_F(HistogramDeltaCollectorTest, SteadyStateEncodingAllocatesOnlyTheIterators) {
+  if (!base::test::ScopedAllocationCounter::IsAvailable())
+    GTEST_SKIP() << "operator new belongs to the thread sanitizer here";
   OstrelUserMetricsExtension log;
   const FakeSamples a({{1, 2, 3}, {2, 4, 1}, {4, 8, 7}}, 20);
   const FakeSamples b({{0, 1, 1}}, 0);

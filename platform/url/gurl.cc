@@ -169,10 +169,17 @@ class GURLParser {
     if (!rest.empty() && rest[0] == '/')
       return ParsePathQueryRef(rest, /*special=*/false, parts);
 
-    // An opaque path: everything up to the query or the fragment.
+    // An opaque path: everything up to the query or the fragment. A space
+    // right before either is encoded, so that the path keeps it once the
+    // query or fragment is removed.
     const size_t end = std::min(rest.find_first_of("?#"), rest.size());
-    url::internal::AppendPercentEncoded(rest.substr(0, end), EncodeSet::kC0Control,
-                                        &parts->path);
+    std::string_view path = rest.substr(0, end);
+    const bool encode_last_space = end < rest.size() && path.ends_with(' ');
+    if (encode_last_space)
+      path.remove_suffix(1);
+    url::internal::AppendPercentEncoded(path, EncodeSet::kC0Control, &parts->path);
+    if (encode_last_space)
+      parts->path += "%20";
     return ParseQueryRef(rest.substr(end), /*special=*/false, parts);
   }
 

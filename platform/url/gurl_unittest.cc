@@ -197,6 +197,11 @@ TEST(GURLTest, PathsQueriesAndRefs) {
       {"http://a/%zz%4", "http://a/%zz%4"},
       {"http://a/%41", "http://a/%41"},
       {"http://a/{}`\"<>", "http://a/%7B%7D%60%22%3C%3E"},
+      {"http://a/b^c", "http://a/b%5Ec"},
+      {"http://a/^?^#^", "http://a/%5E?^#^"},
+      {"foo://h/^", "foo://h/%5E"},
+      {"foo:/^", "foo:/%5E"},
+      {"http://u^:p^@a/", "http://u%5E:p%5E@a/"},
       {"http://a/b\\c", "http://a/b/c"},
       {"http://a/\x01\x7F", "http://a/%01%7F"},
       {"http://a/b?c d'e\"#f g`", "http://a/b?c%20d%27e%22#f%20g%60"},
@@ -242,6 +247,15 @@ TEST(GURLTest, NonSpecialSchemes) {
   const ParseCase cases[] = {
       {"data:text/plain,a b", "data:text/plain,a b"},
       {"data:,\x01\xFF#f", "data:,%01%FF#f"},
+      // An opaque path keeps '^' and its spaces, except the one right before
+      // a query or fragment, which would be lost once those are removed.
+      {"data:a^b", "data:a^b"},
+      {"data:a ?q", "data:a%20?q"},
+      {"data:a #f", "data:a%20#f"},
+      {"data:a  ?q", "data:a %20?q"},
+      {"data:a b?q", "data:a b?q"},
+      {"data:a ? q #f", "data:a%20?%20q%20#f"},
+      {"data:a", "data:a"},
       {"about:blank", "about:blank"},
       {"about:", "about:"},
       {"Blob:https://a.test/uuid", "blob:https://a.test/uuid"},

@@ -348,12 +348,12 @@ bool ShouldPercentEncode(uint8_t c, EncodeSet set) {
     case EncodeSet::kSpecialQuery:
       return ShouldPercentEncode(c, EncodeSet::kQuery) || c == '\'';
     case EncodeSet::kPath:
-      return ShouldPercentEncode(c, EncodeSet::kQuery) || c == '?' || c == '`' ||
-             c == '{' || c == '}';
+      return ShouldPercentEncode(c, EncodeSet::kQuery) || c == '?' || c == '^' ||
+             c == '`' || c == '{' || c == '}';
     case EncodeSet::kUserinfo:
       return ShouldPercentEncode(c, EncodeSet::kPath) || c == '/' || c == ':' ||
              c == ';' || c == '=' || c == '@' || c == '[' || c == '\\' ||
-             c == ']' || c == '^' || c == '|';
+             c == ']' || c == '|';
   }
   return true;
 }

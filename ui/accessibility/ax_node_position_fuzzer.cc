@@ -1,9 +1,9 @@
 // Builds two small trees from the bytes (the second hosted by a node of the
 // first, and sometimes hosting the first back), then moves positions from
-// several starting points by every text boundary, in both directions and
-// under every option, a bounded number of times each. Every move, conversion
-// and comparison must return (the fuzzer's timeout catches a loop) and leave
-// a position that is null or valid enough to be printed.
+// several starting points by text boundaries the bytes pick, in either
+// direction and under every option, a bounded number of times each. Every
+// move, conversion and comparison must return (the fuzzer's timeout catches
+// a loop) and leave a position that is null or valid enough to be printed.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -166,22 +166,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ui::AXBoundaryDetection detections[] = {
       ui::AXBoundaryDetection::kCheckInitialPosition,
       ui::AXBoundaryDetection::kDontCheckInitialPosition};
+  // The bytes pick a few boundaries per start: moving by every boundary in
+  // both directions from every start made one input take a fifth of a
+  // second, and the fuzzer reaches the others through other inputs.
   const int32_t max_boundary = static_cast<int32_t>(TextBoundary::kMaxValue);
   for (const Position& start : starts) {
     Exercise(start);
-    for (int32_t b = 1; b <= max_boundary; ++b) {
-      const TextBoundary boundary = static_cast<TextBoundary>(b);
-      for (MoveDirection direction : {MoveDirection::kForward, MoveDirection::kBackward}) {
-        const ui::AXMovementOptions options(stops[bytes.Next() % 3],
-                                            detections[bytes.Next() % 2]);
-        Position position = start->Clone();
-        for (int step = 0; step < 6 && !position->IsNullPosition(); ++step) {
-          Position next = position->CreatePositionAtTextBoundary(boundary, direction, options);
-          (void)next->CompareTo(*position);
-          position = std::move(next);
-        }
-        Exercise(position);
+    for (int move = 0; move < 2; ++move) {
+      const uint8_t pick = bytes.Next();
+      const TextBoundary boundary = static_cast<TextBoundary>(1 + pick % max_boundary);
+      const MoveDirection direction =
+          (pick & 0x80) ? MoveDirection::kBackward : MoveDirection::kForward;
+      const ui::AXMovementOptions options(stops[bytes.Next() % 3], detections[bytes.Next() % 2]);
+      Position position = start->Clone();
+      for (int step = 0; step < 4 && !position->IsNullPosition(); ++step) {
+        Position next = position->CreatePositionAtTextBoundary(boundary, direction, options);
+        (void)next->CompareTo(*position);
+        position = std::move(next);
       }
+      Exercise(position);
       (void)start->ExpandToEnclosingTextBoundary(boundary, ui::AXRangeExpandBehavior::kLeftFirst)
           .GetText();
     }

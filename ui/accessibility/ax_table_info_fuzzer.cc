@@ -123,7 +123,10 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
     CHECK(data.row_span >= 1 && data.col_span >= 1);
   }
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
-  info.ToString();
+  // Printing is a debugging aid: printing every slot of the largest grids
+  // took most of the time the target spent.
+  if (info.row_count * info.col_count <= 1024)
+    info.ToString();
 }
 
 void AskEveryNode(ui::AXTree& tree) {

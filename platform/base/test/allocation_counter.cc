@@ -6,6 +6,17 @@
 
 #include "base/check.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define ALLOCATION_COUNTING 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ALLOCATION_COUNTING 0
+#endif
+#endif
+#ifndef ALLOCATION_COUNTING
+#define ALLOCATION_COUNTING 1
+#endif
+
 namespace {
 
 std::atomic<bool> g_counting{false};
@@ -19,6 +30,7 @@ void* CountedAllocation(size_t size) {
 
 }  // namespace
 
+#if ALLOCATION_COUNTING
 // The replacements pair operator new with malloc and delete with free.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -52,6 +64,7 @@ void operator delete(void* p, size_t) noexcept {
 void operator delete[](void* p, size_t) noexcept {
   std::free(p);
 }
+#endif  // ALLOCATION_COUNTING
 
 namespace base::test {
 
@@ -66,6 +79,11 @@ ScopedAllocationCounter::~ScopedAllocationCounter() {
 
 int ScopedAllocationCounter::count() const {
   return g_count.load();
+}
+
+// static
+bool ScopedAllocationCounter::IsAvailable() {
+  return ALLOCATION_COUNTING;
 }
 
 }  // namespace base::test

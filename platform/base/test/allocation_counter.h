@@ -20,6 +20,10 @@ class ScopedAllocationCounter {
 
   // Allocations since construction.
   int count() const;
+
+  // False in thread-sanitizer builds, whose runtime owns operator new:
+  // nothing is counted there, and tests that count skip.
+  static bool IsAvailable();
 };
 
 }  // namespace base::test

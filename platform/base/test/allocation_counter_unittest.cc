@@ -10,6 +10,8 @@ namespace base::test {
 namespace {
 
 TEST(ScopedAllocationCounterTest, CountsAllocationsOnEveryThreadWhileItLives) {
+  if (!base::test::ScopedAllocationCounter::IsAvailable())
+    GTEST_SKIP() << "operator new belongs to the thread sanitizer here";
   auto before = std::make_unique<int>(1);
   ScopedAllocationCounter allocations;
   EXPECT_EQ(allocations.count(), 0);

@@ -5,12 +5,6 @@
 
 namespace {
 
-uint32_t UnitToByte(float v) {
-  if (!(v > 0.0f)) return 0;  // NaN and negatives
-  if (v >= 1.0f) return 255;
-  return static_cast<uint32_t>(v * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 KvPMColor KvPreMultiplyARGB(unsigned a, unsigned r, unsigned g, unsigned b) {
@@ -39,7 +33,7 @@ bool KvRGBA4f<kAT>::fitsInBytes() const {
 
 template <KvAlphaType kAT>
 uint32_t KvRGBA4f<kAT>::toBytes_RGBA() const {
-  return UnitToByte(fR) | (UnitToByte(fG) << 8) | (UnitToByte(fB) << 16) | (UnitToByte(fA) << 24);
+  return KvUnitToByte(fR) | (KvUnitToByte(fG) << 8) | (KvUnitToByte(fB) << 16) | (KvUnitToByte(fA) << 24);
 }
 
 template <KvAlphaType kAT>
@@ -62,7 +56,7 @@ template <KvAlphaType kAT>
 KvColor KvRGBA4f<kAT>::toKvColor() const
   requires(kAT == kUnpremul_KvAlphaType)
 {
-  return KvColorSetARGB(UnitToByte(fA), UnitToByte(fR), UnitToByte(fG), UnitToByte(fB));
+  return KvColorSetARGB(KvUnitToByte(fA), KvUnitToByte(fR), KvUnitToByte(fG), KvUnitToByte(fB));
 }
 
 template <KvAlphaType kAT>

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_color_type.h"
 
 // Unpremultiplied 8-bit-per-channel colour packed as 0xAARRGGBB.
@@ -35,6 +36,9 @@ constexpr KvColor KV_ColorBLUE = KvColorSetARGB(0xFF, 0, 0, 0xFF);
 
 // `v` limited to [0, 1]; NaN stays NaN.
 constexpr float KvClamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// A unit value as 0..255, rounded to nearest; NaN is 0.
+inline uint32_t KvUnitToByte(float v) { return base::ClampRound<uint32_t>(KvClamp01(v) * 255.0f); }
 
 // x * a / 255 rounded to nearest, exact for all 8-bit inputs.
 constexpr unsigned KvMulDiv255Round(unsigned x, unsigned a) {

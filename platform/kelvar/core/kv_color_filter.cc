@@ -85,9 +85,9 @@ void KvColorFilter::filterPremulN32(uint32_t* pixels, int count) const {
                       static_cast<float>((p >> 8) & 0xFF) / 255.0f,
                       static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
     KvPMColor4f out = filterColor4f(pm.unpremul()).premul();
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(KvClamp01(v) * 255.0f)); };
-    uint32_t a = b(out.fA);
-    uint32_t r = std::min(b(out.fR), a), g = std::min(b(out.fG), a), bl = std::min(b(out.fB), a);
+    uint32_t a = KvUnitToByte(out.fA);
+    uint32_t r = std::min(KvUnitToByte(out.fR), a), g = std::min(KvUnitToByte(out.fG), a),
+             bl = std::min(KvUnitToByte(out.fB), a);
     last_in = p;
     last_out = pixels[i] = (a << 24) | (r << 16) | (g << 8) | bl;
     have_last = true;

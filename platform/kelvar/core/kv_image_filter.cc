@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_image_filter_internal.h"
 
 namespace {
@@ -203,7 +204,7 @@ KvIPoint KvFilterDeviceOffset(float dx, float dy, const KvMatrix& ctm) {
   KvPoint a = ctm.mapXY(0, 0), b = ctm.mapXY(dx, dy);
   auto r = [](float v) {
     if (!std::isfinite(v)) return int32_t{0};
-    return static_cast<int32_t>(std::clamp<double>(std::lround(v), -(1 << 30), 1 << 30));
+    return base::ClampRound<int32_t>(std::clamp(v, -0x1p30f, 0x1p30f));
   };
   return {r(b.fX - a.fX), r(b.fY - a.fY)};
 }

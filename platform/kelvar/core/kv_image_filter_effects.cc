@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_image_filter.h"
 #include "kelvar/core/kv_image_filter_internal.h"
@@ -46,7 +47,7 @@ void DeviceSigma(float sx, float sy, const KvMatrix& ctm, float* dsx, float* dsy
   *dsy = clampSigma(sy * std::hypot(ctm.getSkewX(), ctm.getScaleY()));
 }
 
-int32_t Reach(float device_sigma) { return static_cast<int32_t>(std::ceil(3.0f * device_sigma)); }
+int32_t Reach(float device_sigma) { return base::ClampCeil<int32_t>(3.0f * device_sigma); }
 
 int32_t TileIndex(int64_t i, int32_t n, KvTileMode mode) {
   switch (mode) {
@@ -221,12 +222,12 @@ class DropShadowFilter final : public KvImageFilter {
     if (BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, clip.makeOffset(-d.fX, -d.fY), &shadow,
                    &shadow_origin)) {
       // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
-      auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+      auto unit = [](float v) { return std::isfinite(v) ? KvClamp01(v) : 0.0f; };
       const float ca = unit(fColor.fA);
-      const unsigned pa = static_cast<unsigned>(std::lround(ca * 255));
-      const unsigned pr = static_cast<unsigned>(std::lround(unit(fColor.fR) * ca * 255));
-      const unsigned pg = static_cast<unsigned>(std::lround(unit(fColor.fG) * ca * 255));
-      const unsigned pb = static_cast<unsigned>(std::lround(unit(fColor.fB) * ca * 255));
+      const unsigned pa = KvUnitToByte(ca);
+      const unsigned pr = KvUnitToByte(unit(fColor.fR) * ca);
+      const unsigned pg = KvUnitToByte(unit(fColor.fG) * ca);
+      const unsigned pb = KvUnitToByte(unit(fColor.fB) * ca);
       for (int y = 0; y < shadow.height(); ++y) {
         uint32_t* row = shadow.getAddr32(0, y);
         for (int x = 0; x < shadow.width(); ++x) {
@@ -312,9 +313,12 @@ class MagnifierFilter final : public KvImageFilter {
         }
         const float zx = cx + (px - cx) / fZoom, zy = cy + (py - cy) / fZoom;
         const float sx = px + weight * (zx - px), sy = py + weight * (zy - py);
-        const int ix = static_cast<int>(std::floor(sx)) - origin.fX;
-        const int iy = static_cast<int>(std::floor(sy)) - origin.fY;
-        *out.getAddr32(x, y) = src.bounds().contains(ix, iy) ? *src.getAddr32(ix, iy) : 0;
+        // A far lens centre puts the sample far outside any pixel.
+        const int64_t ix = int64_t{base::ClampFloor<int32_t>(sx)} - origin.fX;
+        const int64_t iy = int64_t{base::ClampFloor<int32_t>(sy)} - origin.fY;
+        const bool inside = ix >= 0 && ix < src.width() && iy >= 0 && iy < src.height();
+        *out.getAddr32(x, y) =
+            inside ? *src.getAddr32(static_cast<int>(ix), static_cast<int>(iy)) : 0;
       }
     }
     *dst = std::move(out);
@@ -340,8 +344,8 @@ class AlphaThresholdFilter final : public KvImageFilter {
   AlphaThresholdFilter(std::vector<KvIRect> region, float inner_min, float outer_max,
                        kv_sp<KvImageFilter> input, const KvRect* crop)
       : KvImageFilter(std::move(input), crop), fRegion(std::move(region)),
-        fInnerMin(static_cast<unsigned>(std::lround(std::clamp(inner_min, 0.0f, 1.0f) * 255))),
-        fOuterMax(static_cast<unsigned>(std::lround(std::clamp(outer_max, 0.0f, 1.0f) * 255))) {}
+        fInnerMin(KvUnitToByte(inner_min)),
+        fOuterMax(KvUnitToByte(outer_max)) {}
 
  private:
   bool onFilter(const KvBitmap& src, KvIPoint origin, const KvMatrix& ctm, const KvIRect& clip,

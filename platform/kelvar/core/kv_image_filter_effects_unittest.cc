@@ -355,6 +355,26 @@ TEST(KvImageFilterEffectsTest, ClippedOutputEqualsTheWholeOutputInsideTheClip) {
 // On a 16x16 canvas, filters that would reach far past it (a drop shadow
 // moved by 16000 pixels, a blur reaching 768) allocate no more than the
 // canvas, and the clip shows the right pixels.
+TEST(KvImageFilterEffectsTest, DeviceOffsetsSaturateWithTheirSign) {
+  constexpr int32_t kFar = 1 << 30;
+  const struct {
+    float dx, dy;
+    KvIPoint want;
+  } cases[] = {
+      {2.5f, -2.5f, {3, -3}},
+      {5e29f, -5e29f, {kFar, -kFar}},
+      {3e38f, -3e38f, {kFar, -kFar}},
+      {1.5e9f, -1.5e9f, {kFar, -kFar}},
+      {NAN, INFINITY, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    EXPECT_EQ(KvFilterDeviceOffset(c.dx, c.dy, KvMatrix()), c.want);
+  }
+  // Mapped by the matrix before rounding.
+  EXPECT_EQ(KvFilterDeviceOffset(1e20f, 1, KvMatrix::Scale(1e10f, 2)), (KvIPoint{kFar, 2}));
+}
+
 TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
   constexpr int kSize = 16;
   const KvIRect clip = KvIRect::MakeLTRB(2, 3, 14, 11);
@@ -375,6 +395,11 @@ TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
       {"blur reaching 768 across", KvImageFilters::Blur(256, 0.5f, nullptr), kWholeOutput},
       {"blur reaching 768, clamped", KvImageFilters::Blur(256, 256, KvTileMode::kClamp, nullptr),
        kWholeOutput},
+      {"drop shadow moved by 5e29",
+       KvImageFilters::DropShadow(5e29f, -5e29f, 2, 2, blue_half, nullptr), kPlainDraw},
+      // Every pixel is in the lens and samples 2.5e29 away from itself.
+      {"magnifier centred at 5e29",
+       KvImageFilters::Magnifier(KvRect::MakeLTRB(0, 0, 1e30f, 1e30f), 2, 0, nullptr), kNothing},
   };
   // Rows of distinct colours.
   auto draw_rows = [](KvCanvas* canvas) {

@@ -168,10 +168,8 @@ class KvImage_Promise final : public KvImage {
           b = yy + 2 * (1 - m.kb) * cb;
           g = (yy - m.kr * r - m.kb * b) / kg;
         }
-        auto byte = [](float v) {
-          return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        };
-        row[x] = (byte(A) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+        row[x] = (KvUnitToByte(A) << 24) | (KvUnitToByte(r) << 16) | (KvUnitToByte(g) << 8) |
+                 KvUnitToByte(b);
       }
     }
     // Drawing wants premultiplied pixels.

@@ -21,7 +21,7 @@ void KvPaint::setColor(const KvColor4f& color, KvColorSpace* color_space) {
 }
 
 uint8_t KvPaint::getAlpha() const {
-  return static_cast<uint8_t>(std::lround(fColor.fA * 255.0f));
+  return static_cast<uint8_t>(KvUnitToByte(fColor.fA));
 }
 
 void KvPaint::setAlphaf(float a) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_blend_mode.h"
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_convert_pixels.h"
@@ -101,8 +102,8 @@ struct SurfaceView {
     format = cairo_image_surface_get_format(s);
     double dx = 0, dy = 0;
     cairo_surface_get_device_offset(s, &dx, &dy);
-    ox = static_cast<int>(std::lround(dx));
-    oy = static_cast<int>(std::lround(dy));
+    ox = base::ClampRound(dx);
+    oy = base::ClampRound(dy);
   }
   bool valid() const { return data != nullptr; }
   // Device rectangle this surface covers.
@@ -123,9 +124,9 @@ void UnpackPM(uint32_t p, float out[4]) {
 }
 
 uint32_t PackPM(const float in[4]) {
-  auto b = [](float v) { return static_cast<uint32_t>(std::lround(KvClamp01(v) * 255.0f)); };
-  uint32_t a = b(in[3]);
-  uint32_t r = std::min(b(in[0]), a), g = std::min(b(in[1]), a), bl = std::min(b(in[2]), a);
+  uint32_t a = KvUnitToByte(in[3]);
+  uint32_t r = std::min(KvUnitToByte(in[0]), a), g = std::min(KvUnitToByte(in[1]), a),
+           bl = std::min(KvUnitToByte(in[2]), a);
   return (a << 24) | (r << 16) | (g << 8) | bl;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_pixmap.h"
@@ -105,7 +106,7 @@ bool YUVCoefficients(KvYUVColorSpace space, float* kr, float* kb, bool* limited)
 }
 
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  return base::ClampRound<uint8_t>(v);
 }
 
 }  // namespace

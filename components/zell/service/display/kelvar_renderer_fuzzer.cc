@@ -25,6 +25,7 @@
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/test/fake_kelvar_output_surface.h"
+#include "components/zell/service/display/test/fuzzed_filter_operation.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_bitmap.h"
@@ -49,7 +50,7 @@ constexpr int kResources = 4;
 // One input record.
 struct Record {
   uint8_t op;         // 0-1 pass, 2-13 quad, 14-15 frame (low 4 bits)
-  uint8_t kind;       // quad kind, or pass flags
+  uint8_t kind;       // quad kind, or pass flags (8: filters of any type)
   int8_t x, y;        // rect origin
   uint8_t w, h;       // rect size
   uint8_t opacity;    // 0..255, 255 = 1; 254 = NaN, 253 = 2
@@ -293,8 +294,16 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
           AddRenderPass(&passes, passes.size() + 1, gfx::Rect(r.x, r.y, r.w % 64, r.h % 64));
       open_pass->has_transparent_background = r.kind & 1;
       open_pass->generate_mipmap = r.kind & 2;
-      open_pass->filters = MakeFilters(r.color[0]);
-      open_pass->backdrop_filters = MakeFilters(r.color[1]);
+      if (r.kind & 8) {
+        // Any filter type the frame carries.
+        open_pass->filters.Append(
+            FuzzedFilterOperation(r.color[0], r.color[2], r.scale[0], r.transform));
+        open_pass->backdrop_filters.Append(
+            FuzzedFilterOperation(r.color[1], r.color[3], r.scale[1], r.extra));
+      } else {
+        open_pass->filters = MakeFilters(r.color[0]);
+        open_pass->backdrop_filters = MakeFilters(r.color[1]);
+      }
       if (r.kind & 4)
         open_pass->backdrop_filter_bounds =
             gfx::RRectF(gfx::RectF(0, 0, r.w % 64, r.h % 64), r.extra % 9);

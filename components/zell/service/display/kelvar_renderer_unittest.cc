@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -597,6 +598,39 @@ TEST_F(KelvarRendererTest, MissingPromiseImageSkipsOnlyThatQuad) {
   DrawAndSwap();
   EXPECT_EQ(Pixel(5, 5), KV_ColorTRANSPARENT);
   EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
+}
+
+// Client-chosen resources that give no image draw nothing, and the rest of
+// the frame is drawn: a texture quad of an id the provider never gave out,
+// YUV quads of unknown planes or of subsampling factors without a layout
+// (their planes are released).
+TEST_F(KelvarRendererTest, QuadsWithoutAnImageDrawNothing) {
+  const ResourceId unknown = ResourceId::FromUnsafeValue(1000);
+  const ResourceId plane = AddResource(SolidBitmap(4, 4, KvColorSetARGB(255, 128, 128, 128)));
+  AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+  SharedQuadState* sqs = AddClippedState(root, gfx::Rect(0, 0, 30, 10));
+  const std::array<float, 4> opaque = {1, 1, 1, 1};
+  root->CreateAndAppendDrawQuad<TextureDrawQuad>()->SetNew(
+      sqs, gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 10, 10), false, unknown, true,
+      gfx::PointF(0, 0), gfx::PointF(1, 1), KvColor4f{0, 0, 0, 0}, opaque, false, false, false,
+      gfx::ProtectedVideoType::kClear);
+  const struct {
+    ResourceId y, uv;
+    uint8_t u_scale, v_scale;
+    int x;
+  } yuv[] = {{unknown, unknown, 2, 2, 10}, {plane, plane, 0, 2, 20}};
+  for (const auto& q : yuv) {
+    root->CreateAndAppendDrawQuad<YUVVideoDrawQuad>()->SetNew(
+        sqs, gfx::Rect(q.x, 0, 10, 10), gfx::Rect(q.x, 0, 10, 10), false, gfx::Size(4, 4),
+        gfx::Rect(0, 0, 4, 4), q.u_scale, q.v_scale, q.y, q.uv, q.uv, kInvalidResourceId,
+        gfx::ColorSpace::CreateREC709(), 0.0f, 1.0f, 8, gfx::ProtectedVideoType::kClear,
+        std::nullopt);
+  }
+  AddSolidColorQuad(root, gfx::Rect(30, 0, 10, 10), KV_ColorRED);
+  DrawAndSwap();
+  for (int x : {5, 15, 25})
+    EXPECT_EQ(Pixel(x, 5), KV_ColorTRANSPARENT) << x;
+  EXPECT_EQ(Pixel(35, 5), KV_ColorRED);
 }
 
 // A backdrop filter with rounded bounds filters what lies behind the quad

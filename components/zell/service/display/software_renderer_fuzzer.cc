@@ -17,6 +17,7 @@
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/software_renderer.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
+#include "components/zell/service/display/test/fuzzed_filter_operation.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/display_color_spaces.h"
@@ -217,7 +218,14 @@ lamc::FilterOperations Filters(Reader& reader) {
   std::vector<lamc::FilterOperation> operations;
   const int count = reader.byte() % 3;
   for (int i = 0; i < count; ++i) {
-    switch (reader.byte() % 4) {
+    const uint8_t kind = reader.byte();
+    if (kind >= 0xC0) {
+      // Any filter type the frame carries.
+      const uint8_t a = reader.byte(), b = reader.byte(), c = reader.byte();
+      operations.push_back(FuzzedFilterOperation(kind, a, b, c));
+      continue;
+    }
+    switch (kind % 4) {
       case 0:
         operations.push_back(lamc::FilterOperation::CreateBlurFilter(reader.scalar() * 4.f));
         break;

@@ -192,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto& sink : sinks)
     sink.reset();
   manager.reset();
-  env->RunUntilIdle();
+  // Delayed tasks too: a run that leaves memory to the next one costs a
+  // leak scan of the whole heap.
+  env->FastForwardUntilNoTasksRemain();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/check_op.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
@@ -37,8 +38,7 @@ class Input {
   const uint8_t* const end_;
 };
 
-void Run(const uint8_t* data, size_t size) {
-  base::test::TaskEnvironment env{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
   FakeCapturableFrameSink sink(kSinkId, gfx::Size(64, 48));
   FakeFrameSinkVideoCapturerManager manager;
   manager.sink = &sink;
@@ -167,6 +167,14 @@ void Run(const uint8_t* data, size_t size) {
 }  // namespace zell
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zell::Run(data, size);
+  // One environment for every run: making one starts threads, which took
+  // most of the time an input spent.
+  static base::test::TaskEnvironment* env =
+      new base::test::TaskEnvironment(base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  zell::Run(*env, data, size);
+  // What the input's objects posted as they went, so that the next run
+  // starts with no task.
+  env->FastForwardUntilNoTasksRemain();
+  CHECK_EQ(env->GetPendingMainThreadTaskCount(), 0u);
   return 0;
 }
