@@ -92,8 +92,10 @@ std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
 }
 
 // |ids| in ascending order.
-base::flat_set<int32_t> Sorted(const std::unordered_set<int32_t>& ids) {
-  return base::flat_set<int32_t>(ids.begin(), ids.end());
+base::flat_set<int32_t> Sorted(const std::pmr::unordered_set<int32_t>& ids) {
+  std::vector<int32_t> sorted(ids.begin(), ids.end());
+  std::sort(sorted.begin(), sorted.end());
+  return base::flat_set<int32_t>(base::sorted_unique, std::move(sorted));
 }
 
 std::string IdList(const base::flat_set<int32_t>& ids) {
@@ -299,6 +301,10 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   if (update_state.new_tree_data)
     data_ = update.tree_data;
 
+  // At most every listed node is new: one growth instead of rehashing the
+  // table step by step.
+  id_map_.reserve(id_map_.size() + update.nodes.size());
+
   bool root_stays = false;
   const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
   if (!ApplyNodeUpdates(&update_state)) {
@@ -315,7 +321,6 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
   const base::flat_set<int32_t> node_data_changed_ids =
       update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
-  ClearComputedDataOfChangedNodes(node_data_changed_ids, &update_state);
   RefreshUnignoredCachedValues(&update_state, &changes);
 
   in_progress.Restore();
@@ -330,9 +335,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
 void AXTree::NotifyPendingRemovals(const AXTreeUpdateState& update_state) {
   // In ascending id order.
   std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
-  for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes.destroy_subtree_count != 0 || changes.destroy_node_count != 0)
-      removals.emplace_back(id, &changes);
+  for (const auto& [id, changes] : update_state.records_in_order()) {
+    if (changes->destroy_subtree_count != 0 || changes->destroy_node_count != 0)
+      removals.emplace_back(id, changes);
   }
   std::sort(removals.begin(), removals.end());
   for (const auto& [id, changes] : removals) {
@@ -442,7 +447,12 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   changes.reserve(update_state->updated_nodes.size());
   for (const AXNodeData* entry : update_state->updated_nodes) {
     AXNode* node = GetFromId(entry->id);
-    if (!node || !update_state->AddToChangeList(entry->id))
+    if (!node)
+      continue;
+    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(entry->id);
+    if (record && record->data_changed)
+      ClearComputedDataUpward(node, update_state);
+    if (!update_state->AddToChangeList(entry->id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
@@ -463,17 +473,12 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   return changes;
 }
 
-void AXTree::ClearComputedDataOfChangedNodes(const base::flat_set<int32_t>& node_data_changed_ids,
-                                             AXTreeUpdateState* update_state) {
+void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
   // met before had its ancestors cleared then, so the walk stops there.
-  for (int32_t id : node_data_changed_ids) {
-    for (AXNode* node = GetFromId(id); node && update_state->MarkComputedDataCleared(node->id());
-         node = node->parent()) {
-      node->ClearComputedNodeData();
-    }
-  }
+  for (; node && update_state->MarkComputedDataCleared(node->id()); node = node->parent())
+    node->ClearComputedNodeData();
 }
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
@@ -777,6 +782,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
 
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
+  new_children.reserve(src.child_ids.size());
   const bool success = CreateNewChildVector(node, src.child_ids, &new_children, update_state);
   node->SwapChildren(&new_children);
 
@@ -915,12 +921,12 @@ bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_stat
   std::vector<int32_t> destroy_subtrees;
   std::vector<int32_t> destroy_nodes;
   std::vector<int32_t> create_nodes;
-  for (const auto& [id, changes] : update_state.node_id_to_pending_data) {
-    if (changes.destroy_subtree_count != 0)
+  for (const auto& [id, changes] : update_state.records_in_order()) {
+    if (changes->destroy_subtree_count != 0)
       destroy_subtrees.push_back(id);
-    if (changes.destroy_node_count != 0)
+    if (changes->destroy_node_count != 0)
       destroy_nodes.push_back(id);
-    if (changes.create_node_count != 0)
+    if (changes->create_node_count != 0)
       create_nodes.push_back(id);
   }
   if (destroy_subtrees.empty() && destroy_nodes.empty() && create_nodes.empty())

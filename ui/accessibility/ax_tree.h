@@ -175,10 +175,11 @@ class AX_EXPORT AXTree {
   // left without a root or with changes the update did not complete.
   bool ApplyNodeUpdates(AXTreeUpdateState* update_state);
   void InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state);
+  // Also drops the computed data of the changed nodes, in the same walk
+  // over the node list.
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
-  void ClearComputedDataOfChangedNodes(const base::flat_set<int32_t>& node_data_changed_ids,
-                                       AXTreeUpdateState* update_state);
+  void ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state);
   // Adds the unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                     std::vector<AXTreeObserver::Change>* changes);

@@ -1,5 +1,6 @@
 #include "ui/accessibility/ax_tree_update_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/no_destructor.h"
@@ -9,7 +10,12 @@
 namespace ui {
 
 AXTreeUpdateState::AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& update)
-    : pending_tree_update(update), tree(tree) {}
+    : pending_tree_update(update), tree(tree) {
+  // Most updates touch about as many nodes as they list; growing the tables
+  // step by step would rehash them several times.
+  node_id_to_pending_data.reserve(update.nodes.size());
+  records_in_order_.reserve(update.nodes.size());
+}
 
 AXTreeUpdateState::~AXTreeUpdateState() = default;
 
@@ -23,10 +29,16 @@ PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) {
   return it == node_id_to_pending_data.end() ? nullptr : &it->second;
 }
 
-PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
+std::pair<PendingNodeChanges*, bool> AXTreeUpdateState::FindOrAddRecord(int32_t node_id) {
   // Elements of an unordered map keep their address when it grows.
   auto [it, inserted] = node_id_to_pending_data.try_emplace(node_id);
-  PendingNodeChanges* changes = &it->second;
+  if (inserted)
+    records_in_order_.emplace_back(node_id, &it->second);
+  return {&it->second, inserted};
+}
+
+PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
+  auto [changes, inserted] = FindOrAddRecord(node_id);
   if (inserted) {
     if (const AXNode* node = tree.GetFromId(node_id)) {
       changes->node_exists = true;
@@ -123,7 +135,7 @@ void AXTreeUpdateState::DecrementPendingCreateNodeCount(int32_t node_id) {
 }
 
 PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
-  return node_id_to_pending_data.try_emplace(node_id).first->second;
+  return *FindOrAddRecord(node_id).first;
 }
 
 void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
@@ -173,11 +185,14 @@ bool AXTreeUpdateState::MarkComputedDataCleared(int32_t node_id) {
 
 base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
   std::vector<int32_t> ids;
-  for (const auto& [id, changes] : node_id_to_pending_data) {
-    if (changes.*mark)
+  for (const auto& [id, changes] : records_in_order_) {
+    if (changes->*mark)
       ids.push_back(id);
   }
-  return base::flat_set<int32_t>(std::move(ids));
+  // Records are often made in ascending id order; each id has one.
+  if (!std::is_sorted(ids.begin(), ids.end()))
+    std::sort(ids.begin(), ids.end());
+  return base::flat_set<int32_t>(base::sorted_unique, std::move(ids));
 }
 
 }  // namespace ui

@@ -2,9 +2,11 @@
 #define UI_ACCESSIBILITY_AX_TREE_UPDATE_STATE_H_
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ax_base/ax_node_data.h"
@@ -47,6 +49,11 @@ struct AX_EXPORT PendingNodeChanges {
 
 // The bookkeeping of one AXTree::Unserialize call.
 class AX_EXPORT AXTreeUpdateState {
+  // The tables' entries live here and are freed together with the state:
+  // a large update neither frees its records one by one nor scatters them.
+  // Declared first, so that it outlives the tables.
+  std::pmr::monotonic_buffer_resource arena_;
+
  public:
   AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& update);
   AXTreeUpdateState(const AXTreeUpdateState&) = delete;
@@ -86,6 +93,11 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkComputedDataCleared(int32_t node_id);
   // The ids whose record has |mark| set, ascending.
   base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
+  // Every record of |node_id_to_pending_data| in the order they were made;
+  // walking them so meets the records in the order they lie in memory.
+  const std::vector<std::pair<int32_t, PendingNodeChanges*>>& records_in_order() const {
+    return records_in_order_;
+  }
 
   AXTreeUpdateStateStatus pending_update_status = AXTreeUpdateStateStatus::kNotStarted;
   std::optional<int32_t> pending_root_id;
@@ -94,9 +106,9 @@ class AX_EXPORT AXTreeUpdateState {
   std::vector<const AXNodeData*> updated_nodes;
   std::vector<AXNodeData> added_focus_nodes;
   // Unordered; whoever needs the ids in order sorts them.
-  std::unordered_set<int32_t> invalidate_unignored_cached_values_ids;
-  std::unordered_set<int32_t> ignored_state_changed_ids;
-  std::unordered_map<int32_t, PendingNodeChanges> node_id_to_pending_data;
+  std::pmr::unordered_set<int32_t> invalidate_unignored_cached_values_ids{&arena_};
+  std::pmr::unordered_set<int32_t> ignored_state_changed_ids{&arena_};
+  std::pmr::unordered_map<int32_t, PendingNodeChanges> node_id_to_pending_data{&arena_};
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
@@ -104,12 +116,15 @@ class AX_EXPORT AXTreeUpdateState {
   const AXTree& tree;
 
  private:
+  // The id's record, and whether it was made now.
+  std::pair<PendingNodeChanges*, bool> FindOrAddRecord(int32_t node_id);
   PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
   PendingNodeChanges& GetAppliedNodeChanges(int32_t node_id);
   const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
   size_t pending_node_count_ = 0;
+  std::vector<std::pair<int32_t, PendingNodeChanges*>> records_in_order_;
 };
 
 }  // namespace ui

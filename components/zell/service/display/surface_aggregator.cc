@@ -248,8 +248,10 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
   AddRootReadbackPass();
 
   ProcessAddedAndRemovedSurfaces();
-  contained_surfaces_.swap(previous_contained_surfaces_);
-  contained_frame_sinks_.swap(previous_contained_frame_sinks_);
+  previous_contained_surfaces_ =
+      base::flat_set<SurfaceId>(contained_surfaces_.begin(), contained_surfaces_.end());
+  previous_contained_frame_sinks_ = base::flat_map<FrameSinkId, LocalSurfaceId>(
+      contained_frame_sinks_.begin(), contained_frame_sinks_.end());
 
   ResetAfterAggregate();
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/containers/flat_map.h"
@@ -328,9 +330,11 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   gfx::Transform root_surface_transform_;
   std::optional<AggregationStatistics> statistics_;
 
-  base::flat_set<SurfaceId> contained_surfaces_;
+  // Hashed while the walk fills them (surfaces are met in no useful
+  // order); sorted once when an aggregation publishes them.
+  std::unordered_set<SurfaceId, SurfaceIdHash> contained_surfaces_;
   base::flat_set<SurfaceId> previous_contained_surfaces_;
-  base::flat_map<FrameSinkId, LocalSurfaceId> contained_frame_sinks_;
+  std::unordered_map<FrameSinkId, LocalSurfaceId, FrameSinkIdHash> contained_frame_sinks_;
   base::flat_map<FrameSinkId, LocalSurfaceId> previous_contained_frame_sinks_;
 
   AggregatedRenderPassList* dest_pass_list_ = nullptr;
@@ -355,7 +359,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   bool last_damage_entry_skipped_ = false;
 
   size_t walk_steps_ = 0;
-  base::flat_map<SurfaceId, size_t> pass_walks_by_surface_;
+  std::unordered_map<SurfaceId, size_t, SurfaceIdHash> pass_walks_by_surface_;
   size_t pass_walk_depth_ = 0;
 
   AggregatedRenderPassId::Generator render_pass_id_generator_;

@@ -1,5 +1,5 @@
-// Aggregate over a root surface embedding 1, 10 and 50 surfaces, each of 5
-// passes of 200 quads: the first aggregation (every surface resolved), an
+// Aggregate over a root surface embedding 1 to 1000 surfaces, each of 5
+// passes of 200 quads (the "per_surface" time should stay flat): the first aggregation (every surface resolved), an
 // unchanged tree (the "resolutions" counter must be 0), one embedded surface
 // changed (1), and merging embedded surfaces versus drawing each as a pass
 // of its own (opacity 0.5).
@@ -107,18 +107,20 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
   }
   state.counters["resolutions"] = static_cast<double>(resolutions);
   state.counters["passes"] = static_cast<double>(passes);
+  state.counters["per_surface"] =
+      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)->Arg(1)->Arg(10)->Arg(50);
-BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50);
-BENCHMARK_CAPTURE(BM_Aggregate, unchanged_no_merge, Mode::kUnchanged, false)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int children : {1, 10, 50, 200, 1000})
+    b->Arg(children);
+}
+
+BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Aggregate, unchanged_no_merge, Mode::kUnchanged, false)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zell

@@ -1,7 +1,6 @@
 #include "components/zell/service/surfaces/surface_manager.h"
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 
 #include "base/check.h"
@@ -41,7 +40,10 @@ SurfaceManager::~SurfaceManager() {
   for (const SurfaceId& child : root_children)
     RemoveSurfaceReferenceImpl(SurfaceReference(root_surface_id_, child));
   GarbageCollectSurfaces();
-  // Surfaces left unmarked by their owners go before the observer list.
+  // Surfaces left unmarked by their owners go before the observer list, in
+  // id order.
+  for (const SurfaceId& id : GetCreatedSurfaceIds())
+    DestroySurfaceInternal(id);
   while (!surface_map_.empty())
     DestroySurfaceInternal(surface_map_.begin()->first);
 }
@@ -85,6 +87,7 @@ std::vector<SurfaceId> SurfaceManager::GetCreatedSurfaceIds() const {
   ids.reserve(surface_map_.size());
   for (const auto& entry : surface_map_)
     ids.push_back(entry.first);
+  std::sort(ids.begin(), ids.end());
   return ids;
 }
 
@@ -104,28 +107,60 @@ void SurfaceManager::InvalidateFrameSinkId(const FrameSinkId& frame_sink_id) {
   GarbageCollectSurfaces();
 }
 
-SurfaceManager::SurfaceIdSet SurfaceManager::GetLiveSurfaces() {
+SurfaceManager::SurfaceIdSet SurfaceManager::GetLiveMarkedSurfaces() {
+  // What lives is what the root, an unmarked surface or a temporary
+  // reference leads to. Only the marked surfaces and the ids above them that
+  // are no such source can be dead: those are walked up to their sources,
+  // then life is handed down among them.
+  auto is_source = [this](const SurfaceId& id) {
+    return id == root_surface_id_ || temporary_references_.contains(id) ||
+           (!surfaces_to_destroy_.contains(id) && surface_map_.contains(id));
+  };
+  SurfaceIdSet candidates(surfaces_to_destroy_.begin(), surfaces_to_destroy_.end());
+  std::vector<SurfaceId> pending(surfaces_to_destroy_.begin(), surfaces_to_destroy_.end());
   SurfaceIdSet live;
-  std::deque<SurfaceId> queue;
-  queue.push_back(root_surface_id_);
-  for (const auto& entry : surface_map_) {
-    if (!surfaces_to_destroy_.contains(entry.first)) {
-      live.insert(entry.first);
-      queue.push_back(entry.first);
+  std::vector<SurfaceId> live_pending;
+  auto make_live = [&](const SurfaceId& id) {
+    if (live.insert(id).second)
+      live_pending.push_back(id);
+  };
+  while (!pending.empty()) {
+    const SurfaceId id = pending.back();
+    pending.pop_back();
+    if (temporary_references_.contains(id))
+      make_live(id);
+    auto parents = parents_.find(id);
+    if (parents == parents_.end())
+      continue;
+    for (const SurfaceId& parent : parents->second) {
+      if (is_source(parent))
+        make_live(id);
+      else if (candidates.insert(parent).second)
+        pending.push_back(parent);
     }
   }
-  for (const auto& entry : temporary_references_) {
-    if (live.insert(entry.first).second)
-      queue.push_back(entry.first);
-  }
-  while (!queue.empty()) {
-    for (const SurfaceId& child : GetSurfacesReferencedByParent(queue.front())) {
-      if (live.insert(child).second)
-        queue.push_back(child);
+  while (!live_pending.empty()) {
+    const SurfaceId id = live_pending.back();
+    live_pending.pop_back();
+    for (const SurfaceId& child : GetSurfacesReferencedByParent(id)) {
+      if (candidates.contains(child))
+        make_live(child);
     }
-    queue.pop_front();
   }
   return live;
+}
+
+void SurfaceManager::AddParent(const SurfaceId& child, const SurfaceId& parent) {
+  parents_[child].insert(parent);
+}
+
+void SurfaceManager::RemoveParent(const SurfaceId& child, const SurfaceId& parent) {
+  auto it = parents_.find(child);
+  if (it == parents_.end())
+    return;
+  it->second.erase(parent);
+  if (it->second.empty())
+    parents_.erase(it);
 }
 
 void SurfaceManager::GarbageCollectSurfaces() {
@@ -134,18 +169,22 @@ void SurfaceManager::GarbageCollectSurfaces() {
     MaybeGarbageCollectAllocationGroups();
     return;
   }
-  SurfaceIdSet live = GetLiveSurfaces();
+  const SurfaceIdSet live = GetLiveMarkedSurfaces();
+  // Ascending, as the marked set is.
   std::vector<SurfaceId> to_destroy;
   for (const SurfaceId& id : surfaces_to_destroy_) {
     if (!live.contains(id))
       to_destroy.push_back(id);
   }
-  for (const SurfaceId& id : to_destroy)
-    surfaces_to_destroy_.erase(id);
+  auto unmark_destroyed = [&] {
+    base::EraseIf(surfaces_to_destroy_, [&](const SurfaceId& id) {
+      return std::binary_search(to_destroy.begin(), to_destroy.end(), id);
+    });
+  };
+  unmark_destroyed();
   for (const SurfaceId& id : to_destroy)
     DestroySurfaceInternal(id);
-  for (const SurfaceId& id : to_destroy)
-    surfaces_to_destroy_.erase(id);
+  unmark_destroyed();
   MaybeGarbageCollectAllocationGroups();
 }
 
@@ -155,26 +194,35 @@ void SurfaceManager::DestroySurfaceInternal(const SurfaceId& surface_id) {
     return;
   std::unique_ptr<Surface> surface = std::move(it->second);
   surface_map_.erase(it);
-  references_.erase(surface_id);
+  auto references = references_.find(surface_id);
+  if (references != references_.end()) {
+    for (const SurfaceId& child : references->second)
+      RemoveParent(child, surface_id);
+    references_.erase(references);
+  }
   surface.reset();
 }
 
 void SurfaceManager::MaybeGarbageCollectAllocationGroups() {
   if (!allocation_groups_need_garbage_collection_)
     return;
+  bool sink_emptied = false;
   for (auto& [token, group] : embed_token_to_allocation_group_) {
     if (!group || !group->IsReadyToDestroy())
       continue;
     auto sink_it = frame_sink_id_to_allocation_groups_.find(group->frame_sink_id());
     if (sink_it != frame_sink_id_to_allocation_groups_.end()) {
       std::erase(sink_it->second, group.get());
-      if (sink_it->second.empty())
-        frame_sink_id_to_allocation_groups_.erase(sink_it);
+      sink_emptied |= sink_it->second.empty();
     }
     group.reset();
   }
   base::EraseIf(embed_token_to_allocation_group_,
                 [](const auto& entry) { return !entry.second; });
+  if (sink_emptied) {
+    base::EraseIf(frame_sink_id_to_allocation_groups_,
+                  [](const auto& entry) { return entry.second.empty(); });
+  }
   allocation_groups_need_garbage_collection_ = false;
 }
 
@@ -277,7 +325,8 @@ void SurfaceManager::AddSurfaceReferenceImpl(const SurfaceReference& reference) 
     return;
   if (!surface_map_.contains(child))
     return;
-  references_[parent].insert(child);
+  if (references_[parent].insert(child).second)
+    AddParent(child, parent);
   for (SurfaceObserver& observer : observer_list_)
     observer.OnAddedSurfaceReference(parent, child);
   if (HasTemporaryReference(child))
@@ -294,7 +343,8 @@ void SurfaceManager::RemoveSurfaceReferenceImpl(const SurfaceReference& referenc
   it = references_.find(reference.parent_id());
   if (it == references_.end())
     return;
-  it->second.erase(reference.child_id());
+  if (it->second.erase(reference.child_id()) != 0)
+    RemoveParent(reference.child_id(), reference.parent_id());
   if (it->second.empty())
     references_.erase(it);
 }

@@ -117,7 +117,10 @@ class ZELL_SERVICE_EXPORT SurfaceManager {
   void AddTemporaryReference(const SurfaceId& surface_id);
   void RemoveTemporaryReferenceImpl(const SurfaceId& surface_id);
   void ExpireOldTemporaryReferences();
-  SurfaceIdSet GetLiveSurfaces();
+  // The surfaces marked for destruction that are still reachable.
+  SurfaceIdSet GetLiveMarkedSurfaces();
+  void AddParent(const SurfaceId& child, const SurfaceId& parent);
+  void RemoveParent(const SurfaceId& child, const SurfaceId& parent);
   void DestroySurfaceInternal(const SurfaceId& surface_id);
   void MaybeGarbageCollectAllocationGroups();
   SurfaceAllocationGroup* FindGroup(const LocalSurfaceId& id, const FrameSinkId& sink) const;
@@ -128,13 +131,18 @@ class ZELL_SERVICE_EXPORT SurfaceManager {
       embed_token_to_allocation_group_;
   base::flat_map<FrameSinkId, std::vector<SurfaceAllocationGroup*>>
       frame_sink_id_to_allocation_groups_;
-  base::flat_map<SurfaceId, std::unique_ptr<Surface>> surface_map_;
+  // Hashed: garbage collection erases and looks up surfaces among many.
+  // Where the order shows, the ids are sorted.
+  std::unordered_map<SurfaceId, std::unique_ptr<Surface>, SurfaceIdHash> surface_map_;
   base::ObserverList<SurfaceObserver> observer_list_;
   base::flat_set<SurfaceId> surfaces_to_destroy_;
   const SurfaceId root_surface_id_;
   const base::flat_set<SurfaceId> empty_surface_id_set_;
   const base::TickClock* tick_clock_;
   std::unordered_map<SurfaceId, base::flat_set<SurfaceId>, SurfaceIdHash> references_;
+  // `references_` turned around: the parents of each referenced id. Garbage
+  // collection walks up from the marked surfaces, not over all surfaces.
+  std::unordered_map<SurfaceId, base::flat_set<SurfaceId>, SurfaceIdHash> parents_;
   std::unordered_map<SurfaceId, TemporaryReferenceData, SurfaceIdHash> temporary_references_;
   std::unordered_map<FrameSinkId, std::vector<LocalSurfaceId>, FrameSinkIdHash>
       temporary_reference_ranges_;

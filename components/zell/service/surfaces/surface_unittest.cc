@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,69 @@ TEST_F(UncommittedQueueTest, FullQueueDropsTheOldestAndDestructionReleasesTheRes
   EXPECT_EQ(returned, 3u);
   EXPECT_EQ(support_->ack_pending_count_for_testing(), 0);
   EXPECT_EQ(support_->pending_received_frame_count_for_testing(), 0u);
+}
+
+// Collection keeps exactly what the root, an unmarked surface or a
+// temporary reference leads to, through marked surfaces too, and follows
+// references as they are removed and as parents go.
+TEST(SurfaceManagerTest, GarbageCollectionKeepsWhatIsReachable) {
+  base::test::TaskEnvironment env{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  FrameSinkManagerImpl manager{FrameSinkManagerImpl::InitParams()};
+  RecordingCompositorFrameSinkClient client;
+  SurfaceManager* surfaces = manager.surface_manager();
+  std::vector<std::unique_ptr<CompositorFrameSinkSupport>> supports;
+  // One surface per sink (an embed token names one sink); all but the first are marked below, and only
+  // `held` keeps its temporary reference.
+  auto make = [&](uint32_t sink) {
+    supports.push_back(std::make_unique<CompositorFrameSinkSupport>(
+        &client, &manager, FrameSinkId(sink, 1), false));
+    const LocalSurfaceId id = TestLocalIds().Get(1);
+    supports.back()->SubmitCompositorFrame(id, MakeTestFrame());
+    return SurfaceId(FrameSinkId(sink, 1), id);
+  };
+  const SurfaceId unmarked = make(1);
+  const SurfaceId chain1 = make(2);
+  const SurfaceId chain2 = make(3);
+  const SurfaceId cycle1 = make(4);
+  const SurfaceId cycle2 = make(5);
+  const SurfaceId from_root = make(6);
+  const SurfaceId held = make(7);
+  const SurfaceId below_held = make(8);
+  const SurfaceId orphan = make(9);
+  const SurfaceId never_created(FrameSinkId(10, 1), TestLocalIds().Get(1));
+  surfaces->AddSurfaceReferences({
+      SurfaceReference(unmarked, chain1),
+      SurfaceReference(chain1, chain2),
+      SurfaceReference(cycle1, cycle2),
+      SurfaceReference(cycle2, cycle1),
+      SurfaceReference(surfaces->GetRootSurfaceId(), from_root),
+      SurfaceReference(held, below_held),
+      SurfaceReference(never_created, orphan),
+  });
+  for (const SurfaceId& id : {chain1, chain2, cycle1, cycle2, from_root, held, below_held, orphan}) {
+    if (id != held)
+      surfaces->DropTemporaryReference(id);
+    surfaces->MarkSurfaceForDestruction(id);
+  }
+  surfaces->GarbageCollectSurfaces();
+  for (const SurfaceId& id : {unmarked, chain1, chain2, from_root, held, below_held})
+    EXPECT_TRUE(surfaces->GetSurfaceForId(id)) << id;
+  for (const SurfaceId& id : {cycle1, cycle2, orphan})
+    EXPECT_FALSE(surfaces->GetSurfaceForId(id)) << id;
+
+  // Cutting the chain in its middle frees what hangs below.
+  surfaces->RemoveSurfaceReferences({SurfaceReference(chain1, chain2)});
+  surfaces->GarbageCollectSurfaces();
+  EXPECT_TRUE(surfaces->GetSurfaceForId(chain1));
+  EXPECT_FALSE(surfaces->GetSurfaceForId(chain2));
+
+  // A destroyed parent holds nothing: marking the head frees the rest.
+  surfaces->MarkSurfaceForDestruction(unmarked);
+  surfaces->DropTemporaryReference(unmarked);
+  surfaces->GarbageCollectSurfaces();
+  EXPECT_FALSE(surfaces->GetSurfaceForId(unmarked));
+  EXPECT_FALSE(surfaces->GetSurfaceForId(chain1));
+  EXPECT_TRUE(surfaces->GetSurfaceForId(from_root));
 }
 
 TEST_F(SurfaceTest, CopyRequestsOfOneSourceReplaceEachOtherAndMoveToNewFrames) {
