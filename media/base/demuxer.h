@@ -34,8 +34,6 @@ class MEDIA_EXPORT DemuxerHost {
   virtual ~DemuxerHost();
 };
 
-using PipelineStatusCallback = base::OnceCallback<void(PipelineStatus)>;
-
 // Opens media, reports its duration and buffered ranges to a host and
 // exposes one stream per elementary stream.
 class MEDIA_EXPORT Demuxer : public MediaResource {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/functional/callback.h"
 #include "base/time/time.h"
 #include "gfx/geometry/size.h"
 #include "media/base/audio_decoder_config.h"
@@ -47,6 +48,7 @@ struct MEDIA_EXPORT PipelineStatusTraits {
   static constexpr Codes OkEnumValue() { return PIPELINE_OK; }
 };
 using PipelineStatus = TypedStatus<PipelineStatusTraits>;
+using PipelineStatusCallback = base::OnceCallback<void(PipelineStatus)>;
 
 // The code's name ("PIPELINE_OK" for OK); empty for a code without one.
 MEDIA_EXPORT std::string PipelineStatusToString(const PipelineStatus& status);
