@@ -89,6 +89,12 @@ class UserInputMonitorTest : public testing::Test {
   UserInputMonitorTest()
       : monitor_(std::make_unique<UserInputMonitorWin>(env_.GetMainThreadTaskRunner(),
                                                        std::make_unique<FakeRawInput>(&raw_))) {}
+  ~UserInputMonitorTest() override {
+    // The core is deleted on the UI thread; let that run before the fake's
+    // state goes.
+    monitor_.reset();
+    env_.RunUntilIdle();
+  }
 
   // Delivers a WM_INPUT for `record`; returns the window's answer.
   intptr_t Press(std::vector<uint8_t> record) {
