@@ -469,7 +469,12 @@ TEST_F(PipelineImplTest, ErrorWithSeekAndSuspendPendingCompletesOnlyTheSeek) {
   pipeline_->Seek(base::Seconds(1), Record(&seeks));
   pipeline_->Suspend(Record(&suspends));
   env_.RunUntilIdle();
-  EXPECT_EQ(seeks, (std::vector<std::string>{"PIPELINE_ERROR_INVALID_STATE"}));
+  // Which error comes first depends on the two threads (the suspend refused
+  // while seeking, or the failed seek); either way it completes the seek
+  // alone, once.
+  ASSERT_EQ(seeks.size(), 1u);
+  EXPECT_TRUE(seeks[0] == "PIPELINE_ERROR_INVALID_STATE" || seeks[0] == "PIPELINE_ERROR_READ")
+      << seeks[0];
   EXPECT_TRUE(suspends.empty());
   EXPECT_EQ(client_.calls, (std::vector<std::string>{"OnDurationChange", "OnMetadata"}));
 }
