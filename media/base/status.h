@@ -105,6 +105,19 @@ class [[nodiscard]] TypedStatus {
 
   // On a failed status, stores `value` under `key` (replacing an earlier
   // one); OK statuses keep nothing.
+  // Appends `location` to a failed status's frames; OK statuses keep
+  // nothing.
+  TypedStatus&& AddLocation(const base::Location& location = base::Location::Current()) && {
+    if (data_)
+      data_->AddLocation(location);
+    return std::move(*this);
+  }
+  TypedStatus& AddLocation(const base::Location& location = base::Location::Current()) & {
+    if (data_)
+      data_->AddLocation(location);
+    return *this;
+  }
+
   template <typename V>
   TypedStatus&& AttachData(std::string_view key, V&& value) && {
     if (data_)

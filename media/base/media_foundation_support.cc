@@ -1,0 +1,53 @@
+#include "media/base/media_foundation_support.h"
+
+#include <atomic>
+
+#include "base/feature_list.h"
+#include "media/base/media_switches.h"
+
+#if defined(_WIN32)
+#include "base/win/windows_version.h"
+#endif
+
+namespace media {
+
+namespace {
+
+constexpr int kMinimumVersionValueExclusive = 10;
+
+std::atomic<bool> g_version_overridden{false};
+std::atomic<int> g_version_override{0};
+
+int GetWindowsVersionValue() {
+  if (g_version_overridden.load())
+    return g_version_override.load();
+#if defined(_WIN32)
+  return static_cast<int>(base::win::GetVersion());
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
+bool SupportMediaFoundationClearPlayback() {
+  return GetWindowsVersionValue() > kMinimumVersionValueExclusive &&
+         base::FeatureList::IsEnabled(kMediaFoundationClearPlayback);
+}
+
+bool SupportMediaFoundationPlayback() {
+  return SupportMediaFoundationClearPlayback();
+}
+
+ScopedWindowsVersionForTesting::ScopedWindowsVersionForTesting(int version_value)
+    : previous_(g_version_override.load()), had_previous_(g_version_overridden.load()) {
+  g_version_override = version_value;
+  g_version_overridden = true;
+}
+
+ScopedWindowsVersionForTesting::~ScopedWindowsVersionForTesting() {
+  g_version_override = previous_;
+  g_version_overridden = had_previous_;
+}
+
+}  // namespace media
