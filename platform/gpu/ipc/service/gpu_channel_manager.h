@@ -36,6 +36,13 @@ class Scheduler;
 class SharedImageManager;
 class SyncPointManager;
 
+// The page or worker a WebGPU client runs in.
+struct ExecutionContextToken {
+  enum class Kind { kDocument, kDedicatedWorker };
+  Kind kind = Kind::kDocument;
+  base::UnguessableToken value;
+};
+
 // What the channel manager reports to the GPU service, on the main thread.
 class GpuChannelManagerDelegate {
  public:
@@ -52,7 +59,7 @@ class GpuChannelManagerDelegate {
                                const std::string& key,
                                const std::string& shader) = 0;
   virtual void GetIsolationKey(int client_id,
-                               const base::UnguessableToken& token,
+                               const ExecutionContextToken& token,
                                base::OnceCallback<void(const std::string&)> reply) = 0;
   virtual void MaybeExitOnContextLost() = 0;
   virtual bool IsExiting() const = 0;

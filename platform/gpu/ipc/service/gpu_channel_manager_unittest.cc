@@ -30,7 +30,7 @@ class RecordingDelegate : public GpuChannelManagerDelegate {
                        const std::string& key,
                        const std::string& shader) override {}
   void GetIsolationKey(int client_id,
-                       const base::UnguessableToken& token,
+                       const ExecutionContextToken& token,
                        base::OnceCallback<void(const std::string&)> reply) override {}
   void MaybeExitOnContextLost() override { ++exits; }
   bool IsExiting() const override { return exiting; }
