@@ -23,6 +23,7 @@
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
+#include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "gpu/scheduler.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_manager.h"
@@ -35,7 +36,6 @@
 #include "wirra/public/cpp/bindings/shared_remote.h"
 
 namespace gpu {
-class GpuWatchdogThread;
 class ImageFactory;
 }  // namespace gpu
 
