@@ -291,7 +291,8 @@ void GpuServiceImpl::InitializeWithHost(
     const bool display_context_on_another_thread =
         features::IsDrDcEnabled() && !gpu_driver_bug_workarounds_.disable_drdc;
     owned_shared_image_manager_ = std::make_unique<gpu::SharedImageManager>(
-        /*thread_safe=*/display_context_on_another_thread || features::IsUsingRawDraw());
+        /*thread_safe=*/display_context_on_another_thread || features::IsUsingRawDraw(),
+        display_context_on_another_thread);
     shared_image_manager_ = owned_shared_image_manager_.get();
   }
   if (shutdown_event) {
