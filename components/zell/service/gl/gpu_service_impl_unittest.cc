@@ -187,6 +187,32 @@ class GpuServiceImplTest : public testing::Test {
       RunOnMain(base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
   }
 
+  // Asks for a channel and runs the host's thread until the reply; false
+  // when the pipe closed instead. (The asynchronous form: a synchronous
+  // call would also wait on the sync handles other tests left on this
+  // thread.)
+  bool EstablishChannel(int32_t client_id,
+                        wirra::ScopedMessagePipeHandle* handle,
+                        gpu::GPUInfo* info) {
+    bool replied = false;
+    base::RunLoop loop;
+    service_remote_.set_disconnect_handler(loop.QuitClosure());
+    service_remote_->EstablishGpuChannel(
+        client_id, 0, false,
+        base::BindOnce(
+            [](bool* replied, wirra::ScopedMessagePipeHandle* handle, gpu::GPUInfo* info,
+               base::OnceClosure quit, wirra::ScopedMessagePipeHandle channel,
+               const gpu::GPUInfo& gpu_info, const gpu::GpuFeatureInfo&) {
+              *replied = true;
+              *handle = std::move(channel);
+              *info = gpu_info;
+              std::move(quit).Run();
+            },
+            &replied, handle, info, loop.QuitClosure()));
+    loop.Run();
+    return replied;
+  }
+
   // The thread the next call of the returned callback runs on.
   base::RepeatingClosure NoteThread(std::atomic<base::PlatformThreadId>* thread) {
     return base::BindRepeating(
@@ -357,13 +383,12 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
       FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait, base::Unretained(&release_main)));
   wirra::ScopedMessagePipeHandle handle;
   gpu::GPUInfo info;
-  gpu::GpuFeatureInfo feature_info;
-  ASSERT_TRUE(service_remote_->EstablishGpuChannel(-1, 0, false, &handle, &info, &feature_info));
+  ASSERT_TRUE(EstablishChannel(-1, &handle, &info));
   EXPECT_FALSE(handle.is_valid());
   EXPECT_TRUE(info.gl_renderer.empty());
   release_main.Signal();
 
-  ASSERT_TRUE(service_remote_->EstablishGpuChannel(5, 50, false, &handle, &info, &feature_info));
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
   EXPECT_TRUE(handle.is_valid());
   EXPECT_FALSE(info.gl_renderer.empty());
   size_t channels = 0;
@@ -388,8 +413,7 @@ TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {
                            std::move(receiver)));
   wirra::ScopedMessagePipeHandle handle;
   gpu::GPUInfo info;
-  gpu::GpuFeatureInfo feature_info;
-  ASSERT_TRUE(service_remote_->EstablishGpuChannel(5, 0, false, &handle, &info, &feature_info));
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
   EXPECT_FALSE(handle.is_valid());
   service_remote_->CloseChannel(5);
   service_remote_->DestroyAllChannels();
@@ -404,10 +428,6 @@ TEST_F(GpuServiceImplTest, ContextLossExitsOnceAndThenTheReceiverCloses) {
   feature_info.enabled_gpu_driver_bug_workarounds = {gpu::EXIT_ON_CONTEXT_LOST};
   CreateService(feature_info);
   InitializeService();
-  bool disconnected = false;
-  service_remote_.set_disconnect_handler(
-      base::BindOnce([](bool* disconnected) { *disconnected = true; }, &disconnected));
-
   // The driver loses the main thread's context, twice.
   for (int i = 0; i < 2; ++i) {
     RunOnMain(base::BindOnce(
@@ -426,10 +446,8 @@ TEST_F(GpuServiceImplTest, ContextLossExitsOnceAndThenTheReceiverCloses) {
   // Once exiting, a channel request closes the receiver unanswered.
   wirra::ScopedMessagePipeHandle handle;
   gpu::GPUInfo info;
-  EXPECT_FALSE(service_remote_->EstablishGpuChannel(5, 0, false, &handle, &info, &feature_info));
-  service_remote_.FlushForTesting();
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(disconnected);
+  EXPECT_FALSE(EstablishChannel(5, &handle, &info));
+  EXPECT_FALSE(service_remote_.is_connected());
 }
 
 TEST_F(GpuServiceImplTest, OverlayAndDXGIChangesAreReportedOnlyWhenTheyChange) {
