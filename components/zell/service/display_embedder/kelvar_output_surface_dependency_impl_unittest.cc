@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "base/functional/bind.h"
+#include "base/memory/read_only_shared_memory_region.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/bind.h"
 #include "base/test/scoped_feature_list.h"
@@ -29,8 +31,12 @@
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "gfx/display_color_spaces.h"
 #include "gpu/gpu_features.h"
+#include "gpu/shared_image_manager.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image_info.h"
 #include "zell_common/gpu/context_lost_observer.h"
+#include "zell_common/resources/shared_bitmap.h"
+#include "zell_common/resources/transferable_resource.h"
 
 namespace zell {
 namespace {
@@ -289,6 +295,83 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, EverythingComesFromTheGpuThreadInU
                                                  base::Unretained(&flushed)));
   flushed.Wait();
   EXPECT_EQ(destroyed_on.load(), expected_thread);
+}
+
+// A client's texture on the GPU path is the shared image it lent; it draws
+// as the same pixels in shared memory do on the software path.
+TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedImages) {
+  constexpr int kTexture = 16;
+  KvBitmap n32;
+  n32.allocN32Pixels(kTexture, kTexture);
+  for (int y = 0; y < kTexture; ++y) {
+    for (int x = 0; x < kTexture; ++x) {
+      const KvColor color = x < 8 ? (y < 8 ? KV_ColorRED : KV_ColorGREEN)
+                                  : (y < 8 ? KV_ColorBLUE : KvColorSetARGB(128, 64, 64, 0));
+      *n32.getAddr32(x, y) = KvPreMultiplyColor(color);
+    }
+  }
+  // The GPU side: a shared image of the service with RGBA contents.
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  gpu::SharedImageInfo info;
+  info.size = gfx::Size(kTexture, kTexture);
+  KvBitmap rgba;
+  rgba.allocPixels(
+      KvImageInfo::Make(kTexture, kTexture, kRGBA_8888_KvColorType, kPremul_KvAlphaType));
+  ASSERT_TRUE(n32.readPixels(rgba.pixmap(), 0, 0));
+  ASSERT_TRUE(service_->shared_image_manager()->Register(mailbox, info));
+  ASSERT_TRUE(service_->shared_image_manager()->SetPixels(mailbox, rgba));
+  auto display = std::make_unique<Display>(service_.get(), &settings_, &debug_settings_);
+  ASSERT_TRUE(display->output_surface);
+  const int gpu_child = display->provider.CreateChild(
+      base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
+  TransferableResource gpu_resource = TransferableResource::MakeGpu(
+      mailbox, 0x0DE1, gpu::SyncToken(), info.size, SharedImageFormat::SinglePlane(RGBA_8888),
+      false);
+  gpu_resource.id = ResourceId::FromUnsafeValue(1);
+  display->provider.ReceiveFromChild(gpu_child, {gpu_resource});
+  const ResourceId gpu_id = display->provider.GetChildToParentMap(gpu_child).at(gpu_resource.id);
+
+  // The software side: the same pixels in shared memory.
+  const SharedBitmapId bitmap_id = SharedBitmap::GenerateId();
+  base::MappedReadOnlyRegion region =
+      base::ReadOnlySharedMemoryRegion::Create(kTexture * kTexture * 4);
+  std::memcpy(region.mapping.memory(), n32.getPixels(), kTexture * kTexture * 4);
+  ASSERT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id));
+  const int software_child = software_.resource_provider()->CreateChild(
+      base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
+  TransferableResource software_resource = TransferableResource::MakeSoftware(
+      bitmap_id, info.size, SharedImageFormat::SinglePlane(RGBA_8888));
+  software_resource.id = ResourceId::FromUnsafeValue(1);
+  software_.resource_provider()->ReceiveFromChild(software_child, {software_resource});
+  const ResourceId software_id =
+      software_.resource_provider()->GetChildToParentMap(software_child).at(software_resource.id);
+
+  auto scene = [](AggregatedRenderPassList* passes, ResourceId texture) {
+    AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+    root->has_transparent_background = false;
+    AddTextureQuad(root, gfx::Rect(8, 8, 32, 32), texture);
+    AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
+  };
+  AggregatedRenderPassList gpu_passes, software_passes;
+  scene(&gpu_passes, gpu_id);
+  scene(&software_passes, software_id);
+  display->renderer->DrawFrame(&gpu_passes, 1.f, gfx::Size(kSize, kSize),
+                               gfx::DisplayColorSpaces(), {});
+  display->renderer->SwapBuffers(DirectRenderer::SwapFrameData());
+  software_.Draw(&software_passes, gfx::Size(kSize, kSize));
+  base::PlatformThreadId gpu_thread;
+  const KvBitmap gpu = display->Read(&gpu_thread);
+  KvPixmap software;
+  ASSERT_TRUE(software_.PeekPixels(&software));
+  ASSERT_EQ(gpu.width(), kSize);
+  EXPECT_EQ(CountPixelsApart(
+                gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
+                [&](int x, int y) { return software.getColor(x, y); }, /*tolerance=*/2),
+            0);
+  // Not two white frames.
+  EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
+  display->provider.DestroyChild(gpu_child);
+  software_.resource_provider()->DestroyChild(software_child);
 }
 
 INSTANTIATE_TEST_SUITE_P(GpuThreads,
