@@ -229,6 +229,7 @@ GpuServiceImpl::~GpuServiceImpl() {
   }
   if (watchdog_)
     watchdog_->OnGpuProcessTearDown();
+  compositor_gpu_thread_for_io_.store(nullptr, std::memory_order_release);
   compositor_gpu_thread_ = nullptr;
   gpu_channel_manager_ = nullptr;
 
@@ -318,6 +319,7 @@ void GpuServiceImpl::InitializeWithHost(
   compositor_gpu_thread_ =
       CompositorGpuThread::Create(gpu_channel_manager_.get(),
                                   surface ? surface->GetGLDisplay() : nullptr, watchdog_ != nullptr);
+  compositor_gpu_thread_for_io_.store(compositor_gpu_thread_.get(), std::memory_order_release);
 }
 
 void GpuServiceImpl::Bind(wirra::PendingReceiver<wirram::GpuService> pending_receiver) {
@@ -790,8 +792,8 @@ void GpuServiceImpl::OnBackgroundCleanup() {}
 void GpuServiceImpl::OnBackgrounded() {
   if (watchdog_)
     watchdog_->OnBackgrounded();
-  if (compositor_gpu_thread_)
-    compositor_gpu_thread_->OnBackgrounded();
+  if (CompositorGpuThread* thread = compositor_gpu_thread_for_io_.load(std::memory_order_acquire))
+    thread->OnBackgrounded();
   main_runner_->PostTask(FROM_HERE,
                          base::BindOnce(&GpuServiceImpl::OnBackgroundedOnMainThread, weak_ptr_));
 }
@@ -811,8 +813,8 @@ void GpuServiceImpl::OnBackgroundedOnMainThread() {
 void GpuServiceImpl::OnForegrounded() {
   if (watchdog_)
     watchdog_->OnForegrounded();
-  if (compositor_gpu_thread_)
-    compositor_gpu_thread_->OnForegrounded();
+  if (CompositorGpuThread* thread = compositor_gpu_thread_for_io_.load(std::memory_order_acquire))
+    thread->OnForegrounded();
   main_runner_->PostTask(FROM_HERE,
                          base::BindOnce(&GpuServiceImpl::OnForegroundedOnMainThread, weak_ptr_));
 }

@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_GL_GPU_SERVICE_IMPL_H_
 #define COMPONENTS_ZELL_SERVICE_GL_GPU_SERVICE_IMPL_H_
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -225,6 +226,9 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   wirra::SharedRemote<wirram::GpuHost> gpu_host_;
   std::unique_ptr<gpu::GpuChannelManager> gpu_channel_manager_;
   std::unique_ptr<CompositorGpuThread> compositor_gpu_thread_;
+  // The same for the IO thread, which may take messages before the
+  // service is initialized.
+  std::atomic<CompositorGpuThread*> compositor_gpu_thread_for_io_{nullptr};
   std::unique_ptr<gpu::SyncPointManager> owned_sync_point_manager_;
   std::unique_ptr<gpu::SharedImageManager> owned_shared_image_manager_;
   std::unique_ptr<gpu::Scheduler> owned_scheduler_;
