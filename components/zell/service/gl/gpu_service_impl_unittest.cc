@@ -423,6 +423,37 @@ TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {
   EXPECT_TRUE(service_remote_.is_connected());
 }
 
+TEST_F(GpuServiceImplTest, MainThreadWorkQueuedWhenTheServiceGoesIsDropped) {
+  CreateService();
+  InitializeService();
+  service_remote_.FlushForTesting();
+  // The main thread is busy; its next task destroys the service, and the
+  // requests' continuations queue behind it.
+  base::WaitableEvent release_main;
+  main_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait, base::Unretained(&release_main)));
+  main_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
+  bool answered = false;
+  service_remote_->GetPellisInfo(base::BindOnce(
+      [](bool* answered, const std::vector<std::string>&) { *answered = true; }, &answered));
+  service_remote_->RequestDXGIInfo(base::BindOnce(
+      [](bool* answered, gfx::wirram::DXGIInfoPtr) { *answered = true; }, &answered));
+  service_remote_->GetPeakMemoryUsage(
+      1, base::BindOnce(
+             [](bool* answered, uint64_t,
+                const base::flat_map<gpu::GpuPeakMemoryAllocationSource, uint64_t>&) {
+               *answered = true;
+             },
+             &answered));
+  service_remote_.FlushForTesting();
+  release_main.Signal();
+  RunOnMain(base::DoNothing());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(queries_.pellis_thread.load(), base::kInvalidThreadId);
+}
+
 TEST_F(GpuServiceImplTest, ContextLossExitsOnceAndThenTheReceiverCloses) {
   gpu::GpuFeatureInfo feature_info;
   feature_info.enabled_gpu_driver_bug_workarounds = {gpu::EXIT_ON_CONTEXT_LOST};
