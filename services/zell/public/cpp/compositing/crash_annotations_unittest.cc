@@ -53,8 +53,10 @@ TEST(CrashAnnotationsTest, AnnotationsAreListedOnceNewestFirst) {
   std::vector<Annotation*> listed = Walk(list);
   EXPECT_EQ(CountOf(listed, &first), 1u);
   EXPECT_EQ(CountOf(listed, &second), 1u);
-  EXPECT_EQ(listed[0], &second);
-  EXPECT_EQ(listed[1], &first);
+  // The later one first (other annotations of the process may be listed
+  // too).
+  EXPECT_LT(std::find(listed.begin(), listed.end(), &second),
+            std::find(listed.begin(), listed.end(), &first));
   EXPECT_EQ(first.size(), 2u);
 
   // Cleared: still listed, not set.
