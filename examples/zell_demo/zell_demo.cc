@@ -11,10 +11,17 @@
 // frame_<n>.png. A timeline of submissions, draws, presentation feedback and
 // returned resources is printed.
 //
-//   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--help]
+//   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]
+//             [--reference=<directory>] [--help]
 //
 // --verify reads the PNG files back and checks their size and both
 // clients' colours at known pixels; the exit code is 0 only when they match.
+// --gpu composites on the GPU path instead: the display's GPU output
+// surface runs through the GPU service (on its own main and IO threads,
+// with the compositor GPU thread) on Mesa's GL; the child lends its bitmap
+// as a shared image, and each frame is read back with a copy request on
+// the parent's root pass. --reference compares every frame with the PNG of
+// the same name in another run's directory (say the software path's).
 #include <cairo.h>
 
 #include <cstdio>
@@ -28,14 +35,25 @@
 #include "base/files/file_util.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "base/threading/thread.h"
 #include "base/unguessable_token.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/software_output_device.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_dependency_impl.h"
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "components/zell/service/gl/compositor_gpu_thread.h"
+#include "components/zell/service/gl/gpu_service_impl.h"
+#include "gpu/gpu_features.h"
+#include "gpu/shared_image_manager.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
@@ -43,6 +61,8 @@
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
@@ -83,6 +103,32 @@ void Timeline(base::TimeTicks start, base::TimeTicks now, const std::string& tex
   std::printf("[%7.2f ms] %s\n", (now - start).InMillisecondsF(), text.c_str());
 }
 
+// Writes `frame` as the next frame_<n>.png of `out_dir`.
+void WriteFramePng(const KvBitmap& frame,
+                   const base::FilePath& out_dir,
+                   std::vector<base::FilePath>* written) {
+  const gfx::Size size(frame.width(), frame.height());
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(size.width(), size.height());
+  if (!frame.readPixels(bitmap.pixmap(), 0, 0))
+    return;
+  // N32 is BGRA premultiplied in memory: cairo's ARGB32 on little-endian.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width());
+  std::vector<unsigned char> pixels(static_cast<size_t>(stride) * size.height());
+  for (int y = 0; y < size.height(); ++y) {
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * stride,
+                static_cast<const unsigned char*>(bitmap.getPixels()) + y * bitmap.rowBytes(),
+                static_cast<size_t>(size.width()) * 4);
+  }
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      pixels.data(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), stride);
+  const base::FilePath path =
+      out_dir.AppendASCII("frame_" + base::NumberToString(written->size()) + ".png");
+  if (cairo_surface_write_to_png(image, path.value().c_str()) == CAIRO_STATUS_SUCCESS)
+    written->push_back(path);
+  cairo_surface_destroy(image);
+}
+
 // Paints into memory like the plain device and writes each swapped frame
 // as a PNG file.
 class PngWritingOutputDevice : public zell::SoftwareOutputDevice {
@@ -107,23 +153,8 @@ class PngWritingOutputDevice : public zell::SoftwareOutputDevice {
     const gfx::Size size = viewport_pixel_size();
     KvBitmap bitmap;
     bitmap.allocN32Pixels(size.width(), size.height());
-    if (!surface()->readPixels(bitmap, 0, 0))
-      return;
-    // N32 is BGRA premultiplied in memory: cairo's ARGB32 on little-endian.
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width());
-    std::vector<unsigned char> pixels(static_cast<size_t>(stride) * size.height());
-    for (int y = 0; y < size.height(); ++y) {
-      std::memcpy(pixels.data() + static_cast<size_t>(y) * stride,
-                  static_cast<const unsigned char*>(bitmap.getPixels()) + y * bitmap.rowBytes(),
-                  static_cast<size_t>(size.width()) * 4);
-    }
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        pixels.data(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), stride);
-    const base::FilePath path =
-        out_dir_.AppendASCII("frame_" + base::NumberToString(written_->size()) + ".png");
-    if (cairo_surface_write_to_png(image, path.value().c_str()) == CAIRO_STATUS_SUCCESS)
-      written_->push_back(path);
-    cairo_surface_destroy(image);
+    if (surface()->readPixels(bitmap, 0, 0))
+      WriteFramePng(bitmap, out_dir_, written_);
   }
 
   const base::FilePath out_dir_;
@@ -173,6 +204,138 @@ class HostDisplayClient : public zell::wirram::DisplayClient {
   void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
 };
 
+// The browser's end of the GPU service's host interface: prints what the
+// GPU process reports.
+class DemoGpuHost : public zell::wirram::GpuHost {
+ public:
+  void DidInitialize(const gpu::GPUInfo& gpu_info, const gpu::GpuFeatureInfo&,
+                     const std::optional<gpu::GPUInfo>&, const std::optional<gpu::GpuFeatureInfo>&,
+                     const gfx::GpuExtraInfo&) override {
+    std::printf("GPU service initialized\n");
+  }
+  void DidFailInitialize() override {}
+  void DidCreateContextSuccessfully() override {}
+  void DidCreateOffscreenContext(url::wirram::UrlPtr) override {}
+  void DidDestroyOffscreenContext(url::wirram::UrlPtr) override {}
+  void DidDestroyChannel(int32_t) override {}
+  void DidDestroyAllChannels() override {}
+  void DidLoseContext(bool, gpu::error::ContextLostReason, url::wirram::UrlPtr) override {
+    std::printf("GPU service: a context was lost\n");
+  }
+  void DidUpdateGPUInfo(const gpu::GPUInfo& gpu_info) override {
+    std::printf("GPU: %s, %s, %s\n", gpu_info.gl_vendor.c_str(), gpu_info.gl_renderer.c_str(),
+                gpu_info.gl_version.c_str());
+    gl_renderer = gpu_info.gl_renderer;
+  }
+  void DidUpdateOverlayInfo(gpu::OverlayInfo) override {}
+  void DidUpdateDXGIInfo(gfx::wirram::DXGIInfoPtr) override {}
+  void DisableGpuCompositing() override { std::printf("GPU service: GPU compositing off\n"); }
+  void GetIsolationKey(int32_t, tressle::wirram::WebGPUExecutionContextTokenPtr,
+                       GetIsolationKeyCallback callback) override {
+    std::move(callback).Run(std::string());
+  }
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
+                       const std::string&) override {}
+  void RecordLogMessage(int32_t, const std::string&, const std::string& message) override {
+    std::printf("GPU log: %s", message.c_str());
+  }
+
+  std::string gl_renderer;
+};
+
+// The GPU process inside the demo: the GPU service on a main and an IO
+// thread of its own, and the display's GPU part made from it.
+class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
+ public:
+  explicit GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host) {
+    features_.InitAndEnableFeature(features::kEnableDrDc);
+    main_.Start();
+    io_.Start();
+    RunOnMain(base::BindOnce(
+        [](GpuProcess* self, wirra::PendingRemote<zell::wirram::GpuHost> host) {
+          self->service_ = std::make_unique<zell::GpuServiceImpl>(
+              gpu::GPUInfo(), nullptr, self->io_.task_runner(), gpu::GpuFeatureInfo(),
+              gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              base::BindOnce([](zell::ExitCode code) {
+                std::fprintf(stderr, "GPU process exit %d\n", static_cast<int>(code));
+              }));
+          self->service_->InitializeWithHost(std::move(host), nullptr);
+          self->service_->UpdateGPUInfoGL();
+        },
+        this, std::move(host)));
+  }
+  ~GpuProcess() override {
+    RunOnMain(base::BindOnce([](std::unique_ptr<zell::GpuServiceImpl>) {}, std::move(service_)));
+    main_.Stop();
+    io_.Stop();
+  }
+
+  zell::GpuServiceImpl* service() { return service_.get(); }
+
+  // Lends `pixels` (RGBA) as a shared image of the GPU service.
+  gpu::Mailbox LendImage(const gfx::Size& size, const uint8_t rgba[4]) {
+    const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+    gpu::SharedImageInfo info;
+    info.size = size;
+    info.usage = gpu::kSharedImageUsageDisplayRead;
+    KvBitmap pixels;
+    pixels.allocPixels(KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
+                                         kPremul_KvAlphaType));
+    for (int y = 0; y < size.height(); ++y) {
+      auto* row = static_cast<uint8_t*>(pixels.getAddr(0, y));
+      for (int x = 0; x < size.width(); ++x)
+        std::memcpy(row + x * 4, rgba, 4);
+    }
+    gpu::SharedImageManager* images = service_->shared_image_manager();
+    if (!images->Register(mailbox, info) || !images->SetPixels(mailbox, pixels))
+      return gpu::Mailbox();
+    return mailbox;
+  }
+
+  bool uses_compositor_gpu_thread() { return service_->compositor_gpu_thread() != nullptr; }
+
+  // OutputSurfaceProviderImpl::GpuBranch:
+  std::unique_ptr<zell::DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
+      gpu::SurfaceHandle surface_handle) override {
+    return std::make_unique<zell::DisplayCompositorMemoryAndTaskController>(
+        std::make_unique<zell::KelvarOutputSurfaceDependencyImpl>(service_.get(), surface_handle));
+  }
+  void DisableGpuCompositing() override { service_->DisableGpuCompositing(); }
+
+ private:
+  void RunOnMain(base::OnceClosure task) {
+    base::WaitableEvent done;
+    main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
+                                                 &base::WaitableEvent::Signal,
+                                                 base::Unretained(&done))));
+    done.Wait();
+  }
+
+  base::test::ScopedFeatureList features_;
+  base::Thread main_{"GpuMain"};
+  base::Thread io_{"GpuIO"};
+  std::unique_ptr<zell::GpuServiceImpl> service_;
+};
+
+// A request that reads the drawn frame back and writes it as the next PNG.
+std::unique_ptr<zell::CopyOutputRequest> FrameReadback(base::FilePath out_dir,
+                                                       std::vector<base::FilePath>* written) {
+  return std::make_unique<zell::CopyOutputRequest>(
+      zell::CopyOutputRequest::ResultFormat::RGBA,
+      zell::CopyOutputRequest::ResultDestination::kSystemMemory,
+      base::BindOnce(
+          [](base::FilePath out_dir, std::vector<base::FilePath>* written,
+             std::unique_ptr<zell::CopyOutputResult> result) {
+            if (result->IsEmpty()) {
+              std::fprintf(stderr, "a frame's readback came back empty\n");
+              return;
+            }
+            auto access = result->ScopedAccessKvBitmap();
+            WriteFramePng(access.bitmap(), out_dir, written);
+          },
+          std::move(out_dir), written));
+}
+
 std::unique_ptr<zell::CompositorRenderPass> MakePass(const gfx::Size& size) {
   auto pass = zell::CompositorRenderPass::Create();
   pass->SetNew(zell::CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(size), gfx::Rect(size),
@@ -190,8 +353,9 @@ zell::SharedQuadState* AddState(zell::CompositorRenderPass* pass,
   return state;
 }
 
-// The child: green with the lent bitmap drawn as a texture in its corner.
-CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, uint32_t frame_token) {
+// The child: green with the lent bitmap drawn as a texture in its corner;
+// on the GPU path the bitmap is a shared image.
+CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, bool gpu, uint32_t frame_token) {
   auto pass = MakePass(kChildSize);
   const gfx::Rect texture_rect(gfx::Point(10, 10), kBitmapSize);
   zell::SharedQuadState* texture_state =
@@ -206,8 +370,12 @@ CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, uint32_t frame_token) 
   pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(
       state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), kChildColor, false);
 
-  zell::TransferableResource resource = zell::TransferableResource::MakeSoftware(
-      bitmap_id, kBitmapSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
+  zell::TransferableResource resource =
+      gpu ? zell::TransferableResource::MakeGpu(
+                bitmap_id, /*texture_target=*/0x0DE1, gpu::SyncToken(), kBitmapSize,
+                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
+          : zell::TransferableResource::MakeSoftware(
+                bitmap_id, kBitmapSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
   resource.id = resource_id;
   return zell::CompositorFrameBuilder()
       .AddRenderPass(std::move(pass))
@@ -216,10 +384,14 @@ CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, uint32_t frame_token) 
       .Build();
 }
 
-// The parent: background, a bar, and the child's surface at `child_offset`.
+// The parent: background, a bar, and the child's surface at `child_offset`;
+// `copy_request` (may be null) reads the drawn frame back.
 CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_offset,
-                            uint32_t frame_token) {
+                            uint32_t frame_token,
+                            std::unique_ptr<zell::CopyOutputRequest> copy_request = nullptr) {
   auto pass = MakePass(kDisplaySize);
+  if (copy_request)
+    pass->copy_requests.push_back(std::move(copy_request));
   const gfx::Rect child_rect(kChildSize);
   zell::SharedQuadState* child_state = AddState(
       pass.get(), gfx::Transform::MakeTranslation(child_offset.x(), child_offset.y()), child_rect,
@@ -331,6 +503,40 @@ bool Verify(const std::vector<base::FilePath>& files) {
   return ok;
 }
 
+// Every frame matches the frame of the same name in `reference_dir` to
+// within 2 levels per channel.
+bool MatchesReference(const std::vector<base::FilePath>& files, const base::FilePath& reference_dir) {
+  bool ok = !files.empty();
+  for (const base::FilePath& file : files) {
+    gfx::Size size, reference_size;
+    std::vector<uint32_t> pixels, reference;
+    const base::FilePath reference_file = reference_dir.Append(file.BaseName());
+    if (!ReadPng(file, &size, &pixels) || !ReadPng(reference_file, &reference_size, &reference) ||
+        size != reference_size) {
+      std::fprintf(stderr, "%s: no reference frame of its size in %s\n", file.value().c_str(),
+                   reference_dir.value().c_str());
+      ok = false;
+      continue;
+    }
+    int apart = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(static_cast<int>((pixels[i] >> shift) & 0xff) -
+                     static_cast<int>((reference[i] >> shift) & 0xff)) > 2) {
+          ++apart;
+          break;
+        }
+      }
+    }
+    if (apart) {
+      std::fprintf(stderr, "%s: %d pixels differ from %s\n", file.value().c_str(), apart,
+                   reference_file.value().c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,10 +544,13 @@ int main(int argc, char** argv) {
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   if (command_line.HasSwitch("help")) {
     std::printf(
-        "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--help]\n"
+        "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]\n"
+        "          [--reference=<directory>] [--help]\n"
         "  --out=<directory>  where the frame_<n>.png files go (default zell_demo_frames)\n"
         "  --frames=<n>       how many frames to draw, 1 to 100 (default 3)\n"
         "  --verify           read the files back and check both clients' pixels\n"
+        "  --gpu              composite through the GPU service on the GPU path\n"
+        "  --reference=<dir>  compare every frame with the frame of the same name there\n"
         "  --help             print this\n");
     return 0;
   }
@@ -360,8 +569,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const bool gpu = command_line.HasSwitch("gpu");
   base::test::TaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  // On the GPU path the GPU process runs beside the display compositor.
+  DemoGpuHost gpu_host;
+  wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
+  std::unique_ptr<GpuProcess> gpu_process;
+  if (gpu) {
+    gpu_process = std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote());
+    std::printf("GPU path: %s\n", gpu_process->uses_compositor_gpu_thread()
+                                      ? "the display's GPU work runs on the compositor GPU thread"
+                                      : "the display's GPU work runs on the GPU main thread");
+  }
   const base::TickClock* clock = task_environment.GetMockTickClock();
   const base::TimeTicks start = clock->NowTicks();
 
@@ -369,7 +589,7 @@ int main(int argc, char** argv) {
   // that write PNG files, and the frame sink manager.
   std::vector<base::FilePath> written;
   zell::ServerSharedBitmapManager bitmap_manager;
-  zell::OutputSurfaceProviderImpl provider(/*headless=*/true);
+  zell::OutputSurfaceProviderImpl provider(gpu_process.get(), /*headless=*/true);
   provider.SetSoftwareDeviceFactory(base::BindRepeating(
       [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
          std::vector<base::FilePath>* files,
@@ -397,7 +617,7 @@ int main(int argc, char** argv) {
   auto params = zell::wirram::RootCompositorFrameSinkParams::New();
   params->frame_sink_id = kParentSink;
   params->widget = gpu::kNullSurfaceHandle;
-  params->gpu_compositing = false;
+  params->gpu_compositing = gpu;
   params->compositor_frame_sink = parent_sink.BindNewEndpointAndPassReceiver();
   params->compositor_frame_sink_client = parent_receiver.BindNewPipeAndPassRemote();
   params->display_private = display_private.BindNewEndpointAndPassReceiver();
@@ -417,8 +637,14 @@ int main(int argc, char** argv) {
   display_private->Resize(kDisplaySize);
   display_private->SetDisplayVisible(true);
 
-  // The child lends a bitmap for its texture.
-  const gpu::Mailbox bitmap_id = zell::SharedBitmap::GenerateId();
+  // The child lends a bitmap for its texture (on the GPU path, a shared
+  // image of the GPU service).
+  const gpu::Mailbox bitmap_id =
+      gpu ? gpu_process->LendImage(kBitmapSize, kBitmapRGBA) : zell::SharedBitmap::GenerateId();
+  if (bitmap_id.IsZero()) {
+    std::fprintf(stderr, "no shared image\n");
+    return 1;
+  }
   base::MappedReadOnlyRegion shared =
       base::ReadOnlySharedMemoryRegion::Create(kBitmapSize.GetArea() * 4);
   if (!shared.IsValid()) {
@@ -428,7 +654,8 @@ int main(int argc, char** argv) {
   auto* bytes = static_cast<uint8_t*>(shared.mapping.memory());
   for (int i = 0; i < kBitmapSize.GetArea(); ++i)
     std::memcpy(bytes + i * 4, kBitmapPixel, 4);
-  child_sink->DidAllocateSharedBitmap(std::move(shared.region), bitmap_id);
+  if (!gpu)
+    child_sink->DidAllocateSharedBitmap(std::move(shared.region), bitmap_id);
 
   const base::UnguessableToken parent_token = base::UnguessableToken::Create();
   const base::UnguessableToken child_token = base::UnguessableToken::Create();
@@ -437,16 +664,24 @@ int main(int argc, char** argv) {
   for (int frame = 0; frame < frames; ++frame) {
     child.Log("submits frame " + base::NumberToString(frame));
     child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
-                                      ChildFrame(bitmap_id, ++frame_token), std::nullopt, 0);
+                                      ChildFrame(bitmap_id, gpu, ++frame_token), std::nullopt, 0);
     parent.Log("submits frame " + base::NumberToString(frame) + ", child at " +
                ChildOffset(frame).ToString());
-    parent_sink->SubmitCompositorFrame(LocalSurfaceId(1, 1, parent_token),
-                                       ParentFrame(child_surface, ChildOffset(frame), ++frame_token),
-                                       std::nullopt, 0);
+    parent_sink->SubmitCompositorFrame(
+        LocalSurfaceId(1, 1, parent_token),
+        ParentFrame(child_surface, ChildOffset(frame), ++frame_token,
+                    gpu ? FrameReadback(out_dir, &written) : nullptr),
+        std::nullopt, 0);
     const size_t drawn = written.size();
     // Begin frames tick on the mock clock until the display has drawn.
     for (int tick = 0; tick < 10 && written.size() == drawn; ++tick)
       task_environment.FastForwardBy(kFrameInterval);
+    // The GPU threads answer on their own time: the readback comes back
+    // through the display compositor's thread.
+    for (int spin = 0; gpu && spin < 1000000 && written.size() == drawn; ++spin) {
+      task_environment.RunUntilIdle();
+      base::PlatformThread::YieldCurrentThread();
+    }
     if (written.size() == drawn) {
       std::fprintf(stderr, "frame %d was not drawn\n", frame);
       return 1;
@@ -465,6 +700,14 @@ int main(int argc, char** argv) {
     }
     std::printf("verified: size %s, both clients' content at known pixels\n",
                 kDisplaySize.ToString().c_str());
+  }
+  if (command_line.HasSwitch("reference")) {
+    const base::FilePath reference = command_line.GetSwitchValuePath("reference");
+    if (!MatchesReference(written, reference)) {
+      std::fprintf(stderr, "frames differ from the reference\n");
+      return 1;
+    }
+    std::printf("every frame matches %s\n", reference.value().c_str());
   }
   return 0;
 }

@@ -32,6 +32,10 @@ enum ContextLostReason : int32_t {
 };
 
 }  // namespace error
+
+// Whether a context could be made: a transient failure may succeed when
+// tried again, a fatal one will not.
+enum class ContextResult { kSuccess, kTransientFailure, kFatalFailure };
 }  // namespace gpu
 
 #endif  // GPU_CONTEXT_LOST_REASON_H_

@@ -1,7 +1,13 @@
 #ifndef GPU_GPU_PREFERENCES_H_
 #define GPU_GPU_PREFERENCES_H_
 
+#include <cstdint>
+#include <vector>
+
 namespace gpu {
+
+// The 2D library's GPU backend (GpuPreferences::gr_context_type).
+enum class GrContextType : int32_t { kNone = 0, kGL = 1, kVulkan = 2, kPellis = 3 };
 
 // How the GPU process was asked to run; plain values copied to each user.
 struct GpuPreferences {
@@ -10,6 +16,19 @@ struct GpuPreferences {
   bool disable_gpu_watchdog = false;
   // Composite with Vulkan where the platform has it.
   bool enable_vulkan = false;
+  // The GPU benchmarking extension: visibility changes re-report GPU info.
+  bool enable_gpu_benchmarking_extension = false;
+  bool use_passthrough_cmd_decoder = false;
+  // The watchdog starts disarmed, as if the browser were in the background.
+  bool watchdog_starts_backgrounded = false;
+  GrContextType gr_context_type = GrContextType::kGL;
+};
+
+// Ids of the driver-bug workarounds in GpuFeatureInfo's list.
+enum GpuDriverBugWorkaroundType : int32_t {
+  DISABLE_DRDC = 1,
+  DISABLE_VIDEO_OVERLAY = 2,
+  EXIT_ON_CONTEXT_LOST = 3,
 };
 
 // Driver faults to steer around, from the GPU blocklist.
@@ -18,6 +37,29 @@ struct GpuDriverBugWorkarounds {
   bool disable_drdc = false;
   // Do not put video into overlays.
   bool disable_video_overlay = false;
+  // The driver cannot recover from a lost context: the process exits.
+  bool exit_on_context_lost = false;
+
+  // The workarounds named by `ids`; unknown ids are ignored.
+  static GpuDriverBugWorkarounds FromIds(const std::vector<int32_t>& ids) {
+    GpuDriverBugWorkarounds result;
+    for (int32_t id : ids) {
+      switch (id) {
+        case DISABLE_DRDC:
+          result.disable_drdc = true;
+          break;
+        case DISABLE_VIDEO_OVERLAY:
+          result.disable_video_overlay = true;
+          break;
+        case EXIT_ON_CONTEXT_LOST:
+          result.exit_on_context_lost = true;
+          break;
+        default:
+          break;
+      }
+    }
+    return result;
+  }
 };
 
 }  // namespace gpu

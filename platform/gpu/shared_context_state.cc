@@ -11,6 +11,20 @@ namespace gpu {
 SharedContextState::SharedContextState(scoped_refptr<MemoryTracker> memory_tracker)
     : memory_tracker_(std::move(memory_tracker)) {}
 
+SharedContextState::SharedContextState(scoped_refptr<gl::GLShareGroup> share_group,
+                                       scoped_refptr<gl::GLSurface> surface,
+                                       scoped_refptr<gl::GLContext> context,
+                                       bool use_virtualized_gl_contexts,
+                                       ContextLostCallback context_lost_callback,
+                                       scoped_refptr<MemoryTracker> memory_tracker,
+                                       bool created_on_compositor_gpu_thread)
+    : memory_tracker_(std::move(memory_tracker)),
+      share_group_(std::move(share_group)),
+      surface_(std::move(surface)),
+      context_(std::move(context)),
+      created_on_compositor_gpu_thread_(created_on_compositor_gpu_thread),
+      context_lost_callback_(std::move(context_lost_callback)) {}
+
 SharedContextState::~SharedContextState() {
   DCHECK(observers_.empty()) << "shared context destroyed with context-lost observers";
 }
@@ -32,6 +46,8 @@ bool SharedContextState::MakeCurrent(bool needs_gl) {
     fails = make_current_fails_;
     current_ = !fails;
   }
+  if (!fails && context_ && !context_->MakeCurrent(surface_.get()))
+    fails = true;
   if (fails) {
     MarkContextLost(error::kMakeCurrentFailed);
     return false;
@@ -40,8 +56,35 @@ bool SharedContextState::MakeCurrent(bool needs_gl) {
 }
 
 void SharedContextState::ReleaseCurrent() {
+  if (context_)
+    context_->ReleaseCurrent(surface_.get());
   base::AutoLock lock(lock_);
   current_ = false;
+}
+
+bool SharedContextState::InitializeGL() {
+  return MakeCurrent(/*needs_gl=*/true);
+}
+
+void SharedContextState::PurgeMemory(base::MemoryPressureListener::MemoryPressureLevel level) {
+  if (level == base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_NONE)
+    return;
+  {
+    base::AutoLock lock(lock_);
+    ++purge_count_;
+  }
+  if (zkx_context_ && level == base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL)
+    zkx_context_->freeGpuResources();
+}
+
+void SharedContextState::ScheduleZkxContextCleanup() {
+  if (zkx_context_)
+    zkx_context_->checkAsyncWorkCompletion();
+}
+
+int SharedContextState::purge_count() const {
+  base::AutoLock lock(lock_);
+  return purge_count_;
 }
 
 bool SharedContextState::IsCurrent() const {
@@ -51,6 +94,7 @@ bool SharedContextState::IsCurrent() const {
 
 void SharedContextState::MarkContextLost(error::ContextLostReason reason) {
   std::vector<ContextLostObserver*> observers;
+  ContextLostCallback callback;
   {
     base::AutoLock lock(lock_);
     if (lost_reason_)
@@ -58,9 +102,12 @@ void SharedContextState::MarkContextLost(error::ContextLostReason reason) {
     lost_reason_ = reason;
     current_ = false;
     observers = observers_;
+    callback = std::move(context_lost_callback_);
   }
   for (ContextLostObserver* observer : observers)
     observer->OnContextLost();
+  if (callback)
+    std::move(callback).Run(/*synthetic_loss=*/reason != error::kMakeCurrentFailed, reason);
 }
 
 bool SharedContextState::context_lost() const {

@@ -4,9 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/functional/callback.h"
+#include "base/memory/memory_pressure_listener.h"
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
 #include "gpu/context_lost_reason.h"
+#include "gpu/gl/gl_objects.h"
 #include "gpu/memory_tracking.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
@@ -28,8 +31,22 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
     virtual ~ContextLostObserver() = default;
   };
 
+  // Runs once, on the thread that marks the loss: whether the loss was
+  // caused on purpose (not by the driver) and its reason.
+  using ContextLostCallback =
+      base::OnceCallback<void(bool synthetic_loss, error::ContextLostReason reason)>;
+
   // |memory_tracker| may be null.
   explicit SharedContextState(scoped_refptr<MemoryTracker> memory_tracker = nullptr);
+  // Over a real GL context: MakeCurrent makes |context| current with
+  // |surface| on the calling thread. |memory_tracker| may be null.
+  SharedContextState(scoped_refptr<gl::GLShareGroup> share_group,
+                     scoped_refptr<gl::GLSurface> surface,
+                     scoped_refptr<gl::GLContext> context,
+                     bool use_virtualized_gl_contexts,
+                     ContextLostCallback context_lost_callback,
+                     scoped_refptr<MemoryTracker> memory_tracker = nullptr,
+                     bool created_on_compositor_gpu_thread = false);
   SharedContextState(const SharedContextState&) = delete;
   SharedContextState& operator=(const SharedContextState&) = delete;
 
@@ -64,11 +81,33 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
 
   void set_make_current_fails_for_testing(bool fails);
 
+  // The GL objects; null for a state without a real context.
+  gl::GLShareGroup* share_group() const { return share_group_.get(); }
+  gl::GLSurface* surface() const { return surface_.get(); }
+  gl::GLContext* context() const { return context_.get(); }
+  gl::GLDisplay* display() const { return surface_ ? surface_->GetGLDisplay() : nullptr; }
+  bool created_on_compositor_gpu_thread() const { return created_on_compositor_gpu_thread_; }
+
+  // Makes the context current for GL use; false (and the context lost) when
+  // it cannot be.
+  bool InitializeGL();
+  // Frees the 2D library's idle resources; at the critical level all of
+  // them. Call with the context current.
+  void PurgeMemory(base::MemoryPressureListener::MemoryPressureLevel level);
+  void ScheduleZkxContextCleanup();
+  int purge_count() const;
+
  private:
   friend class base::RefCountedThreadSafe<SharedContextState>;
   ~SharedContextState();
 
   const scoped_refptr<MemoryTracker> memory_tracker_;
+  const scoped_refptr<gl::GLShareGroup> share_group_;
+  const scoped_refptr<gl::GLSurface> surface_;
+  const scoped_refptr<gl::GLContext> context_;
+  const bool created_on_compositor_gpu_thread_ = false;
+  ContextLostCallback context_lost_callback_;
+  int purge_count_ = 0;
   mutable base::Lock lock_;
   bool current_ = false;
   bool make_current_fails_ = false;

@@ -17,7 +17,37 @@ bool SharedImageManager::Register(const Mailbox& mailbox, const SharedImageInfo&
 
 bool SharedImageManager::Unregister(const Mailbox& mailbox) {
   base::AutoLock lock(lock_);
+  pixels_.erase(mailbox);
   return images_.erase(mailbox) > 0;
+}
+
+namespace {
+
+KvBitmap CopyOf(const KvBitmap& source) {
+  KvBitmap copy;
+  if (!source.drawsNothing() && copy.tryAllocPixels(source.info()))
+    source.readPixels(copy.pixmap(), 0, 0);
+  return copy;
+}
+
+}  // namespace
+
+bool SharedImageManager::SetPixels(const Mailbox& mailbox, const KvBitmap& pixels) {
+  KvBitmap copy = CopyOf(pixels);
+  base::AutoLock lock(lock_);
+  auto it = images_.find(mailbox);
+  if (it == images_.end() || copy.drawsNothing() ||
+      gfx::Size(copy.width(), copy.height()) != it->second.size) {
+    return false;
+  }
+  pixels_[mailbox] = std::move(copy);
+  return true;
+}
+
+KvBitmap SharedImageManager::GetPixels(const Mailbox& mailbox) const {
+  base::AutoLock lock(lock_);
+  auto it = pixels_.find(mailbox);
+  return it == pixels_.end() ? KvBitmap() : CopyOf(it->second);
 }
 
 std::optional<SharedImageInfo> SharedImageManager::GetInfo(const Mailbox& mailbox) const {

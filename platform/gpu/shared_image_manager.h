@@ -13,6 +13,7 @@
 #include "gfx/geometry/size.h"
 #include "gpu/mailbox.h"
 #include "gpu/shared_image_usage.h"
+#include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_type.h"
 
 namespace gpu {
@@ -47,6 +48,12 @@ class SharedImageManager {
   // False for an unknown mailbox.
   bool Unregister(const Mailbox& mailbox);
   std::optional<SharedImageInfo> GetInfo(const Mailbox& mailbox) const;
+  // The contents an in-process client wrote into a registered image; the
+  // manager keeps its own copy. False for an unknown mailbox or pixels of
+  // another size.
+  bool SetPixels(const Mailbox& mailbox, const KvBitmap& pixels);
+  // A copy of the contents; an empty bitmap when none were written.
+  KvBitmap GetPixels(const Mailbox& mailbox) const;
   bool IsRegistered(const Mailbox& mailbox) const;
   size_t image_count() const;
 
@@ -58,6 +65,7 @@ class SharedImageManager {
   const bool display_context_on_another_thread_;
   mutable base::Lock lock_;
   base::flat_map<Mailbox, SharedImageInfo> images_;
+  base::flat_map<Mailbox, KvBitmap> pixels_;
 };
 
 }  // namespace gpu

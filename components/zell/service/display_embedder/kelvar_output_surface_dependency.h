@@ -4,13 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "base/functional/callback_helpers.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
 #include "base/task/single_thread_task_runner.h"
 #include "gpu/context_lost_reason.h"
+#include "gpu/gl/gl_objects.h"
 #include "gpu/surface_handle.h"
 
 namespace gpu {
 class ImageFactory;
+class ImageTransportSurfaceDelegate;
 class MailboxManager;
 class SharedContextState;
 class SharedImageManager;
@@ -48,6 +53,36 @@ class KelvarOutputSurfaceDependency {
   // Reports the loss of the display compositor's context to the service.
   virtual void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& active_url) = 0;
   virtual bool IsUsingCompositorGpuThread() = 0;
+
+  // GL surfaces and presenters for the window, for the devices that draw
+  // to one; the defaults make none.
+  virtual scoped_refptr<gl::Presenter> CreatePresenter(
+      base::WeakPtr<gpu::ImageTransportSurfaceDelegate> delegate,
+      const gl::GLSurfaceFormat& format) {
+    return nullptr;
+  }
+  virtual scoped_refptr<gl::GLSurface> CreateGLSurface(
+      base::WeakPtr<gpu::ImageTransportSurfaceDelegate> delegate,
+      const gl::GLSurfaceFormat& format) {
+    return nullptr;
+  }
+  // Keep the object alive on the GPU thread until the runner goes; the
+  // defaults keep nothing.
+  virtual base::ScopedClosureRunner CacheGLSurface(gl::GLSurface* surface) {
+    return base::ScopedClosureRunner();
+  }
+  virtual base::ScopedClosureRunner CachePresenter(gl::Presenter* presenter) {
+    return base::ScopedClosureRunner();
+  }
+  // Called on the GPU thread: runs `task` there a little later. The
+  // default posts to the calling thread.
+  virtual void ScheduleDelayedGPUTaskFromGPUThread(base::OnceClosure task) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE, std::move(task), base::Milliseconds(2));
+  }
+  // The GPU scheduler's blocked time since the last call.
+  virtual base::TimeDelta GetGpuBlockedTimeSinceLastSwap() { return base::TimeDelta(); }
+  virtual bool NeedsSupportForExternalStencil() { return false; }
 };
 
 }  // namespace zell

@@ -41,6 +41,13 @@ void ReleaseRenderPass(void* context) {
   delete static_cast<RenderPassPromise*>(context);
 }
 
+// A client resource's promise image is fulfilled the same way, from the
+// GPU half's texture of the client's shared image.
+kv_sp<KvPromiseImageTexture> FulfilClientResource(void* context) {
+  auto* promise = static_cast<RenderPassPromise*>(context);
+  return promise->gpu_half->FulfilClientImage(promise->mailbox);
+}
+
 // The batch of closures one flush sends to the GPU thread.
 void RunGpuTasks(std::vector<base::OnceClosure> tasks,
                  KelvarOutputSurfaceImpl::SyncMode mode,
@@ -373,11 +380,24 @@ gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
 
 void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
                                                  const gfx::ColorSpace& yuv_color_space) {
-  // Client resources are fulfilled through shared image representations,
-  // which the GPU stand-in does not have yet: the image stays unmade and
-  // the renderer skips the quad.
   if (image_context->mailbox_holder().sync_token.HasData())
     resource_sync_tokens_.push_back(image_context->mailbox_holder().sync_token);
+  // Client resources are fulfilled on the GPU thread from the contents of
+  // their shared image; an image without contents is skipped.
+  if (image_context->image() || !gr_context_thread_safe_ || !image_context->format().is_single_plane())
+    return;
+  const KvColorType color_type = ResourceFormatToClosestKvColorType(
+      /*gpu_compositing=*/true, image_context->format().resource_format());
+  const ZkxBackendFormat backend_format =
+      gr_context_thread_safe_->defaultBackendFormat(color_type, ZkxRenderable::kNo);
+  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+      gr_context_thread_safe_, backend_format,
+      KvISize::Make(image_context->size().width(), image_context->size().height()),
+      ZkxMipmapped::kNo, image_context->origin(), color_type, image_context->alpha_type(),
+      image_context->color_space(), FulfilClientResource, ReleaseRenderPass,
+      new RenderPassPromise{gpu_half_.get(), image_context->mailbox_holder().mailbox});
+  if (image)
+    image_context->SetImage(std::move(image), {backend_format});
 }
 
 kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(

@@ -11,6 +11,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/shared_image_manager.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
@@ -153,6 +154,8 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
   if (zkx_context) {
     for (auto& [mailbox, texture] : render_pass_backings_)
+      zkx_context->deleteBackendTexture(texture);
+    for (auto& [mailbox, texture] : client_textures_)
       zkx_context->deleteBackendTexture(texture);
   }
   render_pass_backings_.clear();
@@ -377,6 +380,35 @@ kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilRenderPassImage
   auto it = render_pass_backings_.find(mailbox);
   if (context_is_lost_ || it == render_pass_backings_.end())
     return nullptr;
+  return KvPromiseImageTexture::Make(it->second);
+}
+
+kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilClientImage(
+    const gpu::Mailbox& mailbox) {
+  ZkxDirectContext* context = context_state_->zkx_context();
+  if (context_is_lost_ || !context)
+    return nullptr;
+  auto it = client_textures_.find(mailbox);
+  if (it == client_textures_.end()) {
+    gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+    const KvBitmap pixels = images ? images->GetPixels(mailbox) : KvBitmap();
+    if (pixels.drawsNothing())
+      return nullptr;
+    ZkxBackendTexture texture = context->createBackendTexture(
+        pixels.width(), pixels.height(), pixels.colorType(), ZkxMipmapped::kNo, ZkxRenderable::kYes);
+    kv_sp<KvSurface> upload =
+        texture.isValid()
+            ? KvSurface::MakeFromBackendTexture(context, texture, kTopLeft_ZkxSurfaceOrigin, 1,
+                                                pixels.colorType(), nullptr, nullptr)
+            : nullptr;
+    if (!upload) {
+      if (texture.isValid())
+        context->deleteBackendTexture(texture);
+      return nullptr;
+    }
+    upload->writePixels(pixels.pixmap(), 0, 0);
+    it = client_textures_.emplace(mailbox, texture).first;
+  }
   return KvPromiseImageTexture::Make(it->second);
 }
 

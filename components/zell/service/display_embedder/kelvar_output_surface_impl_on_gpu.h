@@ -133,6 +133,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   // Fulfils a render pass backing's promise image; null when the mailbox
   // names no backing.
   kv_sp<KvPromiseImageTexture> FulfilRenderPassImage(const gpu::Mailbox& mailbox);
+  // Fulfils a client resource's promise image from the contents its client
+  // wrote into the shared image; null when it wrote none.
+  kv_sp<KvPromiseImageTexture> FulfilClientImage(const gpu::Mailbox& mailbox);
   void ReleaseImageContexts(std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts);
 
   // Reads back the root (zero mailbox) or a render pass backing. RGBA
@@ -209,6 +212,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   // Every replayed list stays alive until its swap was submitted.
   std::vector<kv_sp<KvDeferredDisplayList>> destroy_after_swap_;
   std::map<gpu::Mailbox, ZkxBackendTexture> render_pass_backings_;
+  // Textures made from client shared images, by mailbox.
+  std::map<gpu::Mailbox, ZkxBackendTexture> client_textures_;
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;

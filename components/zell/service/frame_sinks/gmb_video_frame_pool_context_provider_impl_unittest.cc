@@ -31,9 +31,17 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
       context_state_ = base::MakeRefCounted<gpu::SharedContextState>();
     if (kind == ContextStateKind::kAlreadyLost)
       context_state_->MarkContextLost();
-    gpu_service_ = std::make_unique<GpuServiceImpl>(
-        gpu_thread_.task_runner(), gpu::GpuPreferences(), gpu::GpuDriverBugWorkarounds(),
-        gpu::GpuFeatureInfo(), context_state_, /*image_factory=*/nullptr);
+    ASSERT_TRUE(io_thread_.Start());
+    RunOnGpu(base::BindOnce(
+        [](GmbVideoFramePoolContextProviderTest* test) {
+          test->gpu_service_ = std::make_unique<GpuServiceImpl>(
+              gpu::GPUInfo(), nullptr, test->io_thread_.task_runner(), gpu::GpuFeatureInfo(),
+              gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              GpuServiceImpl::ExitCallback());
+          test->gpu_service_->InitializeWithHost({}, nullptr);
+          test->gpu_service_->SetContextStateForTesting(test->context_state_);
+        },
+        this));
     // The buffer manager lives on the display compositor thread.
     buffers_ = std::make_unique<InProcessGpuMemoryBufferManager>(
         &buffer_factory_, gpu_service_->sync_point_manager());
@@ -44,8 +52,19 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
   void TearDown() override {
     provider_.reset();
     buffers_.reset();
+    if (gpu_service_)
+      RunOnGpu(base::BindOnce([](std::unique_ptr<GpuServiceImpl> service) {},
+                              std::move(gpu_service_)));
     gpu_thread_.Stop();
-    gpu_service_.reset();
+    io_thread_.Stop();
+  }
+
+  void RunOnGpu(base::OnceClosure task) {
+    base::WaitableEvent done;
+    gpu_thread_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
+                                                       &base::WaitableEvent::Signal,
+                                                       base::Unretained(&done))));
+    done.Wait();
   }
 
   std::unique_ptr<Context> CreateContext() {
@@ -76,6 +95,7 @@ class GmbVideoFramePoolContextProviderTest : public testing::Test {
 
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   base::Thread gpu_thread_{"GpuMain"};
+  base::Thread io_thread_{"GpuIO"};
   scoped_refptr<gpu::SharedContextState> context_state_;
   std::unique_ptr<GpuServiceImpl> gpu_service_;
   gpu::GpuMemoryBufferFactorySharedMemory buffer_factory_;

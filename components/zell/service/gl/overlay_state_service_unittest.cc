@@ -74,9 +74,9 @@ TEST_F(OverlayStateServiceTest, TheGpuServiceSetsItUpForClearMediaPlayback) {
   FakeDCLayerPlatform platform;
   for (bool supported : {false, true}) {
     platform.mf_clear_playback = supported;
-    GpuServiceImpl gpu_service(env_.GetMainThreadTaskRunner(), gpu::GpuPreferences(),
-                               gpu::GpuDriverBugWorkarounds(), gpu::GpuFeatureInfo(), nullptr,
-                               nullptr);
+    GpuServiceImpl gpu_service(gpu::GPUInfo(), nullptr, env_.GetMainThreadTaskRunner(),
+                               gpu::GpuFeatureInfo(), gpu::GpuPreferences(), std::nullopt,
+                               std::nullopt, gfx::GpuExtraInfo(), GpuServiceImpl::ExitCallback());
     EXPECT_EQ(supported, service_->IsInitialized());
   }
 }

@@ -1,0 +1,619 @@
+#include "components/zell/service/gl/gpu_service_impl.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/logging.h"
+#include "base/run_loop.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/simple_test_tick_clock.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "base/threading/thread.h"
+#include "components/zell/service/gl/compositor_gpu_thread.h"
+#include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
+#include "gpu/egl/gl_init.h"
+#include "gpu/gpu_features.h"
+#include "gpu/ipc/service/gpu_info_collector.h"
+#include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+
+namespace zell {
+namespace {
+
+constexpr char kLogMarker[] = "gpu-service-test-log";
+
+// The browser's end: records what the GPU service reports, in order.
+class RecordingGpuHost : public wirram::GpuHost {
+ public:
+  void DidInitialize(const gpu::GPUInfo& gpu_info,
+                     const gpu::GpuFeatureInfo& gpu_feature_info,
+                     const std::optional<gpu::GPUInfo>& second_gpu_info,
+                     const std::optional<gpu::GpuFeatureInfo>& second_gpu_feature_info,
+                     const gfx::GpuExtraInfo& gpu_extra_info) override {
+    initialized_info = gpu_info;
+    Add("DidInitialize");
+  }
+  void DidFailInitialize() override { Add("DidFailInitialize"); }
+  void DidCreateContextSuccessfully() override {}
+  void DidCreateOffscreenContext(url::wirram::UrlPtr url) override {}
+  void DidDestroyOffscreenContext(url::wirram::UrlPtr url) override {}
+  void DidDestroyChannel(int32_t client_id) override {
+    Add("DidDestroyChannel " + std::to_string(client_id));
+  }
+  void DidDestroyAllChannels() override { Add("DidDestroyAllChannels"); }
+  void DidLoseContext(bool offscreen,
+                      gpu::error::ContextLostReason reason,
+                      url::wirram::UrlPtr active_url) override {}
+  void DidUpdateGPUInfo(const gpu::GPUInfo& gpu_info) override {
+    updated_info = gpu_info;
+    Add("DidUpdateGPUInfo");
+  }
+  void DidUpdateOverlayInfo(gpu::OverlayInfo overlay_info) override { Add("DidUpdateOverlayInfo"); }
+  void DidUpdateDXGIInfo(gfx::wirram::DXGIInfoPtr dxgi_info) override {
+    Add(dxgi_info ? "DidUpdateDXGIInfo" : "DidUpdateDXGIInfo null");
+  }
+  void DisableGpuCompositing() override { Add("DisableGpuCompositing"); }
+  void GetIsolationKey(int32_t client_id,
+                       tressle::wirram::WebGPUExecutionContextTokenPtr token,
+                       GetIsolationKeyCallback callback) override {
+    std::move(callback).Run("key");
+  }
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& handle,
+                       const std::string& key,
+                       const std::string& blob) override {}
+  void RecordLogMessage(int32_t severity,
+                        const std::string& header,
+                        const std::string& message) override {
+    const size_t marker = message.find(kLogMarker);
+    if (marker == std::string::npos)
+      return;
+    std::string text = message.substr(marker + sizeof(kLogMarker));
+    if (!text.empty() && text.back() == '\n')
+      text.pop_back();
+    Add("Log " + text);
+  }
+
+  void Add(std::string event) {
+    events.push_back(std::move(event));
+    if (quit_ && events.size() >= wanted_)
+      std::move(quit_).Run();
+  }
+
+  // Runs the host's thread until `count` events arrived in all.
+  void WaitForEvents(size_t count) {
+    if (events.size() >= count)
+      return;
+    base::RunLoop loop;
+    wanted_ = count;
+    quit_ = loop.QuitClosure();
+    loop.Run();
+  }
+
+  std::vector<std::string> events;
+  gpu::GPUInfo initialized_info;
+  gpu::GPUInfo updated_info;
+
+ private:
+  size_t wanted_ = 0;
+  base::OnceClosure quit_;
+};
+
+// The GPU process's host code: a GPU main thread and an IO thread, the
+// browser on the test's thread at the other end of real pipes.
+class GpuServiceImplTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(main_thread_.Start());
+    ASSERT_TRUE(io_thread_.Start());
+    main_id_ = main_thread_.GetThreadId();
+    io_id_ = io_thread_.GetThreadId();
+  }
+
+  void TearDown() override {
+    DestroyService();
+    main_thread_.Stop();
+    io_thread_.Stop();
+    logging::SetLogMessageHandler(nullptr);
+  }
+
+  void RunOnMain(base::OnceClosure task) {
+    base::WaitableEvent done;
+    main_thread_.task_runner()->PostTask(
+        FROM_HERE,
+        std::move(task).Then(base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done))));
+    done.Wait();
+  }
+
+  // What the host collects before the service exists: the GL strings of
+  // a context on the process's display.
+  static gpu::GPUInfo CollectGpuInfo() {
+    gpu::GPUInfo info;
+    gl::GLDisplay* display = gl::init::InitializeGLOneOff();
+    scoped_refptr<gl::GLSurface> surface = gl::init::CreateOffscreenGLSurface(display, {});
+    scoped_refptr<gl::GLContext> context =
+        gl::init::CreateGLContext(nullptr, surface.get(), gl::GLContextAttribs());
+    if (context && context->MakeCurrent(surface.get())) {
+      gpu::CollectGraphicsInfoGL(&info, display);
+      context->ReleaseCurrent(surface.get());
+    }
+    return info;
+  }
+
+  void CreateService(gpu::GpuFeatureInfo feature_info = {},
+                     gpu::GpuPreferences preferences = {},
+                     std::unique_ptr<gpu::GpuWatchdogThread> watchdog = nullptr) {
+    RunOnMain(base::BindOnce(
+        [](GpuServiceImplTest* test, gpu::GpuFeatureInfo feature_info,
+           gpu::GpuPreferences preferences, std::unique_ptr<gpu::GpuWatchdogThread> watchdog) {
+          test->service_ = std::make_unique<GpuServiceImpl>(
+              CollectGpuInfo(), std::move(watchdog), test->io_thread_.task_runner(), feature_info,
+              preferences, std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              base::BindOnce(
+                  [](std::atomic<int>* exits, std::atomic<int>* code, ExitCode exit_code) {
+                    ++*exits;
+                    *code = static_cast<int>(exit_code);
+                  },
+                  &test->exits_, &test->exit_code_));
+        },
+        this, feature_info, preferences, std::move(watchdog)));
+  }
+
+  void InitializeService() {
+    wirra::PendingRemote<wirram::GpuHost> host = host_receiver_.BindNewPipeAndPassRemote();
+    wirra::PendingReceiver<wirram::GpuService> receiver =
+        service_remote_.BindNewPipeAndPassReceiver();
+    RunOnMain(base::BindOnce(
+        [](GpuServiceImpl* service, wirra::PendingRemote<wirram::GpuHost> host,
+           wirra::PendingReceiver<wirram::GpuService> receiver) {
+          service->InitializeWithHost(std::move(host), nullptr);
+          service->Bind(std::move(receiver));
+        },
+        service_.get(), std::move(host), std::move(receiver)));
+  }
+
+  void DestroyService() {
+    if (service_)
+      RunOnMain(base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
+  }
+
+  // Asks for a channel and runs the host's thread until the reply; false
+  // when the pipe closed instead. (The asynchronous form: a synchronous
+  // call would also wait on the sync handles other tests left on this
+  // thread.)
+  bool EstablishChannel(int32_t client_id,
+                        wirra::ScopedMessagePipeHandle* handle,
+                        gpu::GPUInfo* info) {
+    bool replied = false;
+    base::RunLoop loop;
+    service_remote_.set_disconnect_handler(loop.QuitClosure());
+    service_remote_->EstablishGpuChannel(
+        client_id, 0, false,
+        base::BindOnce(
+            [](bool* replied, wirra::ScopedMessagePipeHandle* handle, gpu::GPUInfo* info,
+               base::OnceClosure quit, wirra::ScopedMessagePipeHandle channel,
+               const gpu::GPUInfo& gpu_info, const gpu::GpuFeatureInfo&) {
+              *replied = true;
+              *handle = std::move(channel);
+              *info = gpu_info;
+              std::move(quit).Run();
+            },
+            &replied, handle, info, loop.QuitClosure()));
+    loop.Run();
+    return replied;
+  }
+
+  // The thread the next call of the returned callback runs on.
+  base::RepeatingClosure NoteThread(std::atomic<base::PlatformThreadId>* thread) {
+    return base::BindRepeating(
+        [](std::atomic<base::PlatformThreadId>* thread) {
+          *thread = base::PlatformThread::CurrentId();
+        },
+        thread);
+  }
+
+  base::test::TaskEnvironment env_;
+  base::Thread main_thread_{"GpuMain"};
+  base::Thread io_thread_{"GpuIO"};
+  base::PlatformThreadId main_id_ = base::kInvalidThreadId;
+  base::PlatformThreadId io_id_ = base::kInvalidThreadId;
+  FakeGpuPlatformQueries queries_;
+  RecordingGpuHost host_;
+  wirra::Receiver<wirram::GpuHost> host_receiver_{&host_};
+  wirra::Remote<wirram::GpuService> service_remote_;
+  std::unique_ptr<GpuServiceImpl> service_;
+  std::atomic<int> exits_{0};
+  std::atomic<int> exit_code_{0};
+};
+
+TEST_F(GpuServiceImplTest, HostHearsInitializationFirstThenTheQueuedLogsInOrder) {
+  GpuServiceImpl::InstallPreInitializeLogHandler();
+  LOG(WARNING) << kLogMarker << " one";
+  LOG(WARNING) << kLogMarker << " two";
+  CreateService();
+  InitializeService();
+  LOG(WARNING) << kLogMarker << " three";
+  host_.WaitForEvents(4);
+  EXPECT_EQ(host_.events,
+            (std::vector<std::string>{"DidInitialize", "Log one", "Log two", "Log three"}));
+
+  // The GPU information is the real driver's.
+  const gpu::GPUInfo& info = host_.initialized_info;
+  EXPECT_FALSE(info.gl_vendor.empty());
+  EXPECT_FALSE(info.gl_renderer.empty());
+  EXPECT_NE(info.gl_version.find("OpenGL ES"), std::string::npos) << info.gl_version;
+  EXPECT_NE(info.gl_extensions.find("GL_"), std::string::npos);
+
+  // Re-collected from the channel manager's own context.
+  RunOnMain(base::BindOnce(&GpuServiceImpl::UpdateGPUInfoGL, base::Unretained(service_.get())));
+  host_.WaitForEvents(5);
+  EXPECT_EQ(host_.updated_info.gl_renderer, info.gl_renderer);
+
+  // Once the service is gone nothing is forwarded or queued for it.
+  DestroyService();
+  EXPECT_EQ(logging::GetLogMessageHandler(), nullptr);
+  LOG(WARNING) << kLogMarker << " four";
+}
+
+TEST_F(GpuServiceImplTest, PendingLogsAreBoundedAndTheDropsAreReported) {
+  GpuServiceImpl::InstallPreInitializeLogHandler();
+  for (size_t i = 0; i < GpuServiceImpl::kMaxPendingLogMessages + 5; ++i)
+    LOG(INFO) << kLogMarker << " " << i;
+  CreateService();
+  InitializeService();
+  host_.WaitForEvents(1 + GpuServiceImpl::kMaxPendingLogMessages);
+  ASSERT_EQ(host_.events.size(), 1 + GpuServiceImpl::kMaxPendingLogMessages);
+  // The oldest went; the rest arrive in order.
+  EXPECT_EQ(host_.events[1], "Log 5");
+  EXPECT_EQ(host_.events.back(),
+            "Log " + std::to_string(GpuServiceImpl::kMaxPendingLogMessages + 4));
+}
+
+TEST_F(GpuServiceImplTest, EveryMethodWorksOnItsThread) {
+  CreateService();
+  InitializeService();
+  std::atomic<base::PlatformThreadId> visibility_thread{base::kInvalidThreadId};
+  std::atomic<base::PlatformThreadId> wake_up_thread{base::kInvalidThreadId};
+  std::vector<bool> visibility;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, std::atomic<base::PlatformThreadId>* thread,
+         std::vector<bool>* visibility, base::RepeatingClosure wake_up) {
+        service->SetVisibilityChangedCallback(base::BindRepeating(
+            [](std::atomic<base::PlatformThreadId>* thread, std::vector<bool>* visibility,
+               bool visible) {
+              *thread = base::PlatformThread::CurrentId();
+              visibility->push_back(visible);
+            },
+            thread, visibility));
+        service->SetWakeUpGpuClosure(std::move(wake_up));
+      },
+      service_.get(), &visibility_thread, &visibility, NoteThread(&wake_up_thread)));
+
+  service_remote_->WakeUpGpu();
+  service_remote_->OnBackgrounded();
+  service_remote_->OnForegrounded();
+  queries_.pellis_info = {"adapter"};
+  std::vector<std::string> pellis;
+  bool dxgi_answered = false;
+  base::RunLoop replies;
+  int pending_replies = 2;
+  base::RepeatingClosure quit = base::BindRepeating(
+      [](int* pending, base::RepeatingClosure quit) {
+        if (--*pending == 0)
+          quit.Run();
+      },
+      &pending_replies, replies.QuitClosure());
+  service_remote_->GetPellisInfo(base::BindOnce(
+      [](std::vector<std::string>* out, base::RepeatingClosure quit,
+         const std::vector<std::string>& info) {
+        *out = info;
+        quit.Run();
+      },
+      &pellis, quit));
+  service_remote_->RequestDXGIInfo(base::BindOnce(
+      [](bool* answered, base::RepeatingClosure quit, gfx::wirram::DXGIInfoPtr info) {
+        *answered = !info;
+        quit.Run();
+      },
+      &dxgi_answered, quit));
+  replies.Run();
+
+  // Every message arrives on the IO thread: the wake-up closure runs there;
+  // the visibility steps and the queries run on the main thread.
+  EXPECT_EQ(wake_up_thread.load(), io_id_);
+  EXPECT_EQ(visibility_thread.load(), main_id_);
+  EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
+  EXPECT_EQ(queries_.pellis_thread.load(), main_id_);
+  EXPECT_EQ(queries_.dxgi_thread.load(), main_id_);
+  EXPECT_EQ(pellis, std::vector<std::string>{"adapter"});
+  EXPECT_TRUE(dxgi_answered);
+
+  // Memory pressure is told to the process's listeners from the IO thread.
+  std::atomic<base::PlatformThreadId> pressure_thread{base::kInvalidThreadId};
+  base::MemoryPressureListener listener(
+      FROM_HERE, base::DoNothing(),
+      base::BindRepeating(
+          [](std::atomic<base::PlatformThreadId>* thread,
+             base::MemoryPressureListener::MemoryPressureLevel) {
+            *thread = base::PlatformThread::CurrentId();
+          },
+          &pressure_thread));
+  service_remote_->OnMemoryPressure(base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_MODERATE);
+  service_remote_.FlushForTesting();
+  EXPECT_EQ(pressure_thread.load(), io_id_);
+
+  // Replies of main-thread work come back through the IO thread.
+  base::RunLoop stats_loop;
+  service_remote_->StartPeakMemoryMonitor(3);
+  service_remote_->GetVideoMemoryUsageStats(base::BindOnce(
+      [](base::OnceClosure quit, const gpu::VideoMemoryUsageStats& stats) {
+        EXPECT_FALSE(stats.process_map.empty());
+        std::move(quit).Run();
+      },
+      stats_loop.QuitClosure()));
+  stats_loop.Run();
+  base::RunLoop peak_loop;
+  service_remote_->GetPeakMemoryUsage(
+      3, base::BindOnce(
+             [](base::OnceClosure quit, uint64_t peak,
+                const base::flat_map<gpu::GpuPeakMemoryAllocationSource, uint64_t>&) {
+               std::move(quit).Run();
+             },
+             peak_loop.QuitClosure()));
+  peak_loop.Run();
+}
+
+TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
+  CreateService();
+  InitializeService();
+  // A negative client id is answered on the IO thread even while the main
+  // thread is busy.
+  base::WaitableEvent release_main;
+  main_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait, base::Unretained(&release_main)));
+  wirra::ScopedMessagePipeHandle handle;
+  gpu::GPUInfo info;
+  ASSERT_TRUE(EstablishChannel(-1, &handle, &info));
+  EXPECT_FALSE(handle.is_valid());
+  EXPECT_TRUE(info.gl_renderer.empty());
+  release_main.Signal();
+
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  EXPECT_TRUE(handle.is_valid());
+  EXPECT_FALSE(info.gl_renderer.empty());
+  size_t channels = 0;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, size_t* count) {
+        *count = service->gpu_channel_manager()->channel_count();
+      },
+      service_.get(), &channels));
+  EXPECT_EQ(channels, 1u);
+
+  service_remote_->CloseChannel(5);
+  service_remote_->CloseChannel(6);
+  host_.WaitForEvents(2);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+}
+
+TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {
+  CreateService();
+  wirra::PendingReceiver<wirram::GpuService> receiver =
+      service_remote_.BindNewPipeAndPassReceiver();
+  RunOnMain(base::BindOnce(&GpuServiceImpl::Bind, base::Unretained(service_.get()),
+                           std::move(receiver)));
+  wirra::ScopedMessagePipeHandle handle;
+  gpu::GPUInfo info;
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  EXPECT_FALSE(handle.is_valid());
+  service_remote_->CloseChannel(5);
+  service_remote_->DestroyAllChannels();
+  service_remote_->GpuSwitched(gl::GpuPreference::kDefault);
+  service_remote_.FlushForTesting();
+  RunOnMain(base::DoNothing());
+  EXPECT_TRUE(service_remote_.is_connected());
+}
+
+TEST_F(GpuServiceImplTest, MainThreadWorkQueuedWhenTheServiceGoesIsDropped) {
+  CreateService();
+  InitializeService();
+  service_remote_.FlushForTesting();
+  // The main thread is busy; its next task destroys the service, and the
+  // requests' continuations queue behind it.
+  base::WaitableEvent release_main;
+  main_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait, base::Unretained(&release_main)));
+  main_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
+  bool answered = false;
+  service_remote_->GetPellisInfo(base::BindOnce(
+      [](bool* answered, const std::vector<std::string>&) { *answered = true; }, &answered));
+  service_remote_->RequestDXGIInfo(base::BindOnce(
+      [](bool* answered, gfx::wirram::DXGIInfoPtr) { *answered = true; }, &answered));
+  service_remote_->GetPeakMemoryUsage(
+      1, base::BindOnce(
+             [](bool* answered, uint64_t,
+                const base::flat_map<gpu::GpuPeakMemoryAllocationSource, uint64_t>&) {
+               *answered = true;
+             },
+             &answered));
+  service_remote_.FlushForTesting();
+  release_main.Signal();
+  RunOnMain(base::DoNothing());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(queries_.pellis_thread.load(), base::kInvalidThreadId);
+}
+
+TEST_F(GpuServiceImplTest, ContextLossExitsOnceAndThenTheReceiverCloses) {
+  gpu::GpuFeatureInfo feature_info;
+  feature_info.enabled_gpu_driver_bug_workarounds = {gpu::EXIT_ON_CONTEXT_LOST};
+  CreateService(feature_info);
+  InitializeService();
+  // The driver loses the main thread's context, twice.
+  for (int i = 0; i < 2; ++i) {
+    RunOnMain(base::BindOnce(
+        [](GpuServiceImpl* service) {
+          scoped_refptr<gpu::SharedContextState> state = service->GetContextState();
+          ASSERT_TRUE(state);
+          state->set_make_current_fails_for_testing(true);
+          EXPECT_FALSE(state->MakeCurrent());
+        },
+        service_.get()));
+    RunOnMain(base::DoNothing());
+  }
+  EXPECT_EQ(exits_.load(), 1);
+  EXPECT_EQ(exit_code_.load(), 34);
+
+  // Once exiting, a channel request closes the receiver unanswered.
+  wirra::ScopedMessagePipeHandle handle;
+  gpu::GPUInfo info;
+  EXPECT_FALSE(EstablishChannel(5, &handle, &info));
+  EXPECT_FALSE(service_remote_.is_connected());
+}
+
+TEST_F(GpuServiceImplTest, OverlayAndDXGIChangesAreReportedOnlyWhenTheyChange) {
+  CreateService();
+  InitializeService();
+  auto notify = [&] {
+    RunOnMain(base::BindOnce(&FakeGpuPlatformQueries::NotifyOverlayCapsChanged,
+                             base::Unretained(&queries_)));
+  };
+  auto hdr_monitor = [] {
+    auto info = gfx::wirram::DXGIInfo::New();
+    info->output_descs.push_back(gfx::wirram::DXGIOutputDesc::New());
+    info->output_descs.back()->max_luminance = 600;
+    return info;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> reports;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}, {}},
+      {"DXGI only", [&] { queries_.dxgi_info = hdr_monitor(); }, {"DidUpdateDXGIInfo"}},
+      {"same DXGI again", [&] { queries_.dxgi_info = hdr_monitor(); }, {}},
+      {"overlay only",
+       [&] { queries_.overlay_info.supports_overlays = true; },
+       {"DidUpdateOverlayInfo"}},
+      {"DXGI gone", [&] { queries_.dxgi_info = nullptr; }, {"DidUpdateDXGIInfo null"}},
+  };
+  host_.WaitForEvents(1);
+  size_t seen = host_.events.size();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    notify();
+    // A marker call that always reports closes each step.
+    RunOnMain(base::BindOnce(&GpuServiceImpl::DisableGpuCompositing,
+                             base::Unretained(service_.get())));
+    host_.WaitForEvents(seen + step.reports.size() + 1);
+    std::vector<std::string> reports(host_.events.begin() + seen, host_.events.end() - 1);
+    EXPECT_EQ(reports, step.reports);
+    seen = host_.events.size();
+  }
+}
+
+TEST_F(GpuServiceImplTest, CompositorGpuThreadHasItsOwnContextRemadeAfterLoss) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(features::kEnableDrDc);
+  CreateService();
+  InitializeService();
+  CompositorGpuThread* thread = nullptr;
+  RunOnMain(base::BindOnce([](GpuServiceImpl* service,
+                              CompositorGpuThread** thread) { *thread = service->compositor_gpu_thread(); },
+                           service_.get(), &thread));
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(thread->thread_name(), "CompositorGpuThread");
+
+  auto get_state = [&] {
+    scoped_refptr<gpu::SharedContextState> state;
+    base::WaitableEvent done;
+    thread->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](CompositorGpuThread* thread, scoped_refptr<gpu::SharedContextState>* out,
+                          base::WaitableEvent* done) {
+                         *out = thread->GetSharedContextState();
+                         EXPECT_TRUE(*out && (*out)->context() &&
+                                     (*out)->context()->IsCurrent((*out)->surface()));
+                         done->Signal();
+                       },
+                       thread, &state, &done));
+    done.Wait();
+    return state;
+  };
+  scoped_refptr<gpu::SharedContextState> first = get_state();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->created_on_compositor_gpu_thread());
+  EXPECT_EQ(get_state(), first);
+
+  // Losing every context reaches the compositor thread's too.
+  RunOnMain(base::BindOnce(&GpuServiceImpl::LoseAllContexts, base::Unretained(service_.get())));
+  scoped_refptr<gpu::SharedContextState> second = get_state();
+  EXPECT_TRUE(first->context_lost());
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(second->context_lost());
+
+  // Backgrounding purges the thread's context on that thread.
+  service_remote_->OnBackgrounded();
+  service_remote_.FlushForTesting();
+  get_state();
+  EXPECT_EQ(second->purge_count(), 1);
+}
+
+TEST_F(GpuServiceImplTest, NoCompositorGpuThreadWhenAWorkaroundForbidsIt) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(features::kEnableDrDc);
+  gpu::GpuFeatureInfo feature_info;
+  feature_info.enabled_gpu_driver_bug_workarounds = {gpu::DISABLE_DRDC};
+  CreateService(feature_info);
+  InitializeService();
+  CompositorGpuThread* thread = reinterpret_cast<CompositorGpuThread*>(1);
+  RunOnMain(base::BindOnce([](GpuServiceImpl* service,
+                              CompositorGpuThread** thread) { *thread = service->compositor_gpu_thread(); },
+                           service_.get(), &thread));
+  EXPECT_EQ(thread, nullptr);
+}
+
+using GpuServiceImplDeathTest = GpuServiceImplTest;
+
+TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CreateService();
+        InitializeService();
+        service_remote_->Crash();
+        service_remote_.FlushForTesting();
+      },
+      "crash requested");
+  // A hang of the main thread is found by its watchdog.
+  EXPECT_DEATH(
+      {
+        base::SimpleTestTickClock clock;
+        auto watchdog = gpu::GpuWatchdogThread::Create(false, "GpuWatchdog", &clock,
+                                                       base::Milliseconds(20));
+        watchdog->OnInitComplete();
+        clock.Advance(base::Hours(1));
+        CreateService({}, {}, std::move(watchdog));
+        InitializeService();
+        service_remote_->Hang();
+        service_remote_.FlushForTesting();
+        RunOnMain(base::DoNothing());
+      },
+      "not responding");
+}
+
+}  // namespace
+}  // namespace zell

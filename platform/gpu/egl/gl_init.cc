@@ -1,0 +1,199 @@
+#include "gpu/egl/gl_init.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "base/logging.h"
+
+namespace gl::init {
+namespace {
+
+class EglDisplay : public GLDisplay {
+ public:
+  explicit EglDisplay(EGLDisplay display) : display_(display) {}
+  void* GetHandle() const override { return display_; }
+
+ private:
+  const EGLDisplay display_;
+};
+
+std::once_flag g_display_once;
+EglDisplay* g_display = nullptr;
+
+EglDisplay* MakeDisplay() {
+  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!client || !std::strstr(client, "EGL_MESA_platform_surfaceless")) {
+    LOG(ERROR) << "EGL has no surfaceless platform";
+    return nullptr;
+  }
+  auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!get_display)
+    return nullptr;
+  EGLDisplay display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+    LOG(ERROR) << "eglInitialize failed: 0x" << std::hex << eglGetError();
+    return nullptr;
+  }
+  // Never destroyed: the display is the process's, and terminating it
+  // unloads the driver while others may still use it.
+  return new EglDisplay(display);
+}
+
+EGLConfig ChooseConfig(EGLDisplay display, const GLSurfaceFormat& format) {
+  const EGLint attributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
+                               EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                               EGL_RED_SIZE,        format.red_bits,
+                               EGL_GREEN_SIZE,      format.green_bits,
+                               EGL_BLUE_SIZE,       format.blue_bits,
+                               EGL_ALPHA_SIZE,      format.alpha_bits,
+                               EGL_DEPTH_SIZE,      format.depth_bits,
+                               EGL_STENCIL_SIZE,    format.stencil_bits,
+                               EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1)
+    return nullptr;
+  return config;
+}
+
+class EglSurface : public GLSurface {
+ public:
+  EglSurface(GLDisplay* display,
+             EGLSurface surface,
+             const gfx::Size& size,
+             const GLSurfaceFormat& format)
+      : display_(display), surface_(surface), size_(size), format_(format) {}
+
+  GLDisplay* GetGLDisplay() const override { return display_; }
+  void* GetHandle() const override { return surface_; }
+  gfx::Size GetSize() const override { return size_; }
+  bool IsOffscreen() const override { return true; }
+  const GLSurfaceFormat& GetFormat() const override { return format_; }
+  gpu::SurfaceHandle GetSurfaceHandle() const override { return gpu::kNullSurfaceHandle; }
+  // Surfaceless surfaces take any size; a pbuffer keeps its own.
+  bool Resize(const gfx::Size& size) override {
+    if (surface_ != EGL_NO_SURFACE)
+      return size == size_;
+    size_ = size;
+    return true;
+  }
+
+ private:
+  ~EglSurface() override {
+    if (surface_ != EGL_NO_SURFACE)
+      eglDestroySurface(display_->GetHandle(), surface_);
+  }
+
+  GLDisplay* const display_;
+  const EGLSurface surface_;
+  gfx::Size size_;
+  const GLSurfaceFormat format_;
+};
+
+class EglContext : public GLContext {
+ public:
+  EglContext(scoped_refptr<GLShareGroup> share_group, GLDisplay* display, EGLContext context)
+      : GLContext(std::move(share_group)), display_(display), context_(context) {}
+
+  bool MakeCurrent(GLSurface* surface) override {
+    EGLSurface draw = surface ? surface->GetHandle() : EGL_NO_SURFACE;
+    return eglMakeCurrent(display_->GetHandle(), draw, draw, context_) == EGL_TRUE;
+  }
+  void ReleaseCurrent(GLSurface* surface) override {
+    if (eglGetCurrentContext() == context_)
+      eglMakeCurrent(display_->GetHandle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  bool IsCurrent(GLSurface* surface) const override {
+    if (eglGetCurrentContext() != context_)
+      return false;
+    EGLSurface draw = surface ? surface->GetHandle() : EGL_NO_SURFACE;
+    return !surface || eglGetCurrentSurface(EGL_DRAW) == draw;
+  }
+  void* GetHandle() const override { return context_; }
+  std::string GetGLVendor() const override { return String(GL_VENDOR); }
+  std::string GetGLRenderer() const override { return String(GL_RENDERER); }
+  std::string GetGLVersion() const override { return String(GL_VERSION); }
+  std::string GetGLExtensions() const override { return String(GL_EXTENSIONS); }
+
+ private:
+  ~EglContext() override {
+    if (eglGetCurrentContext() == context_)
+      eglMakeCurrent(display_->GetHandle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_->GetHandle(), context_);
+  }
+
+  std::string String(GLenum name) const {
+    if (eglGetCurrentContext() != context_)
+      return std::string();
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : std::string();
+  }
+
+  GLDisplay* const display_;
+  const EGLContext context_;
+};
+
+}  // namespace
+
+GLDisplay* InitializeGLOneOff() {
+  std::call_once(g_display_once, [] { g_display = MakeDisplay(); });
+  return g_display;
+}
+
+GLDisplay* GetDefaultDisplay() {
+  return InitializeGLOneOff();
+}
+
+scoped_refptr<GLSurface> CreateOffscreenGLSurface(GLDisplay* display, const gfx::Size& size) {
+  return CreateOffscreenGLSurfaceWithFormat(display, size, GLSurfaceFormat());
+}
+
+scoped_refptr<GLSurface> CreateOffscreenGLSurfaceWithFormat(GLDisplay* display,
+                                                            const gfx::Size& size,
+                                                            const GLSurfaceFormat& format) {
+  if (!display || size.width() < 0 || size.height() < 0)
+    return nullptr;
+  EGLSurface surface = EGL_NO_SURFACE;
+  if (!size.IsEmpty()) {
+    EGLConfig config = ChooseConfig(display->GetHandle(), format);
+    if (!config)
+      return nullptr;
+    const EGLint attributes[] = {EGL_WIDTH, size.width(), EGL_HEIGHT, size.height(), EGL_NONE};
+    surface = eglCreatePbufferSurface(display->GetHandle(), config, attributes);
+    if (surface == EGL_NO_SURFACE)
+      return nullptr;
+  }
+  return base::MakeRefCounted<EglSurface>(display, surface, size, format);
+}
+
+scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,
+                                         GLSurface* compatible_surface,
+                                         const GLContextAttribs& attribs) {
+  GLDisplay* display = compatible_surface ? compatible_surface->GetGLDisplay() : GetDefaultDisplay();
+  if (!display || !eglBindAPI(EGL_OPENGL_ES_API))
+    return nullptr;
+  EGLContext share = EGL_NO_CONTEXT;
+  if (share_group && share_group->shared_context())
+    share = share_group->shared_context()->GetHandle();
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, attribs.client_major_es_version,
+                               EGL_CONTEXT_MINOR_VERSION, attribs.client_minor_es_version,
+                               EGL_NONE};
+  EGLContext context =
+      eglCreateContext(display->GetHandle(), EGL_NO_CONFIG_KHR, share, attributes);
+  if (context == EGL_NO_CONTEXT)
+    return nullptr;
+  auto result = base::MakeRefCounted<EglContext>(scoped_refptr<GLShareGroup>(share_group),
+                                                 display, context);
+  if (share_group && !share_group->shared_context())
+    share_group->set_shared_context(result.get());
+  return result;
+}
+
+}  // namespace gl::init

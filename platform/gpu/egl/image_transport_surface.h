@@ -1,0 +1,43 @@
+#ifndef GPU_EGL_IMAGE_TRANSPORT_SURFACE_H_
+#define GPU_EGL_IMAGE_TRANSPORT_SURFACE_H_
+
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
+#include "gpu/gl/gl_objects.h"
+#include "gpu/surface_handle.h"
+
+namespace gpu {
+
+// What a window's GL surface or presenter reports to.
+class ImageTransportSurfaceDelegate {
+ public:
+  virtual void AddChildWindowToBrowser(SurfaceHandle child_window) = 0;
+  virtual base::TimeDelta GetGpuBlockedTimeSinceLastSwap() = 0;
+
+ protected:
+  virtual ~ImageTransportSurfaceDelegate() = default;
+};
+
+// Surfaces and presenters for a window. There is no window system here: a
+// window's surface is surfaceless (the output device draws into
+// framebuffer objects of the window's size), and a presenter completes
+// each presentation on the thread that asks for it.
+class ImageTransportSurface {
+ public:
+  // Null for a null window or display.
+  static scoped_refptr<gl::Presenter> CreatePresenter(
+      gl::GLDisplay* display,
+      base::WeakPtr<ImageTransportSurfaceDelegate> delegate,
+      SurfaceHandle surface_handle,
+      const gl::GLSurfaceFormat& format);
+  static scoped_refptr<gl::GLSurface> CreateNativeGLSurface(
+      gl::GLDisplay* display,
+      base::WeakPtr<ImageTransportSurfaceDelegate> delegate,
+      SurfaceHandle surface_handle,
+      const gl::GLSurfaceFormat& format);
+};
+
+}  // namespace gpu
+
+#endif  // GPU_EGL_IMAGE_TRANSPORT_SURFACE_H_
