@@ -215,7 +215,9 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   std::string joined;
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
-  if (static_cast<int>(joined.size()) < min_bytes_) return false;
+  // No span means no letters: nothing to identify, whatever the minimum (every
+  // span's text begins with a space, so a span is never empty).
+  if (joined.empty() || static_cast<int>(joined.size()) < min_bytes_) return false;
   std::vector<char> buffer(joined.begin(), joined.end());
   buffer.push_back('\0');
   const int squeezed = SqueezeRepeats(buffer.data(), static_cast<int>(joined.size()), 0);

@@ -12,6 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ostrel_lang_id::NNetLanguageIdentifier short_text(1, 1000);
   const std::string text(reinterpret_cast<const char*>(data), size);
   page.IdentifyLanguage(text);
+  // With minimum 0 a text without letters gives no language from either call.
+  static const ostrel_lang_id::NNetLanguageIdentifier any_length(0, 1000);
+  if (any_length.IdentifyTopLanguages(text, 1)[0].language == "und") {
+    const auto whole = any_length.IdentifyLanguage(text);
+    if (whole.language != "und" || whole.reliable) __builtin_trap();
+  }
   for (const auto& result : short_text.IdentifyTopLanguages(text, 3)) {
     for (const auto& span : result.spans) {
       if (span.begin < 0 || span.end < span.begin || span.end > static_cast<int>(size))

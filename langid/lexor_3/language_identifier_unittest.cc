@@ -56,9 +56,6 @@ TEST_F(LanguageIdentifierTest, IdentifiesOrGivesUndetermined) {
     EXPECT_EQ(r.probability, 0.0f);
     EXPECT_FALSE(r.reliable);
   }
-  // With minimum 0 even the empty text reaches the network.
-  NNetLanguageIdentifier zero(0, 100, &model_);
-  EXPECT_NE(zero.IdentifyLanguage("").language, "und");
   // Below the page minimum of 140 usable bytes.
   NNetLanguageIdentifier page(140, 700, &model_);
   EXPECT_EQ(page.IdentifyLanguage(Words("short", 100)).language, "und");
@@ -68,6 +65,46 @@ TEST_F(LanguageIdentifierTest, IdentifiesOrGivesUndetermined) {
             "en");
   // Repetition is squeezed out before the minimum is applied.
   EXPECT_EQ(page.IdentifyLanguage(Words("again", 300)).language, "und");
+}
+
+// A text with no letters leaves no span to identify: both entry points give
+// the undetermined result whatever the minimum, even 0.
+TEST_F(LanguageIdentifierTest, TextWithoutLettersIsUndeterminedForAnyMinimum) {
+  const NNetLanguageIdentifier zero(0, 100, &model_);
+  const NNetLanguageIdentifier one(1, 1000, &model_);
+  const NNetLanguageIdentifier page(140, 700, &model_);
+  const NNetLanguageIdentifier built_in(0, 1000);
+  const std::string digits_and_punctuation = "0123456789 +-*/=()[]{}.,;:!? 42 % 3.14";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"digits and punctuation", digits_and_punctuation},
+      {"spaces and controls", std::string(" \t\n\r  \x01\x7F ") + '\0' + "  "},
+      {"symbols", "\xE2\x82\xAC \xC2\xA9 \xE2\x84\xA2 \xE2\x86\x92 \xE2\x88\x9E $ # @ ~"},
+      {"emoji", "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
+      {"invalid UTF-8", "\xFF\xFE\xC0\x80\xED\xA0\x80\x80\xBF"},
+      {"long letterless text", std::string(12000, '7')},
+  };
+  for (const auto& c : cases) {
+    for (const NNetLanguageIdentifier* id : {&zero, &one, &page, &built_in}) {
+      SCOPED_TRACE(c.name);
+      const NNetLanguageIdentifier::Result r = id->IdentifyLanguage(c.text);
+      EXPECT_EQ(r.language, "und");
+      EXPECT_EQ(r.probability, 0.0f);
+      EXPECT_FALSE(r.reliable);
+      EXPECT_EQ(r.proportion, 0.0f);
+      EXPECT_TRUE(r.spans.empty());
+      const std::vector<NNetLanguageIdentifier::Result> top = id->IdentifyTopLanguages(c.text, 1);
+      ASSERT_EQ(top.size(), 1u);
+      EXPECT_EQ(top[0].language, r.language);
+      EXPECT_EQ(top[0].reliable, r.reliable);
+    }
+  }
+  // One letter is enough for minimum 0, and a page still needs its minimum.
+  EXPECT_EQ(zero.IdentifyLanguage(digits_and_punctuation + " a").language, "en");
+  EXPECT_EQ(page.IdentifyLanguage(digits_and_punctuation + " a").language, "und");
 }
 
 TEST_F(LanguageIdentifierTest, StrayControlsDoNotHideTheRestOfTheText) {
