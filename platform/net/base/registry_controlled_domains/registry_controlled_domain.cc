@@ -36,7 +36,8 @@ bool IsAsciiDigits(std::string_view s) {
 // Registry length of a lower-cased host without its trailing dot.
 size_t RegistryLengthOfName(std::string_view name,
                             PrivateRegistryFilter filter) {
-  if (name.empty() || name.front() == '[')
+  // Brackets belong to IPv6 literals only; no domain name has them.
+  if (name.empty() || name.find_first_of("[]") != std::string_view::npos)
     return 0;
   std::vector<size_t> starts{0};
   for (size_t i = 0; i < name.size(); ++i) {

@@ -22,7 +22,8 @@ class Origin;
 // "localhost" have no registrable domain.
 //
 // Hosts are taken as canonical host strings; ASCII letters are compared
-// without case. Empty hosts, address literals (dotted quads, bracketed IPv6),
+// without case. Empty hosts, address literals (dotted quads, bracketed IPv6;
+// any host with a bracket),
 // hosts with an empty label and hosts that are themselves a public suffix
 // have no registrable domain. One trailing dot is allowed and kept in the
 // result ("a.example.com." gives "example.com."). Bytes that are not ASCII

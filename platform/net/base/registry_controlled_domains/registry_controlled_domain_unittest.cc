@@ -38,6 +38,8 @@ TEST(RegistryControlledDomainTest, DomainAndRegistryOfHosts) {
       {"", "", ""},
       {"192.0.2.1", "", ""},
       {"[::1]", "", ""},
+      {"\x1b[[[[[.[[.om", "", ""},
+      {"a.[b].com", "", ""},
       {"a..example.com", "", ""},
       {".example.com", "", ""},
       {"example.com..", "", ""},
