@@ -240,6 +240,21 @@ SOURCE_STRUCTS = {
         "Origin": (40, U, {"scheme": (8, None, 1), "host": (16, None, 2),
                            "port": (24, None, 3), "nonce_if_opaque": (32, None, 4)}),
     },
+    "content_settings/wirram/content_settings.wirram": {
+        "PatternParts": (48, U, {"scheme": (8, None, 1), "is_scheme_wildcard": (16, 0, 2),
+                                 "host": (24, None, 3), "has_domain_wildcard": (16, 1, 4),
+                                 "port": (32, None, 5), "is_port_wildcard": (16, 2, 6),
+                                 "path": (40, None, 7), "is_path_wildcard": (16, 3, 8)}),
+        "ContentSettingsPattern": (24, U, {"parts": (8, None, 1), "is_valid": (16, 0, 2)}),
+        "ContentSettingPatternSource": (64, U, {
+            "primary_pattern": (8, None, 1), "secondary_pattern": (16, None, 2),
+            "setting_value": (24, None, 3), "expiration": (40, None, 4),
+            "source": (48, None, 5), "incognito": (56, 0, 6)}),
+        "RendererContentSettingRules": (48, U, {
+            "image_rules": (8, None, 1), "script_rules": (16, None, 2),
+            "popup_redirect_rules": (24, None, 3), "mixed_content_rules": (32, None, 4),
+            "auto_dark_content_rules": (40, None, 5)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
