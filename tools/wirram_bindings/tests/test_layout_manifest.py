@@ -255,6 +255,22 @@ SOURCE_STRUCTS = {
             "popup_redirect_rules": (24, None, 3), "mixed_content_rules": (32, None, 4),
             "auto_dark_content_rules": (40, None, 5)}),
     },
+    "services/network/public/wirram/first_party_sets.wirram": {
+        "SiteIndex": (16, U, {"value": (8, None, 1)}),
+        "FirstPartySetEntry": (32, U, {"primary": (8, None, 1), "site_type": (16, None, 2),
+                                       "site_index": (24, None, 3)}),
+        "SamePartyContext": (16, U, {"context_type": (8, None, 1)}),
+        "FirstPartySetRequestMetadata": (32, U, {"context": (8, None, 1),
+                                                 "frame_entry": (16, None, 2),
+                                                 "top_frame_entry": (24, None, 3)}),
+        "FirstPartySetEntryOverride": (16, U, {"entry": (8, None, 1)}),
+        "FirstPartySetsContextConfig": (16, U, {"customizations": (8, None, 1)}),
+        "FirstPartySetsCacheFilter": (24, U, {"filter": (8, None, 1),
+                                              "browser_run_id": (16, None, 2)}),
+        "GlobalFirstPartySets": (40, U, {"public_sets_version": (8, None, 1),
+                                         "sets": (16, None, 2), "aliases": (24, None, 3),
+                                         "manual_config": (32, None, 4)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
