@@ -22,14 +22,17 @@ class FirstPartySetEntry {
  public:
   class SiteIndex {
    public:
-    constexpr SiteIndex() = default;
+    // No default member initializer: the enclosing class holds an optional
+    // index, and some compilers would then judge the index not
+    // default-constructible while the enclosing class is being defined.
+    constexpr SiteIndex() : value_(0) {}
     constexpr explicit SiteIndex(uint32_t value) : value_(value) {}
     constexpr uint32_t value() const { return value_; }
     friend constexpr bool operator==(SiteIndex, SiteIndex) = default;
     friend constexpr auto operator<=>(SiteIndex, SiteIndex) = default;
 
    private:
-    uint32_t value_ = 0;
+    uint32_t value_;
   };
 
   FirstPartySetEntry();
