@@ -271,6 +271,9 @@ SOURCE_STRUCTS = {
                                          "sets": (16, None, 2), "aliases": (24, None, 3),
                                          "manual_config": (32, None, 4)}),
     },
+    "services/network/public/wirram/site_for_cookies.wirram": {
+        "SiteForCookies": (24, U, {"site": (8, None, 1), "schemefully_same": (16, 0, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {

@@ -145,6 +145,13 @@ TEST(FirstPartySetsWirramTraitsTest, ValidationRefusals) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
       {"null manual config", [](wirra::Message& m, EntryData*) { Data(m)->manual_config.Set(nullptr); },
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"map record of 32 bytes",
+       [](wirra::Message& m, EntryData*) {
+         auto* map = const_cast<wi::Map_Data<wi::Pointer<SiteData>, wi::Pointer<EntryData>>*>(
+             Data(m)->sets.Get());
+         reinterpret_cast<wi::StructHeader*>(map)->num_bytes = 32;
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER},
       {"fewer values than keys",
        [](wirra::Message& m, EntryData*) {
          auto* values = const_cast<wi::Array_Data<wi::Pointer<EntryData>>*>(
