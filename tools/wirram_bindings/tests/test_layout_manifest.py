@@ -274,6 +274,24 @@ SOURCE_STRUCTS = {
     "services/network/public/wirram/site_for_cookies.wirram": {
         "SiteForCookies": (24, U, {"site": (8, None, 1), "schemefully_same": (16, 0, 2)}),
     },
+    "services/network/public/wirram/ip_address.wirram": {
+        "IPAddress": (16, U, {"address_bytes": (8, None, 1)}),
+    },
+    "services/network/public/wirram/ip_endpoint.wirram": {
+        "IPEndPoint": (24, U, {"address": (8, None, 1), "port": (16, None, 2)}),
+    },
+    "services/network/public/wirram/address_list.wirram": {
+        "AddressList": (24, U, {"addresses": (8, None, 1), "dns_aliases": (16, None, 2)}),
+    },
+    "services/network/public/wirram/connection_endpoint_metadata.wirram": {
+        "ConnectionEndpointMetadata": (32, U, {"supported_protocol_alpns": (8, None, 1),
+                                               "ech_config_list": (16, None, 2),
+                                               "target_name": (24, None, 3)}),
+    },
+    "services/network/public/wirram/host_resolver_endpoint_result.wirram": {
+        "HostResolverEndpointResult": (24, U, {"ip_endpoints": (8, None, 1),
+                                               "metadata": (16, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {

@@ -1,6 +1,6 @@
 // Wire bytes of one network value record (chosen by the first byte),
 // validated as a receiver would and, when valid, read into the network
-// library's and the content-settings types. Neither step may read outside
+// library's and the content-settings types (addresses included). Neither step may read outside
 // the message or fail a check, whatever the bytes.
 #include <stddef.h>
 #include <stdint.h>
@@ -13,10 +13,14 @@
 #include "content_settings/wirram/content_settings_wirram_traits.h"
 #include "net/cookies/site_for_cookies.h"
 #include "net/first_party_sets/global_first_party_sets.h"
+#include "net/dns/host_resolver_endpoint_result.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
+#include "services/network/public/cpp/ip_address_wirram_traits.h"
 #include "services/network/public/cpp/schemeful_site_wirram_traits.h"
 #include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
+#include "services/network/public/wirram/address_list.wirram.h"
 #include "services/network/public/wirram/first_party_sets.wirram.h"
+#include "services/network/public/wirram/host_resolver_endpoint_result.wirram.h"
 #include "services/network/public/wirram/schemeful_site.wirram.h"
 #include "services/network/public/wirram/site_for_cookies.wirram.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -48,6 +52,8 @@ constexpr Checker kCheckers[] = {
     &Check<network::wirram::FirstPartySetsCacheFilterDataView, net::FirstPartySetsCacheFilter>,
     &Check<content_settings::wirram::RendererContentSettingRulesDataView,
            RendererContentSettingRules>,
+    &Check<network::wirram::AddressListDataView, net::AddressList>,
+    &Check<network::wirram::HostResolverEndpointResultDataView, net::HostResolverEndpointResult>,
 };
 
 }  // namespace
