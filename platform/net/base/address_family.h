@@ -5,7 +5,9 @@ namespace net {
 
 class IPAddress;
 
-enum AddressFamily {
+// A fixed underlying type: every int is a value of it, so converters can
+// judge values outside the list.
+enum AddressFamily : int {
   ADDRESS_FAMILY_UNSPECIFIED = 0,
   ADDRESS_FAMILY_IPV4 = 1,
   ADDRESS_FAMILY_IPV6 = 2,
