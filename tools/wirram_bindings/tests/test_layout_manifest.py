@@ -292,6 +292,35 @@ SOURCE_STRUCTS = {
         "HostResolverEndpointResult": (24, U, {"ip_endpoints": (8, None, 1),
                                                "metadata": (16, None, 2)}),
     },
+    "services/network/public/wirram/network_anonymization_key.wirram": {
+        "NetworkAnonymizationKey": (40, U, {"top_frame_site": (8, None, 1),
+                                            "frame_site": (16, None, 2),
+                                            "is_cross_site": (24, 0, 3),
+                                            "nonce": (32, None, 4)}),
+    },
+    "services/network/public/wirram/network_isolation_key.wirram": {
+        "NetworkIsolationKey": (32, U, {"top_frame_site": (8, None, 1),
+                                        "frame_site": (16, None, 2), "nonce": (24, None, 3)}),
+    },
+    "services/network/public/wirram/network_param.wirram": {
+        "AuthChallengeInfo": (56, U, {"is_proxy": (8, 0, 1), "challenger": (16, None, 2),
+                                      "scheme": (24, None, 3), "realm": (32, None, 4),
+                                      "challenge": (40, None, 5), "path": (48, None, 6)}),
+        "HttpVersion": (16, U, {"major_value": (8, None, 1), "minor_value": (10, None, 2)}),
+        "ResolveErrorInfo": (16, U, {"error": (8, None, 1),
+                                     "is_secure_network_error": (12, 0, 2)}),
+    },
+    "url/wirram/scheme_host_port.wirram": {
+        "SchemeHostPort": (32, U, {"scheme": (8, None, 1), "host": (16, None, 2),
+                                   "port": (24, None, 3)}),
+    },
+    "services/network/public/wirram/traffic_annotation_tag.wirram": {
+        "TrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1)}),
+    },
+    "services/network/public/wirram/partial_traffic_annotation_tag.wirram": {
+        "PartialTrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1),
+                                                "completing_id_hash_code": (12, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
