@@ -38,6 +38,8 @@ if(NV_BUILD_BENCHMARKS)
   if(NOT benchmark_FOUND)
     message(FATAL_ERROR "Google Benchmark not found: run scripts/setup.sh")
   endif()
+  # Peer of the registrable-domain lookup.
+  nv_require_pkg(NV_LIBPSL libpsl "libpsl")
   find_package(RapidJSON CONFIG QUIET)
   if(NOT RapidJSON_FOUND AND NOT EXISTS /usr/include/rapidjson/document.h)
     message(FATAL_ERROR "RapidJSON not found: run scripts/setup.sh")

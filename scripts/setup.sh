@@ -18,7 +18,7 @@ PACKAGES=(
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
   libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   unicode-data python3-numpy icu-devtools gettext dpkg-dev
-  binutils
+  binutils publicsuffix libpsl-dev
 )
 
 missing=()

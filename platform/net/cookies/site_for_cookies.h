@@ -2,30 +2,48 @@
 #define NET_COOKIES_SITE_FOR_COOKIES_H_
 
 #include <string>
-#include <utility>
+
+#include "net/base/schemeful_site.h"
+#include "url/gurl.h"
+#include "url/origin.h"
 
 namespace net {
 
-// The site that first-party cookie decisions are made against: a scheme
-// and a registrable domain. The default value is the null site, which
-// matches nothing.
+// The site that a request's cookies are judged against, and whether every
+// frame up to the top one shared its scheme ("schemefully same"). The null
+// site-for-cookies (an opaque site) matches nothing and is never
+// schemefully same.
 class SiteForCookies {
  public:
-  SiteForCookies() = default;
-  SiteForCookies(std::string scheme, std::string registrable_domain)
-      : scheme_(std::move(scheme)), registrable_domain_(std::move(registrable_domain)) {}
+  // The null site-for-cookies.
+  SiteForCookies();
+  SiteForCookies(const SiteForCookies&);
+  SiteForCookies(SiteForCookies&&) noexcept;
+  SiteForCookies& operator=(const SiteForCookies&);
+  SiteForCookies& operator=(SiteForCookies&&) noexcept;
+  ~SiteForCookies();
 
-  bool IsNull() const { return scheme_.empty(); }
-  const std::string& scheme() const { return scheme_; }
-  const std::string& registrable_domain() const { return registrable_domain_; }
+  // Schemefully same; null for opaque origins.
+  static SiteForCookies FromOrigin(const url::Origin& origin);
+  static SiteForCookies FromUrl(const GURL& url);
 
-  friend bool operator==(const SiteForCookies& a, const SiteForCookies& b) {
-    return a.scheme_ == b.scheme_ && a.registrable_domain_ == b.registrable_domain_;
-  }
+  // Rebuilds a received value: an opaque (null) site that claims to be
+  // schemefully same is refused, leaving `out` untouched.
+  static bool FromWire(const SchemefulSite& site, bool schemefully_same, SiteForCookies* out);
+
+  bool IsNull() const { return site_.opaque(); }
+  const SchemefulSite& site() const { return site_; }
+  bool schemefully_same() const { return schemefully_same_; }
+  // True when `url`'s site is this site (the scheme counts only while
+  // schemefully same).
+  bool IsFirstParty(const GURL& url) const;
+  std::string ToDebugString() const;
+
+  friend bool operator==(const SiteForCookies&, const SiteForCookies&) = default;
 
  private:
-  std::string scheme_;
-  std::string registrable_domain_;
+  SchemefulSite site_;
+  bool schemefully_same_ = false;
 };
 
 }  // namespace net

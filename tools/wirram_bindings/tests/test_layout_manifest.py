@@ -240,6 +240,87 @@ SOURCE_STRUCTS = {
         "Origin": (40, U, {"scheme": (8, None, 1), "host": (16, None, 2),
                            "port": (24, None, 3), "nonce_if_opaque": (32, None, 4)}),
     },
+    "content_settings/wirram/content_settings.wirram": {
+        "PatternParts": (48, U, {"scheme": (8, None, 1), "is_scheme_wildcard": (16, 0, 2),
+                                 "host": (24, None, 3), "has_domain_wildcard": (16, 1, 4),
+                                 "port": (32, None, 5), "is_port_wildcard": (16, 2, 6),
+                                 "path": (40, None, 7), "is_path_wildcard": (16, 3, 8)}),
+        "ContentSettingsPattern": (24, U, {"parts": (8, None, 1), "is_valid": (16, 0, 2)}),
+        "ContentSettingPatternSource": (64, U, {
+            "primary_pattern": (8, None, 1), "secondary_pattern": (16, None, 2),
+            "setting_value": (24, None, 3), "expiration": (40, None, 4),
+            "source": (48, None, 5), "incognito": (56, 0, 6)}),
+        "RendererContentSettingRules": (48, U, {
+            "image_rules": (8, None, 1), "script_rules": (16, None, 2),
+            "popup_redirect_rules": (24, None, 3), "mixed_content_rules": (32, None, 4),
+            "auto_dark_content_rules": (40, None, 5)}),
+    },
+    "services/network/public/wirram/first_party_sets.wirram": {
+        "SiteIndex": (16, U, {"value": (8, None, 1)}),
+        "FirstPartySetEntry": (32, U, {"primary": (8, None, 1), "site_type": (16, None, 2),
+                                       "site_index": (24, None, 3)}),
+        "SamePartyContext": (16, U, {"context_type": (8, None, 1)}),
+        "FirstPartySetRequestMetadata": (32, U, {"context": (8, None, 1),
+                                                 "frame_entry": (16, None, 2),
+                                                 "top_frame_entry": (24, None, 3)}),
+        "FirstPartySetEntryOverride": (16, U, {"entry": (8, None, 1)}),
+        "FirstPartySetsContextConfig": (16, U, {"customizations": (8, None, 1)}),
+        "FirstPartySetsCacheFilter": (24, U, {"filter": (8, None, 1),
+                                              "browser_run_id": (16, None, 2)}),
+        "GlobalFirstPartySets": (40, U, {"public_sets_version": (8, None, 1),
+                                         "sets": (16, None, 2), "aliases": (24, None, 3),
+                                         "manual_config": (32, None, 4)}),
+    },
+    "services/network/public/wirram/site_for_cookies.wirram": {
+        "SiteForCookies": (24, U, {"site": (8, None, 1), "schemefully_same": (16, 0, 2)}),
+    },
+    "services/network/public/wirram/ip_address.wirram": {
+        "IPAddress": (16, U, {"address_bytes": (8, None, 1)}),
+    },
+    "services/network/public/wirram/ip_endpoint.wirram": {
+        "IPEndPoint": (24, U, {"address": (8, None, 1), "port": (16, None, 2)}),
+    },
+    "services/network/public/wirram/address_list.wirram": {
+        "AddressList": (24, U, {"addresses": (8, None, 1), "dns_aliases": (16, None, 2)}),
+    },
+    "services/network/public/wirram/connection_endpoint_metadata.wirram": {
+        "ConnectionEndpointMetadata": (32, U, {"supported_protocol_alpns": (8, None, 1),
+                                               "ech_config_list": (16, None, 2),
+                                               "target_name": (24, None, 3)}),
+    },
+    "services/network/public/wirram/host_resolver_endpoint_result.wirram": {
+        "HostResolverEndpointResult": (24, U, {"ip_endpoints": (8, None, 1),
+                                               "metadata": (16, None, 2)}),
+    },
+    "services/network/public/wirram/network_anonymization_key.wirram": {
+        "NetworkAnonymizationKey": (40, U, {"top_frame_site": (8, None, 1),
+                                            "frame_site": (16, None, 2),
+                                            "is_cross_site": (24, 0, 3),
+                                            "nonce": (32, None, 4)}),
+    },
+    "services/network/public/wirram/network_isolation_key.wirram": {
+        "NetworkIsolationKey": (32, U, {"top_frame_site": (8, None, 1),
+                                        "frame_site": (16, None, 2), "nonce": (24, None, 3)}),
+    },
+    "services/network/public/wirram/network_param.wirram": {
+        "AuthChallengeInfo": (56, U, {"is_proxy": (8, 0, 1), "challenger": (16, None, 2),
+                                      "scheme": (24, None, 3), "realm": (32, None, 4),
+                                      "challenge": (40, None, 5), "path": (48, None, 6)}),
+        "HttpVersion": (16, U, {"major_value": (8, None, 1), "minor_value": (10, None, 2)}),
+        "ResolveErrorInfo": (16, U, {"error": (8, None, 1),
+                                     "is_secure_network_error": (12, 0, 2)}),
+    },
+    "url/wirram/scheme_host_port.wirram": {
+        "SchemeHostPort": (32, U, {"scheme": (8, None, 1), "host": (16, None, 2),
+                                   "port": (24, None, 3)}),
+    },
+    "services/network/public/wirram/traffic_annotation_tag.wirram": {
+        "TrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1)}),
+    },
+    "services/network/public/wirram/partial_traffic_annotation_tag.wirram": {
+        "PartialTrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1),
+                                                "completing_id_hash_code": (12, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {

@@ -1,0 +1,70 @@
+// Wire bytes of one network value record (chosen by the first byte),
+// validated as a receiver would and, when valid, read into the network
+// library's and the content-settings types (addresses included). Neither step may read outside
+// the message or fail a check, whatever the bytes.
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <iterator>
+
+#include "components/content_settings/content_settings.h"
+#include "content_settings/wirram/content_settings.wirram.h"
+#include "content_settings/wirram/content_settings_wirram_traits.h"
+#include "net/cookies/site_for_cookies.h"
+#include "net/first_party_sets/global_first_party_sets.h"
+#include "net/dns/host_resolver_endpoint_result.h"
+#include "services/network/public/cpp/first_party_sets_wirram_traits.h"
+#include "services/network/public/cpp/ip_address_wirram_traits.h"
+#include "services/network/public/cpp/schemeful_site_wirram_traits.h"
+#include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
+#include "services/network/public/wirram/address_list.wirram.h"
+#include "services/network/public/wirram/first_party_sets.wirram.h"
+#include "services/network/public/wirram/host_resolver_endpoint_result.wirram.h"
+#include "services/network/public/wirram/schemeful_site.wirram.h"
+#include "services/network/public/wirram/site_for_cookies.wirram.h"
+#include "wirra/public/cpp/bindings/lib/validation_context.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+
+namespace {
+
+namespace wi = ::wirra::internal;
+
+// Validates the payload as `View`'s record and reads a valid one into `T`.
+template <typename View, typename T>
+void Check(wirra::Message& message) {
+  using Data = typename wi::Serializer<View, T>::Data;
+  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
+                                "network.wirram");
+  if (!Data::Validate(message.payload(), &context))
+    return;
+  T value;
+  wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()), &value,
+                                       &message);
+}
+
+using Checker = void (*)(wirra::Message&);
+constexpr Checker kCheckers[] = {
+    &Check<network::wirram::SchemefulSiteDataView, net::SchemefulSite>,
+    &Check<network::wirram::SiteForCookiesDataView, net::SiteForCookies>,
+    &Check<network::wirram::GlobalFirstPartySetsDataView, net::GlobalFirstPartySets>,
+    &Check<network::wirram::FirstPartySetsCacheFilterDataView, net::FirstPartySetsCacheFilter>,
+    &Check<content_settings::wirram::RendererContentSettingRulesDataView,
+           RendererContentSettingRules>,
+    &Check<network::wirram::AddressListDataView, net::AddressList>,
+    &Check<network::wirram::HostResolverEndpointResultDataView, net::HostResolverEndpointResult>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 9)
+    return 0;
+  wirra::test::ScopedValidationReportCapture capture;
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  message.payload_buffer()->Allocate(size - 1);
+  memcpy(message.mutable_payload(), data + 1, size - 1);
+  kCheckers[data[0] % std::size(kCheckers)](message);
+  return 0;
+}
