@@ -286,11 +286,6 @@ Value::Dict::Block* Value::Dict::block() const {
 
 Value::Dict::Dict() = default;
 
-Value::Dict::Dict(Dict&& other) noexcept
-    : entries_(std::exchange(other.entries_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
 Value::Dict& Value::Dict::operator=(Dict&& other) noexcept {
   if (&other == this)
     return *this;
@@ -696,7 +691,6 @@ bool operator<(const Value::Dict& lhs, const Value::Dict& rhs) {
 // Value::List
 
 Value::List::List() = default;
-Value::List::List(List&&) noexcept = default;
 
 Value::List& Value::List::operator=(List&& other) noexcept {
   Storage tmp = std::move(other.storage_);

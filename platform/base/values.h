@@ -142,7 +142,10 @@ class BASE_EXPORT Value {
     using const_iterator = Iterator<true>;
 
     Dict();
-    Dict(Dict&&) noexcept;
+    Dict(Dict&& other) noexcept
+        : entries_(std::exchange(other.entries_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
     Dict& operator=(Dict&&) noexcept;
     Dict(const Dict&) = delete;
     Dict& operator=(const Dict&) = delete;
@@ -299,7 +302,7 @@ class BASE_EXPORT Value {
     using const_reverse_iterator = Storage::const_reverse_iterator;
 
     List();
-    List(List&&) noexcept;
+    List(List&&) noexcept = default;
     List& operator=(List&&) noexcept;
     List(const List&) = delete;
     List& operator=(const List&) = delete;

@@ -71,7 +71,7 @@ class BASE_EXPORT JSONParser {
     return SkipWhitespaceAndComments();
   }
   bool SkipWhitespaceAndComments();
-  bool ParseKeyAndColon(Frame& frame);
+  bool ParseKeyAndColon();
   bool ParseString(std::string* out);
   bool ParseEscape(std::string* out);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
