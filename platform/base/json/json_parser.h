@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/base_export.h"
+#include "base/compiler_specific.h"
 #include "base/values.h"
 
 namespace base {
@@ -80,7 +81,7 @@ class BASE_EXPORT JSONParser {
   bool ParseNumber(Value* root);
   // Stores a complete value in the innermost open container, or as the
   // root when none is open.
-  void Add(Value&& value, Value* root);
+  ALWAYS_INLINE void Add(Value&& value, Value* root);
   // Closes the innermost container and returns it.
   Value CloseTop();
 
