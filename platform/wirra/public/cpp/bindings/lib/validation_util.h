@@ -161,7 +161,7 @@ ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const vo
     // Both header words in one comparison.
     const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
     if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
-      context->ClaimMemory(data, v0_size);
+      context->ClaimCheckedRange(data, v0_size);
       return true;
     }
   }
