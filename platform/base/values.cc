@@ -46,8 +46,6 @@ ParentAndKey SplitLast(std::string_view path) {
 // ---------------------------------------------------------------------------
 // Value
 
-Value::Value() noexcept = default;
-
 Value::Value(Type type) {
   switch (type) {
     case Type::NONE:
@@ -77,21 +75,12 @@ Value::Value(Type type) {
   NOTREACHED();
 }
 
-Value::Value(bool value) : data_(std::in_place_type<bool>, value) {}
-Value::Value(int value) : data_(std::in_place_type<int>, value) {}
-Value::Value(double value) : data_(std::in_place_type<double>, value) {}
 Value::Value(const char* value) : data_(std::in_place_type<std::string>, value) {}
 Value::Value(std::string_view value) : data_(std::in_place_type<std::string>, value) {}
-Value::Value(std::string&& value) noexcept
-    : data_(std::in_place_type<std::string>, std::move(value)) {}
 Value::Value(const std::string& value) : data_(std::in_place_type<std::string>, value) {}
 Value::Value(BlobStorage&& value) noexcept
     : data_(std::in_place_type<BlobStorage>, std::move(value)) {}
 Value::Value(const BlobStorage& value) : data_(std::in_place_type<BlobStorage>, value) {}
-Value::Value(Dict&& value) noexcept : data_(std::in_place_type<Dict>, std::move(value)) {}
-Value::Value(List&& value) noexcept : data_(std::in_place_type<List>, std::move(value)) {}
-
-Value::Value(Value&&) noexcept = default;
 
 Value& Value::operator=(Value&& other) noexcept {
   // `other` may live inside this value (`v = std::move(v.GetList()[0])`):
@@ -105,8 +94,6 @@ Value& Value::operator=(Value&& other) noexcept {
   data_ = std::move(tmp.data_);
   return *this;
 }
-
-Value::~Value() = default;
 
 // static
 const char* Value::TypeToString(Type type) {
@@ -298,11 +285,6 @@ Value::Dict::Block* Value::Dict::block() const {
 }
 
 Value::Dict::Dict() = default;
-
-Value::Dict::Dict(Dict&& other) noexcept
-    : entries_(std::exchange(other.entries_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
 
 Value::Dict& Value::Dict::operator=(Dict&& other) noexcept {
   if (&other == this)
@@ -709,7 +691,6 @@ bool operator<(const Value::Dict& lhs, const Value::Dict& rhs) {
 // Value::List
 
 Value::List::List() = default;
-Value::List::List(List&&) noexcept = default;
 
 Value::List& Value::List::operator=(List&& other) noexcept {
   Storage tmp = std::move(other.storage_);

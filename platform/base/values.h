@@ -142,7 +142,10 @@ class BASE_EXPORT Value {
     using const_iterator = Iterator<true>;
 
     Dict();
-    Dict(Dict&&) noexcept;
+    Dict(Dict&& other) noexcept
+        : entries_(std::exchange(other.entries_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
     Dict& operator=(Dict&&) noexcept;
     Dict(const Dict&) = delete;
     Dict& operator=(const Dict&) = delete;
@@ -299,7 +302,7 @@ class BASE_EXPORT Value {
     using const_reverse_iterator = Storage::const_reverse_iterator;
 
     List();
-    List(List&&) noexcept;
+    List(List&&) noexcept = default;
     List& operator=(List&&) noexcept;
     List(const List&) = delete;
     List& operator=(const List&) = delete;
@@ -386,30 +389,33 @@ class BASE_EXPORT Value {
   };
 
   // A none value.
-  Value() noexcept;
+  Value() noexcept = default;
   // The default value of `type`: false, 0, 0.0, "" or an empty container.
   explicit Value(Type type);
-  explicit Value(bool value);
-  explicit Value(int value);
+  explicit Value(bool value) : data_(std::in_place_type<bool>, value) {}
+  explicit Value(int value) : data_(std::in_place_type<int>, value) {}
   // Any double, non-finite ones included (those cannot be written as JSON).
-  explicit Value(double value);
+  explicit Value(double value) : data_(std::in_place_type<double>, value) {}
   explicit Value(const char* value);
   explicit Value(std::string_view value);
-  explicit Value(std::string&& value) noexcept;
+  explicit Value(std::string&& value) noexcept
+      : data_(std::in_place_type<std::string>, std::move(value)) {}
   explicit Value(const std::string& value);
   explicit Value(BlobStorage&& value) noexcept;
   explicit Value(const BlobStorage& value);
-  explicit Value(Dict&& value) noexcept;
-  explicit Value(List&& value) noexcept;
+  explicit Value(Dict&& value) noexcept : data_(std::in_place_type<Dict>, std::move(value)) {}
+  explicit Value(List&& value) noexcept : data_(std::in_place_type<List>, std::move(value)) {}
   // No implicit pointer-to-bool conversion.
   template <typename T>
   explicit Value(const T*) = delete;
 
-  Value(Value&&) noexcept;
+  // Inline, with the constructors above: the parser and containers move
+  // values constantly.
+  Value(Value&&) noexcept = default;
   Value& operator=(Value&&) noexcept;
   Value(const Value&) = delete;
   Value& operator=(const Value&) = delete;
-  ~Value();
+  ~Value() = default;
 
   // "null", "boolean", "integer", "double", "string", "binary",
   // "dictionary" or "list".

@@ -57,12 +57,12 @@ int SaturatedInt(size_t n) {
 }  // namespace
 
 // An open dictionary or list. Its members so far sit at the end of the
-// parser's shared `entries_` or `items_`, from `start` on.
+// parser's shared `entries_` or `items_`, from `start` on. A dictionary's
+// last entry, once its key is read, waits there for its value.
 struct JSONParser::Frame {
   Frame(bool dict, size_t first) : is_dict(dict), start(first) {}
   bool is_dict;
   size_t start;
-  std::string key;  // The key whose value is being parsed.
 };
 
 // static
@@ -191,7 +191,7 @@ bool JSONParser::ParseDocument(Value* out) {
           Add(CloseTop(), out);
           break;
         }
-        if (c == '{' && !ParseKeyAndColon(stack_.back()))
+        if (c == '{' && !ParseKeyAndColon())
           return false;
         continue;
       }
@@ -260,7 +260,7 @@ bool JSONParser::ParseDocument(Value* out) {
         Add(CloseTop(), out);
         continue;
       }
-      if (top.is_dict && !ParseKeyAndColon(top))
+      if (top.is_dict && !ParseKeyAndColon())
         return false;
       break;  // Parse the next member.
     }
@@ -272,11 +272,14 @@ void JSONParser::Add(Value&& value, Value* root) {
     *root = std::move(value);
     return;
   }
-  Frame& top = stack_.back();
-  if (top.is_dict)
-    entries_.emplace_back(std::move(top.key), std::move(value));
-  else
+  if (stack_.back().is_dict) {
+    // The waiting entry holds none: construct in its place.
+    Value* slot = &entries_.back().second;
+    std::destroy_at(slot);
+    std::construct_at(slot, std::move(value));
+  } else {
     items_.push_back(std::move(value));
+  }
 }
 
 Value JSONParser::CloseTop() {
@@ -296,12 +299,12 @@ Value JSONParser::CloseTop() {
   return result;
 }
 
-bool JSONParser::ParseKeyAndColon(Frame& frame) {
+bool JSONParser::ParseKeyAndColon() {
   if (pos_ >= input_.size())
     return Fail(Error::kUnexpectedEnd, pos_);
   if (input_[pos_] != '"')
     return Fail(Error::kUnquotedDictionaryKey, pos_);
-  if (!ParseString(&frame.key))
+  if (!ParseString(&entries_.emplace_back().first))
     return false;
   if (!SkipWhitespace())
     return false;

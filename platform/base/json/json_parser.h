@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/base_export.h"
+#include "base/compiler_specific.h"
 #include "base/values.h"
 
 namespace base {
@@ -71,7 +72,7 @@ class BASE_EXPORT JSONParser {
     return SkipWhitespaceAndComments();
   }
   bool SkipWhitespaceAndComments();
-  bool ParseKeyAndColon(Frame& frame);
+  bool ParseKeyAndColon();
   bool ParseString(std::string* out);
   bool ParseEscape(std::string* out);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
@@ -80,7 +81,7 @@ class BASE_EXPORT JSONParser {
   bool ParseNumber(Value* root);
   // Stores a complete value in the innermost open container, or as the
   // root when none is open.
-  void Add(Value&& value, Value* root);
+  ALWAYS_INLINE void Add(Value&& value, Value* root);
   // Closes the innermost container and returns it.
   Value CloseTop();
 

@@ -1,10 +1,12 @@
 #include "base/json/json_writer.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "base/json/json_common.h"
 #include "base/json/string_escape.h"
@@ -18,6 +20,66 @@ constexpr size_t kIndent = 3;
 // How many values ahead of the one being written to start loading storage.
 constexpr size_t kLoadAhead = 8;
 
+// Appends to a string through a cursor: the string grows ahead in large
+// steps and is cut to the written length when the sink dies.
+class Sink {
+ public:
+  explicit Sink(std::string* out)
+      : out_(out), cur_(out->data() + out->size()), end_(cur_) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { out_->resize(static_cast<size_t>(cur_ - out_->data())); }
+
+  ALWAYS_INLINE void push_back(char c) {
+    *Room(1) = c;
+    ++cur_;
+  }
+  ALWAYS_INLINE void append(std::string_view text) {
+    memcpy(Room(text.size()), text.data(), text.size());
+    cur_ += text.size();
+  }
+  void append(const char* first, const char* last) {
+    append(std::string_view(first, static_cast<size_t>(last - first)));
+  }
+  void append(size_t count, char c) {
+    memset(Room(count), c, count);
+    cur_ += count;
+  }
+
+  // A string body and its quotes, escaped as EscapeJSONString() does.
+  void AppendQuoted(std::string_view text) {
+    if (internal::PlainJSONStringPrefix(text) == text.size()) {
+      char* at = Room(text.size() + 2);
+      at[0] = '"';
+      memcpy(at + 1, text.data(), text.size());
+      at[text.size() + 1] = '"';
+      cur_ += text.size() + 2;
+      return;
+    }
+    scratch_.clear();
+    EscapeJSONString(text, /*put_in_quotes=*/true, &scratch_);
+    append(scratch_);
+  }
+
+ private:
+  ALWAYS_INLINE char* Room(size_t count) {
+    if (static_cast<size_t>(end_ - cur_) < count) [[unlikely]]
+      Grow(count);
+    return cur_;
+  }
+  NOINLINE void Grow(size_t count) {
+    const size_t used = static_cast<size_t>(cur_ - out_->data());
+    out_->resize(std::max(used + count, 2 * out_->size() + 256));
+    cur_ = out_->data() + used;
+    end_ = out_->data() + out_->size();
+  }
+
+  std::string* const out_;
+  char* cur_;  // The end of what is written.
+  char* end_;  // The end of the string's current size.
+  std::string scratch_;  // Escaped strings, before they are copied in.
+};
+
 class Writer {
  public:
   Writer(int options, bool debug, std::string* out)
@@ -25,7 +87,8 @@ class Writer {
         omit_double_type_((options & JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION) != 0),
         pretty_((options & JSONWriter::OPTIONS_PRETTY_PRINT) != 0),
         debug_(debug),
-        out_(out) {}
+        sink_(out),
+        out_(&sink_) {}
 
   bool WriteRoot(const Value& value) {
     if (value.is_blob() && !debug_)
@@ -61,7 +124,7 @@ class Writer {
       case Value::Type::DOUBLE:
         return WriteDouble(value.GetDouble());
       case Value::Type::STRING:
-        EscapeJSONString(value.GetString(), /*put_in_quotes=*/true, out_);
+        out_->AppendQuoted(value.GetString());
         return true;
       case Value::Type::BINARY:
         if (!debug_)
@@ -89,7 +152,20 @@ class Writer {
       out_->append(NumberToString(static_cast<int64_t>(d)));
       return true;
     }
-    const std::string text = NumberToString(d);
+    // Within this range NumberToString() gives the shortest round-trip
+    // digits in fixed notation, which is what to_chars() writes.
+    char buffer[32];
+    std::string_view text;
+    std::string formatted;
+    const double magnitude = std::fabs(d);
+    if (magnitude >= 1e-5 && magnitude < 1e11) {
+      const std::to_chars_result r =
+          std::to_chars(buffer, buffer + sizeof(buffer), d, std::chars_format::fixed);
+      text = std::string_view(buffer, static_cast<size_t>(r.ptr - buffer));
+    } else {
+      formatted = NumberToString(d);
+      text = formatted;
+    }
     out_->append(text);
     // Without a fraction or an exponent the number would read back as an
     // integer.
@@ -134,7 +210,7 @@ class Writer {
         Indent(depth + 1);
       }
       first = false;
-      EscapeJSONString(key, /*put_in_quotes=*/true, out_);
+      out_->AppendQuoted(key);
       out_->push_back(':');
       if (pretty_)
         out_->push_back(' ');
@@ -187,7 +263,8 @@ class Writer {
   const bool omit_double_type_;
   const bool pretty_;
   const bool debug_;
-  std::string* const out_;
+  Sink sink_;
+  Sink* const out_;
 };
 
 template <typename Node>

@@ -77,7 +77,20 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainBytes;
 
+ALWAYS_INLINE size_t SkipPlain(const char* data, size_t pos, size_t size) {
+  return internal::SkipPlainBytes(data, pos, size, NonPlainBytes,
+                                  [](uint8_t c) { return kPlainBytes.plain[c]; });
+}
+
 }  // namespace
+
+namespace internal {
+
+size_t PlainJSONStringPrefix(std::string_view str) {
+  return SkipPlain(str.data(), 0, str.size());
+}
+
+}  // namespace internal
 
 bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* dest) {
   if (put_in_quotes)
@@ -89,8 +102,7 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
   size_t run_start = 0;  // Start of the pending run of bytes copied verbatim.
   size_t i = 0;
   while (true) {
-    i = internal::SkipPlainBytes(data, i, length, NonPlainBytes,
-                                 [](uint8_t c) { return kPlainBytes.plain[c]; });
+    i = SkipPlain(data, i, length);
     if (i == length)
       break;
     const uint8_t c = static_cast<uint8_t>(data[i]);

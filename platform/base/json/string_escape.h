@@ -21,6 +21,14 @@ BASE_EXPORT bool EscapeJSONString(std::string_view str, bool put_in_quotes, std:
 // EscapeJSONString() with quotes, returned as a new string.
 BASE_EXPORT std::string GetQuotedJSONString(std::string_view str);
 
+namespace internal {
+
+// How many leading bytes of `str` EscapeJSONString() copies as they are:
+// the whole length when the string needs no escape at all.
+BASE_EXPORT size_t PlainJSONStringPrefix(std::string_view str);
+
+}  // namespace internal
+
 }  // namespace base
 
 #endif  // BASE_JSON_STRING_ESCAPE_H_

@@ -184,8 +184,10 @@ class RecordGenerationTest(unittest.TestCase):
         # Bools share a byte; C++ keywords get a trailing underscore.
         self.assertIn("bool third() const { return (bools_9_ >> 0) & 1; }", shared)
         self.assertIn("bool class_() const { return (bools_9_ >> 1) & 1; }", shared)
+        # A record of plain fields checks its header inline.
         self.assertIn("ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context)",
-                      files["snippet.wirram-shared.cc"])
+                      body)
+        self.assertNotIn("S_Data::Validate", files["snippet.wirram-shared.cc"])
         self.assertIn("fragment->set_class(Traits::class_(input));", files["snippet.wirram.h"])
 
     def test_versioned_checks_and_reads(self):

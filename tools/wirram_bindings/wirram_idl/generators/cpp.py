@@ -245,7 +245,9 @@ class CppGenerator:
         for us in unions:
             functions.append(union_data_def(us, params))
         for sp in specs + pspecs:
-            functions.append(record_data_def(sp, params, export))
+            text = record_data_def(sp, params, export)
+            if text:
+                functions.append(text)
         c = [note, "", '#include "%s"' % paths["shared_h"], "",
              "#include <iterator>", "#include <ostream>", "#include <utility>", "",
              '#include "base/strings/stringprintf.h"', "", _open_ns(ns)]

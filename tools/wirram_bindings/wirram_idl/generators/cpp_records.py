@@ -10,7 +10,7 @@ from .cpp_types import (
     is_copyable, is_endpoint, _is_hash_field, moves_out, _native_enum, _typemap, user_type,
     view_type, _walk, wire_type)
 from .cpp_enums import constant_declaration, constant_value
-from .cpp_containers import _value_checks
+from .cpp_containers import ParamsTable, _value_checks
 
 
 # --- records -----------------------------------------------------------------
@@ -98,8 +98,16 @@ def record_data_decl(spec, export=NO_EXPORT):
                    % name)
     out.append("")
     out.append("  // A null record passes; nullability is the caller's check.")
-    out.append("  static bool Validate(const void* data, "
-               "::wirra::internal::ValidationContext* context);")
+    if _is_leaf(spec):
+        # Only the header to check: inline, so that callers need no call.
+        out.append("  static bool Validate(const void* data, "
+                   "::wirra::internal::ValidationContext* context) {")
+        out.append("    return !data || ::wirra::internal::"
+                   "ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context);")
+        out.append("  }")
+    else:
+        out.append("  static bool Validate(const void* data, "
+                   "::wirra::internal::ValidationContext* context);")
     bit_fields = [f for f in s.fields if f.wire == "bit"]
     if bit_fields:
         out.append("")
@@ -139,6 +147,19 @@ def _version_guard(field):
     return ""
 
 
+def _field_checks(spec, params):
+    checks = []
+    for f in spec.struct.fields:            # declaration order
+        checks += _value_checks(f.type, "object->%s" % cpp_name(f.name), f.index, params,
+                                _version_guard(f))
+    return checks
+
+
+def _is_leaf(spec):
+    """Whether a record's validation is its header alone."""
+    return not spec.layout.versioned and not _field_checks(spec, ParamsTable())
+
+
 def record_data_def(spec, params, export=NO_EXPORT):
     s = spec.layout
     name = spec.name
@@ -147,6 +168,8 @@ def record_data_def(spec, params, export=NO_EXPORT):
         out += ["%s_Data::%s_Data() {" % (name, name),
                 "  ::wirra::internal::WriteStructHeader(this, kSize, kVersion);",
                 "}", ""]
+    if _is_leaf(spec):
+        return "\n".join(out).rstrip("\n")
     out += ["// static",
            "bool %s_Data::Validate(const void* data, "
            "::wirra::internal::ValidationContext* context) {" % name,
@@ -159,10 +182,7 @@ def record_data_def(spec, params, export=NO_EXPORT):
         out.append("  if (!::wirra::internal::ValidateUnversionedStructHeaderAndSizeAndClaimMemory("
                    "data, kSize, context))")
     out.append("    return false;")
-    checks = []
-    for f in spec.struct.fields:            # declaration order
-        checks += _value_checks(f.type, "object->%s" % cpp_name(f.name), f.index, params,
-                                _version_guard(f))
+    checks = _field_checks(spec, params)
     if checks:
         out.append("  [[maybe_unused]] const auto* object = static_cast<const %s_Data*>(data);"
                    % name)

@@ -45,6 +45,11 @@ class ValidationContext {
     return true;
   }
 
+  // ClaimMemory() of a range that IsValidRange() has just accepted.
+  void ClaimCheckedRange(const void* position, uint64_t num_bytes) {
+    data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
+  }
+
   // Whether [position, position + num_bytes) lies inside the unclaimed range
   // without wrapping. Claims nothing.
   bool IsValidRange(const void* position, uint64_t num_bytes) const {

@@ -186,9 +186,7 @@ bool IsEnumValueInSet(int32_t value, base::span<const int32_t> sorted_values) {
   return std::binary_search(sorted_values.begin(), sorted_values.end(), value);
 }
 
-bool ValidateKnownEnumValue(bool is_known, ValidationContext* context) {
-  if (is_known)
-    return true;
+bool ReportUnknownEnumValue(ValidationContext* context) {
   ReportValidationError(context, VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
   return false;
 }

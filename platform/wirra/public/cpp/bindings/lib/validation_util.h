@@ -161,7 +161,7 @@ ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const vo
     // Both header words in one comparison.
     const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
     if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
-      context->ClaimMemory(data, v0_size);
+      context->ClaimCheckedRange(data, v0_size);
       return true;
     }
   }
@@ -212,7 +212,10 @@ inline bool IsEnumValueInRange(int32_t value, uint32_t num_values) {
   return static_cast<uint32_t>(value) < num_values;
 }
 bool IsEnumValueInSet(int32_t value, base::span<const int32_t> sorted_values);
-bool ValidateKnownEnumValue(bool is_known, ValidationContext* context);
+bool ReportUnknownEnumValue(ValidationContext* context);
+ALWAYS_INLINE bool ValidateKnownEnumValue(bool is_known, ValidationContext* context) {
+  return is_known || ReportUnknownEnumValue(context);
+}
 // Element check of enums that accept any value (extensible enums).
 bool AcceptAnyEnumValue(int32_t value, ValidationContext* context);
 // Reading an extensible enum: an unknown value becomes |default_value|.
