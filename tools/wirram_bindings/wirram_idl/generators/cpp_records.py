@@ -98,8 +98,9 @@ def record_data_decl(spec, export=NO_EXPORT):
                    % name)
     out.append("")
     out.append("  // A null record passes; nullability is the caller's check.")
-    if _is_leaf(spec):
-        # Only the header to check: inline, so that callers need no call.
+    if _is_leaf(spec) and not x:
+        # Only the header to check: inline, so that callers need no call
+        # (an exported record keeps its validator out of line, exported).
         out.append("  static bool Validate(const void* data, "
                    "::wirra::internal::ValidationContext* context) {")
         out.append("    return !data || ::wirra::internal::"
@@ -168,7 +169,7 @@ def record_data_def(spec, params, export=NO_EXPORT):
         out += ["%s_Data::%s_Data() {" % (name, name),
                 "  ::wirra::internal::WriteStructHeader(this, kSize, kVersion);",
                 "}", ""]
-    if _is_leaf(spec):
+    if _is_leaf(spec) and not export(name):
         return "\n".join(out).rstrip("\n")
     out += ["// static",
            "bool %s_Data::Validate(const void* data, "
