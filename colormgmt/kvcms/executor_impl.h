@@ -199,11 +199,69 @@ static inline void GridNode(const uint8_t* grid, bool two_bytes, uint32_t output
 #endif
 }
 
-// Multilinear interpolation over the 2^kInputs corners in order; the
-// counts are template parameters so that the corner loops unroll.
+static inline I SelectI(I mask, I a, I b) {
+  return mask ? a : b;
+}
+
+static inline F Max(F a, F b) {
+  return Select(a < b, b, a);
+}
+static inline F Min(F a, F b) {
+  return Select(b < a, b, a);
+}
+
+// Tetrahedral interpolation of a three-input grid: the cell splits into six
+// tetrahedra along its main diagonal, and each point blends the four corners
+// of its own, walking up the axes from the largest fraction to the smallest.
+template <uint32_t kOutputs, bool kTwoBytes>
+static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid, const F* in,
+                                         F* out) {
+  I base = I{}, step[3];
+  F t[3];
+  int32_t stride = 1;
+  for (int k = 2; k >= 0; --k) {
+    const F s = in[k] * static_cast<float>(points[k] - 1);
+    const I l = Trunc(s);
+    base += l * stride;
+    step[k] = (Trunc(JustBelow(s + 1.0f)) - l) * stride;
+    t[k] = s - ToF(l);
+    stride *= points[k];
+  }
+  const I x_max = (I)(t[0] >= t[1]) & (I)(t[0] >= t[2]);
+  const I y_max = (I)(t[1] >= t[2]);
+  const I x_min = (I)(t[0] <= t[1]) & (I)(t[0] <= t[2]);
+  const I y_min = (I)(t[1] <= t[2]);
+  const I first = SelectI(x_max, step[0], SelectI(y_max, step[1], step[2]));
+  const I last = SelectI(x_min, step[0], SelectI(y_min, step[1], step[2]));
+  const F hi = Max(Max(t[0], t[1]), t[2]);
+  const F lo = Min(Min(t[0], t[1]), t[2]);
+  const F mid = Max(Min(t[0], t[1]), Min(Max(t[0], t[1]), t[2]));
+  const I top = base + step[0] + step[1] + step[2];
+  const I nodes[4] = {base, base + first, top - last, top};
+  const F weights[4] = {1.0f - hi, hi - mid, mid - lo, lo};
+  for (uint32_t o = 0; o < kOutputs; ++o) {
+    out[o] = F{};
+  }
+  for (int c = 0; c < 4; ++c) {
+    U raw[4];
+    GridNode(grid, kTwoBytes, kOutputs, nodes[c], raw);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      const F e = kTwoBytes ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
+      out[o] = out[o] + e * weights[c];
+    }
+  }
+}
+
+// Multilinear interpolation over the 2^kInputs corners in order (three
+// inputs interpolate tetrahedrally); the counts are template parameters so
+// that the corner loops unroll.
 template <uint32_t kInputs, uint32_t kOutputs, bool kTwoBytes>
 static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, const F* in,
                                    F* out) {
+  if constexpr (kInputs == 3) {
+    SampleClutTetrahedral<kOutputs, kTwoBytes>(points, grid, in, out);
+    return;
+  }
   I lo[4], hi[4];
   F t[4], one_minus_t[4];
   int32_t stride = 1;
