@@ -151,6 +151,22 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
+// Table lookup of one channel.
+static inline F Gather(const float* table, I index) {
+#if KVCMS_LANES == 16
+  return (F)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), 0xFFFF, (__m512i)index, table, 4);
+#elif KVCMS_LANES == 8
+  return (F)_mm256_mask_i32gather_ps(_mm256_setzero_ps(), table, (__m256i)index,
+                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
+#else
+  F out = {};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = table[index[i]];
+  }
+  return out;
+#endif
+}
+
 #if KVCMS_LANES == 8 || KVCMS_LANES == 16
 // 32-bit words at byte offsets `at` of `base`, one per lane.
 static inline U GatherWords(const uint8_t* base, I at) {
@@ -210,12 +226,30 @@ static inline F Min(F a, F b) {
   return Select(b < a, b, a);
 }
 
+// The decoded entries of grid node `node` per lane: kKind 0 reads 8-bit
+// entries, 1 16-bit ones, 2 a grid decoded to floats ahead (same values).
+template <int kKind, uint32_t kOutputs>
+static inline void NodeValues(const uint8_t* grid, const float* decoded, I node, F* e) {
+  if constexpr (kKind == 2) {
+    const I at = node * static_cast<int32_t>(kOutputs);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      e[o] = Gather(decoded + o, at);
+    }
+  } else {
+    U raw[4];
+    GridNode(grid, kKind == 1, kOutputs, node, raw);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      e[o] = kKind == 1 ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
+    }
+  }
+}
+
 // Tetrahedral interpolation of a three-input grid: the cell splits into six
 // tetrahedra along its main diagonal, and each point blends the four corners
 // of its own, walking up the axes from the largest fraction to the smallest.
-template <uint32_t kOutputs, bool kTwoBytes>
-static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid, const F* in,
-                                         F* out) {
+template <uint32_t kOutputs, int kKind>
+static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid,
+                                         const float* decoded, const F* in, F* out) {
   I base = I{}, step[3];
   F t[3];
   int32_t stride = 1;
@@ -243,11 +277,10 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
     out[o] = F{};
   }
   for (int c = 0; c < 4; ++c) {
-    U raw[4];
-    GridNode(grid, kTwoBytes, kOutputs, nodes[c], raw);
+    F e[4];
+    NodeValues<kKind, kOutputs>(grid, decoded, nodes[c], e);
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      const F e = kTwoBytes ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
-      out[o] = out[o] + e * weights[c];
+      out[o] = out[o] + e[o] * weights[c];
     }
   }
 }
@@ -255,11 +288,11 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
 // Multilinear interpolation over the 2^kInputs corners in order (three
 // inputs interpolate tetrahedrally); the counts are template parameters so
 // that the corner loops unroll.
-template <uint32_t kInputs, uint32_t kOutputs, bool kTwoBytes>
-static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, const F* in,
-                                   F* out) {
+template <uint32_t kInputs, uint32_t kOutputs, int kKind>
+static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
+                                   const float* decoded, const F* in, F* out) {
   if constexpr (kInputs == 3) {
-    SampleClutTetrahedral<kOutputs, kTwoBytes>(points, grid, in, out);
+    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, out);
     return;
   }
   I lo[4], hi[4];
@@ -286,41 +319,44 @@ static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, c
       node += upper ? hi[k] : lo[k];
       w = w * (upper ? t[k] : one_minus_t[k]);
     }
-    U raw[4];
-    GridNode(grid, kTwoBytes, kOutputs, node, raw);
+    F e[4];
+    NodeValues<kKind, kOutputs>(grid, decoded, node, e);
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      const F e = kTwoBytes ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
-      out[o] = out[o] + e * w;
+      out[o] = out[o] + e[o] * w;
     }
   }
 }
 
 template <uint32_t kInputs, uint32_t kOutputs>
 static inline void SampleClutWidth(const uint8_t* points, const uint8_t* grid8,
-                                   const uint8_t* grid16, const F* in, F* out) {
-  if (grid8) {
-    SampleClutFixed<kInputs, kOutputs, false>(points, grid8, in, out);
+                                   const uint8_t* grid16, const float* decoded, const F* in,
+                                   F* out) {
+  if (decoded) {
+    SampleClutFixed<kInputs, kOutputs, 2>(points, nullptr, decoded, in, out);
+  } else if (grid8) {
+    SampleClutFixed<kInputs, kOutputs, 0>(points, grid8, nullptr, in, out);
   } else {
-    SampleClutFixed<kInputs, kOutputs, true>(points, grid16, in, out);
+    SampleClutFixed<kInputs, kOutputs, 1>(points, grid16, nullptr, in, out);
   }
 }
 
+// decoded: the grid as floats (see DecodedGrids), or null.
 static inline void SampleClutImpl(uint32_t inputs, uint32_t outputs, const uint8_t* points,
                                   const uint8_t* grid8, const uint8_t* grid16, F* r, F* g, F* b,
-                                  F* a) {
+                                  F* a, const float* decoded = nullptr) {
   const F in[4] = {*r, *g, *b, *a};
   F out[4] = {F{}, F{}, F{}, F{}};
   if (outputs == 4) {
-    SampleClutWidth<3, 4>(points, grid8, grid16, in, out);
+    SampleClutWidth<3, 4>(points, grid8, grid16, decoded, in, out);
     *a = out[3];
   } else if (inputs == 3) {
-    SampleClutWidth<3, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<3, 3>(points, grid8, grid16, decoded, in, out);
   } else if (inputs == 4) {
-    SampleClutWidth<4, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<4, 3>(points, grid8, grid16, decoded, in, out);
   } else if (inputs == 2) {
-    SampleClutWidth<2, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<2, 3>(points, grid8, grid16, decoded, in, out);
   } else {
-    SampleClutWidth<1, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<1, 3>(points, grid8, grid16, decoded, in, out);
   }
   *r = out[0];
   *g = out[1];
@@ -475,22 +511,6 @@ static inline U Quantize(F v, float scale) {
   return __builtin_convertvector(Trunc(v * scale + 0.5f), U);
 }
 
-// Table lookup of one channel.
-static inline F Gather(const float* table, I index) {
-#if KVCMS_LANES == 16
-  return (F)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), 0xFFFF, (__m512i)index, table, 4);
-#elif KVCMS_LANES == 8
-  return (F)_mm256_mask_i32gather_ps(_mm256_setzero_ps(), table, (__m256i)index,
-                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
-#else
-  F out = {};
-  for (int i = 0; i < kLanes; ++i) {
-    out[i] = table[index[i]];
-  }
-  return out;
-#endif
-}
-
 static inline bool IsColourCurveOp(ConvOp op) {
   const int v = static_cast<int>(op);
   return v >= static_cast<int>(ConvOp::kSrgbLikeR) && v <= static_cast<int>(ConvOp::kTableA) &&
@@ -570,9 +590,85 @@ struct Prelude {
   }
 };
 
+// Grids decoded to floats ahead of a long run, by the arithmetic of the
+// per-pixel reads, so that the results keep their bits.
+struct DecodedGrids {
+  static constexpr int kMax = 2;
+  const void* luts[kMax] = {};
+  float* grids[kMax] = {};
+  int count = 0;
+
+  DecodedGrids() = default;
+  DecodedGrids(const DecodedGrids&) = delete;
+  DecodedGrids& operator=(const DecodedGrids&) = delete;
+  ~DecodedGrids() {
+    for (int i = 0; i < count; ++i) {
+      __builtin_free(grids[i]);
+    }
+  }
+
+  const float* Find(const void* lut) const {
+    for (int i = 0; i < count; ++i) {
+      if (luts[i] == lut) {
+        return grids[i];
+      }
+    }
+    return nullptr;
+  }
+
+  // Decodes the grid of `lut` unless it has more than `max_entries` entries.
+  void Add(const void* lut, uint32_t inputs, uint32_t outputs, const uint8_t* points,
+           const uint8_t* grid8, const uint8_t* grid16, size_t max_entries) {
+    if (count == kMax || Find(lut) || (!grid8 && !grid16)) {
+      return;
+    }
+    size_t entries = outputs;
+    for (uint32_t k = 0; k < inputs; ++k) {
+      entries *= points[k];
+    }
+    if (entries == 0 || entries > max_entries) {
+      return;
+    }
+    float* grid = static_cast<float*>(__builtin_malloc(entries * sizeof(float)));
+    if (!grid) {
+      return;
+    }
+    for (size_t i = 0; i < entries; ++i) {
+      grid[i] = grid8 ? static_cast<float>(grid8[i]) * 0.003921569f
+                      : static_cast<float>((grid16[2 * i] << 8) | grid16[2 * i + 1]) *
+                            1.5259022e-05f;
+    }
+    luts[count] = lut;
+    grids[count++] = grid;
+  }
+
+  // Decodes the grids of the program's table steps.
+  void Build(const ConvOp* ops, const void* const* args, size_t max_entries) {
+    for (;; ++ops) {
+      const ConvOp op = *ops;
+      if (op >= ConvOp::kWriteA8) {
+        return;
+      }
+      const bool takes_arg = op == ConvOp::kReadIndexed8 || op == ConvOp::kMatrix3 ||
+                             op == ConvOp::kMatrix3x4 || op >= ConvOp::kSrgbLikeR;
+      if (!takes_arg) {
+        continue;
+      }
+      const void* arg = *args++;
+      if (op == ConvOp::kClutToPcs) {
+        const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(arg);
+        Add(arg, lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, max_entries);
+      } else if (op == ConvOp::kClutFromPcs) {
+        const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(arg);
+        Add(arg, 3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, max_entries);
+      }
+    }
+  }
+};
+
 static void Execute(const ConvOp* ops, const void* const* args, const Prelude* prelude,
                     const uint8_t* src_base, uint8_t* dst_base, size_t index, size_t src_bpp,
-                    size_t dst_bpp) {
+                    size_t dst_bpp, const DecodedGrids* grids = nullptr) {
   const uint8_t* src = src_base + index * src_bpp;
   uint8_t* dst = dst_base + index * dst_bpp;
   F r = F{}, g = F{}, b = F{}, a = Splat(1.0f);
@@ -817,7 +913,8 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
         break;
       case ConvOp::kClutToPcs: {
         const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(*args++);
-        SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a);
+        SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a,
+                       grids ? grids->Find(&lut) : nullptr);
         if (lut.in_count == 4) {
           a = Splat(1.0f);
         }
@@ -826,7 +923,7 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
       case ConvOp::kClutFromPcs: {
         const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(*args++);
         SampleClutImpl(3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b,
-                       &a);
+                       &a, grids ? grids->Find(&lut) : nullptr);
         break;
       }
       case ConvOp::kWriteA8: {
@@ -926,9 +1023,16 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
     }
   }
 
+  // Runs longer than the grid read decoded entries.
+  DecodedGrids grids;
+  if (n >= Prelude::kMinPixels) {
+    grids.Build(ops, args, n);
+  }
+  const DecodedGrids* decoded = grids.count ? &grids : nullptr;
+
   size_t index = 0;
   for (; n - index >= static_cast<size_t>(kLanes); index += kLanes) {
-    Execute(ops, args, prelude, s, d, index, sb, db);
+    Execute(ops, args, prelude, s, d, index, sb, db, decoded);
   }
   const size_t k = n - index;
   if (k > 0) {
@@ -936,7 +1040,7 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
     const size_t in_bytes = k * sb;
     __builtin_memcpy(buffer, s + index * sb, in_bytes);
     __builtin_memset(buffer + in_bytes, 0, sizeof(buffer) - in_bytes);
-    Execute(ops, args, prelude, buffer, buffer, 0, sb, db);
+    Execute(ops, args, prelude, buffer, buffer, 0, sb, db, decoded);
     __builtin_memcpy(d + index * db, buffer, k * db);
   }
 }
