@@ -247,10 +247,11 @@ static inline void NodeValues(const uint8_t* grid, const float* decoded, I node,
 // Tetrahedral interpolation of a three-input grid: the cell splits into six
 // tetrahedra along its main diagonal, and each point blends the four corners
 // of its own, walking up the axes from the largest fraction to the smallest.
+// `offset` is added to every node (the slice of a leading input).
 template <uint32_t kOutputs, int kKind>
 static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid,
-                                         const float* decoded, const F* in, F* out) {
-  I base = I{}, step[3];
+                                         const float* decoded, const F* in, I offset, F* out) {
+  I base = offset, step[3];
   F t[3];
   int32_t stride = 1;
   for (int k = 2; k >= 0; --k) {
@@ -286,13 +287,29 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
 }
 
 // Multilinear interpolation over the 2^kInputs corners in order (three
-// inputs interpolate tetrahedrally); the counts are template parameters so
+// and four inputs interpolate tetrahedrally); the counts are template parameters so
 // that the corner loops unroll.
 template <uint32_t kInputs, uint32_t kOutputs, int kKind>
 static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
                                    const float* decoded, const F* in, F* out) {
   if constexpr (kInputs == 3) {
-    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, out);
+    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, I{}, out);
+    return;
+  }
+  if constexpr (kInputs == 4) {
+    // Tetrahedral over the last three inputs in the two slices of the
+    // first, then linear between the slices.
+    const F s = in[0] * static_cast<float>(points[0] - 1);
+    const I l = Trunc(s);
+    const I h = Trunc(JustBelow(s + 1.0f));
+    const F t = s - ToF(l);
+    const int32_t stride = points[1] * points[2] * points[3];
+    F low[4], high[4];
+    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, l * stride, low);
+    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, h * stride, high);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[o] = low[o] * (1.0f - t) + high[o] * t;
+    }
     return;
   }
   I lo[4], hi[4];
