@@ -528,10 +528,11 @@ static inline U Quantize(F v, float scale) {
   return __builtin_convertvector(Trunc(v * scale + 0.5f), U);
 }
 
-static inline bool IsColourCurveOp(ConvOp op) {
+// A curve on red, green or blue, or with `alpha` on alpha too.
+static inline bool IsCurveOp(ConvOp op, bool alpha) {
   const int v = static_cast<int>(op);
   return v >= static_cast<int>(ConvOp::kSrgbLikeR) && v <= static_cast<int>(ConvOp::kTableA) &&
-         (v - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 != 3;
+         (alpha || (v - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 != 3);
 }
 
 static inline F ApplyCurve(ConvOp op, const void* arg, F x) {
@@ -550,34 +551,61 @@ static inline F ApplyCurve(ConvOp op, const void* arg, F x) {
   }
 }
 
-// An 8-bit read followed by curves on red, green and blue sees only 256
-// values per channel; long runs look the curves' results up in tables made
-// by the same code, so the results are the same bits.
+// An 8-bit read followed by curves on red, green and blue (or an
+// inversion of all four channels, then curves on any of them) sees only 256
+// values per channel; long runs look the results up in tables made by the
+// same code, so the results are the same bits.
 struct Prelude {
   static constexpr size_t kMinPixels = 1024;
 
   bool three_bytes;  // Read888 rather than Read8888
   bool swap;         // a SwapRedBlue follows the read
-  alignas(64) float table[3][256];
+  bool alpha_table;  // alpha is looked up too
+  alignas(64) float table[4][256];
 
-  // Builds the tables for `ops` (a read, an optional SwapRedBlue, then
-  // `curves` curve operations).
-  void Build(const ConvOp* ops, const void* const* args, int curves) {
+  // The number of operations after ops[0] (a read) that the tables take
+  // over, and of their arguments; 0 when there is nothing to take.
+  static int Covers(const ConvOp* ops, int* arg_count) {
+    int first = ops[1] == ConvOp::kSwapRedBlue ? 2 : 1;
+    const bool invert = ops[0] == ConvOp::kRead8888 && ops[first] == ConvOp::kInvertAll;
+    if (invert) {
+      ++first;
+    }
+    int curves = 0;
+    while (curves < ConvProgram::kCapacity - 4 && IsCurveOp(ops[first + curves], invert)) {
+      ++curves;
+    }
+    *arg_count = curves;
+    return curves > 0 || invert ? first - 1 + curves : 0;
+  }
+
+  // Builds the tables for the `covered` operations after the read.
+  void Build(const ConvOp* ops, const void* const* args, int covered) {
     three_bytes = ops[0] == ConvOp::kRead888;
     swap = ops[1] == ConvOp::kSwapRedBlue;
-    if (swap) {
-      ++ops;
+    const ConvOp* op = ops + (swap ? 2 : 1);
+    const bool invert = *op == ConvOp::kInvertAll;
+    if (invert) {
+      ++op;
     }
-    for (int c = 0; c < 3; ++c) {
+    const int curves = covered - static_cast<int>(op - ops) + 1;
+    alpha_table = invert;
+    for (int k = 0; k < curves; ++k) {
+      alpha_table |= (static_cast<int>(op[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == 3;
+    }
+    for (int c = 0; c < 4; ++c) {
       for (int start = 0; start < 256; start += kLanes) {
         F x = {};
         for (int i = 0; i < kLanes; ++i) {
           x[i] = static_cast<float>(start + i);
         }
         x = x * 0.003921569f;
-        for (int k = 1; k <= curves; ++k) {
-          if ((static_cast<int>(ops[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == c) {
-            x = ApplyCurve(ops[k], args[k - 1], x);
+        if (invert) {
+          x = 1.0f - x;
+        }
+        for (int k = 0; k < curves; ++k) {
+          if ((static_cast<int>(op[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == c) {
+            x = ApplyCurve(op[k], args[k], x);
           }
         }
         __builtin_memcpy(&table[c][start], &x, sizeof(x));
@@ -603,7 +631,7 @@ struct Prelude {
     *r = Gather(table[0], swap ? third : first);
     *g = Gather(table[1], (I)((v >> 8) & 0xFFu));
     *b = Gather(table[2], swap ? first : third);
-    *a = ToF(v >> 24) * 0.003921569f;
+    *a = alpha_table ? Gather(table[3], (I)(v >> 24)) : ToF(v >> 24) * 0.003921569f;
   }
 };
 
@@ -1027,16 +1055,13 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
   Prelude prelude_storage;
   const Prelude* prelude = nullptr;
   if (n >= Prelude::kMinPixels && (ops[0] == ConvOp::kRead8888 || ops[0] == ConvOp::kRead888)) {
-    const int first = ops[1] == ConvOp::kSwapRedBlue ? 2 : 1;
-    int curves = 0;
-    while (curves < ConvProgram::kCapacity - 3 && IsColourCurveOp(ops[first + curves])) {
-      ++curves;
-    }
-    if (curves > 0) {
-      prelude_storage.Build(ops, args, curves);
+    int arg_count;
+    const int covered = Prelude::Covers(ops, &arg_count);
+    if (covered > 0) {
+      prelude_storage.Build(ops, args, covered);
       prelude = &prelude_storage;
-      ops += first + curves;
-      args += curves;
+      ops += 1 + covered;
+      args += arg_count;
     }
   }
 
