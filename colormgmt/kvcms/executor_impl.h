@@ -151,6 +151,22 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
+// Table lookup of one channel.
+static inline F Gather(const float* table, I index) {
+#if KVCMS_LANES == 16
+  return (F)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), 0xFFFF, (__m512i)index, table, 4);
+#elif KVCMS_LANES == 8
+  return (F)_mm256_mask_i32gather_ps(_mm256_setzero_ps(), table, (__m256i)index,
+                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
+#else
+  F out = {};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = table[index[i]];
+  }
+  return out;
+#endif
+}
+
 #if KVCMS_LANES == 8 || KVCMS_LANES == 16
 // 32-bit words at byte offsets `at` of `base`, one per lane.
 static inline U GatherWords(const uint8_t* base, I at) {
@@ -199,11 +215,103 @@ static inline void GridNode(const uint8_t* grid, bool two_bytes, uint32_t output
 #endif
 }
 
-// Multilinear interpolation over the 2^kInputs corners in order; the
-// counts are template parameters so that the corner loops unroll.
-template <uint32_t kInputs, uint32_t kOutputs, bool kTwoBytes>
-static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, const F* in,
-                                   F* out) {
+static inline I SelectI(I mask, I a, I b) {
+  return mask ? a : b;
+}
+
+static inline F Max(F a, F b) {
+  return Select(a < b, b, a);
+}
+static inline F Min(F a, F b) {
+  return Select(b < a, b, a);
+}
+
+// The decoded entries of grid node `node` per lane: kKind 0 reads 8-bit
+// entries, 1 16-bit ones, 2 a grid decoded to floats ahead (same values).
+template <int kKind, uint32_t kOutputs>
+static inline void NodeValues(const uint8_t* grid, const float* decoded, I node, F* e) {
+  if constexpr (kKind == 2) {
+    const I at = node * static_cast<int32_t>(kOutputs);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      e[o] = Gather(decoded + o, at);
+    }
+  } else {
+    U raw[4];
+    GridNode(grid, kKind == 1, kOutputs, node, raw);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      e[o] = kKind == 1 ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
+    }
+  }
+}
+
+// Tetrahedral interpolation of a three-input grid: the cell splits into six
+// tetrahedra along its main diagonal, and each point blends the four corners
+// of its own, walking up the axes from the largest fraction to the smallest.
+// `offset` is added to every node (the slice of a leading input).
+template <uint32_t kOutputs, int kKind>
+static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid,
+                                         const float* decoded, const F* in, I offset, F* out) {
+  I base = offset, step[3];
+  F t[3];
+  int32_t stride = 1;
+  for (int k = 2; k >= 0; --k) {
+    const F s = in[k] * static_cast<float>(points[k] - 1);
+    const I l = Trunc(s);
+    base += l * stride;
+    step[k] = (Trunc(JustBelow(s + 1.0f)) - l) * stride;
+    t[k] = s - ToF(l);
+    stride *= points[k];
+  }
+  const I x_max = (I)(t[0] >= t[1]) & (I)(t[0] >= t[2]);
+  const I y_max = (I)(t[1] >= t[2]);
+  const I x_min = (I)(t[0] <= t[1]) & (I)(t[0] <= t[2]);
+  const I y_min = (I)(t[1] <= t[2]);
+  const I first = SelectI(x_max, step[0], SelectI(y_max, step[1], step[2]));
+  const I last = SelectI(x_min, step[0], SelectI(y_min, step[1], step[2]));
+  const F hi = Max(Max(t[0], t[1]), t[2]);
+  const F lo = Min(Min(t[0], t[1]), t[2]);
+  const F mid = Max(Min(t[0], t[1]), Min(Max(t[0], t[1]), t[2]));
+  const I top = base + step[0] + step[1] + step[2];
+  const I nodes[4] = {base, base + first, top - last, top};
+  const F weights[4] = {1.0f - hi, hi - mid, mid - lo, lo};
+  for (uint32_t o = 0; o < kOutputs; ++o) {
+    out[o] = F{};
+  }
+  for (int c = 0; c < 4; ++c) {
+    F e[4];
+    NodeValues<kKind, kOutputs>(grid, decoded, nodes[c], e);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[o] = out[o] + e[o] * weights[c];
+    }
+  }
+}
+
+// Multilinear interpolation over the 2^kInputs corners in order (three
+// and four inputs interpolate tetrahedrally); the counts are template parameters so
+// that the corner loops unroll.
+template <uint32_t kInputs, uint32_t kOutputs, int kKind>
+static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
+                                   const float* decoded, const F* in, F* out) {
+  if constexpr (kInputs == 3) {
+    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, I{}, out);
+    return;
+  }
+  if constexpr (kInputs == 4) {
+    // Tetrahedral over the last three inputs in the two slices of the
+    // first, then linear between the slices.
+    const F s = in[0] * static_cast<float>(points[0] - 1);
+    const I l = Trunc(s);
+    const I h = Trunc(JustBelow(s + 1.0f));
+    const F t = s - ToF(l);
+    const int32_t stride = points[1] * points[2] * points[3];
+    F low[4], high[4];
+    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, l * stride, low);
+    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, h * stride, high);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[o] = low[o] * (1.0f - t) + high[o] * t;
+    }
+    return;
+  }
   I lo[4], hi[4];
   F t[4], one_minus_t[4];
   int32_t stride = 1;
@@ -228,41 +336,44 @@ static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid, c
       node += upper ? hi[k] : lo[k];
       w = w * (upper ? t[k] : one_minus_t[k]);
     }
-    U raw[4];
-    GridNode(grid, kTwoBytes, kOutputs, node, raw);
+    F e[4];
+    NodeValues<kKind, kOutputs>(grid, decoded, node, e);
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      const F e = kTwoBytes ? ToF(raw[o]) * 1.5259022e-05f : ToF(raw[o]) * 0.003921569f;
-      out[o] = out[o] + e * w;
+      out[o] = out[o] + e[o] * w;
     }
   }
 }
 
 template <uint32_t kInputs, uint32_t kOutputs>
 static inline void SampleClutWidth(const uint8_t* points, const uint8_t* grid8,
-                                   const uint8_t* grid16, const F* in, F* out) {
-  if (grid8) {
-    SampleClutFixed<kInputs, kOutputs, false>(points, grid8, in, out);
+                                   const uint8_t* grid16, const float* decoded, const F* in,
+                                   F* out) {
+  if (decoded) {
+    SampleClutFixed<kInputs, kOutputs, 2>(points, nullptr, decoded, in, out);
+  } else if (grid8) {
+    SampleClutFixed<kInputs, kOutputs, 0>(points, grid8, nullptr, in, out);
   } else {
-    SampleClutFixed<kInputs, kOutputs, true>(points, grid16, in, out);
+    SampleClutFixed<kInputs, kOutputs, 1>(points, grid16, nullptr, in, out);
   }
 }
 
+// decoded: the grid as floats (see DecodedGrids), or null.
 static inline void SampleClutImpl(uint32_t inputs, uint32_t outputs, const uint8_t* points,
                                   const uint8_t* grid8, const uint8_t* grid16, F* r, F* g, F* b,
-                                  F* a) {
+                                  F* a, const float* decoded = nullptr) {
   const F in[4] = {*r, *g, *b, *a};
   F out[4] = {F{}, F{}, F{}, F{}};
   if (outputs == 4) {
-    SampleClutWidth<3, 4>(points, grid8, grid16, in, out);
+    SampleClutWidth<3, 4>(points, grid8, grid16, decoded, in, out);
     *a = out[3];
   } else if (inputs == 3) {
-    SampleClutWidth<3, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<3, 3>(points, grid8, grid16, decoded, in, out);
   } else if (inputs == 4) {
-    SampleClutWidth<4, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<4, 3>(points, grid8, grid16, decoded, in, out);
   } else if (inputs == 2) {
-    SampleClutWidth<2, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<2, 3>(points, grid8, grid16, decoded, in, out);
   } else {
-    SampleClutWidth<1, 3>(points, grid8, grid16, in, out);
+    SampleClutWidth<1, 3>(points, grid8, grid16, decoded, in, out);
   }
   *r = out[0];
   *g = out[1];
@@ -417,26 +528,11 @@ static inline U Quantize(F v, float scale) {
   return __builtin_convertvector(Trunc(v * scale + 0.5f), U);
 }
 
-// Table lookup of one channel.
-static inline F Gather(const float* table, I index) {
-#if KVCMS_LANES == 16
-  return (F)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), 0xFFFF, (__m512i)index, table, 4);
-#elif KVCMS_LANES == 8
-  return (F)_mm256_mask_i32gather_ps(_mm256_setzero_ps(), table, (__m256i)index,
-                                    _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4);
-#else
-  F out = {};
-  for (int i = 0; i < kLanes; ++i) {
-    out[i] = table[index[i]];
-  }
-  return out;
-#endif
-}
-
-static inline bool IsColourCurveOp(ConvOp op) {
+// A curve on red, green or blue, or with `alpha` on alpha too.
+static inline bool IsCurveOp(ConvOp op, bool alpha) {
   const int v = static_cast<int>(op);
   return v >= static_cast<int>(ConvOp::kSrgbLikeR) && v <= static_cast<int>(ConvOp::kTableA) &&
-         (v - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 != 3;
+         (alpha || (v - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 != 3);
 }
 
 static inline F ApplyCurve(ConvOp op, const void* arg, F x) {
@@ -455,34 +551,61 @@ static inline F ApplyCurve(ConvOp op, const void* arg, F x) {
   }
 }
 
-// An 8-bit read followed by curves on red, green and blue sees only 256
-// values per channel; long runs look the curves' results up in tables made
-// by the same code, so the results are the same bits.
+// An 8-bit read followed by curves on red, green and blue (or an
+// inversion of all four channels, then curves on any of them) sees only 256
+// values per channel; long runs look the results up in tables made by the
+// same code, so the results are the same bits.
 struct Prelude {
   static constexpr size_t kMinPixels = 1024;
 
   bool three_bytes;  // Read888 rather than Read8888
   bool swap;         // a SwapRedBlue follows the read
-  alignas(64) float table[3][256];
+  bool alpha_table;  // alpha is looked up too
+  alignas(64) float table[4][256];
 
-  // Builds the tables for `ops` (a read, an optional SwapRedBlue, then
-  // `curves` curve operations).
-  void Build(const ConvOp* ops, const void* const* args, int curves) {
+  // The number of operations after ops[0] (a read) that the tables take
+  // over, and of their arguments; 0 when there is nothing to take.
+  static int Covers(const ConvOp* ops, int* arg_count) {
+    int first = ops[1] == ConvOp::kSwapRedBlue ? 2 : 1;
+    const bool invert = ops[0] == ConvOp::kRead8888 && ops[first] == ConvOp::kInvertAll;
+    if (invert) {
+      ++first;
+    }
+    int curves = 0;
+    while (curves < ConvProgram::kCapacity - 4 && IsCurveOp(ops[first + curves], invert)) {
+      ++curves;
+    }
+    *arg_count = curves;
+    return curves > 0 || invert ? first - 1 + curves : 0;
+  }
+
+  // Builds the tables for the `covered` operations after the read.
+  void Build(const ConvOp* ops, const void* const* args, int covered) {
     three_bytes = ops[0] == ConvOp::kRead888;
     swap = ops[1] == ConvOp::kSwapRedBlue;
-    if (swap) {
-      ++ops;
+    const ConvOp* op = ops + (swap ? 2 : 1);
+    const bool invert = *op == ConvOp::kInvertAll;
+    if (invert) {
+      ++op;
     }
-    for (int c = 0; c < 3; ++c) {
+    const int curves = covered - static_cast<int>(op - ops) + 1;
+    alpha_table = invert;
+    for (int k = 0; k < curves; ++k) {
+      alpha_table |= (static_cast<int>(op[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == 3;
+    }
+    for (int c = 0; c < 4; ++c) {
       for (int start = 0; start < 256; start += kLanes) {
         F x = {};
         for (int i = 0; i < kLanes; ++i) {
           x[i] = static_cast<float>(start + i);
         }
         x = x * 0.003921569f;
-        for (int k = 1; k <= curves; ++k) {
-          if ((static_cast<int>(ops[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == c) {
-            x = ApplyCurve(ops[k], args[k - 1], x);
+        if (invert) {
+          x = 1.0f - x;
+        }
+        for (int k = 0; k < curves; ++k) {
+          if ((static_cast<int>(op[k]) - static_cast<int>(ConvOp::kSrgbLikeR)) % 4 == c) {
+            x = ApplyCurve(op[k], args[k], x);
           }
         }
         __builtin_memcpy(&table[c][start], &x, sizeof(x));
@@ -508,13 +631,89 @@ struct Prelude {
     *r = Gather(table[0], swap ? third : first);
     *g = Gather(table[1], (I)((v >> 8) & 0xFFu));
     *b = Gather(table[2], swap ? first : third);
-    *a = ToF(v >> 24) * 0.003921569f;
+    *a = alpha_table ? Gather(table[3], (I)(v >> 24)) : ToF(v >> 24) * 0.003921569f;
+  }
+};
+
+// Grids decoded to floats ahead of a long run, by the arithmetic of the
+// per-pixel reads, so that the results keep their bits.
+struct DecodedGrids {
+  static constexpr int kMax = 2;
+  const void* luts[kMax] = {};
+  float* grids[kMax] = {};
+  int count = 0;
+
+  DecodedGrids() = default;
+  DecodedGrids(const DecodedGrids&) = delete;
+  DecodedGrids& operator=(const DecodedGrids&) = delete;
+  ~DecodedGrids() {
+    for (int i = 0; i < count; ++i) {
+      __builtin_free(grids[i]);
+    }
+  }
+
+  const float* Find(const void* lut) const {
+    for (int i = 0; i < count; ++i) {
+      if (luts[i] == lut) {
+        return grids[i];
+      }
+    }
+    return nullptr;
+  }
+
+  // Decodes the grid of `lut` unless it has more than `max_entries` entries.
+  void Add(const void* lut, uint32_t inputs, uint32_t outputs, const uint8_t* points,
+           const uint8_t* grid8, const uint8_t* grid16, size_t max_entries) {
+    if (count == kMax || Find(lut) || (!grid8 && !grid16)) {
+      return;
+    }
+    size_t entries = outputs;
+    for (uint32_t k = 0; k < inputs; ++k) {
+      entries *= points[k];
+    }
+    if (entries == 0 || entries > max_entries) {
+      return;
+    }
+    float* grid = static_cast<float*>(__builtin_malloc(entries * sizeof(float)));
+    if (!grid) {
+      return;
+    }
+    for (size_t i = 0; i < entries; ++i) {
+      grid[i] = grid8 ? static_cast<float>(grid8[i]) * 0.003921569f
+                      : static_cast<float>((grid16[2 * i] << 8) | grid16[2 * i + 1]) *
+                            1.5259022e-05f;
+    }
+    luts[count] = lut;
+    grids[count++] = grid;
+  }
+
+  // Decodes the grids of the program's table steps.
+  void Build(const ConvOp* ops, const void* const* args, size_t max_entries) {
+    for (;; ++ops) {
+      const ConvOp op = *ops;
+      if (op >= ConvOp::kWriteA8) {
+        return;
+      }
+      const bool takes_arg = op == ConvOp::kReadIndexed8 || op == ConvOp::kMatrix3 ||
+                             op == ConvOp::kMatrix3x4 || op >= ConvOp::kSrgbLikeR;
+      if (!takes_arg) {
+        continue;
+      }
+      const void* arg = *args++;
+      if (op == ConvOp::kClutToPcs) {
+        const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(arg);
+        Add(arg, lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, max_entries);
+      } else if (op == ConvOp::kClutFromPcs) {
+        const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(arg);
+        Add(arg, 3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, max_entries);
+      }
+    }
   }
 };
 
 static void Execute(const ConvOp* ops, const void* const* args, const Prelude* prelude,
                     const uint8_t* src_base, uint8_t* dst_base, size_t index, size_t src_bpp,
-                    size_t dst_bpp) {
+                    size_t dst_bpp, const DecodedGrids* grids = nullptr) {
   const uint8_t* src = src_base + index * src_bpp;
   uint8_t* dst = dst_base + index * dst_bpp;
   F r = F{}, g = F{}, b = F{}, a = Splat(1.0f);
@@ -759,7 +958,8 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
         break;
       case ConvOp::kClutToPcs: {
         const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(*args++);
-        SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a);
+        SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a,
+                       grids ? grids->Find(&lut) : nullptr);
         if (lut.in_count == 4) {
           a = Splat(1.0f);
         }
@@ -768,7 +968,7 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
       case ConvOp::kClutFromPcs: {
         const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(*args++);
         SampleClutImpl(3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b,
-                       &a);
+                       &a, grids ? grids->Find(&lut) : nullptr);
         break;
       }
       case ConvOp::kWriteA8: {
@@ -855,22 +1055,26 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
   Prelude prelude_storage;
   const Prelude* prelude = nullptr;
   if (n >= Prelude::kMinPixels && (ops[0] == ConvOp::kRead8888 || ops[0] == ConvOp::kRead888)) {
-    const int first = ops[1] == ConvOp::kSwapRedBlue ? 2 : 1;
-    int curves = 0;
-    while (curves < ConvProgram::kCapacity - 3 && IsColourCurveOp(ops[first + curves])) {
-      ++curves;
-    }
-    if (curves > 0) {
-      prelude_storage.Build(ops, args, curves);
+    int arg_count;
+    const int covered = Prelude::Covers(ops, &arg_count);
+    if (covered > 0) {
+      prelude_storage.Build(ops, args, covered);
       prelude = &prelude_storage;
-      ops += first + curves;
-      args += curves;
+      ops += 1 + covered;
+      args += arg_count;
     }
   }
 
+  // Runs longer than the grid read decoded entries.
+  DecodedGrids grids;
+  if (n >= Prelude::kMinPixels) {
+    grids.Build(ops, args, n);
+  }
+  const DecodedGrids* decoded = grids.count ? &grids : nullptr;
+
   size_t index = 0;
   for (; n - index >= static_cast<size_t>(kLanes); index += kLanes) {
-    Execute(ops, args, prelude, s, d, index, sb, db);
+    Execute(ops, args, prelude, s, d, index, sb, db, decoded);
   }
   const size_t k = n - index;
   if (k > 0) {
@@ -878,7 +1082,7 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
     const size_t in_bytes = k * sb;
     __builtin_memcpy(buffer, s + index * sb, in_bytes);
     __builtin_memset(buffer + in_bytes, 0, sizeof(buffer) - in_bytes);
-    Execute(ops, args, prelude, buffer, buffer, 0, sb, db);
+    Execute(ops, args, prelude, buffer, buffer, 0, sb, db, decoded);
     __builtin_memcpy(d + index * db, buffer, k * db);
   }
 }

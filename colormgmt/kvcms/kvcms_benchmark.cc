@@ -1,10 +1,13 @@
-// 8-bit RGBA conversions of one megapixel, kvcms at each processor level
-// beside lcms2 (its optimised 8-bit path, transform built once). The
+// 8-bit RGBA conversions of one megapixel (to a matrix profile, to and from
+// table profiles, to gray; inverted CMYK from the system's default CMYK
+// profile when installed), kvcms at each processor level beside lcms2 (its optimised 8-bit path, transform built once). The
 // max_err counters give the largest 8-bit difference from lcms2 in float
 // mode without optimisation, over the same pixels.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -23,11 +26,14 @@ namespace {
 constexpr int kPerceptual[] = {0};
 constexpr size_t kPixels = 1 << 20;
 
-enum Pair { kToDisplayP3, kToLut, kToGray };
+enum Pair { kToDisplayP3, kToLut, kToGray, kFromCmyk };
+
+constexpr char kCmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 
 struct Setup {
-  test::Bytes srgb_bytes, dst_bytes[3];
-  ParsedProfile srgb, dst[3];
+  test::Bytes srgb_bytes, dst_bytes[3], cmyk_bytes;
+  ParsedProfile srgb, dst[3], cmyk;
+  bool have_cmyk = false;
   std::vector<uint8_t> src;
 };
 
@@ -71,6 +77,10 @@ const Setup& GetSetup() {
     for (int i = 0; i < 3; ++i) {
       ParseProfile(s->dst_bytes[i].data(), s->dst_bytes[i].size(), kPerceptual, 1, &s->dst[i]);
     }
+    std::ifstream cmyk_file(kCmykProfile, std::ios::binary);
+    s->cmyk_bytes.assign(std::istreambuf_iterator<char>(cmyk_file), std::istreambuf_iterator<char>());
+    s->have_cmyk = !s->cmyk_bytes.empty() &&
+                   ParseProfile(s->cmyk_bytes.data(), s->cmyk_bytes.size(), kPerceptual, 1, &s->cmyk);
     std::mt19937 rng(1);
     s->src.resize(kPixels * 4);
     for (auto& b : s->src) {
@@ -86,6 +96,11 @@ size_t DstBytes(Pair pair) {
 }
 
 void RunKvcms(const Setup& s, Pair pair, uint8_t* out, size_t count) {
+  if (pair == kFromCmyk) {
+    ConvertPixels(s.src.data(), PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.cmyk, out,
+                  PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.srgb, count);
+    return;
+  }
   ConvertPixels(s.src.data(), PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.srgb, out,
                 pair == kToGray ? PixelLayout::kG8 : PixelLayout::kRgba8888,
                 AlphaMode::kUnpremultiplied, &s.dst[pair], count);
@@ -93,6 +108,22 @@ void RunKvcms(const Setup& s, Pair pair, uint8_t* out, size_t count) {
 
 #if defined(KVCMS_HAVE_LCMS2)
 cmsHTRANSFORM MakeLcms(const Setup& s, Pair pair, bool float_reference) {
+  if (pair == kFromCmyk) {
+    // kvcms reads CMYK inverted; lcms2's reversed flavour reads the same.
+    cmsHPROFILE in = cmsOpenProfileFromMem(s.cmyk_bytes.data(),
+                                           static_cast<cmsUInt32Number>(s.cmyk_bytes.size()));
+    cmsHPROFILE out = cmsOpenProfileFromMem(s.srgb_bytes.data(),
+                                            static_cast<cmsUInt32Number>(s.srgb_bytes.size()));
+    cmsHTRANSFORM t =
+        float_reference
+            ? cmsCreateTransform(in, TYPE_CMYK_FLT, out, TYPE_RGBA_FLT, INTENT_RELATIVE_COLORIMETRIC,
+                                 cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
+            : cmsCreateTransform(in, TYPE_CMYK_8_REV, out, TYPE_RGBA_8,
+                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    return t;
+  }
   cmsHPROFILE in = cmsOpenProfileFromMem(s.srgb_bytes.data(),
                                          static_cast<cmsUInt32Number>(s.srgb_bytes.size()));
   cmsHPROFILE out = cmsOpenProfileFromMem(s.dst_bytes[pair].data(),
@@ -113,13 +144,14 @@ cmsHTRANSFORM MakeLcms(const Setup& s, Pair pair, bool float_reference) {
 
 // Largest difference of `out` (colour channels only) from lcms2 float.
 int MaxError(const Setup& s, Pair pair, const std::vector<uint8_t>& out) {
-  static std::vector<float> reference[3];
+  static std::vector<float> reference[4];
   std::vector<float>& ref = reference[pair];
   const size_t channels = pair == kToGray ? 1 : 4;
   if (ref.empty()) {
     std::vector<float> in(s.src.size());
     for (size_t i = 0; i < in.size(); ++i) {
-      in[i] = s.src[i] / 255.0f;
+      // lcms2 takes float CMYK in percent, not inverted.
+      in[i] = pair == kFromCmyk ? (255 - s.src[i]) * (100.0f / 255.0f) : s.src[i] / 255.0f;
     }
     ref.resize(kPixels * channels);
     cmsHTRANSFORM t = MakeLcms(s, pair, true);
@@ -144,8 +176,12 @@ void BM_Kvcms(benchmark::State& state) {
     state.SkipWithError("processor level not available");
     return;
   }
-  SetProcessorLevelForTesting(level);
   const Setup& s = GetSetup();
+  if (pair == kFromCmyk && !s.have_cmyk) {
+    state.SkipWithError("no CMYK profile installed");
+    return;
+  }
+  SetProcessorLevelForTesting(level);
   std::vector<uint8_t> out(kPixels * DstBytes(pair));
   for (auto _ : state) {
     RunKvcms(s, pair, out.data(), kPixels);
@@ -163,6 +199,10 @@ void BM_Kvcms(benchmark::State& state) {
 void BM_Lcms2(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
   const Setup& s = GetSetup();
+  if (pair == kFromCmyk && !s.have_cmyk) {
+    state.SkipWithError("no CMYK profile installed");
+    return;
+  }
   cmsHTRANSFORM t = MakeLcms(s, pair, false);
   std::vector<uint8_t> out(kPixels * DstBytes(pair));
   for (auto _ : state) {
@@ -174,7 +214,7 @@ void BM_Lcms2(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPixels);
   state.counters["max_err"] = MaxError(s, pair, out);
 }
-BENCHMARK(BM_Lcms2)->ArgName("pair")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lcms2)->ArgName("pair")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_Lcms2CreateTransform(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
@@ -188,7 +228,7 @@ void BM_Lcms2CreateTransform(benchmark::State& state) {
 BENCHMARK(BM_Lcms2CreateTransform)->ArgName("pair")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 #endif
 
-BENCHMARK(BM_Kvcms)->ArgNames({"pair", "level"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kvcms)->ArgNames({"pair", "level"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kvcms

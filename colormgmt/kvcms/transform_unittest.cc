@@ -418,8 +418,8 @@ TEST(KvcmsExecutorTest, LevelsAgreeBitForBit) {
   }
 }
 
-// Long 8-bit runs take their source curves from tables; short runs compute
-// them. Both give the same bytes.
+// Long 8-bit runs take their source curves from tables and read grids
+// decoded ahead; short runs compute both per pixel. Both give the same bytes.
 TEST(KvcmsExecutorTest, LongRunsMatchShortRuns) {
   const Profiles& p = TestProfiles();
   constexpr size_t kPixels = 3000;
@@ -431,18 +431,23 @@ TEST(KvcmsExecutorTest, LongRunsMatchShortRuns) {
     ScopedLevel scoped(level);
     for (PixelLayout layout : {PixelLayout::kRgba8888, PixelLayout::kBgra8888, PixelLayout::kRgb888,
                                PixelLayout::kBgr888, PixelLayout::kRgba8888Srgb}) {
-      for (const ParsedProfile* from : {static_cast<const ParsedProfile*>(nullptr), &p.table, &p.lut}) {
-        const size_t bpp = BytesPerPixel(layout);
-        std::vector<uint8_t> whole(kPixels * 4), pieces(kPixels * 4);
-        ASSERT_TRUE(ConvertPixels(src.data(), layout, AlphaMode::kUnpremultiplied, from, whole.data(),
-                                  PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &p.p3, kPixels));
-        for (size_t at = 0; at < kPixels; at += 1000 - 1) {
-          const size_t n = std::min<size_t>(1000 - 1, kPixels - at);
-          ASSERT_TRUE(ConvertPixels(src.data() + at * bpp, layout, AlphaMode::kUnpremultiplied, from,
-                                    pieces.data() + at * 4, PixelLayout::kRgba8888,
-                                    AlphaMode::kUnpremultiplied, &p.p3, n));
+      for (const ParsedProfile* from :
+           {static_cast<const ParsedProfile*>(nullptr), &p.table, &p.lut, &p.cmyk}) {
+        for (const ParsedProfile* to : {&p.p3, &p.lut, &p.cmyk}) {
+          const size_t bpp = BytesPerPixel(layout);
+          std::vector<uint8_t> whole(kPixels * 4), pieces(kPixels * 4);
+          ASSERT_TRUE(ConvertPixels(src.data(), layout, AlphaMode::kUnpremultiplied, from,
+                                    whole.data(), PixelLayout::kRgba8888,
+                                    AlphaMode::kUnpremultiplied, to, kPixels));
+          for (size_t at = 0; at < kPixels; at += 1000 - 1) {
+            const size_t n = std::min<size_t>(1000 - 1, kPixels - at);
+            ASSERT_TRUE(ConvertPixels(src.data() + at * bpp, layout, AlphaMode::kUnpremultiplied,
+                                      from, pieces.data() + at * 4, PixelLayout::kRgba8888,
+                                      AlphaMode::kUnpremultiplied, to, n));
+          }
+          EXPECT_EQ(whole, pieces) << "level " << level << " layout " << static_cast<int>(layout)
+                                   << " to " << (to == &p.p3 ? "p3" : to == &p.lut ? "lut" : "cmyk");
         }
-        EXPECT_EQ(whole, pieces) << "level " << level << " layout " << static_cast<int>(layout);
       }
     }
   }

@@ -376,6 +376,9 @@ void KvCanvas::onDrawPaint(const KvPaint& paint) {
 
 void KvCanvas::onDrawRect(const KvRect& rect, const KvPaint& paint) {
   if (!fDevice || isClipEmpty()) return;
+  if (isClipRect() && fDevice->fillSolidRect(rect, getDeviceClipBounds(), paint, getTotalMatrix())) {
+    return;
+  }
   KvPath path;
   path.addRect(rect);
   fDevice->drawPath(&path, paint, getTotalMatrix());

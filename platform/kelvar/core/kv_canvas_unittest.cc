@@ -258,6 +258,105 @@ TEST(KvCanvasTest, WholePixelBlendsMatchThePerPixelPath) {
   }
 }
 
+// Solid rectangles on whole pixels fill straight through pixman; the same
+// rectangle as a path takes the general path. The two must agree exactly.
+TEST(KvCanvasTest, SolidRectFillsMatchTheGeneralPath) {
+  constexpr int kW = 20, kH = 14;
+  struct Geometry {
+    const char* name;
+    void (*setup)(KvCanvas*);
+    KvRect rect;
+  } geometries[] = {
+      {"whole pixels", [](KvCanvas*) {}, KvRect::MakeLTRB(3, 2, 17, 11)},
+      {"fractional edges", [](KvCanvas*) {}, KvRect::MakeLTRB(2.5f, 1.25f, 16.75f, 11)},
+      {"beyond the surface", [](KvCanvas*) {}, KvRect::MakeLTRB(-30, -5, 12, 40)},
+      {"empty", [](KvCanvas*) {}, KvRect::MakeLTRB(4, 4, 4, 9)},
+      {"translated", [](KvCanvas* c) { c->translate(2, 3); }, KvRect::MakeLTRB(1, 0, 9, 7)},
+      {"half-pixel translation", [](KvCanvas* c) { c->translate(0.5f, 0); },
+       KvRect::MakeLTRB(1, 0, 9, 7)},
+      {"scaled", [](KvCanvas* c) { c->scale(2, 1.5f); }, KvRect::MakeLTRB(1, 2, 7, 6)},
+      {"mirrored", [](KvCanvas* c) {
+         c->translate(kW, 0);
+         c->scale(-1, 1);
+       },
+       KvRect::MakeLTRB(2, 1, 11, 9)},
+      {"rotated", [](KvCanvas* c) { c->rotate(90); }, KvRect::MakeLTRB(2, -15, 9, -3)},
+      {"whole-pixel clip", [](KvCanvas* c) { c->clipRect(KvRect::MakeLTRB(5, 3, 14, 13)); },
+       KvRect::MakeLTRB(1, 1, 18, 12)},
+      {"fractional clip", [](KvCanvas* c) { c->clipRect(KvRect::MakeLTRB(5.5f, 3, 14, 12.5f), true); },
+       KvRect::MakeLTRB(1, 1, 18, 12)},
+      {"rounded clip", [](KvCanvas* c) {
+         c->clipRRect(KvRRect::MakeRectXY(KvRect::MakeLTRB(2, 2, 18, 12), 4, 4), true);
+       },
+       KvRect::MakeLTRB(1, 1, 18, 12)},
+      {"clip restored", [](KvCanvas* c) {
+         c->save();
+         c->clipRect(KvRect::MakeLTRB(5, 3, 14, 13));
+         c->restore();
+       },
+       KvRect::MakeLTRB(1, 1, 18, 12)},
+      {"in a layer", [](KvCanvas* c) {
+         c->saveLayer(nullptr, nullptr);
+         c->clear(KvColorSetARGB(0xA0, 0x30, 0x60, 0x90));
+       },
+       KvRect::MakeLTRB(2, 2, 16, 10)},
+  };
+  KvBitmap dst;
+  dst.allocN32Pixels(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      *dst.getAddr32(x, y) =
+          KvPreMultiplyColor(KvColorSetARGB(255 - 9 * x, 13 * x, 18 * y, 200 - 7 * y));
+    }
+  }
+  const KvColor colours[] = {KvColorSetARGB(0xFF, 0xE0, 0x50, 0x20),
+                             KvColorSetARGB(0xB0, 0xE0, 0x50, 0x20),
+                             KvColorSetARGB(0x03, 0x80, 0xFF, 0x7F), KvColorSetARGB(0, 0, 0, 0)};
+  for (KvBlendMode mode :
+       {KvBlendMode::kClear, KvBlendMode::kSrc, KvBlendMode::kDst, KvBlendMode::kSrcOver,
+        KvBlendMode::kDstOver, KvBlendMode::kSrcIn, KvBlendMode::kDstIn, KvBlendMode::kSrcOut,
+        KvBlendMode::kDstOut, KvBlendMode::kSrcATop, KvBlendMode::kDstATop, KvBlendMode::kXor,
+        KvBlendMode::kPlus, KvBlendMode::kModulate, KvBlendMode::kScreen, KvBlendMode::kOverlay,
+        KvBlendMode::kMultiply}) {
+    for (KvColor colour : colours) {
+      for (const Geometry& g : geometries) {
+        for (bool filtered : {false, true}) {
+          SCOPED_TRACE(testing::Message() << KvBlendMode_Name(mode) << ", " << Hex(colour) << ", "
+                                          << g.name << (filtered ? ", colour filter" : ""));
+          auto draw = [&](bool as_path) {
+            auto s = KvSurface::MakeRasterN32Premul(kW, kH);
+            s->writePixels(dst.pixmap(), 0, 0);
+            KvCanvas* c = s->getCanvas();
+            KvPaint paint;
+            paint.setColor(colour);
+            paint.setBlendMode(mode);
+            if (filtered) {
+              paint.setColorFilter(
+                  KvColorFilters::Blend(KvColorSetARGB(0x80, 0, 0x40, 0xFF), KvBlendMode::kSrcOver));
+            }
+            g.setup(c);
+            if (as_path) {
+              KvPath path;
+              path.addRect(g.rect);
+              c->drawPath(path, paint);
+            } else {
+              c->drawRect(g.rect, paint);
+            }
+            c->restoreToCount(1);
+            return s;
+          };
+          auto fast = draw(false), general = draw(true);
+          for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+              ASSERT_EQ(Hex(Px(fast.get(), x, y)), Hex(Px(general.get(), x, y))) << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(KvCanvasTest, ClipsLimitDrawingAndRestore) {
   auto s = KvSurface::MakeRasterN32Premul(10, 10);
   KvCanvas* c = s->getCanvas();

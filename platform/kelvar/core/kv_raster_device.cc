@@ -61,6 +61,24 @@ bool CairoOperator(KvBlendMode mode, cairo_operator_t* op) {
   return false;
 }
 
+// pixman's operator for the modes cairo blends by composing that operator
+// (bounded by the shape); false for the others.
+bool CairoPixmanOperator(KvBlendMode mode, pixman_op_t* op) {
+  switch (mode) {
+    case KvBlendMode::kClear: *op = PIXMAN_OP_CLEAR; return true;
+    case KvBlendMode::kSrc: *op = PIXMAN_OP_SRC; return true;
+    case KvBlendMode::kSrcOver: *op = PIXMAN_OP_OVER; return true;
+    case KvBlendMode::kDstOver: *op = PIXMAN_OP_OVER_REVERSE; return true;
+    case KvBlendMode::kDstOut: *op = PIXMAN_OP_OUT_REVERSE; return true;
+    case KvBlendMode::kSrcATop: *op = PIXMAN_OP_ATOP; return true;
+    case KvBlendMode::kXor: *op = PIXMAN_OP_XOR; return true;
+    case KvBlendMode::kPlus: *op = PIXMAN_OP_ADD; return true;
+    case KvBlendMode::kScreen: *op = PIXMAN_OP_SCREEN; return true;
+    case KvBlendMode::kMultiply: *op = PIXMAN_OP_MULTIPLY; return true;
+    default: return false;
+  }
+}
+
 // cairo treats these as unbounded (outside the shape they would change the
 // destination); modulate has no cairo operator.
 bool IsUnbounded(KvBlendMode mode) {
@@ -287,6 +305,9 @@ KvRasterDevice::~KvRasterDevice() {
   }
   if (fSurface) cairo_surface_destroy(fSurface);
   if (fPixelCr) cairo_destroy(fPixelCr);
+  if (fTargetImage) pixman_image_unref(fTargetImage);
+  if (fSolidImage) pixman_image_unref(fSolidImage);
+  if (fWhiteImage) pixman_image_unref(fWhiteImage);
 }
 
 void KvRasterDevice::flush() {
@@ -723,6 +744,20 @@ void KvRasterDevice::blendThroughCoverage(cairo_pattern_t* colors, const KvPath*
   cairo_restore(fCr);
 }
 
+uint32_t KvRasterDevice::solidPixel(cairo_pattern_t* source, float alpha) {
+  if (!fPixelCr) {
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    fPixelCr = cairo_create(one);
+    cairo_surface_destroy(one);
+    cairo_set_operator(fPixelCr, CAIRO_OPERATOR_SOURCE);
+  }
+  cairo_set_source(fPixelCr, source);
+  cairo_paint_with_alpha(fPixelCr, alpha);
+  cairo_surface_t* one = cairo_get_target(fPixelCr);
+  cairo_surface_flush(one);
+  return *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
+}
+
 bool KvRasterDevice::compositeRects(cairo_pattern_t* source, bool solid, const KvPath* path,
                                     const KvPaint& paint, const KvMatrix& ctm, float alpha) {
   pixman_op_t op;
@@ -770,18 +805,7 @@ bool KvRasterDevice::compositeRects(cairo_pattern_t* source, bool solid, const K
   SurfaceView src(nullptr);
   pixman_image_t* colors = nullptr;
   if (solid) {
-    if (!fPixelCr) {
-      cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-      fPixelCr = cairo_create(one);
-      cairo_surface_destroy(one);
-      cairo_set_operator(fPixelCr, CAIRO_OPERATOR_SOURCE);
-    }
-    cairo_set_source(fPixelCr, source);
-    cairo_paint_with_alpha(fPixelCr, alpha);
-    cairo_surface_t* one = cairo_get_target(fPixelCr);
-    cairo_surface_flush(one);
-    const uint32_t p = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
-    const pixman_color_t color = KvPixmanColor(p);
+    const pixman_color_t color = KvPixmanColor(solidPixel(source, alpha));
     colors = pixman_image_create_solid_fill(&color);
   } else {
     group = paintColors(cairo_pattern_reference(source), false, paint, ctm, alpha);
@@ -909,6 +933,81 @@ void KvRasterDevice::drawPath(const KvPath* path, const KvPaint& paint, const Kv
   }
   composite(source, solid, path, paint, ctm, alpha);
   didDraw();
+}
+
+bool KvRasterDevice::fillSolidRect(const KvRect& rect, const KvIRect& clip, const KvPaint& paint,
+                                   const KvMatrix& ctm) {
+  if (paint.getStyle() != KvPaint::kFill_Style || paint.getShader() || paint.getMaskFilter() ||
+      paint.getImageFilter() || !fClipShaders.empty() || !ctm.isScaleTranslate() || layerOpen()) {
+    return false;
+  }
+  const KvBlendMode mode = paint.getBlendMode_or(KvBlendMode::kSrcOver);
+  pixman_op_t op;
+  bool component_alpha = false;
+  if (!KvPixmanOperator(mode, &op, &component_alpha) && !CairoPixmanOperator(mode, &op)) {
+    return false;
+  }
+  // The edges as cairo maps them, in double; whole pixels well inside
+  // cairo's fixed-point range only.
+  const double sx = ctm.getScaleX(), sy = ctm.getScaleY();
+  const double tx = ctm.getTranslateX(), ty = ctm.getTranslateY();
+  double edges[4] = {rect.fLeft * sx + tx, rect.fTop * sy + ty, rect.fRight * sx + tx,
+                     rect.fBottom * sy + ty};
+  constexpr double kLimit = 1 << 22;
+  for (double e : edges) {
+    if (!(std::fabs(e) <= kLimit) || e != std::floor(e)) return false;
+  }
+  if (edges[0] > edges[2]) std::swap(edges[0], edges[2]);
+  if (edges[1] > edges[3]) std::swap(edges[1], edges[3]);
+  if (paint.nothingToDraw()) return true;
+  KvIRect area = KvIRect::MakeLTRB(static_cast<int>(edges[0]), static_cast<int>(edges[1]),
+                                   static_cast<int>(edges[2]), static_cast<int>(edges[3]));
+  if (!area.intersect(clip) || !area.intersect(fTarget.bounds())) return true;
+
+  KvColor4f color = paint.getColor4f();
+  if (KvColorFilter* cf = paint.getColorFilter()) color = cf->filterColor4f(color);
+  color = {KvClamp01(color.fR), KvClamp01(color.fG), KvClamp01(color.fB), KvClamp01(color.fA)};
+  if (!fSolidImage || color != fSolidColor) {
+    cairo_pattern_t* source = SolidPattern(color);
+    fSolidPixel = solidPixel(source, 1);
+    cairo_pattern_destroy(source);
+    fSolidColor = color;
+    const pixman_color_t pc = KvPixmanColor(fSolidPixel);
+    if (fSolidImage) pixman_image_unref(fSolidImage);
+    fSolidImage = pixman_image_create_solid_fill(&pc);
+    fSolidComponentAlpha = false;
+    if (!fSolidImage) return false;
+  }
+  if (!fTargetImage) {
+    fTargetImage = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, cairo_image_surface_get_width(fSurface),
+        cairo_image_surface_get_height(fSurface),
+        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fSurface)),
+        cairo_image_surface_get_stride(fSurface));
+    if (!fTargetImage) return false;
+  }
+  if (component_alpha && !fWhiteImage) {
+    const pixman_color_t opaque_white = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    fWhiteImage = pixman_image_create_solid_fill(&opaque_white);
+    if (!fWhiteImage) return false;
+  }
+  if (component_alpha != fSolidComponentAlpha) {
+    pixman_image_set_component_alpha(fSolidImage, component_alpha);
+    fSolidComponentAlpha = component_alpha;
+  }
+  cairo_surface_flush(fSurface);
+  if (op == PIXMAN_OP_SRC) {
+    pixman_fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fSurface)),
+                cairo_image_surface_get_stride(fSurface) / 4, 32, area.x(), area.y(),
+                area.width(), area.height(), fSolidPixel);
+  } else {
+    pixman_image_composite32(op, component_alpha ? fWhiteImage : fSolidImage,
+                             component_alpha ? fSolidImage : nullptr, fTargetImage, 0, 0, 0, 0,
+                             area.x(), area.y(), area.width(), area.height());
+  }
+  cairo_surface_mark_dirty_rectangle(fSurface, area.x(), area.y(), area.width(), area.height());
+  didDraw();
+  return true;
 }
 
 void KvRasterDevice::drawImageRect(const KvImage* image, const KvRect& src_in, const KvRect& dst_in,

@@ -76,6 +76,13 @@ class KvRasterDevice {
 
   // Fills (or strokes, per paint) path, or the whole clip for a null path.
   void drawPath(const KvPath* path, const KvPaint& paint, const KvMatrix& ctm);
+  // Fills rect with the paint's solid colour straight through pixman, with
+  // the pixels drawPath gives, when its device edges fall on whole pixels
+  // under a scale-translate matrix, clip (device) is the whole clip, no
+  // layer is open and the paint has a plain fill. False, with nothing
+  // drawn, when the draw does not qualify.
+  bool fillSolidRect(const KvRect& rect, const KvIRect& clip, const KvPaint& paint,
+                     const KvMatrix& ctm);
   void drawImageRect(const KvImage* image, const KvRect& src, const KvRect& dst,
                      const KvSamplingOptions& sampling, const KvPaint* paint,
                      KvCanvas::SrcRectConstraint constraint, const KvMatrix& ctm);
@@ -124,6 +131,8 @@ class KvRasterDevice {
   // the caller's.
   bool compositeRects(cairo_pattern_t* source, bool solid, const KvPath* path, const KvPaint& paint,
                       const KvMatrix& ctm, float alpha);
+  // The premultiplied pixel source (a solid pattern) paints with alpha.
+  uint32_t solidPixel(cairo_pattern_t* source, float alpha);
   void appendPath(const KvPath& path);
   void setCoverageParams(const KvPaint& paint);
   void drawCoverage(const KvPath* path, const KvPaint& paint);
@@ -138,6 +147,14 @@ class KvRasterDevice {
   cairo_surface_t* fSurface = nullptr;
   cairo_t* fCr = nullptr;
   cairo_t* fPixelCr = nullptr;  // one pixel: solid sources as the engine paints them
+  // fillSolidRect's state: the target as a pixman image, and the last colour
+  // (clamped) with its pixel and pixman source.
+  pixman_image_t* fTargetImage = nullptr;
+  pixman_image_t* fSolidImage = nullptr;
+  pixman_image_t* fWhiteImage = nullptr;
+  KvColor4f fSolidColor = {-1, -1, -1, -1};
+  uint32_t fSolidPixel = 0;
+  bool fSolidComponentAlpha = false;
   std::vector<SaveRec> fSaves;
   std::vector<ClipShader> fClipShaders;
 };
