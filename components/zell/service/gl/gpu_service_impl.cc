@@ -14,6 +14,7 @@
 #include "base/synchronization/lock.h"
 #include "base/task/bind_post_task.h"
 #include "base/threading/platform_thread.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/dc_layer_overlay_processor.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/overlay_state_service.h"
@@ -381,6 +382,14 @@ void GpuServiceImpl::UpdateGPUInfo() {
                                       : now - start_time_;
   UMA_HISTOGRAM_CUSTOM_TIMES("GPU.GPUInitializationTime.V4", gpu_info_.initialization_time,
                              base::Milliseconds(5), base::Seconds(90), 100);
+  bool latency_enabled = false;
+  TRACE_EVENT_CATEGORY_GROUP_ENABLED("latency", &latency_enabled);
+  if (latency_enabled) {
+    TRACE_EVENT_NESTABLE_ASYNC_BEGIN_WITH_TIMESTAMP0("latency", "GpuInitialization",
+                                                     TRACE_ID_LOCAL(this), start_time_);
+    TRACE_EVENT_NESTABLE_ASYNC_END_WITH_TIMESTAMP0("latency", "GpuInitialization",
+                                                   TRACE_ID_LOCAL(this), now);
+  }
 }
 
 void GpuServiceImpl::UpdateGPUInfoGL() {

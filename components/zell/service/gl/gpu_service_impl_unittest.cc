@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/simple_test_tick_clock.h"
 #include "base/test/task_environment.h"
+#include "base/test/trace_recorder.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
 #include "gpu/egl/gl_init.h"
@@ -263,6 +266,35 @@ TEST_F(GpuServiceImplTest, HostHearsInitializationFirstThenTheQueuedLogsInOrder)
   DestroyService();
   EXPECT_EQ(logging::GetLogMessageHandler(), nullptr);
   LOG(WARNING) << kLogMarker << " four";
+}
+
+// Start-up is traced in "latency" from the host's start time to the
+// update, on the main thread; nothing is traced when the category is off.
+TEST_F(GpuServiceImplTest, InitializationIsTracedFromTheStartTime) {
+  CreateService();
+  const base::TimeTicks start = base::TimeTicks::Now() - base::Milliseconds(250);
+  for (const char* filter : {"latency", "-latency"}) {
+    SCOPED_TRACE(filter);
+    base::test::TraceRecorder recorder(filter);
+    RunOnMain(base::BindOnce(
+        [](GpuServiceImpl* service, base::TimeTicks start) {
+          service->set_start_time(start);
+          service->UpdateGPUInfo();
+        },
+        service_.get(), start));
+    const auto events = recorder.GetEventsByName("GpuInitialization");
+    if (std::string_view(filter) != "latency") {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(TRACE_EVENT_PHASE_NESTABLE_ASYNC_BEGIN, events[0].phase);
+    EXPECT_EQ(TRACE_EVENT_PHASE_NESTABLE_ASYNC_END, events[1].phase);
+    EXPECT_EQ(start, events[0].timestamp);
+    EXPECT_GE(events[1].timestamp - events[0].timestamp, base::Milliseconds(250));
+    EXPECT_EQ(events[0].id, events[1].id);
+    EXPECT_EQ(main_id_, events[0].thread_id);
+  }
 }
 
 TEST_F(GpuServiceImplTest, PendingLogsAreBoundedAndTheDropsAreReported) {
