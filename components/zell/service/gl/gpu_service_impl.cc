@@ -18,6 +18,7 @@
 #include "components/zell/service/display/dc_layer_overlay_processor.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/overlay_state_service.h"
+#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
@@ -764,26 +765,37 @@ void GpuServiceImpl::GpuSwitched(gl::GpuPreference active_gpu_heuristic) {
   }
   if (watchdog_)
     watchdog_->ReportProgress();
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyGpuSwitched(active_gpu_heuristic);
   UpdateGPUInfoGL();
 }
 
-// There is no GPU switching manager to tell on this platform; the
-// notifications still hop to the main thread, where it would live.
 void GpuServiceImpl::DisplayAdded() {
-  if (!main_runner_->RunsTasksInCurrentSequence())
+  if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayAdded, weak_ptr_));
+    return;
+  }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayAdded();
 }
 
 void GpuServiceImpl::DisplayRemoved() {
-  if (!main_runner_->RunsTasksInCurrentSequence())
+  if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayRemoved, weak_ptr_));
+    return;
+  }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayRemoved();
 }
 
 void GpuServiceImpl::DisplayMetricsChanged() {
   if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE,
                            base::BindOnce(&GpuServiceImpl::DisplayMetricsChanged, weak_ptr_));
+    return;
   }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayMetricsChanged();
 }
 
 void GpuServiceImpl::DestroyAllChannels() {
