@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/memory/ptr_util.h"
 
 namespace gpu {
 
@@ -34,14 +35,14 @@ std::unique_ptr<KelvarImageRepresentation::ScopedWriteAccess>
 KelvarImageRepresentation::BeginScopedWriteAccess() {
   if (!backing_->BeginWrite())
     return nullptr;
-  return std::make_unique<ScopedWriteAccess>(backing_);
+  return base::WrapUnique(new ScopedWriteAccess(backing_));
 }
 
 std::unique_ptr<KelvarImageRepresentation::ScopedReadAccess>
 KelvarImageRepresentation::BeginScopedReadAccess() {
   if (!backing_->BeginRead())
     return nullptr;
-  return std::make_unique<ScopedReadAccess>(backing_);
+  return base::WrapUnique(new ScopedReadAccess(backing_));
 }
 
 SharedImageRepresentationFactory::SharedImageRepresentationFactory(SharedImageManager* manager,

@@ -18,7 +18,6 @@ class KelvarImageRepresentation {
  public:
   class ScopedWriteAccess {
    public:
-    explicit ScopedWriteAccess(std::shared_ptr<SharedImageBacking> backing);
     ScopedWriteAccess(const ScopedWriteAccess&) = delete;
     ScopedWriteAccess& operator=(const ScopedWriteAccess&) = delete;
     ~ScopedWriteAccess();
@@ -26,18 +25,23 @@ class KelvarImageRepresentation {
     KvBitmap* bitmap() { return backing_->pixels(); }
 
    private:
+    friend class KelvarImageRepresentation;
+    // Made only for an access the backing has begun.
+    explicit ScopedWriteAccess(std::shared_ptr<SharedImageBacking> backing);
     const std::shared_ptr<SharedImageBacking> backing_;
   };
 
   class ScopedReadAccess {
    public:
-    explicit ScopedReadAccess(std::shared_ptr<SharedImageBacking> backing);
     ScopedReadAccess(const ScopedReadAccess&) = delete;
     ScopedReadAccess& operator=(const ScopedReadAccess&) = delete;
     ~ScopedReadAccess();
     const KvBitmap& bitmap() const { return *backing_->pixels(); }
 
    private:
+    friend class KelvarImageRepresentation;
+    // Made only for an access the backing has begun.
+    explicit ScopedReadAccess(std::shared_ptr<SharedImageBacking> backing);
     const std::shared_ptr<SharedImageBacking> backing_;
   };
 
