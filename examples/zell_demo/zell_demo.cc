@@ -52,6 +52,7 @@
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "gpu/gpu_features.h"
 #include "gpu/shared_image_manager.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
@@ -278,17 +279,21 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
     gpu::SharedImageInfo info;
     info.size = size;
     info.usage = gpu::kSharedImageUsageDisplayRead;
-    KvBitmap pixels;
-    pixels.allocPixels(KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
-                                         kPremul_KvAlphaType));
+    gpu::SharedImageManager* images = service_->shared_image_manager();
+    if (!images->Register(mailbox, info))
+      return gpu::Mailbox();
+    std::unique_ptr<gpu::KelvarImageRepresentation> image =
+        gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+    std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> access =
+        image ? image->BeginScopedWriteAccess() : nullptr;
+    if (!access)
+      return gpu::Mailbox();
+    KvBitmap* pixels = access->bitmap();
     for (int y = 0; y < size.height(); ++y) {
-      auto* row = static_cast<uint8_t*>(pixels.getAddr(0, y));
+      auto* row = static_cast<uint8_t*>(pixels->getAddr(0, y));
       for (int x = 0; x < size.width(); ++x)
         std::memcpy(row + x * 4, rgba, 4);
     }
-    gpu::SharedImageManager* images = service_->shared_image_manager();
-    if (!images->Register(mailbox, info) || !images->SetPixels(mailbox, pixels))
-      return gpu::Mailbox();
     return mailbox;
   }
 

@@ -1,6 +1,74 @@
 #include "gpu/shared_image_manager.h"
 
+#include "base/check.h"
+#include "kelvar/core/kv_color.h"
+
 namespace gpu {
+
+namespace {
+
+// The pixel layout of the formats a CPU store holds; unknown for others.
+KvColorType ColorTypeOf(gfx::BufferFormat format) {
+  switch (format) {
+    case gfx::BufferFormat::RGBA_8888:
+    case gfx::BufferFormat::RGBX_8888:
+      return kRGBA_8888_KvColorType;
+    case gfx::BufferFormat::BGRA_8888:
+    case gfx::BufferFormat::BGRX_8888:
+      return kBGRA_8888_KvColorType;
+    default:
+      return kUnknown_KvColorType;
+  }
+}
+
+}  // namespace
+
+SharedImageBacking::SharedImageBacking(const SharedImageInfo& info) : info_(info) {}
+
+SharedImageBacking::~SharedImageBacking() = default;
+
+bool SharedImageBacking::BeginWrite() {
+  base::AutoLock lock(lock_);
+  if (writing_ || readers_ > 0)
+    return false;
+  if (pixels_.drawsNothing()) {
+    const KvColorType color_type = ColorTypeOf(info_.format);
+    if (color_type == kUnknown_KvColorType || info_.size.IsEmpty() ||
+        !pixels_.tryAllocPixels(KvImageInfo::Make(info_.size.width(), info_.size.height(),
+                                                  color_type, info_.alpha_type))) {
+      return false;
+    }
+    pixels_.eraseColor(KV_ColorTRANSPARENT);
+  }
+  writing_ = true;
+  return true;
+}
+
+void SharedImageBacking::EndWrite() {
+  base::AutoLock lock(lock_);
+  CHECK(writing_) << "no write access is open";
+  writing_ = false;
+  cleared_ = true;
+}
+
+bool SharedImageBacking::BeginRead() {
+  base::AutoLock lock(lock_);
+  if (writing_ || !cleared_)
+    return false;
+  ++readers_;
+  return true;
+}
+
+void SharedImageBacking::EndRead() {
+  base::AutoLock lock(lock_);
+  CHECK(readers_ > 0) << "no read access is open";
+  --readers_;
+}
+
+bool SharedImageBacking::cleared() const {
+  base::AutoLock lock(lock_);
+  return cleared_;
+}
 
 SharedImageManager::SharedImageManager(bool thread_safe, bool display_context_on_another_thread)
     : thread_safe_(thread_safe),
@@ -12,42 +80,15 @@ bool SharedImageManager::Register(const Mailbox& mailbox, const SharedImageInfo&
   if (mailbox.IsZero() || !mailbox.IsSharedImage())
     return false;
   base::AutoLock lock(lock_);
-  return images_.emplace(mailbox, info).second;
+  if (images_.contains(mailbox))
+    return false;
+  images_.emplace(mailbox, std::make_shared<SharedImageBacking>(info));
+  return true;
 }
 
 bool SharedImageManager::Unregister(const Mailbox& mailbox) {
   base::AutoLock lock(lock_);
-  pixels_.erase(mailbox);
   return images_.erase(mailbox) > 0;
-}
-
-namespace {
-
-KvBitmap CopyOf(const KvBitmap& source) {
-  KvBitmap copy;
-  if (!source.drawsNothing() && copy.tryAllocPixels(source.info()))
-    source.readPixels(copy.pixmap(), 0, 0);
-  return copy;
-}
-
-}  // namespace
-
-bool SharedImageManager::SetPixels(const Mailbox& mailbox, const KvBitmap& pixels) {
-  KvBitmap copy = CopyOf(pixels);
-  base::AutoLock lock(lock_);
-  auto it = images_.find(mailbox);
-  if (it == images_.end() || copy.drawsNothing() ||
-      gfx::Size(copy.width(), copy.height()) != it->second.size) {
-    return false;
-  }
-  pixels_[mailbox] = std::move(copy);
-  return true;
-}
-
-KvBitmap SharedImageManager::GetPixels(const Mailbox& mailbox) const {
-  base::AutoLock lock(lock_);
-  auto it = pixels_.find(mailbox);
-  return it == pixels_.end() ? KvBitmap() : CopyOf(it->second);
 }
 
 std::optional<SharedImageInfo> SharedImageManager::GetInfo(const Mailbox& mailbox) const {
@@ -55,7 +96,13 @@ std::optional<SharedImageInfo> SharedImageManager::GetInfo(const Mailbox& mailbo
   auto it = images_.find(mailbox);
   if (it == images_.end())
     return std::nullopt;
-  return it->second;
+  return it->second->info();
+}
+
+std::shared_ptr<SharedImageBacking> SharedImageManager::GetBacking(const Mailbox& mailbox) const {
+  base::AutoLock lock(lock_);
+  auto it = images_.find(mailbox);
+  return it == images_.end() ? nullptr : it->second;
 }
 
 bool SharedImageManager::IsRegistered(const Mailbox& mailbox) const {

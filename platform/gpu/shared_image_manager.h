@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <optional>
 
 #include "base/containers/flat_map.h"
@@ -18,7 +19,7 @@
 
 namespace gpu {
 
-// What the GPU side knows of one shared image (there is no pixel storage).
+// What the GPU side knows of one shared image.
 struct SharedImageInfo {
   friend bool operator==(const SharedImageInfo&, const SharedImageInfo&) = default;
   gfx::BufferFormat format = gfx::BufferFormat::RGBA_8888;
@@ -29,6 +30,39 @@ struct SharedImageInfo {
   uint32_t usage = 0;
   // Made over a GPU memory buffer.
   bool from_buffer = false;
+};
+
+// One image's description and contents (a CPU pixel store) with its access
+// state: any number of readers, or one writer. Shared by the manager and the
+// representations, so an open access outlives the image's unregistration.
+class SharedImageBacking {
+ public:
+  explicit SharedImageBacking(const SharedImageInfo& info);
+  SharedImageBacking(const SharedImageBacking&) = delete;
+  SharedImageBacking& operator=(const SharedImageBacking&) = delete;
+  ~SharedImageBacking();
+
+  const SharedImageInfo& info() const { return info_; }
+
+  // False while the image is read or written, or when its format has no
+  // pixel store here. The first write allocates transparent pixels.
+  bool BeginWrite();
+  void EndWrite();
+  // False while the image is written or before a write ended.
+  bool BeginRead();
+  void EndRead();
+  // The store; used only between a Begin and its End.
+  KvBitmap* pixels() { return &pixels_; }
+
+  bool cleared() const;
+
+ private:
+  const SharedImageInfo info_;
+  mutable base::Lock lock_;
+  int readers_ = 0;
+  bool writing_ = false;
+  bool cleared_ = false;
+  KvBitmap pixels_;
 };
 
 // The process's registry of shared images by mailbox, which the in-process
@@ -45,15 +79,12 @@ class SharedImageManager {
   // False (and no change) when |mailbox| is zero, not a shared-image name,
   // or already registered.
   bool Register(const Mailbox& mailbox, const SharedImageInfo& info);
-  // False for an unknown mailbox.
+  // False for an unknown mailbox. Open accesses keep the contents until
+  // they end.
   bool Unregister(const Mailbox& mailbox);
   std::optional<SharedImageInfo> GetInfo(const Mailbox& mailbox) const;
-  // The contents an in-process client wrote into a registered image; the
-  // manager keeps its own copy. False for an unknown mailbox or pixels of
-  // another size.
-  bool SetPixels(const Mailbox& mailbox, const KvBitmap& pixels);
-  // A copy of the contents; an empty bitmap when none were written.
-  KvBitmap GetPixels(const Mailbox& mailbox) const;
+  // Null for an unknown mailbox.
+  std::shared_ptr<SharedImageBacking> GetBacking(const Mailbox& mailbox) const;
   bool IsRegistered(const Mailbox& mailbox) const;
   size_t image_count() const;
 
@@ -64,8 +95,7 @@ class SharedImageManager {
   const bool thread_safe_;
   const bool display_context_on_another_thread_;
   mutable base::Lock lock_;
-  base::flat_map<Mailbox, SharedImageInfo> images_;
-  base::flat_map<Mailbox, KvBitmap> pixels_;
+  base::flat_map<Mailbox, std::shared_ptr<SharedImageBacking>> images_;
 };
 
 }  // namespace gpu

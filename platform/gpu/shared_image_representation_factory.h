@@ -1,6 +1,7 @@
 #ifndef GPU_SHARED_IMAGE_REPRESENTATION_FACTORY_H_
 #define GPU_SHARED_IMAGE_REPRESENTATION_FACTORY_H_
 
+#include <memory>
 #include <optional>
 
 #include "base/memory/scoped_refptr.h"
@@ -9,6 +10,60 @@
 #include "gpu/shared_image_manager.h"
 
 namespace gpu {
+
+// A client's view of one shared image's contents. Accesses are scoped: the
+// access ends with the scope object, which may outlive the representation.
+// Any number of reads may be open at once, or one write and no read.
+class KelvarImageRepresentation {
+ public:
+  class ScopedWriteAccess {
+   public:
+    ScopedWriteAccess(const ScopedWriteAccess&) = delete;
+    ScopedWriteAccess& operator=(const ScopedWriteAccess&) = delete;
+    ~ScopedWriteAccess();
+    // The image's pixels at its size, in its format's layout.
+    KvBitmap* bitmap() { return backing_->pixels(); }
+
+   private:
+    friend class KelvarImageRepresentation;
+    // Made only for an access the backing has begun.
+    explicit ScopedWriteAccess(std::shared_ptr<SharedImageBacking> backing);
+    const std::shared_ptr<SharedImageBacking> backing_;
+  };
+
+  class ScopedReadAccess {
+   public:
+    ScopedReadAccess(const ScopedReadAccess&) = delete;
+    ScopedReadAccess& operator=(const ScopedReadAccess&) = delete;
+    ~ScopedReadAccess();
+    const KvBitmap& bitmap() const { return *backing_->pixels(); }
+
+   private:
+    friend class KelvarImageRepresentation;
+    // Made only for an access the backing has begun.
+    explicit ScopedReadAccess(std::shared_ptr<SharedImageBacking> backing);
+    const std::shared_ptr<SharedImageBacking> backing_;
+  };
+
+  KelvarImageRepresentation(const Mailbox& mailbox, std::shared_ptr<SharedImageBacking> backing);
+  KelvarImageRepresentation(const KelvarImageRepresentation&) = delete;
+  KelvarImageRepresentation& operator=(const KelvarImageRepresentation&) = delete;
+  ~KelvarImageRepresentation();
+
+  // None while another access of the image is open, or when the image's
+  // format has no pixel store.
+  std::unique_ptr<ScopedWriteAccess> BeginScopedWriteAccess();
+  // None while the image is written, or before any write ended (the
+  // contents are undefined until then).
+  std::unique_ptr<ScopedReadAccess> BeginScopedReadAccess();
+
+  const Mailbox& mailbox() const { return mailbox_; }
+  const SharedImageInfo& info() const { return backing_->info(); }
+
+ private:
+  const Mailbox mailbox_;
+  const std::shared_ptr<SharedImageBacking> backing_;
+};
 
 // Gives one client access to the shared images of a manager, with the
 // client's memory accounted to |memory_tracker|.
@@ -22,6 +77,8 @@ class SharedImageRepresentationFactory {
 
   // The description of a live image; none for an unknown mailbox.
   std::optional<SharedImageInfo> GetSharedImageInfo(const Mailbox& mailbox) const;
+  // None for an unknown mailbox.
+  std::unique_ptr<KelvarImageRepresentation> ProduceKelvar(const Mailbox& mailbox) const;
 
   SharedImageManager* manager() const { return manager_; }
   MemoryTracker* memory_tracker() const { return memory_tracker_.get(); }

@@ -32,6 +32,7 @@
 #include "gfx/display_color_spaces.h"
 #include "gpu/gpu_features.h"
 #include "gpu/shared_image_manager.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "zell_common/gpu/context_lost_observer.h"
@@ -314,12 +315,17 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedI
   const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
   gpu::SharedImageInfo info;
   info.size = gfx::Size(kTexture, kTexture);
-  KvBitmap rgba;
-  rgba.allocPixels(
-      KvImageInfo::Make(kTexture, kTexture, kRGBA_8888_KvColorType, kPremul_KvAlphaType));
-  ASSERT_TRUE(n32.readPixels(rgba.pixmap(), 0, 0));
   ASSERT_TRUE(service_->shared_image_manager()->Register(mailbox, info));
-  ASSERT_TRUE(service_->shared_image_manager()->SetPixels(mailbox, rgba));
+  {
+    std::unique_ptr<gpu::KelvarImageRepresentation> image =
+        gpu::SharedImageRepresentationFactory(service_->shared_image_manager(), nullptr)
+            .ProduceKelvar(mailbox);
+    ASSERT_TRUE(image);
+    auto access = image->BeginScopedWriteAccess();
+    ASSERT_TRUE(access);
+    ASSERT_EQ(kRGBA_8888_KvColorType, access->bitmap()->colorType());
+    ASSERT_TRUE(n32.readPixels(access->bitmap()->pixmap(), 0, 0));
+  }
   auto display = std::make_unique<Display>(service_.get(), &settings_, &debug_settings_);
   ASSERT_TRUE(display->output_surface);
   const int gpu_child = display->provider.CreateChild(

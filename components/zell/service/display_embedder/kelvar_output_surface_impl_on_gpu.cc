@@ -12,6 +12,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/shared_image_manager.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
@@ -391,9 +392,14 @@ kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilClientImage(
   auto it = client_textures_.find(mailbox);
   if (it == client_textures_.end()) {
     gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
-    const KvBitmap pixels = images ? images->GetPixels(mailbox) : KvBitmap();
-    if (pixels.drawsNothing())
+    std::unique_ptr<gpu::KelvarImageRepresentation> image =
+        images ? gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox)
+               : nullptr;
+    std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> access =
+        image ? image->BeginScopedReadAccess() : nullptr;
+    if (!access)
       return nullptr;
+    const KvBitmap& pixels = access->bitmap();
     ZkxBackendTexture texture = context->createBackendTexture(
         pixels.width(), pixels.height(), pixels.colorType(), ZkxMipmapped::kNo, ZkxRenderable::kYes);
     kv_sp<KvSurface> upload =

@@ -14,9 +14,11 @@
 #include "base/synchronization/lock.h"
 #include "base/task/bind_post_task.h"
 #include "base/threading/platform_thread.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/dc_layer_overlay_processor.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/overlay_state_service.h"
+#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
@@ -381,6 +383,14 @@ void GpuServiceImpl::UpdateGPUInfo() {
                                       : now - start_time_;
   UMA_HISTOGRAM_CUSTOM_TIMES("GPU.GPUInitializationTime.V4", gpu_info_.initialization_time,
                              base::Milliseconds(5), base::Seconds(90), 100);
+  bool latency_enabled = false;
+  TRACE_EVENT_CATEGORY_GROUP_ENABLED("latency", &latency_enabled);
+  if (latency_enabled) {
+    TRACE_EVENT_NESTABLE_ASYNC_BEGIN_WITH_TIMESTAMP0("latency", "GpuInitialization",
+                                                     TRACE_ID_LOCAL(this), start_time_);
+    TRACE_EVENT_NESTABLE_ASYNC_END_WITH_TIMESTAMP0("latency", "GpuInitialization",
+                                                   TRACE_ID_LOCAL(this), now);
+  }
 }
 
 void GpuServiceImpl::UpdateGPUInfoGL() {
@@ -755,26 +765,37 @@ void GpuServiceImpl::GpuSwitched(gl::GpuPreference active_gpu_heuristic) {
   }
   if (watchdog_)
     watchdog_->ReportProgress();
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyGpuSwitched(active_gpu_heuristic);
   UpdateGPUInfoGL();
 }
 
-// There is no GPU switching manager to tell on this platform; the
-// notifications still hop to the main thread, where it would live.
 void GpuServiceImpl::DisplayAdded() {
-  if (!main_runner_->RunsTasksInCurrentSequence())
+  if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayAdded, weak_ptr_));
+    return;
+  }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayAdded();
 }
 
 void GpuServiceImpl::DisplayRemoved() {
-  if (!main_runner_->RunsTasksInCurrentSequence())
+  if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayRemoved, weak_ptr_));
+    return;
+  }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayRemoved();
 }
 
 void GpuServiceImpl::DisplayMetricsChanged() {
   if (!main_runner_->RunsTasksInCurrentSequence()) {
     main_runner_->PostTask(FROM_HERE,
                            base::BindOnce(&GpuServiceImpl::DisplayMetricsChanged, weak_ptr_));
+    return;
   }
+  if (!gpu_info_.in_process_gpu)
+    ui::GpuSwitchingManager::GetInstance()->NotifyDisplayMetricsChanged();
 }
 
 void GpuServiceImpl::DestroyAllChannels() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,13 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/simple_test_tick_clock.h"
 #include "base/test/task_environment.h"
+#include "base/test/trace_recorder.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
+#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
@@ -152,12 +156,16 @@ class GpuServiceImplTest : public testing::Test {
 
   void CreateService(gpu::GpuFeatureInfo feature_info = {},
                      gpu::GpuPreferences preferences = {},
-                     std::unique_ptr<gpu::GpuWatchdogThread> watchdog = nullptr) {
+                     std::unique_ptr<gpu::GpuWatchdogThread> watchdog = nullptr,
+                     bool in_process_gpu = false) {
     RunOnMain(base::BindOnce(
         [](GpuServiceImplTest* test, gpu::GpuFeatureInfo feature_info,
-           gpu::GpuPreferences preferences, std::unique_ptr<gpu::GpuWatchdogThread> watchdog) {
+           gpu::GpuPreferences preferences, std::unique_ptr<gpu::GpuWatchdogThread> watchdog,
+           bool in_process_gpu) {
+          gpu::GPUInfo gpu_info = CollectGpuInfo();
+          gpu_info.in_process_gpu = in_process_gpu;
           test->service_ = std::make_unique<GpuServiceImpl>(
-              CollectGpuInfo(), std::move(watchdog), test->io_thread_.task_runner(), feature_info,
+              std::move(gpu_info), std::move(watchdog), test->io_thread_.task_runner(), feature_info,
               preferences, std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
               base::BindOnce(
                   [](std::atomic<int>* exits, std::atomic<int>* code, ExitCode exit_code) {
@@ -166,7 +174,7 @@ class GpuServiceImplTest : public testing::Test {
                   },
                   &test->exits_, &test->exit_code_));
         },
-        this, feature_info, preferences, std::move(watchdog)));
+        this, feature_info, preferences, std::move(watchdog), in_process_gpu));
   }
 
   void InitializeService() {
@@ -263,6 +271,35 @@ TEST_F(GpuServiceImplTest, HostHearsInitializationFirstThenTheQueuedLogsInOrder)
   DestroyService();
   EXPECT_EQ(logging::GetLogMessageHandler(), nullptr);
   LOG(WARNING) << kLogMarker << " four";
+}
+
+// Start-up is traced in "latency" from the host's start time to the
+// update, on the main thread; nothing is traced when the category is off.
+TEST_F(GpuServiceImplTest, InitializationIsTracedFromTheStartTime) {
+  CreateService();
+  const base::TimeTicks start = base::TimeTicks::Now() - base::Milliseconds(250);
+  for (const char* filter : {"latency", "-latency"}) {
+    SCOPED_TRACE(filter);
+    base::test::TraceRecorder recorder(filter);
+    RunOnMain(base::BindOnce(
+        [](GpuServiceImpl* service, base::TimeTicks start) {
+          service->set_start_time(start);
+          service->UpdateGPUInfo();
+        },
+        service_.get(), start));
+    const auto events = recorder.GetEventsByName("GpuInitialization");
+    if (std::string_view(filter) != "latency") {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(TRACE_EVENT_PHASE_NESTABLE_ASYNC_BEGIN, events[0].phase);
+    EXPECT_EQ(TRACE_EVENT_PHASE_NESTABLE_ASYNC_END, events[1].phase);
+    EXPECT_EQ(start, events[0].timestamp);
+    EXPECT_GE(events[1].timestamp - events[0].timestamp, base::Milliseconds(250));
+    EXPECT_EQ(events[0].id, events[1].id);
+    EXPECT_EQ(main_id_, events[0].thread_id);
+  }
 }
 
 TEST_F(GpuServiceImplTest, PendingLogsAreBoundedAndTheDropsAreReported) {
@@ -371,6 +408,57 @@ TEST_F(GpuServiceImplTest, EveryMethodWorksOnItsThread) {
              },
              peak_loop.QuitClosure()));
   peak_loop.Run();
+}
+
+// GPU switches and display changes reach the process's switching manager on
+// the main thread, except in a GPU inside the host's process; a switch
+// re-reports the GL information either way.
+TEST_F(GpuServiceImplTest, SwitchesAndDisplayChangesAreToldOnTheMainThread) {
+  class Observer : public ui::GpuSwitchingObserver {
+   public:
+    void OnGpuSwitched(gl::GpuPreference active) override {
+      Add("switched " + std::to_string(static_cast<int>(active)));
+    }
+    void OnDisplayAdded() override { Add("added"); }
+    void OnDisplayRemoved() override { Add("removed"); }
+    void OnDisplayMetricsChanged() override { Add("metrics"); }
+    void Add(std::string event) {
+      events.push_back(std::move(event));
+      threads.push_back(base::PlatformThread::CurrentId());
+    }
+    std::vector<std::string> events;
+    std::vector<base::PlatformThreadId> threads;
+  };
+  for (const bool in_process : {false, true}) {
+    SCOPED_TRACE(in_process);
+    host_.events.clear();
+    CreateService({}, {}, nullptr, in_process);
+    InitializeService();
+    Observer observer;
+    RunOnMain(base::BindOnce(&ui::GpuSwitchingManager::AddObserver,
+                             base::Unretained(ui::GpuSwitchingManager::GetInstance()), &observer));
+    host_.WaitForEvents(1);
+    host_.events.clear();
+    service_remote_->DisplayAdded();
+    service_remote_->GpuSwitched(gl::GpuPreference::kHighPerformance);
+    service_remote_->DisplayMetricsChanged();
+    service_remote_->DisplayRemoved();
+    service_remote_.FlushForTesting();
+    host_.WaitForEvents(1);
+    RunOnMain(base::BindOnce(&ui::GpuSwitchingManager::RemoveObserver,
+                             base::Unretained(ui::GpuSwitchingManager::GetInstance()), &observer));
+    EXPECT_EQ(host_.events, std::vector<std::string>{"DidUpdateGPUInfo"});
+    if (in_process) {
+      EXPECT_TRUE(observer.events.empty());
+    } else {
+      EXPECT_EQ(observer.events,
+                (std::vector<std::string>{"added", "switched 3", "metrics", "removed"}));
+      EXPECT_EQ(observer.threads, std::vector<base::PlatformThreadId>(4, main_id_));
+    }
+    DestroyService();
+    service_remote_.reset();
+    host_receiver_.reset();
+  }
 }
 
 TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {

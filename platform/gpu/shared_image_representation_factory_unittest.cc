@@ -1,0 +1,107 @@
+#include "gpu/shared_image_representation_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "kelvar/core/kv_color.h"
+
+namespace gpu {
+namespace {
+
+class KelvarImageRepresentationTest : public testing::Test {
+ protected:
+  Mailbox Register(gfx::BufferFormat format, gfx::Size size) {
+    const Mailbox mailbox = Mailbox::GenerateForSharedImage();
+    SharedImageInfo info;
+    info.format = format;
+    info.size = size;
+    EXPECT_TRUE(manager_.Register(mailbox, info));
+    return mailbox;
+  }
+
+  SharedImageManager manager_{/*thread_safe=*/true};
+  SharedImageRepresentationFactory factory_{&manager_, nullptr};
+};
+
+// Reads share an image, a write has it alone, and each access ends with its
+// scope; nothing can be read before a write ended.
+TEST_F(KelvarImageRepresentationTest, ReadsShareAndAWriteExcludes) {
+  const Mailbox mailbox = Register(gfx::BufferFormat::RGBA_8888, gfx::Size(4, 2));
+  std::unique_ptr<KelvarImageRepresentation> writer = factory_.ProduceKelvar(mailbox);
+  std::unique_ptr<KelvarImageRepresentation> reader = factory_.ProduceKelvar(mailbox);
+  ASSERT_TRUE(writer && reader);
+  EXPECT_EQ(mailbox, reader->mailbox());
+  EXPECT_EQ(gfx::Size(4, 2), reader->info().size);
+
+  EXPECT_FALSE(reader->BeginScopedReadAccess()) << "never written";
+  {
+    auto write = writer->BeginScopedWriteAccess();
+    ASSERT_TRUE(write);
+    ASSERT_EQ(4, write->bitmap()->width());
+    ASSERT_EQ(2, write->bitmap()->height());
+    EXPECT_EQ(kRGBA_8888_KvColorType, write->bitmap()->colorType());
+    EXPECT_EQ(0u, *write->bitmap()->getAddr32(3, 1)) << "a new store is transparent";
+    *write->bitmap()->getAddr32(3, 1) = 0x80402010u;
+    EXPECT_FALSE(writer->BeginScopedWriteAccess());
+    EXPECT_FALSE(reader->BeginScopedReadAccess());
+  }
+  {
+    auto first = reader->BeginScopedReadAccess();
+    auto second = writer->BeginScopedReadAccess();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(0x80402010u, *first->bitmap().getAddr32(3, 1));
+    EXPECT_FALSE(writer->BeginScopedWriteAccess());
+    first.reset();
+    EXPECT_FALSE(writer->BeginScopedWriteAccess()) << "one read is still open";
+  }
+  // The second write keeps the first one's contents.
+  auto write = writer->BeginScopedWriteAccess();
+  ASSERT_TRUE(write);
+  EXPECT_EQ(0x80402010u, *write->bitmap()->getAddr32(3, 1));
+}
+
+// An open access keeps the contents of an image that is unregistered and of
+// a representation that is gone; a gone image gives no representation.
+TEST_F(KelvarImageRepresentationTest, AccessOutlivesTheImageAndItsRepresentation) {
+  const Mailbox mailbox = Register(gfx::BufferFormat::BGRA_8888, gfx::Size(2, 2));
+  EXPECT_FALSE(factory_.ProduceKelvar(Mailbox::GenerateForSharedImage()));
+  std::unique_ptr<KelvarImageRepresentation> image = factory_.ProduceKelvar(mailbox);
+  ASSERT_TRUE(image);
+  auto write = image->BeginScopedWriteAccess();
+  ASSERT_TRUE(write);
+  EXPECT_EQ(kBGRA_8888_KvColorType, write->bitmap()->colorType());
+  write->bitmap()->eraseColor(KV_ColorRED);
+  image.reset();
+  ASSERT_TRUE(manager_.Unregister(mailbox));
+  EXPECT_FALSE(factory_.ProduceKelvar(mailbox));
+  EXPECT_EQ(KV_ColorRED, write->bitmap()->getColor(1, 1));
+  write.reset();
+}
+
+// Images without a pixel layout here, or without pixels, cannot be written.
+TEST_F(KelvarImageRepresentationTest, NoStoreNoWrite) {
+  const struct {
+    gfx::BufferFormat format;
+    gfx::Size size;
+    bool writable;
+  } cases[] = {
+      {gfx::BufferFormat::RGBX_8888, gfx::Size(1, 1), true},
+      {gfx::BufferFormat::BGRX_8888, gfx::Size(1, 1), true},
+      {gfx::BufferFormat::YUV_420_BIPLANAR, gfx::Size(2, 2), false},
+      {gfx::BufferFormat::RGBA_F16, gfx::Size(2, 2), false},
+      {gfx::BufferFormat::RGBA_8888, gfx::Size(0, 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    std::unique_ptr<KelvarImageRepresentation> image =
+        factory_.ProduceKelvar(Register(c.format, c.size));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(c.writable, image->BeginScopedWriteAccess() != nullptr);
+    EXPECT_EQ(c.writable, image->BeginScopedReadAccess() != nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace gpu
