@@ -56,6 +56,16 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                            EchoAudioParametersCallback callback) override {
     std::move(callback).Run(params);
   }
+  void EchoNative(std::unique_ptr<media::MediaLogRecord> record,
+                  const media::OverlayInfo& overlay,
+                  const gfx::HDRMetadata& hdr,
+                  EchoNativeCallback callback) override {
+    std::move(callback).Run(std::move(record), overlay, hdr);
+  }
+  void EchoBitstreamBuffer(media::BitstreamBuffer buffer,
+                           EchoBitstreamBufferCallback callback) override {
+    std::move(callback).Run(std::move(buffer));
+  }
   size_t sum = 0;
 };
 

@@ -17,11 +17,13 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "gpu/gpu_memory_buffer_support.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
 #include "media/wirra/wirram/audio_parameters_param_traits.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
+#include "media/wirra/wirram/media_native_param_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
 #include "media/wirra/wirram/video_frame_wirram_traits.h"
@@ -172,6 +174,15 @@ class EchoImpl : public media_test::wirram::MediaEcho {
   void EchoAudioParameters(const AudioParameters& params,
                            EchoAudioParametersCallback callback) override {
     std::move(callback).Run(params);
+  }
+  void EchoNative(std::unique_ptr<MediaLogRecord> record,
+                  const OverlayInfo& overlay,
+                  const gfx::HDRMetadata& hdr,
+                  EchoNativeCallback callback) override {
+    std::move(callback).Run(std::move(record), overlay, hdr);
+  }
+  void EchoBitstreamBuffer(BitstreamBuffer buffer, EchoBitstreamBufferCallback callback) override {
+    std::move(callback).Run(std::move(buffer));
   }
 };
 
@@ -479,6 +490,217 @@ TEST(MediaWirramValidationTest, AudioParameterPicklesAreBoundedByTheirBytes) {
   }
 }
 
+gfx::HDRMetadata SampleHdr() {
+  gfx::ColorVolumeMetadata volume;
+  volume.primaries = {0.68f, 0.32f, 0.265f, 0.69f, 0.15f, 0.06f, 0.3127f, 0.329f};
+  volume.luminance_max = 1000;
+  volume.luminance_min = 0.05f;
+  return gfx::HDRMetadata(volume, 1000, 400);
+}
+
+TEST_F(MediaWirramTest, NativeStructsTravelAsTheirLegacyPickles) {
+  auto record = std::make_unique<MediaLogRecord>();
+  record->id = 7;
+  record->type = MediaLogRecord::Type::kMediaEventTriggered;
+  record->params.Set("event", "play");
+  record->params.Set("time", 1.5);
+  record->time = base::TimeTicks::FromInternalValue(123456);
+  OverlayInfo overlay;
+  overlay.routing_token = base::UnguessableToken::Create();
+  overlay.is_persistent_video = true;
+
+  std::unique_ptr<MediaLogRecord> record_back;
+  std::optional<OverlayInfo> overlay_back;
+  std::optional<gfx::HDRMetadata> hdr_back;
+  remote_->EchoNative(std::move(record), overlay, SampleHdr(),
+                      base::BindLambdaForTesting([&](std::unique_ptr<MediaLogRecord> r,
+                                                     const OverlayInfo& o,
+                                                     const gfx::HDRMetadata& h) {
+                        record_back = std::move(r);
+                        overlay_back = o;
+                        hdr_back = h;
+                      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(record_back && overlay_back && hdr_back);
+  EXPECT_EQ(record_back->id, 7);
+  EXPECT_EQ(record_back->type, MediaLogRecord::Type::kMediaEventTriggered);
+  EXPECT_EQ(*record_back->params.FindString("event"), "play");
+  EXPECT_EQ(*record_back->params.FindDouble("time"), 1.5);
+  EXPECT_EQ(record_back->time.ToInternalValue(), 123456);
+  EXPECT_EQ(overlay_back->routing_token, overlay.routing_token);
+  EXPECT_FALSE(overlay_back->is_fullscreen);
+  EXPECT_TRUE(overlay_back->is_persistent_video);
+  EXPECT_EQ(*hdr_back, SampleHdr());
+}
+
+TEST_F(MediaWirramTest, BitstreamBuffersCarryADuplicateOfTheirRegion) {
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(256);
+  base::WritableSharedMemoryMapping mapping = region.Map();
+  ASSERT_TRUE(mapping.IsValid());
+  mapping.GetMemoryAsSpan<uint8_t>()[10] = 0x5a;
+  BitstreamBuffer buffer(5, std::move(region), 100, 8, base::Milliseconds(40));
+  std::string log;
+  IPC::ParamTraits<BitstreamBuffer>::Log(buffer, &log);
+  EXPECT_EQ(log, "id=5, size=100, presentation_timestamp=40000");
+
+  std::optional<BitstreamBuffer> back;
+  remote_->EchoBitstreamBuffer(std::move(buffer), base::BindLambdaForTesting([&](BitstreamBuffer b) {
+                                 back.emplace(std::move(b));
+                               }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->id(), 5);
+  EXPECT_EQ(back->size(), 100u);
+  EXPECT_EQ(back->offset(), 8u);
+  EXPECT_EQ(back->presentation_timestamp(), base::Milliseconds(40));
+  base::WritableSharedMemoryMapping back_mapping = back->region().Map();
+  ASSERT_TRUE(back_mapping.IsValid());
+  EXPECT_EQ(back_mapping.GetMemoryAsSpan<uint8_t>()[10], 0x5a);
+}
+
+// Reads |units| (32-bit) as a pickle of T; the output must keep its old
+// value when the read fails.
+template <typename T>
+bool ReadUnits(const std::vector<uint32_t>& units, T* out) {
+  IPC::Message m;
+  for (uint32_t u : units)
+    m.WriteUInt32(u);
+  base::PickleIterator iter(m);
+  return IPC::ParamTraits<T>::Read(&m, &iter, out);
+}
+
+uint32_t FloatUnit(float f) {
+  uint32_t u;
+  memcpy(&u, &f, sizeof(u));
+  return u;
+}
+
+TEST(MediaWirramValidationTest, NativeStructPicklesRefuseMalformedInput) {
+  const struct {
+    const char* name;
+    std::vector<uint32_t> units;
+    bool reads;
+  } color_spaces[] = {
+      {"bt709 full", {1, 1, 1, 2}, true},
+      {"invalid ids are ids", {0, 0, 255, 0}, true},
+      {"primaries 22", {22, 1, 1, 1}, true},
+      {"primaries 3", {3, 1, 1, 1}, false},
+      {"primaries 13", {13, 1, 1, 1}, false},
+      {"transfer 19", {1, 19, 1, 1}, false},
+      {"matrix 3", {1, 1, 3, 1}, false},
+      {"matrix 12", {1, 1, 12, 1}, false},
+      {"matrix 256 is not 0", {1, 1, 256, 1}, false},
+      {"range 4", {1, 1, 1, 4}, false},
+      {"range missing", {1, 1, 1}, false},
+  };
+  for (const auto& c : color_spaces) {
+    VideoColorSpace out = VideoColorSpace::REC601();
+    EXPECT_EQ(ReadUnits(c.units, &out), c.reads) << c.name;
+    if (!c.reads) {
+      EXPECT_EQ(out, VideoColorSpace::REC601()) << c.name;
+    }
+  }
+
+  // The eight chromaticities, the two luminances, the two light levels.
+  std::vector<uint32_t> hdr;
+  for (float f : {0.68f, 0.32f, 0.265f, 0.69f, 0.15f, 0.06f, 0.3127f, 0.329f, 1000.f, 0.05f})
+    hdr.push_back(FloatUnit(f));
+  hdr.insert(hdr.end(), {1000, 400});
+  gfx::HDRMetadata hdr_out;
+  EXPECT_TRUE(ReadUnits(hdr, &hdr_out));
+  EXPECT_EQ(hdr_out, SampleHdr());
+  for (size_t cut = 0; cut < hdr.size(); ++cut) {
+    gfx::HDRMetadata untouched;
+    EXPECT_FALSE(ReadUnits(std::vector<uint32_t>(hdr.begin(), hdr.begin() + cut), &untouched))
+        << cut;
+    EXPECT_EQ(untouched, gfx::HDRMetadata()) << cut;
+  }
+
+  const struct {
+    const char* name;
+    std::vector<uint32_t> units;
+    bool reads;
+  } overlays[] = {
+      {"no token", {0, 1, 0}, true},
+      {"token", {1, 1, 0, 2, 0, 0, 1}, true},
+      {"zero token", {1, 0, 0, 0, 0, 0, 1}, false},
+      {"presence 2", {2, 0, 1}, false},
+      {"flag 2", {0, 2, 0}, false},
+      {"token cut short", {1, 1, 0, 2}, false},
+      {"second flag missing", {0, 1}, false},
+  };
+  for (const auto& c : overlays) {
+    OverlayInfo out;
+    out.is_fullscreen = true;
+    EXPECT_EQ(ReadUnits(c.units, &out), c.reads) << c.name;
+    if (!c.reads) {
+      EXPECT_TRUE(out.is_fullscreen && !out.routing_token) << c.name;
+    }
+  }
+
+  // id, type, params (a length-prefixed JSON text), time (64 bits).
+  auto record_units = [](int32_t type, const std::string& json, bool with_time) {
+    IPC::Message m;
+    m.WriteInt(9);
+    m.WriteInt(type);
+    m.WriteString(json);
+    if (with_time)
+      m.WriteInt64(55);
+    return m;
+  };
+  const struct {
+    const char* name;
+    IPC::Message pickle;
+    bool reads;
+  } records[] = {
+      {"message", record_units(0, R"({"a":1})", true), true},
+      {"status", record_units(3, "{}", true), true},
+      {"type 4", record_units(4, "{}", true), false},
+      {"type -1", record_units(-1, "{}", true), false},
+      {"params not a dictionary", record_units(0, "[1]", true), false},
+      {"params not JSON", record_units(0, "{", true), false},
+      {"time missing", record_units(0, "{}", false), false},
+  };
+  for (const auto& c : records) {
+    MediaLogRecord out;
+    out.id = 1;
+    base::PickleIterator iter(c.pickle);
+    EXPECT_EQ(IPC::ParamTraits<MediaLogRecord>::Read(&c.pickle, &iter, &out), c.reads) << c.name;
+    EXPECT_EQ(out.id, c.reads ? 9 : 1) << c.name;
+  }
+
+  // id, size, offset, timestamp, then the region's attachment index.
+  IPC::Message no_region;
+  no_region.WriteInt(1);
+  no_region.WriteUInt64(10);
+  no_region.WriteUInt64(0);
+  no_region.WriteInt64(0);
+  no_region.WriteInt(0);
+  base::PickleIterator iter(no_region);
+  BitstreamBuffer buffer;
+  EXPECT_FALSE(IPC::ParamTraits<BitstreamBuffer>::Read(&no_region, &iter, &buffer));
+  EXPECT_EQ(buffer.id(), -1);
+}
+
+TEST(MediaWirramValidationTest, ARefusedNativeStructLeavesTheMessageAsItArrived) {
+  OverlayInfo overlay;
+  overlay.routing_token = base::UnguessableToken::Create();
+  wirra::Message message = Write<wirra::native::NativeStructDataView>(overlay);
+  ASSERT_TRUE(Validate<wirra::native::NativeStructDataView>(message));
+  // The payload's first unit is the token's presence flag: 2 is no boolean.
+  const size_t bytes = Follow(message, 8);
+  *At<uint32_t>(message, bytes + 8) = 2;
+  const std::vector<uint8_t> before(message.payload(),
+                                    message.payload() + message.payload_num_bytes());
+  OverlayInfo out;
+  EXPECT_FALSE(Read<wirra::native::NativeStructDataView>(message, &out));
+  EXPECT_EQ(std::vector<uint8_t>(message.payload(), message.payload() + message.payload_num_bytes()),
+            before);
+  *At<uint32_t>(message, bytes + 8) = 1;
+  EXPECT_TRUE(Read<wirra::native::NativeStructDataView>(message, &out));
+  EXPECT_EQ(out.routing_token, overlay.routing_token);
+}
+
 TEST(MediaWirramValidationTest, StatusCausesStopAtTheNestingLimit) {
   // A payload with |depth| records: each cause nests one level deeper.
   auto chain = [](int depth) {
@@ -744,6 +966,17 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
                           AudioParameters::HardwareCapabilities{128, 4096, 480, false});
     audio.set_mic_positions({gfx::Point3F(0.1f, 0, 0)});
     p.EchoAudioParameters(audio, base::DoNothing());
+  });
+  seed("native", [&](auto& p) {
+    auto record = std::make_unique<MediaLogRecord>();
+    record->type = MediaLogRecord::Type::kMediaPropertyChange;
+    record->params.Set("width", 640);
+    OverlayInfo overlay;
+    overlay.routing_token = base::UnguessableToken::Create();
+    p.EchoNative(std::move(record), overlay, SampleHdr(), base::DoNothing());
+    p.EchoBitstreamBuffer(
+        BitstreamBuffer(3, base::UnsafeSharedMemoryRegion::Create(64), 32, 0, base::Milliseconds(20)),
+        base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
