@@ -1,8 +1,11 @@
 #include "media/wirra/wirram/media_native_param_traits.h"
 
+#include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
+#include "base/check_op.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
@@ -11,6 +14,9 @@
 
 namespace IPC {
 namespace {
+
+// Formats, 4 bytes each, whose count fits a signed 32-bit byte size.
+constexpr int kMaxPixelFormats = std::numeric_limits<int32_t>::max() / 4;
 
 template <typename E>
 using EnumTraits = wirra::NativeEnumParamTraits<E>;
@@ -34,6 +40,81 @@ bool ReadToken(base::PickleIterator* iter, base::UnguessableToken* token) {
     return false;
   *token = *value;
   return true;
+}
+
+template <typename E>
+bool ReadBoundedEnum(base::PickleIterator* iter, E* out) {
+  int value;
+  if (!iter->ReadInt(&value) ||
+      static_cast<unsigned>(value) > static_cast<unsigned>(E::kMaxValue)) {
+    return false;
+  }
+  *out = static_cast<E>(value);
+  return true;
+}
+
+void WriteSize(base::Pickle* m, const gfx::Size& size) {
+  m->WriteInt(size.width());
+  m->WriteInt(size.height());
+}
+
+bool ReadSize(base::PickleIterator* iter, gfx::Size* size) {
+  int width, height;
+  if (!iter->ReadInt(&width) || !iter->ReadInt(&height) || width < 0 || height < 0)
+    return false;
+  *size = gfx::Size(width, height);
+  return true;
+}
+
+void WriteColorSpace(base::Pickle* m, const gfx::ColorSpace& space) {
+  m->WriteInt(static_cast<int>(space.GetPrimaryID()));
+  m->WriteInt(static_cast<int>(space.GetTransferID()));
+  m->WriteInt(static_cast<int>(space.GetMatrixID()));
+  m->WriteInt(static_cast<int>(space.GetRangeID()));
+  for (float f : space.custom_primary_matrix())
+    m->WriteFloat(f);
+  for (float f : space.transfer_params())
+    m->WriteFloat(f);
+}
+
+bool ReadColorSpace(base::PickleIterator* iter, gfx::ColorSpace* space) {
+  gfx::ColorSpace::PrimaryID primaries;
+  gfx::ColorSpace::TransferID transfer;
+  gfx::ColorSpace::MatrixID matrix;
+  gfx::ColorSpace::RangeID range;
+  if (!ReadBoundedEnum(iter, &primaries) || !ReadBoundedEnum(iter, &transfer) ||
+      !ReadBoundedEnum(iter, &matrix) || !ReadBoundedEnum(iter, &range)) {
+    return false;
+  }
+  std::array<float, 9> primary_matrix;
+  std::array<float, 7> params;
+  for (float& f : primary_matrix) {
+    if (!iter->ReadFloat(&f))
+      return false;
+  }
+  for (float& f : params) {
+    if (!iter->ReadFloat(&f))
+      return false;
+  }
+  *space = gfx::ColorSpace(primaries, transfer, matrix, range, primary_matrix, params);
+  return true;
+}
+
+void WriteByteList(base::Pickle* m, const std::vector<uint8_t>& bytes) {
+  m->WriteData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool ReadByteList(base::PickleIterator* iter, std::vector<uint8_t>* bytes) {
+  const char* data;
+  size_t length;
+  if (!iter->ReadData(&data, &length))
+    return false;
+  bytes->assign(data, data + length);
+  return true;
+}
+
+void LogBytes(const std::vector<uint8_t>& bytes, std::string* l) {
+  l->append("<" + base::NumberToString(bytes.size()) + " bytes>");
 }
 
 }  // namespace
@@ -245,6 +326,86 @@ void ParamTraits<media::OverlayInfo>::Log(const param_type& p, std::string* l) {
   l->append(p.routing_token ? p.routing_token->ToString() : "(unset)");
   l->append(p.is_fullscreen ? ", true" : ", false");
   l->append(p.is_persistent_video ? ", true)" : ", false)");
+}
+
+void ParamTraits<media::VideoDecodeAccelerator::Config>::Write(base::Pickle* m,
+                                                             const param_type& p) {
+  EnumTraits<media::VideoCodecProfile>::Write(m, p.profile);
+  m->WriteBool(p.is_deferred_initialization_allowed);
+  ParamTraits<media::OverlayInfo>::Write(m, p.overlay_info);
+  WriteSize(m, p.initial_expected_coded_size);
+  CHECK_LE(p.output_formats.size(), static_cast<size_t>(kMaxPixelFormats));
+  m->WriteInt(static_cast<int>(p.output_formats.size()));
+  for (media::VideoPixelFormat format : p.output_formats)
+    EnumTraits<media::VideoPixelFormat>::Write(m, format);
+  WriteByteList(m, p.sps);
+  WriteByteList(m, p.pps);
+  ParamTraits<media::VideoColorSpace>::Write(m, p.container_color_space);
+  WriteColorSpace(m, p.target_color_space);
+  m->WriteBool(p.hdr_metadata.has_value());
+  if (p.hdr_metadata)
+    ParamTraits<gfx::HDRMetadata>::Write(m, *p.hdr_metadata);
+}
+
+bool ParamTraits<media::VideoDecodeAccelerator::Config>::Read(const base::Pickle* m,
+                                                            base::PickleIterator* iter,
+                                                            param_type* r) {
+  param_type value;
+  int count;
+  if (!EnumTraits<media::VideoCodecProfile>::Read(iter, &value.profile) ||
+      !iter->ReadBool(&value.is_deferred_initialization_allowed) ||
+      !ParamTraits<media::OverlayInfo>::Read(m, iter, &value.overlay_info) ||
+      !ReadSize(iter, &value.initial_expected_coded_size) || !iter->ReadInt(&count) ||
+      count < 0 || count > kMaxPixelFormats) {
+    return false;
+  }
+  // Grown as the formats are read: a count the pickle cannot hold fails at
+  // its end without asking for storage first.
+  for (int i = 0; i < count; ++i) {
+    media::VideoPixelFormat format;
+    if (!EnumTraits<media::VideoPixelFormat>::Read(iter, &format))
+      return false;
+    value.output_formats.push_back(format);
+  }
+  bool has_hdr;
+  if (!ReadByteList(iter, &value.sps) || !ReadByteList(iter, &value.pps) ||
+      !ParamTraits<media::VideoColorSpace>::Read(m, iter, &value.container_color_space) ||
+      !ReadColorSpace(iter, &value.target_color_space) || !iter->ReadBool(&has_hdr)) {
+    return false;
+  }
+  if (has_hdr) {
+    gfx::HDRMetadata hdr;
+    if (!ParamTraits<gfx::HDRMetadata>::Read(m, iter, &hdr))
+      return false;
+    value.hdr_metadata = hdr;
+  }
+  *r = std::move(value);
+  return true;
+}
+
+void ParamTraits<media::VideoDecodeAccelerator::Config>::Log(const param_type& p,
+                                                           std::string* l) {
+  l->append("(" + base::NumberToString(static_cast<int>(p.profile)) +
+            (p.is_deferred_initialization_allowed ? ", true, " : ", false, "));
+  ParamTraits<media::OverlayInfo>::Log(p.overlay_info, l);
+  l->append(", " + p.initial_expected_coded_size.ToString() + ", ");
+  for (size_t i = 0; i < p.output_formats.size(); ++i) {
+    if (i)
+      l->append(" ");
+    l->append(base::NumberToString(static_cast<int>(p.output_formats[i])));
+  }
+  l->append(", ");
+  LogBytes(p.sps, l);
+  l->append(", ");
+  LogBytes(p.pps, l);
+  l->append(", ");
+  ParamTraits<media::VideoColorSpace>::Log(p.container_color_space, l);
+  l->append(", " + p.target_color_space.ToString() + ", ");
+  if (p.hdr_metadata)
+    ParamTraits<gfx::HDRMetadata>::Log(*p.hdr_metadata, l);
+  else
+    l->append("(unset)");
+  l->append(")");
 }
 
 void ParamTraits<media::BitstreamBuffer>::Write(Message* m, const param_type& p) {

@@ -11,6 +11,7 @@
 #include "media/base/bitstream_buffer.h"
 #include "media/base/media_log.h"
 #include "media/base/overlay_info.h"
+#include "media/base/video_decode_accelerator.h"
 #include "media/base/video_color_space.h"
 #include "services/zell/public/wirram/zell_wirram_export.h"
 
@@ -50,6 +51,13 @@ struct ZELL_WIRRAM_EXPORT ParamTraits<media::BitstreamBuffer> {
   static bool Read(const Message* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);
 };
+
+// profile (-1..36), deferred-initialization flag, overlay information,
+// expected coded size (non-negative), output formats (a count of at most
+// 536870911, then each format 0..39, read one by one as the pickle holds
+// them), the two parameter-set byte lists, the container's colour space, the
+// target colour space (four ids, 9 + 7 floats) and the optional HDR metadata.
+MEDIA_NATIVE_PARAM_TRAITS(media::VideoDecodeAccelerator::Config);
 
 // A record the bindings carry by pointer (the record itself neither copies
 // nor moves); a null record is written as a default one.

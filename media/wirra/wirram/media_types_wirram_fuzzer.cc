@@ -66,6 +66,10 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                            EchoBitstreamBufferCallback callback) override {
     std::move(callback).Run(std::move(buffer));
   }
+  void EchoDecodeAcceleratorConfig(const media::VideoDecodeAccelerator::Config& config,
+                                   EchoDecodeAcceleratorConfigCallback callback) override {
+    std::move(callback).Run(config);
+  }
   size_t sum = 0;
 };
 

@@ -184,6 +184,10 @@ class EchoImpl : public media_test::wirram::MediaEcho {
   void EchoBitstreamBuffer(BitstreamBuffer buffer, EchoBitstreamBufferCallback callback) override {
     std::move(callback).Run(std::move(buffer));
   }
+  void EchoDecodeAcceleratorConfig(const VideoDecodeAccelerator::Config& config,
+                                   EchoDecodeAcceleratorConfigCallback callback) override {
+    std::move(callback).Run(config);
+  }
 };
 
 class MediaWirramTest : public testing::Test {
@@ -682,6 +686,102 @@ TEST(MediaWirramValidationTest, NativeStructPicklesRefuseMalformedInput) {
   EXPECT_EQ(buffer.id(), -1);
 }
 
+VideoDecodeAccelerator::Config SampleAcceleratorConfig() {
+  VideoDecodeAccelerator::Config config;
+  config.profile = H264PROFILE_HIGH;
+  config.is_deferred_initialization_allowed = true;
+  config.overlay_info.is_fullscreen = true;
+  config.initial_expected_coded_size = gfx::Size(640, 360);
+  config.output_formats = {PIXEL_FORMAT_NV12, PIXEL_FORMAT_I420};
+  config.sps = {0x67, 0x64, 0x00, 0x1f};
+  config.pps = {0x68, 0xee};
+  config.container_color_space = VideoColorSpace::REC709();
+  config.target_color_space = gfx::ColorSpace::CreateHDR10();
+  config.hdr_metadata = SampleHdr();
+  return config;
+}
+
+void ExpectSameConfig(const VideoDecodeAccelerator::Config& a,
+                      const VideoDecodeAccelerator::Config& b) {
+  EXPECT_EQ(a.profile, b.profile);
+  EXPECT_EQ(a.is_deferred_initialization_allowed, b.is_deferred_initialization_allowed);
+  EXPECT_EQ(a.overlay_info.is_fullscreen, b.overlay_info.is_fullscreen);
+  EXPECT_EQ(a.initial_expected_coded_size, b.initial_expected_coded_size);
+  EXPECT_EQ(a.output_formats, b.output_formats);
+  EXPECT_EQ(a.sps, b.sps);
+  EXPECT_EQ(a.pps, b.pps);
+  EXPECT_EQ(a.container_color_space, b.container_color_space);
+  EXPECT_EQ(a.target_color_space, b.target_color_space);
+  EXPECT_EQ(a.hdr_metadata, b.hdr_metadata);
+}
+
+TEST_F(MediaWirramTest, DecodeAcceleratorConfigsTravelAsTheirLegacyPickle) {
+  VideoDecodeAccelerator::Config without_hdr = SampleAcceleratorConfig();
+  without_hdr.hdr_metadata.reset();
+  without_hdr.output_formats.clear();
+  for (const auto& config : {SampleAcceleratorConfig(), without_hdr}) {
+    auto back = RoundTrip<VideoDecodeAccelerator::Config>(
+        [&](auto cb) { remote_->EchoDecodeAcceleratorConfig(config, std::move(cb)); });
+    ASSERT_TRUE(back);
+    ExpectSameConfig(*back, config);
+  }
+  std::string log;
+  IPC::ParamTraits<VideoDecodeAccelerator::Config>::Log(without_hdr, &log);
+  EXPECT_TRUE(log.ends_with(", (unset))")) << log;
+}
+
+TEST(MediaWirramValidationTest, DecodeAcceleratorConfigPicklesAreBoundedByTheirBytes) {
+  // The pickle of the sample up to its format count, then |tail| as units.
+  auto pickle = [](int32_t profile, int32_t width, std::vector<int32_t> tail) {
+    auto p = std::make_unique<IPC::Message>();
+    p->WriteInt(profile);
+    p->WriteBool(false);
+    IPC::ParamTraits<OverlayInfo>::Write(p.get(), OverlayInfo());
+    p->WriteInt(width);
+    p->WriteInt(16);
+    for (int32_t u : tail)
+      p->WriteInt(u);
+    return p;
+  };
+  // An empty list, two empty byte lists, REC709, an invalid target, no HDR.
+  const std::vector<int32_t> rest = {0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+  auto with_floats = [](std::vector<int32_t> units) {
+    units.insert(units.end() - 1, 16, 0);
+    return units;
+  };
+  const struct {
+    const char* name;
+    std::unique_ptr<IPC::Message> pickle;
+    bool reads;
+  } cases[] = {
+      {"empty format list", pickle(-1, 16, with_floats(rest)), true},
+      {"profile 36", pickle(36, 16, with_floats(rest)), true},
+      {"profile 37", pickle(37, 16, with_floats(rest)), false},
+      {"profile -2", pickle(-2, 16, with_floats(rest)), false},
+      {"negative width", pickle(1, -1, with_floats(rest)), false},
+      {"format 40", pickle(1, 16, {1, 40}), false},
+      {"count at the limit, short pickle", pickle(1, 16, {536870911, 1, 2}), false},
+      {"count past the limit", pickle(1, 16, {536870912}), false},
+      {"negative count", pickle(1, 16, {-1}), false},
+      {"matrix 3 in the container space", pickle(1, 16, with_floats({0, 0, 0, 1, 1, 3, 1, 0, 0, 0, 0, 0})), false},
+      {"HDR flagged, absent", pickle(1, 16, [&] {
+         auto units = with_floats(rest);
+         units.back() = 1;
+         return units;
+       }()),
+       false},
+  };
+  for (const auto& c : cases) {
+    VideoDecodeAccelerator::Config out;
+    out.sps = {1};
+    base::PickleIterator iter(*c.pickle);
+    EXPECT_EQ(IPC::ParamTraits<VideoDecodeAccelerator::Config>::Read(c.pickle.get(), &iter, &out),
+              c.reads)
+        << c.name;
+    EXPECT_EQ(out.sps.empty(), c.reads) << c.name;
+  }
+}
+
 TEST(MediaWirramValidationTest, ARefusedNativeStructLeavesTheMessageAsItArrived) {
   OverlayInfo overlay;
   overlay.routing_token = base::UnguessableToken::Create();
@@ -977,6 +1077,7 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     p.EchoBitstreamBuffer(
         BitstreamBuffer(3, base::UnsafeSharedMemoryRegion::Create(64), 32, 0, base::Milliseconds(20)),
         base::DoNothing());
+    p.EchoDecodeAcceleratorConfig(SampleAcceleratorConfig(), base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
