@@ -70,6 +70,11 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                                    EchoDecodeAcceleratorConfigCallback callback) override {
     std::move(callback).Run(config);
   }
+  void EchoAudioProcessing(const media::AudioProcessingStats& stats,
+                           const media::AudioProcessingSettings& settings,
+                           EchoAudioProcessingCallback callback) override {
+    std::move(callback).Run(stats, settings);
+  }
   size_t sum = 0;
 };
 

@@ -22,6 +22,7 @@
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
 #include "media/wirra/wirram/audio_parameters_param_traits.h"
+#include "media/wirra/wirram/audio_processing.wirram.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
 #include "media/wirra/wirram/media_native_param_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
@@ -187,6 +188,11 @@ class EchoImpl : public media_test::wirram::MediaEcho {
   void EchoDecodeAcceleratorConfig(const VideoDecodeAccelerator::Config& config,
                                    EchoDecodeAcceleratorConfigCallback callback) override {
     std::move(callback).Run(config);
+  }
+  void EchoAudioProcessing(const AudioProcessingStats& stats,
+                           const AudioProcessingSettings& settings,
+                           EchoAudioProcessingCallback callback) override {
+    std::move(callback).Run(stats, settings);
   }
 };
 
@@ -782,6 +788,42 @@ TEST(MediaWirramValidationTest, DecodeAcceleratorConfigPicklesAreBoundedByTheirB
   }
 }
 
+TEST_F(MediaWirramTest, AudioProcessingValuesKeepEveryMember) {
+  AudioProcessingStats stats;
+  stats.echo_return_loss_enhancement = -3.5;
+  AudioProcessingSettings settings;
+  settings.noise_suppression = false;
+  settings.stereo_mirroring = true;
+  settings.force_apm_creation = true;
+  std::optional<AudioProcessingStats> stats_back;
+  std::optional<AudioProcessingSettings> settings_back;
+  remote_->EchoAudioProcessing(
+      stats, settings,
+      base::BindLambdaForTesting([&](const AudioProcessingStats& s, const AudioProcessingSettings& t) {
+        stats_back = s;
+        settings_back = t;
+      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(stats_back && settings_back);
+  EXPECT_FALSE(stats_back->echo_return_loss);
+  EXPECT_EQ(stats_back->echo_return_loss_enhancement, -3.5);
+  EXPECT_EQ(settings_back->ToString(), settings.ToString());
+
+  // Doubles whose flags are clear are not measurements.
+  wirra::Message message = Write<wirram::AudioProcessingStatsDataView>(AudioProcessingStats());
+  *At<double>(message, 16) = 12.0;
+  *At<double>(message, 24) = 7.0;
+  AudioProcessingStats read;
+  read.echo_return_loss = 1.0;
+  ASSERT_TRUE(Read<wirram::AudioProcessingStatsDataView>(message, &read));
+  EXPECT_FALSE(read.echo_return_loss);
+  EXPECT_FALSE(read.echo_return_loss_enhancement);
+  *At<uint8_t>(message, 8) = 0b11;
+  ASSERT_TRUE(Read<wirram::AudioProcessingStatsDataView>(message, &read));
+  EXPECT_EQ(read.echo_return_loss, 12.0);
+  EXPECT_EQ(read.echo_return_loss_enhancement, 7.0);
+}
+
 TEST(MediaWirramValidationTest, ARefusedNativeStructLeavesTheMessageAsItArrived) {
   OverlayInfo overlay;
   overlay.routing_token = base::UnguessableToken::Create();
@@ -1078,6 +1120,9 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
         BitstreamBuffer(3, base::UnsafeSharedMemoryRegion::Create(64), 32, 0, base::Milliseconds(20)),
         base::DoNothing());
     p.EchoDecodeAcceleratorConfig(SampleAcceleratorConfig(), base::DoNothing());
+    AudioProcessingStats stats;
+    stats.echo_return_loss = 20.0;
+    p.EchoAudioProcessing(stats, AudioProcessingSettings(), base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {

@@ -104,6 +104,16 @@ STRUCTS = {
         "DecoderStatus": (16, U, {"internal": f(8, 1)}),
         "PipelineStatus": (16, U, {"internal": f(8, 1)}),
     },
+    MEDIA + "audio_processing.wirram": {
+        "AudioProcessingStats": (32, U, {
+            "has_echo_return_loss": f(8, 1, 0), "has_echo_return_loss_enhancement": f(8, 2, 1),
+            "echo_return_loss": f(16, 3), "echo_return_loss_enhancement": f(24, 4)}),
+        "AudioProcessingSettings": (16, U, {
+            name: f(8, i + 1, i) for i, name in enumerate([
+                "echo_cancellation", "noise_suppression", "transient_noise_suppression",
+                "automatic_gain_control", "high_pass_filter", "multi_channel_capture_processing",
+                "stereo_mirroring", "force_apm_creation"])}),
+    },
     CAPTURE + "video_capture_types.wirram": {
         "VideoCaptureControlSupport": (16, U, {"pan": f(8, 1, 0), "tilt": f(8, 2, 1),
                                                "zoom": f(8, 3, 2)}),
