@@ -75,6 +75,12 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                            EchoAudioProcessingCallback callback) override {
     std::move(callback).Run(stats, settings);
   }
+  void EchoEncoderRecords(const media::SupportedVideoDecoderConfig& supported,
+                          const media::AudioEncoder::Options& options,
+                          media::EncodedAudioBuffer buffer,
+                          EchoEncoderRecordsCallback callback) override {
+    std::move(callback).Run(supported, options, std::move(buffer));
+  }
   size_t sum = 0;
 };
 

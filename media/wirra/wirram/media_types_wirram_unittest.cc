@@ -21,11 +21,13 @@
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
+#include "media/wirra/wirram/audio_encoder.wirram.h"
 #include "media/wirra/wirram/audio_parameters_param_traits.h"
 #include "media/wirra/wirram/audio_processing.wirram.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
 #include "media/wirra/wirram/media_native_param_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
+#include "media/wirra/wirram/supported_video_decoder_config.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
 #include "media/wirra/wirram/video_frame_wirram_traits.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
@@ -193,6 +195,12 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                            const AudioProcessingSettings& settings,
                            EchoAudioProcessingCallback callback) override {
     std::move(callback).Run(stats, settings);
+  }
+  void EchoEncoderRecords(const SupportedVideoDecoderConfig& supported,
+                          const AudioEncoder::Options& options,
+                          EncodedAudioBuffer buffer,
+                          EchoEncoderRecordsCallback callback) override {
+    std::move(callback).Run(supported, options, std::move(buffer));
   }
 };
 
@@ -824,6 +832,102 @@ TEST_F(MediaWirramTest, AudioProcessingValuesKeepEveryMember) {
   EXPECT_EQ(read.echo_return_loss_enhancement, 7.0);
 }
 
+AudioEncoder::Options SampleEncoderOptions() {
+  AudioEncoder::Options options;
+  options.codec = AudioCodec::kOpus;
+  options.bitrate = 64000;
+  options.channels = 2;
+  options.sample_rate = 48000;
+  return options;
+}
+
+EncodedAudioBuffer SampleEncodedBuffer() {
+  auto bytes = std::make_unique<uint8_t[]>(3);
+  bytes[0] = 0xfc;
+  bytes[1] = 0xff;
+  bytes[2] = 0xfe;
+  return EncodedAudioBuffer(AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                                            ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000,
+                                            960),
+                            std::move(bytes), 3, base::TimeTicks() + base::Milliseconds(20),
+                            base::Milliseconds(20));
+}
+
+TEST_F(MediaWirramTest, EncoderRecordsRoundTrip) {
+  const SupportedVideoDecoderConfig supported(VP9PROFILE_PROFILE0, VP9PROFILE_PROFILE2,
+                                              gfx::Size(2, 2), gfx::Size(4096, 2176));
+  std::optional<SupportedVideoDecoderConfig> supported_back;
+  std::optional<AudioEncoder::Options> options_back;
+  std::optional<EncodedAudioBuffer> buffer_back;
+  remote_->EchoEncoderRecords(
+      supported, SampleEncoderOptions(), SampleEncodedBuffer(),
+      base::BindLambdaForTesting([&](const SupportedVideoDecoderConfig& s,
+                                     const AudioEncoder::Options& o, EncodedAudioBuffer b) {
+        supported_back = s;
+        options_back = o;
+        buffer_back.emplace(std::move(b));
+      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(supported_back && options_back && buffer_back);
+  EXPECT_EQ(supported_back->profile_min, VP9PROFILE_PROFILE0);
+  EXPECT_EQ(supported_back->profile_max, VP9PROFILE_PROFILE2);
+  EXPECT_EQ(supported_back->coded_size_min, gfx::Size(2, 2));
+  EXPECT_EQ(supported_back->coded_size_max, gfx::Size(4096, 2176));
+  EXPECT_EQ(options_back->codec, AudioCodec::kOpus);
+  EXPECT_EQ(options_back->bitrate, 64000);
+  EXPECT_EQ(options_back->channels, 2);
+  EXPECT_EQ(options_back->sample_rate, 48000);
+  const EncodedAudioBuffer expected = SampleEncodedBuffer();
+  EXPECT_TRUE(buffer_back->params.Equals(expected.params));
+  ASSERT_EQ(buffer_back->encoded_data_size, 3u);
+  EXPECT_EQ(memcmp(buffer_back->encoded_data.get(), expected.encoded_data.get(), 3), 0);
+  EXPECT_EQ(buffer_back->timestamp, expected.timestamp);
+  EXPECT_EQ(buffer_back->duration, base::Milliseconds(20));
+}
+
+TEST(MediaWirramValidationTest, AudioEncoderConfigsAreBounded) {
+  // channel_count is the byte at 12, sample_rate and bitrate the units at
+  // 16 and 20.
+  const struct {
+    uint8_t channels;
+    uint32_t rate;
+    uint32_t bitrate;
+    bool reads;
+    std::optional<int> read_bitrate;
+  } cases[] = {
+      {2, 3000, 0, true, std::nullopt},
+      {32, 768000, 4294967295u, true, 2147483647},
+      {1, 44100, 128000, true, 128000},
+      {2, 2999, 0, false, std::nullopt},
+      {2, 768001, 0, false, std::nullopt},
+      {33, 48000, 0, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    wirra::Message message = Write<wirram::AudioEncoderConfigDataView>(SampleEncoderOptions());
+    *At<uint8_t>(message, 12) = c.channels;
+    *At<uint32_t>(message, 16) = c.rate;
+    *At<uint32_t>(message, 20) = c.bitrate;
+    ASSERT_TRUE(Validate<wirram::AudioEncoderConfigDataView>(message));
+    AudioEncoder::Options out;
+    EXPECT_EQ(Read<wirram::AudioEncoderConfigDataView>(message, &out), c.reads) << c.rate;
+    if (c.reads) {
+      EXPECT_EQ(out.bitrate, c.read_bitrate) << c.rate;
+      EXPECT_EQ(out.channels, c.channels);
+    }
+  }
+
+  wirra::Message message = Write<wirram::SupportedVideoDecoderConfigDataView>(
+      SupportedVideoDecoderConfig(H264PROFILE_BASELINE, H264PROFILE_HIGH, gfx::Size(), gfx::Size(8, 8)));
+  SupportedVideoDecoderConfig out;
+  EXPECT_TRUE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+  EXPECT_EQ(out.coded_size_min, gfx::Size());
+  *At<int32_t>(message, Follow(message, 24) + 8) = -1;  // coded_size_max.width
+  EXPECT_FALSE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+  *At<int32_t>(message, Follow(message, 24) + 8) = 8;
+  *At<int32_t>(message, 8) = 37;  // profile_min
+  EXPECT_FALSE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+}
+
 TEST(MediaWirramValidationTest, ARefusedNativeStructLeavesTheMessageAsItArrived) {
   OverlayInfo overlay;
   overlay.routing_token = base::UnguessableToken::Create();
@@ -1123,6 +1227,9 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     AudioProcessingStats stats;
     stats.echo_return_loss = 20.0;
     p.EchoAudioProcessing(stats, AudioProcessingSettings(), base::DoNothing());
+    p.EchoEncoderRecords(SupportedVideoDecoderConfig(VP8PROFILE_ANY, VP8PROFILE_ANY, gfx::Size(),
+                                                     gfx::Size(1920, 1080)),
+                         SampleEncoderOptions(), SampleEncodedBuffer(), base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {
