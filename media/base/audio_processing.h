@@ -1,11 +1,19 @@
 #ifndef MEDIA_BASE_AUDIO_PROCESSING_H_
 #define MEDIA_BASE_AUDIO_PROCESSING_H_
 
+#include <optional>
 #include <string>
 
 #include "media/base/media_export.h"
 
 namespace media {
+
+// Echo measurements of capture-side audio processing, in dB; absent until
+// the processing has measured them.
+struct MEDIA_EXPORT AudioProcessingStats {
+  std::optional<double> echo_return_loss;
+  std::optional<double> echo_return_loss_enhancement;
+};
 
 // Switches of capture-side audio processing.
 struct MEDIA_EXPORT AudioProcessingSettings {

@@ -56,6 +56,31 @@ class EchoImpl : public media_test::wirram::MediaEcho {
                            EchoAudioParametersCallback callback) override {
     std::move(callback).Run(params);
   }
+  void EchoNative(std::unique_ptr<media::MediaLogRecord> record,
+                  const media::OverlayInfo& overlay,
+                  const gfx::HDRMetadata& hdr,
+                  EchoNativeCallback callback) override {
+    std::move(callback).Run(std::move(record), overlay, hdr);
+  }
+  void EchoBitstreamBuffer(media::BitstreamBuffer buffer,
+                           EchoBitstreamBufferCallback callback) override {
+    std::move(callback).Run(std::move(buffer));
+  }
+  void EchoDecodeAcceleratorConfig(const media::VideoDecodeAccelerator::Config& config,
+                                   EchoDecodeAcceleratorConfigCallback callback) override {
+    std::move(callback).Run(config);
+  }
+  void EchoAudioProcessing(const media::AudioProcessingStats& stats,
+                           const media::AudioProcessingSettings& settings,
+                           EchoAudioProcessingCallback callback) override {
+    std::move(callback).Run(stats, settings);
+  }
+  void EchoEncoderRecords(const media::SupportedVideoDecoderConfig& supported,
+                          const media::AudioEncoder::Options& options,
+                          media::EncodedAudioBuffer buffer,
+                          EchoEncoderRecordsCallback callback) override {
+    std::move(callback).Run(supported, options, std::move(buffer));
+  }
   size_t sum = 0;
 };
 

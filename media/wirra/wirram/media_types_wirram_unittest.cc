@@ -17,12 +17,17 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "gpu/gpu_memory_buffer_support.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "media/base/video_frame.h"
 #include "media/capture/wirram/video_capture.wirram.h"
+#include "media/wirra/wirram/audio_encoder.wirram.h"
 #include "media/wirra/wirram/audio_parameters_param_traits.h"
+#include "media/wirra/wirram/audio_processing.wirram.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
+#include "media/wirra/wirram/media_native_param_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
+#include "media/wirra/wirram/supported_video_decoder_config.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
 #include "media/wirra/wirram/video_frame_wirram_traits.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
@@ -172,6 +177,30 @@ class EchoImpl : public media_test::wirram::MediaEcho {
   void EchoAudioParameters(const AudioParameters& params,
                            EchoAudioParametersCallback callback) override {
     std::move(callback).Run(params);
+  }
+  void EchoNative(std::unique_ptr<MediaLogRecord> record,
+                  const OverlayInfo& overlay,
+                  const gfx::HDRMetadata& hdr,
+                  EchoNativeCallback callback) override {
+    std::move(callback).Run(std::move(record), overlay, hdr);
+  }
+  void EchoBitstreamBuffer(BitstreamBuffer buffer, EchoBitstreamBufferCallback callback) override {
+    std::move(callback).Run(std::move(buffer));
+  }
+  void EchoDecodeAcceleratorConfig(const VideoDecodeAccelerator::Config& config,
+                                   EchoDecodeAcceleratorConfigCallback callback) override {
+    std::move(callback).Run(config);
+  }
+  void EchoAudioProcessing(const AudioProcessingStats& stats,
+                           const AudioProcessingSettings& settings,
+                           EchoAudioProcessingCallback callback) override {
+    std::move(callback).Run(stats, settings);
+  }
+  void EchoEncoderRecords(const SupportedVideoDecoderConfig& supported,
+                          const AudioEncoder::Options& options,
+                          EncodedAudioBuffer buffer,
+                          EchoEncoderRecordsCallback callback) override {
+    std::move(callback).Run(supported, options, std::move(buffer));
   }
 };
 
@@ -479,6 +508,445 @@ TEST(MediaWirramValidationTest, AudioParameterPicklesAreBoundedByTheirBytes) {
   }
 }
 
+gfx::HDRMetadata SampleHdr() {
+  gfx::ColorVolumeMetadata volume;
+  volume.primaries = {0.68f, 0.32f, 0.265f, 0.69f, 0.15f, 0.06f, 0.3127f, 0.329f};
+  volume.luminance_max = 1000;
+  volume.luminance_min = 0.05f;
+  return gfx::HDRMetadata(volume, 1000, 400);
+}
+
+TEST_F(MediaWirramTest, NativeStructsTravelAsTheirLegacyPickles) {
+  auto record = std::make_unique<MediaLogRecord>();
+  record->id = 7;
+  record->type = MediaLogRecord::Type::kMediaEventTriggered;
+  record->params.Set("event", "play");
+  record->params.Set("time", 1.5);
+  record->time = base::TimeTicks::FromInternalValue(123456);
+  OverlayInfo overlay;
+  overlay.routing_token = base::UnguessableToken::Create();
+  overlay.is_persistent_video = true;
+
+  std::unique_ptr<MediaLogRecord> record_back;
+  std::optional<OverlayInfo> overlay_back;
+  std::optional<gfx::HDRMetadata> hdr_back;
+  remote_->EchoNative(std::move(record), overlay, SampleHdr(),
+                      base::BindLambdaForTesting([&](std::unique_ptr<MediaLogRecord> r,
+                                                     const OverlayInfo& o,
+                                                     const gfx::HDRMetadata& h) {
+                        record_back = std::move(r);
+                        overlay_back = o;
+                        hdr_back = h;
+                      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(record_back && overlay_back && hdr_back);
+  EXPECT_EQ(record_back->id, 7);
+  EXPECT_EQ(record_back->type, MediaLogRecord::Type::kMediaEventTriggered);
+  EXPECT_EQ(*record_back->params.FindString("event"), "play");
+  EXPECT_EQ(*record_back->params.FindDouble("time"), 1.5);
+  EXPECT_EQ(record_back->time.ToInternalValue(), 123456);
+  EXPECT_EQ(overlay_back->routing_token, overlay.routing_token);
+  EXPECT_FALSE(overlay_back->is_fullscreen);
+  EXPECT_TRUE(overlay_back->is_persistent_video);
+  EXPECT_EQ(*hdr_back, SampleHdr());
+}
+
+TEST_F(MediaWirramTest, BitstreamBuffersCarryADuplicateOfTheirRegion) {
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(256);
+  base::WritableSharedMemoryMapping mapping = region.Map();
+  ASSERT_TRUE(mapping.IsValid());
+  mapping.GetMemoryAsSpan<uint8_t>()[10] = 0x5a;
+  BitstreamBuffer buffer(5, std::move(region), 100, 8, base::Milliseconds(40));
+  std::string log;
+  IPC::ParamTraits<BitstreamBuffer>::Log(buffer, &log);
+  EXPECT_EQ(log, "id=5, size=100, presentation_timestamp=40000");
+
+  std::optional<BitstreamBuffer> back;
+  remote_->EchoBitstreamBuffer(std::move(buffer), base::BindLambdaForTesting([&](BitstreamBuffer b) {
+                                 back.emplace(std::move(b));
+                               }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->id(), 5);
+  EXPECT_EQ(back->size(), 100u);
+  EXPECT_EQ(back->offset(), 8u);
+  EXPECT_EQ(back->presentation_timestamp(), base::Milliseconds(40));
+  base::WritableSharedMemoryMapping back_mapping = back->region().Map();
+  ASSERT_TRUE(back_mapping.IsValid());
+  EXPECT_EQ(back_mapping.GetMemoryAsSpan<uint8_t>()[10], 0x5a);
+}
+
+// Reads |units| (32-bit) as a pickle of T; the output must keep its old
+// value when the read fails.
+template <typename T>
+bool ReadUnits(const std::vector<uint32_t>& units, T* out) {
+  IPC::Message m;
+  for (uint32_t u : units)
+    m.WriteUInt32(u);
+  base::PickleIterator iter(m);
+  return IPC::ParamTraits<T>::Read(&m, &iter, out);
+}
+
+uint32_t FloatUnit(float f) {
+  uint32_t u;
+  memcpy(&u, &f, sizeof(u));
+  return u;
+}
+
+TEST(MediaWirramValidationTest, NativeStructPicklesRefuseMalformedInput) {
+  const struct {
+    const char* name;
+    std::vector<uint32_t> units;
+    bool reads;
+  } color_spaces[] = {
+      {"bt709 full", {1, 1, 1, 2}, true},
+      {"invalid ids are ids", {0, 0, 255, 0}, true},
+      {"primaries 22", {22, 1, 1, 1}, true},
+      {"primaries 3", {3, 1, 1, 1}, false},
+      {"primaries 13", {13, 1, 1, 1}, false},
+      {"transfer 19", {1, 19, 1, 1}, false},
+      {"matrix 3", {1, 1, 3, 1}, false},
+      {"matrix 12", {1, 1, 12, 1}, false},
+      {"matrix 256 is not 0", {1, 1, 256, 1}, false},
+      {"range 4", {1, 1, 1, 4}, false},
+      {"range missing", {1, 1, 1}, false},
+  };
+  for (const auto& c : color_spaces) {
+    VideoColorSpace out = VideoColorSpace::REC601();
+    EXPECT_EQ(ReadUnits(c.units, &out), c.reads) << c.name;
+    if (!c.reads) {
+      EXPECT_EQ(out, VideoColorSpace::REC601()) << c.name;
+    }
+  }
+
+  // The eight chromaticities, the two luminances, the two light levels.
+  std::vector<uint32_t> hdr;
+  for (float f : {0.68f, 0.32f, 0.265f, 0.69f, 0.15f, 0.06f, 0.3127f, 0.329f, 1000.f, 0.05f})
+    hdr.push_back(FloatUnit(f));
+  hdr.insert(hdr.end(), {1000, 400});
+  gfx::HDRMetadata hdr_out;
+  EXPECT_TRUE(ReadUnits(hdr, &hdr_out));
+  EXPECT_EQ(hdr_out, SampleHdr());
+  for (size_t cut = 0; cut < hdr.size(); ++cut) {
+    gfx::HDRMetadata untouched;
+    EXPECT_FALSE(ReadUnits(std::vector<uint32_t>(hdr.begin(), hdr.begin() + cut), &untouched))
+        << cut;
+    EXPECT_EQ(untouched, gfx::HDRMetadata()) << cut;
+  }
+
+  const struct {
+    const char* name;
+    std::vector<uint32_t> units;
+    bool reads;
+  } overlays[] = {
+      {"no token", {0, 1, 0}, true},
+      {"token", {1, 1, 0, 2, 0, 0, 1}, true},
+      {"zero token", {1, 0, 0, 0, 0, 0, 1}, false},
+      {"presence 2", {2, 0, 1}, false},
+      {"flag 2", {0, 2, 0}, false},
+      {"token cut short", {1, 1, 0, 2}, false},
+      {"second flag missing", {0, 1}, false},
+  };
+  for (const auto& c : overlays) {
+    OverlayInfo out;
+    out.is_fullscreen = true;
+    EXPECT_EQ(ReadUnits(c.units, &out), c.reads) << c.name;
+    if (!c.reads) {
+      EXPECT_TRUE(out.is_fullscreen && !out.routing_token) << c.name;
+    }
+  }
+
+  // id, type, params (a length-prefixed JSON text), time (64 bits).
+  auto record_units = [](int32_t type, const std::string& json, bool with_time) {
+    IPC::Message m;
+    m.WriteInt(9);
+    m.WriteInt(type);
+    m.WriteString(json);
+    if (with_time)
+      m.WriteInt64(55);
+    return m;
+  };
+  const struct {
+    const char* name;
+    IPC::Message pickle;
+    bool reads;
+  } records[] = {
+      {"message", record_units(0, R"({"a":1})", true), true},
+      {"status", record_units(3, "{}", true), true},
+      {"type 4", record_units(4, "{}", true), false},
+      {"type -1", record_units(-1, "{}", true), false},
+      {"params not a dictionary", record_units(0, "[1]", true), false},
+      {"params not JSON", record_units(0, "{", true), false},
+      {"time missing", record_units(0, "{}", false), false},
+  };
+  for (const auto& c : records) {
+    MediaLogRecord out;
+    out.id = 1;
+    base::PickleIterator iter(c.pickle);
+    EXPECT_EQ(IPC::ParamTraits<MediaLogRecord>::Read(&c.pickle, &iter, &out), c.reads) << c.name;
+    EXPECT_EQ(out.id, c.reads ? 9 : 1) << c.name;
+  }
+
+  // id, size, offset, timestamp, then the region's attachment index.
+  IPC::Message no_region;
+  no_region.WriteInt(1);
+  no_region.WriteUInt64(10);
+  no_region.WriteUInt64(0);
+  no_region.WriteInt64(0);
+  no_region.WriteInt(0);
+  base::PickleIterator iter(no_region);
+  BitstreamBuffer buffer;
+  EXPECT_FALSE(IPC::ParamTraits<BitstreamBuffer>::Read(&no_region, &iter, &buffer));
+  EXPECT_EQ(buffer.id(), -1);
+}
+
+VideoDecodeAccelerator::Config SampleAcceleratorConfig() {
+  VideoDecodeAccelerator::Config config;
+  config.profile = H264PROFILE_HIGH;
+  config.is_deferred_initialization_allowed = true;
+  config.overlay_info.is_fullscreen = true;
+  config.initial_expected_coded_size = gfx::Size(640, 360);
+  config.output_formats = {PIXEL_FORMAT_NV12, PIXEL_FORMAT_I420};
+  config.sps = {0x67, 0x64, 0x00, 0x1f};
+  config.pps = {0x68, 0xee};
+  config.container_color_space = VideoColorSpace::REC709();
+  config.target_color_space = gfx::ColorSpace::CreateHDR10();
+  config.hdr_metadata = SampleHdr();
+  return config;
+}
+
+void ExpectSameConfig(const VideoDecodeAccelerator::Config& a,
+                      const VideoDecodeAccelerator::Config& b) {
+  EXPECT_EQ(a.profile, b.profile);
+  EXPECT_EQ(a.is_deferred_initialization_allowed, b.is_deferred_initialization_allowed);
+  EXPECT_EQ(a.overlay_info.is_fullscreen, b.overlay_info.is_fullscreen);
+  EXPECT_EQ(a.initial_expected_coded_size, b.initial_expected_coded_size);
+  EXPECT_EQ(a.output_formats, b.output_formats);
+  EXPECT_EQ(a.sps, b.sps);
+  EXPECT_EQ(a.pps, b.pps);
+  EXPECT_EQ(a.container_color_space, b.container_color_space);
+  EXPECT_EQ(a.target_color_space, b.target_color_space);
+  EXPECT_EQ(a.hdr_metadata, b.hdr_metadata);
+}
+
+TEST_F(MediaWirramTest, DecodeAcceleratorConfigsTravelAsTheirLegacyPickle) {
+  VideoDecodeAccelerator::Config without_hdr = SampleAcceleratorConfig();
+  without_hdr.hdr_metadata.reset();
+  without_hdr.output_formats.clear();
+  for (const auto& config : {SampleAcceleratorConfig(), without_hdr}) {
+    auto back = RoundTrip<VideoDecodeAccelerator::Config>(
+        [&](auto cb) { remote_->EchoDecodeAcceleratorConfig(config, std::move(cb)); });
+    ASSERT_TRUE(back);
+    ExpectSameConfig(*back, config);
+  }
+  std::string log;
+  IPC::ParamTraits<VideoDecodeAccelerator::Config>::Log(without_hdr, &log);
+  EXPECT_TRUE(log.ends_with(", (unset))")) << log;
+}
+
+TEST(MediaWirramValidationTest, DecodeAcceleratorConfigPicklesAreBoundedByTheirBytes) {
+  // The pickle of the sample up to its format count, then |tail| as units.
+  auto pickle = [](int32_t profile, int32_t width, std::vector<int32_t> tail) {
+    auto p = std::make_unique<IPC::Message>();
+    p->WriteInt(profile);
+    p->WriteBool(false);
+    IPC::ParamTraits<OverlayInfo>::Write(p.get(), OverlayInfo());
+    p->WriteInt(width);
+    p->WriteInt(16);
+    for (int32_t u : tail)
+      p->WriteInt(u);
+    return p;
+  };
+  // An empty list, two empty byte lists, REC709, an invalid target, no HDR.
+  const std::vector<int32_t> rest = {0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+  auto with_floats = [](std::vector<int32_t> units) {
+    units.insert(units.end() - 1, 16, 0);
+    return units;
+  };
+  const struct {
+    const char* name;
+    std::unique_ptr<IPC::Message> pickle;
+    bool reads;
+  } cases[] = {
+      {"empty format list", pickle(-1, 16, with_floats(rest)), true},
+      {"profile 36", pickle(36, 16, with_floats(rest)), true},
+      {"profile 37", pickle(37, 16, with_floats(rest)), false},
+      {"profile -2", pickle(-2, 16, with_floats(rest)), false},
+      {"negative width", pickle(1, -1, with_floats(rest)), false},
+      {"format 40", pickle(1, 16, {1, 40}), false},
+      {"count at the limit, short pickle", pickle(1, 16, {536870911, 1, 2}), false},
+      {"count past the limit", pickle(1, 16, {536870912}), false},
+      {"negative count", pickle(1, 16, {-1}), false},
+      {"matrix 3 in the container space", pickle(1, 16, with_floats({0, 0, 0, 1, 1, 3, 1, 0, 0, 0, 0, 0})), false},
+      {"HDR flagged, absent", pickle(1, 16, [&] {
+         auto units = with_floats(rest);
+         units.back() = 1;
+         return units;
+       }()),
+       false},
+  };
+  for (const auto& c : cases) {
+    VideoDecodeAccelerator::Config out;
+    out.sps = {1};
+    base::PickleIterator iter(*c.pickle);
+    EXPECT_EQ(IPC::ParamTraits<VideoDecodeAccelerator::Config>::Read(c.pickle.get(), &iter, &out),
+              c.reads)
+        << c.name;
+    EXPECT_EQ(out.sps.empty(), c.reads) << c.name;
+  }
+}
+
+TEST_F(MediaWirramTest, AudioProcessingValuesKeepEveryMember) {
+  AudioProcessingStats stats;
+  stats.echo_return_loss_enhancement = -3.5;
+  AudioProcessingSettings settings;
+  settings.noise_suppression = false;
+  settings.stereo_mirroring = true;
+  settings.force_apm_creation = true;
+  std::optional<AudioProcessingStats> stats_back;
+  std::optional<AudioProcessingSettings> settings_back;
+  remote_->EchoAudioProcessing(
+      stats, settings,
+      base::BindLambdaForTesting([&](const AudioProcessingStats& s, const AudioProcessingSettings& t) {
+        stats_back = s;
+        settings_back = t;
+      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(stats_back && settings_back);
+  EXPECT_FALSE(stats_back->echo_return_loss);
+  EXPECT_EQ(stats_back->echo_return_loss_enhancement, -3.5);
+  EXPECT_EQ(settings_back->ToString(), settings.ToString());
+
+  // Doubles whose flags are clear are not measurements.
+  wirra::Message message = Write<wirram::AudioProcessingStatsDataView>(AudioProcessingStats());
+  *At<double>(message, 16) = 12.0;
+  *At<double>(message, 24) = 7.0;
+  AudioProcessingStats read;
+  read.echo_return_loss = 1.0;
+  ASSERT_TRUE(Read<wirram::AudioProcessingStatsDataView>(message, &read));
+  EXPECT_FALSE(read.echo_return_loss);
+  EXPECT_FALSE(read.echo_return_loss_enhancement);
+  *At<uint8_t>(message, 8) = 0b11;
+  ASSERT_TRUE(Read<wirram::AudioProcessingStatsDataView>(message, &read));
+  EXPECT_EQ(read.echo_return_loss, 12.0);
+  EXPECT_EQ(read.echo_return_loss_enhancement, 7.0);
+}
+
+AudioEncoder::Options SampleEncoderOptions() {
+  AudioEncoder::Options options;
+  options.codec = AudioCodec::kOpus;
+  options.bitrate = 64000;
+  options.channels = 2;
+  options.sample_rate = 48000;
+  return options;
+}
+
+EncodedAudioBuffer SampleEncodedBuffer() {
+  auto bytes = std::make_unique<uint8_t[]>(3);
+  bytes[0] = 0xfc;
+  bytes[1] = 0xff;
+  bytes[2] = 0xfe;
+  return EncodedAudioBuffer(AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                                            ChannelLayoutConfig(CHANNEL_LAYOUT_STEREO, 2), 48000,
+                                            960),
+                            std::move(bytes), 3, base::TimeTicks() + base::Milliseconds(20),
+                            base::Milliseconds(20));
+}
+
+TEST_F(MediaWirramTest, EncoderRecordsRoundTrip) {
+  const SupportedVideoDecoderConfig supported(VP9PROFILE_PROFILE0, VP9PROFILE_PROFILE2,
+                                              gfx::Size(2, 2), gfx::Size(4096, 2176));
+  std::optional<SupportedVideoDecoderConfig> supported_back;
+  std::optional<AudioEncoder::Options> options_back;
+  std::optional<EncodedAudioBuffer> buffer_back;
+  remote_->EchoEncoderRecords(
+      supported, SampleEncoderOptions(), SampleEncodedBuffer(),
+      base::BindLambdaForTesting([&](const SupportedVideoDecoderConfig& s,
+                                     const AudioEncoder::Options& o, EncodedAudioBuffer b) {
+        supported_back = s;
+        options_back = o;
+        buffer_back.emplace(std::move(b));
+      }));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(supported_back && options_back && buffer_back);
+  EXPECT_EQ(supported_back->profile_min, VP9PROFILE_PROFILE0);
+  EXPECT_EQ(supported_back->profile_max, VP9PROFILE_PROFILE2);
+  EXPECT_EQ(supported_back->coded_size_min, gfx::Size(2, 2));
+  EXPECT_EQ(supported_back->coded_size_max, gfx::Size(4096, 2176));
+  EXPECT_EQ(options_back->codec, AudioCodec::kOpus);
+  EXPECT_EQ(options_back->bitrate, 64000);
+  EXPECT_EQ(options_back->channels, 2);
+  EXPECT_EQ(options_back->sample_rate, 48000);
+  const EncodedAudioBuffer expected = SampleEncodedBuffer();
+  EXPECT_TRUE(buffer_back->params.Equals(expected.params));
+  ASSERT_EQ(buffer_back->encoded_data_size, 3u);
+  EXPECT_EQ(memcmp(buffer_back->encoded_data.get(), expected.encoded_data.get(), 3), 0);
+  EXPECT_EQ(buffer_back->timestamp, expected.timestamp);
+  EXPECT_EQ(buffer_back->duration, base::Milliseconds(20));
+}
+
+TEST(MediaWirramValidationTest, AudioEncoderConfigsAreBounded) {
+  // channel_count is the byte at 12, sample_rate and bitrate the units at
+  // 16 and 20.
+  const struct {
+    uint8_t channels;
+    uint32_t rate;
+    uint32_t bitrate;
+    bool reads;
+    std::optional<int> read_bitrate;
+  } cases[] = {
+      {2, 3000, 0, true, std::nullopt},
+      {32, 768000, 4294967295u, true, 2147483647},
+      {1, 44100, 128000, true, 128000},
+      {2, 2999, 0, false, std::nullopt},
+      {2, 768001, 0, false, std::nullopt},
+      {33, 48000, 0, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    wirra::Message message = Write<wirram::AudioEncoderConfigDataView>(SampleEncoderOptions());
+    *At<uint8_t>(message, 12) = c.channels;
+    *At<uint32_t>(message, 16) = c.rate;
+    *At<uint32_t>(message, 20) = c.bitrate;
+    ASSERT_TRUE(Validate<wirram::AudioEncoderConfigDataView>(message));
+    AudioEncoder::Options out;
+    EXPECT_EQ(Read<wirram::AudioEncoderConfigDataView>(message, &out), c.reads) << c.rate;
+    if (c.reads) {
+      EXPECT_EQ(out.bitrate, c.read_bitrate) << c.rate;
+      EXPECT_EQ(out.channels, c.channels);
+    }
+  }
+
+  wirra::Message message = Write<wirram::SupportedVideoDecoderConfigDataView>(
+      SupportedVideoDecoderConfig(H264PROFILE_BASELINE, H264PROFILE_HIGH, gfx::Size(), gfx::Size(8, 8)));
+  SupportedVideoDecoderConfig out;
+  EXPECT_TRUE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+  EXPECT_EQ(out.coded_size_min, gfx::Size());
+  *At<int32_t>(message, Follow(message, 24) + 8) = -1;  // coded_size_max.width
+  EXPECT_FALSE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+  *At<int32_t>(message, Follow(message, 24) + 8) = 8;
+  *At<int32_t>(message, 8) = 37;  // profile_min
+  EXPECT_FALSE(Read<wirram::SupportedVideoDecoderConfigDataView>(message, &out));
+}
+
+TEST(MediaWirramValidationTest, ARefusedNativeStructLeavesTheMessageAsItArrived) {
+  OverlayInfo overlay;
+  overlay.routing_token = base::UnguessableToken::Create();
+  wirra::Message message = Write<wirra::native::NativeStructDataView>(overlay);
+  ASSERT_TRUE(Validate<wirra::native::NativeStructDataView>(message));
+  // The payload's first unit is the token's presence flag: 2 is no boolean.
+  const size_t bytes = Follow(message, 8);
+  *At<uint32_t>(message, bytes + 8) = 2;
+  const std::vector<uint8_t> before(message.payload(),
+                                    message.payload() + message.payload_num_bytes());
+  OverlayInfo out;
+  EXPECT_FALSE(Read<wirra::native::NativeStructDataView>(message, &out));
+  EXPECT_EQ(std::vector<uint8_t>(message.payload(), message.payload() + message.payload_num_bytes()),
+            before);
+  *At<uint32_t>(message, bytes + 8) = 1;
+  EXPECT_TRUE(Read<wirra::native::NativeStructDataView>(message, &out));
+  EXPECT_EQ(out.routing_token, overlay.routing_token);
+}
+
 TEST(MediaWirramValidationTest, StatusCausesStopAtTheNestingLimit) {
   // A payload with |depth| records: each cause nests one level deeper.
   auto chain = [](int depth) {
@@ -744,6 +1212,24 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
                           AudioParameters::HardwareCapabilities{128, 4096, 480, false});
     audio.set_mic_positions({gfx::Point3F(0.1f, 0, 0)});
     p.EchoAudioParameters(audio, base::DoNothing());
+  });
+  seed("native", [&](auto& p) {
+    auto record = std::make_unique<MediaLogRecord>();
+    record->type = MediaLogRecord::Type::kMediaPropertyChange;
+    record->params.Set("width", 640);
+    OverlayInfo overlay;
+    overlay.routing_token = base::UnguessableToken::Create();
+    p.EchoNative(std::move(record), overlay, SampleHdr(), base::DoNothing());
+    p.EchoBitstreamBuffer(
+        BitstreamBuffer(3, base::UnsafeSharedMemoryRegion::Create(64), 32, 0, base::Milliseconds(20)),
+        base::DoNothing());
+    p.EchoDecodeAcceleratorConfig(SampleAcceleratorConfig(), base::DoNothing());
+    AudioProcessingStats stats;
+    stats.echo_return_loss = 20.0;
+    p.EchoAudioProcessing(stats, AudioProcessingSettings(), base::DoNothing());
+    p.EchoEncoderRecords(SupportedVideoDecoderConfig(VP8PROFILE_ANY, VP8PROFILE_ANY, gfx::Size(),
+                                                     gfx::Size(1920, 1080)),
+                         SampleEncoderOptions(), SampleEncodedBuffer(), base::DoNothing());
   });
   const base::UnguessableToken token = base::UnguessableToken::Create();
   seed_for.operator()<wirram::VideoCaptureHostProxy>(1, "capture_host", [&](auto& p) {

@@ -134,30 +134,6 @@ STRUCTS = {
             "session_info": (8, None, 1), "audio_focus_type": (16, None, 2),
             "source_name": (24, None, 3), "request_id": (32, None, 4)}),
     },
-    "video_capture_types.wirram": {
-        "VideoCaptureControlSupport": (16, U, {"pan": (8, 0, 1),
-                                               "tilt": (8, 1, 2),
-                                               "zoom": (8, 2, 3)}),
-        "VideoCaptureFormat": (24, U, {"frame_size": (8, None, 1),
-                                       "frame_rate": (16, None, 2),
-                                       "pixel_format": (20, None, 3)}),
-        "VideoCaptureParams": (32, U, {
-            "requested_format": (8, None, 1), "buffer_type": (16, None, 2),
-            "resolution_change_policy": (20, None, 3),
-            "power_line_frequency": (24, None, 4),
-            "enable_face_detection": (28, 0, 5)}),
-        "VideoCaptureFeedback": (40, [(0, 32), (1, 40), (2, 40)], {
-            "resource_utilization": (8, None, 1),
-            "max_framerate_fps": (16, None, 2), "max_pixels": (20, None, 3),
-            "require_mapped_frame": (24, 0, 4), "mapped_sizes": (32, None, 5),
-            "frame_id": (28, None, 6), "has_frame_id": (24, 1, 7)}),
-        "PlaneStrides": (16, U, {"stride_by_plane": (8, None, 1)}),
-        "VideoCaptureDeviceDescriptor": (56, U, {
-            "display_name": (8, None, 1), "device_id": (16, None, 2),
-            "model_id": (24, None, 3), "facing_mode": (32, None, 4),
-            "capture_api": (36, None, 5), "control_support": (40, None, 6),
-            "transport_type": (48, None, 7)}),
-    },
     # Only sizes are given for these records.
     "stable_video_decoder_types.wirram": {
         "ColorVolumeMetadata": (48, U, {}),

@@ -104,6 +104,27 @@ STRUCTS = {
         "DecoderStatus": (16, U, {"internal": f(8, 1)}),
         "PipelineStatus": (16, U, {"internal": f(8, 1)}),
     },
+    MEDIA + "audio_processing.wirram": {
+        "AudioProcessingStats": (32, U, {
+            "has_echo_return_loss": f(8, 1, 0), "has_echo_return_loss_enhancement": f(8, 2, 1),
+            "echo_return_loss": f(16, 3), "echo_return_loss_enhancement": f(24, 4)}),
+        "AudioProcessingSettings": (16, U, {
+            name: f(8, i + 1, i) for i, name in enumerate([
+                "echo_cancellation", "noise_suppression", "transient_noise_suppression",
+                "automatic_gain_control", "high_pass_filter", "multi_channel_capture_processing",
+                "stereo_mirroring", "force_apm_creation"])}),
+    },
+    MEDIA + "supported_video_decoder_config.wirram": {
+        "SupportedVideoDecoderConfig": (32, U, {
+            "profile_min": f(8, 1), "profile_max": f(12, 2), "coded_size_min": f(16, 3),
+            "coded_size_max": f(24, 4)}),
+    },
+    MEDIA + "audio_encoder.wirram": {
+        "AudioEncoderConfig": (24, U, {"codec": f(8, 1), "channel_count": f(12, 2),
+                                       "sample_rate": f(16, 3), "bitrate": f(20, 4)}),
+        "EncodedAudioBuffer": (40, U, {"params": f(8, 1), "timestamp": f(16, 2),
+                                       "duration": f(24, 3), "data": f(32, 4)}),
+    },
     CAPTURE + "video_capture_types.wirram": {
         "VideoCaptureControlSupport": (16, U, {"pan": f(8, 1, 0), "tilt": f(8, 2, 1),
                                                "zoom": f(8, 3, 2)}),
