@@ -31,15 +31,15 @@ namespace {
 
 constexpr char kMakeCurrentUrl[] = "ostrel://gpu/KelvarOutputSurfaceImplOnGpu::MakeCurrent";
 
-// One system-memory readback in flight. `flush_failed` is set when the
-// flush that should carry the read out fails: the read then answers with
-// the empty result rather than with pixels it may not hold.
+// One system-memory readback in flight. The request is shared with
+// CopyOutput: when the flush that should carry the read out fails, it is
+// dropped there at once (answering with the empty result), and the read,
+// should it still complete, finds nothing to answer.
 struct ReadPixelsContext {
-  std::unique_ptr<CopyOutputRequest> request;
+  std::shared_ptr<std::unique_ptr<CopyOutputRequest>> request;
   gfx::Rect result_rect;
   kv_sp<KvColorSpace> color_space;
   base::WeakPtr<KelvarOutputSurfaceImplOnGpu> gpu_half;
-  std::shared_ptr<bool> flush_failed = std::make_shared<bool>(false);
 };
 
 int HalfRoundedUp(int length) {
@@ -124,7 +124,7 @@ void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadR
   if (!context->gpu_half)
     return;
   context->gpu_half->ReadbackDone();
-  if (!result || *context->flush_failed)
+  if (!result || !*context->request)
     return;
   const gfx::Size size = context->result_rect.size();
   KvBitmap bitmap;
@@ -137,7 +137,7 @@ void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadR
     memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
            row);
   }
-  context->request->SendResult(
+  (*context->request)->SendResult(
       std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
 }
 
@@ -147,13 +147,13 @@ void OnYUVReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadRe
   if (!context->gpu_half)
     return;
   context->gpu_half->ReadbackDone();
-  if (!result || result->count() != 3 || *context->flush_failed)
+  if (!result || result->count() != 3 || !*context->request)
     return;
   const CopyOutputResult::Format format =
-      context->request->result_format() == CopyOutputRequest::ResultFormat::NV12_PLANES
+      (*context->request)->result_format() == CopyOutputRequest::ResultFormat::NV12_PLANES
           ? CopyOutputResult::Format::NV12_PLANES
           : CopyOutputResult::Format::I420_PLANES;
-  context->request->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
+  (*context->request)->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
       format, context->result_rect, std::move(result)));
 }
 
@@ -567,32 +567,31 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
   if (request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory)
     return;
   const gfx::Rect result_rect = geometry.result_selection;
-  std::shared_ptr<bool> flush_failed;
-  switch (request->result_format()) {
+  const CopyOutputRequest::ResultFormat format = request->result_format();
+  auto shared_request =
+      std::make_shared<std::unique_ptr<CopyOutputRequest>>(std::move(request));
+  switch (format) {
     case CopyOutputRequest::ResultFormat::RGBA: {
       kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
       const KvImageInfo info =
           KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
                             kPremul_KvAlphaType, dest_color_space);
-      auto* context = new ReadPixelsContext{std::move(request), result_rect,
-                                            std::move(dest_color_space), weak_ptr_};
-      flush_failed = context->flush_failed;
       ++num_readbacks_pending_;
-      surface->asyncRescaleAndReadPixels(info, source, KvImage::RescaleGamma::kSrc, mode,
-                                         &OnRGBAReadDone, context);
+      surface->asyncRescaleAndReadPixels(
+          info, source, KvImage::RescaleGamma::kSrc, mode, &OnRGBAReadDone,
+          new ReadPixelsContext{shared_request, result_rect, std::move(dest_color_space),
+                                weak_ptr_});
       break;
     }
     case CopyOutputRequest::ResultFormat::I420_PLANES:
-    case CopyOutputRequest::ResultFormat::NV12_PLANES: {
-      auto* context = new ReadPixelsContext{std::move(request), result_rect, nullptr, weak_ptr_};
-      flush_failed = context->flush_failed;
+    case CopyOutputRequest::ResultFormat::NV12_PLANES:
       ++num_readbacks_pending_;
       surface->asyncRescaleAndReadPixelsYUV420(
           kRec709_Limited_KvYUVColorSpace, KvColorSpace::MakeSRGB(), source,
           KvISize::Make(result_rect.width(), result_rect.height()), KvImage::RescaleGamma::kSrc,
-          mode, &OnYUVReadDone, context);
+          mode, &OnYUVReadDone,
+          new ReadPixelsContext{shared_request, result_rect, nullptr, weak_ptr_});
       break;
-    }
   }
   bool submitted = false;
   ZkxFlushInfo flush_info;
@@ -600,9 +599,8 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
   flush_info.fSubmittedContext = &submitted;
   surface->flush(flush_info);
   if (!submitted) {
-    // The read is still queued in the 2D library; it must not answer.
-    *flush_failed = true;
     FailedKelvarFlush("surface->flush() failed.");
+    shared_request->reset();
   }
   // Work of the in-process context is done once flushed: check at once
   // rather than after a delay.

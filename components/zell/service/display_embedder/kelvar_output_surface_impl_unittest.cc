@@ -378,6 +378,41 @@ TEST_F(KelvarOutputSurfaceImplTest, YUVReadsRefuseOtherFormatsAndShortStrides) {
   EXPECT_TRUE(nv12.ReadNV12Planes(y, 5, uv, 6));
 }
 
+TEST_F(KelvarOutputSurfaceImplTest, ReadbacksWhoseFlushFailsGiveTheEmptyResult) {
+  AggregatedRenderPassList passes;
+  YUVScene(&passes);
+  gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(), {});
+  // The root is painted; the context goes away before the copies' flushes.
+  base::WaitableEvent abandoned;
+  output_surface_->ScheduleGpuTaskForTesting(
+      base::BindOnce(
+          [](gpu::SharedContextState* state, base::WaitableEvent* done) {
+            state->zkx_context()->abandonContext();
+            done->Signal();
+          },
+          base::Unretained(gpu_.context_state().get()), &abandoned),
+      {});
+  abandoned.Wait();
+  copy_output::RenderPassGeometry geometry;
+  geometry.result_bounds = geometry.result_selection = geometry.sampling_bounds = gfx::Rect(8, 8);
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  using Format = CopyOutputRequest::ResultFormat;
+  const Format formats[] = {Format::RGBA, Format::I420_PLANES, Format::NV12_PLANES};
+  for (Format format : formats) {
+    output_surface_->CopyOutput(geometry, gfx::ColorSpace::CreateSRGB(),
+                                CollectingRequest(format, gfx::Rect(8, 8), &results),
+                                gpu::Mailbox());
+  }
+  gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), std::size(formats));
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_TRUE(results[i]->IsEmpty());
+    EXPECT_EQ(results[i]->format(), formats[i]);
+  }
+}
+
 class CountingObserver : public ContextLostObserver {
  public:
   void OnContextLost() override { ++losses; }
