@@ -13,6 +13,9 @@
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "kelvar/core/kv_color_space.h"
+#include "kelvar/core/kv_yuv_color_space.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
@@ -21,6 +24,7 @@
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 #include "zell_common/resources/resource_format_utils.h"
+#include "libyuv/planar_functions.h"
 
 namespace zell {
 
@@ -28,12 +32,82 @@ namespace {
 
 constexpr char kMakeCurrentUrl[] = "ostrel://gpu/KelvarOutputSurfaceImplOnGpu::MakeCurrent";
 
-// One system-memory RGBA readback in flight.
+// One system-memory readback in flight. The request is shared with
+// CopyOutput: when the flush that should carry the read out fails, it is
+// dropped there at once (answering with the empty result), and the read,
+// should it still complete, finds nothing to answer.
 struct ReadPixelsContext {
-  std::unique_ptr<CopyOutputRequest> request;
+  std::shared_ptr<std::unique_ptr<CopyOutputRequest>> request;
   gfx::Rect result_rect;
   kv_sp<KvColorSpace> color_space;
   base::WeakPtr<KelvarOutputSurfaceImplOnGpu> gpu_half;
+};
+
+int HalfRoundedUp(int length) {
+  return length / 2 + length % 2;
+}
+
+// Y, U and V planes of a 4:2:0 read (chroma at half size, rounded up so
+// odd sizes keep their last chroma row and column), in system memory.
+class CopyOutputResultKelvarYUV : public CopyOutputResult {
+ public:
+  CopyOutputResultKelvarYUV(Format format,
+                            const gfx::Rect& rect,
+                            std::unique_ptr<const KvImage::AsyncReadResult> result)
+      : CopyOutputResult(format, Destination::kSystemMemory, rect,
+                         /*needs_lock_for_bitmap=*/false),
+        result_(std::move(result)) {}
+  ~CopyOutputResultKelvarYUV() override = default;
+
+  bool ReadI420Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* u_out,
+                      int u_out_stride,
+                      uint8_t* v_out,
+                      int v_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (format() != Format::I420_PLANES || !Readable(y_out, y_out_stride) || !u_out || !v_out ||
+        u_out_stride < chroma_width || v_out_stride < chroma_width) {
+      return false;
+    }
+    CopyY(y_out, y_out_stride);
+    for (int plane = 1; plane < 3; ++plane) {
+      libyuv::CopyPlane(Plane(plane), Stride(plane), plane == 1 ? u_out : v_out,
+                        plane == 1 ? u_out_stride : v_out_stride, chroma_width,
+                        HalfRoundedUp(size().height()));
+    }
+    return true;
+  }
+
+  bool ReadNV12Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* uv_out,
+                      int uv_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (format() != Format::NV12_PLANES || !Readable(y_out, y_out_stride) || !uv_out ||
+        uv_out_stride / 2 < chroma_width) {
+      return false;
+    }
+    CopyY(y_out, y_out_stride);
+    libyuv::MergeUVPlane(Plane(1), Stride(1), Plane(2), Stride(2), uv_out, uv_out_stride,
+                         chroma_width, HalfRoundedUp(size().height()));
+    return true;
+  }
+
+ private:
+  const uint8_t* Plane(int i) const { return static_cast<const uint8_t*>(result_->data(i)); }
+  int Stride(int i) const { return static_cast<int>(result_->rowBytes(i)); }
+
+  bool Readable(const uint8_t* y_out, int y_out_stride) const {
+    return result_ && result_->count() == 3 && y_out && y_out_stride >= size().width() &&
+           !IsEmpty();
+  }
+
+  void CopyY(uint8_t* y_out, int y_out_stride) const {
+    libyuv::CopyPlane(Plane(0), Stride(0), y_out, y_out_stride, size().width(), size().height());
+  }
+
+  const std::unique_ptr<const KvImage::AsyncReadResult> result_;
 };
 
 KvIRect ToKvIRect(const gfx::Rect& rect) {
@@ -51,7 +125,7 @@ void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadR
   if (!context->gpu_half)
     return;
   context->gpu_half->ReadbackDone();
-  if (!result)
+  if (!result || !*context->request)
     return;
   const gfx::Size size = context->result_rect.size();
   KvBitmap bitmap;
@@ -64,8 +138,28 @@ void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadR
     memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
            row);
   }
-  context->request->SendResult(
+  (*context->request)->SendResult(
       std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
+}
+
+// I420 and NV12 reads: the same planes, handed out in either layout.
+void OnYUVReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
+  if (!context->gpu_half)
+    return;
+  context->gpu_half->ReadbackDone();
+  if (!result || result->count() != 3 || !*context->request)
+    return;
+  const CopyOutputResult::Format format =
+      (*context->request)->result_format() == CopyOutputRequest::ResultFormat::NV12_PLANES
+          ? CopyOutputResult::Format::NV12_PLANES
+          : CopyOutputResult::Format::I420_PLANES;
+  (*context->request)->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
+      format, context->result_rect, std::move(result)));
+}
+
+void OnFlushSubmitted(void* context, bool success) {
+  *static_cast<bool*>(context) = success;
 }
 
 // A paint that is not drawn still releases what waits for it: the
@@ -476,21 +570,44 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
   }
   const KvIRect source = ToKvIRect(sampling);
 
-  if (request->result_format() != CopyOutputRequest::ResultFormat::RGBA ||
-      request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory) {
+  if (request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory)
     return;
-  }
-  kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
   const gfx::Rect result_rect = geometry.result_selection;
-  const KvImageInfo info =
-      KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
-                        kPremul_KvAlphaType, dest_color_space);
-  auto* context = new ReadPixelsContext{std::move(request), result_rect,
-                                        std::move(dest_color_space), weak_ptr_};
-  ++num_readbacks_pending_;
-  surface->asyncRescaleAndReadPixels(info, source, KvImage::RescaleGamma::kSrc, mode,
-                                     &OnRGBAReadDone, context);
-  surface->flush();
+  const CopyOutputRequest::ResultFormat format = request->result_format();
+  auto shared_request =
+      std::make_shared<std::unique_ptr<CopyOutputRequest>>(std::move(request));
+  switch (format) {
+    case CopyOutputRequest::ResultFormat::RGBA: {
+      kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
+      const KvImageInfo info =
+          KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
+                            kPremul_KvAlphaType, dest_color_space);
+      ++num_readbacks_pending_;
+      surface->asyncRescaleAndReadPixels(
+          info, source, KvImage::RescaleGamma::kSrc, mode, &OnRGBAReadDone,
+          new ReadPixelsContext{shared_request, result_rect, std::move(dest_color_space),
+                                weak_ptr_});
+      break;
+    }
+    case CopyOutputRequest::ResultFormat::I420_PLANES:
+    case CopyOutputRequest::ResultFormat::NV12_PLANES:
+      ++num_readbacks_pending_;
+      surface->asyncRescaleAndReadPixelsYUV420(
+          kRec709_Limited_KvYUVColorSpace, KvColorSpace::MakeSRGB(), source,
+          KvISize::Make(result_rect.width(), result_rect.height()), KvImage::RescaleGamma::kSrc,
+          mode, &OnYUVReadDone,
+          new ReadPixelsContext{shared_request, result_rect, nullptr, weak_ptr_});
+      break;
+  }
+  bool submitted = false;
+  ZkxFlushInfo flush_info;
+  flush_info.fSubmittedProc = &OnFlushSubmitted;
+  flush_info.fSubmittedContext = &submitted;
+  surface->flush(flush_info);
+  if (!submitted) {
+    FailedKelvarFlush("surface->flush() failed.");
+    shared_request->reset();
+  }
   // Work of the in-process context is done once flushed: check at once
   // rather than after a delay.
   CheckReadbackCompletion();

@@ -26,6 +26,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
+#include "libyuv/convert_argb.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/gpu/context_lost_observer.h"
@@ -238,6 +239,177 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
     EXPECT_EQ(bitmap.bitmap().getColor(0, 3), KV_ColorGREEN);
     EXPECT_EQ(bitmap.bitmap().getColor(0, 4), KV_ColorWHITE);
     EXPECT_EQ(bitmap.bitmap().getColor(8, 6), KV_ColorRED);
+  }
+}
+
+// A system-memory request of `selection` whose result goes to `results`.
+std::unique_ptr<CopyOutputRequest> CollectingRequest(
+    CopyOutputRequest::ResultFormat format,
+    const gfx::Rect& selection,
+    std::vector<std::unique_ptr<CopyOutputResult>>* results) {
+  auto request = std::make_unique<CopyOutputRequest>(
+      format, CopyOutputRequest::ResultDestination::kSystemMemory,
+      base::BindOnce(
+          [](std::vector<std::unique_ptr<CopyOutputResult>>* out,
+             std::unique_ptr<CopyOutputResult> result) { out->push_back(std::move(result)); },
+          results));
+  request->set_result_selection(selection);
+  return request;
+}
+
+// Colour changes only on even coordinates, so every 2x2 chroma block is
+// one colour and decoding the planes must give back the RGBA readback. The
+// 2x2 corner block at (62, 46) is what odd sizes keep only in their last
+// chroma row and column.
+void YUVScene(AggregatedRenderPassList* passes) {
+  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+  root->has_transparent_background = false;
+  AddSolidColorQuad(root, gfx::Rect(62, 46, 2, 2), KvColorSetARGB(255, 220, 30, 160));
+  AddSolidColorQuad(root, gfx::Rect(0, 0, 32, 24), KvColorSetARGB(255, 40, 180, 60));
+  AddSolidColorQuad(root, gfx::Rect(32, 24, 30, 22), KvColorSetARGB(255, 60, 90, 170));
+  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KvColorSetARGB(255, 235, 235, 220));
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, YUVReadbacksDecodeToTheRGBAReadbackAtEvenAndOddSizes) {
+  // libyuv's BT.709 decoder works in 6-bit fixed point: the round trip of
+  // 8-bit values is off by up to 4 levels.
+  constexpr int kYUVTolerance = 4;
+  const gfx::Rect selections[] = {gfx::Rect(0, 0, 64, 48), gfx::Rect(0, 0, 63, 47),
+                                  gfx::Rect(62, 46, 1, 1), gfx::Rect(60, 46, 3, 2),
+                                  gfx::Rect(30, 22, 33, 25)};
+  using Format = CopyOutputRequest::ResultFormat;
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    for (const gfx::Rect& selection : selections) {
+      for (Format format : {Format::RGBA, Format::I420_PLANES, Format::NV12_PLANES}) {
+        passes->back()->copy_requests.push_back(CollectingRequest(format, selection, &results));
+      }
+    }
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 3 * std::size(selections));
+
+  for (size_t i = 0; i < std::size(selections); ++i) {
+    const gfx::Rect& selection = selections[i];
+    SCOPED_TRACE(selection.ToString());
+    const CopyOutputResult& rgba = *results[3 * i];
+    const CopyOutputResult& i420 = *results[3 * i + 1];
+    const CopyOutputResult& nv12 = *results[3 * i + 2];
+    ASSERT_EQ(rgba.rect(), selection);
+    ASSERT_EQ(i420.format(), CopyOutputResult::Format::I420_PLANES);
+    ASSERT_EQ(i420.rect(), selection);
+    ASSERT_EQ(nv12.format(), CopyOutputResult::Format::NV12_PLANES);
+    ASSERT_EQ(nv12.rect(), selection);
+    CopyOutputResult::ScopedKvBitmap bitmap = rgba.ScopedAccessKvBitmap();
+    ASSERT_FALSE(bitmap.bitmap().drawsNothing());
+
+    const int w = selection.width(), h = selection.height();
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    // Zeroed planes: a chroma row or column left unwritten decodes far off.
+    std::vector<uint8_t> y(static_cast<size_t>(w * h)), u(static_cast<size_t>(cw * ch)),
+        v(u.size()), y2(y.size()), uv(2 * u.size());
+    ASSERT_TRUE(i420.ReadI420Planes(y.data(), w, u.data(), cw, v.data(), cw));
+    ASSERT_TRUE(nv12.ReadNV12Planes(y2.data(), w, uv.data(), 2 * cw));
+    // The planes are the same in both layouts.
+    EXPECT_EQ(y, y2);
+    for (size_t c = 0; c < u.size(); ++c) {
+      EXPECT_EQ(uv[2 * c], u[c]);
+      EXPECT_EQ(uv[2 * c + 1], v[c]);
+    }
+    // libyuv's BGRA byte order in memory is what KvColor getters read as ARGB.
+    std::vector<uint8_t> from_i420(static_cast<size_t>(4 * w * h)), from_nv12(from_i420.size());
+    ASSERT_EQ(libyuv::I420ToARGBMatrix(y.data(), w, u.data(), cw, v.data(), cw, from_i420.data(),
+                                       4 * w, &libyuv::kYuvH709Constants, w, h),
+              0);
+    ASSERT_EQ(libyuv::NV12ToARGBMatrix(y2.data(), w, uv.data(), 2 * cw, from_nv12.data(), 4 * w,
+                                       &libyuv::kYuvH709Constants, w, h),
+              0);
+    auto decoded = [w](const std::vector<uint8_t>& argb, int px, int py) {
+      const uint8_t* p = &argb[static_cast<size_t>(4 * (py * w + px))];
+      return KvColorSetARGB(p[3], p[2], p[1], p[0]);
+    };
+    const gfx::Size size(w, h);
+    const auto expected = [&](int px, int py) { return bitmap.bitmap().getColor(px, py); };
+    EXPECT_EQ(CountPixelsApart(size, [&](int px, int py) { return decoded(from_i420, px, py); },
+                               expected, kYUVTolerance),
+              0);
+    EXPECT_EQ(CountPixelsApart(size, [&](int px, int py) { return decoded(from_nv12, px, py); },
+                               expected, kYUVTolerance),
+              0);
+  }
+  // The last chroma sample of the odd 63x47 read is the corner's colour.
+  {
+    uint8_t y[63 * 47], u[32 * 24], v[32 * 24];
+    ASSERT_TRUE(results[4]->ReadI420Planes(y, 63, u, 32, v, 32));
+    std::vector<uint8_t> argb(4);
+    libyuv::I420ToARGBMatrix(y + 63 * 46 + 62, 63, u + 32 * 23 + 31, 32, v + 32 * 23 + 31, 32,
+                             argb.data(), 4, &libyuv::kYuvH709Constants, 1, 1);
+    EXPECT_LE(MaxChannelDifference(KvColorSetARGB(255, argb[2], argb[1], argb[0]),
+                                   KvColorSetARGB(255, 220, 30, 160)),
+              kYUVTolerance);
+  }
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, YUVReadsRefuseOtherFormatsAndShortStrides) {
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    for (auto format : {CopyOutputRequest::ResultFormat::I420_PLANES,
+                        CopyOutputRequest::ResultFormat::NV12_PLANES}) {
+      passes->back()->copy_requests.push_back(
+          CollectingRequest(format, gfx::Rect(0, 0, 5, 3), &results));
+    }
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 2u);
+  uint8_t y[15], u[6], v[6], uv[12];
+  const CopyOutputResult& i420 = *results[0];
+  const CopyOutputResult& nv12 = *results[1];
+  // Chroma of a 5x3 result is 3x2: a stride of 2 would drop its last column.
+  EXPECT_FALSE(i420.ReadI420Planes(y, 5, u, 2, v, 3));
+  EXPECT_FALSE(i420.ReadI420Planes(y, 4, u, 3, v, 3));
+  EXPECT_FALSE(i420.ReadNV12Planes(y, 5, uv, 6));
+  EXPECT_TRUE(i420.ReadI420Planes(y, 5, u, 3, v, 3));
+  EXPECT_FALSE(nv12.ReadNV12Planes(y, 5, uv, 5));
+  EXPECT_FALSE(nv12.ReadI420Planes(y, 5, u, 3, v, 3));
+  EXPECT_TRUE(nv12.ReadNV12Planes(y, 5, uv, 6));
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, ReadbacksWhoseFlushFailsGiveTheEmptyResult) {
+  AggregatedRenderPassList passes;
+  YUVScene(&passes);
+  gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(), {});
+  // The root is painted; the context goes away before the copies' flushes.
+  base::WaitableEvent abandoned;
+  output_surface_->ScheduleGpuTaskForTesting(
+      base::BindOnce(
+          [](gpu::SharedContextState* state, base::WaitableEvent* done) {
+            state->zkx_context()->abandonContext();
+            done->Signal();
+          },
+          base::Unretained(gpu_.context_state().get()), &abandoned),
+      {});
+  abandoned.Wait();
+  copy_output::RenderPassGeometry geometry;
+  geometry.result_bounds = geometry.result_selection = geometry.sampling_bounds = gfx::Rect(8, 8);
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  using Format = CopyOutputRequest::ResultFormat;
+  const Format formats[] = {Format::RGBA, Format::I420_PLANES, Format::NV12_PLANES};
+  for (Format format : formats) {
+    output_surface_->CopyOutput(geometry, gfx::ColorSpace::CreateSRGB(),
+                                CollectingRequest(format, gfx::Rect(8, 8), &results),
+                                gpu::Mailbox());
+  }
+  gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), std::size(formats));
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_TRUE(results[i]->IsEmpty());
+    EXPECT_EQ(results[i]->format(), formats[i]);
   }
 }
 
