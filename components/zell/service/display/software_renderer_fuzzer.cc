@@ -115,7 +115,10 @@ struct Environment {
 };
 
 // Lends a few bitmaps, some smaller than they claim, one never registered.
-std::vector<ResourceId> AddResources(Reader& reader, Environment& env) {
+// The ids registered with the bitmap manager go to |registered|.
+std::vector<ResourceId> AddResources(Reader& reader,
+                                     Environment& env,
+                                     std::vector<SharedBitmapId>& registered) {
   std::vector<TransferableResource> resources;
   const int count = reader.byte() % 4;
   for (int i = 0; i < count; ++i) {
@@ -126,7 +129,8 @@ std::vector<ResourceId> AddResources(Reader& reader, Environment& env) {
       base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(bytes);
       if (region.IsValid()) {
         memset(region.mapping.memory(), reader.byte(), bytes);
-        env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id);
+        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id))
+          registered.push_back(id);
       }
     }
     TransferableResource resource = TransferableResource::MakeSoftware(
@@ -251,7 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
   static Environment* env = new Environment();
   Reader reader(data, size);
-  const std::vector<ResourceId> resources = AddResources(reader, *env);
+  std::vector<SharedBitmapId> registered;
+  const std::vector<ResourceId> resources = AddResources(reader, *env, registered);
 
   for (int frame = 0; frame < 2 && !reader.done(); ++frame) {
     AggregatedRenderPassList passes;
@@ -286,5 +291,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              gfx::DisplayColorSpaces(), {});
   }
   env->resource_provider->DeclareUsedResourcesFromChild(env->child, {});
+  // The manager lives across inputs: bitmaps left registered grow its map
+  // every run, so that every run ends with more allocations than frees and
+  // pays for a full leak scan.
+  for (const SharedBitmapId& id : registered)
+    env->bitmap_manager.ChildDeletedSharedBitmap(id);
   return 0;
 }
