@@ -52,8 +52,17 @@ class Reader {
     }
     return static_cast<int>(sel) - 32;
   }
-  // Sizes stay below 1024 so that backings stay small; origins may be far.
-  gfx::Rect rect() { return gfx::Rect(coord(), coord(), coord() & 0x3FF, coord() & 0x3FF); }
+  // Sizes mostly up to twice the viewport, now and then up to 960: a
+  // backing of a thousand pixels square, blurred under the sanitizers, cost
+  // tens of milliseconds, and one in eight rects used to be that wide.
+  int size() {
+    const uint8_t sel = byte();
+    if (sel >= 0xF8)
+      return 512 + (sel & 7) * 64;
+    return sel % (2 * kViewport);
+  }
+  // Origins may be far.
+  gfx::Rect rect() { return gfx::Rect(coord(), coord(), size(), size()); }
   float scalar() {
     const uint8_t sel = byte();
     if (sel >= 0xFC) {
