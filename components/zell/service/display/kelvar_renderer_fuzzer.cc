@@ -326,10 +326,18 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
   static base::test::TaskEnvironment* task_environment = new base::test::TaskEnvironment();
-  static Environment* direct = new Environment(/*raw_draw_with_buffer_queue=*/false);
-  static Environment* queued = new Environment(/*raw_draw_with_buffer_queue=*/true);
   (void)task_environment;
-  DrawInput(data, size, direct);
-  DrawInput(data, size, queued);
+  // Renderers made per input: one kept across inputs carried pass backings,
+  // buffers and overlay locks from one input into the next, so that runs
+  // seldom freed what they allocated and each paid for a leak scan.
+  {
+    Environment direct(/*raw_draw_with_buffer_queue=*/false);
+    DrawInput(data, size, &direct);
+  }
+  {
+    Environment queued(/*raw_draw_with_buffer_queue=*/true);
+    DrawInput(data, size, &queued);
+  }
+  task_environment->RunUntilIdle();
   return 0;
 }
