@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
@@ -325,6 +326,13 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
+  // Failed draws log an error each: formatting and writing them cost more
+  // than the draw.
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
   static base::test::TaskEnvironment* task_environment = new base::test::TaskEnvironment();
   (void)task_environment;
   // Renderers made per input: one kept across inputs carried pass backings,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
@@ -262,6 +263,13 @@ lamc::FilterOperations Filters(Reader& reader) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
+  // Failed draws log an error each: formatting and writing them cost more
+  // than the draw.
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
   static Environment* env = new Environment();
   Reader reader(data, size);
   std::vector<SharedBitmapId> registered;
