@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
@@ -325,11 +326,26 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
+  // Failed draws log an error each: formatting and writing them cost more
+  // than the draw.
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
   static base::test::TaskEnvironment* task_environment = new base::test::TaskEnvironment();
-  static Environment* direct = new Environment(/*raw_draw_with_buffer_queue=*/false);
-  static Environment* queued = new Environment(/*raw_draw_with_buffer_queue=*/true);
   (void)task_environment;
-  DrawInput(data, size, direct);
-  DrawInput(data, size, queued);
+  // Renderers made per input: one kept across inputs carried pass backings,
+  // buffers and overlay locks from one input into the next, so that runs
+  // seldom freed what they allocated and each paid for a leak scan.
+  {
+    Environment direct(/*raw_draw_with_buffer_queue=*/false);
+    DrawInput(data, size, &direct);
+  }
+  {
+    Environment queued(/*raw_draw_with_buffer_queue=*/true);
+    DrawInput(data, size, &queued);
+  }
+  task_environment->RunUntilIdle();
   return 0;
 }

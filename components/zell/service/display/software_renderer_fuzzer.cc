@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
@@ -52,8 +53,17 @@ class Reader {
     }
     return static_cast<int>(sel) - 32;
   }
-  // Sizes stay below 1024 so that backings stay small; origins may be far.
-  gfx::Rect rect() { return gfx::Rect(coord(), coord(), coord() & 0x3FF, coord() & 0x3FF); }
+  // Sizes mostly up to twice the viewport, now and then up to 960: a
+  // backing of a thousand pixels square, blurred under the sanitizers, cost
+  // tens of milliseconds, and one in eight rects used to be that wide.
+  int size() {
+    const uint8_t sel = byte();
+    if (sel >= 0xF8)
+      return 512 + (sel & 7) * 64;
+    return sel % (2 * kViewport);
+  }
+  // Origins may be far.
+  gfx::Rect rect() { return gfx::Rect(coord(), coord(), size(), size()); }
   float scalar() {
     const uint8_t sel = byte();
     if (sel >= 0xFC) {
@@ -115,7 +125,10 @@ struct Environment {
 };
 
 // Lends a few bitmaps, some smaller than they claim, one never registered.
-std::vector<ResourceId> AddResources(Reader& reader, Environment& env) {
+// The ids registered with the bitmap manager go to |registered|.
+std::vector<ResourceId> AddResources(Reader& reader,
+                                     Environment& env,
+                                     std::vector<SharedBitmapId>& registered) {
   std::vector<TransferableResource> resources;
   const int count = reader.byte() % 4;
   for (int i = 0; i < count; ++i) {
@@ -126,7 +139,8 @@ std::vector<ResourceId> AddResources(Reader& reader, Environment& env) {
       base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(bytes);
       if (region.IsValid()) {
         memset(region.mapping.memory(), reader.byte(), bytes);
-        env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id);
+        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id))
+          registered.push_back(id);
       }
     }
     TransferableResource resource = TransferableResource::MakeSoftware(
@@ -249,9 +263,17 @@ lamc::FilterOperations Filters(Reader& reader) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
+  // Failed draws log an error each: formatting and writing them cost more
+  // than the draw.
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
   static Environment* env = new Environment();
   Reader reader(data, size);
-  const std::vector<ResourceId> resources = AddResources(reader, *env);
+  std::vector<SharedBitmapId> registered;
+  const std::vector<ResourceId> resources = AddResources(reader, *env, registered);
 
   for (int frame = 0; frame < 2 && !reader.done(); ++frame) {
     AggregatedRenderPassList passes;
@@ -286,5 +308,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              gfx::DisplayColorSpaces(), {});
   }
   env->resource_provider->DeclareUsedResourcesFromChild(env->child, {});
+  // The manager lives across inputs: bitmaps left registered grow its map
+  // every run, so that every run ends with more allocations than frees and
+  // pays for a full leak scan.
+  for (const SharedBitmapId& id : registered)
+    env->bitmap_manager.ChildDeletedSharedBitmap(id);
   return 0;
 }
