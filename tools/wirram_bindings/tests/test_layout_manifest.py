@@ -929,6 +929,10 @@ class LayoutManifestTest(unittest.TestCase):
         tables += [(load(os.path.join(BASE, f), [ROOT]), t) for f, t in BASE_STRUCTS.items()]
         tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_STRUCTS.items()]
         tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_STRUCTS.items()]
+        self.check_struct_tables(tables)
+
+    def check_struct_tables(self, tables):
+        """Each (module, {name: (size, versions, fields)}) against the layouts."""
         for module, table in tables:
             structs = {s.name: s for s in module.structs}
             for name, (size, versions, fields) in table.items():
@@ -936,10 +940,9 @@ class LayoutManifestTest(unittest.TestCase):
                     self.check_record(name, layout.struct_layout(structs[name]),
                                       size, versions, fields)
 
-    def test_method_records(self):
-        tables = [(self.module(f), t) for f, t in METHODS.items()]
-        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_METHODS.items()]
-        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_METHODS.items()]
+    def check_method_tables(self, tables, reply_flags=False):
+        """Each (module, {(interface, method): (request, reply)}); with
+        |reply_flags|, a method with a reply also has request flag 1."""
         for module, table in tables:
             interfaces = {i.name: i for i in module.interfaces}
             for (iname, mname), (request, reply) in table.items():
@@ -952,9 +955,27 @@ class LayoutManifestTest(unittest.TestCase):
                     response = layout.response_layout(method)
                     if reply is None:
                         self.assertIsNone(response)
+                        if reply_flags:
+                            self.assertEqual(method.request_flags, 0)
                     else:
                         self.check_record(method.response_record_name,
                                           response, reply[0], U, reply[1])
+                        if reply_flags:
+                            self.assertEqual(method.request_flags, 1)
+
+    def check_union_tags(self, cases):
+        """Each (path below the root, union, member names in tag order)."""
+        for path, name, members in cases:
+            with self.subTest(union=name):
+                unions = {u.name: u for u in load(os.path.join(ROOT, path), [ROOT]).unions}
+                self.assertEqual([(x.name, x.tag) for x in unions[name].members],
+                                 [(n, i) for i, n in enumerate(members)])
+
+    def test_method_records(self):
+        tables = [(self.module(f), t) for f, t in METHODS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SOURCE_METHODS.items()]
+        tables += [(load(os.path.join(ROOT, f), [ROOT]), t) for f, t in SYSTEM_METHODS.items()]
+        self.check_method_tables(tables)
 
     def test_unions_are_sixteen_bytes_with_tags_in_declaration_order(self):
         module = self.module("compositing.wirram")

@@ -12,7 +12,6 @@ import unittest
 
 import tests.test_layout_manifest as base
 from tests.support import load
-from wirram_idl import layout
 
 ROOT = base.ROOT
 U = None
@@ -198,38 +197,18 @@ UNIONS = [
 class MediaLayoutManifestTest(unittest.TestCase):
     maxDiff = None
     check_record = base.LayoutManifestTest.check_record
+    check_struct_tables = base.LayoutManifestTest.check_struct_tables
+    check_method_tables = base.LayoutManifestTest.check_method_tables
+    check_union_tags = base.LayoutManifestTest.check_union_tags
 
     def test_struct_records(self):
-        for path, table in STRUCTS.items():
-            structs = {s.name: s for s in load(os.path.join(ROOT, path), [ROOT]).structs}
-            for name, (size, versions, fields) in table.items():
-                with self.subTest(record=name):
-                    self.check_record(name, layout.struct_layout(structs[name]), size, versions,
-                                      fields)
+        self.check_struct_tables([(load(os.path.join(ROOT, path), [ROOT]), t) for path, t in STRUCTS.items()])
 
     def test_method_records_and_flags(self):
-        for path, table in METHODS.items():
-            interfaces = {i.name: i for i in load(os.path.join(ROOT, path), [ROOT]).interfaces}
-            for (iname, mname), (request, reply) in table.items():
-                method = next(x for x in interfaces[iname].methods if x.name == mname)
-                with self.subTest(method="%s.%s" % (iname, mname)):
-                    self.check_record(method.params_record_name, layout.params_layout(method),
-                                      request[0], U, request[1])
-                    response = layout.response_layout(method)
-                    if reply is None:
-                        self.assertIsNone(response)
-                        self.assertEqual(method.request_flags, 0)
-                    else:
-                        self.check_record(method.response_record_name, response, reply[0], U,
-                                          reply[1])
-                        self.assertEqual(method.request_flags, 1)
+        self.check_method_tables([(load(os.path.join(ROOT, path), [ROOT]), t) for path, t in METHODS.items()], reply_flags=True)
 
     def test_union_tags(self):
-        for path, name, members in UNIONS:
-            with self.subTest(union=name):
-                unions = {u.name: u for u in load(os.path.join(ROOT, path), [ROOT]).unions}
-                self.assertEqual([(x.name, x.tag) for x in unions[name].members],
-                                 [(n, i) for i, n in enumerate(members)])
+        self.check_union_tags(UNIONS)
 
 
 if __name__ == "__main__":
