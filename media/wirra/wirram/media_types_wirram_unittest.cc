@@ -337,6 +337,18 @@ TEST_F(MediaWirramTest, MailboxFramesKeepTheirHolders) {
   EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 1);
   EXPECT_EQ((*back)->mailbox_holder(1).mailbox.name[0], 2);
   EXPECT_EQ((*back)->mailbox_holder(1).texture_target, 0x0DE1u);
+  EXPECT_FALSE((*back)->ycbcr_info());
+
+  // The YCbCr information of the innermost frame travels with a wrapper.
+  const gpu::VulkanYCbCrInfo info(1000156003, 0x1234567890ull, 2, 1, 0, 1, 0x1F);
+  frame->set_ycbcr_info(info);
+  scoped_refptr<VideoFrame> wrapper =
+      VideoFrame::WrapVideoFrame(frame, frame->format(), gfx::Rect(16, 16), gfx::Size(16, 16));
+  ASSERT_TRUE(wrapper);
+  back = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(wrapper, std::move(cb)); });
+  ASSERT_TRUE(back && *back);
+  EXPECT_EQ((*back)->ycbcr_info(), info);
 }
 
 TEST_F(MediaWirramTest, GpuMemoryBufferFramesCarryTheirRegionAndHolders) {
