@@ -758,6 +758,14 @@ VideoFrame& VideoFrame::Innermost() {
   return const_cast<VideoFrame&>(std::as_const(*this).Innermost());
 }
 
+const std::optional<gpu::VulkanYCbCrInfo>& VideoFrame::ycbcr_info() const {
+  return Innermost().ycbcr_info_;
+}
+
+void VideoFrame::set_ycbcr_info(const std::optional<gpu::VulkanYCbCrInfo>& info) {
+  Innermost().ycbcr_info_ = info;
+}
+
 bool VideoFrame::HasTextures() const {
   return !Innermost().mailbox_holders_[0].mailbox.IsZero();
 }

@@ -26,6 +26,7 @@
 #include "gpu/interface_base.h"
 #include "gpu/mailbox_holder.h"
 #include "gpu/sync_token.h"
+#include "gpu/vulkan_ycbcr_info.h"
 #include "media/base/media_export.h"
 #include "media/base/video_frame_layout.h"
 #include "media/base/video_frame_metadata.h"
@@ -285,6 +286,10 @@ class MEDIA_EXPORT VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   bool HasTextures() const;
   size_t NumTextures() const;
   const gpu::MailboxHolder& mailbox_holder(size_t plane) const;
+  // How an external YCbCr texture is sampled; absent unless set. The
+  // innermost frame holds it: a wrapper reads and sets that frame's.
+  const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info() const;
+  void set_ycbcr_info(const std::optional<gpu::VulkanYCbCrInfo>& info);
   bool RequiresExternalSampler() const;
   bool HasGpuMemoryBuffer() const;
   gfx::GpuMemoryBuffer* GetGpuMemoryBuffer() const;
@@ -354,6 +359,7 @@ class MEDIA_EXPORT VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   const uint64_t unique_id_;
   gfx::ColorSpace color_space_;
   std::optional<gfx::HDRMetadata> hdr_metadata_;
+  std::optional<gpu::VulkanYCbCrInfo> ycbcr_info_;
   void* private_data_ = nullptr;
 };
 

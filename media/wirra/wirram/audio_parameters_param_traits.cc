@@ -5,20 +5,22 @@
 #include <vector>
 
 #include "base/check_op.h"
+#include "media/wirra/wirram/media_param_traits.h"
 
 namespace IPC {
 namespace {
 
 // Positions, 12 bytes each, whose count fits a signed 32-bit unit.
 constexpr int kMaxPositions = std::numeric_limits<int32_t>::max() / 12;
-constexpr int kMaxFormat = 256;
-constexpr int kMaxChannelLayout = 33;
+
+template <typename E>
+using EnumTraits = wirra::NativeEnumParamTraits<E>;
 
 }  // namespace
 
 void ParamTraits<media::AudioParameters>::Write(base::Pickle* m, const param_type& p) {
-  m->WriteInt(p.format());
-  m->WriteInt(p.channel_layout());
+  EnumTraits<param_type::Format>::Write(m, p.format());
+  EnumTraits<media::ChannelLayout>::Write(m, p.channel_layout());
   m->WriteInt(p.sample_rate());
   m->WriteInt(p.frames_per_buffer());
   m->WriteInt(p.channels());
@@ -30,7 +32,7 @@ void ParamTraits<media::AudioParameters>::Write(base::Pickle* m, const param_typ
     m->WriteFloat(point.y());
     m->WriteFloat(point.z());
   }
-  m->WriteInt(static_cast<int>(p.latency_tag()));
+  EnumTraits<media::AudioLatency::Type>::Write(m, p.latency_tag());
   m->WriteBool(p.hardware_capabilities().has_value());
   if (p.hardware_capabilities())
     ParamTraits<param_type::HardwareCapabilities>::Write(m, *p.hardware_capabilities());
@@ -39,9 +41,12 @@ void ParamTraits<media::AudioParameters>::Write(base::Pickle* m, const param_typ
 bool ParamTraits<media::AudioParameters>::Read(const base::Pickle* m,
                                                base::PickleIterator* iter,
                                                param_type* r) {
-  int format, layout, sample_rate, frames_per_buffer, channels, effects, count, latency;
-  if (!iter->ReadInt(&format) || static_cast<unsigned>(format) > kMaxFormat ||
-      !iter->ReadInt(&layout) || static_cast<unsigned>(layout) > kMaxChannelLayout ||
+  param_type::Format format;
+  media::ChannelLayout layout;
+  media::AudioLatency::Type latency;
+  int sample_rate, frames_per_buffer, channels, effects, count;
+  if (!EnumTraits<param_type::Format>::Read(iter, &format) ||
+      !EnumTraits<media::ChannelLayout>::Read(iter, &layout) ||
       !iter->ReadInt(&sample_rate) || !iter->ReadInt(&frames_per_buffer) ||
       !iter->ReadInt(&channels) || !iter->ReadInt(&effects) || !iter->ReadInt(&count) ||
       count < 0 || count > kMaxPositions) {
@@ -55,8 +60,7 @@ bool ParamTraits<media::AudioParameters>::Read(const base::Pickle* m,
     positions.emplace_back(x, y, z);
   }
   bool has_capabilities;
-  if (!iter->ReadInt(&latency) ||
-      static_cast<unsigned>(latency) > static_cast<unsigned>(media::AudioLatency::Type::kMaxValue) ||
+  if (!EnumTraits<media::AudioLatency::Type>::Read(iter, &latency) ||
       !iter->ReadBool(&has_capabilities)) {
     return false;
   }
@@ -67,13 +71,12 @@ bool ParamTraits<media::AudioParameters>::Read(const base::Pickle* m,
       return false;
     capabilities = value;
   }
-  const media::ChannelLayoutConfig config(static_cast<media::ChannelLayout>(layout), channels);
-  const auto f = static_cast<param_type::Format>(format);
-  *r = capabilities ? param_type(f, config, sample_rate, frames_per_buffer, *capabilities)
-                    : param_type(f, config, sample_rate, frames_per_buffer);
+  const media::ChannelLayoutConfig config(layout, channels);
+  *r = capabilities ? param_type(format, config, sample_rate, frames_per_buffer, *capabilities)
+                    : param_type(format, config, sample_rate, frames_per_buffer);
   r->set_effects(effects);
   r->set_mic_positions(std::move(positions));
-  r->set_latency_tag(static_cast<media::AudioLatency::Type>(latency));
+  r->set_latency_tag(latency);
   return r->IsValid();
 }
 

@@ -3,12 +3,23 @@
 
 #include "gfx/color_space.h"
 #include "media/base/audio_codecs.h"
+#include "media/base/audio_parameters.h"
+#include "media/base/buffering_state.h"
 #include "media/base/channel_layout.h"
+#include "media/base/container_names.h"
 #include "media/base/decoder.h"
+#include "media/base/demuxer_stream.h"
+#include "media/base/media_log.h"
+#include "media/base/media_util.h"
+#include "media/base/output_device_info.h"
+#include "media/base/pipeline_status.h"
 #include "media/base/sample_format.h"
 #include "media/base/video_codecs.h"
 #include "media/base/video_color_space.h"
+#include "media/base/video_transformation.h"
 #include "media/base/video_types.h"
+#include "media/base/waiting.h"
+#include "media/base/watch_time_keys.h"
 #include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"
 
 // The legacy pickles of the media library's [Native] enums: one int unit,
@@ -50,6 +61,58 @@ struct NativeEnumParamTraits<media::AudioDecoderType>
 template <>
 struct NativeEnumParamTraits<gfx::ColorSpace::RangeID>
     : MediaEnumParamTraits<gfx::ColorSpace::RangeID, 3> {};
+template <>
+struct NativeEnumParamTraits<media::AudioLatency::Type>
+    : MediaEnumParamTraits<media::AudioLatency::Type, 4> {};
+template <>
+struct NativeEnumParamTraits<media::AudioParameters::Format>
+    : MediaEnumParamTraits<media::AudioParameters::Format, 256> {};
+template <>
+struct NativeEnumParamTraits<media::BufferingState> : MediaEnumParamTraits<media::BufferingState, 1> {};
+template <>
+struct NativeEnumParamTraits<media::BufferingStateChangeReason>
+    : MediaEnumParamTraits<media::BufferingStateChangeReason, 3> {};
+template <>
+struct NativeEnumParamTraits<media::DemuxerStream::Status>
+    : MediaEnumParamTraits<media::DemuxerStream::Status, 3> {};
+template <>
+struct NativeEnumParamTraits<media::DemuxerStream::Type>
+    : MediaEnumParamTraits<media::DemuxerStream::Type, 3> {};
+template <>
+struct NativeEnumParamTraits<media::MediaContentType>
+    : MediaEnumParamTraits<media::MediaContentType, 3> {};
+template <>
+struct NativeEnumParamTraits<media::MediaLogRecord::Type>
+    : MediaEnumParamTraits<media::MediaLogRecord::Type, 3> {};
+template <>
+struct NativeEnumParamTraits<media::OutputDeviceStatus>
+    : MediaEnumParamTraits<media::OutputDeviceStatus, 4> {};
+template <>
+struct NativeEnumParamTraits<media::WaitingReason> : MediaEnumParamTraits<media::WaitingReason, 2> {};
+template <>
+struct NativeEnumParamTraits<media::WatchTimeKey> : MediaEnumParamTraits<media::WatchTimeKey, 65> {};
+template <>
+struct NativeEnumParamTraits<media::container_names::MediaContainerName>
+    : MediaEnumParamTraits<media::container_names::MediaContainerName, 39> {};
+// Every angle up to 270, not only the four rotations.
+template <>
+struct NativeEnumParamTraits<media::VideoRotation> : MediaEnumParamTraits<media::VideoRotation, 270> {};
+
+// Stored in 16 bits: the unit's upper half is ignored, the lower must be at
+// most 24.
+template <>
+struct NativeEnumParamTraits<media::PipelineStatusCodes> {
+  static void Write(base::Pickle* pickle, media::PipelineStatusCodes value) {
+    pickle->WriteInt(static_cast<int>(static_cast<uint16_t>(value)));
+  }
+  static bool Read(base::PickleIterator* iter, media::PipelineStatusCodes* output) {
+    int value;
+    if (!iter->ReadInt(&value) || static_cast<uint16_t>(value) > 24u)
+      return false;
+    *output = static_cast<media::PipelineStatusCodes>(static_cast<uint16_t>(value));
+    return true;
+  }
+};
 
 // -1 (unknown) to 36.
 template <>

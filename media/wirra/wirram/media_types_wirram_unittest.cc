@@ -26,6 +26,7 @@
 #include "media/wirra/wirram/audio_processing.wirram.h"
 #include "media/wirra/wirram/decoder_wirram_traits.h"
 #include "media/wirra/wirram/media_native_param_traits.h"
+#include "media/wirra/wirram/media_param_traits.h"
 #include "media/wirra/wirram/media_types.wirram.h"
 #include "media/wirra/wirram/supported_video_decoder_config.wirram.h"
 #include "media/wirra/wirram/test/media_echo.wirram.h"
@@ -336,6 +337,18 @@ TEST_F(MediaWirramTest, MailboxFramesKeepTheirHolders) {
   EXPECT_EQ((*back)->mailbox_holder(0).mailbox.name[0], 1);
   EXPECT_EQ((*back)->mailbox_holder(1).mailbox.name[0], 2);
   EXPECT_EQ((*back)->mailbox_holder(1).texture_target, 0x0DE1u);
+  EXPECT_FALSE((*back)->ycbcr_info());
+
+  // The YCbCr information of the innermost frame travels with a wrapper.
+  const gpu::VulkanYCbCrInfo info(1000156003, 0x1234567890ull, 2, 1, 0, 1, 0x1F);
+  frame->set_ycbcr_info(info);
+  scoped_refptr<VideoFrame> wrapper =
+      VideoFrame::WrapVideoFrame(frame, frame->format(), gfx::Rect(16, 16), gfx::Size(16, 16));
+  ASSERT_TRUE(wrapper);
+  back = RoundTrip<scoped_refptr<VideoFrame>>(
+      [&](auto cb) { remote_->EchoFrame(wrapper, std::move(cb)); });
+  ASSERT_TRUE(back && *back);
+  EXPECT_EQ((*back)->ycbcr_info(), info);
 }
 
 TEST_F(MediaWirramTest, GpuMemoryBufferFramesCarryTheirRegionAndHolders) {
@@ -1142,6 +1155,73 @@ TEST(MediaWirramValidationTest, ColorSpaceIdsAreReadAlikeOnEveryPath) {
     EXPECT_EQ(Read<wirram::VideoDecoderConfigDataView>(inside, &read), c.reads)
         << c.offset << " " << c.value;
   }
+}
+
+// The unit read back through an enum's legacy traits; nothing when refused.
+template <typename E>
+std::optional<int64_t> ReadEnumUnit(int32_t unit) {
+  E value{};
+  if (!wi::NativeEnumSerializer<E>::Read(unit, &value))
+    return std::nullopt;
+  int32_t written;
+  wi::NativeEnumSerializer<E>::Write(value, &written);
+  return written;
+}
+
+TEST(MediaWirramValidationTest, NativeEnumsAcceptOnlyTheirRanges) {
+  using Reader = std::optional<int64_t> (*)(int32_t);
+  const struct {
+    const char* name;
+    Reader read;
+    int32_t unit;
+    std::optional<int64_t> read_as;
+  } cases[] = {
+      {"codec", &ReadEnumUnit<AudioCodec>, 19, 19},
+      {"codec", &ReadEnumUnit<AudioCodec>, 20, std::nullopt},
+      {"codec", &ReadEnumUnit<AudioCodec>, -1, std::nullopt},
+      {"profile", &ReadEnumUnit<VideoCodecProfile>, -1, -1},
+      {"profile", &ReadEnumUnit<VideoCodecProfile>, -2, std::nullopt},
+      {"profile", &ReadEnumUnit<VideoCodecProfile>, 36, 36},
+      {"profile", &ReadEnumUnit<VideoCodecProfile>, 37, std::nullopt},
+      {"rotation", &ReadEnumUnit<VideoRotation>, 45, 45},
+      {"rotation", &ReadEnumUnit<VideoRotation>, 270, 270},
+      {"rotation", &ReadEnumUnit<VideoRotation>, 271, std::nullopt},
+      {"rotation", &ReadEnumUnit<VideoRotation>, -90, std::nullopt},
+      {"pipeline", &ReadEnumUnit<PipelineStatusCodes>, 0x10005, 5},
+      {"pipeline", &ReadEnumUnit<PipelineStatusCodes>, 24, 24},
+      {"pipeline", &ReadEnumUnit<PipelineStatusCodes>, 25, std::nullopt},
+      {"pipeline", &ReadEnumUnit<PipelineStatusCodes>, -1, std::nullopt},
+      {"device", &ReadEnumUnit<OutputDeviceStatus>, 4, 4},
+      {"device", &ReadEnumUnit<OutputDeviceStatus>, 5, std::nullopt},
+      {"latency", &ReadEnumUnit<AudioLatency::Type>, 4, 4},
+      {"latency", &ReadEnumUnit<AudioLatency::Type>, 5, std::nullopt},
+      {"format", &ReadEnumUnit<AudioParameters::Format>, 256, 256},
+      {"format", &ReadEnumUnit<AudioParameters::Format>, 257, std::nullopt},
+      {"buffering", &ReadEnumUnit<BufferingState>, 1, 1},
+      {"buffering", &ReadEnumUnit<BufferingState>, 2, std::nullopt},
+      {"reason", &ReadEnumUnit<BufferingStateChangeReason>, 3, 3},
+      {"reason", &ReadEnumUnit<BufferingStateChangeReason>, 4, std::nullopt},
+      {"status", &ReadEnumUnit<DemuxerStream::Status>, 3, 3},
+      {"status", &ReadEnumUnit<DemuxerStream::Status>, 4, std::nullopt},
+      {"stream", &ReadEnumUnit<DemuxerStream::Type>, 3, 3},
+      {"stream", &ReadEnumUnit<DemuxerStream::Type>, 4, std::nullopt},
+      {"content", &ReadEnumUnit<MediaContentType>, 3, 3},
+      {"content", &ReadEnumUnit<MediaContentType>, 4, std::nullopt},
+      {"log", &ReadEnumUnit<MediaLogRecord::Type>, 3, 3},
+      {"log", &ReadEnumUnit<MediaLogRecord::Type>, 4, std::nullopt},
+      {"waiting", &ReadEnumUnit<WaitingReason>, 2, 2},
+      {"waiting", &ReadEnumUnit<WaitingReason>, 3, std::nullopt},
+      {"key", &ReadEnumUnit<WatchTimeKey>, 65, 65},
+      {"key", &ReadEnumUnit<WatchTimeKey>, 66, std::nullopt},
+      {"container", &ReadEnumUnit<container_names::MediaContainerName>, 39, 39},
+      {"container", &ReadEnumUnit<container_names::MediaContainerName>, 40, std::nullopt},
+      {"primaries", &ReadEnumUnit<VideoColorSpace::PrimaryID>, 22, 22},
+      {"primaries", &ReadEnumUnit<VideoColorSpace::PrimaryID>, 0x116, std::nullopt},
+      {"matrix", &ReadEnumUnit<VideoColorSpace::MatrixID>, 255, 255},
+      {"matrix", &ReadEnumUnit<VideoColorSpace::MatrixID>, 3, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.read(c.unit), c.read_as) << c.name << " " << c.unit;
 }
 
 // Writes the seed corpus of media_types_wirram_fuzzer: the requests of

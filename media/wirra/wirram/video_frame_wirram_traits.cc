@@ -228,9 +228,8 @@ VideoFrameDataPtr StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<
   }
   if (!f->HasTextures())
     return nullptr;
-  // The media library's frames keep no YCbCr conversion information.
   return VideoFrameData::NewMailboxData(
-      media::wirram::MailboxVideoFrameData::New(MailboxHolders(*f), std::nullopt));
+      media::wirram::MailboxVideoFrameData::New(MailboxHolders(*f), f->ycbcr_info()));
 }
 
 bool StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<VideoFrame>>::Read(
@@ -264,6 +263,8 @@ bool StructTraits<media::wirram::VideoFrameDataView, scoped_refptr<VideoFrame>>:
       return false;
     frame = VideoFrame::WrapNativeTextures(format, holders, VideoFrame::ReleaseMailboxCB(),
                                            coded_size, visible_rect, natural_size, timestamp);
+    if (frame)
+      frame->set_ycbcr_info(mailbox->ycbcr_data);
   } else if (storage.is_shared_memory_data()) {
     media::wirram::SharedMemoryVideoFrameDataPtr shm;
     if (!storage.ReadSharedMemoryData(&shm))

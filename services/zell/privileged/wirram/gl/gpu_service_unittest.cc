@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -448,6 +449,27 @@ TEST_F(GpuServiceModuleTest, EnumerationConversions) {
       [](GpuService& p) { p.GpuSwitched(static_cast<gl::GpuPreference>(7)); });
   ASSERT_TRUE(Dispatch<GpuService>(&service, switched));
   EXPECT_EQ(service.preference, gl::GpuPreference::kDefault);
+}
+
+TEST(GpuPreferencePrinterTest, NamesKnownValuesAndNumbersOthers) {
+  const struct {
+    int32_t value;
+    const char* text;
+  } cases[] = {
+      {0, "kNone"},
+      {1, "kDefault"},
+      {2, "kLowPower"},
+      {3, "kHighPerformance"},
+      {4, "Unknown GpuPreference value: 4"},
+      {-1, "Unknown GpuPreference value: -1"},
+  };
+  for (const auto& c : cases) {
+    const auto value = static_cast<gl::wirram::GpuPreference>(c.value);
+    EXPECT_EQ(gl::wirram::ToString(value), c.text);
+    std::ostringstream stream;
+    stream << value;
+    EXPECT_EQ(stream.str(), c.text);
+  }
 }
 
 wirra::Message CreateBuffer() {
