@@ -297,6 +297,33 @@ SOURCE_STRUCTS = {
         "PartialTrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1),
                                                 "completing_id_hash_code": (12, None, 2)}),
     },
+    "services/network/public/wirram/cors_origin_pattern.wirram": {
+        "CorsOriginPattern": (40, U, {"protocol": (8, None, 1), "domain": (16, None, 2),
+                                      "port": (24, None, 3), "domain_match_mode": (28, None, 4),
+                                      "port_match_mode": (32, None, 5),
+                                      "priority": (36, None, 6)}),
+        "CorsOriginAccessPatterns": (32, U, {"source_origin": (8, None, 1),
+                                             "allow_patterns": (16, None, 2),
+                                             "block_patterns": (24, None, 3)}),
+    },
+    "services/network/public/wirram/digitally_signed.wirram": {
+        "DigitallySigned": (24, U, {"hash_algorithm": (8, None, 1),
+                                    "signature_algorithm": (12, None, 2),
+                                    "signature": (16, None, 3)}),
+    },
+    "services/network/public/wirram/key_pinning.wirram": {
+        "PinSet": (40, U, {"name": (8, None, 1), "static_spki_hashes": (16, None, 2),
+                           "bad_static_spki_hashes": (24, None, 3), "report_uri": (32, None, 4)}),
+        "PinSetInfo": (32, U, {"hostname": (8, None, 1), "pinset_name": (16, None, 2),
+                               "include_subdomains": (24, 0, 3)}),
+        "PinList": (24, U, {"pinsets": (8, None, 1), "host_pins": (16, None, 2)}),
+    },
+    "url/wirram/url.wirram": {"Url": (16, U, {"url": (8, None, 1)})},
+    "services/network/public/wirram/first_party_sets_access_delegate.wirram": {
+        "FirstPartySetsAccessDelegateParams": (16, U, {"enabled": (8, 0, 1)}),
+        "FirstPartySetsDelegateUpdate": (24, U, {"config": (8, None, 1),
+                                                 "cache_filter": (16, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
@@ -308,6 +335,10 @@ SOURCE_METHODS = {
         ("IdbInternalsHandler", "ForceClose"):
             ((16, {"bucket": (8, None, 1)}),
              (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
+    },
+    "services/network/public/wirram/first_party_sets_access_delegate.wirram": {
+        ("FirstPartySetsAccessDelegate", "ApplyUpdate"): ((16, {"update": (8, None, 1)}), None),
+        ("FirstPartySetsAccessDelegate", "SetEnabled"): ((16, {"enabled": (8, 0, 1)}), None),
     },
 }
 # Records of the system's own modules (the real files, by path from the
