@@ -15,7 +15,9 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "net/base/schemeful_site.h"
+#include "net/cert/digitally_signed.h"
 #include "net/first_party_sets/global_first_party_sets.h"
+#include "services/network/public/cpp/digitally_signed_wirram_traits.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
 #include "services/network/public/wirram/cors_origin_pattern.wirram.h"
 #include "services/network/public/wirram/digitally_signed.wirram.h"
@@ -225,6 +227,37 @@ TEST(DigitallySignedTest, RangesAndEmptySignature) {
   message = Write<DigitallySignedDataView>(DigitallySigned());
   reinterpret_cast<Data*>(message.mutable_payload())->signature.Set(nullptr);
   ExpectRefused<Data>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+}
+
+// The generated class and the native record take the same records: both
+// read an empty signature. The native reader also refuses algorithms
+// outside the registries on its own, with validation skipped, and leaves
+// its output as it was.
+TEST(DigitallySignedTest, GeneratedAndNativeReadersAgree) {
+  using Native = net::ct::DigitallySigned;
+  for (const char* signature : {"", "\x30\x01"}) {
+    SCOPED_TRACE(signature);
+    const Native native{Native::HASH_ALGO_SHA256, Native::SIG_ALGO_ECDSA, signature};
+    wirra::Message message = Write<DigitallySignedDataView>(native);
+    ASSERT_TRUE(Validate<internal::DigitallySigned_Data>(message));
+    Native read_native;
+    ASSERT_TRUE((Read<DigitallySignedDataView>(message, &read_native)));
+    EXPECT_EQ(read_native, native);
+    DigitallySigned read_generated;
+    ASSERT_TRUE((Read<DigitallySignedDataView>(message, &read_generated)));
+    EXPECT_EQ(read_generated.signature.size(), native.signature_data.size());
+  }
+  for (auto [hash, sig] : {std::pair{7, 0}, {-1, 0}, {0, 4}}) {
+    SCOPED_TRACE(testing::Message() << hash << " " << sig);
+    wirra::Message message = Write<DigitallySignedDataView>(Native{});
+    auto* data = reinterpret_cast<internal::DigitallySigned_Data*>(message.mutable_payload());
+    data->hash_algorithm = hash;
+    data->signature_algorithm = sig;
+    const Native kept{Native::HASH_ALGO_MD5, Native::SIG_ALGO_RSA, "kept"};
+    Native read_native = kept;
+    EXPECT_FALSE((Read<DigitallySignedDataView>(message, &read_native)));
+    EXPECT_EQ(read_native, kept);
+  }
 }
 
 TEST(KeyPinningTest, PinListRoundTripAndNullHashes) {
