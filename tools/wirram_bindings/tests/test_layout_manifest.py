@@ -324,6 +324,40 @@ SOURCE_STRUCTS = {
         "FirstPartySetsDelegateUpdate": (24, U, {"config": (8, None, 1),
                                                  "cache_filter": (16, None, 2)}),
     },
+    "services/network/public/wirram/isolation_info.wirram": {
+        "IsolationInfo": (56, U, {"request_type": (8, None, 1), "top_frame_origin": (16, None, 2),
+                                  "frame_origin": (24, None, 3), "nonce": (32, None, 4),
+                                  "site_for_cookies": (40, None, 5),
+                                  "party_context": (48, None, 6)}),
+    },
+    "services/network/public/wirram/network_interface.wirram": {
+        "NetworkInterface": (56, U, {"name": (8, None, 1), "friendly_name": (16, None, 2),
+                                     "interface_index": (24, None, 3), "type": (28, None, 4),
+                                     "address": (32, None, 5), "prefix_length": (40, None, 6),
+                                     "ip_address_attributes": (44, None, 7),
+                                     "mac_address": (48, None, 8)}),
+    },
+    "services/network/public/wirram/http_raw_headers.wirram": {
+        "HttpRawHeaderPair": (24, U, {"key": (8, None, 1), "value": (16, None, 2)}),
+    },
+    "services/network/public/wirram/http_request_headers.wirram": {
+        "HttpRequestHeaderKeyValuePair": (24, U, {"key": (8, None, 1), "value": (16, None, 2)}),
+        "HttpRequestHeaders": (16, U, {"headers": (8, None, 1)}),
+    },
+    "services/network/public/wirram/no_vary_search.wirram": {
+        "NoVarySearchSpec": (32, U, {"search_variance": (8, None, 1),
+                                     "vary_on_key_order": (24, 0, 2)}),
+    },
+    "services/network/public/wirram/supports_loading_mode.wirram": {
+        "LoadingModeSupport": (16, U, {"supported_modes": (8, None, 1)}),
+    },
+    "services/network/public/wirram/source_location.wirram": {
+        "CodeLocation": (24, U, {"url": (8, None, 1), "line": (16, None, 2),
+                                 "column": (20, None, 3)}),
+    },
+    "services/network/public/wirram/variants_header.wirram": {
+        "VariantsHeaderEntry": (24, U, {"name": (8, None, 1), "available_values": (16, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
@@ -1067,6 +1101,14 @@ class LayoutManifestTest(unittest.TestCase):
                           (4, 6, 6), (5, 5, 5), (6, 7, 7), (7, 8, 8),
                           (8, 9, 9)])
         self.assertIsNone(focus.method_for_ordinal(3))
+
+    def test_network_header_union_tags(self):
+        self.check_union_tags([
+            ("services/network/public/wirram/no_vary_search.wirram", "SearchParamsVariance",
+             ["no_vary_params", "vary_params"]),
+            ("services/network/public/wirram/timing_allow_origin.wirram", "TimingAllowOrigin",
+             ["serialized_origins", "all"]),
+        ])
 
 
 if __name__ == "__main__":

@@ -14,16 +14,25 @@
 #include "base/test/task_environment.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "net/base/ip_address.h"
 #include "net/base/schemeful_site.h"
+#include "net/cookies/site_for_cookies.h"
 #include "net/cert/digitally_signed.h"
 #include "net/first_party_sets/global_first_party_sets.h"
 #include "services/network/public/cpp/digitally_signed_wirram_traits.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
+#include "services/network/public/cpp/ip_address_wirram_traits.h"
+#include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
 #include "services/network/public/wirram/cors_origin_pattern.wirram.h"
 #include "services/network/public/wirram/digitally_signed.wirram.h"
 #include "services/network/public/wirram/first_party_sets_access_delegate.wirram.h"
+#include "services/network/public/wirram/http_request_headers.wirram.h"
+#include "services/network/public/wirram/isolation_info.wirram.h"
 #include "services/network/public/wirram/key_pinning.wirram.h"
 #include "services/network/public/wirram/network_change.wirram.h"
+#include "services/network/public/wirram/network_interface.wirram.h"
+#include "services/network/public/wirram/no_vary_search.wirram.h"
+#include "services/network/public/wirram/supports_loading_mode.wirram.h"
 #include "services/network/public/wirram/trust_tokens.wirram.h"
 #include "services/network/public/wirram/web_client_hints_types.wirram.h"
 #include "services/network/public/wirram/web_sandbox_flags.wirram.h"
@@ -287,6 +296,101 @@ TEST(KeyPinningTest, PinListRoundTripAndNullHashes) {
   auto* pinset = reinterpret_cast<Data*>(message.mutable_payload())->pinsets.Get()->at(1).Get();
   pinset->static_spki_hashes.Get()->at(1).Set(nullptr);
   ExpectRefused<Data>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+}
+
+// Header and policy records.
+
+NetworkInterface Interface(std::optional<std::vector<uint8_t>> mac) {
+  return NetworkInterface("eth0", "Ethernet", 2, ConnectionType::CONNECTION_ETHERNET,
+                          net::IPAddress(192, 168, 0, 2), 24, 0, std::move(mac));
+}
+
+TEST(HeaderPolicyRecordsTest, NetworkInterface) {
+  using Data = internal::NetworkInterface_Data;
+  for (auto mac : {std::optional<std::vector<uint8_t>>(), std::optional<std::vector<uint8_t>>(
+                                                              {1, 2, 3, 4, 5, 6})}) {
+    wirra::Message message = Write<NetworkInterfaceDataView>(Interface(mac));
+    ASSERT_TRUE(Validate<Data>(message));
+    EXPECT_EQ(reinterpret_cast<const Data*>(message.payload())->header_.num_bytes, 56u);
+    NetworkInterface read;
+    ASSERT_TRUE((Read<NetworkInterfaceDataView>(message, &read)));
+    EXPECT_EQ(read.name, "eth0");
+    EXPECT_EQ(read.type, ConnectionType::CONNECTION_ETHERNET);
+    EXPECT_EQ(read.address, net::IPAddress(192, 168, 0, 2));
+    EXPECT_EQ(read.prefix_length, 24u);
+    EXPECT_EQ(read.mac_address, mac);
+  }
+  wirra::Message message = Write<NetworkInterfaceDataView>(Interface(std::vector<uint8_t>(5, 1)));
+  wirra::test::ScopedValidationReportCapture capture;
+  EXPECT_FALSE(Validate<Data>(message));
+  ASSERT_FALSE(capture.reports().empty());
+  EXPECT_EQ(capture.reports().back().code, wi::VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER);
+  EXPECT_THAT(capture.reports().back().description,
+              testing::StartsWith("fixed-size array has wrong number of elements"));
+
+  message = Write<NetworkInterfaceDataView>(Interface(std::nullopt));
+  reinterpret_cast<Data*>(message.mutable_payload())->type = 9;
+  ExpectRefused<Data>(message, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+TEST(HeaderPolicyRecordsTest, NoVarySearchUnion) {
+  using Data = internal::NoVarySearchSpec_Data;
+  NoVarySearchSpec spec(SearchParamsVariance::NewVaryParams({"a", "b"}), true);
+  wirra::Message message = Write<NoVarySearchSpecDataView>(spec);
+  ASSERT_TRUE(Validate<Data>(message));
+  NoVarySearchSpec read;
+  ASSERT_TRUE((Read<NoVarySearchSpecDataView>(message, &read)));
+  EXPECT_EQ(read, spec);
+
+  // The union is required, and its tag must be one of its members.
+  reinterpret_cast<Data*>(message.mutable_payload())->search_variance.size = 0;
+  ExpectRefused<Data>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  message = Write<NoVarySearchSpecDataView>(spec);
+  reinterpret_cast<Data*>(message.mutable_payload())->search_variance.tag = 2;
+  wirra::test::ScopedValidationReportCapture capture;
+  EXPECT_FALSE(Validate<Data>(message));
+  ASSERT_FALSE(capture.reports().empty());
+  EXPECT_EQ(capture.reports().back().code, wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG);
+  EXPECT_THAT(capture.reports().back().description,
+              testing::HasSubstr("unknown tag in SearchParamsVariance"));
+}
+
+TEST(HeaderPolicyRecordsTest, EnumerationAndNullRefusals) {
+  // Each loading mode element is checked.
+  using Modes = internal::LoadingModeSupport_Data;
+  wirra::Message message = Write<LoadingModeSupportDataView>(
+      LoadingModeSupport({LoadingMode::kDefault, LoadingMode::kFencedFrame}));
+  ASSERT_TRUE(Validate<Modes>(message));
+  reinterpret_cast<Modes*>(message.mutable_payload())->supported_modes.Get()->at(1) = 5;
+  ExpectRefused<Modes>(message, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+
+  // The isolation info's kind and its site for cookies.
+  using Info = internal::IsolationInfo_Data;
+  const url::Origin origin = url::Origin::Create(GURL("https://a.test"));
+  IsolationInfo info(IsolationInfoRequestType::kSubFrame, origin, std::nullopt, std::nullopt,
+                     net::SiteForCookies::FromOrigin(origin),
+                     std::vector<net::SchemefulSite>{net::SchemefulSite(origin)});
+  message = Write<IsolationInfoDataView>(info);
+  ASSERT_TRUE(Validate<Info>(message));
+  IsolationInfo read;
+  ASSERT_TRUE((Read<IsolationInfoDataView>(message, &read)));
+  EXPECT_EQ(read.top_frame_origin, origin);
+  EXPECT_FALSE(read.frame_origin);
+  EXPECT_EQ(read.party_context, info.party_context);
+  reinterpret_cast<Info*>(message.mutable_payload())->request_type = 3;
+  ExpectRefused<Info>(message, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+  message = Write<IsolationInfoDataView>(info);
+  reinterpret_cast<Info*>(message.mutable_payload())->site_for_cookies.Set(nullptr);
+  ExpectRefused<Info>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+
+  // A null header pair in a request's headers.
+  using Headers = internal::HttpRequestHeaders_Data;
+  std::vector<HttpRequestHeaderKeyValuePairPtr> pairs;
+  pairs.push_back(HttpRequestHeaderKeyValuePair::New("Accept", "*/*"));
+  message = Write<HttpRequestHeadersDataView>(HttpRequestHeaders(std::move(pairs)));
+  ASSERT_TRUE(Validate<Headers>(message));
+  reinterpret_cast<Headers*>(message.mutable_payload())->headers.Get()->at(0).Set(nullptr);
+  ExpectRefused<Headers>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
 }
 
 // The first-party-sets access delegate.
