@@ -33,6 +33,7 @@
 #include "services/network/public/wirram/network_interface.wirram.h"
 #include "services/network/public/wirram/no_vary_search.wirram.h"
 #include "services/network/public/wirram/supports_loading_mode.wirram.h"
+#include "services/network/public/wirram/timing_allow_origin.wirram.h"
 #include "services/network/public/wirram/trust_tokens.wirram.h"
 #include "services/network/public/wirram/web_client_hints_types.wirram.h"
 #include "services/network/public/wirram/web_sandbox_flags.wirram.h"
@@ -353,6 +354,30 @@ TEST(HeaderPolicyRecordsTest, NoVarySearchUnion) {
   EXPECT_EQ(capture.reports().back().code, wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG);
   EXPECT_THAT(capture.reports().back().description,
               testing::HasSubstr("unknown tag in SearchParamsVariance"));
+}
+
+TEST(HeaderPolicyRecordsTest, TimingAllowOriginTags) {
+  // An inlined union on its own: size, tag and value word.
+  for (uint32_t tag : {1u, 2u}) {
+    SCOPED_TRACE(tag);
+    wirra::Message message(0, 0, 0, 0, nullptr);
+    message.payload_buffer()->Allocate(16);
+    auto* data = reinterpret_cast<internal::TimingAllowOrigin_Data*>(message.mutable_payload());
+    data->size = 16;
+    data->tag = tag;
+    data->data.f_all = 0xA5;
+    wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
+                                  "network.wirram");
+    wirra::test::ScopedValidationReportCapture capture;
+    const bool valid = internal::TimingAllowOrigin_Data::Validate(data, &context, true);
+    EXPECT_EQ(valid, tag == 1);
+    if (tag == 2) {
+      ASSERT_FALSE(capture.reports().empty());
+      EXPECT_EQ(capture.reports().back().code, wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG);
+      EXPECT_THAT(capture.reports().back().description,
+                  testing::HasSubstr("unknown tag in TimingAllowOrigin"));
+    }
+  }
 }
 
 TEST(HeaderPolicyRecordsTest, EnumerationAndNullRefusals) {
