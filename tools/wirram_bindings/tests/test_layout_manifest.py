@@ -374,6 +374,12 @@ SOURCE_METHODS = {
         ("FirstPartySetsAccessDelegate", "ApplyUpdate"): ((16, {"update": (8, None, 1)}), None),
         ("FirstPartySetsAccessDelegate", "SetEnabled"): ((16, {"enabled": (8, 0, 1)}), None),
     },
+    "services/network/public/wirram/accept_ch_frame_observer.wirram": {
+        ("AcceptCHFrameObserver", "OnAcceptCHFrameReceived"):
+            ((24, {"origin": (8, None, 1), "accept_ch_frame": (16, None, 2)}),
+             (16, {"result": (8, None, 1)})),
+        ("AcceptCHFrameObserver", "AddReceiver"): ((16, {"receiver": (8, None, 1)}), None),
+    },
 }
 # Records of the system's own modules (the real files, by path from the
 # source root) with the tables of their descriptions.
