@@ -27,6 +27,8 @@
 #include "services/network/public/wirram/first_party_sets.wirram.h"
 #include "services/network/public/wirram/host_resolver_endpoint_result.wirram.h"
 #include "services/network/public/wirram/key_pinning.wirram.h"
+#include "services/network/public/wirram/network_interface.wirram.h"
+#include "services/network/public/wirram/no_vary_search.wirram.h"
 #include "services/network/public/wirram/schemeful_site.wirram.h"
 #include "services/network/public/wirram/site_for_cookies.wirram.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -66,6 +68,8 @@ constexpr Checker kCheckers[] = {
     &Check<network::wirram::DigitallySignedDataView, net::ct::DigitallySigned>,
     &Check<network::wirram::FirstPartySetsDelegateUpdateDataView,
            network::wirram::FirstPartySetsDelegateUpdate>,
+    &Check<network::wirram::NetworkInterfaceDataView, network::wirram::NetworkInterface>,
+    &Check<network::wirram::NoVarySearchSpecDataView, network::wirram::NoVarySearchSpec>,
 };
 
 }  // namespace
