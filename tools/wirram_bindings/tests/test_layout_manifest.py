@@ -297,6 +297,67 @@ SOURCE_STRUCTS = {
         "PartialTrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1),
                                                 "completing_id_hash_code": (12, None, 2)}),
     },
+    "services/network/public/wirram/cors_origin_pattern.wirram": {
+        "CorsOriginPattern": (40, U, {"protocol": (8, None, 1), "domain": (16, None, 2),
+                                      "port": (24, None, 3), "domain_match_mode": (28, None, 4),
+                                      "port_match_mode": (32, None, 5),
+                                      "priority": (36, None, 6)}),
+        "CorsOriginAccessPatterns": (32, U, {"source_origin": (8, None, 1),
+                                             "allow_patterns": (16, None, 2),
+                                             "block_patterns": (24, None, 3)}),
+    },
+    "services/network/public/wirram/digitally_signed.wirram": {
+        "DigitallySigned": (24, U, {"hash_algorithm": (8, None, 1),
+                                    "signature_algorithm": (12, None, 2),
+                                    "signature": (16, None, 3)}),
+    },
+    "services/network/public/wirram/key_pinning.wirram": {
+        "PinSet": (40, U, {"name": (8, None, 1), "static_spki_hashes": (16, None, 2),
+                           "bad_static_spki_hashes": (24, None, 3), "report_uri": (32, None, 4)}),
+        "PinSetInfo": (32, U, {"hostname": (8, None, 1), "pinset_name": (16, None, 2),
+                               "include_subdomains": (24, 0, 3)}),
+        "PinList": (24, U, {"pinsets": (8, None, 1), "host_pins": (16, None, 2)}),
+    },
+    "url/wirram/url.wirram": {"Url": (16, U, {"url": (8, None, 1)})},
+    "services/network/public/wirram/first_party_sets_access_delegate.wirram": {
+        "FirstPartySetsAccessDelegateParams": (16, U, {"enabled": (8, 0, 1)}),
+        "FirstPartySetsDelegateUpdate": (24, U, {"config": (8, None, 1),
+                                                 "cache_filter": (16, None, 2)}),
+    },
+    "services/network/public/wirram/isolation_info.wirram": {
+        "IsolationInfo": (56, U, {"request_type": (8, None, 1), "top_frame_origin": (16, None, 2),
+                                  "frame_origin": (24, None, 3), "nonce": (32, None, 4),
+                                  "site_for_cookies": (40, None, 5),
+                                  "party_context": (48, None, 6)}),
+    },
+    "services/network/public/wirram/network_interface.wirram": {
+        "NetworkInterface": (56, U, {"name": (8, None, 1), "friendly_name": (16, None, 2),
+                                     "interface_index": (24, None, 3), "type": (28, None, 4),
+                                     "address": (32, None, 5), "prefix_length": (40, None, 6),
+                                     "ip_address_attributes": (44, None, 7),
+                                     "mac_address": (48, None, 8)}),
+    },
+    "services/network/public/wirram/http_raw_headers.wirram": {
+        "HttpRawHeaderPair": (24, U, {"key": (8, None, 1), "value": (16, None, 2)}),
+    },
+    "services/network/public/wirram/http_request_headers.wirram": {
+        "HttpRequestHeaderKeyValuePair": (24, U, {"key": (8, None, 1), "value": (16, None, 2)}),
+        "HttpRequestHeaders": (16, U, {"headers": (8, None, 1)}),
+    },
+    "services/network/public/wirram/no_vary_search.wirram": {
+        "NoVarySearchSpec": (32, U, {"search_variance": (8, None, 1),
+                                     "vary_on_key_order": (24, 0, 2)}),
+    },
+    "services/network/public/wirram/supports_loading_mode.wirram": {
+        "LoadingModeSupport": (16, U, {"supported_modes": (8, None, 1)}),
+    },
+    "services/network/public/wirram/source_location.wirram": {
+        "CodeLocation": (24, U, {"url": (8, None, 1), "line": (16, None, 2),
+                                 "column": (20, None, 3)}),
+    },
+    "services/network/public/wirram/variants_header.wirram": {
+        "VariantsHeaderEntry": (24, U, {"name": (8, None, 1), "available_values": (16, None, 2)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
@@ -308,6 +369,16 @@ SOURCE_METHODS = {
         ("IdbInternalsHandler", "ForceClose"):
             ((16, {"bucket": (8, None, 1)}),
              (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
+    },
+    "services/network/public/wirram/first_party_sets_access_delegate.wirram": {
+        ("FirstPartySetsAccessDelegate", "ApplyUpdate"): ((16, {"update": (8, None, 1)}), None),
+        ("FirstPartySetsAccessDelegate", "SetEnabled"): ((16, {"enabled": (8, 0, 1)}), None),
+    },
+    "services/network/public/wirram/accept_ch_frame_observer.wirram": {
+        ("AcceptCHFrameObserver", "OnAcceptCHFrameReceived"):
+            ((24, {"origin": (8, None, 1), "accept_ch_frame": (16, None, 2)}),
+             (16, {"result": (8, None, 1)})),
+        ("AcceptCHFrameObserver", "AddReceiver"): ((16, {"receiver": (8, None, 1)}), None),
     },
 }
 # Records of the system's own modules (the real files, by path from the
@@ -1036,6 +1107,14 @@ class LayoutManifestTest(unittest.TestCase):
                           (4, 6, 6), (5, 5, 5), (6, 7, 7), (7, 8, 8),
                           (8, 9, 9)])
         self.assertIsNone(focus.method_for_ordinal(3))
+
+    def test_network_header_union_tags(self):
+        self.check_union_tags([
+            ("services/network/public/wirram/no_vary_search.wirram", "SearchParamsVariance",
+             ["no_vary_params", "vary_params"]),
+            ("services/network/public/wirram/timing_allow_origin.wirram", "TimingAllowOrigin",
+             ["serialized_origins", "all"]),
+        ])
 
 
 if __name__ == "__main__":

@@ -11,16 +11,24 @@
 #include "components/content_settings/content_settings.h"
 #include "content_settings/wirram/content_settings.wirram.h"
 #include "content_settings/wirram/content_settings_wirram_traits.h"
+#include "net/cert/digitally_signed.h"
 #include "net/cookies/site_for_cookies.h"
 #include "net/first_party_sets/global_first_party_sets.h"
 #include "net/dns/host_resolver_endpoint_result.h"
+#include "services/network/public/cpp/digitally_signed_wirram_traits.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
 #include "services/network/public/cpp/ip_address_wirram_traits.h"
 #include "services/network/public/cpp/schemeful_site_wirram_traits.h"
 #include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
 #include "services/network/public/wirram/address_list.wirram.h"
+#include "services/network/public/wirram/cors_origin_pattern.wirram.h"
+#include "services/network/public/wirram/digitally_signed.wirram.h"
+#include "services/network/public/wirram/first_party_sets_access_delegate.wirram.h"
 #include "services/network/public/wirram/first_party_sets.wirram.h"
 #include "services/network/public/wirram/host_resolver_endpoint_result.wirram.h"
+#include "services/network/public/wirram/key_pinning.wirram.h"
+#include "services/network/public/wirram/network_interface.wirram.h"
+#include "services/network/public/wirram/no_vary_search.wirram.h"
 #include "services/network/public/wirram/schemeful_site.wirram.h"
 #include "services/network/public/wirram/site_for_cookies.wirram.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -54,6 +62,14 @@ constexpr Checker kCheckers[] = {
            RendererContentSettingRules>,
     &Check<network::wirram::AddressListDataView, net::AddressList>,
     &Check<network::wirram::HostResolverEndpointResultDataView, net::HostResolverEndpointResult>,
+    &Check<network::wirram::CorsOriginAccessPatternsDataView,
+           network::wirram::CorsOriginAccessPatterns>,
+    &Check<network::wirram::PinListDataView, network::wirram::PinList>,
+    &Check<network::wirram::DigitallySignedDataView, net::ct::DigitallySigned>,
+    &Check<network::wirram::FirstPartySetsDelegateUpdateDataView,
+           network::wirram::FirstPartySetsDelegateUpdate>,
+    &Check<network::wirram::NetworkInterfaceDataView, network::wirram::NetworkInterface>,
+    &Check<network::wirram::NoVarySearchSpecDataView, network::wirram::NoVarySearchSpec>,
 };
 
 }  // namespace
