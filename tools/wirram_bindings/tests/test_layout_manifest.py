@@ -297,6 +297,19 @@ SOURCE_STRUCTS = {
         "PartialTrafficAnnotationTag": (16, U, {"unique_id_hash_code": (8, None, 1),
                                                 "completing_id_hash_code": (12, None, 2)}),
     },
+    "services/network/public/wirram/cross_origin_embedder_policy.wirram": {
+        "CrossOriginEmbedderPolicy": (32, U, {
+            "value": (8, None, 1), "reporting_endpoint": (16, None, 2),
+            "report_only_value": (12, None, 3),
+            "report_only_reporting_endpoint": (24, None, 4)}),
+    },
+    "services/network/public/wirram/cross_origin_opener_policy.wirram": {
+        "CrossOriginOpenerPolicy": (40, U, {
+            "value": (8, None, 1), "reporting_endpoint": (16, None, 2),
+            "report_only_value": (12, None, 3),
+            "report_only_reporting_endpoint": (24, None, 4),
+            "soap_by_default_value": (32, None, 5)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
