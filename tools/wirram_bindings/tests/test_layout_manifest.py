@@ -310,6 +310,12 @@ SOURCE_STRUCTS = {
             "report_only_reporting_endpoint": (24, None, 4),
             "soap_by_default_value": (32, None, 5)}),
     },
+    "services/network/public/wirram/client_security_state.wirram": {
+        "ClientSecurityState": (32, U, {
+            "cross_origin_embedder_policy": (8, None, 1),
+            "is_web_secure_context": (16, 0, 2), "ip_address_space": (20, None, 3),
+            "private_network_request_policy": (24, None, 4)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
