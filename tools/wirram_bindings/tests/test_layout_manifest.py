@@ -316,6 +316,13 @@ SOURCE_STRUCTS = {
             "is_web_secure_context": (16, 0, 2), "ip_address_space": (20, None, 3),
             "private_network_request_policy": (24, None, 4)}),
     },
+    "services/network/public/wirram/cors.wirram": {
+        "CorsErrorStatus": (40, U, {
+            "cors_error": (8, None, 1), "failed_parameter": (16, None, 2),
+            "target_address_space": (12, None, 3), "resource_address_space": (24, None, 4),
+            "has_authorization_covered_by_wildcard_on_preflight": (28, 0, 5),
+            "issue_id": (32, None, 6)}),
+    },
 }
 SOURCE_METHODS = {
     "storage/indexed_db/wirram/indexed_db_internals.wirram": {
