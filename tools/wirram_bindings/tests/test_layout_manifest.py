@@ -309,6 +309,9 @@ SOURCE_STRUCTS = {
             "report_only_value": (12, None, 3),
             "report_only_reporting_endpoint": (24, None, 4),
             "soap_by_default_value": (32, None, 5)}),
+        "CrossOriginOpenerPolicyReporterParams": (32, U, {
+            "report_type": (8, None, 1), "reporter": (12, None, 2),
+            "endpoint_defined": (20, 0, 3), "reported_window_url": (24, None, 4)}),
     },
     "services/network/public/wirram/client_security_state.wirram": {
         "ClientSecurityState": (32, U, {
@@ -372,6 +375,12 @@ SOURCE_METHODS = {
         ("IdbInternalsHandler", "ForceClose"):
             ((16, {"bucket": (8, None, 1)}),
              (24, {"error": (8, None, 1), "connection_count": (16, None, 2)})),
+    },
+    "services/network/public/wirram/cross_origin_opener_policy.wirram": {
+        ("CrossOriginOpenerPolicyReporter", "ReportAccess"):
+            ((40, {"report_type": (8, None, 1), "access_detail": (16, None, 2),
+                   "source_location": (24, None, 3),
+                   "reported_window_url": (32, None, 4)}), None),
     },
 }
 # Records of the system's own modules (the real files, by path from the

@@ -3,16 +3,23 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "services/network/public/cpp/cross_origin_policies_wirram_traits.h"
 #include "services/network/public/wirram/cross_origin_embedder_policy.wirram.h"
 #include "services/network/public/wirram/cross_origin_opener_policy.wirram.h"
+#include "services/network/public/wirram/source_location.wirram.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
 #include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace network {
@@ -138,6 +145,80 @@ TEST(CrossOriginPoliciesWirramTraitsTest, ValuesOutsideTheEnumerationsAreRefused
   const Coop before = kept;
   EXPECT_FALSE((Read<wirram::CrossOriginOpenerPolicyDataView, CoopData>(message, &kept)));
   EXPECT_EQ(kept, before);
+}
+
+class Reporter : public wirram::CrossOriginOpenerPolicyReporter {
+ public:
+  void ReportAccess(wirram::CoopAccessReportType report_type,
+                    const std::string& access_detail,
+                    wirram::SourceLocationPtr source_location,
+                    const std::string& reported_window_url) override {
+    ++calls;
+    type = report_type;
+    detail = access_detail;
+    location = std::move(source_location);
+    window_url = reported_window_url;
+  }
+
+  int calls = 0;
+  wirram::CoopAccessReportType type{};
+  std::string detail;
+  wirram::SourceLocationPtr location;
+  std::string window_url;
+};
+
+TEST(CrossOriginPoliciesWirramTraitsTest, OpenerPolicyReporterOverAPipe) {
+  base::test::TaskEnvironment task_environment;
+  Reporter impl;
+  wirra::Remote<wirram::CrossOriginOpenerPolicyReporter> remote;
+  wirra::Receiver<wirram::CrossOriginOpenerPolicyReporter> receiver(
+      &impl, remote.BindNewPipeAndPassReceiver());
+  remote->ReportAccess(wirram::CoopAccessReportType::kAccessToCoopPageFromOther, "postMessage",
+                       wirram::SourceLocation::New("https://a.example/s.js", 7u, 11u),
+                       "https://b.example/");
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(impl.calls, 1);
+  EXPECT_EQ(impl.type, wirram::CoopAccessReportType::kAccessToCoopPageFromOther);
+  EXPECT_EQ(impl.detail, "postMessage");
+  ASSERT_TRUE(impl.location);
+  EXPECT_EQ(impl.location->url, "https://a.example/s.js");
+  EXPECT_EQ(impl.location->line, 7u);
+  EXPECT_EQ(impl.location->column, 11u);
+  EXPECT_EQ(impl.window_url, "https://b.example/");
+}
+
+TEST(CrossOriginPoliciesWirramTraitsTest, OpenerPolicyReportsRefused) {
+  using Params = wirram::internal::CrossOriginOpenerPolicyReporter_ReportAccess_Params_Data;
+  using X = wirram::CrossOriginOpenerPolicyReporter;
+  struct Case {
+    const char* name;
+    std::function<void(Params*)> edit;
+    wi::ValidationError code;
+  };
+  const Case cases[] = {
+      {"report type 6", [](Params* p) { p->report_type = 6; },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"no access detail", [](Params* p) { p->access_detail.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"no source location", [](Params* p) { p->source_location.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"no window url", [](Params* p) { p->reported_window_url.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wirra::Message message = wirra::test::Edit<Params>(
+        wirra::test::CaptureMessage<X>([](X::Proxy_& proxy) {
+          proxy.ReportAccess(wirram::CoopAccessReportType::kAccessToCoopPageFromOther, "d",
+                             wirram::SourceLocation::New("u", 1u, 2u), "w");
+        }),
+        c.edit);
+    Reporter impl;
+    wirra::test::ScopedValidationReportCapture capture;
+    EXPECT_FALSE(wirra::test::Dispatch(&impl, message));
+    EXPECT_EQ(capture.last_code(), c.code);
+    EXPECT_EQ(impl.calls, 0);
+  }
 }
 
 }  // namespace
