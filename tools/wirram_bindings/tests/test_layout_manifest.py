@@ -1110,6 +1110,12 @@ class LayoutManifestTest(unittest.TestCase):
                           (8, 9, 9)])
         self.assertIsNone(focus.method_for_ordinal(3))
 
+    def test_network_union_tags(self):
+        self.check_union_tags([
+            ("services/network/public/wirram/content_security_policy.wirram",
+             "AllowCSPFromHeaderValue", ["allow_star", "origin", "error_message"]),
+        ])
+
 
 if __name__ == "__main__":
     unittest.main()
