@@ -351,12 +351,75 @@ SOURCE_STRUCTS = {
     "services/network/public/wirram/supports_loading_mode.wirram": {
         "LoadingModeSupport": (16, U, {"supported_modes": (8, None, 1)}),
     },
-    "services/network/public/wirram/source_location.wirram": {
-        "CodeLocation": (24, U, {"url": (8, None, 1), "line": (16, None, 2),
-                                 "column": (20, None, 3)}),
-    },
     "services/network/public/wirram/variants_header.wirram": {
         "VariantsHeaderEntry": (24, U, {"name": (8, None, 1), "available_values": (16, None, 2)}),
+    },
+    "services/network/public/wirram/cross_origin_embedder_policy.wirram": {
+        "CrossOriginEmbedderPolicy": (32, U, {
+            "value": (8, None, 1), "reporting_endpoint": (16, None, 2),
+            "report_only_value": (12, None, 3),
+            "report_only_reporting_endpoint": (24, None, 4)}),
+    },
+    "services/network/public/wirram/cross_origin_opener_policy.wirram": {
+        "CrossOriginOpenerPolicy": (40, U, {
+            "value": (8, None, 1), "reporting_endpoint": (16, None, 2),
+            "report_only_value": (12, None, 3),
+            "report_only_reporting_endpoint": (24, None, 4),
+            "soap_by_default_value": (32, None, 5)}),
+        "CrossOriginOpenerPolicyReporterParams": (32, U, {
+            "report_type": (8, None, 1), "reporter": (12, None, 2),
+            "endpoint_defined": (20, 0, 3), "reported_window_url": (24, None, 4)}),
+    },
+    "services/network/public/wirram/client_security_state.wirram": {
+        "ClientSecurityState": (32, U, {
+            "cross_origin_embedder_policy": (8, None, 1),
+            "is_web_secure_context": (16, 0, 2), "ip_address_space": (20, None, 3),
+            "private_network_request_policy": (24, None, 4)}),
+    },
+    "services/network/public/wirram/cors.wirram": {
+        "CorsErrorStatus": (40, U, {
+            "cors_error": (8, None, 1), "failed_parameter": (16, None, 2),
+            "target_address_space": (12, None, 3), "resource_address_space": (24, None, 4),
+            "has_authorization_covered_by_wildcard_on_preflight": (28, 0, 5),
+            "issue_id": (32, None, 6)}),
+    },
+    "services/network/public/wirram/source_location.wirram": {
+        "SourceLocation": (24, U, {"url": (8, None, 1), "line": (16, None, 2),
+                                   "column": (20, None, 3)}),
+    },
+    "services/network/public/wirram/content_security_policy.wirram": {
+        "ContentSecurityPolicyHeader": (24, U, {"header_value": (8, None, 1),
+                                                "type": (16, None, 2),
+                                                "source": (20, None, 3)}),
+        "CSPSource": (40, U, {"scheme": (8, None, 1), "host": (16, None, 2),
+                              "port": (24, None, 3), "path": (32, None, 4),
+                              "is_host_wildcard": (28, 0, 5),
+                              "is_port_wildcard": (28, 1, 6)}),
+        "CSPHashSource": (24, U, {"algorithm": (8, None, 1), "value": (16, None, 2)}),
+        "CSPSourceList": (40, U, {
+            "sources": (8, None, 1), "nonces": (16, None, 2), "hashes": (24, None, 3),
+            "allow_self": (32, 0, 4), "allow_star": (32, 1, 5),
+            "allow_response_redirects": (32, 2, 6), "allow_inline": (32, 3, 7),
+            "allow_inline_speculation_rules": (32, 4, 8), "allow_eval": (32, 5, 9),
+            "allow_wasm_eval": (32, 6, 10), "allow_wasm_unsafe_eval": (32, 7, 11),
+            "allow_dynamic": (33, 0, 12), "allow_unsafe_hashes": (33, 1, 13),
+            "report_sample": (33, 2, 14)}),
+        "CSPTrustedTypes": (24, U, {"list": (8, None, 1), "allow_any": (16, 0, 2),
+                                    "allow_duplicates": (16, 1, 3)}),
+        "ContentSecurityPolicy": (80, U, {
+            "self_origin": (8, None, 1), "raw_directives": (16, None, 2),
+            "directives": (24, None, 3), "upgrade_insecure_requests": (32, 0, 4),
+            "treat_as_public_address": (32, 1, 5), "block_all_mixed_content": (32, 2, 6),
+            "sandbox": (36, None, 7), "header": (40, None, 8),
+            "use_reporting_api": (32, 3, 9), "report_endpoints": (48, None, 10),
+            "require_trusted_types_for": (56, None, 11), "trusted_types": (64, None, 12),
+            "parsing_errors": (72, None, 13)}),
+        "CSPViolation": (72, U, {
+            "directive": (8, None, 1), "effective_directive": (16, None, 2),
+            "console_message": (24, None, 3), "blocked_url": (32, None, 4),
+            "report_endpoints": (40, None, 5), "use_reporting_api": (48, 0, 6),
+            "header": (56, None, 7), "type": (52, None, 8),
+            "source_location": (64, None, 9)}),
     },
 }
 SOURCE_METHODS = {
@@ -379,6 +442,12 @@ SOURCE_METHODS = {
             ((24, {"origin": (8, None, 1), "accept_ch_frame": (16, None, 2)}),
              (16, {"result": (8, None, 1)})),
         ("AcceptCHFrameObserver", "AddReceiver"): ((16, {"receiver": (8, None, 1)}), None),
+    },
+    "services/network/public/wirram/cross_origin_opener_policy.wirram": {
+        ("CrossOriginOpenerPolicyReporter", "ReportAccess"):
+            ((40, {"report_type": (8, None, 1), "access_detail": (16, None, 2),
+                   "source_location": (24, None, 3),
+                   "reported_window_url": (32, None, 4)}), None),
     },
 }
 # Records of the system's own modules (the real files, by path from the
@@ -1114,6 +1183,12 @@ class LayoutManifestTest(unittest.TestCase):
              ["no_vary_params", "vary_params"]),
             ("services/network/public/wirram/timing_allow_origin.wirram", "TimingAllowOrigin",
              ["serialized_origins", "all"]),
+        ])
+
+    def test_network_union_tags(self):
+        self.check_union_tags([
+            ("services/network/public/wirram/content_security_policy.wirram",
+             "AllowCSPFromHeaderValue", ["allow_star", "origin", "error_message"]),
         ])
 
 

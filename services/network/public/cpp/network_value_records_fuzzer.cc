@@ -4,7 +4,6 @@
 // the message or fail a check, whatever the bytes.
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <iterator>
 
@@ -18,6 +17,7 @@
 #include "services/network/public/cpp/digitally_signed_wirram_traits.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
 #include "services/network/public/cpp/ip_address_wirram_traits.h"
+#include "services/network/public/cpp/record_fuzzing.h"
 #include "services/network/public/cpp/schemeful_site_wirram_traits.h"
 #include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
 #include "services/network/public/wirram/address_list.wirram.h"
@@ -31,25 +31,12 @@
 #include "services/network/public/wirram/no_vary_search.wirram.h"
 #include "services/network/public/wirram/schemeful_site.wirram.h"
 #include "services/network/public/wirram/site_for_cookies.wirram.h"
-#include "wirra/public/cpp/bindings/lib/validation_context.h"
-#include "wirra/public/cpp/bindings/message.h"
-#include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace {
 
-namespace wi = ::wirra::internal;
-
-// Validates the payload as `View`'s record and reads a valid one into `T`.
 template <typename View, typename T>
 void Check(wirra::Message& message) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  if (!Data::Validate(message.payload(), &context))
-    return;
-  T value;
-  wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()), &value,
-                                       &message);
+  network::test::CheckRecord<View, T>(message);
 }
 
 using Checker = void (*)(wirra::Message&);
@@ -75,12 +62,5 @@ constexpr Checker kCheckers[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 9)
-    return 0;
-  wirra::test::ScopedValidationReportCapture capture;
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  message.payload_buffer()->Allocate(size - 1);
-  memcpy(message.mutable_payload(), data + 1, size - 1);
-  kCheckers[data[0] % std::size(kCheckers)](message);
-  return 0;
+  return network::test::RunRecordFuzzInput(kCheckers, std::size(kCheckers), data, size);
 }
