@@ -12,7 +12,7 @@ namespace {
 const std::vector<std::string>& Hosts() {
   static const std::vector<std::string> hosts = {
       "www.example.com",        "a.b.c.d.example.co.uk",   "user.github.io",
-      "mail.google.com",        "static.cdn.example.net",  "a.www.ck",
+      "mail.example.com",       "static.cdn.example.net",  "a.www.ck",
       "x.y.z.kawasaki.jp",      "sub.domain.example.org",  "localhost",
       "deep.er.still.example.com.au", "shop.example.de",   "news.example.fr",
   };
