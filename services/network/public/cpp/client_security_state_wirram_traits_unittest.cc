@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/client_security_state_wirram_traits.h"
 #include "services/network/public/wirram/client_security_state.wirram.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
@@ -23,24 +24,11 @@ using View = wirram::ClientSecurityStateDataView;
 using Space = wirram::IPAddressSpace;
 using Policy = wirram::PrivateNetworkRequestPolicy;
 
-wirra::Message Write(const ClientSecurityState& state) {
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<Data> fragment(message);
-  wi::Serializer<View, ClientSecurityState>::Serialize(state, fragment);
-  return message;
-}
-
-Data* Edit(wirra::Message& message) { return reinterpret_cast<Data*>(message.mutable_payload()); }
-
-bool Validate(const wirra::Message& message) {
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
-}
-
+wirra::Message Write(const ClientSecurityState& state) { return test::WriteRecord<View>(state); }
+Data* Edit(wirra::Message& message) { return test::EditRecord<Data>(message); }
+bool Validate(const wirra::Message& message) { return test::ValidateRecord<Data>(message); }
 bool Read(wirra::Message& message, ClientSecurityState* out) {
-  return wi::Serializer<View, ClientSecurityState>::Deserialize(
-      reinterpret_cast<const Data*>(message.payload()), out, &message);
+  return test::ReadRecord<View>(message, out);
 }
 
 TEST(ClientSecurityStateWirramTraitsTest, RoundTrip) {

@@ -11,6 +11,7 @@
 
 #include "gtest/gtest.h"
 #include "url/gurl.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/wirram/content_security_policy.wirram.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -36,23 +37,19 @@ wirra::Message Write(const Ptr& value) {
 
 template <typename Data>
 Data* Edit(wirra::Message& message) {
-  return reinterpret_cast<Data*>(message.mutable_payload());
+  return ::network::test::EditRecord<Data>(message);
 }
 
 template <typename Data>
 bool Validate(const wirra::Message& message) {
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
+  return ::network::test::ValidateRecord<Data>(message);
 }
 
 template <typename View, typename Ptr>
 bool Read(wirra::Message& message, Ptr* out) {
   using T = std::remove_cvref_t<decltype(*std::declval<Ptr>())>;
   *out = T::New();
-  return wi::Serializer<View, T>::Deserialize(
-      reinterpret_cast<const typename wi::Serializer<View, T>::Data*>(message.payload()),
-      out->get(), &message);
+  return ::network::test::ReadRecord<View>(message, out->get());
 }
 
 CSPSourcePtr Source(const char* host) {

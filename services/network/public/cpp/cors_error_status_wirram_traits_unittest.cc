@@ -7,6 +7,7 @@
 
 #include "base/unguessable_token.h"
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/cors_error_status_wirram_traits.h"
 #include "services/network/public/wirram/cors.wirram.h"
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
@@ -23,24 +24,11 @@ using View = wirram::CorsErrorStatusDataView;
 using Space = wirram::IPAddressSpace;
 using wirram::CorsError;
 
-wirra::Message Write(const CorsErrorStatus& status) {
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<Data> fragment(message);
-  wi::Serializer<View, CorsErrorStatus>::Serialize(status, fragment);
-  return message;
-}
-
-Data* Edit(wirra::Message& message) { return reinterpret_cast<Data*>(message.mutable_payload()); }
-
-bool Validate(const wirra::Message& message) {
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
-}
-
+wirra::Message Write(const CorsErrorStatus& status) { return test::WriteRecord<View>(status); }
+Data* Edit(wirra::Message& message) { return test::EditRecord<Data>(message); }
+bool Validate(const wirra::Message& message) { return test::ValidateRecord<Data>(message); }
 bool Read(wirra::Message& message, CorsErrorStatus* out) {
-  return wi::Serializer<View, CorsErrorStatus>::Deserialize(
-      reinterpret_cast<const Data*>(message.payload()), out, &message);
+  return test::ReadRecord<View>(message, out);
 }
 
 TEST(CorsErrorStatusWirramTraitsTest, RoundTrip) {

@@ -10,6 +10,7 @@
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/cross_origin_policies_wirram_traits.h"
 #include "services/network/public/wirram/cross_origin_embedder_policy.wirram.h"
 #include "services/network/public/wirram/cross_origin_opener_policy.wirram.h"
@@ -33,23 +34,17 @@ using Coop = CrossOriginOpenerPolicy;
 
 template <typename DataView, typename Data, typename T>
 wirra::Message Write(const T& value) {
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<Data> fragment(message);
-  wi::Serializer<DataView, T>::Serialize(value, fragment);
-  return message;
+  return test::WriteRecord<DataView>(value);
 }
 
 template <typename Data>
 bool Validate(const wirra::Message& message) {
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
+  return test::ValidateRecord<Data>(message);
 }
 
 template <typename DataView, typename Data, typename T>
 bool Read(wirra::Message& message, T* out) {
-  return wi::Serializer<DataView, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()),
-                                                   out, &message);
+  return test::ReadRecord<DataView>(message, out);
 }
 
 wirra::Message WriteCoep(const Coep& p) {

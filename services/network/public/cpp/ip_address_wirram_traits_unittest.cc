@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/address_family_wirram_traits.h"
 #include "services/network/public/cpp/ip_address_wirram_traits.h"
 #include "services/network/public/wirram/address_list.wirram.h"
@@ -25,29 +26,19 @@ namespace wi = ::wirra::internal;
 
 template <typename View, typename T>
 wirra::Message Write(const T& value) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<Data> fragment(message);
-  wi::Serializer<View, T>::Serialize(value, fragment);
-  return message;
+  return network::test::WriteRecord<View>(value);
 }
 
 template <typename View, typename T>
 bool Validate(const wirra::Message& message) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
+  return network::test::ValidateRecord<network::test::RecordData<View, T>>(message);
 }
 
 template <typename View, typename T>
 std::optional<T> Read(wirra::Message& message) {
-  using Data = typename wi::Serializer<View, T>::Data;
   T value;
-  if (!wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()),
-                                            &value, &message)) {
+  if (!network::test::ReadRecord<View>(message, &value))
     return std::nullopt;
-  }
   return value;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/isolation_keys_wirram_traits.h"
 #include "services/network/public/cpp/network_param_wirram_traits.h"
 #include "services/network/public/wirram/network_anonymization_key.wirram.h"
@@ -22,30 +23,19 @@
 namespace net {
 namespace {
 
-namespace wi = ::wirra::internal;
-
 template <typename View, typename T>
 wirra::Message Write(const T& value) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<Data> fragment(message);
-  wi::Serializer<View, T>::Serialize(value, fragment);
-  return message;
+  return network::test::WriteRecord<View>(value);
 }
 
 // Validates, then reads; nullopt when either refuses.
 template <typename View, typename T>
 std::optional<T> RoundTrip(wirra::Message& message) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  if (!Data::Validate(message.payload(), &context))
+  if (!network::test::ValidateRecord<network::test::RecordData<View, T>>(message))
     return std::nullopt;
   T value;
-  if (!wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()),
-                                            &value, &message)) {
+  if (!network::test::ReadRecord<View>(message, &value))
     return std::nullopt;
-  }
   return value;
 }
 

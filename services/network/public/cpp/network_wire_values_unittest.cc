@@ -19,6 +19,7 @@
 #include "net/cookies/site_for_cookies.h"
 #include "net/cert/digitally_signed.h"
 #include "net/first_party_sets/global_first_party_sets.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/digitally_signed_wirram_traits.h"
 #include "services/network/public/cpp/first_party_sets_wirram_traits.h"
 #include "services/network/public/cpp/ip_address_wirram_traits.h"
@@ -54,24 +55,17 @@ namespace wi = ::wirra::internal;
 
 template <typename View, typename T>
 wirra::Message Write(const T& value) {
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  wi::MessageFragment<typename wi::Serializer<View, T>::Data> fragment(message);
-  wi::Serializer<View, T>::Serialize(value, fragment);
-  return message;
+  return ::network::test::WriteRecord<View>(value);
 }
 
 template <typename Data>
 bool Validate(const wirra::Message& message) {
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  return Data::Validate(message.payload(), &context);
+  return ::network::test::ValidateRecord<Data>(message);
 }
 
 template <typename View, typename T>
 bool Read(wirra::Message& message, T* out) {
-  using Data = typename wi::Serializer<View, T>::Data;
-  return wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()),
-                                              out, &message);
+  return ::network::test::ReadRecord<View>(message, out);
 }
 
 // Validates |message| as a |Data| record expecting failure with |code|.

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "wirra/public/cpp/bindings/lib/validation_context.h"
+#include "services/network/public/cpp/record_wire.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
@@ -14,15 +14,10 @@ namespace network::test {
 // Validates the payload as `View`'s record and reads a valid one into `T`.
 template <typename View, typename T>
 void CheckRecord(wirra::Message& message) {
-  namespace wi = ::wirra::internal;
-  using Data = typename wi::Serializer<View, T>::Data;
-  wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
-                                "network.wirram");
-  if (!Data::Validate(message.payload(), &context))
+  if (!ValidateRecord<RecordData<View, T>>(message))
     return;
   T value;
-  wi::Serializer<View, T>::Deserialize(reinterpret_cast<const Data*>(message.payload()), &value,
-                                       &message);
+  ReadRecord<View>(message, &value);
 }
 
 using RecordChecker = void (*)(wirra::Message&);
