@@ -253,6 +253,31 @@ void Partition3(PagedIntCursor first,
   *gt = high;
 }
 
+// After a three-way partition: the larger parts of two or more entries wait
+// on |stack| (sorted at once by |sort_small| when it is full) and the
+// smallest goes on as |current|. False when no part has two entries.
+template <typename Frame, int kStackSize, typename SortSmall>
+bool ContinueWithSmallestPart(Frame (&parts)[3],
+                              Frame (&stack)[kStackSize],
+                              int& top,
+                              Frame& current,
+                              const SortSmall& sort_small) {
+  std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
+  int count = 0;
+  while (count < 3 && parts[count].size > 1)
+    ++count;
+  for (int i = 0; i + 1 < count; ++i) {
+    if (top < kStackSize)
+      stack[top++] = parts[i];
+    else
+      sort_small(parts[i], true);
+  }
+  if (count == 0)
+    return false;
+  current = parts[count - 1];
+  return true;
+}
+
 // An introsort over a three-way partition by the key at the current depth.
 // |key_at|(entry, depth) is the key, |less_at|(a, b, depth) orders entries
 // whose keys agree below |depth|. With |multikey| the part equal to the
@@ -299,21 +324,7 @@ void Introsort(PagedIntCursor first,
           {current.first, lt, current.depth, current.limit},
           {current.first + lt, deeper ? gt - lt : 0, current.depth + 1, Log2(gt - lt)},
           {current.first + gt, current.size - gt, current.depth, current.limit}};
-      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
-      int count = 0;
-      while (count < 3 && parts[count].size > 1)
-        ++count;
-      // The larger parts wait on the stack, the smallest goes on.
-      for (int i = 0; i + 1 < count; ++i) {
-        if (top < kStackSize)
-          stack[top++] = parts[i];
-        else
-          sort_small(parts[i], true);
-      }
-      if (count > 0) {
-        current = parts[count - 1];
-        done = false;
-      }
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
     }
     if (done) {
       if (top == 0)
@@ -454,21 +465,7 @@ void KeyIntrosort(Item* items, int32_t size, const Deepen& deepen, const Fallbac
       Frame parts[3] = {{current.begin, lt, current.limit},
                         {current.begin + lt, deeper ? gt - lt : 0, Log2(gt - lt)},
                         {current.begin + gt, current.size - gt, current.limit}};
-      std::sort(parts, parts + 3, [](const Frame& x, const Frame& y) { return x.size > y.size; });
-      int count = 0;
-      while (count < 3 && parts[count].size > 1)
-        ++count;
-      // The larger parts wait on the stack, the smallest goes on.
-      for (int k = 0; k + 1 < count; ++k) {
-        if (top < kStackSize)
-          stack[top++] = parts[k];
-        else
-          sort_small(parts[k], true);
-      }
-      if (count > 0) {
-        current = parts[count - 1];
-        done = false;
-      }
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
     }
     if (done) {
       if (top == 0)
