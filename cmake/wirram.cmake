@@ -228,3 +228,18 @@ function(add_wirram_module)
   set_target_properties(${ARG_NAME} PROPERTIES NV_WIRRAM_ALL_FILES "${all_files}"
                                                NV_WIRRAM_TYPEMAPS "${typemap_files}")
 endfunction()
+
+# A GoogleTest binary over generated modules and their traits, with the IPC
+# runtime's test support, registered with ctest (nothing without tests).
+#   add_wirram_test(<name> SOURCES <files> DEPS <libraries>)
+function(add_wirram_test NAME)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT NV_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${NAME} ${ARG_SOURCES})
+  target_compile_options(${NAME} PRIVATE ${NV_WARNING_FLAGS})
+  target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} platform_wirra_test_support
+                        platform_base_test_main GTest::gmock)
+  add_test(NAME ${NAME} COMMAND ${NAME})
+endfunction()
