@@ -1,0 +1,22 @@
+# The audio stream, data pipe, log and stream factory modules, the audio
+# data and speech recognition modules, and the Windows media path's surface
+# registry and service broker modules (media.wirram): an object library
+# marked with the compositing export macro, carried by the service;
+# media_audio_wirram is its static form.
+add_wirram_module(NAME media_audio_wirram_objects
+  SOURCES audio_data_pipe.wirram audio_input_stream.wirram audio_output_stream.wirram
+          audio_logging.wirram audio_stream_factory.wirram
+  IMPORTS wirra_base_shared_memory_wirram wirra_base_unguessable_token_wirram
+          wirra_base_file_path_wirram wirra_base_time_wirram platform_gpu_wirram
+          gpu_info_wirram_objects media_wirram_objects
+  EXPORT_MACRO ZELL_WIRRAM_EXPORT
+  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
+  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+
+add_library(media_audio_wirram STATIC)
+target_link_libraries(media_audio_wirram PUBLIC media_audio_wirram_objects media_wirram
+                      gpu_info_wirram)
+
+add_wirram_test(media_audio_wirram_unittests
+  SOURCES audio_stream_wirram_unittest.cc
+  DEPS media_audio_wirram)
