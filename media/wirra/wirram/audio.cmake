@@ -24,3 +24,5 @@ target_link_libraries(media_audio_wirram PUBLIC media_audio_wirram_objects media
 add_wirram_test(media_audio_wirram_unittests
   SOURCES audio_stream_wirram_unittest.cc speech_recognition_wirram_unittest.cc
   DEPS media_audio_wirram)
+
+include("${NV_SOURCE_ROOT}/media/gpu/wirram/video_encoder.cmake")
