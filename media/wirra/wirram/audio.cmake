@@ -26,3 +26,4 @@ add_wirram_test(media_audio_wirram_unittests
   DEPS media_audio_wirram)
 
 include("${NV_SOURCE_ROOT}/media/gpu/wirram/video_encoder.cmake")
+include("${NV_SOURCE_ROOT}/media/learning/wirra/public/wirram/learning.cmake")
