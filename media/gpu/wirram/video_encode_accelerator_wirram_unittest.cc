@@ -20,6 +20,7 @@
 #include "base/threading/thread.h"
 #include "media/base/video_frame.h"
 #include "media/gpu/wirram/video_encode_accelerator.wirram.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -33,31 +34,11 @@ namespace {
 namespace wi = ::wirra::internal;
 using Config = media::VideoEncodeAccelerator::Config;
 using SupportedProfile = media::VideoEncodeAccelerator::SupportedProfile;
+using media::test::Follow;
+using media::test::LastReport;
+using media::test::Poke;
+using wirra::test::CaptureMessage;
 using wirra::test::ScopedValidationReportCapture;
-
-uint8_t* Follow(uint8_t* field) {
-  uint64_t offset;
-  memcpy(&offset, field, sizeof(offset));
-  return field + offset;
-}
-
-template <typename T>
-void Poke(uint8_t* at, T value) {
-  memcpy(at, &value, sizeof(value));
-}
-
-template <typename Interface>
-wirra::Message Capture(std::function<void(Interface&)> send) {
-  wirra::test::MessageCapture capture;
-  typename Interface::Proxy_ proxy(&capture);
-  send(proxy);
-  return std::move(capture.messages.at(0));
-}
-
-wirra::test::ValidationReport LastReport(const ScopedValidationReportCapture& capture) {
-  std::vector<wirra::test::ValidationReport> reports = capture.reports();
-  return reports.empty() ? wirra::test::ValidationReport() : reports.back();
-}
 
 Config TestConfig() {
   Config config(media::PIXEL_FORMAT_I420, gfx::Size(640, 360), media::VP9PROFILE_PROFILE0,
@@ -263,19 +244,6 @@ TEST_F(VideoEncodeAcceleratorWirramTest, SyncInitializeCarriesAFailure) {
       TestConfig(), {}, {}, &local_result));
 }
 
-// Keeps a stub's reply.
-class ReplySink : public wirra::MessageReceiver {
- public:
-  explicit ReplySink(std::vector<wirra::Message>* out) : out_(out) {}
-  bool Accept(wirra::Message* message) override {
-    out_->push_back(std::move(*message));
-    return true;
-  }
-
- private:
-  std::vector<wirra::Message>* out_;
-};
-
 class ProviderImpl : public VideoEncodeAcceleratorProvider {
  public:
   void CreateVideoEncodeAccelerator(wirra::PendingReceiver<VideoEncodeAccelerator>) override {}
@@ -313,11 +281,11 @@ TEST(VideoEncodeAcceleratorProviderWirramTest, ProfilesListTheirModes) {
                    Profile(0, {})};
   std::vector<wirra::Message> replies;
   wirra::Message request =
-      Capture<VideoEncodeAcceleratorProvider>([](VideoEncodeAcceleratorProvider& p) {
+      CaptureMessage<VideoEncodeAcceleratorProvider>([](VideoEncodeAcceleratorProvider& p) {
         p.GetVideoEncodeAcceleratorSupportedProfiles(base::DoNothing());
       });
   ASSERT_TRUE(VideoEncodeAcceleratorProviderStubDispatch::AcceptWithResponder(
-      &impl, &request, std::make_unique<ReplySink>(&replies)));
+      &impl, &request, std::make_unique<wirra::test::ReplyCapture>(&replies)));
   ASSERT_EQ(replies.size(), 1u);
   wirra::Message& reply = replies[0];
   ASSERT_TRUE(VideoEncodeAcceleratorProviderResponseValidator().Accept(&reply));
@@ -382,7 +350,7 @@ struct Case {
 };
 
 wirra::Message InitializeMessage(const Config& config) {
-  return Capture<VideoEncodeAccelerator>([&](VideoEncodeAccelerator& e) {
+  return CaptureMessage<VideoEncodeAccelerator>([&](VideoEncodeAccelerator& e) {
     wirra::PendingAssociatedRemote<VideoEncodeAcceleratorClient> client;
     (void)client.InitWithNewEndpointAndPassReceiver();
     wirra::PendingRemote<wirra::UntypedInterface> log;
@@ -392,19 +360,19 @@ wirra::Message InitializeMessage(const Config& config) {
 }
 
 wirra::Message BitrateMessage(media::Bitrate bitrate) {
-  return Capture<VideoEncodeAccelerator>(
+  return CaptureMessage<VideoEncodeAccelerator>(
       [&](VideoEncodeAccelerator& e) { e.SetBitrateAndFramerate(bitrate, 30); });
 }
 
 wirra::Message MetadataMessage(const media::BitstreamBufferMetadata& metadata) {
-  return Capture<VideoEncodeAcceleratorClient>(
+  return CaptureMessage<VideoEncodeAcceleratorClient>(
       [&](VideoEncodeAcceleratorClient& c) { c.NotifyOutputBufferReady(4, metadata); });
 }
 
 wirra::Message InfoMessage() {
   media::VideoEncoderInfo info;
   info.implementation_name = "soft";
-  return Capture<VideoEncodeAcceleratorClient>(
+  return CaptureMessage<VideoEncodeAcceleratorClient>(
       [&](VideoEncodeAcceleratorClient& c) { c.ReportEncoderInfo(info); });
 }
 
@@ -452,7 +420,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
        true, wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 0},
       {"initialize without a client",
        [] {
-         return Capture<VideoEncodeAccelerator>([](VideoEncodeAccelerator& e) {
+         return CaptureMessage<VideoEncodeAccelerator>([](VideoEncodeAccelerator& e) {
            wirra::PendingRemote<wirra::UntypedInterface> log;
            (void)log.InitWithNewPipeAndPassReceiver();
            e.Initialize(TestConfig(), {}, std::move(log), base::DoNothing());
@@ -461,7 +429,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
        true, wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE, "field 2", std::nullopt},
       {"initialize without a media log",
        [] {
-         return Capture<VideoEncodeAccelerator>([](VideoEncodeAccelerator& e) {
+         return CaptureMessage<VideoEncodeAccelerator>([](VideoEncodeAccelerator& e) {
            wirra::PendingAssociatedRemote<VideoEncodeAcceleratorClient> client;
            (void)client.InitWithNewEndpointAndPassReceiver();
            e.Initialize(TestConfig(), std::move(client), {}, base::DoNothing());
@@ -470,7 +438,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
        true, wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE, "field 3", std::nullopt},
       {"error value 3",
        [] {
-         wirra::Message m = Capture<VideoEncodeAcceleratorClient>(
+         wirra::Message m = CaptureMessage<VideoEncodeAcceleratorClient>(
              [](VideoEncodeAcceleratorClient& c) {
                c.ReportError(media::VideoEncodeAccelerator::kPlatformFailureError);
              });
@@ -480,7 +448,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
        false, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr, std::nullopt},
       {"buffer requirements with a coded width of -1",
        [] {
-         wirra::Message m = Capture<VideoEncodeAcceleratorClient>(
+         wirra::Message m = CaptureMessage<VideoEncodeAcceleratorClient>(
              [](VideoEncodeAcceleratorClient& c) {
                c.NotifyBufferRequirements(2, gfx::Size(4, 4), 100);
              });
@@ -536,7 +504,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
         c.encoder_side
             ? (message.has_flag(wirra::kMessageExpectsResponse)
                    ? VideoEncodeAcceleratorStubDispatch::AcceptWithResponder(
-                         &encoder, &message, std::make_unique<wirra::test::MessageCapture>())
+                         &encoder, &message, std::make_unique<wirra::test::NullResponder>())
                    : VideoEncodeAcceleratorStubDispatch::Accept(&encoder, &message))
             : VideoEncodeAcceleratorClientStubDispatch::Accept(&client, &message);
     EXPECT_EQ(dispatched, !c.read_method.has_value()) << c.desc;
@@ -557,7 +525,7 @@ RecordingEncoder Dispatched(wirra::Message message) {
   EXPECT_TRUE(VideoEncodeAcceleratorRequestValidator().Accept(&message));
   if (message.has_flag(wirra::kMessageExpectsResponse)) {
     EXPECT_TRUE(VideoEncodeAcceleratorStubDispatch::AcceptWithResponder(
-        &encoder, &message, std::make_unique<wirra::test::MessageCapture>()));
+        &encoder, &message, std::make_unique<wirra::test::NullResponder>()));
   } else {
     EXPECT_TRUE(VideoEncodeAcceleratorStubDispatch::Accept(&encoder, &message));
   }
@@ -597,7 +565,7 @@ TEST(VideoEncodeAcceleratorTraitsTest, AllocationsListLayersUpToTheirSum) {
   media::VideoBitrateAllocation allocation;
   ASSERT_TRUE(allocation.SetBitrate(0, 0, 100));
   ASSERT_TRUE(allocation.SetBitrate(0, 1, 0));
-  wirra::Message m = Capture<VideoEncodeAccelerator>([&](VideoEncodeAccelerator& e) {
+  wirra::Message m = CaptureMessage<VideoEncodeAccelerator>([&](VideoEncodeAccelerator& e) {
     e.SetBitrateAllocationAndFramerate(allocation, 30);
   });
   uint8_t* record = Follow(m.mutable_payload() + 8);
@@ -609,7 +577,7 @@ TEST(VideoEncodeAcceleratorTraitsTest, AllocationsListLayersUpToTheirSum) {
   for (size_t i = 0; i < 5; ++i)
     ASSERT_TRUE(variable.SetBitrate(i / 4, i % 4, 10 * (i + 1)));
   ASSERT_TRUE(variable.SetPeakBps(1000));
-  RecordingEncoder encoder = Dispatched(Capture<VideoEncodeAccelerator>(
+  RecordingEncoder encoder = Dispatched(CaptureMessage<VideoEncodeAccelerator>(
       [&](VideoEncodeAccelerator& e) { e.SetBitrateAllocationAndFramerate(variable, 30); }));
   ASSERT_EQ(encoder.allocations.size(), 1u);
   EXPECT_EQ(encoder.allocations[0], variable);
@@ -685,7 +653,7 @@ TEST(VideoEncodeAcceleratorTraitsTest, EncoderInformationRoundTrips) {
   info.fps_allocation[0] = {64, 128, 255};
   info.fps_allocation[2] = {255};
   info.resolution_bitrate_limits = {{gfx::Size(1280, 720), 1, 2, 3}};
-  wirra::Message m = Capture<VideoEncodeAcceleratorClient>(
+  wirra::Message m = CaptureMessage<VideoEncodeAcceleratorClient>(
       [&](VideoEncodeAcceleratorClient& c) { c.ReportEncoderInfo(info); });
   uint8_t* record = Follow(m.mutable_payload() + 8);
   uint8_t* limit = Follow(Follow(record + 32) + 8);

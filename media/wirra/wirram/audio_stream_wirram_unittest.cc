@@ -22,6 +22,7 @@
 #include "media/base/audio_bus.h"
 #include "media/base/audio_parameters.h"
 #include "media/wirra/wirram/audio_stream_factory.wirram.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -32,6 +33,12 @@ namespace media::wirram {
 namespace {
 
 namespace wi = ::wirra::internal;
+using media::test::With;
+using media::test::Follow;
+using media::test::NewReceiver;
+using media::test::NewRemote;
+using media::test::Poke;
+using wirra::test::CaptureMessage;
 using wirra::test::ScopedValidationReportCapture;
 
 constexpr int kChannels = 2;
@@ -248,53 +255,6 @@ TEST_F(AudioStreamWirramTest, InputStreamReplyHandsOverAReadOnlyRing) {
   EXPECT_FALSE(token.has_value());
 }
 
-// The relative pointer at |field|, followed.
-uint8_t* Follow(uint8_t* field) {
-  uint64_t offset;
-  memcpy(&offset, field, sizeof(offset));
-  return field + offset;
-}
-
-template <typename T>
-void Poke(uint8_t* at, T value) {
-  memcpy(at, &value, sizeof(value));
-}
-
-template <typename Interface>
-wirra::Message Capture(std::function<void(Interface&)> send) {
-  wirra::test::MessageCapture capture;
-  typename Interface::Proxy_ proxy(&capture);
-  send(proxy);
-  return std::move(capture.messages.at(0));
-}
-
-template <typename Interface>
-wirra::PendingReceiver<Interface> NewReceiver() {
-  wirra::PendingRemote<Interface> remote;
-  auto receiver = remote.InitWithNewPipeAndPassReceiver();
-  return receiver;
-}
-
-template <typename Interface>
-wirra::PendingRemote<Interface> NewRemote() {
-  wirra::PendingRemote<Interface> remote;
-  (void)remote.InitWithNewPipeAndPassReceiver();
-  return remote;
-}
-
-struct BadCase {
-  const char* desc;
-  std::function<wirra::Message()> message;
-  std::function<bool(wirra::Message*)> validate;
-  wi::ValidationError code;
-  const char* text;  // nullptr: not checked
-};
-
-template <typename Validator>
-std::function<bool(wirra::Message*)> With() {
-  return [](wirra::Message* m) { return Validator().Accept(m); };
-}
-
 ReadWriteAudioDataPipePtr NewWritablePipe() {
   return ReadWriteAudioDataPipe::New(base::UnsafeSharedMemoryRegion::Create(64),
                                      SocketPair().second);
@@ -302,10 +262,10 @@ ReadWriteAudioDataPipePtr NewWritablePipe() {
 
 TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
   const base::UnguessableToken token = base::UnguessableToken::Create();
-  const BadCase cases[] = {
+  const std::vector<media::test::ValidationCase> cases = {
       {"log component 3 is reported before the missing receiver",
        [] {
-         wirra::Message m = Capture<AudioLogFactory>([](AudioLogFactory& f) {
+         wirra::Message m = CaptureMessage<AudioLogFactory>([](AudioLogFactory& f) {
            f.CreateLog(AudioLogComponent::kOutputStream, 7, {});
          });
          Poke<int32_t>(m.mutable_payload() + 8, 3);
@@ -314,7 +274,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        With<AudioLogFactoryRequestValidator>(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr},
       {"log factory without receiver",
        [] {
-         return Capture<AudioLogFactory>([](AudioLogFactory& f) {
+         return CaptureMessage<AudioLogFactory>([](AudioLogFactory& f) {
            f.CreateLog(AudioLogComponent::kInputController, 7, {});
          });
        },
@@ -322,7 +282,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "invalid handle or interface ID in field 3"},
       {"input stream error code 3",
        [] {
-         wirra::Message m = Capture<AudioInputStreamClient>([](AudioInputStreamClient& c) {
+         wirra::Message m = CaptureMessage<AudioInputStreamClient>([](AudioInputStreamClient& c) {
            c.ReportError(InputStreamErrorCode::kDeviceInUse);
          });
          Poke<int32_t>(m.mutable_payload() + 8, 3);
@@ -332,7 +292,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        nullptr},
       {"log text null",
        [] {
-         wirra::Message m = Capture<AudioLog>([](AudioLog& l) { l.LogText2("x"); });
+         wirra::Message m = CaptureMessage<AudioLog>([](AudioLog& l) { l.LogText2("x"); });
          Poke<uint64_t>(m.mutable_payload() + 8, 0);
          return m;
        },
@@ -340,7 +300,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "null in field 1"},
       {"log parameters with a null text",
        [] {
-         wirra::Message m = Capture<AudioLog>(
+         wirra::Message m = CaptureMessage<AudioLog>(
              [](AudioLog& l) { l.LogParameters(StereoParams(), "x"); });
          Poke<uint64_t>(m.mutable_payload() + 16, 0);
          return m;
@@ -349,7 +309,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "null in field 2"},
       {"output stream without stream id",
        [&] {
-         wirra::Message m = Capture<AudioStreamFactory>([&](AudioStreamFactory& f) {
+         wirra::Message m = CaptureMessage<AudioStreamFactory>([&](AudioStreamFactory& f) {
            f.CreateOutputStream(NewReceiver<AudioOutputStream>(), {}, {}, "d", StereoParams(),
                                 token, base::DoNothing());
          });
@@ -360,7 +320,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "null in field 6"},
       {"loopback stream requires its observer",
        [&] {
-         return Capture<AudioStreamFactory>([&](AudioStreamFactory& f) {
+         return CaptureMessage<AudioStreamFactory>([&](AudioStreamFactory& f) {
            f.CreateLoopbackStream(NewReceiver<AudioInputStream>(),
                                   NewRemote<AudioInputStreamClient>(), {}, StereoParams(), 1,
                                   token, base::DoNothing());
@@ -370,7 +330,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "invalid handle or interface ID in field 3"},
       {"input stream without client is reported before a null device string",
        [&] {
-         wirra::Message m = Capture<AudioStreamFactory>([&](AudioStreamFactory& f) {
+         wirra::Message m = CaptureMessage<AudioStreamFactory>([&](AudioStreamFactory& f) {
            f.CreateInputStream(NewReceiver<AudioInputStream>(), {}, {}, {}, "d", StereoParams(),
                                1, false, {}, nullptr, base::DoNothing());
          });
@@ -381,7 +341,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        "invalid handle or interface ID in field 2"},
       {"input stream with only its required endpoints",
        [&] {
-         return Capture<AudioStreamFactory>([&](AudioStreamFactory& f) {
+         return CaptureMessage<AudioStreamFactory>([&](AudioStreamFactory& f) {
            f.CreateInputStream(NewReceiver<AudioInputStream>(),
                                NewRemote<AudioInputStreamClient>(), {}, {}, "d", StereoParams(),
                                1, false, {}, nullptr, base::DoNothing());
@@ -390,7 +350,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        With<AudioStreamFactoryRequestValidator>(), wi::VALIDATION_ERROR_NONE, nullptr},
       {"output stream without observer and log",
        [&] {
-         return Capture<AudioStreamFactory>([&](AudioStreamFactory& f) {
+         return CaptureMessage<AudioStreamFactory>([&](AudioStreamFactory& f) {
            f.CreateOutputStream(NewReceiver<AudioOutputStream>(), {}, {}, "d", StereoParams(),
                                 token, base::DoNothing());
          });
@@ -398,7 +358,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        With<AudioStreamFactoryRequestValidator>(), wi::VALIDATION_ERROR_NONE, nullptr},
       {"delivered stream without data pipe",
        [] {
-         wirra::Message m = Capture<AudioOutputStreamProviderClient>(
+         wirra::Message m = CaptureMessage<AudioOutputStreamProviderClient>(
              [](AudioOutputStreamProviderClient& c) {
                c.DeliverStream(NewRemote<AudioOutputStream>(), NewWritablePipe());
              });
@@ -409,7 +369,7 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 2"},
       {"data pipe without socket",
        [] {
-         return Capture<AudioOutputStreamProviderClient>(
+         return CaptureMessage<AudioOutputStreamProviderClient>(
              [](AudioOutputStreamProviderClient& c) {
                c.DeliverStream(NewRemote<AudioOutputStream>(),
                                ReadWriteAudioDataPipe::New(
@@ -421,30 +381,21 @@ TEST_F(AudioStreamWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE, "invalid handle or interface ID in field 2"},
       {"an empty request whose header claims 16 bytes",
        [] {
-         wirra::Message m = Capture<AudioOutputStream>([](AudioOutputStream& s) { s.SetVolume(1); });
+         wirra::Message m = CaptureMessage<AudioOutputStream>([](AudioOutputStream& s) { s.SetVolume(1); });
          // SetVolume's 16-byte record under Command0's name.
-         wirra::Message empty = Capture<AudioOutputStream>([](AudioOutputStream& s) { s.Command0(); });
+         wirra::Message empty = CaptureMessage<AudioOutputStream>([](AudioOutputStream& s) { s.Command0(); });
          Poke<uint32_t>(m.mutable_data() + 12, empty.name());
          return m;
        },
        With<AudioOutputStreamRequestValidator>(), wi::VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER,
        nullptr},
   };
-  for (const BadCase& c : cases) {
-    ScopedValidationReportCapture capture;
-    wirra::Message message = c.message();
-    EXPECT_EQ(c.validate(&message), c.code == wi::VALIDATION_ERROR_NONE) << c.desc;
-    EXPECT_EQ(capture.last_code(), c.code) << c.desc;
-    if (c.text) {
-      EXPECT_NE(capture.last_text().find(c.text), std::string::npos)
-          << c.desc << ": " << capture.last_text();
-    }
-  }
+  media::test::ExpectValidation(cases);
 }
 
 TEST_F(AudioStreamWirramTest, AnyRequestOnAMuterPipeFails) {
   ScopedValidationReportCapture capture;
-  wirra::Message message = Capture<AudioInputStream>([](AudioInputStream& s) { s.Start(); });
+  wirra::Message message = CaptureMessage<AudioInputStream>([](AudioInputStream& s) { s.Start(); });
   EXPECT_FALSE(LocalMuterRequestValidator().Accept(&message));
   EXPECT_NE(capture.last_code(), wi::VALIDATION_ERROR_NONE);
 
@@ -461,7 +412,7 @@ TEST_F(AudioStreamWirramTest, AnyRequestOnAMuterPipeFails) {
 
 TEST_F(AudioStreamWirramTest, RefusedAudioParametersFailTheRead) {
   ScopedValidationReportCapture capture;
-  wirra::Message message = Capture<AudioOutputStreamProvider>([](AudioOutputStreamProvider& p) {
+  wirra::Message message = CaptureMessage<AudioOutputStreamProvider>([](AudioOutputStreamProvider& p) {
     p.RequestStream(StereoParams(), NewRemote<AudioOutputStreamProviderClient>());
   });
   // The pickle's first word is the format.
@@ -479,9 +430,7 @@ TEST_F(AudioStreamWirramTest, RefusedAudioParametersFailTheRead) {
   } impl;
   EXPECT_FALSE(AudioOutputStreamProviderStubDispatch::Accept(&impl, &message));
   EXPECT_EQ(impl.calls, 0);
-  const std::vector<wirra::test::ValidationReport> reports = capture.reports();
-  ASSERT_FALSE(reports.empty());
-  const wirra::test::ValidationReport& report = reports.back();
+  const wirra::test::ValidationReport report = media::test::LastReport(capture);
   EXPECT_EQ(report.code, wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
   EXPECT_EQ(report.interface_name, "media.wirram.AudioOutputStreamProvider");
   EXPECT_EQ(report.method_ordinal, 0u);

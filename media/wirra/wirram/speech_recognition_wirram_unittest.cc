@@ -20,6 +20,7 @@
 #include "media/wirra/wirram/media_foundation_service.wirram.h"
 #include "media/wirra/wirram/speech_recognition.wirram.h"
 #include "media/wirra/wirram/speech_recognition_service.wirram.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/receiver_set.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -31,44 +32,14 @@ namespace {
 
 namespace wi = ::wirra::internal;
 using base::Microseconds;
+using media::test::LastReport;
+using media::test::With;
+using media::test::Follow;
+using media::test::NewReceiver;
+using media::test::NewRemote;
+using media::test::Poke;
+using wirra::test::CaptureMessage;
 using wirra::test::ScopedValidationReportCapture;
-
-uint8_t* Follow(uint8_t* field) {
-  uint64_t offset;
-  memcpy(&offset, field, sizeof(offset));
-  return field + offset;
-}
-
-template <typename T>
-void Poke(uint8_t* at, T value) {
-  memcpy(at, &value, sizeof(value));
-}
-
-template <typename Interface>
-wirra::Message Capture(std::function<void(Interface&)> send) {
-  wirra::test::MessageCapture capture;
-  typename Interface::Proxy_ proxy(&capture);
-  send(proxy);
-  return std::move(capture.messages.at(0));
-}
-
-template <typename Interface>
-wirra::PendingReceiver<Interface> NewReceiver() {
-  wirra::PendingRemote<Interface> remote;
-  return remote.InitWithNewPipeAndPassReceiver();
-}
-
-template <typename Interface>
-wirra::PendingRemote<Interface> NewRemote() {
-  wirra::PendingRemote<Interface> remote;
-  (void)remote.InitWithNewPipeAndPassReceiver();
-  return remote;
-}
-
-wirra::test::ValidationReport LastReport(const ScopedValidationReportCapture& capture) {
-  std::vector<wirra::test::ValidationReport> reports = capture.reports();
-  return reports.empty() ? wirra::test::ValidationReport() : reports.back();
-}
 
 class RecognizerClientImpl : public SpeechRecognitionRecognizerClient {
  public:
@@ -132,7 +103,7 @@ TEST(SpeechRecognitionWirramTest, ResultsFollowTheTimingRules) {
   };
   for (const auto& c : cases) {
     ScopedValidationReportCapture capture;
-    wirra::Message message = Capture<SpeechRecognitionRecognizerClient>(
+    wirra::Message message = CaptureMessage<SpeechRecognitionRecognizerClient>(
         [&](SpeechRecognitionRecognizerClient& client) {
           client.OnSpeechRecognitionRecognitionEvent(c.result, base::DoNothing());
         });
@@ -140,7 +111,7 @@ TEST(SpeechRecognitionWirramTest, ResultsFollowTheTimingRules) {
     ASSERT_TRUE(SpeechRecognitionRecognizerClientRequestValidator().Accept(&message)) << c.desc;
     RecognizerClientImpl impl;
     EXPECT_EQ(SpeechRecognitionRecognizerClientStubDispatch::AcceptWithResponder(
-                  &impl, &message, std::make_unique<wirra::test::MessageCapture>()),
+                  &impl, &message, std::make_unique<wirra::test::NullResponder>()),
               c.accepted)
         << c.desc;
     if (c.accepted) {
@@ -170,18 +141,18 @@ TEST(SpeechRecognitionWirramTest, ResultsTravelAndMessagesKeepTheirFlags) {
   EXPECT_EQ(impl.results[0], result);
 
   // Ordinal 0 without the expects-response flag, ordinal 1 with it.
-  wirra::Message with_reply = Capture<SpeechRecognitionRecognizerClient>(
+  wirra::Message with_reply = CaptureMessage<SpeechRecognitionRecognizerClient>(
       [&](SpeechRecognitionRecognizerClient& c) {
         c.OnSpeechRecognitionRecognitionEvent(result, base::DoNothing());
       });
   EXPECT_FALSE(SpeechRecognitionRecognizerClientStubDispatch::Accept(&impl, &with_reply));
   wirra::Message bare =
-      Capture<SpeechRecognitionRecognizerClient>([](SpeechRecognitionRecognizerClient& c) {
+      CaptureMessage<SpeechRecognitionRecognizerClient>([](SpeechRecognitionRecognizerClient& c) {
         c.Method1();
       });
   EXPECT_EQ(bare.name(), 1u);
   EXPECT_FALSE(SpeechRecognitionRecognizerClientStubDispatch::AcceptWithResponder(
-      &impl, &bare, std::make_unique<wirra::test::MessageCapture>()));
+      &impl, &bare, std::make_unique<wirra::test::NullResponder>()));
   EXPECT_EQ(impl.bare_calls, 0);
   EXPECT_EQ(impl.results.size(), 1u);
 }
@@ -189,7 +160,7 @@ TEST(SpeechRecognitionWirramTest, ResultsTravelAndMessagesKeepTheirFlags) {
 TEST(SpeechRecognitionWirramTest, UnknownEnumValuesReadAsUnknown) {
   ScopedValidationReportCapture capture;
   wirra::Message message =
-      Capture<SpeechRecognitionRecognizerClient>([](SpeechRecognitionRecognizerClient& c) {
+      CaptureMessage<SpeechRecognitionRecognizerClient>([](SpeechRecognitionRecognizerClient& c) {
         c.Method3(LanguageIdentificationEvent::New("en-US", ConfidenceLevel::kConfident));
       });
   Poke<int32_t>(Follow(message.mutable_payload() + 8) + 16, 7);
@@ -231,13 +202,13 @@ TEST(SpeechRecognitionWirramTest, OptionsOfEitherVersionAreRead) {
     for (uint32_t version : {1u, 0u}) {
       wirra::Message message =
           audio_source
-              ? Capture<AudioSourceSpeechRecognitionContext>(
+              ? CaptureMessage<AudioSourceSpeechRecognitionContext>(
                     [](AudioSourceSpeechRecognitionContext& c) {
                       c.BindAudioSourceFetcher(NewReceiver<AudioSourceFetcher>(),
                                                NewRemote<SpeechRecognitionRecognizerClient>(),
                                                AllSet(), base::DoNothing());
                     })
-              : Capture<SpeechRecognitionContext>([](SpeechRecognitionContext& c) {
+              : CaptureMessage<SpeechRecognitionContext>([](SpeechRecognitionContext& c) {
                   c.BindRecognizer(NewReceiver<SpeechRecognitionRecognizer>(),
                                    NewRemote<SpeechRecognitionRecognizerClient>(), AllSet(),
                                    base::DoNothing());
@@ -258,11 +229,11 @@ TEST(SpeechRecognitionWirramTest, OptionsOfEitherVersionAreRead) {
       if (audio_source) {
         ASSERT_TRUE(AudioSourceSpeechRecognitionContextRequestValidator().Accept(&message));
         ASSERT_TRUE(AudioSourceSpeechRecognitionContextStubDispatch::AcceptWithResponder(
-            &impl, &message, std::make_unique<wirra::test::MessageCapture>()));
+            &impl, &message, std::make_unique<wirra::test::NullResponder>()));
       } else {
         ASSERT_TRUE(SpeechRecognitionContextRequestValidator().Accept(&message));
         ASSERT_TRUE(SpeechRecognitionContextStubDispatch::AcceptWithResponder(
-            &impl, &message, std::make_unique<wirra::test::MessageCapture>()));
+            &impl, &message, std::make_unique<wirra::test::NullResponder>()));
       }
       ASSERT_EQ(impl.options.size(), 1u);
       const SpeechRecognitionOptions& read = *impl.options[0];
@@ -275,21 +246,8 @@ TEST(SpeechRecognitionWirramTest, OptionsOfEitherVersionAreRead) {
   }
 }
 
-struct BadCase {
-  const char* desc;
-  std::function<wirra::Message()> message;
-  std::function<bool(wirra::Message*)> validate;
-  wi::ValidationError code;
-  const char* text;  // nullptr: not checked
-};
-
-template <typename Validator>
-std::function<bool(wirra::Message*)> With() {
-  return [](wirra::Message* m) { return Validator().Accept(m); };
-}
-
 wirra::Message PathsMessage(base::flat_map<std::string, base::FilePath> paths) {
-  return Capture<SpeechRecognitionService>([&](SpeechRecognitionService& s) {
+  return CaptureMessage<SpeechRecognitionService>([&](SpeechRecognitionService& s) {
     s.SetRecognitionPaths(base::FilePath("/lib/soda"), paths, "x");
   });
 }
@@ -307,10 +265,10 @@ wirra::PlatformHandle PipeEnd() {
 }
 
 TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
-  const BadCase cases[] = {
+  const std::vector<media::test::ValidationCase> cases = {
       {"audio data without samples",
        [] {
-         wirra::Message m = Capture<SpeechRecognitionRecognizer>(
+         wirra::Message m = CaptureMessage<SpeechRecognitionRecognizer>(
              [](SpeechRecognitionRecognizer& r) { r.Method0(AudioData::New(2, 16000, 2, std::vector<int16_t>{1, 2, 3})); });
          Poke<uint64_t>(Follow(m.mutable_payload() + 8) + 24, 0);
          return m;
@@ -319,14 +277,14 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 4"},
       {"audio data with 3 samples for 2 channels and 2 frames",
        [] {
-         return Capture<SpeechRecognitionRecognizer>([](SpeechRecognitionRecognizer& r) {
+         return CaptureMessage<SpeechRecognitionRecognizer>([](SpeechRecognitionRecognizer& r) {
            r.Method0(AudioData::New(2, 16000, 2, std::vector<int16_t>{1, 2, 3}));
          });
        },
        With<SpeechRecognitionRecognizerRequestValidator>(), wi::VALIDATION_ERROR_NONE, nullptr},
       {"hypothesis text with a null element",
        [] {
-         wirra::Message m = Capture<SpeechRecognitionRecognizerClient>(
+         wirra::Message m = CaptureMessage<SpeechRecognitionRecognizerClient>(
              [](SpeechRecognitionRecognizerClient& c) {
                c.OnSpeechRecognitionRecognitionEvent(
                    Final(Microseconds(0), Microseconds(1), std::vector{Part(0)}),
@@ -341,7 +299,7 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in array expecting valid pointers"},
       {"bind recognizer without options",
        [] {
-         wirra::Message m = Capture<SpeechRecognitionContext>([](SpeechRecognitionContext& c) {
+         wirra::Message m = CaptureMessage<SpeechRecognitionContext>([](SpeechRecognitionContext& c) {
            c.BindRecognizer(NewReceiver<SpeechRecognitionRecognizer>(),
                             NewRemote<SpeechRecognitionRecognizerClient>(), AllSet(),
                             base::DoNothing());
@@ -353,7 +311,7 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 3"},
       {"bind audio source fetcher without options",
        [] {
-         wirra::Message m = Capture<AudioSourceSpeechRecognitionContext>(
+         wirra::Message m = CaptureMessage<AudioSourceSpeechRecognitionContext>(
              [](AudioSourceSpeechRecognitionContext& c) {
                c.BindAudioSourceFetcher(NewReceiver<AudioSourceFetcher>(),
                                         NewRemote<SpeechRecognitionRecognizerClient>(), AllSet(),
@@ -392,7 +350,7 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        With<SpeechRecognitionServiceRequestValidator>(), wi::VALIDATION_ERROR_NONE, nullptr},
       {"surface token null",
        [] {
-         wirra::Message m = Capture<DCOMPSurfaceRegistry>([](DCOMPSurfaceRegistry& r) {
+         wirra::Message m = CaptureMessage<DCOMPSurfaceRegistry>([](DCOMPSurfaceRegistry& r) {
            r.UnregisterDCOMPSurfaceHandle(base::UnguessableToken::Create());
          });
          Poke<uint64_t>(m.mutable_payload() + 8, 0);
@@ -402,7 +360,7 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        "null in field 1"},
       {"surface registration without handle",
        [] {
-         return Capture<DCOMPSurfaceRegistry>([](DCOMPSurfaceRegistry& r) {
+         return CaptureMessage<DCOMPSurfaceRegistry>([](DCOMPSurfaceRegistry& r) {
            r.RegisterDCOMPSurfaceHandle(wirra::PlatformHandle(), base::DoNothing());
          });
        },
@@ -410,7 +368,7 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        "invalid handle or interface ID in field 1"},
       {"gpu information null",
        [] {
-         wirra::Message m = Capture<MediaFoundationServiceBroker>(
+         wirra::Message m = CaptureMessage<MediaFoundationServiceBroker>(
              [](MediaFoundationServiceBroker& b) { b.UpdateGpuInfo(gpu::GPUInfo(), base::DoNothing()); });
          Poke<uint64_t>(m.mutable_payload() + 8, 0);
          return m;
@@ -419,23 +377,14 @@ TEST(SpeechRecognitionWirramTest, ValidatorsRefuseWithTheirCodes) {
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 1"},
       {"interface factory without its remote",
        [] {
-         return Capture<MediaFoundationService>([](MediaFoundationService& s) {
+         return CaptureMessage<MediaFoundationService>([](MediaFoundationService& s) {
            s.BindInterfaceFactory(NewReceiver<wirra::UntypedInterface>(), {});
          });
        },
        With<MediaFoundationServiceRequestValidator>(),
        wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE, "invalid handle or interface ID in field 2"},
   };
-  for (const BadCase& c : cases) {
-    ScopedValidationReportCapture capture;
-    wirra::Message message = c.message();
-    EXPECT_EQ(c.validate(&message), c.code == wi::VALIDATION_ERROR_NONE) << c.desc;
-    EXPECT_EQ(capture.last_code(), c.code) << c.desc;
-    if (c.text) {
-      EXPECT_NE(capture.last_text().find(c.text), std::string::npos)
-          << c.desc << ": " << capture.last_text();
-    }
-  }
+  media::test::ExpectValidation(cases);
 }
 
 class ServiceImpl : public SpeechRecognitionService {

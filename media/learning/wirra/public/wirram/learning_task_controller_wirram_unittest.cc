@@ -13,6 +13,7 @@
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "media/learning/wirra/public/wirram/learning_task_controller.wirram.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
@@ -24,6 +25,8 @@ namespace {
 namespace wi = ::wirra::internal;
 using media::learning::FeatureVector;
 using media::learning::Value;
+using media::test::Follow;
+using media::test::Poke;
 using wirra::test::ScopedValidationReportCapture;
 
 class ControllerImpl : public LearningTaskController {
@@ -90,17 +93,6 @@ TEST(LearningTaskControllerWirramTest, ObservationsAndPredictionsTravel) {
   EXPECT_EQ((*predicted)[Value(1)], 2);
   EXPECT_EQ((*predicted)[Value(2)], 1);
   EXPECT_EQ(predicted->size(), 2u);
-}
-
-uint8_t* Follow(uint8_t* field) {
-  uint64_t offset;
-  memcpy(&offset, field, sizeof(offset));
-  return field + offset;
-}
-
-template <typename T>
-void Poke(uint8_t* at, T value) {
-  memcpy(at, &value, sizeof(value));
 }
 
 wirra::Message StartMessage(FeatureVector features) {
