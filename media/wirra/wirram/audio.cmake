@@ -23,7 +23,12 @@ target_link_libraries(media_audio_wirram PUBLIC media_audio_wirram_objects media
 
 add_wirram_test(media_audio_wirram_unittests
   SOURCES audio_stream_wirram_unittest.cc speech_recognition_wirram_unittest.cc
-  DEPS media_audio_wirram)
+          media_audio_wirram_fuzz_seeds_unittest.cc
+  DEPS media_audio_wirram media_gpu_wirram media_learning_wirram)
+
+# Seeds: the disabled test MediaAudioWirramSeeds.DISABLED_WriteFuzzSeeds.
+add_fuzz_target(media_audio_wirram_fuzzer SOURCE media_audio_wirram_fuzzer.cc
+  DEPS media_audio_wirram media_gpu_wirram media_learning_wirram platform_wirra_test_support)
 
 include("${NV_SOURCE_ROOT}/media/gpu/wirram/video_encoder.cmake")
 include("${NV_SOURCE_ROOT}/media/learning/wirra/public/wirram/learning.cmake")
