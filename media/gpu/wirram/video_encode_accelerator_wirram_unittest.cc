@@ -293,10 +293,10 @@ TEST(VideoEncodeAcceleratorProviderWirramTest, ProfilesListTheirModes) {
   uint8_t* first = Follow(list + 8);
   uint8_t* second = Follow(list + 16);
   auto words = [](uint8_t* array) {
-    uint32_t count;
-    memcpy(&count, array + 4, 4);
+    const uint32_t count = media::test::Peek<uint32_t>(array + 4);
     std::vector<int32_t> values(count);
-    memcpy(values.data(), array + 8, 4 * count);
+    for (uint32_t i = 0; i < count; ++i)
+      values[i] = media::test::Peek<int32_t>(array + 8 + 4 * i);
     return values;
   };
   EXPECT_EQ(words(Follow(first + 40)), (std::vector<int32_t>{1, 2}));
