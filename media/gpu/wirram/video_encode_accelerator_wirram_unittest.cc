@@ -638,6 +638,13 @@ TEST(VideoEncodeAcceleratorTraitsTest, MetadataCarriesOneCodecRecord) {
     EXPECT_FALSE(read.av1.has_value());
     EXPECT_EQ(read.vp8.has_value(), c.tag == 2);
   }
+  // The client has no replies: a request that expects one is refused.
+  wirra::Message with_responder = MetadataMessage(Vp9Metadata());
+  ClientImpl refusing;
+  EXPECT_FALSE(VideoEncodeAcceleratorClientStubDispatch::AcceptWithResponder(
+      &refusing, &with_responder, std::make_unique<wirra::test::NullResponder>()));
+  EXPECT_TRUE(refusing.metadata.empty());
+
   // VP9 alone round-trips whole.
   wirra::Message m = MetadataMessage(Vp9Metadata());
   ClientImpl client;

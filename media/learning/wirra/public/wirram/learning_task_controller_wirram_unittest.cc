@@ -145,6 +145,25 @@ TEST(LearningTaskControllerWirramTest, ValidatorRefusesWithItsCodes) {
   // No features at all is valid.
   wirra::Message empty = StartMessage({});
   EXPECT_TRUE(LearningTaskControllerRequestValidator().Accept(&empty));
+
+  // A reply's histogram may be absent, but not its pairs.
+  ControllerImpl impl;
+  for (bool with_histogram : {false, true}) {
+    wirra::Message request = wirra::test::CaptureMessage<LearningTaskController>(
+        [&](LearningTaskController& c) {
+          c.PredictDistribution(with_histogram ? FeatureVector{Value(1)} : FeatureVector{},
+                                base::DoNothing());
+        });
+    wirra::Message reply = wirra::test::DispatchForReply(&impl, request);
+    ScopedValidationReportCapture capture;
+    if (with_histogram)
+      Poke<uint64_t>(Follow(reply.mutable_payload() + 8) + 8, 0);
+    EXPECT_EQ(LearningTaskControllerResponseValidator().Accept(&reply), !with_histogram);
+    if (with_histogram) {
+      EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+      EXPECT_NE(capture.last_text().find("null in field 1"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
