@@ -1,0 +1,36 @@
+# The cookie modules: partition keys, the cookie manager with its records,
+# the cookie access observer and the restricted cookie manager, carried as
+# the network library's cookie types through the traits in
+# services/network/public/cpp. Included at the end of the top-level list,
+# once the content-setting rules and the URL record are declared.
+set(nc_dir "${CMAKE_CURRENT_LIST_DIR}")
+set(nc_cpp "${CMAKE_CURRENT_LIST_DIR}/../cpp")
+
+add_wirram_module(NAME network_cookie_partition_key_wirram
+  SOURCES "${nc_dir}/cookie_partition_key.wirram"
+  IMPORTS network_schemeful_site_wirram wirra_base_unguessable_token_wirram
+  TYPEMAPS "${nc_dir}/cookie_partition_key.typemap.json")
+target_sources(network_cookie_partition_key_wirram PRIVATE
+               "${nc_cpp}/cookie_partition_key_wirram_traits.cc")
+target_link_libraries(network_cookie_partition_key_wirram PUBLIC platform_net)
+
+add_wirram_module(NAME network_cookies_wirram
+  SOURCES "${nc_dir}/cookie_manager.wirram" "${nc_dir}/cookie_access_observer.wirram"
+          "${nc_dir}/restricted_cookie_manager.wirram"
+  IMPORTS network_cookie_partition_key_wirram content_settings_wirram wirra_base_time_wirram
+          network_first_party_sets_wirram network_site_for_cookies_wirram url_origin_wirram
+          zell_privileged_support_wirram_objects
+  TYPEMAPS "${nc_dir}/cookies.typemap.json" "${NV_SOURCE_ROOT}/url/wirram/url.typemap.json")
+target_sources(network_cookies_wirram PRIVATE "${nc_cpp}/cookie_manager_wirram_traits.cc"
+               "${NV_SOURCE_ROOT}/url/wirram/url_wirram_traits.cc")
+
+add_wirram_test(network_cookies_wirram_unittests
+  SOURCES "${nc_cpp}/cookie_partition_key_wirram_traits_unittest.cc"
+          "${nc_cpp}/cookie_manager_wirram_traits_unittest.cc"
+          "${nc_cpp}/cookie_manager_wirram_unittest.cc"
+          "${nc_cpp}/restricted_cookie_manager_wirram_unittest.cc"
+  DEPS network_cookies_wirram platform_base_test_support)
+
+# Validation and reading of the cookie records and messages from any bytes.
+add_fuzz_target(network_cookie_records_fuzzer SOURCE "${nc_cpp}/cookie_records_fuzzer.cc"
+  DEPS network_cookies_wirram platform_wirra_test_support)
