@@ -44,9 +44,15 @@ std::string CookiePartitionKey::ToDebugString() const {
   return text;
 }
 
+bool operator==(const CookiePartitionKey& a, const CookiePartitionKey& b) {
+  if (a.from_script_ || b.from_script_)
+    return a.from_script_ == b.from_script_;
+  return a.site_ == b.site_ && a.nonce_ == b.nonce_;
+}
+
 bool operator<(const CookiePartitionKey& a, const CookiePartitionKey& b) {
-  if (a.from_script_ != b.from_script_)
-    return b.from_script_;
+  if (a.from_script_ || b.from_script_)
+    return !a.from_script_ && b.from_script_;
   if (!(a.site_ == b.site_))
     return a.site_ < b.site_;
   if (a.nonce_.has_value() != b.nonce_.has_value())

@@ -39,7 +39,8 @@ class CookiePartitionKey {
   bool from_script() const { return from_script_; }
   std::string ToDebugString() const;
 
-  friend bool operator==(const CookiePartitionKey&, const CookiePartitionKey&) = default;
+  // All from-script keys are equal (their site is an opaque placeholder).
+  friend bool operator==(const CookiePartitionKey& a, const CookiePartitionKey& b);
   friend bool operator<(const CookiePartitionKey& a, const CookiePartitionKey& b);
 
  private:
