@@ -1,6 +1,7 @@
 """Computed layouts of the cookie modules (partition keys, cookie manager,
-cookie access observer, restricted cookie manager) against the offset
-tables of their descriptions.
+cookie access observer, restricted cookie manager) and of the network
+context's call records and client interfaces against the offset tables of
+their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
 unversioned, {field: (offset, bit or None, 1-based field index)});
@@ -84,6 +85,17 @@ STRUCTS = {
     NET + "restricted_cookie_manager.wirram": {
         "CookieManagerGetOptions": (24, U, {"name": f(8, 1), "match_type": f(16, 2)}),
     },
+    NET + "network_context.wirram": {
+        "NetworkConditions": (40, U, {"offline": f(8, 1, 0), "latency": f(16, 2),
+                                      "download_throughput": f(24, 3),
+                                      "upload_throughput": f(32, 4)}),
+        "ClearDataFilter": (32, U, {"type": f(8, 1), "domains": f(16, 2), "origins": f(24, 3)}),
+        "SignedExchangeReport": (88, U, {
+            "success": f(8, 1, 0), "type": f(16, 2), "outer_url": f(24, 3),
+            "inner_url": f(32, 4), "cert_url": f(40, 5), "referrer": f(48, 6),
+            "server_ip_address": f(56, 7), "protocol": f(64, 8), "method": f(72, 9),
+            "status_code": f(12, 10), "elapsed_time": f(80, 11)}),
+    },
 }
 
 RULES = {"rules": f(8, 1)}
@@ -123,6 +135,25 @@ METHODS = {
     NET + "cookie_access_observer.wirram": {
         ("CookieAccessObserver", "NotifyCookieAccess"): (m(16, {"details": f(8, 1)}), None),
         ("CookieAccessObserver", "BindAdditionalReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+    },
+    NET + "network_context.wirram": {
+        ("TrustedHeaderClient", "OnBeforeSendHeaders"):
+            (m(16, {"headers": f(8, 1)}), m(24, {"result": f(8, 1), "headers": f(16, 2)})),
+        ("TrustedHeaderClient", "OnHeadersReceived"):
+            (m(24, {"headers": f(8, 1), "remote_endpoint": f(16, 2)}),
+             m(32, {"result": f(8, 1), "headers": f(16, 2), "url": f(24, 3)})),
+        ("TrustedURLLoaderHeaderClient", "BindHeaderClientForId"):
+            (m(16, {"request_id": f(8, 1), "header_client": f(12, 2)}), None),
+        ("NetworkContextClient", "OnFileUploadRequested"):
+            (m(32, {"requester_id": f(8, 1), "upload_flag": f(12, 2, 0), "file_paths": f(16, 3),
+                    "url": f(24, 4)}), m(24, {"result": f(8, 1), "files": f(16, 2)})),
+        ("NetworkContextClient", "OnCanSendReportingReports"):
+            (m(16, {"origins": f(8, 1)}), m(16, {"origins": f(8, 1)})),
+        ("NetworkContextClient", "OnCanSendDomainReliabilityUpload"):
+            (m(16, {"origin": f(8, 1)}), m(16, {"allowed": f(8, 1, 0)})),
+        ("NetworkContextClient", "OnCanSendSCTAuditingReport"):
+            (m(8), m(16, {"allowed": f(8, 1, 0)})),
+        ("NetworkContextClient", "OnClientSignal"): (m(8), None),
     },
 }
 
