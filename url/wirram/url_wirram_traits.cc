@@ -5,8 +5,7 @@
 namespace wirra {
 
 // static
-bool StructTraits<url::wirram::UrlDataView, GURL>::Read(url::wirram::UrlDataView data,
-                                                          GURL* out) {
+bool StructTraits<url::wirram::UrlDataView, GURL>::Read(url::wirram::UrlDataView data, GURL* out) {
   std::string spec;
   if (!data.ReadUrl(&spec) || !base::IsStringUTF8(spec))
     return false;

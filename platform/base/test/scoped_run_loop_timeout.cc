@@ -10,8 +10,7 @@ ScopedRunLoopTimeout::ScopedRunLoopTimeout(const Location& from_here, TimeDelta 
   timeout_.on_timeout = BindRepeating(
       [](Location scope, TimeDelta limit, const Location& run) {
         ADD_FAILURE() << "RunLoop::Run() from " << run.ToString() << " timed out after "
-                      << limit.InMilliseconds() << " ms (limit set at " << scope.ToString()
-                      << ")";
+                      << limit.InMilliseconds() << " ms (limit set at " << scope.ToString() << ")";
       },
       from_here, timeout);
   previous_ = RunLoop::SetTimeoutForCurrentThread(&timeout_);

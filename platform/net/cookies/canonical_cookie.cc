@@ -107,15 +107,14 @@ std::string CanonicalCookie::DebugString() const {
 }
 
 CookieAndLineWithAccessResult::CookieAndLineWithAccessResult() = default;
-CookieAndLineWithAccessResult::CookieAndLineWithAccessResult(
-    std::optional<CanonicalCookie> cookie,
-    std::string cookie_string,
-    CookieAccessResult access_result)
+CookieAndLineWithAccessResult::CookieAndLineWithAccessResult(std::optional<CanonicalCookie> cookie,
+                                                             std::string cookie_string,
+                                                             CookieAccessResult access_result)
     : cookie(std::move(cookie)),
       cookie_string(std::move(cookie_string)),
       access_result(access_result) {}
-CookieAndLineWithAccessResult::CookieAndLineWithAccessResult(
-    const CookieAndLineWithAccessResult&) = default;
+CookieAndLineWithAccessResult::CookieAndLineWithAccessResult(const CookieAndLineWithAccessResult&) =
+    default;
 CookieAndLineWithAccessResult::CookieAndLineWithAccessResult(
     CookieAndLineWithAccessResult&&) noexcept = default;
 CookieAndLineWithAccessResult& CookieAndLineWithAccessResult::operator=(

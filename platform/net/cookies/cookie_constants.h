@@ -3,7 +3,11 @@
 
 namespace net {
 
-enum CookiePriority { COOKIE_PRIORITY_LOW = 0, COOKIE_PRIORITY_MEDIUM = 1, COOKIE_PRIORITY_HIGH = 2 };
+enum CookiePriority {
+  COOKIE_PRIORITY_LOW = 0,
+  COOKIE_PRIORITY_MEDIUM = 1,
+  COOKIE_PRIORITY_HIGH = 2
+};
 
 // The SameSite attribute as stored; UNSPECIFIED when the cookie named none.
 enum class CookieSameSite { UNSPECIFIED = -1, NO_RESTRICTION = 0, LAX_MODE = 1, STRICT_MODE = 2 };

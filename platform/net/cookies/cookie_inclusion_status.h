@@ -76,7 +76,8 @@ class CookieInclusionStatus {
 
   // Rebuilds a received status; bits that name no reason are refused,
   // leaving `out` untouched.
-  static bool FromBits(uint32_t exclusion_reasons, uint32_t warning_reasons,
+  static bool FromBits(uint32_t exclusion_reasons,
+                       uint32_t warning_reasons,
                        CookieInclusionStatus* out);
 
   bool IsInclude() const { return exclusion_reasons_ == 0; }

@@ -7,11 +7,10 @@ namespace net {
 CookiePartitionKeyCollection::CookiePartitionKeyCollection() = default;
 CookiePartitionKeyCollection::CookiePartitionKeyCollection(const CookiePartitionKey& key)
     : keys_({key}) {}
-CookiePartitionKeyCollection::CookiePartitionKeyCollection(
-    base::flat_set<CookiePartitionKey> keys)
+CookiePartitionKeyCollection::CookiePartitionKeyCollection(base::flat_set<CookiePartitionKey> keys)
     : keys_(std::move(keys)) {}
-CookiePartitionKeyCollection::CookiePartitionKeyCollection(
-    const CookiePartitionKeyCollection&) = default;
+CookiePartitionKeyCollection::CookiePartitionKeyCollection(const CookiePartitionKeyCollection&) =
+    default;
 CookiePartitionKeyCollection::CookiePartitionKeyCollection(
     CookiePartitionKeyCollection&&) noexcept = default;
 CookiePartitionKeyCollection& CookiePartitionKeyCollection::operator=(

@@ -22,8 +22,7 @@ class CookiePartitionKeyCollection {
   ~CookiePartitionKeyCollection();
 
   static CookiePartitionKeyCollection ContainsAll();
-  static CookiePartitionKeyCollection FromOptional(
-      const std::optional<CookiePartitionKey>& key);
+  static CookiePartitionKeyCollection FromOptional(const std::optional<CookiePartitionKey>& key);
 
   bool ContainsAllKeys() const { return contains_all_keys_; }
   bool IsEmpty() const { return !contains_all_keys_ && keys_.empty(); }

@@ -28,12 +28,12 @@ Wire SameNumberToWire(Native value) {
 
 }  // namespace
 
-#define NETWORK_COOKIE_SAME_NUMBER_ENUM(Wire, Native, min, max)                                \
-  wirram::Wire EnumTraits<wirram::Wire, Native>::ToWirram(Native value) {                      \
-    return SameNumberToWire<wirram::Wire>(value);                                              \
-  }                                                                                            \
-  bool EnumTraits<wirram::Wire, Native>::FromWirram(wirram::Wire value, Native* out) {         \
-    return SameNumberFromWire(value, min, max, out);                                           \
+#define NETWORK_COOKIE_SAME_NUMBER_ENUM(Wire, Native, min, max)                        \
+  wirram::Wire EnumTraits<wirram::Wire, Native>::ToWirram(Native value) {              \
+    return SameNumberToWire<wirram::Wire>(value);                                      \
+  }                                                                                    \
+  bool EnumTraits<wirram::Wire, Native>::FromWirram(wirram::Wire value, Native* out) { \
+    return SameNumberFromWire(value, min, max, out);                                   \
   }
 
 NETWORK_COOKIE_SAME_NUMBER_ENUM(CookiePriority, net::CookiePriority, 0, 2)
@@ -43,9 +43,13 @@ NETWORK_COOKIE_SAME_NUMBER_ENUM(CookieSourceScheme, net::CookieSourceScheme, 0, 
 NETWORK_COOKIE_SAME_NUMBER_ENUM(CookieAccessSemantics, net::CookieAccessSemantics, -1, 1)
 NETWORK_COOKIE_SAME_NUMBER_ENUM(CookieChangeCause, net::CookieChangeCause, 0, 6)
 NETWORK_COOKIE_SAME_NUMBER_ENUM(CookieSameSiteContextMetadataDowngradeType,
-                                SameSiteContextMetadata::ContextDowngradeType, 0, 3)
+                                SameSiteContextMetadata::ContextDowngradeType,
+                                0,
+                                3)
 NETWORK_COOKIE_SAME_NUMBER_ENUM(ContextRedirectTypeBug1221316,
-                                SameSiteContextMetadata::ContextRedirectTypeBug1221316, 0, 4)
+                                SameSiteContextMetadata::ContextRedirectTypeBug1221316,
+                                0,
+                                4)
 
 #undef NETWORK_COOKIE_SAME_NUMBER_ENUM
 
@@ -210,10 +214,10 @@ bool StructTraits<wirram::CookieWithAccessResultDataView, net::CookieWithAccessR
 }
 
 // static
-bool StructTraits<wirram::CookieAndLineWithAccessResultDataView,
-                  net::CookieAndLineWithAccessResult>::
-    Read(wirram::CookieAndLineWithAccessResultDataView data,
-         net::CookieAndLineWithAccessResult* out) {
+bool StructTraits<
+    wirram::CookieAndLineWithAccessResultDataView,
+    net::CookieAndLineWithAccessResult>::Read(wirram::CookieAndLineWithAccessResultDataView data,
+                                              net::CookieAndLineWithAccessResult* out) {
   std::optional<net::CanonicalCookie> cookie;
   std::string cookie_string;
   net::CookieAccessResult access_result;

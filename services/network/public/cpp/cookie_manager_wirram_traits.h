@@ -29,10 +29,10 @@ namespace wirra {
 using SameSiteCookieContext = net::CookieOptions::SameSiteCookieContext;
 using SameSiteContextMetadata = SameSiteCookieContext::ContextMetadata;
 
-#define NETWORK_COOKIE_ENUM_TRAITS(Wire, Native)                  \
-  template <>                                                     \
-  struct EnumTraits<network::wirram::Wire, Native> {              \
-    static network::wirram::Wire ToWirram(Native value);          \
+#define NETWORK_COOKIE_ENUM_TRAITS(Wire, Native)                      \
+  template <>                                                         \
+  struct EnumTraits<network::wirram::Wire, Native> {                  \
+    static network::wirram::Wire ToWirram(Native value);              \
     static bool FromWirram(network::wirram::Wire value, Native* out); \
   }
 
@@ -87,8 +87,7 @@ struct StructTraits<network::wirram::CookieSameSiteContextDataView, SameSiteCook
   static const SameSiteContextMetadata& schemeful_metadata(const SameSiteCookieContext& c) {
     return c.schemeful_metadata();
   }
-  static bool Read(network::wirram::CookieSameSiteContextDataView data,
-                   SameSiteCookieContext* out);
+  static bool Read(network::wirram::CookieSameSiteContextDataView data, SameSiteCookieContext* out);
 };
 
 template <>
@@ -195,8 +194,7 @@ struct StructTraits<network::wirram::CookieAndLineWithAccessResultDataView,
   static const std::string& cookie_string(const net::CookieAndLineWithAccessResult& c) {
     return c.cookie_string;
   }
-  static const net::CookieAccessResult& access_result(
-      const net::CookieAndLineWithAccessResult& c) {
+  static const net::CookieAccessResult& access_result(const net::CookieAndLineWithAccessResult& c) {
     return c.access_result;
   }
   static bool Read(network::wirram::CookieAndLineWithAccessResultDataView data,

@@ -140,59 +140,93 @@ TEST(CookieRecordsTest, EnumsOutsideTheirListsAreRefused) {
   auto metadata = [] { return WriteRecord<nw::CookieSameSiteContextMetadataDataView>(Metadata()); };
   auto context = [] { return WriteRecord<nw::CookieSameSiteContextDataView>(Context()); };
   const EnumCase cases[] = {
-      {"site_restrictions", cookie,
+      {"site_restrictions",
+       cookie,
        [](wirra::Message& m, int32_t v) { EditRecord<CookieData>(m)->site_restrictions = v; },
-       ValidatorOf<CookieData>(), {-1, 0, 2}, {-2, 3}},
-      {"priority", cookie,
+       ValidatorOf<CookieData>(),
+       {-1, 0, 2},
+       {-2, 3}},
+      {"priority",
+       cookie,
        [](wirra::Message& m, int32_t v) { EditRecord<CookieData>(m)->priority = v; },
-       ValidatorOf<CookieData>(), {0, 2}, {-1, 3}},
-      {"source_scheme", cookie,
+       ValidatorOf<CookieData>(),
+       {0, 2},
+       {-1, 3}},
+      {"source_scheme",
+       cookie,
        [](wirra::Message& m, int32_t v) { EditRecord<CookieData>(m)->source_scheme = v; },
-       ValidatorOf<CookieData>(), {0, 2}, {3}},
-      {"effective_same_site", result,
+       ValidatorOf<CookieData>(),
+       {0, 2},
+       {3}},
+      {"effective_same_site",
+       result,
        [](wirra::Message& m, int32_t v) { EditRecord<ResultData>(m)->effective_same_site = v; },
-       ValidatorOf<ResultData>(), {0, 4}, {5, -1}},
-      {"access_semantics", result,
+       ValidatorOf<ResultData>(),
+       {0, 4},
+       {5, -1}},
+      {"access_semantics",
+       result,
        [](wirra::Message& m, int32_t v) { EditRecord<ResultData>(m)->access_semantics = v; },
-       ValidatorOf<ResultData>(), {-1, 1}, {2, -2}},
+       ValidatorOf<ResultData>(),
+       {-1, 1},
+       {2, -2}},
       {"cause",
        [] {
-         return WriteRecord<nw::CookieChangeInfoDataView>(
-             net::CookieChangeInfo(MakeCookie({}), SomeAccessResult(),
-                                   net::CookieChangeCause::INSERTED));
+         return WriteRecord<nw::CookieChangeInfoDataView>(net::CookieChangeInfo(
+             MakeCookie({}), SomeAccessResult(), net::CookieChangeCause::INSERTED));
        },
        [](wirra::Message& m, int32_t v) {
          EditRecord<nw::internal::CookieChangeInfo_Data>(m)->cause = v;
        },
-       ValidatorOf<nw::internal::CookieChangeInfo_Data>(), {0, 6}, {7}},
-      {"http_method_bug_1221316", metadata,
-       [](wirra::Message& m, int32_t v) { EditRecord<MetadataData>(m)->http_method_bug_1221316 = v; },
-       ValidatorOf<MetadataData>(), {0, 10}, {11, -1}},
-      {"cross_site_redirect_downgrade", metadata,
+       ValidatorOf<nw::internal::CookieChangeInfo_Data>(),
+       {0, 6},
+       {7}},
+      {"http_method_bug_1221316",
+       metadata,
+       [](wirra::Message& m, int32_t v) {
+         EditRecord<MetadataData>(m)->http_method_bug_1221316 = v;
+       },
+       ValidatorOf<MetadataData>(),
+       {0, 10},
+       {11, -1}},
+      {"cross_site_redirect_downgrade",
+       metadata,
        [](wirra::Message& m, int32_t v) {
          EditRecord<MetadataData>(m)->cross_site_redirect_downgrade = v;
        },
-       ValidatorOf<MetadataData>(), {3}, {4}},
-      {"redirect_type_bug_1221316", metadata,
+       ValidatorOf<MetadataData>(),
+       {3},
+       {4}},
+      {"redirect_type_bug_1221316",
+       metadata,
        [](wirra::Message& m, int32_t v) {
          EditRecord<MetadataData>(m)->redirect_type_bug_1221316 = v;
        },
-       ValidatorOf<MetadataData>(), {4}, {5}},
-      {"schemeful_context", context,
+       ValidatorOf<MetadataData>(),
+       {4},
+       {5}},
+      {"schemeful_context",
+       context,
        [](wirra::Message& m, int32_t v) { EditRecord<ContextData>(m)->schemeful_context = v; },
-       ValidatorOf<ContextData>(), {0}, {4, -1}},
+       ValidatorOf<ContextData>(),
+       {0},
+       {4, -1}},
       {"session_control",
        [] { return WriteRecord<nw::CookieDeletionFilterDataView>(nw::CookieDeletionFilter()); },
        [](wirra::Message& m, int32_t v) {
          EditRecord<nw::internal::CookieDeletionFilter_Data>(m)->session_control = v;
        },
-       ValidatorOf<nw::internal::CookieDeletionFilter_Data>(), {2}, {3}},
+       ValidatorOf<nw::internal::CookieDeletionFilter_Data>(),
+       {2},
+       {3}},
       {"cookie_access_delegate_type",
        [] { return WriteRecord<nw::CookieManagerParamsDataView>(nw::CookieManagerParams()); },
        [](wirra::Message& m, int32_t v) {
          EditRecord<nw::internal::CookieManagerParams_Data>(m)->cookie_access_delegate_type = v;
        },
-       ValidatorOf<nw::internal::CookieManagerParams_Data>(), {2}, {3}},
+       ValidatorOf<nw::internal::CookieManagerParams_Data>(),
+       {2},
+       {3}},
   };
   for (const EnumCase& c : cases) {
     for (int32_t value : c.valid) {
@@ -229,13 +263,19 @@ TEST(CookieRecordsTest, CookiesTheFactoryRefusesFailTheRead) {
       {"path not absolute", [&](auto* d) { set_text(d->path, "x"); }},
       {"partitioned, not secure", [](auto* d) { d->set_secure(false); }},
       {"same party and strict",
-       [](auto* d) { d->site_restrictions = static_cast<int32_t>(nw::CookieSameSite::STRICT_MODE); }},
+       [](auto* d) {
+         d->site_restrictions = static_cast<int32_t>(nw::CookieSameSite::STRICT_MODE);
+       }},
       {"null creation", [](auto* d) { d->creation.Get()->internal_value = 0; }},
       {"expiry before creation", [](auto* d) { d->expiry.Get()->internal_value = 1; }},
       {"port out of range", [](auto* d) { d->source_port = 65536; }},
   };
   const net::CanonicalCookie cookie = MakeCookie(
-      {.name = "ab", .value = "v1", .path = "/", .lifetime = base::Days(1), .secure = true,
+      {.name = "ab",
+       .value = "v1",
+       .path = "/",
+       .lifetime = base::Days(1),
+       .secure = true,
        .same_party = true,
        .partition_key = net::CookiePartitionKey::FromUrlForTesting(GURL("https://top.example"))});
   ASSERT_EQ(RoundTrip<nw::CanonicalCookieDataView>(cookie), cookie);
@@ -270,10 +310,9 @@ TEST(CookieRecordsTest, RequiredFieldsAndTheUnion) {
   // Both members of the union, then its refusals.
   using Data = nw::internal::CookieOrLineWithAccessResult_Data;
   for (bool is_cookie : {true, false}) {
-    nw::CookieOrLineWithAccessResult entry(
-        is_cookie ? nw::CookieOrLine::NewCookie(MakeCookie({}))
-                  : nw::CookieOrLine::NewCookieString("a=b"),
-        SomeAccessResult());
+    nw::CookieOrLineWithAccessResult entry(is_cookie ? nw::CookieOrLine::NewCookie(MakeCookie({}))
+                                                     : nw::CookieOrLine::NewCookieString("a=b"),
+                                           SomeAccessResult());
     message = WriteRecord<nw::CookieOrLineWithAccessResultDataView>(entry);
     EXPECT_EQ(EditRecord<Data>(message)->cookie_or_line.tag, is_cookie ? 0u : 1u);
     nw::CookieOrLineWithAccessResult read;
@@ -298,9 +337,9 @@ TEST(CookieRecordsTest, RequiredFieldsAndTheUnion) {
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.text);
-    message = WriteRecord<nw::CookieOrLineWithAccessResultDataView>(
-        nw::CookieOrLineWithAccessResult(nw::CookieOrLine::NewCookieString("a"),
-                                         SomeAccessResult()));
+    message =
+        WriteRecord<nw::CookieOrLineWithAccessResultDataView>(nw::CookieOrLineWithAccessResult(
+            nw::CookieOrLine::NewCookieString("a"), SomeAccessResult()));
     auto& cookie_or_line = EditRecord<Data>(message)->cookie_or_line;
     cookie_or_line.size = b.size;
     cookie_or_line.tag = b.tag;
@@ -321,7 +360,8 @@ TEST(CookieOptionsTest, SameSiteContextRules) {
   // Every field set, the method numbering moved by one.
   Metadata metadata;
   metadata.cross_site_redirect_downgrade = Metadata::ContextDowngradeType::kLaxToCross;
-  metadata.redirect_type_bug_1221316 = Metadata::ContextRedirectTypeBug1221316::kAllSameSiteRedirect;
+  metadata.redirect_type_bug_1221316 =
+      Metadata::ContextRedirectTypeBug1221316::kAllSameSiteRedirect;
   metadata.http_method_bug_1221316 = Metadata::HttpMethod::kPatch;
   options.set_include_httponly();
   options.set_do_not_update_access_time();

@@ -71,8 +71,9 @@ class Store : public CookieManager {
     std::vector<net::CookieWithAccessResult> included, excluded;
     for (size_t i = 0; i < cookies.size(); ++i) {
       (i % 2 ? excluded : included)
-          .push_back({cookies[i], Result(i % 2 ? net::CookieInclusionStatus::EXCLUDE_NOT_ON_PATH
-                                               : net::CookieInclusionStatus::EXCLUDE_UNKNOWN_ERROR)});
+          .push_back(
+              {cookies[i], Result(i % 2 ? net::CookieInclusionStatus::EXCLUDE_NOT_ON_PATH
+                                        : net::CookieInclusionStatus::EXCLUDE_UNKNOWN_ERROR)});
     }
     std::move(callback).Run(included, excluded);
   }
@@ -138,9 +139,7 @@ class Store : public CookieManager {
   }
 
   // Each list by the primary patterns of its rules.
-  void Record(const Rules& rules) {
-    rule_lists.push_back(Patterns(rules));
-  }
+  void Record(const Rules& rules) { rule_lists.push_back(Patterns(rules)); }
   static std::vector<std::string> Patterns(const Rules& rules) {
     std::vector<std::string> patterns;
     for (const ContentSettingPatternSource& rule : rules)
@@ -220,12 +219,11 @@ TEST_F(CookieManagerPipeTest, CookiesAndRepliesArriveAsSent) {
         net::CookiePartitionKeyCollection::ContainsAll(), net::CookiePartitionKeyCollection()}) {
     std::vector<net::CookieWithAccessResult> included, excluded;
     waiter_->GetCookieList(GURL("https://a.example/get"), net::CookieOptions(), keys, &included,
-                          &excluded);
+                           &excluded);
     EXPECT_EQ(store_.last_keys, keys);
     ASSERT_EQ(included.size() + excluded.size(), cookies.size());
     EXPECT_EQ(included[1].cookie, cookies[2]);
-    EXPECT_EQ(excluded[0].access_result,
-              Result(net::CookieInclusionStatus::EXCLUDE_NOT_ON_PATH));
+    EXPECT_EQ(excluded[0].access_result, Result(net::CookieInclusionStatus::EXCLUDE_NOT_ON_PATH));
   }
   EXPECT_EQ(store_.last_options, net::CookieOptions());
 
@@ -268,9 +266,9 @@ TEST_F(CookieManagerPipeTest, FiltersRulesAndSettings) {
   remote_->SignalManager();
   waiter_->SetStorageAccessGrantSettings({rules[1]});
   waiter_->FlushCookieStore();
-  EXPECT_EQ(store_.rule_lists, (std::vector<std::vector<std::string>>{
-                                   {"[*.]a.example", "https://b.example:443"}, {},
-                                   {"https://b.example:443"}}));
+  EXPECT_EQ(store_.rule_lists,
+            (std::vector<std::vector<std::string>>{
+                {"[*.]a.example", "https://b.example:443"}, {}, {"https://b.example:443"}}));
   EXPECT_EQ(store_.blocks, std::vector<bool>{true});
   EXPECT_EQ(store_.signals, 1);
   EXPECT_TRUE(waiter_->AllowFileSchemeCookies(false));
@@ -295,11 +293,10 @@ TEST_F(CookieManagerPipeTest, RefusedRepliesNeverReachTheCallback) {
                       static_cast<net::CookieAccessSemantics>(2)};
   bool called = false;
   wirra::test::ScopedValidationReportCapture capture;
-  remote_->GetAllCookiesWithAccessSemantics(base::BindOnce(
-      [](bool* called, const Cookies&, const std::vector<net::CookieAccessSemantics>&) {
-        *called = true;
-      },
-      &called));
+  remote_->GetAllCookiesWithAccessSemantics(
+      base::BindOnce([](bool* called, const Cookies&,
+                        const std::vector<net::CookieAccessSemantics>&) { *called = true; },
+                     &called));
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(called);
   ASSERT_FALSE(capture.reports().empty());

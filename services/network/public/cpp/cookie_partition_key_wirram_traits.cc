@@ -47,8 +47,8 @@ bool StructTraits<network::wirram::CookiePartitionKeyCollectionDataView,
   // Stable, so that of equal keys the first one read stays.
   std::stable_sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  *out = net::CookiePartitionKeyCollection(
-      base::flat_set<net::CookiePartitionKey>(std::move(keys)));
+  *out =
+      net::CookiePartitionKeyCollection(base::flat_set<net::CookiePartitionKey>(std::move(keys)));
   return true;
 }
 

@@ -77,7 +77,8 @@ class NullCookieManager : public nw::CookieManager {
   void SignalManager() override {}
   void SetBlockThirdPartyCookies(bool) override {}
   void SetLegacyAccessSettingRules(const Rules&) override {}
-  void SetStorageAccessGrantSettings(const Rules&, SetStorageAccessGrantSettingsCallback) override {}
+  void SetStorageAccessGrantSettings(const Rules&, SetStorageAccessGrantSettingsCallback) override {
+  }
 };
 
 class NullRestrictedCookieManager : public nw::RestrictedCookieManager {
@@ -152,11 +153,16 @@ struct Request {
   void (*dispatch)(wirra::Message&);
 };
 
-#define COOKIE_MANAGER(M, reply) \
-  {nw::internal::kCookieManager_##M##_Name, reply, &Dispatch<nw::CookieManager, NullCookieManager>}
-#define RESTRICTED(M)                                      \
-  {nw::internal::kRestrictedCookieManager_##M##_Name, true, \
-   &Dispatch<nw::RestrictedCookieManager, NullRestrictedCookieManager>}
+#define COOKIE_MANAGER(M, reply)                        \
+  {                                                     \
+    nw::internal::kCookieManager_##M##_Name, reply,     \
+        &Dispatch<nw::CookieManager, NullCookieManager> \
+  }
+#define RESTRICTED(M)                                                       \
+  {                                                                         \
+    nw::internal::kRestrictedCookieManager_##M##_Name, true,                \
+        &Dispatch<nw::RestrictedCookieManager, NullRestrictedCookieManager> \
+  }
 
 constexpr Request kRequests[] = {
     COOKIE_MANAGER(GetAllCookies, true),

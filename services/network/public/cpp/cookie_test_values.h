@@ -51,26 +51,35 @@ inline net::CanonicalCookie MakeCookie(const CookieSpec& spec) {
 // session cookies, with every same-site value, priority and source scheme.
 inline std::vector<net::CanonicalCookie> CookiesOfEveryKind() {
   const auto key = net::CookiePartitionKey::FromUrlForTesting(GURL("https://top.example"));
-  const auto nonced = net::CookiePartitionKey::FromUrlForTesting(
-      GURL("https://top.example"), base::UnguessableToken::Create());
+  const auto nonced = net::CookiePartitionKey::FromUrlForTesting(GURL("https://top.example"),
+                                                                 base::UnguessableToken::Create());
   std::vector<net::CanonicalCookie> cookies;
   cookies.push_back(MakeCookie({}));
-  cookies.push_back(MakeCookie({.name = "__Secure-s", .lifetime = base::Days(30), .secure = true,
-                                .httponly = true, .same_site = net::CookieSameSite::STRICT_MODE,
+  cookies.push_back(MakeCookie({.name = "__Secure-s",
+                                .lifetime = base::Days(30),
+                                .secure = true,
+                                .httponly = true,
+                                .same_site = net::CookieSameSite::STRICT_MODE,
                                 .priority = net::COOKIE_PRIORITY_HIGH,
                                 .source_scheme = net::CookieSourceScheme::kSecure,
                                 .source_port = 443}));
-  cookies.push_back(MakeCookie({.name = "__Host-p", .secure = true,
+  cookies.push_back(MakeCookie({.name = "__Host-p",
+                                .secure = true,
                                 .same_site = net::CookieSameSite::UNSPECIFIED,
                                 .partition_key = key,
                                 .source_scheme = net::CookieSourceScheme::kSecure}));
-  cookies.push_back(MakeCookie({.name = "nonced", .domain = ".a.example", .secure = true,
-                                .partition_key = nonced}));
-  cookies.push_back(MakeCookie({.name = "party", .secure = true,
-                                .same_site = net::CookieSameSite::LAX_MODE, .same_party = true}));
+  cookies.push_back(MakeCookie(
+      {.name = "nonced", .domain = ".a.example", .secure = true, .partition_key = nonced}));
+  cookies.push_back(MakeCookie({.name = "party",
+                                .secure = true,
+                                .same_site = net::CookieSameSite::LAX_MODE,
+                                .same_party = true}));
   // Expired a day ago.
-  cookies.push_back(MakeCookie({.name = "old", .value = "", .path = "/docs",
-                                .age = base::Days(3), .lifetime = base::Days(2),
+  cookies.push_back(MakeCookie({.name = "old",
+                                .value = "",
+                                .path = "/docs",
+                                .age = base::Days(3),
+                                .lifetime = base::Days(2),
                                 .priority = net::COOKIE_PRIORITY_LOW,
                                 .source_scheme = net::CookieSourceScheme::kNonSecure,
                                 .source_port = 8080}));

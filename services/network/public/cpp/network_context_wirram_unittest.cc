@@ -114,8 +114,9 @@ class Client : public NetworkContextClient {
     }
     std::move(callback).Run(allowed);
   }
-  void OnCanSendDomainReliabilityUpload(const url::Origin& origin,
-                                        OnCanSendDomainReliabilityUploadCallback callback) override {
+  void OnCanSendDomainReliabilityUpload(
+      const url::Origin& origin,
+      OnCanSendDomainReliabilityUploadCallback callback) override {
     std::move(callback).Run(origin.host() == "a.example");
   }
   void OnCanSendSCTAuditingReport(OnCanSendSCTAuditingReportCallback callback) override {

@@ -37,8 +37,8 @@ const GURL kUrl("https://a.example/page");
 
 net::CookieAccessResult Included() {
   return net::CookieAccessResult(net::CookieEffectiveSameSite::LAX_MODE,
-                                 net::CookieInclusionStatus(),
-                                 net::CookieAccessSemantics::UNKNOWN, false);
+                                 net::CookieInclusionStatus(), net::CookieAccessSemantics::UNKNOWN,
+                                 false);
 }
 
 // Records each call; the synchronous methods answer in their callback form.
@@ -148,8 +148,8 @@ TEST_F(RestrictedCookieManagerPipeTest, EveryMethodWithItsReply) {
   excluded.AddWarningReason(net::CookieInclusionStatus::WARN_THIRD_PARTY_PHASEOUT);
   const std::vector<net::CanonicalCookie> cookies = test::CookiesOfEveryKind();
   for (const net::CanonicalCookie& cookie : cookies) {
-    EXPECT_TRUE(waiter_->SetCanonicalCookie(cookie, kUrl, site_, origin_,
-                                            net::CookieInclusionStatus()));
+    EXPECT_TRUE(
+        waiter_->SetCanonicalCookie(cookie, kUrl, site_, origin_, net::CookieInclusionStatus()));
   }
   EXPECT_FALSE(waiter_->SetCanonicalCookie(cookies[0], kUrl, site_, origin_, excluded));
   EXPECT_EQ(impl_.statuses.back(), excluded);
@@ -272,10 +272,10 @@ TEST(CookieAccessObserverPipeTest, DetailsArriveAndBadTypesAreRefused) {
 
   auto details = [](int32_t type, std::optional<std::string> id) {
     std::vector<CookieOrLineWithAccessResultPtr> list;
-    list.push_back(CookieOrLineWithAccessResult::New(CookieOrLine::NewCookie(MakeCookie({})),
-                                                     Included()));
-    list.push_back(CookieOrLineWithAccessResult::New(CookieOrLine::NewCookieString("bad;line"),
-                                                     Included()));
+    list.push_back(
+        CookieOrLineWithAccessResult::New(CookieOrLine::NewCookie(MakeCookie({})), Included()));
+    list.push_back(
+        CookieOrLineWithAccessResult::New(CookieOrLine::NewCookieString("bad;line"), Included()));
     return CookieAccessDetails::New(static_cast<CookieAccessDetails::Type>(type), kUrl,
                                     net::SiteForCookies::FromUrl(kUrl), std::move(list),
                                     std::move(id));
