@@ -6,12 +6,12 @@
 set(nc_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(nc_cpp "${CMAKE_CURRENT_LIST_DIR}/../cpp")
 
-# The generated code is an object library marked with the cookie modules'
+# The generated code is an object library marked with the network modules'
 # export macro, carried by the service; the static libraries without the
 # suffix link it for tests.
-set(nc_export EXPORT_MACRO NETWORK_COOKIES_WIRRAM_EXPORT
-    EXPORT_HEADER services/network/public/wirram/network_cookies_wirram_export.h
-    EXPORT_DEFINE NETWORK_COOKIES_WIRRAM_IMPLEMENTATION)
+set(nc_export EXPORT_MACRO NETWORK_WIRRAM_EXPORT
+    EXPORT_HEADER services/network/public/wirram/network_wirram_export.h
+    EXPORT_DEFINE NETWORK_WIRRAM_IMPLEMENTATION)
 add_wirram_module(NAME network_cookie_partition_key_wirram_objects
   SOURCES "${nc_dir}/cookie_partition_key.wirram"
   IMPORTS network_schemeful_site_wirram wirra_base_unguessable_token_wirram
