@@ -7,7 +7,6 @@
 // may crash or read outside the message.
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <iterator>
 #include <memory>
@@ -23,33 +22,17 @@
 #include "net/cookies/cookie_partition_key_collection.h"
 #include "net/cookies/site_for_cookies.h"
 #include "services/network/public/cpp/cookie_manager_wirram_traits.h"
-#include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/cpp/record_fuzzing.h"
 #include "services/network/public/wirram/cookie_access_observer.wirram.h"
 #include "services/network/public/wirram/cookie_manager.wirram.h"
 #include "services/network/public/wirram/restricted_cookie_manager.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
-#include "wirra/public/cpp/bindings/message.h"
-#include "wirra/public/cpp/bindings/message_receiver.h"
-#include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace {
 
 namespace nw = ::network::wirram;
 using Rules = std::vector<ContentSettingPatternSource>;
-
-template <typename View, typename T>
-void CheckRecord(wirra::Message& message) {
-  using network::test::RecordData;
-  if (!network::test::ValidateRecord<RecordData<View, T>>(message))
-    return;
-  T value;
-  if (!network::test::ReadRecord<View>(message, &value))
-    return;
-  using Data = RecordData<View, T>;
-  wirra::Message again = network::test::WriteRecord<View>(value);
-  CHECK(network::test::ValidateRecord<Data>(again));
-}
 
 class NullCookieManager : public nw::CookieManager {
  public:
@@ -127,44 +110,18 @@ class NullObserver : public nw::CookieAccessObserver {
   void BindAdditionalReceiver(wirra::PendingReceiver<nw::CookieAccessObserver>) override {}
 };
 
-class NullResponder : public wirra::MessageReceiver {
- public:
-  bool Accept(wirra::Message*) override { return true; }
-};
-
-// Validates `message` as `Interface`'s request and dispatches it.
-template <typename Interface, typename Impl>
-void Dispatch(wirra::Message& message) {
-  typename Interface::RequestValidator_ validator;
-  if (!validator.Accept(&message))
-    return;
-  Impl impl;
-  if (message.has_flag(wirra::kMessageExpectsResponse)) {
-    Interface::StubDispatch_::AcceptWithResponder(&impl, &message,
-                                                  std::make_unique<NullResponder>());
-  } else {
-    Interface::StubDispatch_::Accept(&impl, &message);
-  }
-}
-
-struct Request {
-  uint32_t name;
-  bool expects_reply;
-  void (*dispatch)(wirra::Message&);
-};
-
 #define COOKIE_MANAGER(M, reply)                        \
   {                                                     \
     nw::internal::kCookieManager_##M##_Name, reply,     \
-        &Dispatch<nw::CookieManager, NullCookieManager> \
+        &network::test::DispatchRequest<nw::CookieManager, NullCookieManager> \
   }
 #define RESTRICTED(M)                                                       \
   {                                                                         \
     nw::internal::kRestrictedCookieManager_##M##_Name, true,                \
-        &Dispatch<nw::RestrictedCookieManager, NullRestrictedCookieManager> \
+        &network::test::DispatchRequest<nw::RestrictedCookieManager, NullRestrictedCookieManager> \
   }
 
-constexpr Request kRequests[] = {
+constexpr network::test::FuzzRequest kRequests[] = {
     COOKIE_MANAGER(GetAllCookies, true),
     COOKIE_MANAGER(GetCookieList, true),
     COOKIE_MANAGER(SetCanonicalCookie, true),
@@ -179,45 +136,28 @@ constexpr Request kRequests[] = {
     RESTRICTED(SetCookieFromString),
     RESTRICTED(GetCookiesString),
     {nw::internal::kCookieChangeListener_NotifyCookieChange_Name, false,
-     &Dispatch<nw::CookieChangeListener, NullListener>},
+     &network::test::DispatchRequest<nw::CookieChangeListener, NullListener>},
     {nw::internal::kCookieAccessObserver_NotifyCookieAccess_Name, false,
-     &Dispatch<nw::CookieAccessObserver, NullObserver>},
+     &network::test::DispatchRequest<nw::CookieAccessObserver, NullObserver>},
 };
 
 #undef COOKIE_MANAGER
 #undef RESTRICTED
 
-using RecordChecker = void (*)(wirra::Message&);
-constexpr RecordChecker kRecords[] = {
-    &CheckRecord<nw::CanonicalCookieDataView, net::CanonicalCookie>,
-    &CheckRecord<nw::CookieAccessResultDataView, net::CookieAccessResult>,
-    &CheckRecord<nw::CookieOptionsDataView, net::CookieOptions>,
-    &CheckRecord<nw::CookiePartitionKeyCollectionDataView, net::CookiePartitionKeyCollection>,
-    &CheckRecord<nw::CookieChangeInfoDataView, net::CookieChangeInfo>,
-    &CheckRecord<nw::CookieAndLineWithAccessResultDataView, net::CookieAndLineWithAccessResult>,
-    &CheckRecord<nw::CookieDeletionFilterDataView, nw::CookieDeletionFilter>,
-    &CheckRecord<nw::CookieManagerParamsDataView, nw::CookieManagerParams>,
+constexpr network::test::RecordChecker kRecords[] = {
+    &network::test::CheckRecordRewrites<nw::CanonicalCookieDataView, net::CanonicalCookie>,
+    &network::test::CheckRecordRewrites<nw::CookieAccessResultDataView, net::CookieAccessResult>,
+    &network::test::CheckRecordRewrites<nw::CookieOptionsDataView, net::CookieOptions>,
+    &network::test::CheckRecordRewrites<nw::CookiePartitionKeyCollectionDataView, net::CookiePartitionKeyCollection>,
+    &network::test::CheckRecordRewrites<nw::CookieChangeInfoDataView, net::CookieChangeInfo>,
+    &network::test::CheckRecordRewrites<nw::CookieAndLineWithAccessResultDataView, net::CookieAndLineWithAccessResult>,
+    &network::test::CheckRecordRewrites<nw::CookieDeletionFilterDataView, nw::CookieDeletionFilter>,
+    &network::test::CheckRecordRewrites<nw::CookieManagerParamsDataView, nw::CookieManagerParams>,
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 9)
-    return 0;
-  wirra::test::ScopedValidationReportCapture quiet;
-  const size_t choice = data[0] % (std::size(kRecords) + std::size(kRequests));
-  if (choice < std::size(kRecords)) {
-    wirra::Message message(0, 0, 0, 0, nullptr);
-    message.payload_buffer()->Allocate(size - 1);
-    memcpy(message.mutable_payload(), data + 1, size - 1);
-    kRecords[choice](message);
-    return 0;
-  }
-  const Request& request = kRequests[choice - std::size(kRecords)];
-  wirra::Message message(request.name, request.expects_reply ? wirra::kMessageExpectsResponse : 0,
-                         0, 0, nullptr);
-  message.payload_buffer()->Allocate(size - 1);
-  memcpy(message.mutable_payload(), data + 1, size - 1);
-  request.dispatch(message);
-  return 0;
+  return network::test::RunRecordAndRequestFuzzInput(kRecords, std::size(kRecords), kRequests,
+                                                     std::size(kRequests), data, size);
 }
