@@ -110,14 +110,14 @@ class NullObserver : public nw::CookieAccessObserver {
   void BindAdditionalReceiver(wirra::PendingReceiver<nw::CookieAccessObserver>) override {}
 };
 
-#define COOKIE_MANAGER(M, reply)                        \
-  {                                                     \
-    nw::internal::kCookieManager_##M##_Name, reply,     \
+#define COOKIE_MANAGER(M, reply)                                              \
+  {                                                                           \
+    nw::internal::kCookieManager_##M##_Name, reply,                           \
         &network::test::DispatchRequest<nw::CookieManager, NullCookieManager> \
   }
-#define RESTRICTED(M)                                                       \
-  {                                                                         \
-    nw::internal::kRestrictedCookieManager_##M##_Name, true,                \
+#define RESTRICTED(M)                                                                             \
+  {                                                                                               \
+    nw::internal::kRestrictedCookieManager_##M##_Name, true,                                      \
         &network::test::DispatchRequest<nw::RestrictedCookieManager, NullRestrictedCookieManager> \
   }
 
@@ -148,9 +148,11 @@ constexpr network::test::RecordChecker kRecords[] = {
     &network::test::CheckRecordRewrites<nw::CanonicalCookieDataView, net::CanonicalCookie>,
     &network::test::CheckRecordRewrites<nw::CookieAccessResultDataView, net::CookieAccessResult>,
     &network::test::CheckRecordRewrites<nw::CookieOptionsDataView, net::CookieOptions>,
-    &network::test::CheckRecordRewrites<nw::CookiePartitionKeyCollectionDataView, net::CookiePartitionKeyCollection>,
+    &network::test::CheckRecordRewrites<nw::CookiePartitionKeyCollectionDataView,
+                                        net::CookiePartitionKeyCollection>,
     &network::test::CheckRecordRewrites<nw::CookieChangeInfoDataView, net::CookieChangeInfo>,
-    &network::test::CheckRecordRewrites<nw::CookieAndLineWithAccessResultDataView, net::CookieAndLineWithAccessResult>,
+    &network::test::CheckRecordRewrites<nw::CookieAndLineWithAccessResultDataView,
+                                        net::CookieAndLineWithAccessResult>,
     &network::test::CheckRecordRewrites<nw::CookieDeletionFilterDataView, nw::CookieDeletionFilter>,
     &network::test::CheckRecordRewrites<nw::CookieManagerParamsDataView, nw::CookieManagerParams>,
 };

@@ -48,12 +48,16 @@ class NullHeaderClient : public nw::TrustedHeaderClient {
                          OnHeadersReceivedCallback) override {}
 };
 
-#define CLIENT(M, reply)                                               \
-  {nw::internal::kNetworkContextClient_##M##_Name, reply,              \
-   &network::test::DispatchRequest<nw::NetworkContextClient, NullClient>}
-#define HEADER_CLIENT(M)                                      \
-  {nw::internal::kTrustedHeaderClient_##M##_Name, true,       \
-   &network::test::DispatchRequest<nw::TrustedHeaderClient, NullHeaderClient>}
+#define CLIENT(M, reply)                                                      \
+  {                                                                           \
+    nw::internal::kNetworkContextClient_##M##_Name, reply,                    \
+        &network::test::DispatchRequest<nw::NetworkContextClient, NullClient> \
+  }
+#define HEADER_CLIENT(M)                                                           \
+  {                                                                                \
+    nw::internal::kTrustedHeaderClient_##M##_Name, true,                           \
+        &network::test::DispatchRequest<nw::TrustedHeaderClient, NullHeaderClient> \
+  }
 
 constexpr network::test::FuzzRequest kRequests[] = {
     CLIENT(OnFileUploadRequested, true),

@@ -84,8 +84,8 @@ inline int RunRecordAndRequestFuzzInput(const RecordChecker* records,
   const bool is_record = choice < record_count;
   const FuzzRequest* request = is_record ? nullptr : &requests[choice - record_count];
   wirra::Message message(request ? request->name : 0,
-                         request && request->expects_reply ? wirra::kMessageExpectsResponse : 0,
-                         0, 0, nullptr);
+                         request && request->expects_reply ? wirra::kMessageExpectsResponse : 0, 0,
+                         0, nullptr);
   message.payload_buffer()->Allocate(size - 1);
   memcpy(message.mutable_payload(), data + 1, size - 1);
   if (is_record)
@@ -101,14 +101,7 @@ inline int RunRecordFuzzInput(const RecordChecker* checkers,
                               size_t count,
                               const uint8_t* data,
                               size_t size) {
-  if (size < 9)
-    return 0;
-  wirra::test::ScopedValidationReportCapture capture;
-  wirra::Message message(0, 0, 0, 0, nullptr);
-  message.payload_buffer()->Allocate(size - 1);
-  memcpy(message.mutable_payload(), data + 1, size - 1);
-  checkers[data[0] % count](message);
-  return 0;
+  return RunRecordAndRequestFuzzInput(checkers, count, nullptr, 0, data, size);
 }
 
 }  // namespace network::test
