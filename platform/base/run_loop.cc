@@ -6,11 +6,13 @@
 #include "base/check.h"
 #include "base/check_op.h"
 #include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
 
 namespace base {
 
 namespace {
 thread_local RunLoop::Delegate* g_delegate = nullptr;
+thread_local const RunLoop::RunLoopTimeout* g_timeout = nullptr;
 }  // namespace
 
 // Shared with quit closures, which may outlive the loop or run elsewhere.
@@ -67,7 +69,6 @@ RunLoop::~RunLoop() {
 }
 
 void RunLoop::Run(const Location& location) {
-  (void)location;
   CHECK_EQ(g_delegate, delegate_) << "RunLoop::Run on a thread other than its own";
   CHECK(!running_) << "RunLoop::Run is not reentrant";
   running_ = true;
@@ -76,6 +77,25 @@ void RunLoop::Run(const Location& location) {
   const bool tasks_allowed = !nested || type_ == Type::kNestableTasksAllowed;
   if (!nested)
     delegate_->OnRunStarted();
+
+  // A time-out posted for this run is disarmed once the run ends.
+  std::shared_ptr<std::atomic<bool>> run_ended;
+  if (g_timeout && SequencedTaskRunner::HasCurrentDefault()) {
+    run_ended = std::make_shared<std::atomic<bool>>(false);
+    SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        Location::Current(),
+        BindOnce(
+            [](std::shared_ptr<std::atomic<bool>> ended, std::shared_ptr<State> state,
+               RepeatingCallback<void(const Location&)> on_timeout, Location run_location) {
+              if (ended->load(std::memory_order_acquire))
+                return;
+              state->RequestQuit(/*when_idle=*/false);
+              if (on_timeout)
+                on_timeout.Run(run_location);
+            },
+            run_ended, state_, g_timeout->on_timeout, location),
+        g_timeout->timeout);
+  }
 
   State& state = *state_;
   for (;;) {
@@ -96,6 +116,8 @@ void RunLoop::Run(const Location& location) {
     delegate_->WaitForWork(generation);
   }
 
+  if (run_ended)
+    run_ended->store(true, std::memory_order_release);
   if (!nested)
     delegate_->OnRunEnded();
   delegate_->active_run_loops_.pop_back();
@@ -137,6 +159,13 @@ bool RunLoop::IsRunningOnCurrentThread() {
 // static
 bool RunLoop::IsNestedOnCurrentThread() {
   return g_delegate && g_delegate->active_run_loops_.size() > 1;
+}
+
+// static
+const RunLoop::RunLoopTimeout* RunLoop::SetTimeoutForCurrentThread(const RunLoopTimeout* timeout) {
+  const RunLoopTimeout* previous = g_timeout;
+  g_timeout = timeout;
+  return previous;
 }
 
 }  // namespace base

@@ -8,6 +8,7 @@
 #include "base/base_export.h"
 #include "base/functional/callback.h"
 #include "base/location.h"
+#include "base/time/time.h"
 
 namespace base {
 
@@ -77,6 +78,17 @@ class BASE_EXPORT RunLoop {
 
   static bool IsRunningOnCurrentThread();
   static bool IsNestedOnCurrentThread();
+
+  // A limit on every Run() of the thread while it is set: once `timeout`
+  // has passed on the thread's clock (a mock clock in mock-time tests), the
+  // loop quits and `on_timeout` runs with the location given to Run().
+  // Used through base::test::ScopedRunLoopTimeout.
+  struct RunLoopTimeout {
+    TimeDelta timeout;
+    RepeatingCallback<void(const Location&)> on_timeout;
+  };
+  // `timeout` (or null) must outlive its use; returns the previous one.
+  static const RunLoopTimeout* SetTimeoutForCurrentThread(const RunLoopTimeout* timeout);
 
   struct State;
 

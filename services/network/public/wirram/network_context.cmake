@@ -1,0 +1,25 @@
+# The network context module, as far as its imports exist: the call
+# records and the client interfaces. Included at the end of the top-level
+# list, after the cookie modules and the URL record.
+set(nctx_dir "${CMAKE_CURRENT_LIST_DIR}")
+# The URL record's traits come with the cookie modules, which the service
+# carries with this module (same export macro).
+add_wirram_module(NAME network_context_wirram_objects
+  SOURCES "${nctx_dir}/network_context.wirram"
+  IMPORTS wirra_base_file_wirram wirra_base_file_path_wirram wirra_base_time_wirram
+          network_enums_wirram network_ip_address_wirram url_origin_wirram
+          network_cookies_wirram_objects zell_privileged_support_wirram_objects
+  ${nc_export})
+
+add_library(network_context_wirram STATIC)
+target_link_libraries(network_context_wirram PUBLIC network_context_wirram_objects
+                      network_cookies_wirram)
+
+add_wirram_test(network_context_wirram_unittests
+  SOURCES "${nctx_dir}/../cpp/network_context_wirram_unittest.cc"
+  DEPS network_context_wirram network_cookies_wirram platform_base_test_support)
+
+# Validation and reading of the call records and client requests from any bytes.
+add_fuzz_target(network_context_records_fuzzer
+  SOURCE "${nctx_dir}/../cpp/network_context_records_fuzzer.cc"
+  DEPS network_context_wirram platform_wirra_test_support)
