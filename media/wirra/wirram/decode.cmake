@@ -34,7 +34,7 @@ target_link_libraries(media_stable_wirram PUBLIC media_stable_wirram_objects gfx
 
 add_wirram_test(media_decode_wirram_unittests
   SOURCES media_decode_wirram_unittest.cc stable/stable_video_decoder_wirram_unittest.cc
-  DEPS media_decode_wirram media_stable_wirram)
+  DEPS media_decode_wirram media_decode_url_wirram media_stable_wirram)
 
 # The modules that hold origins and URLs (capture handles and display media
 # information) import records declared under services/, which is configured
