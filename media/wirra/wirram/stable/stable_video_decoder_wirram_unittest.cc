@@ -78,7 +78,10 @@ class Decoder : public sw::StableVideoDecoder {
     log_.Bind(std::move(log));
     target_color_space = target;
   }
-  void Initialize(const VideoDecoderConfig& config, bool, InitializeCallback callback) override {
+  void Initialize(const VideoDecoderConfig& config,
+                  bool,
+                  int64_t,
+                  InitializeCallback callback) override {
     initialized = config;
     std::move(callback).Run(status, true, 2, type);
   }
@@ -172,7 +175,7 @@ TEST_F(StableVideoDecoderWirramTest, DecodingTravelsAsTheStableForm) {
   bool conversion = false;
   int32_t max_requests = 0;
   decoder_.type = VideoDecoderType::kTesting;
-  waiter_.Initialize(Vp9Config(), true, &status, &conversion, &max_requests, &type);
+  waiter_.Initialize(Vp9Config(), true, 0, &status, &conversion, &max_requests, &type);
   EXPECT_TRUE(status.is_ok());
   EXPECT_TRUE(conversion);
   EXPECT_EQ(max_requests, 2);
