@@ -41,3 +41,6 @@ add_wirram_test(media_decode_wirram_unittests
 # after this folder: they are declared once the whole tree has been read.
 cmake_language(DEFER DIRECTORY "${NV_SOURCE_ROOT}"
                CALL include "${NV_SOURCE_ROOT}/media/wirra/wirram/decode_url.cmake")
+
+add_fuzz_target(media_decode_wirram_fuzzer SOURCE media_decode_wirram_fuzzer.cc
+  DEPS media_decode_wirram media_stable_wirram platform_wirra_test_support)

@@ -1,6 +1,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "media/wirra/wirram/display_media_information.wirram.h"
 #include "media/wirra/wirram/frame_interface_factory.wirram.h"
 #include "media/wirra/wirram/playback_events_recorder.wirram.h"
+#include "media/wirra/wirram/stable/stable_video_decoder.wirram.h"
 #include "media/wirra/wirram/video_decode_perf_history.wirram.h"
 #include "media/wirra/wirram/video_decode_stats_recorder.wirram.h"
 #include "media/wirra/wirram/video_decoder.wirram.h"
@@ -37,6 +40,7 @@
 #include "wirra/public/cpp/system/data_pipe.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace media {
@@ -621,6 +625,77 @@ TEST(DisplayMediaInformationWirramTest, SurfaceAndCursorTypesAreCheckedBeforeThe
   EXPECT_EQ(wirram::ToString(wirram::DisplayCaptureSurfaceType::BROWSER), "BROWSER");
   EXPECT_EQ(wirram::ToString(static_cast<wirram::DisplayCaptureSurfaceType>(3)),
             "Unknown DisplayCaptureSurfaceType value: 3");
+}
+
+
+// Writes the seed corpus of media_decode_wirram_fuzzer: requests of each
+// receiver as the proxies write them, into the directory
+// MEDIA_DECODE_WIRRAM_SEED_DIR names. Run by hand when the modules change.
+TEST(MediaDecodeWirramSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* dir = std::getenv("MEDIA_DECODE_WIRRAM_SEED_DIR");
+  ASSERT_TRUE(dir);
+  base::test::TaskEnvironment env;
+  auto seed = [&]<typename Proxy>(uint8_t target, const char* name, auto send) {
+    wirra::test::MessageCapture capture;
+    Proxy proxy(&capture);
+    send(proxy);
+    const std::vector<uint8_t> out = wirra::test::FuzzInputOf(target, capture.messages);
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), out.size());
+  };
+  auto key_frame = [] {
+    auto buffer = wirram::DecoderBuffer::New();
+    buffer->data_size = 64;
+    buffer->is_key_frame = true;
+    buffer->side_data = {1, 2};
+    buffer->timestamp = base::Milliseconds(33);
+    return buffer;
+  };
+  seed.operator()<wirram::AudioDecoderProxy>(0, "audio_decoder", [&](auto& p) {
+    p.Initialize(SampleAudioConfig(), base::UnguessableToken::Create(), base::DoNothing());
+    p.Decode(key_frame(), base::DoNothing());
+    p.Reset(base::DoNothing());
+  });
+  seed.operator()<wirram::VideoDecoderProxy>(1, "video_decoder", [&](auto& p) {
+    p.GetSupportedConfigs(base::DoNothing());
+    p.Initialize(SampleVideoConfig(), true, std::nullopt, base::DoNothing());
+    p.Decode(key_frame(), base::DoNothing());
+    p.Reset(base::DoNothing());
+    p.SetOverlayInfo(OverlayInfo());
+  });
+  seed.operator()<wirram::VideoDecoderClientProxy>(2, "video_client", [&](auto& p) {
+    p.OnVideoFrameDecoded(VideoFrame::CreateEOSFrame(), true, base::UnguessableToken::Create());
+    p.OnWaiting(WaitingReason::kNoDecryptionKey);
+    p.RequestOverlayInfo(true);
+  });
+  seed.operator()<wirram::PlaybackEventsRecorderProxy>(3, "recorder", [&](auto& p) {
+    p.OnEventA();
+    p.OnStatus(PipelineStatus(OkStatus()));
+    p.OnSize(gfx::Size(640, 360));
+    p.OnStatistics(PipelineStatistics());
+  });
+  seed.operator()<wirram::AudioEncoderClientProxy>(4, "encoder_client", [&](auto& p) {
+    auto bytes = std::make_unique<uint8_t[]>(3);
+    p.OnEncodedBuffer(EncodedAudioBuffer(AudioParameters(AudioParameters::AUDIO_PCM_LINEAR,
+                                                         ChannelLayoutConfig::Stereo(), 48000,
+                                                         480),
+                                         std::move(bytes), 3, base::TimeTicks(),
+                                         base::Milliseconds(10)),
+                      {7});
+  });
+  seed.operator()<stable::wirram::StableVideoDecoderProxy>(5, "stable_decoder", [&](auto& p) {
+    auto buffer = base::MakeRefCounted<DecoderBuffer>(16);
+    buffer->set_is_key_frame(true);
+    p.GetSupportedConfigs(base::DoNothing());
+    p.Initialize(SampleVideoConfig(), false, 0, base::DoNothing());
+    p.Decode(buffer, base::DoNothing());
+    p.Decode(DecoderBuffer::CreateEOSBuffer(), base::DoNothing());
+    p.Reset(base::DoNothing());
+  });
+  seed.operator()<stable::wirram::VideoDecoderClientProxy>(6, "stable_client", [&](auto& p) {
+    p.OnVideoFrameDecoded(VideoFrame::CreateEOSFrame(), false, base::UnguessableToken::Create());
+    p.OnWaiting(WaitingReason::kDecoderStateLost);
+  });
 }
 
 }  // namespace
