@@ -27,6 +27,7 @@
 #include "media/wirra/wirram/display_media_information.wirram.h"
 #include "media/wirra/wirram/frame_interface_factory.wirram.h"
 #include "media/wirra/wirram/playback_events_recorder.wirram.h"
+#include "media/wirra/wirram/renderer_extensions.wirram.h"
 #include "media/wirra/wirram/stable/stable_video_decoder.wirram.h"
 #include "media/wirra/wirram/video_decode_perf_history.wirram.h"
 #include "media/wirra/wirram/video_decode_stats_recorder.wirram.h"
@@ -627,6 +628,109 @@ TEST(DisplayMediaInformationWirramTest, SurfaceAndCursorTypesAreCheckedBeforeThe
             "Unknown DisplayCaptureSurfaceType value: 3");
 }
 
+
+class MediaFoundationClient : public wirram::MediaFoundationRendererClientExtension {
+ public:
+  void InitializeFrameTexturePool(wirram::FrameTexturePoolParamsPtr pool) override {
+    pools.push_back(std::move(pool));
+  }
+  void OnFrameTextureReady(base::UnguessableToken, gfx::Size, base::TimeDelta) override {}
+  std::vector<wirram::FrameTexturePoolParamsPtr> pools;
+};
+
+class MediaFoundationRenderer : public wirram::MediaFoundationRendererExtension {
+ public:
+  void GetDCOMPSurface(GetDCOMPSurfaceCallback callback) override {
+    std::move(callback).Run(std::nullopt, "no surface");
+  }
+  void SetVideoStreamActive(bool) override {}
+  void SetOutputRect(gfx::Rect, SetOutputRectCallback callback) override {
+    std::move(callback).Run(true);
+  }
+  void ReleaseFrame(base::UnguessableToken) override {}
+  void RequestFrame() override {}
+  void SetRenderingMode(wirram::MediaFoundationRenderingMode mode) override {
+    modes.push_back(mode);
+  }
+  std::vector<wirram::MediaFoundationRenderingMode> modes;
+};
+
+wirram::FrameTexturePoolParamsPtr Pool(size_t textures) {
+  std::vector<wirram::FrameTextureDescriptorPtr> entries;
+  for (size_t i = 0; i < textures; ++i) {
+    entries.push_back(wirram::FrameTextureDescriptor::New(
+        gfx::wirram::GpuMemoryBufferHandle::New(gfx::wirram::GpuMemoryBufferId::New(7), 0, 0, nullptr),
+        base::UnguessableToken::Create()));
+  }
+  return wirram::FrameTexturePoolParams::New(std::move(entries), gfx::Size(64, 32));
+}
+
+TEST_F(MediaDecodeWirramTest, RendererExtensionsCheckTheirPoolsAndModes) {
+  ScopedValidationReportCapture capture;
+  MediaFoundationClient client;
+  auto pool_message = [](size_t textures) {
+    return CaptureMessage<wirram::MediaFoundationRendererClientExtension>(
+        [&](auto& c) { c.InitializeFrameTexturePool(Pool(textures)); });
+  };
+  wirra::Message empty = pool_message(0);
+  ASSERT_TRUE(wirra::test::Dispatch<wirram::MediaFoundationRendererClientExtension>(&client, empty));
+  ASSERT_EQ(client.pools.size(), 1u);
+  EXPECT_TRUE(client.pools[0]->frame_textures.empty());
+  EXPECT_EQ(client.pools[0]->texture_size, gfx::Size(64, 32));
+
+  // A null second texture, and a size of height -1.
+  wirra::Message null_entry = pool_message(3);
+  ZeroPointer(null_entry, Follow(null_entry, Follow(null_entry, 0, 8), 8) + 16);
+  EXPECT_FALSE(
+      wirra::test::Dispatch<wirram::MediaFoundationRendererClientExtension>(&client, null_entry));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_NE(capture.last_text().find("null in array expecting valid pointers"), std::string::npos);
+  EXPECT_NE(capture.last_text().find("1"), std::string::npos) << capture.last_text();
+  wirra::Message negative = pool_message(1);
+  Poke<int32_t>(negative, Follow(negative, Follow(negative, 0, 8), 16) + 12, -1);
+  capture.Clear();
+  EXPECT_FALSE(
+      wirra::test::Dispatch<wirram::MediaFoundationRendererClientExtension>(&client, negative));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  EXPECT_EQ(client.pools.size(), 1u);
+
+  // Rendering modes 0 and 1 pass; 2 and -1 are refused before dispatch.
+  MediaFoundationRenderer renderer;
+  for (int32_t mode : {1, 0, 2, -1}) {
+    wirra::Message m = CaptureMessage<wirram::MediaFoundationRendererExtension>([](auto& r) {
+      r.SetRenderingMode(wirram::MediaFoundationRenderingMode::FrameServer);
+    });
+    EXPECT_EQ(m.payload()[8], 1);
+    Poke<int32_t>(m, 8, mode);
+    capture.Clear();
+    EXPECT_EQ(wirra::test::Dispatch<wirram::MediaFoundationRendererExtension>(&renderer, m),
+              mode == 0 || mode == 1);
+    if (mode > 1 || mode < 0) {
+      EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+    }
+  }
+  EXPECT_EQ(renderer.modes, (std::vector<wirram::MediaFoundationRenderingMode>{
+                                wirram::MediaFoundationRenderingMode::FrameServer,
+                                wirram::MediaFoundationRenderingMode::DirectComposition}));
+  EXPECT_EQ(wirram::ToString(static_cast<wirram::MediaFoundationRenderingMode>(2)),
+            "Unknown MediaFoundationRenderingMode value: 2");
+
+  // A surface reply without a token still carries its text.
+  wirra::Remote<wirram::MediaFoundationRendererExtension> remote;
+  wirra::Receiver<wirram::MediaFoundationRendererExtension> receiver(
+      &renderer, remote.BindNewPipeAndPassReceiver());
+  std::optional<base::UnguessableToken> token = base::UnguessableToken::Create();
+  std::string error;
+  wirram::MediaFoundationRendererExtensionAsyncWaiter(remote.get()).GetDCOMPSurface(&token, &error);
+  EXPECT_EQ(token, std::nullopt);
+  EXPECT_EQ(error, "no surface");
+
+  // The observer has no methods: whatever reaches it is refused.
+  class Observer : public wirram::MediaFoundationRendererObserver {} observer;
+  wirra::Message any = CaptureMessage<wirram::MediaFoundationRendererExtension>(
+      [](auto& r) { r.RequestFrame(); });
+  EXPECT_FALSE(wirra::test::Dispatch<wirram::MediaFoundationRendererObserver>(&observer, any));
+}
 
 // Writes the seed corpus of media_decode_wirram_fuzzer: requests of each
 // receiver as the proxies write them, into the directory

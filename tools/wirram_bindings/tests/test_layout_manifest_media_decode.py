@@ -48,6 +48,10 @@ STRUCTS = {
             "display_surface": f(8, 1), "logical_surface": f(12, 2, 0), "cursor": f(16, 3),
             "capture_handle": f(24, 4)}),
     },
+    MEDIA + "renderer_extensions.wirram": {
+        "FrameTextureDescriptor": (24, U, {"texture_handle": f(8, 1), "token": f(16, 2)}),
+        "FrameTexturePoolParams": (24, U, {"frame_textures": f(8, 1), "texture_size": f(16, 2)}),
+    },
     STABLE + "native_pixmap_handle.wirram": {
         "NativePixmapPlane": (32, U, {"stride": f(8, 1), "offset": f(16, 2), "size": f(24, 3),
                                       "buffer_handle": f(12, 4)}),
@@ -166,6 +170,31 @@ METHODS = {
         ("PlaybackEventsRecorder", "OnStatus"): (pointer_at_8("status"), None),
         ("PlaybackEventsRecorder", "OnSize"): (pointer_at_8("size"), None),
         ("PlaybackEventsRecorder", "OnStatistics"): (pointer_at_8("stats"), None)},
+    MEDIA + "renderer_extensions.wirram": {
+        ("MediaPlayerRendererClientExtension", "OnVideoSizeChange"): (pointer_at_8("size"), None),
+        ("MediaPlayerRendererClientExtension", "OnDurationChange"):
+            (pointer_at_8("duration"), None),
+        ("MediaPlayerRendererExtension", "InitiateScopedSurfaceRequest"):
+            (m(8), pointer_at_8("request_token")),
+        ("FlingingRendererClientExtension", "OnRemotePlaybackStateChange"):
+            (m(16, {"state": f(8, 1)}), None),
+        ("MediaFoundationRendererClientExtension", "InitializeFrameTexturePool"):
+            (pointer_at_8("pool_info"), None),
+        ("MediaFoundationRendererClientExtension", "OnFrameTextureReady"):
+            (m(32, {"frame_token": f(8, 1), "frame_size": f(16, 2), "frame_timestamp": f(24, 3)}),
+             None),
+        ("MediaFoundationRendererExtension", "GetDCOMPSurface"):
+            (m(8), m(24, {"token": f(8, 1), "error": f(16, 2)})),
+        ("MediaFoundationRendererExtension", "SetVideoStreamActive"):
+            (m(16, {"is_active": f(8, 1, 0)}), None),
+        ("MediaFoundationRendererExtension", "SetOutputRect"):
+            (pointer_at_8("rect"), m(16, {"success": f(8, 1, 0)})),
+        ("MediaFoundationRendererExtension", "ReleaseFrame"): (pointer_at_8("frame_token"), None),
+        ("MediaFoundationRendererExtension", "RequestFrame"): (m(8), None),
+        ("MediaFoundationRendererExtension", "SetRenderingMode"): (m(16, {"mode": f(8, 1)}), None),
+        ("MediaFoundationRendererNotifier", "NotifyRendererCreated"):
+            (m(16, {"observer": f(8, 1)}), None),
+    },
     STABLE + "stable_video_decoder.wirram": {
         ("MediaLog", "AddLogRecord"): (pointer_at_8("event"), None),
         ("VideoFrameHandleReleaser", "ReleaseFrameHandle"):
