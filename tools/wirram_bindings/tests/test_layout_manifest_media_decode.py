@@ -1,6 +1,7 @@
 """Computed layouts of the media decoding modules (audio and video decoders,
 capture handles, the frame interface factory, playback events, decode
-statistics and the stable decoder modules) against the offset tables of
+statistics, the renderer and its extensions, the interface factory, the
+media service and the stable decoder modules) against the offset tables of
 their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
@@ -47,6 +48,11 @@ STRUCTS = {
         "DisplayMediaInformation": (32, U, {
             "display_surface": f(8, 1), "logical_surface": f(12, 2, 0), "cursor": f(16, 3),
             "capture_handle": f(24, 4)}),
+    },
+    MEDIA + "renderer.wirram": {
+        "MediaUrlParams": (40, U, {"media_url": f(8, 1), "site_for_cookies": f(16, 2),
+                                   "top_frame_origin": f(24, 3), "allow_credentials": f(32, 4, 0),
+                                   "is_hls": f(32, 5, 1)}),
     },
     MEDIA + "renderer_extensions.wirram": {
         "FrameTextureDescriptor": (24, U, {"texture_handle": f(8, 1), "token": f(16, 2)}),
@@ -170,6 +176,42 @@ METHODS = {
         ("PlaybackEventsRecorder", "OnStatus"): (pointer_at_8("status"), None),
         ("PlaybackEventsRecorder", "OnSize"): (pointer_at_8("size"), None),
         ("PlaybackEventsRecorder", "OnStatistics"): (pointer_at_8("stats"), None)},
+    MEDIA + "renderer.wirram": {
+        ("Renderer", "Initialize"):
+            (m(32, {"client": f(8, 1), "streams": f(16, 2), "media_url_params": f(24, 3)}),
+             m(16, {"success": f(8, 1, 0)})),
+        ("Renderer", "Flush"): (m(8), m(8)),
+        ("Renderer", "StartPlayingAt"): (pointer_at_8("time"), None),
+        ("Renderer", "SetPlaybackRate"): (m(16, {"playback_rate": f(8, 1)}), None),
+        ("Renderer", "SetVolume"): (m(16, {"volume": f(8, 1)}), None),
+        ("RendererClient", "OnMediaTimeUpdate"):
+            (m(32, {"time": f(8, 1), "max_time": f(16, 2), "capture_time": f(24, 3)}), None),
+        ("RendererClient", "OnBufferingStateChange"):
+            (m(16, {"state": f(8, 1), "reason": f(12, 2)}), None),
+        ("RendererClient", "OnEnded"): (m(8), None),
+        ("RendererClient", "OnError"): (pointer_at_8("status"), None),
+        ("RendererClient", "OnAudioConfigChange"): (pointer_at_8("config"), None),
+        ("RendererClient", "OnVideoConfigChange"): (pointer_at_8("config"), None),
+        ("RendererClient", "OnVideoNaturalSizeChange"): (pointer_at_8("size"), None),
+        ("RendererClient", "OnVideoOpacityChange"): (m(16, {"opaque": f(8, 1, 0)}), None),
+        ("RendererClient", "OnStatisticsUpdate"): (pointer_at_8("stats"), None),
+        ("RendererClient", "OnWaiting"): (m(16, {"reason": f(8, 1)}), None),
+    },
+    MEDIA + "interface_factory.wirram": {
+        ("InterfaceFactory", "CreateAudioDecoder"): (m(16, {"audio_decoder": f(8, 1)}), None),
+        ("InterfaceFactory", "CreateVideoDecoder"):
+            (m(24, {"video_decoder": f(8, 1), "dst_video_decoder": f(12, 2)}), None),
+        ("InterfaceFactory", "CreateAudioEncoder"): (m(16, {"audio_encoder": f(8, 1)}), None),
+        ("InterfaceFactory", "CreateRenderer"):
+            (m(24, {"audio_device_id": f(8, 1), "renderer": f(16, 2)}), None),
+        ("InterfaceFactory", "CreateMediaFoundationRenderer"):
+            (m(32, {"media_log": f(8, 1), "renderer": f(16, 2), "renderer_extension": f(20, 3),
+                    "client_extension_remote": f(24, 4)}), None),
+    },
+    MEDIA + "media_service.wirram": {
+        ("MediaService", "BindInterfaceFactory"):
+            (m(24, {"factory": f(8, 1), "frame_interfaces": f(12, 2)}), None),
+    },
     MEDIA + "renderer_extensions.wirram": {
         ("MediaPlayerRendererClientExtension", "OnVideoSizeChange"): (pointer_at_8("size"), None),
         ("MediaPlayerRendererClientExtension", "OnDurationChange"):
