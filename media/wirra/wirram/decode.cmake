@@ -35,7 +35,7 @@ target_link_libraries(media_stable_wirram PUBLIC media_stable_wirram_objects gfx
 
 add_wirram_test(media_decode_wirram_unittests
   SOURCES media_decode_wirram_unittest.cc stable/stable_video_decoder_wirram_unittest.cc
-  DEPS media_decode_wirram media_decode_url_wirram media_stable_wirram)
+  DEPS media_decode_wirram media_decode_url_wirram media_stable_wirram zell_privileged_wirram)
 
 # The modules that hold origins and URLs (capture handles and display media
 # information) import records declared under services/, which is configured
@@ -44,4 +44,5 @@ cmake_language(DEFER DIRECTORY "${NV_SOURCE_ROOT}"
                CALL include "${NV_SOURCE_ROOT}/media/wirra/wirram/decode_url.cmake")
 
 add_fuzz_target(media_decode_wirram_fuzzer SOURCE media_decode_wirram_fuzzer.cc
-  DEPS media_decode_wirram media_stable_wirram platform_wirra_test_support)
+  DEPS media_decode_wirram media_stable_wirram media_decode_url_wirram zell_privileged_wirram
+       platform_wirra_test_support)

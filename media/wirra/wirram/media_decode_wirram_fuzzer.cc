@@ -1,7 +1,7 @@
 // Feeds arbitrary messages to receivers of the decoding modules' interfaces,
 // so that every validator and reader of their records (decoder buffers and
 // configurations, statuses, frames, supported configurations, playback
-// events, and the stable decoder types) meets hostile input through the
+// events, the renderer's URL parameters, and the stable decoder types) meets hostile input through the
 // pipe. Input: the message format of wirra::test::RunFuzzInput; the first
 // byte chooses the receiver.
 #include <stddef.h>
@@ -15,6 +15,7 @@
 #include "media/wirra/wirram/audio_decoder.wirram.h"
 #include "media/wirra/wirram/audio_encoder.wirram.h"
 #include "media/wirra/wirram/playback_events_recorder.wirram.h"
+#include "media/wirra/wirram/renderer.wirram.h"
 #include "media/wirra/wirram/stable/stable_video_decoder.wirram.h"
 #include "media/wirra/wirram/video_decoder.wirram.h"
 #include "wirra/public/cpp/test/message_fuzzing.h"
@@ -132,9 +133,37 @@ class StableClientImpl : public sw::VideoDecoderClient, public sw::MediaLog {
   std::vector<scoped_refptr<media::VideoFrame>> frames;
 };
 
+class RendererImpl : public mw::Renderer {
+ public:
+  void Initialize(wirra::PendingAssociatedRemote<mw::RendererClient>,
+                  std::optional<std::vector<wirra::PendingRemote<mw::DemuxerStream>>>,
+                  mw::MediaUrlParamsPtr,
+                  InitializeCallback callback) override {
+    std::move(callback).Run(true);
+  }
+  void Flush(FlushCallback callback) override { std::move(callback).Run(); }
+  void StartPlayingAt(base::TimeDelta) override {}
+  void SetPlaybackRate(double) override {}
+  void SetVolume(float) override {}
+};
+
+class RendererClientImpl : public mw::RendererClient {
+ public:
+  void OnMediaTimeUpdate(base::TimeDelta, base::TimeDelta, base::TimeTicks) override {}
+  void OnBufferingStateChange(media::BufferingState, media::BufferingStateChangeReason) override {}
+  void OnEnded() override {}
+  void OnError(const media::PipelineStatus&) override {}
+  void OnAudioConfigChange(const media::AudioDecoderConfig&) override {}
+  void OnVideoConfigChange(const media::VideoDecoderConfig&) override {}
+  void OnVideoNaturalSizeChange(gfx::Size) override {}
+  void OnVideoOpacityChange(bool) override {}
+  void OnStatisticsUpdate(const media::PipelineStatistics&) override {}
+  void OnWaiting(media::WaitingReason) override {}
+};
+
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   using wirra::test::FeedNewReceiver;
-  switch (target % 7) {
+  switch (target % 9) {
     case 0:
       FeedNewReceiver<mw::AudioDecoder, AudioDecoderImpl>(std::move(messages));
       break;
@@ -153,8 +182,14 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
     case 5:
       FeedNewReceiver<sw::StableVideoDecoder, StableDecoderImpl>(std::move(messages));
       break;
-    default:
+    case 6:
       FeedNewReceiver<sw::VideoDecoderClient, StableClientImpl>(std::move(messages));
+      break;
+    case 7:
+      FeedNewReceiver<mw::Renderer, RendererImpl>(std::move(messages));
+      break;
+    default:
+      FeedNewReceiver<mw::RendererClient, RendererClientImpl>(std::move(messages));
       break;
   }
 }

@@ -27,12 +27,14 @@
 #include "media/wirra/wirram/display_media_information.wirram.h"
 #include "media/wirra/wirram/frame_interface_factory.wirram.h"
 #include "media/wirra/wirram/playback_events_recorder.wirram.h"
+#include "media/wirra/wirram/renderer.wirram.h"
 #include "media/wirra/wirram/renderer_extensions.wirram.h"
 #include "media/wirra/wirram/stable/stable_video_decoder.wirram.h"
 #include "media/wirra/wirram/video_decode_perf_history.wirram.h"
 #include "media/wirra/wirram/video_decode_stats_recorder.wirram.h"
 #include "media/wirra/wirram/video_decoder.wirram.h"
 #include "services/network/public/cpp/record_wire.h"
+#include "net/cookies/site_for_cookies.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -795,6 +797,25 @@ TEST(MediaDecodeWirramSeeds, DISABLED_WriteFuzzSeeds) {
     p.Decode(buffer, base::DoNothing());
     p.Decode(DecoderBuffer::CreateEOSBuffer(), base::DoNothing());
     p.Reset(base::DoNothing());
+  });
+  seed.operator()<wirram::RendererProxy>(7, "renderer", [&](auto& p) {
+    const url::Origin top = url::Origin::Create(GURL("https://top.test"));
+    p.Initialize(wirra::PendingAssociatedRemote<wirram::RendererClient>(), std::nullopt,
+                 wirram::MediaUrlParams::New(url::wirram::Url::New("https://media.test/v.webm"),
+                                             net::SiteForCookies::FromOrigin(top), top, true,
+                                             false),
+                 base::DoNothing());
+    p.StartPlayingAt(base::Seconds(1));
+    p.SetPlaybackRate(1.5);
+    p.Flush(base::DoNothing());
+  });
+  seed.operator()<wirram::RendererClientProxy>(8, "renderer_client", [&](auto& p) {
+    p.OnMediaTimeUpdate(base::Seconds(1), base::Seconds(2), base::TimeTicks());
+    p.OnBufferingStateChange(BUFFERING_HAVE_ENOUGH, BUFFERING_CHANGE_REASON_UNKNOWN);
+    p.OnError(PipelineStatus(OkStatus()));
+    p.OnVideoConfigChange(SampleVideoConfig());
+    p.OnStatisticsUpdate(PipelineStatistics());
+    p.OnWaiting(WaitingReason::kNoCdm);
   });
   seed.operator()<stable::wirram::VideoDecoderClientProxy>(6, "stable_client", [&](auto& p) {
     p.OnVideoFrameDecoded(VideoFrame::CreateEOSFrame(), false, base::UnguessableToken::Create());
