@@ -204,6 +204,7 @@ struct BadCase {
   std::function<bool()> refused;  // Runs the validator and stub; true when refused.
   wi::ValidationError code;
   const char* text;  // The report's text, or null when it is not checked.
+  std::optional<uint32_t> method;  // The method a read failure names.
 };
 
 template <typename X, typename Impl>
@@ -326,6 +327,14 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
   NullRecorder recorder;
   NullEncoderClient encoder_client;
   AudioClientImpl audio_client;
+  class PerfHistory : public wirram::VideoDecodePerfHistory {
+   public:
+    void GetPerfInfo(wirram::PredictionFeaturesPtr, GetPerfInfoCallback cb) override {
+      ++queries;
+      std::move(cb).Run(true, true);
+    }
+    int queries = 0;
+  } history;
 
   // Connect: 48 bytes; the command buffer id at 32, the colour space at 40.
   auto connect_without = [](std::function<void(wirra::Message&)> edit) {
@@ -368,7 +377,7 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
          Poke<int32_t>(m, 8, 3);
          return Refused<wirram::VideoDecoderClient>(&client, std::move(m));
        },
-       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr},
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 1},
       {"audio client waiting reason outside 0..2",
        [&] {
          wirra::Message m = CaptureMessage<wirram::AudioDecoderClient>(
@@ -376,7 +385,7 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
          Poke<int32_t>(m, 8, -1);
          return Refused<wirram::AudioDecoderClient>(&audio_client, std::move(m));
        },
-       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr},
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 1},
       {"release without its token",
        [&] {
          wirra::Message m = CaptureMessage<wirram::VideoFrameHandleReleaser>(
@@ -397,7 +406,18 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
          Poke<int32_t>(m, Follow(m, 0, 8) + 12, -1);
          return Refused<wirram::PlaybackEventsRecorder>(&recorder, std::move(m));
        },
-       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr},
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 7},
+      {"performance query with a profile outside the native range",
+       [&] {
+         wirra::Message m = CaptureMessage<wirram::VideoDecodePerfHistory>([](auto& h) {
+           h.GetPerfInfo(wirram::PredictionFeatures::New(VP9PROFILE_PROFILE0, gfx::Size(8, 8), 30.0,
+                                                         0, false),
+                         base::DoNothing());
+         });
+         Poke<int32_t>(m, Follow(m, 0, 8) + 8, 99);
+         return Refused<wirram::VideoDecodePerfHistory>(&history, std::move(m));
+       },
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 0},
       {"recorder statistics without record",
        [&] {
          wirra::Message m = CaptureMessage<wirram::PlaybackEventsRecorder>(
@@ -430,8 +450,13 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
     if (c.text) {
       EXPECT_EQ(capture.reports().back().description, c.text);
     }
+    if (c.method) {
+      EXPECT_EQ(capture.reports().back().method_ordinal, c.method);
+      EXPECT_FALSE(capture.reports().back().is_response);
+    }
   }
   EXPECT_EQ(decoder.connects, 0);
+  EXPECT_EQ(history.queries, 0);
   EXPECT_TRUE(client.reasons.empty());
   EXPECT_TRUE(recorder.sizes.empty());
   EXPECT_EQ(encoder_client.buffers, 0);
