@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/functional/callback_helpers.h"
 #include "base/test/bind.h"
@@ -19,6 +20,7 @@
 #include "media/base/video_color_space.h"
 #include "media/base/video_decoder_config.h"
 #include "media/base/video_frame.h"
+#include "media/wirra/wirram/stable/native_pixmap_handle.wirram.h"
 #include "media/wirra/wirram/stable/stable_video_decoder.wirram.h"
 #include "media/wirra/wirram/stable/stable_video_decoder_types_wirram_traits.h"
 #include "services/network/public/cpp/record_wire.h"
@@ -385,6 +387,58 @@ TEST(StableVideoDecoderTypesWirramTest, BadRecordsAreRefusedWithTheirCodes) {
   Poke<uint32_t>(m, 28, 4096);
   ASSERT_TRUE(ReadRecord<sw::DecoderBufferDataView>(m, &read));
   EXPECT_EQ(read->data_size(), 4096u);
+}
+
+TEST(StableVideoDecoderTypesWirramTest, PixmapPlanesNeedTheirHandles) {
+  ScopedValidationReportCapture capture;
+  auto plane = [] {
+    return sw::NativePixmapPlane::New(
+        256, 0, 4096, wirra::PlatformHandle(base::ScopedFD(dup(STDERR_FILENO))));
+  };
+  auto pixmap = [&](size_t planes) {
+    std::vector<sw::NativePixmapPlanePtr> list;
+    for (size_t i = 0; i < planes; ++i)
+      list.push_back(plane());
+    return sw::NativePixmapHandle::New(std::move(list), 0x1234);
+  };
+  using View = sw::NativePixmapHandleDataView;
+  using Data = sw::internal::NativePixmapHandle_Data;
+  // Its planes' handles move into the message: written from a non-const
+  // value.
+  auto write = [](sw::NativePixmapHandlePtr handle) {
+    wirra::Message m(0, 0, 0, 0, nullptr);
+    wi::MessageFragment<Data> fragment(m);
+    wi::Serializer<View, sw::NativePixmapHandle>::Serialize(*handle, fragment);
+    return m;
+  };
+  auto validate = [](const wirra::Message& m) {
+    wi::ValidationContext context(m.payload(), m.payload_num_bytes(), m.handles().size(), 0, &m,
+                                  "media.stable.wirram");
+    return Data::Validate(m.payload(), &context);
+  };
+  {
+    wirra::Message m = write(pixmap(0));
+    ASSERT_TRUE(validate(m));
+    sw::NativePixmapHandle read;
+    ASSERT_TRUE(ReadRecord<View>(m, &read));
+    EXPECT_TRUE(read.planes.empty());
+    EXPECT_EQ(read.modifier, 0x1234u);
+  }
+  {
+    wirra::Message m = write(pixmap(2));
+    Poke<uint64_t>(m, Follow(m, 0, 8) + 16, 0);
+    capture.Clear();
+    EXPECT_FALSE(validate(m));
+    EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+    EXPECT_NE(capture.last_text().find("null in array expecting valid pointers"), std::string::npos);
+  }
+  {
+    wirra::Message m = write(pixmap(1));
+    Poke<uint32_t>(m, Follow(m, Follow(m, 0, 8), 8) + 12, 0xffffffff);
+    capture.Clear();
+    EXPECT_FALSE(validate(m));
+    EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
+  }
 }
 
 TEST(StableVideoDecoderInterfacesWirramTest, MessagesAreNamedByTheirPosition) {
