@@ -290,7 +290,13 @@ TEST(InterfaceFactoryWirramTest, EndpointsAreCheckedByPosition) {
   wirra::Message empty_id = CaptureMessage<InterfaceFactory>(
       [](auto& f) { f.CreateRenderer("", DanglingReceiver<Renderer>()); });
   EXPECT_TRUE(Dispatch<InterfaceFactory>(&factory, empty_id));
-  EXPECT_EQ(factory.ids, std::vector<std::string>{""});
+  // Text that is not UTF-8 is delivered as it came, and counted.
+  wirra::Message bad_text = CaptureMessage<InterfaceFactory>(
+      [](auto& f) { f.CreateRenderer("ab", DanglingReceiver<Renderer>()); });
+  Poke<uint8_t>(bad_text, Follow(bad_text, 0, 8) + 8, 0xff);
+  EXPECT_TRUE(Dispatch<InterfaceFactory>(&factory, bad_text));
+  EXPECT_EQ(factory.ids, (std::vector<std::string>{"", "\xff" "b"}));
+  EXPECT_EQ(capture.invalid_string_count(), 1u);
 
   // Each of the four endpoints, left out, is reported at its position.
   for (int missing = 1; missing <= 4; ++missing) {
