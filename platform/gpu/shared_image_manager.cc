@@ -16,6 +16,10 @@ KvColorType ColorTypeOf(gfx::BufferFormat format) {
     case gfx::BufferFormat::BGRA_8888:
     case gfx::BufferFormat::BGRX_8888:
       return kBGRA_8888_KvColorType;
+    case gfx::BufferFormat::R_8:
+      return kAlpha_8_KvColorType;
+    case gfx::BufferFormat::RG_88:
+      return kR8G8_unorm_KvColorType;
     default:
       return kUnknown_KvColorType;
   }

@@ -1236,7 +1236,7 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     wirra::test::MessageCapture capture;
     Proxy proxy(&capture);
     send(proxy);
-    const std::vector<uint8_t> out = wirra::test::FuzzInputOf(target, capture.messages);
+    const std::vector<uint8_t> out = wirra::test::WriteFuzzInput(target, capture.messages);
     std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), out.size());
   };

@@ -15,6 +15,7 @@
 #include "kelvar/core/kv_yuv_color_space.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_direct_context.h"
+#include "kelvar/ext/rgba_to_yuva.h"
 
 namespace {
 
@@ -76,37 +77,6 @@ bool RescaleInto(KvSurface* surface,
   if (!all.extractSubset(&subset, src_rect))
     return false;
   return subset.scalePixels(dst, SamplingFor(mode));
-}
-
-// Y, U and V coefficients of a YUV colour space: luma weights of red and
-// blue, and whether the range is limited. False for the spaces not read.
-bool YUVCoefficients(KvYUVColorSpace space, float* kr, float* kb, bool* limited) {
-  switch (space) {
-    case kJPEG_Full_KvYUVColorSpace:
-    case kRec601_Limited_KvYUVColorSpace:
-      *kr = 0.299f;
-      *kb = 0.114f;
-      *limited = space == kRec601_Limited_KvYUVColorSpace;
-      return true;
-    case kRec709_Full_KvYUVColorSpace:
-    case kRec709_Limited_KvYUVColorSpace:
-      *kr = 0.2126f;
-      *kb = 0.0722f;
-      *limited = space == kRec709_Limited_KvYUVColorSpace;
-      return true;
-    case kBT2020_8bit_Full_KvYUVColorSpace:
-    case kBT2020_8bit_Limited_KvYUVColorSpace:
-      *kr = 0.2627f;
-      *kb = 0.0593f;
-      *limited = space == kBT2020_8bit_Limited_KvYUVColorSpace;
-      return true;
-    default:
-      return false;
-  }
-}
-
-uint8_t ToByte(float v) {
-  return base::ClampRound<uint8_t>(v);
 }
 
 }  // namespace
@@ -210,64 +180,26 @@ void KvSurface::asyncRescaleAndReadPixelsYUV420(KvYUVColorSpace yuv_color_space,
                                                 KvImage::ReadPixelsContext context) {
   flush();
   std::unique_ptr<const KvImage::AsyncReadResult> result;
-  float kr, kb;
-  bool limited;
   KvBitmap rgba;
-  if (YUVCoefficients(yuv_color_space, &kr, &kb, &limited) && !dst_size.isEmpty() &&
+  if (!dst_size.isEmpty() &&
       rgba.tryAllocPixels(
           KvImageInfo::Make(dst_size, kRGBA_8888_KvColorType, kUnpremul_KvAlphaType)) &&
       RescaleInto(this, src_rect, rescale_mode, rgba.pixmap())) {
-    const int w = dst_size.width(), h = dst_size.height();
-    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    const float kg = 1.0f - kr - kb;
-    const float y_scale = limited ? 219.0f : 255.0f, y_offset = limited ? 16.0f : 0.0f;
-    const float c_scale = limited ? 224.0f : 255.0f;
+    const size_t w = static_cast<size_t>(dst_size.width());
+    const size_t h = static_cast<size_t>(dst_size.height());
+    const size_t cw = (w + 1) / 2, ch = (h + 1) / 2;
     std::vector<PlaneResult::Plane> planes(3);
-    planes[0].row_bytes = static_cast<size_t>(w);
-    planes[0].bytes.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int p = 1; p < 3; ++p) {
-      planes[static_cast<size_t>(p)].row_bytes = static_cast<size_t>(cw);
-      planes[static_cast<size_t>(p)].bytes.resize(static_cast<size_t>(cw) *
-                                                  static_cast<size_t>(ch));
+    planes[0].row_bytes = w;
+    planes[0].bytes.resize(w * h);
+    for (size_t p = 1; p < 3; ++p) {
+      planes[p].row_bytes = cw;
+      planes[p].bytes.resize(cw * ch);
     }
-    auto rgb = [&](int x, int y, float out[3]) {
-      const auto* px = static_cast<const uint8_t*>(rgba.getAddr(x, y));
-      for (int i = 0; i < 3; ++i)
-        out[i] = px[i] / 255.0f;
-    };
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        float c[3];
-        rgb(x, y, c);
-        const float luma = kr * c[0] + kg * c[1] + kb * c[2];
-        planes[0].bytes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-            ToByte(y_offset + y_scale * luma);
-      }
+    if (kelvar::ConvertRGBAToYUV420(rgba.pixmap(), yuv_color_space, planes[0].bytes.data(), w,
+                                    planes[1].bytes.data(), planes[2].bytes.data(), cw,
+                                    /*chroma_step=*/1)) {
+      result = std::make_unique<PlaneResult>(std::move(planes));
     }
-    for (int cy = 0; cy < ch; ++cy) {
-      for (int cx = 0; cx < cw; ++cx) {
-        float u = 0, v = 0;
-        int n = 0;
-        for (int dy = 0; dy < 2; ++dy) {
-          for (int dx = 0; dx < 2; ++dx) {
-            const int x = cx * 2 + dx, y = cy * 2 + dy;
-            if (x >= w || y >= h)
-              continue;
-            float c[3];
-            rgb(x, y, c);
-            const float luma = kr * c[0] + kg * c[1] + kb * c[2];
-            u += (c[2] - luma) / (2.0f * (1.0f - kb));
-            v += (c[0] - luma) / (2.0f * (1.0f - kr));
-            ++n;
-          }
-        }
-        const size_t at =
-            static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx);
-        planes[1].bytes[at] = ToByte(128.0f + c_scale * u / static_cast<float>(n));
-        planes[2].bytes[at] = ToByte(128.0f + c_scale * v / static_cast<float>(n));
-      }
-    }
-    result = std::make_unique<PlaneResult>(std::move(planes));
   }
   DeliverRead(fContext.get(), callback, context, std::move(result));
 }

@@ -10,6 +10,7 @@
 #include "base/unguessable_token.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/vector2d.h"
+#include "zell_common/frame_sinks/blit_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 
 namespace zell {
@@ -68,6 +69,11 @@ class CopyOutputRequest {
   bool has_result_selection() const { return result_selection_.has_value(); }
   const gfx::Rect& result_selection() const { return *result_selection_; }
 
+  // NV12 requests only: the result goes into the requester's images.
+  void set_blit_request(BlitRequest blit_request) { blit_request_ = std::move(blit_request); }
+  bool has_blit_request() const { return blit_request_.has_value(); }
+  const BlitRequest& blit_request() const { return *blit_request_; }
+
   // Delivers `result` (not null). CHECKs that no result was sent yet and the
   // callback was not taken.
   void SendResult(std::unique_ptr<CopyOutputResult> result);
@@ -87,6 +93,7 @@ class CopyOutputRequest {
   std::optional<base::UnguessableToken> source_;
   std::optional<gfx::Rect> area_;
   std::optional<gfx::Rect> result_selection_;
+  std::optional<BlitRequest> blit_request_;
 };
 
 }  // namespace zell

@@ -21,6 +21,8 @@
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_surface.h"
+#include "kelvar/core/kv_yuva_info.h"
+#include "kelvar/ext/rgba_to_yuva.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 #include "zell_common/resources/resource_format_utils.h"
@@ -172,6 +174,84 @@ void ReleasePaintNotDrawn(base::OnceClosure on_finished,
     std::move(release_fence_cb).Run(gfx::GpuFenceHandle());
 }
 
+// The Y and interleaved UV planes of an NV12 copy in system memory.
+class CopyOutputResultNV12Planes : public CopyOutputResult {
+ public:
+  CopyOutputResultNV12Planes(const gfx::Rect& rect, KvBitmap y, KvBitmap uv)
+      : CopyOutputResult(Format::NV12_PLANES, Destination::kSystemMemory, rect,
+                         /*needs_lock_for_bitmap=*/false),
+        y_(std::move(y)),
+        uv_(std::move(uv)) {}
+
+  bool ReadNV12Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* uv_out,
+                      int uv_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (IsEmpty() || !y_out || !uv_out || y_out_stride < size().width() ||
+        uv_out_stride / 2 < chroma_width) {
+      return false;
+    }
+    libyuv::CopyPlane(static_cast<const uint8_t*>(y_.getPixels()), static_cast<int>(y_.rowBytes()),
+                      y_out, y_out_stride, size().width(), size().height());
+    libyuv::CopyPlane(static_cast<const uint8_t*>(uv_.getPixels()),
+                      static_cast<int>(uv_.rowBytes()), uv_out, uv_out_stride, 2 * chroma_width,
+                      HalfRoundedUp(size().height()));
+    return true;
+  }
+
+ private:
+  const KvBitmap y_;
+  const KvBitmap uv_;
+};
+
+// `source_rect` of the source drawn at the destination's origin, scaled.
+void RenderSurface(KvSurface* source,
+                   const KvIRect& source_rect,
+                   std::optional<KvPoint> scale,
+                   bool downscale_or_identity,
+                   KvCanvas* destination) {
+  source->flush();
+  kv_sp<KvImage> image = source->makeImageSnapshot();
+  if (!image)
+    return;
+  destination->save();
+  if (scale)
+    destination->scale(scale->x(), scale->y());
+  destination->clipRect(KvRect::MakeWH(static_cast<float>(source_rect.width()),
+                                       static_cast<float>(source_rect.height())),
+                        KvClipOp::kIntersect, false);
+  if (!image->isOpaque()) {
+    KvPaint clear;
+    clear.setColor(KV_ColorTRANSPARENT);
+    clear.setBlendMode(KvBlendMode::kSrc);
+    destination->drawPaint(clear);
+  }
+  const KvSamplingOptions sampling =
+      downscale_or_identity ? KvSamplingOptions(KvFilterMode::kLinear, KvMipmapMode::kLinear)
+                            : KvSamplingOptions(KvCubicResampler::Mitchell());
+  destination->drawImage(image, static_cast<float>(-source_rect.left()),
+                         static_cast<float>(-source_rect.top()), sampling, nullptr);
+  destination->restore();
+}
+
+// A raster surface over what a write access holds.
+kv_sp<KvSurface> SurfaceOver(gpu::KelvarImageRepresentation::ScopedWriteAccess* access) {
+  KvBitmap* pixels = access ? access->bitmap() : nullptr;
+  if (!pixels || !pixels->getPixels())
+    return nullptr;
+  return KvSurface::MakeRasterDirect(pixels->info(), pixels->getPixels(), pixels->rowBytes());
+}
+
+bool FlushSurface(KvSurface* surface) {
+  bool submitted = false;
+  ZkxFlushInfo flush_info;
+  flush_info.fSubmittedProc = &OnFlushSubmitted;
+  flush_info.fSubmittedContext = &submitted;
+  surface->flush(flush_info);
+  return submitted;
+}
+
 }  // namespace
 
 // static
@@ -254,6 +334,11 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
       zkx_context->deleteBackendTexture(texture);
   }
   render_pass_backings_.clear();
+  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
+    for (const auto& image : copy_output_images_)
+      images->Unregister(image->mailbox());
+  }
+  copy_output_images_.clear();
   if (has_context && zkx_context) {
     zkx_context->flush();
     zkx_context->submit(ZkxSyncCpu::kYes);
@@ -569,11 +654,30 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
     sampling.Intersect(selection);
   }
   const KvIRect source = ToKvIRect(sampling);
+  const bool downscale_or_identity = to.x() <= from.x() && to.y() <= from.y();
+  std::optional<KvPoint> scale;
+  if (request->is_scaled()) {
+    scale = KvPoint::Make(static_cast<float>(to.x()) / static_cast<float>(from.x()),
+                          static_cast<float>(to.y()) / static_cast<float>(from.y()));
+  }
 
-  if (request->result_destination() != CopyOutputRequest::ResultDestination::kSystemMemory)
-    return;
-  const gfx::Rect result_rect = geometry.result_selection;
   const CopyOutputRequest::ResultFormat format = request->result_format();
+  const bool to_textures =
+      request->result_destination() == CopyOutputRequest::ResultDestination::kNativeTextures;
+  if (format == CopyOutputRequest::ResultFormat::NV12_PLANES &&
+      (to_textures || request->has_blit_request())) {
+    CopyOutputNV12(surface, geometry, color_space, source, scale, downscale_or_identity,
+                   std::move(request));
+    return;
+  }
+  if (to_textures) {
+    if (format == CopyOutputRequest::ResultFormat::RGBA) {
+      CopyOutputRGBAToTexture(surface, geometry, color_space, source, scale,
+                              downscale_or_identity, std::move(request));
+    }
+    return;
+  }
+  const gfx::Rect result_rect = geometry.result_selection;
   auto shared_request =
       std::make_shared<std::unique_ptr<CopyOutputRequest>>(std::move(request));
   switch (format) {
@@ -629,6 +733,258 @@ void KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion() {
         base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion, weak_ptr_),
         std::vector<gpu::SyncToken>()));
   }
+}
+
+std::unique_ptr<gpu::KelvarImageRepresentation>
+KelvarOutputSurfaceImplOnGpu::CreateSharedImageRepresentationKelvar(
+    gfx::BufferFormat format,
+    const gfx::Size& size,
+    const gfx::ColorSpace& color_space) {
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  if (!images || size.IsEmpty())
+    return nullptr;
+  gpu::SharedImageInfo info;
+  info.format = format;
+  info.size = size;
+  info.color_space = color_space;
+  info.alpha_type = kUnpremul_KvAlphaType;
+  info.usage = 31;
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  if (!images->Register(mailbox, info))
+    return nullptr;
+  std::unique_ptr<gpu::KelvarImageRepresentation> representation =
+      gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+  // The image stays registered, so that the consumer can read it by its
+  // mailbox, until its release callback destroys it.
+  if (!representation)
+    images->Unregister(mailbox);
+  return representation;
+}
+
+CopyOutputResult::ReleaseCallback
+KelvarOutputSurfaceImplOnGpu::CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
+    std::unique_ptr<gpu::KelvarImageRepresentation> representation) {
+  const gpu::Mailbox mailbox = representation->mailbox();
+  copy_output_images_.push_back(std::move(representation));
+  base::OnceClosure destroy = base::BindOnce(
+      &KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread, weak_ptr_, mailbox);
+  // Run on any thread; the image goes on the GPU thread after the
+  // consumer's sync token.
+  return base::BindOnce(
+      [](scoped_refptr<base::SingleThreadTaskRunner> runner, ScheduleGpuTaskCallback schedule,
+         base::OnceClosure destroy, const gpu::SyncToken& sync_token, bool /*is_lost*/) {
+        runner->PostTask(FROM_HERE,
+                         base::BindOnce(schedule, std::move(destroy),
+                                        std::vector<gpu::SyncToken>{sync_token}));
+      },
+      dependency_->GetClientTaskRunner(), schedule_gpu_task_, std::move(destroy));
+}
+
+void KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread(
+    const gpu::Mailbox& mailbox) {
+  auto it = std::find_if(copy_output_images_.begin(), copy_output_images_.end(),
+                         [&](const auto& image) { return image->mailbox() == mailbox; });
+  if (it == copy_output_images_.end())
+    return;
+  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager())
+    images->Unregister(mailbox);
+  copy_output_images_.erase(it);
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutputRGBAToTexture(
+    KvSurface* source,
+    const copy_output::RenderPassGeometry& geometry,
+    const gfx::ColorSpace& color_space,
+    const KvIRect& source_rect,
+    std::optional<KvPoint> scale,
+    bool downscale_or_identity,
+    std::unique_ptr<CopyOutputRequest> request) {
+  const gfx::Size size(std::max(geometry.result_selection.width(), 0),
+                       std::max(geometry.result_selection.height(), 0));
+  std::unique_ptr<gpu::KelvarImageRepresentation> image =
+      CreateSharedImageRepresentationKelvar(gfx::BufferFormat::RGBA_8888, size, color_space);
+  if (!image)
+    return;
+  {
+    std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> access =
+        image->BeginScopedWriteAccess();
+    kv_sp<KvSurface> destination = SurfaceOver(access.get());
+    if (!destination) {
+      dependency_->GetSharedImageManager()->Unregister(image->mailbox());
+      return;
+    }
+    RenderSurface(source, source_rect, scale, downscale_or_identity, destination->getCanvas());
+    if (!FlushSurface(destination.get())) {
+      FailedKelvarFlush("CopyOutputRGBA dest_surface->flush()");
+      dependency_->GetSharedImageManager()->Unregister(image->mailbox());
+      return;
+    }
+  }
+  const gpu::Mailbox mailbox = image->mailbox();
+  CopyOutputResult::ReleaseCallbacks release_callbacks;
+  release_callbacks.push_back(
+      CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(image)));
+  request->SendResult(std::make_unique<CopyOutputTextureResult>(
+      CopyOutputResult::Format::RGBA, geometry.result_bounds,
+      CopyOutputResult::TextureResult(mailbox, gpu::SyncToken(), color_space),
+      std::move(release_callbacks)));
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutputNV12(KvSurface* source,
+                                                  const copy_output::RenderPassGeometry& geometry,
+                                                  const gfx::ColorSpace& color_space,
+                                                  const KvIRect& source_rect,
+                                                  std::optional<KvPoint> scale,
+                                                  bool downscale_or_identity,
+                                                  std::unique_ptr<CopyOutputRequest> request) {
+  const gfx::Size result_size = geometry.result_selection.size();
+  if (result_size.IsEmpty())
+    return;
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  const bool blit = request->has_blit_request();
+  // Planes made here are unregistered again unless a texture result hands
+  // them out.
+  std::unique_ptr<gpu::KelvarImageRepresentation> planes[2];
+  bool made_here = false;
+  auto drop_made_planes = [&] {
+    for (auto& plane : planes) {
+      if (made_here && plane)
+        images->Unregister(plane->mailbox());
+    }
+  };
+  KvYUVAInfo yuva_info;
+  gfx::Rect blit_rect;
+  if (blit) {
+    if (!request->has_result_selection() ||
+        request->result_selection().size() != geometry.result_selection.size() || !images) {
+      return;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+      planes[i] = gpu::SharedImageRepresentationFactory(images, nullptr)
+                      .ProduceKelvar(request->blit_request().mailbox(i).mailbox);
+      if (!planes[i])
+        return;
+    }
+    const gfx::Size y_size = planes[0]->info().size;
+    yuva_info = KvYUVAInfo(KvISize::Make(y_size.width(), y_size.height()),
+                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
+                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
+                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+    blit_rect = gfx::Rect(request->blit_request().destination_region_offset(), result_size);
+    if (!gfx::Rect(y_size).Contains(blit_rect))
+      return;
+  } else {
+    yuva_info = KvYUVAInfo(KvISize::Make(result_size.width(), result_size.height()),
+                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
+                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
+                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+    KvISize dimensions[KvYUVAInfo::kMaxPlanes];
+    yuva_info.planeDimensions(dimensions);
+    made_here = true;
+    planes[0] = CreateSharedImageRepresentationKelvar(
+        gfx::BufferFormat::R_8, gfx::Size(dimensions[0].width(), dimensions[0].height()),
+        color_space);
+    planes[1] = CreateSharedImageRepresentationKelvar(
+        gfx::BufferFormat::RG_88, gfx::Size(dimensions[1].width(), dimensions[1].height()),
+        color_space);
+    if (!planes[0] || !planes[1]) {
+      drop_made_planes();
+      return;
+    }
+  }
+
+  // The source, scaled, with the requester's bitmaps over it.
+  kv_sp<KvSurface> intermediate = KvSurface::MakeRaster(KvImageInfo::Make(
+      result_size.width(), result_size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType));
+  if (!intermediate) {
+    drop_made_planes();
+    return;
+  }
+  RenderSurface(source, source_rect, scale, downscale_or_identity, intermediate->getCanvas());
+  if (blit) {
+    for (const BlendBitmap& bitmap : request->blit_request().blend_bitmaps()) {
+      const gfx::Rect& from = bitmap.source_bounds();
+      const gfx::Rect& to = bitmap.destination_bounds();
+      intermediate->getCanvas()->drawImageRect(
+          bitmap.image(), KvRect::MakeXYWH(from.x(), from.y(), from.width(), from.height()),
+          KvRect::MakeXYWH(to.x(), to.y(), to.width(), to.height()),
+          KvSamplingOptions(KvFilterMode::kLinear), nullptr,
+          KvCanvas::kFast_SrcRectConstraint);
+    }
+  }
+  kv_sp<KvImage> content = intermediate->makeImageSnapshot();
+
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> accesses[2];
+  kv_sp<KvSurface> plane_surfaces[2];
+  for (size_t i = 0; i < 2; ++i) {
+    accesses[i] = planes[i]->BeginScopedWriteAccess();
+    plane_surfaces[i] = SurfaceOver(accesses[i].get());
+    if (!plane_surfaces[i]) {
+      accesses[0].reset();
+      accesses[1].reset();
+      drop_made_planes();
+      return;
+    }
+  }
+  KvSurface* targets[KvYUVAInfo::kMaxPlanes] = {plane_surfaces[0].get(), plane_surfaces[1].get()};
+  const KvRect region = blit ? KvRect::MakeXYWH(blit_rect.x(), blit_rect.y(), blit_rect.width(),
+                                                blit_rect.height())
+                             : KvRect::MakeEmpty();
+  const bool letterbox = blit && request->blit_request().letterboxing_behavior() ==
+                                     LetterboxingBehavior::kLetterbox;
+  bool written = content && kelvar::BlitRGBAToYUVA(content.get(), targets, yuva_info, region,
+                                                   letterbox);
+  for (size_t i = 0; written && i < 2; ++i) {
+    if (!FlushSurface(plane_surfaces[i].get())) {
+      FailedKelvarFlush("CopyOutputNV12 plane_surfaces[i]->flush()");
+      written = false;
+    }
+  }
+
+  if (written &&
+      request->result_destination() == CopyOutputRequest::ResultDestination::kSystemMemory) {
+    // The planes of the result's rectangle (the blit rectangle of the
+    // requester's planes), chroma rounded up at odd sizes.
+    const gfx::Rect y_rect = blit ? blit_rect : gfx::Rect(result_size);
+    const gfx::Rect uv_rect(y_rect.x() / 2, y_rect.y() / 2, HalfRoundedUp(y_rect.width()),
+                            HalfRoundedUp(y_rect.height()));
+    KvBitmap y, uv;
+    written = accesses[0]->bitmap()->extractSubset(
+                  &y, KvIRect::MakeXYWH(y_rect.x(), y_rect.y(), y_rect.width(), y_rect.height())) &&
+              accesses[1]->bitmap()->extractSubset(
+                  &uv, KvIRect::MakeXYWH(uv_rect.x(), uv_rect.y(), uv_rect.width(),
+                                         uv_rect.height()));
+    KvBitmap y_copy, uv_copy;
+    written = written && y_copy.tryAllocPixels(y.info()) && y.readPixels(y_copy.pixmap(), 0, 0) &&
+              uv_copy.tryAllocPixels(uv.info()) && uv.readPixels(uv_copy.pixmap(), 0, 0);
+    accesses[0].reset();
+    accesses[1].reset();
+    drop_made_planes();
+    if (written) {
+      request->SendResult(std::make_unique<CopyOutputResultNV12Planes>(
+          geometry.result_selection, std::move(y_copy), std::move(uv_copy)));
+    }
+    return;
+  }
+  accesses[0].reset();
+  accesses[1].reset();
+  if (!written) {
+    drop_made_planes();
+    return;
+  }
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+  for (size_t i = 0; i < 2; ++i)
+    holders[i] = gpu::MailboxHolder(planes[i]->mailbox(), gpu::SyncToken(), /*GL_TEXTURE_2D*/ 3553);
+  // The requester's own images need no release; planes made here do.
+  CopyOutputResult::ReleaseCallbacks release_callbacks;
+  if (made_here) {
+    for (auto& plane : planes)
+      release_callbacks.push_back(
+          CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(plane)));
+  }
+  request->SendResult(std::make_unique<CopyOutputTextureResult>(
+      CopyOutputResult::Format::NV12_PLANES, geometry.result_selection,
+      CopyOutputResult::TextureResult(holders, color_space), std::move(release_callbacks)));
 }
 
 void KelvarOutputSurfaceImplOnGpu::Reshape(const KvSurfaceCharacterization& characterization,

@@ -26,11 +26,14 @@
 #include "gpu/command_buffer_id.h"
 #include "gpu/mailbox.h"
 #include "gpu/shared_context_state.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "gpu/surface_handle.h"
 #include "gpu/swap_buffers_complete_params.h"
 #include "gpu/sync_point_manager.h"
 #include "gpu/sync_token.h"
 #include "kelvar/core/kv_deferred_display_list.h"
+#include "kelvar/core/kv_point.h"
+#include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "zell_common/display/renderer_settings.h"
@@ -190,6 +193,30 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   void FailedKelvarFlush(const char* message);
   void CheckReadbackCompletion();
 
+  // Texture results: shared images of the dependency's manager, kept here
+  // until the consumer releases them.
+  std::unique_ptr<gpu::KelvarImageRepresentation> CreateSharedImageRepresentationKelvar(
+      gfx::BufferFormat format,
+      const gfx::Size& size,
+      const gfx::ColorSpace& color_space);
+  CopyOutputResult::ReleaseCallback CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
+      std::unique_ptr<gpu::KelvarImageRepresentation> representation);
+  void DestroyCopyOutputResourcesOnGpuThread(const gpu::Mailbox& mailbox);
+  void CopyOutputRGBAToTexture(KvSurface* source,
+                               const copy_output::RenderPassGeometry& geometry,
+                               const gfx::ColorSpace& color_space,
+                               const KvIRect& source_rect,
+                               std::optional<KvPoint> scale,
+                               bool downscale_or_identity,
+                               std::unique_ptr<CopyOutputRequest> request);
+  void CopyOutputNV12(KvSurface* source,
+                      const copy_output::RenderPassGeometry& geometry,
+                      const gfx::ColorSpace& color_space,
+                      const KvIRect& source_rect,
+                      std::optional<KvPoint> scale,
+                      bool downscale_or_identity,
+                      std::unique_ptr<CopyOutputRequest> request);
+
   const raw_ptr<KelvarOutputSurfaceDependency> dependency_;
   const raw_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> shared_gpu_deps_;
   scoped_refptr<gpu::SyncPointClientState> sync_point_client_state_;
@@ -217,6 +244,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;
+  std::vector<std::unique_ptr<gpu::KelvarImageRepresentation>> copy_output_images_;
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
 

@@ -26,6 +26,8 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
+#include "gpu/shared_image_manager.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "libyuv/convert_argb.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/display/renderer_settings.h"
@@ -246,9 +248,11 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
 std::unique_ptr<CopyOutputRequest> CollectingRequest(
     CopyOutputRequest::ResultFormat format,
     const gfx::Rect& selection,
-    std::vector<std::unique_ptr<CopyOutputResult>>* results) {
+    std::vector<std::unique_ptr<CopyOutputResult>>* results,
+    CopyOutputRequest::ResultDestination destination =
+        CopyOutputRequest::ResultDestination::kSystemMemory) {
   auto request = std::make_unique<CopyOutputRequest>(
-      format, CopyOutputRequest::ResultDestination::kSystemMemory,
+      format, destination,
       base::BindOnce(
           [](std::vector<std::unique_ptr<CopyOutputResult>>* out,
              std::unique_ptr<CopyOutputResult> result) { out->push_back(std::move(result)); },
@@ -349,6 +353,182 @@ TEST_F(KelvarOutputSurfaceImplTest, YUVReadbacksDecodeToTheRGBAReadbackAtEvenAnd
     EXPECT_LE(MaxChannelDifference(KvColorSetARGB(255, argb[2], argb[1], argb[0]),
                                    KvColorSetARGB(255, 220, 30, 160)),
               kYUVTolerance);
+  }
+}
+
+// A shared image's pixels, or an empty bitmap when it is not registered.
+KvBitmap SharedImagePixels(gpu::SharedImageManager* images, const gpu::Mailbox& mailbox) {
+  KvBitmap copy;
+  std::unique_ptr<gpu::KelvarImageRepresentation> image =
+      gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> access =
+      image ? image->BeginScopedReadAccess() : nullptr;
+  if (access && copy.tryAllocPixels(access->bitmap().info()))
+    access->bitmap().readPixels(copy.pixmap(), 0, 0);
+  return copy;
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) {
+  constexpr int kYUVTolerance = 4;
+  using Format = CopyOutputRequest::ResultFormat;
+  using Destination = CopyOutputRequest::ResultDestination;
+  const gfx::Rect selection(0, 0, 63, 47);
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    passes->back()->copy_requests.push_back(CollectingRequest(Format::RGBA, selection, &results));
+    passes->back()->copy_requests.push_back(
+        CollectingRequest(Format::RGBA, selection, &results, Destination::kNativeTextures));
+    passes->back()->copy_requests.push_back(
+        CollectingRequest(Format::NV12_PLANES, selection, &results, Destination::kNativeTextures));
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 3u);
+  CopyOutputResult::ScopedKvBitmap expected_bitmap = results[0]->ScopedAccessKvBitmap();
+  const KvBitmap& expected = expected_bitmap.bitmap();
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+
+  // RGBA: one image of the result's size, equal to the system-memory read.
+  CopyOutputResult& rgba = *results[1];
+  ASSERT_EQ(rgba.destination(), CopyOutputResult::Destination::kNativeTextures);
+  ASSERT_TRUE(rgba.GetTextureResult());
+  const gpu::Mailbox rgba_mailbox = rgba.GetTextureResult()->planes[0].mailbox;
+  const KvBitmap rgba_pixels = SharedImagePixels(images, rgba_mailbox);
+  ASSERT_EQ(rgba_pixels.width(), 63);
+  ASSERT_EQ(rgba_pixels.height(), 47);
+  EXPECT_EQ(CountPixelsApart(
+                selection.size(), [&](int x, int y) { return rgba_pixels.getColor(x, y); },
+                [&](int x, int y) { return expected.getColor(x, y); }, 1),
+            0);
+
+  // NV12: Y and UV images (chroma rounded up) that decode to the same.
+  CopyOutputResult& nv12 = *results[2];
+  ASSERT_TRUE(nv12.GetTextureResult());
+  const auto& planes = nv12.GetTextureResult()->planes;
+  const KvBitmap y = SharedImagePixels(images, planes[0].mailbox);
+  const KvBitmap uv = SharedImagePixels(images, planes[1].mailbox);
+  ASSERT_EQ(y.colorType(), kAlpha_8_KvColorType);
+  ASSERT_EQ(uv.colorType(), kR8G8_unorm_KvColorType);
+  ASSERT_EQ(uv.width(), 32);
+  ASSERT_EQ(uv.height(), 24);
+  std::vector<uint8_t> argb(4 * 63 * 47);
+  ASSERT_EQ(libyuv::NV12ToARGBMatrix(static_cast<const uint8_t*>(y.getPixels()),
+                                     static_cast<int>(y.rowBytes()),
+                                     static_cast<const uint8_t*>(uv.getPixels()),
+                                     static_cast<int>(uv.rowBytes()), argb.data(), 4 * 63,
+                                     &libyuv::kYuvH709Constants, 63, 47),
+            0);
+  EXPECT_EQ(CountPixelsApart(
+                selection.size(),
+                [&](int x, int py) {
+                  const uint8_t* p = &argb[static_cast<size_t>(4 * (py * 63 + x))];
+                  return KvColorSetARGB(p[3], p[2], p[1], p[0]);
+                },
+                [&](int x, int py) { return expected.getColor(x, py); }, kYUVTolerance),
+            0);
+
+  // Released with the consumer's sync token, the images go.
+  const size_t image_count = images->image_count();
+  CopyOutputResult::ReleaseCallbacks callbacks = rgba.TakeTextureOwnership();
+  CopyOutputResult::ReleaseCallbacks nv12_callbacks = nv12.TakeTextureOwnership();
+  ASSERT_EQ(callbacks.size(), 1u);
+  ASSERT_EQ(nv12_callbacks.size(), 2u);
+  std::move(callbacks[0]).Run(gpu::SyncToken(), false);
+  for (auto& callback : nv12_callbacks)
+    std::move(callback).Run(gpu::SyncToken(), false);
+  task_environment_.RunUntilIdle();
+  ReadBackbuffer();
+  EXPECT_FALSE(images->IsRegistered(rgba_mailbox));
+  EXPECT_FALSE(images->IsRegistered(planes[1].mailbox));
+  EXPECT_EQ(images->image_count(), image_count - 3);
+}
+
+TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
+  using Format = CopyOutputRequest::ResultFormat;
+  using Destination = CopyOutputRequest::ResultDestination;
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  // The requester's 16x12 frame, grey (Y 200, UV 50), one per case.
+  auto make_planes = [&] {
+    std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+    const gfx::BufferFormat formats[] = {gfx::BufferFormat::R_8, gfx::BufferFormat::RG_88};
+    const gfx::Size sizes[] = {gfx::Size(16, 12), gfx::Size(8, 6)};
+    for (size_t i = 0; i < 2; ++i) {
+      holders[i].mailbox = gpu::Mailbox::GenerateForSharedImage();
+      gpu::SharedImageInfo info;
+      info.format = formats[i];
+      info.size = sizes[i];
+      EXPECT_TRUE(images->Register(holders[i].mailbox, info));
+      auto image = gpu::SharedImageRepresentationFactory(images, nullptr)
+                       .ProduceKelvar(holders[i].mailbox);
+      auto access = image->BeginScopedWriteAccess();
+      access->bitmap()->eraseColor(i == 0 ? KvColorSetARGB(200, 0, 0, 0)
+                                          : KvColorSetARGB(255, 50, 50, 0));
+    }
+    return holders;
+  };
+  struct Case {
+    const char* name;
+    gfx::Point offset;
+    gfx::Rect selection;
+    LetterboxingBehavior letterbox;
+    bool answered;
+  } cases[] = {
+      {"kept around", {4, 2}, {0, 0, 8, 6}, LetterboxingBehavior::kDoNotLetterbox, true},
+      {"letterboxed", {4, 2}, {0, 0, 8, 6}, LetterboxingBehavior::kLetterbox, true},
+      {"outside the frame", {10, 8}, {0, 0, 8, 6}, LetterboxingBehavior::kDoNotLetterbox, false},
+      // Clipped by the pass to 4x4, which no longer fits the request.
+      {"clipped selection", {0, 0}, {60, 60, 8, 6}, LetterboxingBehavior::kDoNotLetterbox, false},
+  };
+  std::vector<std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes>> frames;
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  kv_sp<KvImage> red;
+  {
+    KvBitmap bitmap;
+    bitmap.allocPixels(KvImageInfo::MakeN32Premul(2, 2));
+    bitmap.eraseColor(KvColorSetARGB(255, 255, 0, 0));
+    red = KvImage::MakeFromBitmap(bitmap);
+  }
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    for (const Case& c : cases) {
+      frames.push_back(make_planes());
+      auto request = CollectingRequest(Format::NV12_PLANES, c.selection, &results,
+                                       Destination::kNativeTextures);
+      BlitRequest blit(c.offset, c.letterbox, frames.back(), false);
+      blit.AppendBlendBitmap(gfx::Rect(2, 2), gfx::Rect(2, 2), red);
+      request->set_blit_request(std::move(blit));
+      passes->back()->copy_requests.push_back(std::move(request));
+    }
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    CopyOutputResult& result = *results[i];
+    const KvBitmap y = SharedImagePixels(images, frames[i][0].mailbox);
+    const KvBitmap uv = SharedImagePixels(images, frames[i][1].mailbox);
+    auto y_at = [&](int px, int py) { return *static_cast<const uint8_t*>(y.getAddr(px, py)); };
+    auto u_at = [&](int px, int py) { return *static_cast<const uint8_t*>(uv.getAddr(px, py)); };
+    if (!c.answered) {
+      EXPECT_TRUE(result.IsEmpty());
+      EXPECT_EQ(y_at(12, 10), 200);
+      continue;
+    }
+    ASSERT_TRUE(result.GetTextureResult());
+    // The requester's images, which it releases itself.
+    EXPECT_EQ(result.GetTextureResult()->planes[0].mailbox, frames[i][0].mailbox);
+    EXPECT_TRUE(result.TakeTextureOwnership().empty());
+    // Inside: the scene (its green corner) under the red bitmap.
+    EXPECT_EQ(y_at(4, 2), 63);   // red, BT.709 limited
+    EXPECT_NEAR(y_at(8, 6), 16 + 219 * (0.2126 * 40 + 0.7152 * 180 + 0.0722 * 60) / 255, 1);
+    // Outside: kept, or black when letterboxed.
+    const bool letterbox = c.letterbox == LetterboxingBehavior::kLetterbox;
+    EXPECT_EQ(y_at(0, 0), letterbox ? 16 : 200);
+    EXPECT_EQ(y_at(15, 11), letterbox ? 16 : 200);
+    EXPECT_EQ(u_at(7, 5), letterbox ? 128 : 50);
   }
 }
 

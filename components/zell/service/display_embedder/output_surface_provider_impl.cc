@@ -7,6 +7,7 @@
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
+#include "components/zell/service/display_embedder/software_output_device_win.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "gpu/gpu_task_scheduler_helper.h"
 
@@ -63,9 +64,11 @@ std::unique_ptr<SoftwareOutputDevice> OutputSurfaceProviderImpl::CreateSoftwareO
     wirram::DisplayClient* display_client) {
   if (software_device_factory_)
     return software_device_factory_.Run(surface_handle);
-  // Windows devices that paint into the window come with the Windows
-  // build; headless or not, this build paints into memory.
-  return std::make_unique<SoftwareOutputDevice>(base::SequencedTaskRunner::GetCurrentDefault());
+  if (headless_ || !window_system_)
+    return std::make_unique<SoftwareOutputDevice>(base::SequencedTaskRunner::GetCurrentDefault());
+  return CreateSoftwareOutputDeviceWin(surface_handle, &output_device_backing_, display_client,
+                                       window_system_,
+                                       base::SequencedTaskRunner::GetCurrentDefault());
 }
 
 }  // namespace zell

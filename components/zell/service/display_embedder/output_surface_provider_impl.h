@@ -4,15 +4,20 @@
 #include <memory>
 
 #include "base/functional/callback.h"
+#include "components/zell/service/display_embedder/output_device_backing.h"
 #include "components/zell/service/display_embedder/output_surface_provider.h"
 #include "components/zell/service/service_export.h"
 
 namespace zell {
 
 class SoftwareOutputDevice;
+class SoftwareWindowSystem;
 
 // Software compositing: a software output surface over a software output
-// device that paints into memory. GPU compositing: the GPU output surface
+// device: in memory when headless or without a window system, else a
+// Windows device that paints into the window (directly, through the
+// provider's one shared backing, or through the browser for a layered
+// window). GPU compositing: the GPU output surface
 // over the dependency that `GpuBranch`, standing for the GPU service, makes;
 // a provider without one refuses GPU requests (no dependency, no output
 // surface).
@@ -41,6 +46,9 @@ class ZELL_SERVICE_EXPORT OutputSurfaceProviderImpl : public OutputSurfaceProvid
   ~OutputSurfaceProviderImpl() override;
 
   void SetSoftwareDeviceFactory(SoftwareDeviceFactory factory);
+  // Not owned; outlives the provider. Without one, windows are not reached.
+  void SetWindowSystem(SoftwareWindowSystem* window_system) { window_system_ = window_system; }
+  OutputDeviceBacking* output_device_backing() { return &output_device_backing_; }
   bool headless() const { return headless_; }
 
   // OutputSurfaceProvider:
@@ -63,6 +71,10 @@ class ZELL_SERVICE_EXPORT OutputSurfaceProviderImpl : public OutputSurfaceProvid
   GpuBranch* const gpu_branch_;
   const bool headless_;
   SoftwareDeviceFactory software_device_factory_;
+  SoftwareWindowSystem* window_system_ = nullptr;
+  // The pixel store of every direct device this provider made; they go
+  // before it.
+  OutputDeviceBacking output_device_backing_;
 };
 
 }  // namespace zell

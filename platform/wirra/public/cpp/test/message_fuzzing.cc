@@ -51,15 +51,21 @@ std::vector<Message> ParseFuzzMessages(const uint8_t* data, size_t size) {
   return messages;
 }
 
-std::vector<uint8_t> FuzzInputOf(uint8_t target, const std::vector<Message>& messages) {
+std::vector<uint8_t> WriteFuzzInput(uint8_t target, const std::vector<Message>& messages) {
   std::vector<uint8_t> out = {target};
   for (const Message& m : messages) {
-    const auto size = static_cast<uint16_t>(m.data_num_bytes());
-    out.push_back(size & 0xff);
-    out.push_back(size >> 8);
+    const auto size = static_cast<uint16_t>(std::min<size_t>(m.data_num_bytes(), 0xffff));
+    out.push_back(static_cast<uint8_t>(size & 0xff));
+    out.push_back(static_cast<uint8_t>(size >> 8));
     out.insert(out.end(), m.data(), m.data() + size);
     out.push_back(static_cast<uint8_t>(std::min<size_t>(m.handles().size(), 3)));
-    out.push_back(0);
+    const size_t ids = std::min<size_t>(m.associated_endpoint_ids().size(), 8);
+    out.push_back(static_cast<uint8_t>(ids));
+    for (size_t i = 0; i < ids; ++i) {
+      const uint32_t id = m.associated_endpoint_ids()[i];
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&id);
+      out.insert(out.end(), bytes, bytes + 4);
+    }
   }
   return out;
 }

@@ -21,10 +21,10 @@ namespace wirra::test {
 // 3), u8 id count, that many u32 endpoint ids}; at most 32 messages.
 std::vector<Message> ParseFuzzMessages(const uint8_t* data, size_t size);
 
-// The fuzz input that makes |target| receive |messages| (their bytes and the
-// number of their handles, at most 3; no endpoint ids): how seeds are
-// written.
-std::vector<uint8_t> FuzzInputOf(uint8_t target, const std::vector<Message>& messages);
+// The other way round, for seeds: |target| (the receiver byte of
+// RunFuzzInput), then |messages| in that format, each with as many message
+// pipes as it has handles (at most 3) and its endpoint ids (at most 8).
+std::vector<uint8_t> WriteFuzzInput(uint8_t target, const std::vector<Message>& messages);
 
 // Runs |task| on the fuzzer's own thread (made once, with a task runner for
 // the bindings) and waits for it. Validation reports and process errors are
