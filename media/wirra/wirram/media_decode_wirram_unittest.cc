@@ -290,7 +290,7 @@ class NullFrameFactory : public wirram::FrameInterfaceFactory {
   void RegisterMuteStateObserver(wirra::PendingRemote<wirram::MuteStateObserver> o) override {
     versions.push_back(o.version());
   }
-  void BindDCOMPSurfaceRegistry(wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void BindDCOMPSurfaceRegistry(wirra::PendingReceiver<wirram::DCOMPSurfaceRegistry>) override {}
   void BindGenericReceiver(wirra::GenericPendingReceiver receiver) override {
     names.push_back(receiver.interface_name().value_or(""));
   }
