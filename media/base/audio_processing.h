@@ -24,7 +24,7 @@ struct MEDIA_EXPORT AudioProcessingSettings {
   bool high_pass_filter = true;
   bool multi_channel_capture_processing = true;
   bool stereo_mirroring = false;
-  bool force_apm_creation = false;
+  bool force_apm_creation = true;
 
   std::string ToString() const;
 };

@@ -149,7 +149,7 @@ TEST(AudioValuesTest, GlitchInfoProcessingSettingsDeviceInfoAndRates) {
   settings.stereo_mirroring = true;
   EXPECT_EQ(settings.ToString(),
             "aec: yes, ns: yes, transient ns: yes, gain control: yes, high pass filter: yes, "
-            "multichannel capture processing: yes, force apm creation: no, stereo mirroring: yes");
+            "multichannel capture processing: yes, force apm creation: yes, stereo mirroring: yes");
 
   OutputDeviceInfo device;
   EXPECT_EQ(device.device_status(), OUTPUT_DEVICE_STATUS_ERROR_INTERNAL);

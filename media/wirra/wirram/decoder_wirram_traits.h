@@ -13,6 +13,7 @@
 #include "base/values.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/decoder_buffer.h"
+#include "media/base/pipeline_status.h"
 #include "media/base/status.h"
 #include "media/base/video_decoder_config.h"
 #include "media/wirra/wirram/media_param_traits.h"
@@ -123,6 +124,33 @@ struct StructTraits<media::wirram::DecoderStatusDataView, media::DecoderStatus>
 template <>
 struct StructTraits<media::wirram::EncoderStatusDataView, media::EncoderStatus>
     : TypedStatusStructTraits<media::EncoderStatus, media::wirram::EncoderStatusDataView> {};
+template <>
+struct StructTraits<media::wirram::PipelineStatusDataView, media::PipelineStatus>
+    : TypedStatusStructTraits<media::PipelineStatus, media::wirram::PipelineStatusDataView> {};
+
+// The six counters of the wire record; the library's other members keep
+// their defaults when read.
+template <>
+struct StructTraits<media::wirram::PipelineStatisticsDataView, media::PipelineStatistics> {
+  using S = media::PipelineStatistics;
+  static uint64_t audio_bytes_decoded(const S& s) { return s.audio_bytes_decoded; }
+  static uint64_t video_bytes_decoded(const S& s) { return s.video_bytes_decoded; }
+  static uint32_t video_frames_decoded(const S& s) { return s.video_frames_decoded; }
+  static uint32_t video_frames_dropped(const S& s) { return s.video_frames_dropped; }
+  static int64_t audio_memory_usage(const S& s) { return s.audio_memory_usage; }
+  static int64_t video_memory_usage(const S& s) { return s.video_memory_usage; }
+  static bool Read(media::wirram::PipelineStatisticsDataView data, S* out) {
+    S stats;
+    stats.audio_bytes_decoded = data.audio_bytes_decoded();
+    stats.video_bytes_decoded = data.video_bytes_decoded();
+    stats.video_frames_decoded = data.video_frames_decoded();
+    stats.video_frames_dropped = data.video_frames_dropped();
+    stats.audio_memory_usage = data.audio_memory_usage();
+    stats.video_memory_usage = data.video_memory_usage();
+    *out = stats;
+    return true;
+  }
+};
 
 }  // namespace wirra
 

@@ -26,6 +26,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SupportedVideoDecoderConfi
   static media::VideoCodecProfile profile_max(const C& c) { return c.profile_max; }
   static const gfx::Size& coded_size_min(const C& c) { return c.coded_size_min; }
   static const gfx::Size& coded_size_max(const C& c) { return c.coded_size_max; }
+  static bool reserved_5(const C&) { return false; }
+  static bool reserved_6(const C&) { return false; }
   static bool Read(media::wirram::SupportedVideoDecoderConfigDataView data, C* out);
 };
 

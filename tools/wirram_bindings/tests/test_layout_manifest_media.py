@@ -114,9 +114,9 @@ STRUCTS = {
                 "stereo_mirroring", "force_apm_creation"])}),
     },
     MEDIA + "supported_video_decoder_config.wirram": {
-        "SupportedVideoDecoderConfig": (32, U, {
+        "SupportedVideoDecoderConfig": (40, U, {
             "profile_min": f(8, 1), "profile_max": f(12, 2), "coded_size_min": f(16, 3),
-            "coded_size_max": f(24, 4)}),
+            "coded_size_max": f(24, 4), "reserved_5": f(32, 5, 0), "reserved_6": f(32, 6, 1)}),
     },
     MEDIA + "audio_encoder.wirram": {
         "AudioEncoderConfig": (24, U, {"codec": f(8, 1), "channel_count": f(12, 2),
