@@ -1,0 +1,24 @@
+# The URL request and its body, the data-pipe getters that move bodies, and
+# the trust-token access observer. Included after the URL record's module
+# (declared with the privileged support modules) exists.
+set(NU_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(NU_CPP "${CMAKE_CURRENT_LIST_DIR}/../cpp")
+
+add_wirram_module(NAME network_url_request_wirram
+  SOURCES "${NU_DIR}/data_pipe_getter.wirram" "${NU_DIR}/chunked_data_pipe_getter.wirram"
+          "${NU_DIR}/trust_token_access_observer.wirram" "${NU_DIR}/url_request.wirram"
+  IMPORTS zell_privileged_support_wirram_objects url_origin_wirram
+          network_site_for_cookies_wirram network_enums_wirram
+          network_client_security_state_wirram network_accept_ch_frame_observer_wirram
+          network_cors_wirram network_ip_address_space_wirram
+          wirra_base_unguessable_token_wirram wirra_base_big_buffer_wirram
+          wirra_base_file_path_wirram wirra_base_time_wirram
+  TYPEMAPS "${NU_DIR}/url_request.typemap.json")
+target_sources(network_url_request_wirram PRIVATE
+  "${NU_CPP}/resource_request.cc" "${NU_CPP}/resource_request_body.cc"
+  "${NU_CPP}/url_request_wirram_traits.cc")
+target_link_libraries(network_url_request_wirram PUBLIC platform_net platform_url)
+
+add_wirram_test(network_url_request_wirram_unittests
+  SOURCES "${NU_CPP}/url_request_wirram_traits_unittest.cc"
+  DEPS network_url_request_wirram platform_base_test_support)
