@@ -19,6 +19,12 @@ target_sources(network_url_request_wirram PRIVATE
   "${NU_CPP}/url_request_wirram_traits.cc")
 target_link_libraries(network_url_request_wirram PUBLIC platform_net platform_url)
 
+if(NV_BUILD_TESTS)
+  add_wirram_module(NAME network_url_request_test_wirram
+    SOURCES "${NU_CPP}/url_request_test.wirram"
+    IMPORTS network_url_request_wirram)
+endif()
+
 add_wirram_test(network_url_request_wirram_unittests
   SOURCES "${NU_CPP}/url_request_wirram_traits_unittest.cc"
-  DEPS network_url_request_wirram platform_base_test_support)
+  DEPS network_url_request_test_wirram platform_base_test_support)
