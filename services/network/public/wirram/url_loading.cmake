@@ -28,3 +28,7 @@ endif()
 add_wirram_test(network_url_request_wirram_unittests
   SOURCES "${NU_CPP}/url_request_wirram_traits_unittest.cc"
   DEPS network_url_request_test_wirram platform_base_test_support)
+
+# Validation and reading of the URL request records from any bytes.
+add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records_fuzzer.cc"
+  DEPS network_url_request_wirram platform_wirra_test_support)
