@@ -1,5 +1,5 @@
-"""Computed layouts of the URL request, data-pipe getter and trust-token
-modules against the offset tables of their descriptions.
+"""Computed layouts of the URL request, data-pipe getter, trust-token and
+load timing modules against the offset tables of their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
 unversioned, {field: (offset, bit or None, 1-based field index)});
@@ -95,6 +95,21 @@ STRUCTS = {
             "type": f(8, 1), "status": f(12, 2), "issuer": f(16, 3),
             "top_level_origin": f(24, 4), "issued_token_count": f(32, 5)}),
         "StoredTrustTokensForIssuer": (24, U, {"issuer": f(8, 1), "count": f(16, 2)}),
+    },
+    NET + "load_timing_info.wirram": {
+        "LoadTimingInfoConnectTiming": (56, U, {name: f(8 + 8 * i, i + 1) for i, name in enumerate(
+            ["domain_lookup_start", "domain_lookup_end", "connect_start", "connect_end",
+             "ssl_start", "ssl_end"])}),
+        "LoadTimingInfo": (152, U, dict(
+            {"socket_reused": f(8, 1, 0), "socket_log_id": f(12, 2)},
+            **{name: f(16 + 8 * i, i + 3) for i, name in enumerate(
+                ["request_start_time", "request_start", "proxy_resolve_start",
+                 "proxy_resolve_end", "connect_timing", "send_start", "send_end",
+                 "receive_headers_start", "receive_headers_end",
+                 "receive_non_informational_headers_start", "first_early_hints_time",
+                 "push_start", "push_end", "service_worker_start_time",
+                 "service_worker_ready_time", "service_worker_fetch_start",
+                 "service_worker_respond_with_settled"])})),
     },
     NET + "trust_token_access_observer.wirram": {
         "TrustTokenAccessDetails": (24, U, {"origin": f(8, 1), "blocked": f(16, 2, 0)}),

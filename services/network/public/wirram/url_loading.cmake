@@ -1,5 +1,5 @@
-# The URL request and its body, the data-pipe getters that move bodies, and
-# the trust-token access observer. Included after the URL record's module
+# The URL request and its body, the data-pipe getters that move bodies, the
+# trust-token access observer and the load timing record. Included after the URL record's module
 # (declared with the privileged support modules) exists.
 set(NU_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(NU_CPP "${CMAKE_CURRENT_LIST_DIR}/../cpp")
@@ -7,6 +7,7 @@ set(NU_CPP "${CMAKE_CURRENT_LIST_DIR}/../cpp")
 add_wirram_module(NAME network_url_request_wirram
   SOURCES "${NU_DIR}/data_pipe_getter.wirram" "${NU_DIR}/chunked_data_pipe_getter.wirram"
           "${NU_DIR}/trust_token_access_observer.wirram" "${NU_DIR}/url_request.wirram"
+          "${NU_DIR}/load_timing_info.wirram"
   IMPORTS zell_privileged_support_wirram_objects url_origin_wirram
           network_site_for_cookies_wirram network_enums_wirram
           network_client_security_state_wirram network_accept_ch_frame_observer_wirram
