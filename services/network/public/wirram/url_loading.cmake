@@ -33,3 +33,23 @@ add_wirram_test(network_url_request_wirram_unittests
 # Validation and reading of the URL request records from any bytes.
 add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records_fuzzer.cc"
   DEPS network_url_request_wirram platform_wirra_test_support)
+
+# The URL response head with its parsed headers, link headers, the proxy
+# server and resolver records, and the alternate-protocol usage. The
+# response headers, TLS information and two enumerations travel as the
+# network library's legacy pickles.
+add_wirram_module(NAME network_url_response_head_wirram
+  SOURCES "${NU_DIR}/alternate_protocol_usage.wirram" "${NU_DIR}/link_header.wirram"
+          "${NU_DIR}/proxy_resolver.wirram" "${NU_DIR}/proxy_resolver_win.wirram"
+          "${NU_DIR}/parsed_headers.wirram" "${NU_DIR}/url_response_head.wirram"
+  IMPORTS zell_privileged_support_wirram_objects network_content_security_policy_wirram
+          network_cross_origin_policies_wirram network_enums_wirram network_ip_address_wirram
+          network_ip_address_space_wirram network_param_wirram network_url_request_wirram
+          wirra_base_time_wirram wirra_base_unguessable_token_wirram
+  TYPEMAPS "${NU_DIR}/url_response_head.typemap.json")
+target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc")
+target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
+
+add_wirram_test(network_url_response_head_wirram_unittests
+  SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc"
+  DEPS network_url_response_head_wirram platform_base_test_support)
