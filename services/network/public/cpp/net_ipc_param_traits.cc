@@ -1,5 +1,7 @@
 #include "services/network/public/cpp/net_ipc_param_traits.h"
 
+#include <utility>
+
 namespace IPC {
 
 void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Write(base::Pickle* m,
@@ -58,6 +60,60 @@ bool ParamTraits<net::SSLInfo>::Read(const base::Pickle* m, base::PickleIterator
 
 void ParamTraits<net::SSLInfo>::Log(const param_type& p, std::string* l) {
   l->append("<SSLInfo>");
+}
+
+void ParamTraits<net::ProxyServer>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, static_cast<int>(p.scheme()));
+  const bool names_server = p.is_valid() && !p.is_direct();
+  WriteParam(m, names_server ? p.host_port_pair().host() : std::string());
+  WriteParam(m, names_server ? static_cast<int>(p.host_port_pair().port()) : 0);
+}
+
+bool ParamTraits<net::ProxyServer>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                         param_type* r) {
+  int scheme, port;
+  std::string host;
+  if (!ReadParam(m, iter, &scheme) || !ReadParam(m, iter, &host) || !ReadParam(m, iter, &port))
+    return false;
+  if (scheme <= 0 || scheme > net::ProxyServer::SCHEME_QUIC || (scheme & (scheme - 1)) != 0 ||
+      port < 0 || port > 0xffff) {
+    return false;
+  }
+  const auto s = static_cast<net::ProxyServer::Scheme>(scheme);
+  if ((s == net::ProxyServer::SCHEME_INVALID || s == net::ProxyServer::SCHEME_DIRECT) &&
+      (!host.empty() || port != 0)) {
+    return false;
+  }
+  *r = net::ProxyServer(s, net::HostPortPair(std::move(host), static_cast<uint16_t>(port)));
+  return true;
+}
+
+void ParamTraits<net::ProxyServer>::Log(const param_type& p, std::string* l) {
+  l->append(p.host_port_pair().host());
+}
+
+void ParamTraits<net::RedirectInfo>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, p.status_code);
+  WriteParam(m, p.new_method);
+  WriteParam(m, p.new_url.possibly_invalid_spec());
+  WriteParam(m, p.new_referrer);
+  WriteParam(m, p.insecure_scheme_was_upgraded);
+}
+
+bool ParamTraits<net::RedirectInfo>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                          param_type* r) {
+  std::string url;
+  if (!ReadParam(m, iter, &r->status_code) || !ReadParam(m, iter, &r->new_method) ||
+      !ReadParam(m, iter, &url) || !ReadParam(m, iter, &r->new_referrer) ||
+      !ReadParam(m, iter, &r->insecure_scheme_was_upgraded)) {
+    return false;
+  }
+  r->new_url = GURL(url);
+  return true;
+}
+
+void ParamTraits<net::RedirectInfo>::Log(const param_type& p, std::string* l) {
+  l->append(p.new_url.possibly_invalid_spec());
 }
 
 }  // namespace IPC

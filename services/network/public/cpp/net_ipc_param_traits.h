@@ -1,6 +1,6 @@
 // Legacy pickles of the network library's values that the URL response
-// records carry opaquely: the response headers, the TLS information and
-// two enumerations.
+// and loader records carry opaquely: the response headers, the TLS
+// information, a proxy server, a redirect and two enumerations.
 
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
@@ -10,10 +10,12 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/pickle.h"
 #include "ipc/ipc_param_traits.h"
+#include "net/base/proxy_server.h"
 #include "net/cert/ct_policy_status.h"
 #include "net/http/http_response_headers.h"
 #include "net/http/http_response_info.h"
 #include "net/ssl/ssl_info.h"
+#include "net/url_request/redirect_info.h"
 #include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"
 
 namespace IPC {
@@ -30,6 +32,25 @@ struct ParamTraits<scoped_refptr<net::HttpResponseHeaders>> {
 template <>
 struct ParamTraits<net::SSLInfo> {
   using param_type = net::SSLInfo;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
+  static void Log(const param_type& p, std::string* l);
+};
+
+// A proxy server: its scheme, host and port; an unknown scheme, or a host
+// or port on a scheme that names no server, is refused.
+template <>
+struct ParamTraits<net::ProxyServer> {
+  using param_type = net::ProxyServer;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
+  static void Log(const param_type& p, std::string* l);
+};
+
+// A redirect; its URL travels as text.
+template <>
+struct ParamTraits<net::RedirectInfo> {
+  using param_type = net::RedirectInfo;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);

@@ -54,8 +54,8 @@ URLResponseHead FullHead() {
   head.remote_endpoint = net::IPEndPoint(net::IPAddress(192, 0, 2, 7), 443);
   head.client_address_space = IPAddressSpace::kPrivate;
   head.navigation_delivery_type = NavigationDeliveryType::kNavigationalPrefetch;
-  head.proxy_server = proxy_resolver::wirram::ProxyServer::New(
-      proxy_resolver::wirram::ProxyScheme::HTTPS, "proxy.test", 8443);
+  head.proxy_server =
+      net::ProxyServer(net::ProxyServer::SCHEME_HTTPS, net::HostPortPair("proxy.test", 8443));
   head.url_list_via_service_worker.push_back(Url("https://a.test/sw"));
   head.cert_status = 0x40;
   head.ssl_info = net::SSLInfo{.cert_status = 0x40, .connection_status = 0x30303,
@@ -98,7 +98,6 @@ TEST(UrlResponseHeadTest, DefaultsSurviveAWriteAndARead) {
   // The non-null records a receiver requires.
   head.load_timing = LoadTimingInfo::New();
   head.load_timing->connect_timing = LoadTimingInfoConnectTiming::New();
-  head.proxy_server = proxy_resolver::wirram::ProxyServer::New();
   head.web_bundle_url = Url("");
   head.headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 204 No Content");
   wirra::Message message = WriteRecord<URLResponseHeadDataView>(head);
@@ -145,7 +144,7 @@ TEST(UrlResponseHeadTest, HeadWithTimingAndParsedHeadersRoundTrips) {
   EXPECT_EQ(got.remote_endpoint, head.remote_endpoint);
   EXPECT_EQ(got.client_address_space, IPAddressSpace::kPrivate);
   EXPECT_EQ(got.navigation_delivery_type, NavigationDeliveryType::kNavigationalPrefetch);
-  EXPECT_TRUE(got.proxy_server.Equals(head.proxy_server));
+  EXPECT_EQ(got.proxy_server, head.proxy_server);
   ASSERT_EQ(got.url_list_via_service_worker.size(), 1u);
   EXPECT_EQ(got.url_list_via_service_worker[0]->url, "https://a.test/sw");
   EXPECT_EQ(got.ssl_info, head.ssl_info);

@@ -34,20 +34,27 @@ add_wirram_test(network_url_request_wirram_unittests
 add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records_fuzzer.cc"
   DEPS network_url_request_wirram platform_wirra_test_support)
 
-# The URL response head with its parsed headers, link headers, the proxy
-# server and resolver records, and the alternate-protocol usage. The
-# response headers, TLS information and two enumerations travel as the
-# network library's legacy pickles.
+# The URL response head with its parsed headers and link headers, the
+# proxy resolver, the URL loader and its client with the completion status
+# and early hints, the network change manager and web transport. The
+# response headers, TLS information, proxy server, redirect and two
+# enumerations travel as the network library's legacy pickles.
 add_wirram_module(NAME network_url_response_head_wirram
   SOURCES "${NU_DIR}/alternate_protocol_usage.wirram" "${NU_DIR}/link_header.wirram"
           "${NU_DIR}/proxy_resolver.wirram" "${NU_DIR}/proxy_resolver_win.wirram"
           "${NU_DIR}/parsed_headers.wirram" "${NU_DIR}/url_response_head.wirram"
+          "${NU_DIR}/early_hints.wirram" "${NU_DIR}/blocked_by_response_reason.wirram"
+          "${NU_DIR}/url_loader_completion_status.wirram" "${NU_DIR}/url_loader.wirram"
+          "${NU_DIR}/network_change_manager.wirram" "${NU_DIR}/web_transport.wirram"
   IMPORTS zell_privileged_support_wirram_objects network_content_security_policy_wirram
           network_cross_origin_policies_wirram network_enums_wirram network_ip_address_wirram
           network_ip_address_space_wirram network_param_wirram network_url_request_wirram
+          network_isolation_keys_wirram network_cors_wirram
           wirra_base_time_wirram wirra_base_unguessable_token_wirram
-  TYPEMAPS "${NU_DIR}/url_response_head.typemap.json")
-target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc")
+          wirra_base_big_buffer_wirram wirra_base_read_only_buffer_wirram
+  TYPEMAPS "${NU_DIR}/url_response_head.typemap.json" "${NU_DIR}/proxy_resolver.typemap.json")
+target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc"
+                                                        "${NU_CPP}/proxy_resolver_wirram_traits.cc")
 target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
 
 add_wirram_test(network_url_response_head_wirram_unittests
