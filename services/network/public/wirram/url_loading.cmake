@@ -58,5 +58,5 @@ target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param
 target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
 
 add_wirram_test(network_url_response_head_wirram_unittests
-  SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc"
+  SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc" "${NU_CPP}/url_loader_wirram_unittest.cc"
   DEPS network_url_response_head_wirram platform_base_test_support)

@@ -1,0 +1,337 @@
+// The URL loader, its client, the proxy resolver's client, the network
+// change client and web transport over real pipes: what arrives, and what
+// the receiving side refuses before any implementation runs.
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/wirram/network_change_manager.wirram.h"
+#include "services/network/public/wirram/proxy_resolver.wirram.h"
+#include "services/network/public/wirram/url_loader.wirram.h"
+#include "services/network/public/wirram/web_transport.wirram.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/system/data_pipe.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+
+namespace network::wirram {
+namespace {
+
+namespace wi = ::wirra::internal;
+using network::test::EditRecord;
+using network::test::ReadRecord;
+using network::test::ValidateRecord;
+using network::test::WriteRecord;
+
+class Loader : public URLLoader {
+ public:
+  void ApplyRequestChanges(const std::vector<std::string>&, HttpRequestHeadersPtr,
+                           HttpRequestHeadersPtr, url::wirram::UrlPtr) override {}
+  void SetPriority(RequestPriority priority, int32_t sub_priority) override {
+    priorities.push_back(priority);
+  }
+  void SignalFirst() override { ++signals; }
+  void SignalSecond() override { ++signals; }
+
+  std::vector<RequestPriority> priorities;
+  int signals = 0;
+};
+
+class Client : public URLLoaderClient {
+ public:
+  void OnReceiveEarlyHints(EarlyHintsPtr hints) override { early_hints = std::move(hints); }
+  void OnReceiveResponse(URLResponseHeadPtr head, wirra::ScopedDataPipeConsumerHandle body,
+                         std::optional<wirra_base::BigBuffer> metadata) override {
+    ++responses;
+    had_body = body.is_valid();
+    had_metadata = metadata.has_value();
+  }
+  void OnReceiveRedirect(const net::RedirectInfo& info, URLResponseHeadPtr head) override {
+    redirect = info;
+  }
+  void OnUploadProgress(int64_t position, int64_t total, OnUploadProgressCallback done) override {
+    progress = {position, total};
+    std::move(done).Run();
+  }
+  void OnTransferSizeUpdated(int32_t size_delta) override { size_deltas.push_back(size_delta); }
+  void OnComplete(URLLoaderCompletionStatusPtr s) override { status = std::move(s); }
+
+  EarlyHintsPtr early_hints;
+  int responses = 0;
+  bool had_body = true;
+  bool had_metadata = true;
+  std::optional<net::RedirectInfo> redirect;
+  std::optional<std::pair<int64_t, int64_t>> progress;
+  std::vector<int32_t> size_deltas;
+  URLLoaderCompletionStatusPtr status;
+};
+
+URLResponseHeadPtr MinimalHead() {
+  auto head = URLResponseHead::New();
+  head->headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 200 OK");
+  head->load_timing = LoadTimingInfo::New();
+  head->load_timing->connect_timing = LoadTimingInfoConnectTiming::New();
+  head->web_bundle_url = url::wirram::Url::New("");
+  return head;
+}
+
+URLLoaderCompletionStatusPtr Status() {
+  auto status = URLLoaderCompletionStatus::New();
+  status->error_code = -3;
+  status->completion_time = base::TimeTicks() + base::Seconds(2);
+  status->proxy_server = net::ProxyServer::Direct();
+  return status;
+}
+
+class UrlLoaderTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment task_environment_;
+};
+
+TEST_F(UrlLoaderTest, PrioritiesOutsideTheRangeAreRefused) {
+  Loader loader;
+  wirra::Remote<URLLoader> remote;
+  wirra::Receiver<URLLoader> receiver(&loader, remote.BindNewPipeAndPassReceiver());
+  remote->SetPriority(RequestPriority::kHighest, 3);
+  remote->SignalFirst();
+  remote->SignalSecond();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(loader.priorities, std::vector<RequestPriority>{RequestPriority::kHighest});
+  EXPECT_EQ(loader.signals, 2);
+
+  wirra::test::ScopedValidationReportCapture capture;
+  remote->SetPriority(static_cast<RequestPriority>(6), 0);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(loader.priorities.size(), 1u);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+TEST_F(UrlLoaderTest, ClientHearsEveryStepOfALoad) {
+  Client client;
+  wirra::Remote<URLLoaderClient> remote;
+  wirra::Receiver<URLLoaderClient> receiver(&client, remote.BindNewPipeAndPassReceiver());
+
+  auto hints = EarlyHints::New(ParsedHeaders::New(), ReferrerPolicy::kStrictOrigin,
+                               IPAddressSpace::kUnknown);
+  remote->OnReceiveEarlyHints(std::move(hints));
+  remote->OnReceiveResponse(MinimalHead(), wirra::ScopedDataPipeConsumerHandle(), std::nullopt);
+  net::RedirectInfo info;
+  info.status_code = 307;
+  info.new_method = "POST";
+  info.new_url = GURL("https://b.test/next");
+  remote->OnReceiveRedirect(info, MinimalHead());
+  bool progressed = false;
+  remote->OnUploadProgress(10, (int64_t{1} << 40),
+                           base::BindOnce([](bool* done) { *done = true; }, &progressed));
+  remote->OnTransferSizeUpdated(-5);
+  auto status = Status();
+  status->trust_token_operation_status = TrustTokenOperationStatus::kOperationSuccessfullyFulfilledLocally;
+  status->blocked_by_response_reason =
+      BlockedByResponseReasonWrapper::New(BlockedByResponseReason::kCorpNotSameSite);
+  status->should_collapse_initiator = true;
+  status->pervasive_payload_requested = true;
+  remote->OnComplete(std::move(status));
+  task_environment_.RunUntilIdle();
+
+  ASSERT_TRUE(client.early_hints);
+  EXPECT_EQ(client.early_hints->referrer_policy, ReferrerPolicy::kStrictOrigin);
+  EXPECT_EQ(client.responses, 1);
+  EXPECT_FALSE(client.had_body);
+  EXPECT_FALSE(client.had_metadata);
+  EXPECT_EQ(client.redirect, info);
+  EXPECT_TRUE(progressed);
+  EXPECT_EQ(client.progress, std::make_pair(int64_t{10}, int64_t{1} << 40));
+  EXPECT_EQ(client.size_deltas, std::vector<int32_t>{-5});
+  ASSERT_TRUE(client.status);
+  EXPECT_EQ(client.status->error_code, -3);
+  EXPECT_EQ(client.status->proxy_server, net::ProxyServer::Direct());
+  ASSERT_TRUE(client.status->blocked_by_response_reason);
+  EXPECT_EQ(client.status->blocked_by_response_reason->reason,
+            BlockedByResponseReason::kCorpNotSameSite);
+  EXPECT_TRUE(client.status->should_collapse_initiator);
+  EXPECT_TRUE(client.status->pervasive_payload_requested);
+  EXPECT_FALSE(client.status->exists_in_cache);
+}
+
+TEST_F(UrlLoaderTest, CompletionStatusBadCases) {
+  using Data = internal::URLLoaderCompletionStatus_Data;
+  struct Case {
+    const char* name;
+    void (*edit)(Data*);
+    wi::ValidationError code;
+  } const cases[] = {
+      {"trust token status 11", [](Data* d) { d->trust_token_operation_status = 11; },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"blocked reason 5", [](Data* d) { d->blocked_by_response_reason.Get()->reason = 5; },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"no completion time", [](Data* d) { d->completion_time.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"no proxy server", [](Data* d) { d->proxy_server.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"no resolve error info", [](Data* d) { d->resolve_error_info.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto status = Status();
+    status->blocked_by_response_reason =
+        BlockedByResponseReasonWrapper::New(BlockedByResponseReason::kCorpNotSameOrigin);
+    wirra::Message message = WriteRecord<URLLoaderCompletionStatusDataView>(*status);
+    ASSERT_TRUE(ValidateRecord<Data>(message));
+    c.edit(EditRecord<Data>(message));
+    wirra::test::ScopedValidationReportCapture capture;
+    EXPECT_FALSE(ValidateRecord<Data>(message));
+    EXPECT_EQ(capture.last_code(), c.code);
+  }
+}
+
+// A document's referrer policy that the receiver does not know is the
+// default policy; the address space stays strict.
+TEST_F(UrlLoaderTest, EarlyHintsReadUnknownReferrerPoliciesAsTheDefault) {
+  using Data = internal::EarlyHints_Data;
+  struct Case {
+    int32_t wire;
+    ReferrerPolicy read;
+  } const cases[] = {{8, ReferrerPolicy::kStrictOrigin},
+                     {0, ReferrerPolicy::kAlways},
+                     {9, ReferrerPolicy::kDefault},
+                     {1000, ReferrerPolicy::kDefault},
+                     {-1, ReferrerPolicy::kDefault}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wire);
+    EarlyHints hints(ParsedHeaders::New(), ReferrerPolicy::kAlways, IPAddressSpace::kLocal);
+    wirra::Message message = WriteRecord<EarlyHintsDataView>(hints);
+    EditRecord<Data>(message)->referrer_policy = c.wire;
+    ASSERT_TRUE(ValidateRecord<Data>(message));
+    EarlyHints got;
+    ASSERT_TRUE((ReadRecord<EarlyHintsDataView>(message, &got)));
+    EXPECT_EQ(got.referrer_policy, c.read);
+  }
+  EarlyHints hints(ParsedHeaders::New(), ReferrerPolicy::kAlways, IPAddressSpace::kLocal);
+  wirra::Message message = WriteRecord<EarlyHintsDataView>(hints);
+  EditRecord<Data>(message)->ip_address_space = 4;
+  EXPECT_FALSE(ValidateRecord<Data>(message));
+}
+
+class ResolverClient : public proxy_resolver::wirram::ProxyResolverRequestClient {
+ public:
+  void ReportResult(int32_t error, const net::ProxyInfo& info) override {
+    results.push_back(info.proxy_list());
+  }
+  void Alert(const std::string&) override {}
+  void OnError(int32_t, const std::string&) override {}
+  void ResolveDns(const std::string&, proxy_resolver::wirram::HostResolveOperation,
+                  const net::NetworkAnonymizationKey&,
+                  wirra::PendingRemote<proxy_resolver::wirram::HostResolverRequestClient>) override {}
+  std::vector<net::ProxyList> results;
+};
+
+// Invalid and direct servers name no host or port: one that does is not
+// delivered, and the message is refused as unreadable.
+TEST_F(UrlLoaderTest, ProxyServersConvertAndDirectOnesCarryNoHost) {
+  ResolverClient client;
+  wirra::Remote<proxy_resolver::wirram::ProxyResolverRequestClient> remote;
+  wirra::Receiver<proxy_resolver::wirram::ProxyResolverRequestClient> receiver(
+      &client, remote.BindNewPipeAndPassReceiver());
+  net::ProxyList list;
+  list.AddProxyServer(net::ProxyServer::Direct());
+  list.AddProxyServer(
+      net::ProxyServer(net::ProxyServer::SCHEME_SOCKS5, net::HostPortPair("s.test", 1080)));
+  list.AddProxyServer(net::ProxyServer(net::ProxyServer::SCHEME_QUIC, net::HostPortPair("", 0)));
+  net::ProxyInfo info;
+  info.UseProxyList(list);
+  remote->ReportResult(0, info);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(client.results.size(), 1u);
+  EXPECT_EQ(client.results[0], list);
+
+  using Server = proxy_resolver::wirram::internal::ProxyServer_Data;
+  struct Case {
+    const char* name;
+    void (*edit)(Server*);
+    bool validates;
+  } const cases[] = {
+      {"direct with port", [](Server* s) { s->port = 80; }, true},
+      {"scheme 7", [](Server* s) { s->scheme = 7; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::ProxyServer direct = net::ProxyServer::Direct();
+    wirra::Message message = WriteRecord<proxy_resolver::wirram::ProxyServerDataView>(direct);
+    c.edit(EditRecord<Server>(message));
+    ASSERT_EQ(ValidateRecord<Server>(message), c.validates);
+    if (c.validates) {
+      net::ProxyServer got;
+      EXPECT_FALSE((ReadRecord<proxy_resolver::wirram::ProxyServerDataView>(message, &got)));
+    }
+  }
+}
+
+class ChangeClient : public NetworkChangeManagerClient {
+ public:
+  void OnInitialConnectionType(ConnectionType type) override { types.push_back(type); }
+  void OnNetworkChanged(ConnectionType type) override { types.push_back(type); }
+  std::vector<ConnectionType> types;
+};
+
+TEST_F(UrlLoaderTest, ConnectionTypesPastTheLastAreRefused) {
+  ChangeClient client;
+  wirra::Remote<NetworkChangeManagerClient> remote;
+  wirra::Receiver<NetworkChangeManagerClient> receiver(&client, remote.BindNewPipeAndPassReceiver());
+  remote->OnInitialConnectionType(ConnectionType::CONNECTION_WIFI);
+  remote->OnNetworkChanged(ConnectionType::CONNECTION_5G);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(client.types, (std::vector<ConnectionType>{ConnectionType::CONNECTION_WIFI,
+                                                       ConnectionType::CONNECTION_5G}));
+  wirra::test::ScopedValidationReportCapture capture;
+  remote->OnNetworkChanged(static_cast<ConnectionType>(9));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(client.types.size(), 2u);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+TEST_F(UrlLoaderTest, WebTransportRecordsNeedTheirStrings) {
+  struct Case {
+    const char* name;
+    bool (*run)();
+  } const cases[] = {
+      {"close info without reason",
+       [] {
+         WebTransportCloseInfo info(7, "bye");
+         wirra::Message m = WriteRecord<WebTransportCloseInfoDataView>(info);
+         EditRecord<internal::WebTransportCloseInfo_Data>(m)->reason.Set(nullptr);
+         return ValidateRecord<internal::WebTransportCloseInfo_Data>(m);
+       }},
+      {"fingerprint without fingerprint",
+       [] {
+         WebTransportCertificateFingerprint f("sha-256", "ab:cd");
+         wirra::Message m = WriteRecord<WebTransportCertificateFingerprintDataView>(f);
+         EditRecord<internal::WebTransportCertificateFingerprint_Data>(m)->fingerprint.Set(nullptr);
+         return ValidateRecord<internal::WebTransportCertificateFingerprint_Data>(m);
+       }},
+      {"error without details",
+       [] {
+         WebTransportError e(-1, 2, "x", true);
+         wirra::Message m = WriteRecord<WebTransportErrorDataView>(e);
+         EditRecord<internal::WebTransportError_Data>(m)->details.Set(nullptr);
+         return ValidateRecord<internal::WebTransportError_Data>(m);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wirra::test::ScopedValidationReportCapture capture;
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  }
+}
+
+}  // namespace
+}  // namespace network::wirram
