@@ -1,8 +1,27 @@
 #include "services/network/public/cpp/net_ipc_param_traits.h"
 
+#include <string.h>
+
 #include <utility>
 
 namespace IPC {
+
+namespace {
+
+std::string Utf16Bytes(const std::u16string& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+bool FromUtf16Bytes(const std::string& bytes, std::u16string* out) {
+  if (bytes.size() % sizeof(char16_t) != 0)
+    return false;
+  out->resize(bytes.size() / sizeof(char16_t));
+  if (!bytes.empty())
+    memcpy(out->data(), bytes.data(), bytes.size());
+  return true;
+}
+
+}  // namespace
 
 void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Write(base::Pickle* m,
                                                                  const param_type& p) {
@@ -114,6 +133,27 @@ bool ParamTraits<net::RedirectInfo>::Read(const base::Pickle* m, base::PickleIte
 
 void ParamTraits<net::RedirectInfo>::Log(const param_type& p, std::string* l) {
   l->append(p.new_url.possibly_invalid_spec());
+}
+
+void ParamTraits<net::AuthCredentials>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, Utf16Bytes(p.username()));
+  WriteParam(m, Utf16Bytes(p.password()));
+}
+
+bool ParamTraits<net::AuthCredentials>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                             param_type* r) {
+  std::string username_bytes, password_bytes;
+  std::u16string username, password;
+  if (!ReadParam(m, iter, &username_bytes) || !ReadParam(m, iter, &password_bytes) ||
+      !FromUtf16Bytes(username_bytes, &username) || !FromUtf16Bytes(password_bytes, &password)) {
+    return false;
+  }
+  *r = net::AuthCredentials(std::move(username), std::move(password));
+  return true;
+}
+
+void ParamTraits<net::AuthCredentials>::Log(const param_type&, std::string* l) {
+  l->append("<credentials>");
 }
 
 }  // namespace IPC

@@ -1,6 +1,7 @@
 // Legacy pickles of the network library's values that the URL response
 // and loader records carry opaquely: the response headers, the TLS
-// information, a proxy server, a redirect and two enumerations.
+// information, a proxy server, a redirect, credentials and two
+// enumerations.
 
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
@@ -10,6 +11,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/pickle.h"
 #include "ipc/ipc_param_traits.h"
+#include "net/base/auth_credentials.h"
 #include "net/base/proxy_server.h"
 #include "net/cert/ct_policy_status.h"
 #include "net/http/http_response_headers.h"
@@ -51,6 +53,15 @@ struct ParamTraits<net::ProxyServer> {
 template <>
 struct ParamTraits<net::RedirectInfo> {
   using param_type = net::RedirectInfo;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
+  static void Log(const param_type& p, std::string* l);
+};
+
+// The user name and password as UTF-16 code units; the log names neither.
+template <>
+struct ParamTraits<net::AuthCredentials> {
+  using param_type = net::AuthCredentials;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);

@@ -17,6 +17,7 @@
 #include "services/network/public/wirram/proxy_resolver.wirram.h"
 #include "services/network/public/wirram/url_loader.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
+#include "services/network/public/wirram/websocket.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/data_pipe.h"
@@ -331,6 +332,99 @@ TEST_F(UrlLoaderTest, WebTransportRecordsNeedTheirStrings) {
     EXPECT_FALSE(c.run());
     EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   }
+}
+
+class Authenticator : public WebSocketAuthenticationHandler {
+ public:
+  void OnAuthRequired(const net::AuthChallengeInfo& info,
+                      scoped_refptr<net::HttpResponseHeaders> headers,
+                      const net::IPEndPoint& endpoint, OnAuthRequiredCallback callback) override {
+    realms.push_back(info.realm);
+    codes.push_back(headers ? headers->response_code() : 0);
+    std::move(callback).Run(credentials);
+  }
+  std::optional<net::AuthCredentials> credentials;
+  std::vector<std::string> realms;
+  std::vector<int> codes;
+};
+
+class Socket : public WebSocket {
+ public:
+  void SendMessage(WebSocketMessageType type, uint64_t data_length) override {
+    sent.emplace_back(type, data_length);
+  }
+  void Signal() override {}
+  void Close(uint16_t code, const std::string& reason) override {}
+  std::vector<std::pair<WebSocketMessageType, uint64_t>> sent;
+};
+
+TEST_F(UrlLoaderTest, WebSocketCredentialsAndMessageTypes) {
+  Authenticator auth;
+  wirra::Remote<WebSocketAuthenticationHandler> remote;
+  wirra::Receiver<WebSocketAuthenticationHandler> receiver(&auth,
+                                                           remote.BindNewPipeAndPassReceiver());
+  net::AuthChallengeInfo challenge;
+  challenge.realm = "r";
+  const auto headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 401 Unauthorized");
+  std::vector<std::optional<net::AuthCredentials>> replies;
+  auto ask = [&] {
+    remote->OnAuthRequired(challenge, headers, net::IPEndPoint(net::IPAddress(10, 0, 0, 1), 80),
+                           base::BindOnce(
+                               [](std::vector<std::optional<net::AuthCredentials>>* out,
+                                  const std::optional<net::AuthCredentials>& c) {
+                                 out->push_back(c);
+                               },
+                               &replies));
+    task_environment_.RunUntilIdle();
+  };
+  ask();
+  auth.credentials = net::AuthCredentials(u"user", u"p\u00e4ss");
+  ask();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_FALSE(replies[0]);
+  EXPECT_EQ(replies[1], auth.credentials);
+  EXPECT_EQ(auth.codes, (std::vector<int>{401, 401}));
+
+  Socket socket;
+  wirra::Remote<WebSocket> socket_remote;
+  wirra::Receiver<WebSocket> socket_receiver(&socket, socket_remote.BindNewPipeAndPassReceiver());
+  socket_remote->SendMessage(WebSocketMessageType::BINARY, uint64_t{1} << 33);
+  task_environment_.RunUntilIdle();
+  wirra::test::ScopedValidationReportCapture capture;
+  socket_remote->SendMessage(static_cast<WebSocketMessageType>(3), 1);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(socket.sent.size(), 1u);
+  EXPECT_EQ(socket.sent[0].second, uint64_t{1} << 33);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+TEST_F(UrlLoaderTest, WebSocketHandshakeRecordsNeedTheirStrings) {
+  WebSocketHandshakeResponse response;
+  response.url = url::wirram::Url::New("wss://a.test/");
+  response.http_version = net::HttpVersion(1, 1);
+  response.headers.push_back(HttpHeader::New("Upgrade", "websocket"));
+  wirra::Message message = WriteRecord<WebSocketHandshakeResponseDataView>(response);
+  ASSERT_TRUE(ValidateRecord<internal::WebSocketHandshakeResponse_Data>(message));
+  EditRecord<internal::WebSocketHandshakeResponse_Data>(message)->extensions.Set(nullptr);
+  {
+    wirra::test::ScopedValidationReportCapture capture;
+    EXPECT_FALSE(ValidateRecord<internal::WebSocketHandshakeResponse_Data>(message));
+    EXPECT_NE(capture.last_text().find("9"), std::string::npos) << capture.last_text();
+  }
+
+  WebSocketHandshakeRequest request;
+  request.url = url::wirram::Url::New("wss://a.test/");
+  request.headers.push_back(HttpHeader::New("Origin", "https://a.test"));
+  message = WriteRecord<WebSocketHandshakeRequestDataView>(request);
+  EditRecord<internal::WebSocketHandshakeRequest_Data>(message)
+      ->headers.Get()
+      ->at(0)
+      .Get()
+      ->value.Set(nullptr);
+  wirra::test::ScopedValidationReportCapture capture;
+  EXPECT_FALSE(ValidateRecord<internal::WebSocketHandshakeRequest_Data>(message));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_NE(capture.last_text().find("2"), std::string::npos) << capture.last_text();
 }
 
 }  // namespace

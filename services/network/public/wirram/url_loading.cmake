@@ -36,7 +36,7 @@ add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records
 
 # The URL response head with its parsed headers and link headers, the
 # proxy resolver, the URL loader and its client with the completion status
-# and early hints, the network change manager and web transport. The
+# and early hints, the network change manager, web transport and WebSocket. The
 # response headers, TLS information, proxy server, redirect and two
 # enumerations travel as the network library's legacy pickles.
 add_wirram_module(NAME network_url_response_head_wirram
@@ -46,6 +46,7 @@ add_wirram_module(NAME network_url_response_head_wirram
           "${NU_DIR}/early_hints.wirram" "${NU_DIR}/blocked_by_response_reason.wirram"
           "${NU_DIR}/url_loader_completion_status.wirram" "${NU_DIR}/url_loader.wirram"
           "${NU_DIR}/network_change_manager.wirram" "${NU_DIR}/web_transport.wirram"
+          "${NU_DIR}/websocket.wirram"
   IMPORTS zell_privileged_support_wirram_objects network_content_security_policy_wirram
           network_cross_origin_policies_wirram network_enums_wirram network_ip_address_wirram
           network_ip_address_space_wirram network_param_wirram network_url_request_wirram
@@ -56,6 +57,11 @@ add_wirram_module(NAME network_url_response_head_wirram
 target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc"
                                                         "${NU_CPP}/proxy_resolver_wirram_traits.cc")
 target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
+
+# The network value tests print the websocket message types.
+if(TARGET network_wire_values_wirram_unittests)
+  target_link_libraries(network_wire_values_wirram_unittests PRIVATE network_url_response_head_wirram)
+endif()
 
 add_wirram_test(network_url_response_head_wirram_unittests
   SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc" "${NU_CPP}/url_loader_wirram_unittest.cc"
