@@ -1,5 +1,5 @@
-"""Computed layouts of the URL request, data-pipe getter, trust-token and
-load timing modules against the offset tables of their descriptions.
+"""Computed layouts of the URL request and response, URL loader, data-pipe
+getter, trust-token, proxy resolver, web transport and WebSocket modules against the offset tables of their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
 unversioned, {field: (offset, bit or None, 1-based field index)});
@@ -49,10 +49,42 @@ URL_REQUEST_FIELDS = [
     ("net_log_reference_info", 232, None), ("target_ip_address_space", 180, None),
 ]
 
+RESPONSE_HEAD_FIELDS = [
+    ("request_time", 8, None), ("response_time", 16, None), ("headers", 24, None),
+    ("mime_type", 32, None), ("charset", 40, None), ("ct_policy_compliance", 48, None),
+    ("content_length", 56, None), ("encoded_data_length", 64, None),
+    ("encoded_body_length", 72, None), ("network_accessed", 52, 0), ("load_timing", 80, None),
+    ("emitted_extra_info", 52, 1), ("was_fetched_via_spdy", 52, 2),
+    ("was_alpn_negotiated", 52, 3), ("was_alternate_protocol_available", 52, 4),
+    ("connection_info", 88, None), ("alpn_negotiated_protocol", 96, None),
+    ("alternate_protocol_usage", 92, None), ("remote_endpoint", 104, None),
+    ("client_address_space", 112, None), ("response_address_space", 116, None),
+    ("is_validated", 52, 5), ("was_fetched_via_cache", 52, 6),
+    ("navigation_delivery_type", 120, None), ("proxy_server", 128, None),
+    ("was_fetched_via_service_worker", 52, 7), ("service_worker_response_source", 124, None),
+    ("url_list_via_service_worker", 136, None), ("response_type", 144, None),
+    ("padding", 152, None), ("cache_storage_cache_name", 160, None), ("cert_status", 148, None),
+    ("ssl_info", 168, None), ("cors_exposed_header_names", 176, None),
+    ("did_service_worker_navigation_preload", 53, 0), ("should_report_corb_blocking", 53, 1),
+    ("async_revalidation_requested", 53, 2), ("did_mime_sniff", 53, 3),
+    ("is_signed_exchange_inner_response", 53, 4), ("was_in_prefetch_cache", 53, 5),
+    ("was_cookie_in_request", 53, 6), ("intercepted_by_plugin", 53, 7),
+    ("is_legacy_tls_version", 54, 0), ("has_range_requested", 54, 1),
+    ("timing_allow_passed", 54, 2), ("auth_challenge_info", 184, None),
+    ("request_start", 192, None), ("response_start", 200, None), ("parsed_headers", 208, None),
+    ("recursive_prefetch_token", 216, None), ("dns_aliases", 224, None),
+    ("web_bundle_url", 232, None), ("has_authorization_covered_by_wildcard_on_preflight", 54, 3),
+    ("request_include_credentials", 54, 4),
+]
+
+
+def table(fields):
+    return {name: f(off, i + 1, bit) for i, (name, off, bit) in enumerate(fields)}
+
+
 STRUCTS = {
     NET + "url_request.wirram": {
-        "URLRequest": (240, U, {name: f(off, i + 1, bit)
-                                for i, (name, off, bit) in enumerate(URL_REQUEST_FIELDS)}),
+        "URLRequest": (240, U, table(URL_REQUEST_FIELDS)),
         "TrustedUrlRequestParams": (64, U, {
             "isolation_info": f(8, 1), "disable_secure_dns": f(16, 2, 0),
             "has_user_activation": f(16, 3, 1), "allow_cookies_from_browser": f(16, 4, 2),
@@ -111,12 +143,152 @@ STRUCTS = {
                  "service_worker_ready_time", "service_worker_fetch_start",
                  "service_worker_respond_with_settled"])})),
     },
+    NET + "url_response_head.wirram": {
+        "URLResponseHead": (240, U, table(RESPONSE_HEAD_FIELDS)),
+    },
+    NET + "parsed_headers.wirram": {
+        "ParsedHeaders": (136, U, table([
+            ("content_security_policy", 8, None), ("allow_csp_from", 16, None),
+            ("cross_origin_embedder_policy", 32, None), ("cross_origin_opener_policy", 40, None),
+            ("origin_agent_cluster", 48, None), ("accept_ch", 56, None), ("critical_ch", 64, None),
+            ("xfo", 52, None), ("link_headers", 72, None), ("timing_allow_origin", 80, None),
+            ("supports_loading_mode", 96, None), ("reporting_endpoints", 104, None),
+            ("variants_headers", 112, None), ("content_language", 120, None),
+            ("no_vary_search", 128, None)])),
+    },
+    NET + "link_header.wirram": {
+        "LinkHeader": (40, U, {"href": f(8, 1), "rel": f(16, 2), "as": f(20, 3),
+                               "cross_origin": f(24, 4), "mime_type": f(32, 5)}),
+    },
+    NET + "early_hints.wirram": {
+        "EarlyHints": (24, U, {"headers": f(8, 1), "referrer_policy": f(16, 2),
+                               "ip_address_space": f(20, 3)}),
+    },
+    NET + "url_loader_completion_status.wirram": {
+        "BlockedByResponseReasonWrapper": (16, U, {"reason": f(8, 1)}),
+        "URLLoaderCompletionStatus": (96, U, table([
+            ("error_code", 8, None), ("extended_error_code", 12, None),
+            ("exists_in_cache", 16, 0), ("exists_in_memory_cache", 16, 1),
+            ("completion_time", 24, None), ("encoded_data_length", 32, None),
+            ("encoded_body_length", 40, None), ("decoded_body_length", 48, None),
+            ("cors_error_status", 56, None), ("trust_token_operation_status", 20, None),
+            ("ssl_info", 64, None), ("blocked_by_response_reason", 72, None),
+            ("should_report_corb_blocking", 16, 2), ("proxy_server", 80, None),
+            ("resolve_error_info", 88, None), ("should_collapse_initiator", 16, 3),
+            ("pervasive_payload_requested", 16, 4)])),
+    },
+    NET + "url_loader.wirram": {
+        "URLLoaderEndpoints": (24, U, {"url_loader": f(8, 1), "url_loader_client": f(16, 2)}),
+    },
+    NET + "proxy_resolver.wirram": {
+        "ProxyServer": (24, U, {"scheme": f(8, 1), "host": f(16, 2), "port": f(12, 3)}),
+        "ProxyInfo": (16, U, {"proxy_servers": f(8, 1)}),
+    },
+    NET + "web_transport.wirram": {
+        "WebTransportError": (32, U, {"net_error": f(8, 1), "quic_error": f(12, 2),
+                                      "details": f(16, 3), "safe_to_report_details": f(24, 4, 0)}),
+        "WebTransportCertificateFingerprint": (24, U, {"algorithm": f(8, 1),
+                                                       "fingerprint": f(16, 2)}),
+        "WebTransportCloseInfo": (24, U, {"code": f(8, 1), "reason": f(16, 2)}),
+    },
+    NET + "websocket.wirram": {
+        "HttpHeader": (24, U, {"name": f(8, 1), "value": f(16, 2)}),
+        "WebSocketHandshakeRequest": (32, U, {"url": f(8, 1), "headers": f(16, 2),
+                                              "headers_text": f(24, 3)}),
+        "WebSocketHandshakeResponse": (80, U, table([
+            ("url", 8, None), ("http_version", 16, None), ("status_code", 24, None),
+            ("status_text", 32, None), ("remote_endpoint", 40, None), ("headers", 48, None),
+            ("headers_text", 56, None), ("selected_protocol", 64, None),
+            ("extensions", 72, None)])),
+    },
     NET + "trust_token_access_observer.wirram": {
         "TrustTokenAccessDetails": (24, U, {"origin": f(8, 1), "blocked": f(16, 2, 0)}),
     },
 }
 
+RESOLVE_DNS = m(40, {"hostname": f(8, 1), "operation": f(16, 2),
+                     "network_anonymization_key": f(24, 3), "client": f(32, 4)})
+
 METHODS = {
+    NET + "url_loader.wirram": {
+        ("URLLoader", "ApplyRequestChanges"): (m(40, {
+            "removed_header_names": f(8, 1), "modified_headers": f(16, 2),
+            "extra_modified_headers": f(24, 3), "new_url": f(32, 4)}), None),
+        ("URLLoader", "SetPriority"): (m(16, {"priority": f(8, 1), "sub_priority": f(12, 2)}),
+                                       None),
+        ("URLLoader", "SignalFirst"): (m(8), None),
+        ("URLLoader", "SignalSecond"): (m(8), None),
+        ("URLLoaderClient", "OnReceiveEarlyHints"): (m(16, {"early_hints": f(8, 1)}), None),
+        ("URLLoaderClient", "OnReceiveResponse"): (m(40, {"head": f(8, 1), "body": f(16, 2),
+                                                          "metadata": f(24, 3)}), None),
+        ("URLLoaderClient", "OnReceiveRedirect"): (m(24, {"redirect_info": f(8, 1),
+                                                          "head": f(16, 2)}), None),
+        ("URLLoaderClient", "OnUploadProgress"): (m(24, {"position": f(8, 1), "total": f(16, 2)}),
+                                                  m(8)),
+        ("URLLoaderClient", "OnTransferSizeUpdated"): (m(16, {"size_delta": f(8, 1)}), None),
+        ("URLLoaderClient", "OnComplete"): (m(16, {"status": f(8, 1)}), None),
+    },
+    NET + "proxy_resolver.wirram": {
+        ("HostResolverRequestClient", "ReportResult"): (m(24, {"error": f(8, 1),
+                                                               "result": f(16, 2)}), None),
+        ("ProxyResolver", "GetProxyForUrl"): (m(32, {"url": f(8, 1),
+                                                     "network_anonymization_key": f(16, 2),
+                                                     "client": f(24, 3)}), None),
+        ("ProxyResolverRequestClient", "ReportResult"): (m(24, {"error": f(8, 1),
+                                                                "proxy_info": f(16, 2)}), None),
+        ("ProxyResolverRequestClient", "Alert"): (m(16, {"error": f(8, 1)}), None),
+        ("ProxyResolverRequestClient", "OnError"): (m(24, {"line_number": f(8, 1),
+                                                           "error": f(16, 2)}), None),
+        ("ProxyResolverRequestClient", "ResolveDns"): (RESOLVE_DNS, None),
+        ("ProxyResolverFactoryRequestClient", "ReportResult"): (m(16, {"error": f(8, 1)}), None),
+        ("ProxyResolverFactoryRequestClient", "ResolveDns"): (RESOLVE_DNS, None),
+        ("ProxyResolverFactory", "CreateResolver"): (m(32, {"pac_script": f(8, 1),
+                                                            "receiver": f(16, 2),
+                                                            "client": f(20, 3)}), None),
+    },
+    NET + "network_change_manager.wirram": {
+        ("NetworkChangeManagerClient", "OnInitialConnectionType"): (m(16, {"type": f(8, 1)}), None),
+        ("NetworkChangeManagerClient", "OnNetworkChanged"): (m(16, {"type": f(8, 1)}), None),
+        ("NetworkChangeManager", "RegisterClient"): (m(16, {"client": f(8, 1)}), None),
+    },
+    NET + "web_transport.wirram": {
+        ("WebTransport", "SendDatagram"): (m(16, {"data": f(8, 1)}), m(16, {"result": f(8, 1, 0)})),
+        ("WebTransport", "CreateStream"): (m(16, {"readable": f(8, 1), "writable": f(12, 2)}),
+                                           m(16, {"succeeded": f(8, 1, 0), "stream_id": f(12, 2)})),
+        ("WebTransport", "AcceptBidirectionalStream"): (
+            m(8), m(24, {"stream_id": f(8, 1), "readable": f(12, 2), "writable": f(16, 3)})),
+        ("WebTransport", "AcceptUnidirectionalStream"): (
+            m(8), m(16, {"stream_id": f(8, 1), "readable": f(12, 2)})),
+        ("WebTransport", "SendStreamCode"): (m(16, {"stream_id": f(8, 1), "code": f(12, 2)}),
+                                             None),
+        ("WebTransport", "SetDuration"): (m(16, {"duration": f(8, 1)}), None),
+        ("WebTransport", "Close"): (m(16, {"close_info": f(8, 1)}), None),
+        ("WebTransportClient", "OnStreamFlag"): (m(16, {"stream_id": f(8, 1),
+                                                        "flag": f(12, 2, 0)}), None),
+        ("WebTransportHandshakeClient", "OnEstablished"): (m(32, {
+            "transport": f(8, 1), "client_receiver": f(16, 2), "response_headers": f(24, 3)}),
+            None),
+        ("WebTransportHandshakeClient", "OnFailed"): (m(16, {"error": f(8, 1)}), None),
+    },
+    NET + "websocket.wirram": {
+        ("WebSocketAuthenticationHandler", "OnAuthRequired"): (
+            m(32, {"auth_info": f(8, 1), "headers": f(16, 2), "remote_endpoint": f(24, 3)}),
+            m(16, {"credentials": f(8, 1)})),
+        ("WebSocketHandshakeClient", "OnOpeningHandshake"): (m(16, {"request": f(8, 1)}), None),
+        ("WebSocketHandshakeClient", "OnFailed"): (m(24, {"message": f(8, 1),
+                                                          "first_code": f(16, 2),
+                                                          "second_code": f(20, 3)}), None),
+        ("WebSocketHandshakeClient", "OnEstablished"): (m(40, {
+            "socket": f(8, 1), "client_receiver": f(16, 2), "response": f(24, 3),
+            "readable": f(20, 4), "writable": f(32, 5)}), None),
+        ("WebSocketClient", "OnFrame"): (m(24, {"fin": f(8, 1, 0), "type": f(12, 2),
+                                                "data_length": f(16, 3)}), None),
+        ("WebSocketClient", "OnClosed"): (m(24, {"was_clean": f(8, 1, 0), "code": f(10, 2),
+                                                 "reason": f(16, 3)}), None),
+        ("WebSocketClient", "OnSignal"): (m(8), None),
+        ("WebSocket", "SendMessage"): (m(24, {"type": f(8, 1), "data_length": f(16, 2)}), None),
+        ("WebSocket", "Close"): (m(24, {"code": f(8, 1), "reason": f(16, 2)}), None),
+    },
     NET + "chunked_data_pipe_getter.wirram": {
         ("ChunkedDataPipeGetter", "GetSize"): (m(8), m(24, {"status": f(8, 1), "size": f(16, 2)})),
         ("ChunkedDataPipeGetter", "WriteToPipe"): (m(16, {"pipe": f(8, 1)}), None),
@@ -145,6 +317,7 @@ METHODS = {
 }
 
 UNIONS = [
+    (NET + "timing_allow_origin.wirram", "TimingAllowOrigin", ["serialized_origins", "all"]),
     (NET + "url_request.wirram", "DataElement",
      ["bytes", "file", "data_pipe", "chunked_data_pipe"]),
 ]
