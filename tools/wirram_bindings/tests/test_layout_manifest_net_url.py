@@ -1,5 +1,6 @@
 """Computed layouts of the URL request and response, URL loader, data-pipe
-getter, trust-token, proxy resolver, web transport and WebSocket modules against the offset tables of their descriptions.
+getter, trust-token, proxy resolver, web transport and WebSocket modules
+against the offset tables of their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
 unversioned, {field: (offset, bit or None, 1-based field index)});

@@ -66,3 +66,8 @@ endif()
 add_wirram_test(network_url_response_head_wirram_unittests
   SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc" "${NU_CPP}/url_loader_wirram_unittest.cc"
   DEPS network_url_response_head_wirram platform_base_test_support)
+
+# Validation and reading of the URL response, loader and connection records
+# from any bytes.
+add_fuzz_target(url_response_records_fuzzer SOURCE "${NU_CPP}/url_response_records_fuzzer.cc"
+  DEPS network_url_response_head_wirram platform_wirra_test_support)
