@@ -84,6 +84,13 @@ def table(fields):
 
 
 STRUCTS = {
+    "tressle/public/wirram/tokens.wirram": {
+        name: (16, U, {"value": f(8, 1)}) for name in [
+            "DocumentToken", "LocalFrameToken", "RemoteFrameToken", "DedicatedWorkerToken",
+            "ServiceWorkerToken", "SharedWorkerToken", "AnimationWorkletToken",
+            "AudioWorkletToken", "LayoutWorkletToken", "PaintWorkletToken", "ShadowRealmToken",
+            "AttributionSrcToken", "ClipboardSequenceNumberToken", "PortalToken",
+            "TasqContextToken"]},
     NET + "url_request.wirram": {
         "URLRequest": (240, U, table(URL_REQUEST_FIELDS)),
         "TrustedUrlRequestParams": (64, U, {
@@ -317,7 +324,19 @@ METHODS = {
     },
 }
 
+TOKENS = "tressle/public/wirram/tokens.wirram"
+
 UNIONS = [
+    (TOKENS, "FrameToken", ["local_frame_token", "remote_frame_token"]),
+    (TOKENS, "WorkerToken", ["dedicated_worker_token", "service_worker_token",
+                             "shared_worker_token"]),
+    (TOKENS, "WorkletToken", ["animation_worklet_token", "audio_worklet_token",
+                              "layout_worklet_token", "paint_worklet_token"]),
+    (TOKENS, "ExecutionContextToken", [
+        "local_frame_token", "dedicated_worker_token", "service_worker_token",
+        "shared_worker_token", "animation_worklet_token", "audio_worklet_token",
+        "layout_worklet_token", "paint_worklet_token", "shadow_realm_token"]),
+    (TOKENS, "WebGPUExecutionContextToken", ["document_token", "dedicated_worker_token"]),
     (NET + "timing_allow_origin.wirram", "TimingAllowOrigin", ["serialized_origins", "all"]),
     (NET + "url_request.wirram", "DataElement",
      ["bytes", "file", "data_pipe", "chunked_data_pipe"]),

@@ -18,6 +18,7 @@
 #include "services/network/public/wirram/url_loader.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
 #include "services/network/public/wirram/websocket.wirram.h"
+#include "tressle/public/wirram/tokens.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/data_pipe.h"
@@ -425,6 +426,41 @@ TEST_F(UrlLoaderTest, WebSocketHandshakeRecordsNeedTheirStrings) {
   EXPECT_FALSE(ValidateRecord<internal::WebSocketHandshakeRequest_Data>(message));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_NE(capture.last_text().find("2"), std::string::npos) << capture.last_text();
+}
+
+// The rendering engine's tokens: a union takes its members in order; a tag
+// past the last or a member without its token is refused.
+TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
+  using tressle::wirram::ExecutionContextToken;
+  using Data = tressle::wirram::internal::ExecutionContextToken_Data;
+  const base::UnguessableToken value = *base::UnguessableToken::Deserialize(3, 4);
+  struct Case {
+    const char* name;
+    void (*edit)(Data*);
+    wi::ValidationError code;
+  } const cases[] = {
+      {"valid", [](Data*) {}, wi::VALIDATION_ERROR_NONE},
+      {"tag 9", [](Data* d) { d->tag = 9; }, wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG},
+      {"no token", [](Data* d) { d->data.f_shadow_realm_token.Get()->value.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto token =
+        ExecutionContextToken::NewShadowRealmToken(tressle::wirram::ShadowRealmToken::New(value));
+    wirra::Message message(0, 0, 0, 0, nullptr);
+    wi::MessageFragment<Data> fragment(message);
+    fragment.Allocate();
+    wi::Serializer<tressle::wirram::ExecutionContextTokenDataView, ExecutionContextToken>::Serialize(
+        *token, fragment, true);
+    c.edit(reinterpret_cast<Data*>(message.mutable_payload()));
+    wirra::test::ScopedValidationReportCapture capture;
+    wi::ValidationContext context(message.payload(), message.payload_num_bytes(), 0, 0, &message,
+                                  "tressle.wirram");
+    EXPECT_EQ(Data::Validate(message.payload(), &context, true),
+              c.code == wi::VALIDATION_ERROR_NONE);
+    EXPECT_EQ(capture.last_code(), c.code);
+  }
 }
 
 }  // namespace
