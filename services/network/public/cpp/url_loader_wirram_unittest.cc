@@ -14,7 +14,9 @@
 #include "gtest/gtest.h"
 #include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/wirram/network_change_manager.wirram.h"
+#include "services/network/public/wirram/proxy_config_with_annotation.wirram.h"
 #include "services/network/public/wirram/proxy_resolver.wirram.h"
+#include "services/network/public/wirram/proxy_resolver_win.wirram.h"
 #include "services/network/public/wirram/url_loader.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
 #include "services/network/public/wirram/websocket.wirram.h"
@@ -461,6 +463,96 @@ TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
               c.code == wi::VALIDATION_ERROR_NONE);
     EXPECT_EQ(capture.last_code(), c.code);
   }
+}
+
+class ConfigClient : public ProxyConfigClient {
+ public:
+  void OnProxyConfigReceived(ProxyConfigWithAnnotationPtr config) override {
+    configs.push_back(std::move(config));
+  }
+  void FlushProxyConfig(FlushProxyConfigCallback done) override { std::move(done).Run(); }
+  std::vector<ProxyConfigWithAnnotationPtr> configs;
+};
+
+TEST_F(UrlLoaderTest, ProxyConfigurationsArriveAndUnknownRuleTypesAreRefused) {
+  ConfigClient client;
+  wirra::Remote<ProxyConfigClient> remote;
+  wirra::Receiver<ProxyConfigClient> receiver(&client, remote.BindNewPipeAndPassReceiver());
+  auto config = ProxyConfigWithAnnotation::New();
+  config->value = ProxyConfig::New();
+  config->value->pac_url = "https://a.test/proxy.pac";
+  config->value->pac_mandatory = true;
+  config->value->proxy_rules = ProxyRules::New();
+  config->value->proxy_rules->bypass_rules = ProxyBypassRules::New();
+  config->value->proxy_rules->type = ProxyRulesType::PROXY_LIST_PER_SCHEME;
+  for (auto* list : {&config->value->proxy_rules->single_proxies,
+                     &config->value->proxy_rules->proxies_for_http,
+                     &config->value->proxy_rules->proxies_for_https,
+                     &config->value->proxy_rules->proxies_for_ftp,
+                     &config->value->proxy_rules->fallback_proxies}) {
+    *list = ProxyList::New();
+  }
+  config->value->proxy_rules->proxies_for_https->proxies = {"https://p.test:443"};
+  config->traffic_annotation = TrafficAnnotationTag::New(0xffffffffu);
+  const ProxyConfigWithAnnotationPtr expected = config.Clone();
+  remote->OnProxyConfigReceived(std::move(config));
+  bool flushed = false;
+  remote->FlushProxyConfig(base::BindOnce([](bool* done) { *done = true; }, &flushed));
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(client.configs.size(), 1u);
+  const ProxyConfigWithAnnotation& got = *client.configs[0];
+  EXPECT_EQ(got.value->pac_url, "https://a.test/proxy.pac");
+  EXPECT_TRUE(got.value->pac_mandatory);
+  EXPECT_FALSE(got.value->auto_detect);
+  EXPECT_EQ(got.value->proxy_rules->type, ProxyRulesType::PROXY_LIST_PER_SCHEME);
+  EXPECT_TRUE(got.value->proxy_rules->proxies_for_https.Equals(
+      expected->value->proxy_rules->proxies_for_https));
+  EXPECT_TRUE(got.value->proxy_rules->single_proxies->proxies.empty());
+  EXPECT_EQ(got.traffic_annotation->unique_id_hash_code, 0xffffffffu);
+  EXPECT_TRUE(flushed);
+
+  wirra::test::ScopedValidationReportCapture capture;
+  auto bad = expected.Clone();
+  bad->value->proxy_rules->type = static_cast<ProxyRulesType>(3);
+  remote->OnProxyConfigReceived(std::move(bad));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(client.configs.size(), 1u);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+class SystemResolver : public proxy_resolver_win::wirram::WindowsSystemProxyResolver {
+ public:
+  void GetProxyForUrl(url::wirram::UrlPtr url, GetProxyForUrlCallback callback) override {
+    std::move(callback).Run(ProxyList::New(std::vector<std::string>{}), status, -7);
+  }
+  proxy_resolver_win::wirram::WinHttpStatus status{};
+};
+
+TEST_F(UrlLoaderTest, SystemResolverStatusesPastTheLastAreRefused) {
+  using proxy_resolver_win::wirram::WinHttpStatus;
+  SystemResolver resolver;
+  wirra::Remote<proxy_resolver_win::wirram::WindowsSystemProxyResolver> remote;
+  wirra::Receiver<proxy_resolver_win::wirram::WindowsSystemProxyResolver> receiver(
+      &resolver, remote.BindNewPipeAndPassReceiver());
+  std::vector<std::pair<WinHttpStatus, int32_t>> replies;
+  auto ask = [&] {
+    remote->GetProxyForUrl(url::wirram::Url::New("https://a.test/"),
+                           base::BindOnce(
+                               [](std::vector<std::pair<WinHttpStatus, int32_t>>* out,
+                                  ProxyListPtr list, WinHttpStatus status, int32_t error) {
+                                 out->emplace_back(status, error);
+                               },
+                               &replies));
+    task_environment_.RunUntilIdle();
+  };
+  resolver.status = WinHttpStatus::kEmptyProxyList;
+  ask();
+  wirra::test::ScopedValidationReportCapture capture;
+  resolver.status = static_cast<WinHttpStatus>(12);
+  ask();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0], std::make_pair(WinHttpStatus::kEmptyProxyList, -7));
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
 }
 
 }  // namespace

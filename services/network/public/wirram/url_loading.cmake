@@ -41,7 +41,7 @@ add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records
 # enumerations travel as the network library's legacy pickles.
 add_wirram_module(NAME network_url_response_head_wirram
   SOURCES "${NU_DIR}/alternate_protocol_usage.wirram" "${NU_DIR}/link_header.wirram"
-          "${NU_DIR}/proxy_resolver.wirram" "${NU_DIR}/proxy_resolver_win.wirram"
+          "${NU_DIR}/proxy_resolver.wirram"
           "${NU_DIR}/parsed_headers.wirram" "${NU_DIR}/url_response_head.wirram"
           "${NU_DIR}/early_hints.wirram" "${NU_DIR}/blocked_by_response_reason.wirram"
           "${NU_DIR}/url_loader_completion_status.wirram" "${NU_DIR}/url_loader.wirram"
@@ -58,6 +58,13 @@ target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param
                                                         "${NU_CPP}/proxy_resolver_wirram_traits.cc")
 target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
 
+# Proxy configurations, their clients and the system proxy resolver.
+add_wirram_module(NAME network_proxy_config_wirram
+  SOURCES "${NU_DIR}/proxy_config.wirram" "${NU_DIR}/proxy_config_with_annotation.wirram"
+          "${NU_DIR}/proxy_resolver_win.wirram"
+  IMPORTS zell_privileged_support_wirram_objects network_param_wirram
+          wirra_base_big_string_wirram)
+
 # The network value tests print the websocket message types.
 if(TARGET network_wire_values_wirram_unittests)
   target_link_libraries(network_wire_values_wirram_unittests PRIVATE network_url_response_head_wirram)
@@ -65,7 +72,7 @@ endif()
 
 add_wirram_test(network_url_response_head_wirram_unittests
   SOURCES "${NU_CPP}/url_response_head_wirram_unittest.cc" "${NU_CPP}/url_loader_wirram_unittest.cc"
-  DEPS network_url_response_head_wirram platform_base_test_support)
+  DEPS network_url_response_head_wirram network_proxy_config_wirram platform_base_test_support)
 
 # Validation and reading of the URL response, loader and connection records
 # from any bytes.
