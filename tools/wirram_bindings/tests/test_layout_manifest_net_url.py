@@ -209,6 +209,26 @@ STRUCTS = {
             ("headers_text", 56, None), ("selected_protocol", 64, None),
             ("extensions", 72, None)])),
     },
+    NET + "url_loader_network_service_observer.wirram": {
+        "LoadInfo": (56, U, table([
+            ("timestamp", 8, None), ("host", 16, None), ("load_state", 24, None),
+            ("state_param", 32, None), ("upload_position", 40, None), ("upload_size", 48, None)])),
+    },
+    NET + "proxy_config.wirram": {
+        "ProxyBypassRules": (16, U, {"rules": f(8, 1)}),
+        "ProxyList": (16, U, {"proxies": f(8, 1)}),
+        "ProxyRules": (64, U, table([
+            ("bypass_rules", 8, None), ("reverse_bypass", 16, 0), ("type", 20, None),
+            ("single_proxies", 24, None), ("proxies_for_http", 32, None),
+            ("proxies_for_https", 40, None), ("proxies_for_ftp", 48, None),
+            ("fallback_proxies", 56, None)])),
+        "ProxyConfig": (32, U, {"auto_detect": f(8, 1, 0), "from_system": f(8, 2, 1),
+                                "pac_url": f(16, 3), "pac_mandatory": f(8, 4, 2),
+                                "proxy_rules": f(24, 5)}),
+    },
+    NET + "proxy_config_with_annotation.wirram": {
+        "ProxyConfigWithAnnotation": (24, U, {"value": f(8, 1), "traffic_annotation": f(16, 2)}),
+    },
     NET + "trust_token_access_observer.wirram": {
         "TrustTokenAccessDetails": (24, U, {"origin": f(8, 1), "blocked": f(16, 2, 0)}),
     },
@@ -277,6 +297,28 @@ METHODS = {
             "transport": f(8, 1), "client_receiver": f(16, 2), "response_headers": f(24, 3)}),
             None),
         ("WebTransportHandshakeClient", "OnFailed"): (m(16, {"error": f(8, 1)}), None),
+    },
+    NET + "url_loader_network_service_observer.wirram": {
+        ("SSLPrivateKey", "Sign"): (m(24, {"algorithm": f(8, 1), "input": f(16, 2)}),
+                                    m(24, {"error": f(8, 1), "signature": f(16, 2)})),
+        ("ClientCertificateResponder", "SelectCertificate"): (m(40, {
+            "certificate": f(8, 1), "label": f(16, 2), "algorithm_preferences": f(24, 3),
+            "private_key": f(32, 4)}), None),
+        ("ClientCertificateResponder", "SignalFirst"): (m(8), None),
+        ("AuthChallengeResponder", "ProvideCredentials"): (m(16, {"credentials": f(8, 1)}), None),
+    },
+    NET + "proxy_config_with_annotation.wirram": {
+        ("ProxyConfigClient", "OnProxyConfigReceived"): (m(16, {"proxy_config": f(8, 1)}), None),
+        ("ProxyConfigClient", "FlushProxyConfig"): (m(8), m(8)),
+        ("ProxyConfigPollerClient", "OnProxyConfigPoll"): (m(8), None),
+        ("ProxyErrorClient", "OnProxyErrorText"): (m(24, {"value": f(8, 1), "text": f(16, 2)}),
+                                                   None),
+        ("ProxyErrorClient", "OnProxyErrorValue"): (m(16, {"value": f(8, 1)}), None),
+    },
+    NET + "proxy_resolver_win.wirram": {
+        ("WindowsSystemProxyResolver", "GetProxyForUrl"): (
+            m(16, {"url": f(8, 1)}),
+            m(24, {"proxy_list": f(8, 1), "status": f(16, 2), "windows_error": f(20, 3)})),
     },
     NET + "websocket.wirram": {
         ("WebSocketAuthenticationHandler", "OnAuthRequired"): (

@@ -156,4 +156,44 @@ void ParamTraits<net::AuthCredentials>::Log(const param_type&, std::string* l) {
   l->append("<credentials>");
 }
 
+namespace {
+
+std::string DerText(const net::X509Certificate::Der& der) {
+  return std::string(der.begin(), der.end());
+}
+
+net::X509Certificate::Der DerBytes(const std::string& text) {
+  return net::X509Certificate::Der(text.begin(), text.end());
+}
+
+}  // namespace
+
+void ParamTraits<scoped_refptr<net::X509Certificate>>::Write(base::Pickle* m,
+                                                             const param_type& p) {
+  std::vector<std::string> chain;
+  if (p) {
+    chain.push_back(DerText(p->der()));
+    for (const auto& der : p->intermediates())
+      chain.push_back(DerText(der));
+  }
+  WriteParam(m, chain);
+}
+
+bool ParamTraits<scoped_refptr<net::X509Certificate>>::Read(const base::Pickle* m,
+                                                            base::PickleIterator* iter,
+                                                            param_type* r) {
+  std::vector<std::string> chain;
+  if (!ReadParam(m, iter, &chain) || chain.empty())
+    return false;
+  std::vector<net::X509Certificate::Der> intermediates;
+  for (size_t i = 1; i < chain.size(); ++i)
+    intermediates.push_back(DerBytes(chain[i]));
+  *r = net::X509Certificate::CreateFromDer(DerBytes(chain[0]), std::move(intermediates));
+  return *r != nullptr;
+}
+
+void ParamTraits<scoped_refptr<net::X509Certificate>>::Log(const param_type& p, std::string* l) {
+  l->append("<X509Certificate>");
+}
+
 }  // namespace IPC

@@ -1,7 +1,7 @@
 // Legacy pickles of the network library's values that the URL response
 // and loader records carry opaquely: the response headers, the TLS
-// information, a proxy server, a redirect, credentials and two
-// enumerations.
+// information, a proxy server, a redirect, credentials, a certificate and
+// two enumerations.
 
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_NET_IPC_PARAM_TRAITS_H_
@@ -14,6 +14,7 @@
 #include "net/base/auth_credentials.h"
 #include "net/base/proxy_server.h"
 #include "net/cert/ct_policy_status.h"
+#include "net/cert/x509_certificate.h"
 #include "net/http/http_response_headers.h"
 #include "net/http/http_response_info.h"
 #include "net/ssl/ssl_info.h"
@@ -62,6 +63,15 @@ struct ParamTraits<net::RedirectInfo> {
 template <>
 struct ParamTraits<net::AuthCredentials> {
   using param_type = net::AuthCredentials;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
+  static void Log(const param_type& p, std::string* l);
+};
+
+// A certificate's DER bytes and its intermediates'; no bytes is refused.
+template <>
+struct ParamTraits<scoped_refptr<net::X509Certificate>> {
+  using param_type = scoped_refptr<net::X509Certificate>;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);

@@ -18,6 +18,7 @@
 #include "services/network/public/wirram/proxy_resolver.wirram.h"
 #include "services/network/public/wirram/proxy_resolver_win.wirram.h"
 #include "services/network/public/wirram/url_loader.wirram.h"
+#include "services/network/public/wirram/url_loader_network_service_observer.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
 #include "services/network/public/wirram/websocket.wirram.h"
 #include "tressle/public/wirram/tokens.wirram.h"
@@ -553,6 +554,66 @@ TEST_F(UrlLoaderTest, SystemResolverStatusesPastTheLastAreRefused) {
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], std::make_pair(WinHttpStatus::kEmptyProxyList, -7));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+class Key : public SSLPrivateKey {
+ public:
+  void Sign(uint16_t algorithm, const std::vector<uint8_t>& input, SignCallback callback) override {
+    std::vector<uint8_t> signature(input.rbegin(), input.rend());
+    std::move(callback).Run(algorithm, signature);
+  }
+};
+
+class CertResponder : public ClientCertificateResponder {
+ public:
+  void SelectCertificate(scoped_refptr<net::X509Certificate> certificate, const std::string& label,
+                         const std::vector<uint16_t>& preferences,
+                         wirra::PendingRemote<SSLPrivateKey> key) override {
+    certificates.push_back(certificate);
+    this->key.Bind(std::move(key));
+  }
+  void SignalFirst() override {}
+  void SignalSecond() override {}
+  std::vector<scoped_refptr<net::X509Certificate>> certificates;
+  wirra::Remote<SSLPrivateKey> key;
+};
+
+// A certificate crosses with its key, and the key signs through the pipe;
+// a certificate without bytes fails the read and is not delivered.
+TEST_F(UrlLoaderTest, ClientCertificateAndKeyCrossAndEmptyCertificatesAreRefused) {
+  CertResponder responder;
+  wirra::Remote<ClientCertificateResponder> remote;
+  wirra::Receiver<ClientCertificateResponder> receiver(&responder,
+                                                       remote.BindNewPipeAndPassReceiver());
+  Key key;
+  wirra::Receiver<SSLPrivateKey> key_receiver(&key);
+  remote->SelectCertificate(net::X509Certificate::CreateFromDer({0x30, 0x82}, {{0x30, 0x01}}),
+                            "label", {0x0804, 0x0403}, key_receiver.BindNewPipeAndPassRemote());
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(responder.certificates.size(), 1u);
+  EXPECT_EQ(responder.certificates[0]->der(), (std::vector<uint8_t>{0x30, 0x82}));
+  ASSERT_EQ(responder.certificates[0]->intermediates().size(), 1u);
+
+  std::optional<std::pair<int32_t, std::vector<uint8_t>>> signed_reply;
+  responder.key->Sign(7, {1, 2, 3},
+                      base::BindOnce(
+                          [](std::optional<std::pair<int32_t, std::vector<uint8_t>>>* out,
+                             int32_t error, const std::vector<uint8_t>& signature) {
+                            *out = std::make_pair(error, signature);
+                          },
+                          &signed_reply));
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(signed_reply);
+  EXPECT_EQ(signed_reply->first, 7);
+  EXPECT_EQ(signed_reply->second, (std::vector<uint8_t>{3, 2, 1}));
+
+  wirra::test::ScopedValidationReportCapture capture;
+  Key other;
+  wirra::Receiver<SSLPrivateKey> other_receiver(&other);
+  remote->SelectCertificate(nullptr, "", {}, other_receiver.BindNewPipeAndPassRemote());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(responder.certificates.size(), 1u);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records
 
 # The URL response head with its parsed headers and link headers, the
 # proxy resolver, the URL loader and its client with the completion status
-# and early hints, the network change manager, web transport and WebSocket. The
+# and early hints, the network change manager, web transport, WebSocket and
+# the responders a load waits on. The
 # response headers, TLS information, proxy server, redirect and two
 # enumerations travel as the network library's legacy pickles.
 add_wirram_module(NAME network_url_response_head_wirram
@@ -46,13 +47,13 @@ add_wirram_module(NAME network_url_response_head_wirram
           "${NU_DIR}/early_hints.wirram" "${NU_DIR}/blocked_by_response_reason.wirram"
           "${NU_DIR}/url_loader_completion_status.wirram" "${NU_DIR}/url_loader.wirram"
           "${NU_DIR}/network_change_manager.wirram" "${NU_DIR}/web_transport.wirram"
-          "${NU_DIR}/websocket.wirram"
+          "${NU_DIR}/websocket.wirram" "${NU_DIR}/url_loader_network_service_observer.wirram"
   IMPORTS zell_privileged_support_wirram_objects network_content_security_policy_wirram
           network_cross_origin_policies_wirram network_enums_wirram network_ip_address_wirram
           network_ip_address_space_wirram network_param_wirram network_url_request_wirram
           network_isolation_keys_wirram network_cors_wirram
           wirra_base_time_wirram wirra_base_unguessable_token_wirram
-          wirra_base_big_buffer_wirram wirra_base_read_only_buffer_wirram
+          wirra_base_big_buffer_wirram wirra_base_read_only_buffer_wirram wirra_base_string16_wirram
   TYPEMAPS "${NU_DIR}/url_response_head.typemap.json" "${NU_DIR}/proxy_resolver.typemap.json")
 target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc"
                                                         "${NU_CPP}/proxy_resolver_wirram_traits.cc")
