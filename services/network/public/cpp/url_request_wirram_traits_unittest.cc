@@ -270,6 +270,8 @@ class AcceptCH : public wirram::AcceptCHFrameObserver {
 
 TEST_F(UrlRequestTraitsTest, RequestWithEveryElementKindCrossesARealPipe) {
   const std::vector<uint8_t> inline_bytes = Pattern(100);
+  // Past the inline limit: the bytes go by shared memory.
+  const std::vector<uint8_t> large_bytes = Pattern(200 * 1024);
   const std::vector<uint8_t> pipe_body = Pattern(20000);
   const std::vector<uint8_t> chunked_body = Pattern(30000);
   DataPipeGetterImpl pipe_getter(pipe_body);
@@ -281,6 +283,7 @@ TEST_F(UrlRequestTraitsTest, RequestWithEveryElementKindCrossesARealPipe) {
   ResourceRequest request = FullRequest();
   auto body = base::MakeRefCounted<ResourceRequestBody>();
   body->AppendBytes(inline_bytes);
+  body->AppendBytes(large_bytes);
   const base::FilePath path(FILE_PATH_LITERAL("/tmp/upload.bin"));
   const base::Time mtime = base::Time::FromDeltaSinceWindowsEpoch(base::Seconds(13000000000));
   body->AppendFileRange(path, 10, 4096, mtime);
@@ -349,27 +352,29 @@ TEST_F(UrlRequestTraitsTest, RequestWithEveryElementKindCrossesARealPipe) {
   EXPECT_TRUE(got.request_body->contains_sensitive_info());
   EXPECT_FALSE(got.request_body->allow_http1_for_streaming_upload());
   auto& elements = *got.request_body->elements_mutable();
-  ASSERT_EQ(elements.size(), 4u);
+  ASSERT_EQ(elements.size(), 5u);
   ASSERT_EQ(elements[0].type(), DataElement::Tag::kBytes);
   EXPECT_EQ(elements[0].As<DataElementBytes>().bytes(), inline_bytes);
-  ASSERT_EQ(elements[1].type(), DataElement::Tag::kFile);
-  EXPECT_EQ(elements[1].As<DataElementFile>().path(), path);
-  EXPECT_EQ(elements[1].As<DataElementFile>().offset(), 10u);
-  EXPECT_EQ(elements[1].As<DataElementFile>().length(), 4096u);
-  EXPECT_EQ(elements[1].As<DataElementFile>().expected_modification_time(), mtime);
-  ASSERT_EQ(elements[2].type(), DataElement::Tag::kDataPipe);
-  ASSERT_EQ(elements[3].type(), DataElement::Tag::kChunkedDataPipe);
-  EXPECT_EQ(elements[3].As<DataElementChunkedDataPipe>().read_only_once(),
+  ASSERT_EQ(elements[1].type(), DataElement::Tag::kBytes);
+  EXPECT_EQ(elements[1].As<DataElementBytes>().bytes(), large_bytes);
+  ASSERT_EQ(elements[2].type(), DataElement::Tag::kFile);
+  EXPECT_EQ(elements[2].As<DataElementFile>().path(), path);
+  EXPECT_EQ(elements[2].As<DataElementFile>().offset(), 10u);
+  EXPECT_EQ(elements[2].As<DataElementFile>().length(), 4096u);
+  EXPECT_EQ(elements[2].As<DataElementFile>().expected_modification_time(), mtime);
+  ASSERT_EQ(elements[3].type(), DataElement::Tag::kDataPipe);
+  ASSERT_EQ(elements[4].type(), DataElement::Tag::kChunkedDataPipe);
+  EXPECT_EQ(elements[4].As<DataElementChunkedDataPipe>().read_only_once(),
             DataElementChunkedDataPipe::ReadOnlyOnce::kReadOnlyOnce);
 
   // The getters that arrived reach the sources: the bodies come through.
   uint64_t size = 0;
-  EXPECT_EQ(ReadThrough(elements[2].As<DataElementDataPipe>().ReleaseDataPipeGetter(), &size),
+  EXPECT_EQ(ReadThrough(elements[3].As<DataElementDataPipe>().ReleaseDataPipeGetter(), &size),
             pipe_body);
   EXPECT_EQ(size, pipe_body.size());
 
   wirra::Remote<wirram::ChunkedDataPipeGetter> chunked(
-      elements[3].As<DataElementChunkedDataPipe>().ReleaseChunkedDataPipeGetter());
+      elements[4].As<DataElementChunkedDataPipe>().ReleaseChunkedDataPipeGetter());
   wirra::ScopedDataPipeProducerHandle producer;
   wirra::ScopedDataPipeConsumerHandle consumer;
   ASSERT_EQ(wirra::CreateDataPipe(1024, producer, consumer), wirra::WirraResult::kOk);
