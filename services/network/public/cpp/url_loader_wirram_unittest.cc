@@ -67,7 +67,7 @@ class Client : public URLLoaderClient {
     std::move(done).Run();
   }
   void OnTransferSizeUpdated(int32_t size_delta) override { size_deltas.push_back(size_delta); }
-  void OnComplete(URLLoaderCompletionStatusPtr s) override { status = std::move(s); }
+  void OnComplete(const network::URLLoaderCompletionStatus& s) override { status = s; }
 
   EarlyHintsPtr early_hints;
   int responses = 0;
@@ -76,7 +76,7 @@ class Client : public URLLoaderClient {
   std::optional<net::RedirectInfo> redirect;
   std::optional<std::pair<int64_t, int64_t>> progress;
   std::vector<int32_t> size_deltas;
-  URLLoaderCompletionStatusPtr status;
+  std::optional<network::URLLoaderCompletionStatus> status;
 };
 
 URLResponseHeadPtr MinimalHead() {
@@ -88,11 +88,10 @@ URLResponseHeadPtr MinimalHead() {
   return head;
 }
 
-URLLoaderCompletionStatusPtr Status() {
-  auto status = URLLoaderCompletionStatus::New();
-  status->error_code = -3;
-  status->completion_time = base::TimeTicks() + base::Seconds(2);
-  status->proxy_server = net::ProxyServer::Direct();
+network::URLLoaderCompletionStatus Status() {
+  network::URLLoaderCompletionStatus status;
+  status.error_code = -3;
+  status.completion_time = base::TimeTicks() + base::Seconds(2);
   return status;
 }
 
@@ -137,13 +136,18 @@ TEST_F(UrlLoaderTest, ClientHearsEveryStepOfALoad) {
   remote->OnUploadProgress(10, (int64_t{1} << 40),
                            base::BindOnce([](bool* done) { *done = true; }, &progressed));
   remote->OnTransferSizeUpdated(-5);
-  auto status = Status();
-  status->trust_token_operation_status = TrustTokenOperationStatus::kOperationSuccessfullyFulfilledLocally;
-  status->blocked_by_response_reason =
-      BlockedByResponseReasonWrapper::New(BlockedByResponseReason::kCorpNotSameSite);
-  status->should_collapse_initiator = true;
-  status->pervasive_payload_requested = true;
-  remote->OnComplete(std::move(status));
+  network::URLLoaderCompletionStatus status = Status();
+  status.trust_token_operation_status =
+      TrustTokenOperationStatus::kOperationSuccessfullyFulfilledLocally;
+  status.blocked_by_response_reason = BlockedByResponseReason::kCorpNotSameSite;
+  status.should_collapse_initiator = true;
+  status.pervasive_payload_requested = true;
+  status.ssl_info = net::SSLInfo{.cert_status = 4};
+  status.cors_error_status.emplace();
+  status.proxy_server =
+      net::ProxyServer(net::ProxyServer::SCHEME_HTTPS, net::HostPortPair("p.test", 443));
+  status.resolve_error_info = net::ResolveErrorInfo(-105, true);
+  remote->OnComplete(status);
   task_environment_.RunUntilIdle();
 
   ASSERT_TRUE(client.early_hints);
@@ -155,15 +159,7 @@ TEST_F(UrlLoaderTest, ClientHearsEveryStepOfALoad) {
   EXPECT_TRUE(progressed);
   EXPECT_EQ(client.progress, std::make_pair(int64_t{10}, int64_t{1} << 40));
   EXPECT_EQ(client.size_deltas, std::vector<int32_t>{-5});
-  ASSERT_TRUE(client.status);
-  EXPECT_EQ(client.status->error_code, -3);
-  EXPECT_EQ(client.status->proxy_server, net::ProxyServer::Direct());
-  ASSERT_TRUE(client.status->blocked_by_response_reason);
-  EXPECT_EQ(client.status->blocked_by_response_reason->reason,
-            BlockedByResponseReason::kCorpNotSameSite);
-  EXPECT_TRUE(client.status->should_collapse_initiator);
-  EXPECT_TRUE(client.status->pervasive_payload_requested);
-  EXPECT_FALSE(client.status->exists_in_cache);
+  EXPECT_EQ(client.status, status);
 }
 
 TEST_F(UrlLoaderTest, CompletionStatusBadCases) {
@@ -186,10 +182,9 @@ TEST_F(UrlLoaderTest, CompletionStatusBadCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto status = Status();
-    status->blocked_by_response_reason =
-        BlockedByResponseReasonWrapper::New(BlockedByResponseReason::kCorpNotSameOrigin);
-    wirra::Message message = WriteRecord<URLLoaderCompletionStatusDataView>(*status);
+    network::URLLoaderCompletionStatus status = Status();
+    status.blocked_by_response_reason = BlockedByResponseReason::kCorpNotSameOrigin;
+    wirra::Message message = WriteRecord<URLLoaderCompletionStatusDataView>(status);
     ASSERT_TRUE(ValidateRecord<Data>(message));
     c.edit(EditRecord<Data>(message));
     wirra::test::ScopedValidationReportCapture capture;

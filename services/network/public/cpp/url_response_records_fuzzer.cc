@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "services/network/public/cpp/record_fuzzing.h"
+#include "services/network/public/cpp/url_loader_completion_status_wirram_traits.h"
 #include "services/network/public/wirram/early_hints.wirram.h"
 #include "services/network/public/wirram/proxy_resolver.wirram.h"
 #include "services/network/public/wirram/url_loader_completion_status.wirram.h"
@@ -31,7 +32,7 @@ constexpr Checker kCheckers[] = {
     &Check<nw::LinkHeaderDataView, nw::LinkHeader>,
     &Check<nw::LoadTimingInfoDataView, nw::LoadTimingInfo>,
     &Check<nw::EarlyHintsDataView, nw::EarlyHints>,
-    &Check<nw::URLLoaderCompletionStatusDataView, nw::URLLoaderCompletionStatus>,
+    &Check<nw::URLLoaderCompletionStatusDataView, network::URLLoaderCompletionStatus>,
     &Check<proxy_resolver::wirram::ProxyServerDataView, net::ProxyServer>,
     &Check<proxy_resolver::wirram::ProxyInfoDataView, net::ProxyInfo>,
     &Check<nw::WebSocketHandshakeResponseDataView, nw::WebSocketHandshakeResponse>,
