@@ -82,8 +82,6 @@ class Client : public URLLoaderClient {
 URLResponseHeadPtr MinimalHead() {
   auto head = URLResponseHead::New();
   head->headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 200 OK");
-  head->load_timing = LoadTimingInfo::New();
-  head->load_timing->connect_timing = LoadTimingInfoConnectTiming::New();
   head->web_bundle_url = url::wirram::Url::New("");
   return head;
 }

@@ -582,26 +582,18 @@ TEST_F(UrlRequestTraitsTest, ElementsWithNothingToSendAreRefusedNotFatal) {
 // Every time survives, and a missing one is refused with its position.
 TEST_F(UrlRequestTraitsTest, LoadTimingRoundTripsAndNeedsEveryTime) {
   auto ticks = [](int64_t us) { return base::TimeTicks() + base::Microseconds(us); };
-  auto timing = wirram::LoadTimingInfo::New();
-  timing->socket_reused = true;
-  timing->socket_log_id = 77;
-  timing->request_start_time = base::Time::FromDeltaSinceWindowsEpoch(base::Seconds(1));
-  timing->request_start = ticks(1);
-  timing->connect_timing = wirram::LoadTimingInfoConnectTiming::New(
-      ticks(2), ticks(3), ticks(4), ticks(5), ticks(6), ticks(7));
-  timing->service_worker_respond_with_settled = ticks(99);
-  wirra::Message message = WriteRecord<wirram::LoadTimingInfoDataView>(*timing);
+  net::LoadTimingInfo timing;
+  timing.socket_reused = true;
+  timing.socket_log_id = UINT32_MAX;
+  timing.request_start_time = base::Time::FromDeltaSinceWindowsEpoch(base::Seconds(1));
+  timing.request_start = ticks(1);
+  timing.connect_timing = {ticks(2), ticks(3), ticks(4), ticks(5), ticks(6), ticks(7)};
+  timing.service_worker_respond_with_settled = ticks(99);
+  wirra::Message message = WriteRecord<wirram::LoadTimingInfoDataView>(timing);
   ASSERT_TRUE(ValidateRecord<wd::LoadTimingInfo_Data>(message));
-  wirram::LoadTimingInfo got;
+  net::LoadTimingInfo got;
   ASSERT_TRUE((ReadRecord<wirram::LoadTimingInfoDataView>(message, &got)));
-  EXPECT_TRUE(got.socket_reused);
-  EXPECT_EQ(got.socket_log_id, 77u);
-  EXPECT_EQ(got.request_start_time, timing->request_start_time);
-  EXPECT_EQ(got.request_start, ticks(1));
-  EXPECT_EQ(got.connect_timing->domain_lookup_start, ticks(2));
-  EXPECT_EQ(got.connect_timing->ssl_end, ticks(7));
-  EXPECT_EQ(got.send_start, base::TimeTicks());
-  EXPECT_EQ(got.service_worker_respond_with_settled, ticks(99));
+  EXPECT_EQ(got, timing);
 
   struct Case {
     void (*edit)(wd::LoadTimingInfo_Data*);
@@ -609,10 +601,12 @@ TEST_F(UrlRequestTraitsTest, LoadTimingRoundTripsAndNeedsEveryTime) {
   } const cases[] = {
       {[](wd::LoadTimingInfo_Data* d) { d->connect_timing.Set(nullptr); }, "7"},
       {[](wd::LoadTimingInfo_Data* d) { d->request_start_time.Set(nullptr); }, "3"},
+      {[](wd::LoadTimingInfo_Data* d) { d->service_worker_respond_with_settled.Set(nullptr); },
+       "19"},
       {[](wd::LoadTimingInfo_Data* d) { d->connect_timing.Get()->ssl_end.Set(nullptr); }, "6"},
   };
   for (const Case& c : cases) {
-    wirra::Message bad = WriteRecord<wirram::LoadTimingInfoDataView>(*timing);
+    wirra::Message bad = WriteRecord<wirram::LoadTimingInfoDataView>(timing);
     c.edit(EditRecord<wd::LoadTimingInfo_Data>(bad));
     wirra::test::ScopedValidationReportCapture capture;
     EXPECT_FALSE(ValidateRecord<wd::LoadTimingInfo_Data>(bad));

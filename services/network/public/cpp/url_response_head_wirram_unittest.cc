@@ -42,12 +42,11 @@ URLResponseHead FullHead() {
   head.charset = "utf-8";
   head.ct_policy_compliance = net::ct::CTPolicyCompliance::CT_POLICY_NOT_DIVERSE_SCTS;
   head.content_length = 1234;
-  head.load_timing = LoadTimingInfo::New();
-  head.load_timing->socket_log_id = 9;
-  head.load_timing->request_start = Ticks(10);
-  head.load_timing->connect_timing = LoadTimingInfoConnectTiming::New(
-      Ticks(11), Ticks(12), Ticks(13), Ticks(14), Ticks(15), Ticks(16));
-  head.load_timing->receive_headers_end = Ticks(20);
+  head.load_timing.socket_log_id = 9;
+  head.load_timing.request_start = Ticks(10);
+  head.load_timing.connect_timing = {Ticks(11), Ticks(12), Ticks(13),
+                                     Ticks(14), Ticks(15), Ticks(16)};
+  head.load_timing.receive_headers_end = Ticks(20);
   head.connection_info = net::HttpResponseInfo::ConnectionInfo::kHttp2;
   head.alpn_negotiated_protocol = "h2";
   head.alternate_protocol_usage = AlternateProtocolUsage::kUnspecifiedReason;
@@ -96,8 +95,6 @@ TEST(UrlResponseHeadTest, DefaultsSurviveAWriteAndARead) {
   EXPECT_TRUE(head.request_include_credentials);
 
   // The non-null records a receiver requires.
-  head.load_timing = LoadTimingInfo::New();
-  head.load_timing->connect_timing = LoadTimingInfoConnectTiming::New();
   head.web_bundle_url = Url("");
   head.headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 204 No Content");
   wirra::Message message = WriteRecord<URLResponseHeadDataView>(head);
@@ -134,10 +131,7 @@ TEST(UrlResponseHeadTest, HeadWithTimingAndParsedHeadersRoundTrips) {
   EXPECT_EQ(got.headers->GetHeader("content-type"), "text/html");
   EXPECT_EQ(got.ct_policy_compliance, head.ct_policy_compliance);
   EXPECT_EQ(got.content_length, 1234);
-  EXPECT_EQ(got.load_timing->socket_log_id, 9u);
-  EXPECT_EQ(got.load_timing->request_start, Ticks(10));
-  EXPECT_EQ(got.load_timing->connect_timing->ssl_end, Ticks(16));
-  EXPECT_EQ(got.load_timing->receive_headers_end, Ticks(20));
+  EXPECT_EQ(got.load_timing, head.load_timing);
   EXPECT_EQ(got.connection_info, head.connection_info);
   EXPECT_EQ(got.alpn_negotiated_protocol, "h2");
   EXPECT_EQ(got.alternate_protocol_usage, AlternateProtocolUsage::kUnspecifiedReason);

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "services/network/public/cpp/load_timing_info_wirram_traits.h"
 #include "services/network/public/cpp/record_fuzzing.h"
 #include "services/network/public/cpp/url_loader_completion_status_wirram_traits.h"
 #include "services/network/public/wirram/early_hints.wirram.h"
@@ -30,7 +31,7 @@ constexpr Checker kCheckers[] = {
     &Check<nw::URLResponseHeadDataView, nw::URLResponseHead>,
     &Check<nw::ParsedHeadersDataView, nw::ParsedHeaders>,
     &Check<nw::LinkHeaderDataView, nw::LinkHeader>,
-    &Check<nw::LoadTimingInfoDataView, nw::LoadTimingInfo>,
+    &Check<nw::LoadTimingInfoDataView, net::LoadTimingInfo>,
     &Check<nw::EarlyHintsDataView, nw::EarlyHints>,
     &Check<nw::URLLoaderCompletionStatusDataView, network::URLLoaderCompletionStatus>,
     &Check<proxy_resolver::wirram::ProxyServerDataView, net::ProxyServer>,

@@ -14,8 +14,9 @@ add_wirram_module(NAME network_url_request_wirram
           network_cors_wirram network_ip_address_space_wirram
           wirra_base_unguessable_token_wirram wirra_base_big_buffer_wirram
           wirra_base_file_path_wirram wirra_base_time_wirram
-  TYPEMAPS "${NU_DIR}/url_request.typemap.json")
+  TYPEMAPS "${NU_DIR}/url_request.typemap.json" "${NU_DIR}/load_timing_info.typemap.json")
 target_sources(network_url_request_wirram PRIVATE
+  "${NU_CPP}/load_timing_info_wirram_traits.cc"
   "${NU_CPP}/resource_request.cc" "${NU_CPP}/resource_request_body.cc"
   "${NU_CPP}/url_request_wirram_traits.cc")
 target_link_libraries(network_url_request_wirram PUBLIC platform_net platform_url)
