@@ -345,14 +345,14 @@ SOURCE_STRUCTS = {
         "HttpRequestHeaders": (16, U, {"headers": (8, None, 1)}),
     },
     "services/network/public/wirram/no_vary_search.wirram": {
-        "NoVarySearchSpec": (32, U, {"search_variance": (8, None, 1),
+        "NoVarySearch": (32, U, {"search_variance": (8, None, 1),
                                      "vary_on_key_order": (24, 0, 2)}),
     },
     "services/network/public/wirram/supports_loading_mode.wirram": {
-        "LoadingModeSupport": (16, U, {"supported_modes": (8, None, 1)}),
+        "SupportsLoadingMode": (16, U, {"supported_modes": (8, None, 1)}),
     },
     "services/network/public/wirram/variants_header.wirram": {
-        "VariantsHeaderEntry": (24, U, {"name": (8, None, 1), "available_values": (16, None, 2)}),
+        "VariantsHeader": (24, U, {"name": (8, None, 1), "available_values": (16, None, 2)}),
     },
     "services/network/public/wirram/cross_origin_embedder_policy.wirram": {
         "CrossOriginEmbedderPolicy": (32, U, {

@@ -56,7 +56,7 @@ constexpr Checker kCheckers[] = {
     &Check<network::wirram::FirstPartySetsDelegateUpdateDataView,
            network::wirram::FirstPartySetsDelegateUpdate>,
     &Check<network::wirram::NetworkInterfaceDataView, network::wirram::NetworkInterface>,
-    &Check<network::wirram::NoVarySearchSpecDataView, network::wirram::NoVarySearchSpec>,
+    &Check<network::wirram::NoVarySearchDataView, network::wirram::NoVarySearch>,
 };
 
 }  // namespace

@@ -329,18 +329,18 @@ TEST(HeaderPolicyRecordsTest, NetworkInterface) {
 }
 
 TEST(HeaderPolicyRecordsTest, NoVarySearchUnion) {
-  using Data = internal::NoVarySearchSpec_Data;
-  NoVarySearchSpec spec(SearchParamsVariance::NewVaryParams({"a", "b"}), true);
-  wirra::Message message = Write<NoVarySearchSpecDataView>(spec);
+  using Data = internal::NoVarySearch_Data;
+  NoVarySearch spec(SearchParamsVariance::NewVaryParams({"a", "b"}), true);
+  wirra::Message message = Write<NoVarySearchDataView>(spec);
   ASSERT_TRUE(Validate<Data>(message));
-  NoVarySearchSpec read;
-  ASSERT_TRUE((Read<NoVarySearchSpecDataView>(message, &read)));
+  NoVarySearch read;
+  ASSERT_TRUE((Read<NoVarySearchDataView>(message, &read)));
   EXPECT_EQ(read, spec);
 
   // The union is required, and its tag must be one of its members.
   reinterpret_cast<Data*>(message.mutable_payload())->search_variance.size = 0;
   ExpectRefused<Data>(message, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
-  message = Write<NoVarySearchSpecDataView>(spec);
+  message = Write<NoVarySearchDataView>(spec);
   reinterpret_cast<Data*>(message.mutable_payload())->search_variance.tag = 2;
   wirra::test::ScopedValidationReportCapture capture;
   EXPECT_FALSE(Validate<Data>(message));
@@ -376,9 +376,9 @@ TEST(HeaderPolicyRecordsTest, TimingAllowOriginTags) {
 
 TEST(HeaderPolicyRecordsTest, EnumerationAndNullRefusals) {
   // Each loading mode element is checked.
-  using Modes = internal::LoadingModeSupport_Data;
-  wirra::Message message = Write<LoadingModeSupportDataView>(
-      LoadingModeSupport({LoadingMode::kDefault, LoadingMode::kFencedFrame}));
+  using Modes = internal::SupportsLoadingMode_Data;
+  wirra::Message message = Write<SupportsLoadingModeDataView>(
+      SupportsLoadingMode({LoadingMode::kDefault, LoadingMode::kFencedFrame}));
   ASSERT_TRUE(Validate<Modes>(message));
   reinterpret_cast<Modes*>(message.mutable_payload())->supported_modes.Get()->at(1) = 5;
   ExpectRefused<Modes>(message, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);

@@ -4,6 +4,9 @@
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 
+#include <type_traits>
+#include <utility>
+
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/serialization.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -15,12 +18,14 @@ namespace network::test {
 template <typename View, typename T>
 using RecordData = typename ::wirra::internal::Serializer<View, T>::Data;
 
-// A message whose payload is `value` written as `View`'s record.
+// A message whose payload is `value` written as `View`'s record (a value
+// holding endpoints is passed non-const: they move into the message).
 template <typename View, typename T>
-wirra::Message WriteRecord(const T& value) {
+wirra::Message WriteRecord(T&& value) {
+  using U = std::remove_cvref_t<T>;
   wirra::Message message(0, 0, 0, 0, nullptr);
-  ::wirra::internal::MessageFragment<RecordData<View, T>> fragment(message);
-  ::wirra::internal::Serializer<View, T>::Serialize(value, fragment);
+  ::wirra::internal::MessageFragment<RecordData<View, U>> fragment(message);
+  ::wirra::internal::Serializer<View, U>::Serialize(std::forward<T>(value), fragment);
   return message;
 }
 
