@@ -29,8 +29,7 @@ add_wirram_module(NAME network_cookies_wirram_objects
           url_origin_wirram zell_privileged_support_wirram_objects
   TYPEMAPS "${nc_dir}/cookies.typemap.json" "${NV_SOURCE_ROOT}/url/wirram/url.typemap.json"
   ${nc_export})
-target_sources(network_cookies_wirram_objects PRIVATE "${nc_cpp}/cookie_manager_wirram_traits.cc"
-               "${NV_SOURCE_ROOT}/url/wirram/url_wirram_traits.cc")
+target_sources(network_cookies_wirram_objects PRIVATE "${nc_cpp}/cookie_manager_wirram_traits.cc")
 
 add_library(network_cookies_wirram STATIC)
 target_link_libraries(network_cookies_wirram PUBLIC network_cookies_wirram_objects
