@@ -13,3 +13,7 @@ add_wirram_module(NAME media_metrics_wirram_objects
 
 add_library(media_metrics_wirram STATIC)
 target_link_libraries(media_metrics_wirram PUBLIC media_metrics_wirram_objects media_wirram)
+
+add_wirram_test(media_metrics_wirram_unittests
+  SOURCES media_metrics_wirram_unittest.cc
+  DEPS media_metrics_wirram)
