@@ -319,6 +319,14 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
             self.assertIn("static %s& %s(::m::Holder& input)" % (cpp_type, name), bindings)
         self.assertIn("static const ::o::Plain& plain(const ::m::Holder& input)", bindings)
 
+    def test_strings_are_hashable_but_optional_strings_are_not(self):
+        hashed = render_snippet("module m;\nstruct S { string a; int32 b; };\n")
+        self.assertIn("size_t Hash(size_t seed) const;", hashed["snippet.wirram.h"])
+        self.assertIn("seed = ::wirra::internal::HashCombine(seed, a);", hashed["snippet.wirram.cc"])
+        for body in ("string? a;", "array<uint8> a;"):
+            files = render_snippet("module m;\nstruct S { %s };\n" % body)
+            self.assertNotIn("Hash(size_t seed)", files["snippet.wirram.h"], body)
+
     def test_existing_enums_are_validated_but_not_declared(self):
         text = "module m;\nenum Coord { kA, kB = kA };\nstruct S { Coord c; };\n"
         module = compile_snippet(text)
