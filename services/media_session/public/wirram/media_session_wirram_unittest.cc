@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/callback_helpers.h"
+#include "base/hash/city_hash.h"
 #include "base/test/task_environment.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_type.h"
@@ -211,6 +212,16 @@ TEST(MediaSessionRecordsWirramTest, ImageSizesNeedElementsAndNonNegativeSides) {
   ASSERT_TRUE(ValidateRecord<internal::MediaImage_Data>(message));
   media_session::MediaImage read;
   EXPECT_FALSE(ReadRecord<MediaImageDataView>(message, &read));
+}
+
+// Strings fold in by their 64-bit CityHash, name first; from seed 0 the
+// first step is the name's hash alone.
+TEST(MediaSessionDebugInfoWirramTest, HashFoldsNameOwnerAndStateInOrder) {
+  uint64_t h = base::CityHash64("name");
+  h ^= base::CityHash64("owner") + (h << 6) + (h >> 2);
+  h ^= base::CityHash64("state") + (h << 6) + (h >> 2);
+  EXPECT_EQ(MediaSessionDebugInfo("name", "owner", "state").Hash(0), h);
+  EXPECT_NE(MediaSessionDebugInfo("owner", "name", "state").Hash(0), h);
 }
 
 KvBitmap MakeBitmap(int width, int height, KvColorType type, size_t row_bytes) {
