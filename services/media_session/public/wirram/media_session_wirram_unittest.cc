@@ -1,5 +1,8 @@
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include <fstream>
 
 #include <optional>
 #include <string>
@@ -13,6 +16,9 @@
 #include "base/test/task_environment.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_type.h"
+#include "media/wirra/wirram/watch_time_recorder.wirram.h"
+#include "media/wirra/wirram/webrtc_video_perf.wirram.h"
+#include "services/media_session/public/wirram/audio_focus.wirram.h"
 #include "services/media_session/public/wirram/media_session.wirram.h"
 #include "services/media_session/public/wirram/test/wire_test_util.h"
 #include "services/network/public/cpp/record_wire.h"
@@ -537,6 +543,54 @@ TEST(MediaSessionObserverWirramTest, NullMetadataAndPositionArriveAbsent) {
   ASSERT_EQ(impl.actions.size(), 3u);
   EXPECT_EQ(static_cast<int32_t>(impl.actions[1]), 25);
   EXPECT_EQ(static_cast<int32_t>(impl.actions[2]), -1);
+}
+
+
+// Writes the seeds of media_session_records_fuzzer into
+// MEDIA_SESSION_SEED_DIR: one record per checker, in checker order, and the
+// bitmaps of the padded-row and row-overflow cases.
+TEST(MediaSessionWirramSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* dir = getenv("MEDIA_SESSION_SEED_DIR");
+  ASSERT_TRUE(dir);
+  auto seed = [&](const char* name, uint8_t checker, const wirra::Message& m) {
+    std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+    out.put(static_cast<char>(checker));
+    out.write(reinterpret_cast<const char*>(m.payload()), m.payload_num_bytes());
+  };
+  media_session::MediaImage image;
+  image.src = GURL("https://example.test/a.png");
+  image.type = u"image/png";
+  image.sizes = {gfx::Size(16, 16)};
+  media_session::MediaMetadata metadata;
+  metadata.title = u"title";
+  metadata.artist = u"artist";
+  media_session::MediaPosition position;
+  position.playback_rate = 1.5;
+  position.duration = base::Seconds(30);
+  auto secondary = media::wirram::SecondaryPlaybackProperties::New();
+  secondary->natural_size = gfx::Size(640, 360);
+  seed("session_info", 0, WriteRecord<MediaSessionInfoDataView>(*FullInfo()));
+  seed("image", 1, WriteRecord<MediaImageDataView>(image));
+  seed("metadata", 2, WriteRecord<MediaMetadataDataView>(metadata));
+  seed("position", 3, WriteRecord<MediaPositionDataView>(position));
+  seed("bitmap_padded_rows", 4,
+       WriteRecord<MediaImageBitmapDataView>(MakeBitmap(3, 2, kBGRA_8888_KvColorType, 16)));
+  seed("bitmap_row_overflow", 4, BitmapRecord(0x20000000, 1, 16, 5, 1));
+  seed("remote_playback", 5,
+       WriteRecord<RemotePlaybackMetadataDataView>(
+           *RemotePlaybackMetadata::New("vp9", "opus", true, true, "tv")));
+  seed("debug_info", 6, WriteRecord<MediaSessionDebugInfoDataView>(
+                            *MediaSessionDebugInfo::New("name", "owner", "state")));
+  seed("focus_state", 7,
+       WriteRecord<AudioFocusRequestStateDataView>(*AudioFocusRequestState::New(
+           FullInfo(), AudioFocusType::kGain, "source", base::UnguessableToken::Create())));
+  seed("secondary_properties", 8,
+       WriteRecord<media::wirram::SecondaryPlaybackPropertiesDataView>(*secondary));
+  seed("playback_properties", 9,
+       WriteRecord<media::wirram::PlaybackPropertiesDataView>(media::wirram::PlaybackProperties()));
+  seed("stream_key", 10,
+       WriteRecord<media::wirram::WebrtcVideoStreamKeyDataView>(
+           media::wirram::WebrtcVideoStreamKey()));
 }
 
 }  // namespace
