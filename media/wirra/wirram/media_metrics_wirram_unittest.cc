@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/callback_helpers.h"
+#include "base/pickle.h"
+#include "media/base/media_types.h"
 #include "media/base/media_log.h"
 #include "media/wirra/wirram/media_log.wirram.h"
 #include "media/wirra/wirram/media_metrics_provider.wirram.h"
+#include "media/wirra/wirram/media_param_traits.h"
 #include "media/wirra/wirram/watch_time_recorder.wirram.h"
 #include "media/wirra/wirram/webrtc_video_perf.wirram.h"
 #include "wirra/public/cpp/test/message_capture.h"
@@ -381,6 +384,20 @@ TEST(MediaLogWirramTest, RecordTypeOutsideItsRangeIsRefusedWhileReading) {
   EXPECT_FALSE(MediaLogStubDispatch::Accept(&impl, &bad));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
   EXPECT_FALSE(impl.record);
+}
+
+
+// The remote play state's pickle: one unit, 0..4.
+TEST(MediaPlayStateParamTraitsTest, AcceptsTheFiveStatesOnly) {
+  for (int value : {0, 4, 5, -1}) {
+    SCOPED_TRACE(value);
+    base::Pickle pickle;
+    pickle.WriteInt(value);
+    base::PickleIterator iter(pickle);
+    media::MediaStatus::PlayState state = media::MediaStatus::PlayState::kUnknown;
+    EXPECT_EQ(wirra::NativeEnumParamTraits<media::MediaStatus::PlayState>::Read(&iter, &state),
+              value >= 0 && value <= 4);
+  }
 }
 
 }  // namespace

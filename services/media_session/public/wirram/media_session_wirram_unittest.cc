@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <optional>
@@ -18,7 +19,9 @@
 #include "kelvar/core/kv_color_type.h"
 #include "media/wirra/wirram/watch_time_recorder.wirram.h"
 #include "media/wirra/wirram/webrtc_video_perf.wirram.h"
+#include "media/wirra/wirram/media_player.wirram.h"
 #include "services/media_session/public/wirram/audio_focus.wirram.h"
+#include "services/media_session/public/wirram/media_controller.wirram.h"
 #include "services/media_session/public/wirram/media_session.wirram.h"
 #include "services/media_session/public/wirram/test/wire_test_util.h"
 #include "services/network/public/cpp/record_wire.h"
@@ -591,6 +594,77 @@ TEST(MediaSessionWirramSeeds, DISABLED_WriteFuzzSeeds) {
   seed("stream_key", 10,
        WriteRecord<media::wirram::WebrtcVideoStreamKeyDataView>(
            media::wirram::WebrtcVideoStreamKey()));
+}
+
+
+// Writes the seeds of media_session_wirram_fuzzer into
+// MEDIA_SESSION_SEED_DIR: requests as the proxies write them, in the
+// fuzzer's input format, each for the receiver its first byte chooses.
+TEST(MediaSessionWirramSeeds, DISABLED_WriteMessageFuzzSeeds) {
+  const char* dir = getenv("MEDIA_SESSION_SEED_DIR");
+  ASSERT_TRUE(dir);
+  base::test::TaskEnvironment env;
+  auto seed = [&]<typename X>(uint8_t target, const char* name, auto send) {
+    wirra::test::MessageCapture capture;
+    typename X::Proxy_ proxy(&capture);
+    send(proxy);
+    std::vector<uint8_t> out = {target};
+    for (wirra::Message& m : capture.messages) {
+      const auto size = static_cast<uint16_t>(m.data_num_bytes());
+      out.push_back(size & 0xff);
+      out.push_back(size >> 8);
+      out.insert(out.end(), m.data(), m.data() + m.data_num_bytes());
+      out.push_back(static_cast<uint8_t>(std::min<size_t>(m.handles().size(), 3)));
+      out.push_back(0);
+    }
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), out.size());
+  };
+  media_session::MediaImage image;
+  image.src = GURL("https://example.test/a.png");
+  image.sizes = {gfx::Size(4, 4)};
+  seed.operator()<MediaSession>(0, "session_requests", [&](MediaSession& s) {
+    s.GetMediaSessionInfo(base::DoNothing());
+    s.GetMediaImageBitmap(image, 1, 2, base::DoNothing());
+    s.Method9(base::Seconds(2));
+    s.Method17("id");
+    s.Method22(true);
+  });
+  seed.operator()<MediaSessionObserver>(1, "session_observer", [&](MediaSessionObserver& o) {
+    o.Method0(FullInfo());
+    media_session::MediaMetadata metadata;
+    metadata.title = u"t";
+    o.Method1(metadata);
+    o.Method2({MediaSessionAction::kPlay, MediaSessionAction::kNextSlide});
+    o.Method3({{MediaSessionImageType::kArtwork, {image}}});
+    o.Method4(media_session::MediaPosition());
+  });
+  seed.operator()<AudioFocusManager>(2, "focus_manager", [&](AudioFocusManager& m) {
+    m.GetFocusRequests(base::DoNothing());
+    m.Method4(base::UnguessableToken::Create(), "name");
+    m.Method5(EnforcementMode::kSingleSession);
+  });
+  seed.operator()<AudioFocusObserver>(3, "focus_observer", [&](AudioFocusObserver& o) {
+    o.Method0(AudioFocusRequestState::New(FullInfo(), AudioFocusType::kAmbient, "source",
+                                          base::UnguessableToken::Create()));
+    o.Method2(base::UnguessableToken::Create());
+  });
+  seed.operator()<MediaControllerObserver>(4, "controller_observer",
+                                           [&](MediaControllerObserver& o) {
+    o.Method0(FullInfo());
+    o.Method3(base::UnguessableToken::Create());
+    o.Method4(media_session::MediaPosition());
+  });
+  seed.operator()<MediaControllerImageObserver>(5, "image_observer",
+                                                [&](MediaControllerImageObserver& o) {
+    o.Method0(7, MakeBitmap(3, 2, kBGRA_8888_KvColorType, 16));
+  });
+  seed.operator()<media::wirram::MediaPlayerObserver>(6, "player_observer",
+                                                      [&](media::wirram::MediaPlayerObserver& o) {
+    o.OnMediaPosition(media_session::MediaPosition());
+    o.OnSize(gfx::Size(2, 3));
+    o.OnRemotePlaybackMetadata(RemotePlaybackMetadata::New("vp9", "opus", false, true, "tv"));
+  });
 }
 
 }  // namespace
