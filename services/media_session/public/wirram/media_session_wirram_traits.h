@@ -61,7 +61,10 @@ struct ZELL_WIRRAM_EXPORT
 
 // A bitmap without pixels is the null record. The writer sends the pixels
 // as packed rows (width times 4 bytes each), whatever the bitmap's own row
-// stride, so the reader, which takes rows as packed, sees the same image.
+// stride, so the reader, which takes rows as packed, sees the same image;
+// the colour type is BGRA (1) for a BGRA bitmap and RGBA (0) for any other.
+// A bitmap whose pixels are not 4 bytes wide is sent without pixel data,
+// which the reader refuses.
 // Reading gives an 8-bit BGRA premultiplied bitmap that owns its pixels; it
 // fails for a negative size, a row longer than INT32_MAX bytes, a colour
 // type other than RGBA (0) or BGRA (1), or pixel data shorter than the rows

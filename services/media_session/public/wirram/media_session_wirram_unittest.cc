@@ -137,6 +137,29 @@ TEST(RemotePlaybackMetadataWirramTest, StartedFlagNeedsVersion17) {
   EXPECT_FALSE(read.remoting_device_friendly_name.has_value());
 }
 
+TEST(MediaPositionWirramTest, EndOfMediaNeedsVersion13) {
+  media_session::MediaPosition position;
+  position.playback_rate = -2;
+  position.position = base::Seconds(9);
+  position.duration = base::Seconds(3);
+  position.end_of_media = true;
+  for (uint32_t version : {0u, 13u}) {
+    SCOPED_TRACE(version);
+    wirra::Message message = WriteRecord<MediaPositionDataView>(position);
+    if (version == 0) {
+      media_session::test::RecordHeader(message.mutable_payload())[0] = 40;
+      media_session::test::RecordHeader(message.mutable_payload())[1] = 0;
+    }
+    ASSERT_TRUE(ValidateRecord<internal::MediaPosition_Data>(message));
+    media_session::MediaPosition read;
+    ASSERT_TRUE(ReadRecord<MediaPositionDataView>(message, &read));
+    // A negative rate and a position past the duration are kept.
+    EXPECT_EQ(read.playback_rate, -2);
+    EXPECT_EQ(read.position, base::Seconds(9));
+    EXPECT_EQ(read.end_of_media, version == 13);
+  }
+}
+
 // Records with a required pointer cleared, and headers that do not match
 // their version: the exact code and text each validator reports.
 TEST(MediaSessionRecordsWirramTest, BadRecordsAreRefusedWithTheirCodes) {
