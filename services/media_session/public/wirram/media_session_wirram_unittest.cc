@@ -462,6 +462,25 @@ TEST_F(MediaSessionInterfaceTest, NullInfoReplyIsRefusedAtTheCaller) {
   EXPECT_TRUE(capture.reports()[0].is_response);
 }
 
+// A bitmap of 1-byte pixels goes out without pixel data; the caller's read
+// refuses the reply and the callback never runs.
+TEST_F(MediaSessionInterfaceTest, BitmapReplyTooShortIsRefusedAtTheCaller) {
+  ASSERT_TRUE(impl_.bitmap.tryAllocPixels(KvImageInfo::MakeA8(2, 2)));
+  ScopedValidationReportCapture capture;
+  bool ran = false;
+  remote_->GetMediaImageBitmap(media_session::MediaImage(), 1, 2,
+                               base::BindOnce([](bool* ran, const KvBitmap&) { *ran = true; },
+                                              &ran));
+  env_.RunUntilIdle();
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(capture.reports().size(), 1u);
+  const wi::ValidationReport report = capture.reports()[0];
+  EXPECT_EQ(report.code, wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  EXPECT_EQ(report.interface_name, "media_session.wirram.MediaSession");
+  EXPECT_EQ(report.method_ordinal, 12u);
+  EXPECT_TRUE(report.is_response);
+}
+
 TEST_F(MediaSessionInterfaceTest, OrdinalsOutsideTheTableOrWithTheWrongFlagsAreRefused) {
   ScopedValidationReportCapture capture;
   MediaSessionRequestValidator validator;
