@@ -107,6 +107,27 @@ TEST(MediaSessionInfoWirramTest, EveryVersionReadsItsFieldsAndDefaultsTheRest) {
   }
 }
 
+// One constructor per version: the fields of that version, the rest at
+// their defaults.
+TEST(MediaSessionInfoWirramTest, VersionConstructorsTakeTheFieldsOfTheirVersion) {
+  MediaSessionInfo first(MediaSessionInfo::SessionState::kDucking, true);
+  EXPECT_EQ(first.state, MediaSessionInfo::SessionState::kDucking);
+  EXPECT_TRUE(first.force_duck);
+  EXPECT_FALSE(first.audio_sink_id.has_value());
+  MediaSessionInfo ninth(MediaSessionInfo::SessionState::kActive, false,
+                         MediaPlaybackState::kPlaying, true, false, true,
+                         MediaPictureInPictureState::kInPictureInPicture,
+                         MediaAudioVideoState::kAudioOnly, "sink");
+  EXPECT_EQ(ninth.audio_sink_id, "sink");
+  EXPECT_FALSE(ninth.audio_video_states.has_value());
+  EXPECT_EQ(ninth.camera_state, CameraState::kUnknown);
+  MediaImageBitmap bitmap(2, 3, std::vector<uint8_t>(24));
+  EXPECT_EQ(bitmap.color_type, MediaImageBitmapColorType::kRGBA_8888);
+  AudioFocusRequestState state(MediaSessionInfo::New(), AudioFocusType::kAmbient);
+  EXPECT_FALSE(state.source_name.has_value());
+  EXPECT_FALSE(state.request_id.has_value());
+}
+
 TEST(MediaSessionInfoWirramTest, EnumsAndEmptyListsTravelAsTheyAre) {
   auto info = MediaSessionInfo::New();
   info->state = static_cast<MediaSessionInfo::SessionState>(7);
