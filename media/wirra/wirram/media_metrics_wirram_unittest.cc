@@ -9,8 +9,8 @@
 
 #include "base/functional/callback_helpers.h"
 #include "base/pickle.h"
-#include "media/base/media_types.h"
 #include "media/base/media_log.h"
+#include "media/base/media_types.h"
 #include "media/wirra/wirram/media_log.wirram.h"
 #include "media/wirra/wirram/media_metrics_provider.wirram.h"
 #include "media/wirra/wirram/media_param_traits.h"
@@ -94,7 +94,8 @@ class PerfImpl : public WebrtcVideoPerfRecorder, public WebrtcVideoPerfHistory {
     profile = key->profile;
     ++calls;
   }
-  void GetPerfInfo(const WebrtcVideoStreamKeyPtr&, int32_t value,
+  void GetPerfInfo(const WebrtcVideoStreamKeyPtr&,
+                   int32_t value,
                    GetPerfInfoCallback callback) override {
     asked = value;
     std::move(callback).Run(true);
@@ -119,7 +120,11 @@ struct Verdict {
 };
 
 template <typename X, typename Impl, typename Send>
-Verdict Check(Impl* impl, Send send, size_t offset, int32_t value, ScopedValidationReportCapture* c) {
+Verdict Check(Impl* impl,
+              Send send,
+              size_t offset,
+              int32_t value,
+              ScopedValidationReportCapture* c) {
   c->Clear();
   wirra::Message m = CaptureMessage<X>(send);
   if (offset)
@@ -250,8 +255,8 @@ TEST(WatchTimeRecorderWirramTest, KeysAndSecondaryPropertiesAreReadThroughTheirR
     int32_t value;
     bool dispatched;
   } secondary_cases[] = {
-      {"video profile -1", 20, -1, true}, {"video profile -2", 20, -2, false},
-      {"audio profile 2", 16, 2, false},  {"video decoder 17", 28, 17, true},
+      {"video profile -1", 20, -1, true},  {"video profile -2", 20, -2, false},
+      {"audio profile 2", 16, 2, false},   {"video decoder 17", 28, 17, true},
       {"video decoder 18", 28, 18, false},
   };
   for (const auto& c : secondary_cases) {
@@ -279,15 +284,16 @@ TEST(WatchTimeRecorderWirramTest, KeysAndSecondaryPropertiesAreReadThroughTheirR
   EXPECT_NE(capture.last_text().find("null in field 9"), std::string::npos);
 
   // Key lists: empty reaches the implementation, one bad key refuses all.
-  wirra::Message empty = CaptureMessage<WatchTimeRecorder>(
-      [](WatchTimeRecorder& r) { r.SubmitKeys({}); });
+  wirra::Message empty =
+      CaptureMessage<WatchTimeRecorder>([](WatchTimeRecorder& r) { r.SubmitKeys({}); });
   ASSERT_TRUE(WatchTimeRecorderRequestValidator().Accept(&empty));
   ASSERT_TRUE(WatchTimeRecorderStubDispatch::Accept(&impl, &empty));
   EXPECT_TRUE(impl.keys.empty());
   wirra::Message bad = CaptureMessage<WatchTimeRecorder>([](WatchTimeRecorder& r) {
     r.SubmitKeys({static_cast<WatchTimeKey>(3), static_cast<WatchTimeKey>(4)});
   });
-  uint8_t* array = bad.mutable_payload() + 8 + *reinterpret_cast<uint64_t*>(bad.mutable_payload() + 8);
+  uint8_t* array =
+      bad.mutable_payload() + 8 + *reinterpret_cast<uint64_t*>(bad.mutable_payload() + 8);
   reinterpret_cast<int32_t*>(array + 8)[1] = 66;
   ASSERT_TRUE(WatchTimeRecorderRequestValidator().Accept(&bad));
   capture.Clear();
@@ -350,8 +356,8 @@ TEST(WebrtcVideoPerfWirramTest, ProfileIsReadThroughItsRangeAndStatsAreRequired)
     h.GetPerfInfo(WebrtcVideoStreamKey::New(), -30, base::DoNothing());
   });
   ASSERT_TRUE(WebrtcVideoPerfHistoryRequestValidator().Accept(&ask));
-  wirra::Message reply = wirra::test::DispatchForReply(
-      static_cast<WebrtcVideoPerfHistory*>(&impl), ask);
+  wirra::Message reply =
+      wirra::test::DispatchForReply(static_cast<WebrtcVideoPerfHistory*>(&impl), ask);
   EXPECT_EQ(impl.asked, -30);
   ASSERT_FALSE(reply.IsNull());
   EXPECT_TRUE(reply.has_flag(wirra::kMessageIsResponse));
@@ -376,7 +382,8 @@ TEST(MediaLogWirramTest, RecordTypeOutsideItsRangeIsRefusedWhileReading) {
   // The pickle's second unit is the type.
   impl.record.reset();
   wirra::Message bad = CaptureMessage<MediaLog>(send);
-  uint8_t* native = bad.mutable_payload() + 8 + *reinterpret_cast<uint64_t*>(bad.mutable_payload() + 8);
+  uint8_t* native =
+      bad.mutable_payload() + 8 + *reinterpret_cast<uint64_t*>(bad.mutable_payload() + 8);
   uint8_t* bytes = native + 8 + *reinterpret_cast<uint64_t*>(native + 8);
   ASSERT_EQ(reinterpret_cast<int32_t*>(bytes + 8)[0], 12345);
   reinterpret_cast<int32_t*>(bytes + 8)[1] = 4;
@@ -385,7 +392,6 @@ TEST(MediaLogWirramTest, RecordTypeOutsideItsRangeIsRefusedWhileReading) {
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
   EXPECT_FALSE(impl.record);
 }
-
 
 // The remote play state's pickle: one unit, 0..4.
 TEST(MediaPlayStateParamTraitsTest, AcceptsTheFiveStatesOnly) {

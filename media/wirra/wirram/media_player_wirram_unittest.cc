@@ -116,7 +116,8 @@ TEST(MediaPlayerObserverWirramTest, NativeEnumsAndSizesAreReadThroughTheirRanges
 class HostImpl : public MediaPlayerHost {
  public:
   void BindPlayer(wirra::PendingAssociatedRemote<MediaPlayer> p,
-                  wirra::PendingAssociatedReceiver<MediaPlayerObserver> o, int32_t id) override {
+                  wirra::PendingAssociatedReceiver<MediaPlayerObserver> o,
+                  int32_t id) override {
     player = std::move(p);
     observer = std::move(o);
     player_id = id;

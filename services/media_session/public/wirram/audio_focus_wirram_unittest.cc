@@ -31,16 +31,20 @@ using wirra::test::ScopedValidationReportCapture;
 class ManagerImpl : public AudioFocusManager {
  public:
   void RequestAudioFocus(wirra::PendingReceiver<AudioFocusRequestClient>,
-                         wirra::PendingRemote<MediaSession>, MediaSessionInfoPtr,
-                         AudioFocusType type, RequestAudioFocusCallback callback) override {
+                         wirra::PendingRemote<MediaSession>,
+                         MediaSessionInfoPtr,
+                         AudioFocusType type,
+                         RequestAudioFocusCallback callback) override {
     calls.push_back("RequestAudioFocus");
     types.push_back(type);
     std::move(callback).Run(token);
   }
   void RequestGroupedAudioFocus(base::UnguessableToken,
                                 wirra::PendingReceiver<AudioFocusRequestClient>,
-                                wirra::PendingRemote<MediaSession>, MediaSessionInfoPtr,
-                                AudioFocusType, base::UnguessableToken,
+                                wirra::PendingRemote<MediaSession>,
+                                MediaSessionInfoPtr,
+                                AudioFocusType,
+                                base::UnguessableToken,
                                 RequestGroupedAudioFocusCallback callback) override {
     calls.push_back("RequestGroupedAudioFocus");
     std::move(callback).Run(true);
@@ -50,9 +54,7 @@ class ManagerImpl : public AudioFocusManager {
     std::move(callback).Run(std::move(requests));
   }
   void Method3(wirra::PendingRemote<AudioFocusObserver>) override { calls.push_back("Method3"); }
-  void Method4(base::UnguessableToken, const std::string&) override {
-    calls.push_back("Method4");
-  }
+  void Method4(base::UnguessableToken, const std::string&) override { calls.push_back("Method4"); }
   void Method5(EnforcementMode mode) override {
     calls.push_back("Method5");
     modes.push_back(mode);
@@ -151,9 +153,9 @@ TEST_F(AudioFocusInterfaceTest, RequestsAndRepliesTravelOverAPipe) {
   wirra::PendingRemote<MediaSession> session;
   std::ignore = session.InitWithNewPipeAndPassReceiver();
   wirra::PendingRemote<AudioFocusRequestClient> client;
-  base::UnguessableToken id = waiter.RequestAudioFocus(
-      client.InitWithNewPipeAndPassReceiver(), std::move(session), MediaSessionInfo::New(),
-      static_cast<AudioFocusType>(-1));
+  base::UnguessableToken id =
+      waiter.RequestAudioFocus(client.InitWithNewPipeAndPassReceiver(), std::move(session),
+                               MediaSessionInfo::New(), static_cast<AudioFocusType>(-1));
   EXPECT_EQ(id, impl_.token);
   EXPECT_EQ(static_cast<int32_t>(impl_.types.back()), -1);
   EXPECT_EQ(ToString(impl_.types.back()), "Unknown AudioFocusType value: -1");
@@ -162,9 +164,9 @@ TEST_F(AudioFocusInterfaceTest, RequestsAndRepliesTravelOverAPipe) {
   wirra::PendingRemote<MediaSession> grouped_session;
   std::ignore = grouped_session.InitWithNewPipeAndPassReceiver();
   wirra::PendingRemote<AudioFocusRequestClient> grouped_client;
-  EXPECT_TRUE(waiter.RequestGroupedAudioFocus(
-      id, grouped_client.InitWithNewPipeAndPassReceiver(), std::move(grouped_session),
-      MediaSessionInfo::New(), AudioFocusType::kGain, id));
+  EXPECT_TRUE(waiter.RequestGroupedAudioFocus(id, grouped_client.InitWithNewPipeAndPassReceiver(),
+                                              std::move(grouped_session), MediaSessionInfo::New(),
+                                              AudioFocusType::kGain, id));
   EXPECT_EQ(impl_.calls.back(), "RequestGroupedAudioFocus");
 
   impl_.requests.push_back(State("source", id));
@@ -184,12 +186,12 @@ TEST(AudioFocusRequestStateWirramTest, OlderVersionsReadWithoutTheirLaterFields)
   const struct {
     uint32_t version, size;
     bool name, token;
-  } versions[] = {{0, 24, false, false}, {1, 24, false, false}, {2, 32, true, false},
-                  {3, 40, true, true}};
+  } versions[] = {
+      {0, 24, false, false}, {1, 24, false, false}, {2, 32, true, false}, {3, 40, true, true}};
   for (const auto& v : versions) {
     SCOPED_TRACE(v.version);
-    wirra::Message message = network::test::WriteRecord<AudioFocusRequestStateDataView>(
-        *State("source", id));
+    wirra::Message message =
+        network::test::WriteRecord<AudioFocusRequestStateDataView>(*State("source", id));
     uint32_t* header = RecordHeader(message.mutable_payload());
     ASSERT_EQ(header[0], 40u);
     header[0] = v.size;
@@ -244,8 +246,7 @@ TEST(AudioFocusRequestStateWirramTest, BadStatesAndListsAreRefusedWithTheirCodes
   capture.Clear();
   EXPECT_FALSE(validator.Accept(&null_element));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
-  EXPECT_NE(capture.last_text().find("null in array expecting valid pointers"),
-            std::string::npos);
+  EXPECT_NE(capture.last_text().find("null in array expecting valid pointers"), std::string::npos);
 }
 
 TEST(AudioFocusManagerWirramTest, GroupedRequestNeedsBothTokens) {

@@ -32,7 +32,9 @@ class ControllerImpl : public MediaController {
   void Method5() override { ++calls; }
   void Method6() override { ++calls; }
   void Method7(base::TimeDelta delta) override { deltas.push_back(delta); }
-  void Method8(int32_t a, int32_t b, int32_t c,
+  void Method8(int32_t a,
+               int32_t b,
+               int32_t c,
                wirra::PendingRemote<MediaControllerImageObserver>) override {
     values = {a, b, c};
   }
@@ -40,9 +42,7 @@ class ControllerImpl : public MediaController {
   void Method10(base::TimeDelta) override { ++calls; }
   void Method11() override { ++calls; }
   void Method12() override { ++calls; }
-  void Method13(const std::optional<std::string>& id) override {
-    ids.push_back(id);
-  }
+  void Method13(const std::optional<std::string>& id) override { ids.push_back(id); }
   void Method14() override { ++calls; }
   void Method15() override { ++calls; }
   void Method16() override { ++calls; }
@@ -61,8 +61,8 @@ TEST(MediaControllerWirramTest, ParametersAreCheckedAndHandedOver) {
   ControllerImpl impl;
   MediaControllerRequestValidator validator;
 
-  wirra::Message no_id = CaptureMessage<MediaController>(
-      [](MediaController& c) { c.Method13(std::nullopt); });
+  wirra::Message no_id =
+      CaptureMessage<MediaController>([](MediaController& c) { c.Method13(std::nullopt); });
   ASSERT_TRUE(validator.Accept(&no_id));
   ASSERT_TRUE(MediaControllerStubDispatch::Accept(&impl, &no_id));
   ASSERT_EQ(impl.ids.size(), 1u);
@@ -77,8 +77,8 @@ TEST(MediaControllerWirramTest, ParametersAreCheckedAndHandedOver) {
   ASSERT_TRUE(MediaControllerStubDispatch::Accept(&impl, &values));
   EXPECT_EQ(impl.values, (std::vector<int32_t>{-1, 0, 7}));
 
-  wirra::Message null_delta = CaptureMessage<MediaController>(
-      [](MediaController& c) { c.Method7(base::Seconds(1)); });
+  wirra::Message null_delta =
+      CaptureMessage<MediaController>([](MediaController& c) { c.Method7(base::Seconds(1)); });
   memset(null_delta.mutable_payload() + 8, 0, 8);
   EXPECT_FALSE(validator.Accept(&null_delta));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);

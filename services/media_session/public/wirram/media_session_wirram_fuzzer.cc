@@ -42,7 +42,9 @@ class SessionImpl : public ms::MediaSession {
   void Method9(base::TimeDelta) override {}
   void Method10(int32_t) override {}
   void Method11() override {}
-  void GetMediaImageBitmap(const media_session::MediaImage&, int32_t, int32_t,
+  void GetMediaImageBitmap(const media_session::MediaImage&,
+                           int32_t,
+                           int32_t,
                            GetMediaImageBitmapCallback callback) override {
     KvBitmap bitmap;
     if (bitmap.tryAllocN32Pixels(3, 2))
@@ -77,20 +79,22 @@ class SessionObserverImpl : public ms::MediaSessionObserver {
 class FocusManagerImpl : public ms::AudioFocusManager {
  public:
   void RequestAudioFocus(wirra::PendingReceiver<ms::AudioFocusRequestClient>,
-                         wirra::PendingRemote<ms::MediaSession>, ms::MediaSessionInfoPtr,
-                         ms::AudioFocusType, RequestAudioFocusCallback callback) override {
+                         wirra::PendingRemote<ms::MediaSession>,
+                         ms::MediaSessionInfoPtr,
+                         ms::AudioFocusType,
+                         RequestAudioFocusCallback callback) override {
     std::move(callback).Run(base::UnguessableToken::Create());
   }
   void RequestGroupedAudioFocus(base::UnguessableToken,
                                 wirra::PendingReceiver<ms::AudioFocusRequestClient>,
-                                wirra::PendingRemote<ms::MediaSession>, ms::MediaSessionInfoPtr,
-                                ms::AudioFocusType, base::UnguessableToken,
+                                wirra::PendingRemote<ms::MediaSession>,
+                                ms::MediaSessionInfoPtr,
+                                ms::AudioFocusType,
+                                base::UnguessableToken,
                                 RequestGroupedAudioFocusCallback callback) override {
     std::move(callback).Run(false);
   }
-  void GetFocusRequests(GetFocusRequestsCallback callback) override {
-    std::move(callback).Run({});
-  }
+  void GetFocusRequests(GetFocusRequestsCallback callback) override { std::move(callback).Run({}); }
   void Method3(wirra::PendingRemote<ms::AudioFocusObserver>) override {}
   void Method4(base::UnguessableToken, const std::string&) override {}
   void Method5(ms::EnforcementMode) override {}
@@ -161,8 +165,7 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
           std::move(messages));
       break;
     case 6:
-      FeedNewReceiver<media::wirram::MediaPlayerObserver, PlayerObserverImpl>(
-          std::move(messages));
+      FeedNewReceiver<media::wirram::MediaPlayerObserver, PlayerObserverImpl>(std::move(messages));
       break;
     default:
       FeedNewReceiver<ms::MediaSession, SessionImpl>(std::move(messages));

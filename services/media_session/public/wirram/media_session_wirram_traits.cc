@@ -56,14 +56,16 @@ bool StructTraits<media_session::wirram::MediaImageDataView, media_session::Medi
   return data.ReadType(&out->type) && data.ReadSizes(&out->sizes);
 }
 
-bool StructTraits<media_session::wirram::MediaMetadataDataView, media_session::MediaMetadata>::
-    Read(media_session::wirram::MediaMetadataDataView data, S* out) {
+bool StructTraits<media_session::wirram::MediaMetadataDataView, media_session::MediaMetadata>::Read(
+    media_session::wirram::MediaMetadataDataView data,
+    S* out) {
   return data.ReadTitle(&out->title) && data.ReadArtist(&out->artist) &&
          data.ReadAlbum(&out->album) && data.ReadSourceTitle(&out->source_title);
 }
 
-bool StructTraits<media_session::wirram::MediaPositionDataView, media_session::MediaPosition>::
-    Read(media_session::wirram::MediaPositionDataView data, S* out) {
+bool StructTraits<media_session::wirram::MediaPositionDataView, media_session::MediaPosition>::Read(
+    media_session::wirram::MediaPositionDataView data,
+    S* out) {
   if (!data.ReadDuration(&out->duration) || !data.ReadPosition(&out->position) ||
       !data.ReadLastUpdatedTime(&out->last_updated_time)) {
     return false;

@@ -17,9 +17,9 @@
 #include "base/test/task_environment.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_type.h"
+#include "media/wirra/wirram/media_player.wirram.h"
 #include "media/wirra/wirram/watch_time_recorder.wirram.h"
 #include "media/wirra/wirram/webrtc_video_perf.wirram.h"
-#include "media/wirra/wirram/media_player.wirram.h"
 #include "services/media_session/public/wirram/audio_focus.wirram.h"
 #include "services/media_session/public/wirram/media_controller.wirram.h"
 #include "services/media_session/public/wirram/media_session.wirram.h"
@@ -69,9 +69,8 @@ MediaSessionInfoPtr FullInfo() {
 TEST(MediaSessionInfoWirramTest, EveryVersionReadsItsFieldsAndDefaultsTheRest) {
   const struct {
     uint32_t version, size;
-  } versions[] = {{0, 16},  {1, 24},  {2, 24},  {3, 24},  {4, 24},  {5, 24},
-                  {6, 24},  {7, 24},  {8, 32},  {9, 40},  {10, 48}, {11, 56},
-                  {12, 56}, {13, 56}, {14, 56}, {15, 64}};
+  } versions[] = {{0, 16}, {1, 24}, {2, 24},  {3, 24},  {4, 24},  {5, 24},  {6, 24},  {7, 24},
+                  {8, 32}, {9, 40}, {10, 48}, {11, 56}, {12, 56}, {13, 56}, {14, 56}, {15, 64}};
   for (const auto& v : versions) {
     SCOPED_TRACE(v.version);
     wirra::Message message = WriteRecord<MediaSessionInfoDataView>(*FullInfo());
@@ -87,8 +86,8 @@ TEST(MediaSessionInfoWirramTest, EveryVersionReadsItsFieldsAndDefaultsTheRest) {
     const uint32_t n = v.version;
     EXPECT_EQ(read->state, MediaSessionInfo::SessionState::kSuspended);
     EXPECT_TRUE(read->force_duck);
-    EXPECT_EQ(read->playback_state, n >= 1 ? MediaPlaybackState::kPlaying
-                                           : MediaPlaybackState::kPaused);
+    EXPECT_EQ(read->playback_state,
+              n >= 1 ? MediaPlaybackState::kPlaying : MediaPlaybackState::kPaused);
     EXPECT_EQ(read->is_controllable, n >= 2);
     EXPECT_EQ(read->prefer_stop_for_gain_focus_loss, n >= 4);
     EXPECT_EQ(read->is_sensitive, n >= 6);
@@ -99,7 +98,8 @@ TEST(MediaSessionInfoWirramTest, EveryVersionReadsItsFieldsAndDefaultsTheRest) {
               n >= 8 ? MediaAudioVideoState::kVideoOnly : MediaAudioVideoState::kDeprecatedUnknown);
     EXPECT_EQ(read->audio_sink_id, n >= 9 ? std::optional<std::string>("sink") : std::nullopt);
     EXPECT_EQ(read->audio_video_states.has_value(), n >= 10);
-    EXPECT_EQ(read->microphone_state, n >= 11 ? MicrophoneState::kMuted : MicrophoneState::kUnknown);
+    EXPECT_EQ(read->microphone_state,
+              n >= 11 ? MicrophoneState::kMuted : MicrophoneState::kUnknown);
     EXPECT_EQ(read->camera_state, n >= 11 ? CameraState::kTurnedOff : CameraState::kUnknown);
     EXPECT_EQ(read->muted, n >= 12);
     EXPECT_EQ(read->has_presentation, n >= 14);
@@ -145,9 +145,8 @@ TEST(MediaSessionInfoWirramTest, EnumsAndEmptyListsTravelAsTheyAre) {
 }
 
 TEST(RemotePlaybackMetadataWirramTest, StartedFlagNeedsVersion17) {
-  wirra::Message message =
-      WriteRecord<RemotePlaybackMetadataDataView>(*RemotePlaybackMetadata::New("a", "b", false, true,
-                                                                               "name"));
+  wirra::Message message = WriteRecord<RemotePlaybackMetadataDataView>(
+      *RemotePlaybackMetadata::New("a", "b", false, true, "name"));
   uint32_t* header = media_session::test::RecordHeader(message.mutable_payload());
   header[0] = 32;
   header[1] = 0;
@@ -215,8 +214,8 @@ TEST(MediaSessionRecordsWirramTest, BadRecordsAreRefusedWithTheirCodes) {
       {"position last update", WriteRecord<MediaPositionDataView>(position),
        &ValidateRecord<internal::MediaPosition_Data>, 32, false, 0, 0,
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 4"},
-      {"debug owner", WriteRecord<MediaSessionDebugInfoDataView>(
-                          *MediaSessionDebugInfo::New("n", "o", "s")),
+      {"debug owner",
+       WriteRecord<MediaSessionDebugInfoDataView>(*MediaSessionDebugInfo::New("n", "o", "s")),
        &ValidateRecord<internal::MediaSessionDebugInfo_Data>, 16, false, 0, 0,
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 2"},
       {"info short for version 15", WriteRecord<MediaSessionInfoDataView>(*FullInfo()),
@@ -279,8 +278,8 @@ TEST(MediaSessionDebugInfoWirramTest, HashFoldsNameOwnerAndStateInOrder) {
 
 KvBitmap MakeBitmap(int width, int height, KvColorType type, size_t row_bytes) {
   KvBitmap bitmap;
-  EXPECT_TRUE(bitmap.tryAllocPixels(
-      KvImageInfo::Make(width, height, type, kPremul_KvAlphaType), row_bytes));
+  EXPECT_TRUE(bitmap.tryAllocPixels(KvImageInfo::Make(width, height, type, kPremul_KvAlphaType),
+                                    row_bytes));
   for (int y = 0; y < height; ++y) {
     uint8_t* row = static_cast<uint8_t*>(bitmap.getAddr(0, y));
     for (int x = 0; x < width * 4; x += 4) {
@@ -301,8 +300,10 @@ TEST(MediaImageBitmapWirramTest, OddWidthsAndPaddedRowsRoundTripExactly) {
     int width, height;
     size_t row_bytes;
     KvColorType type;
-  } cases[] = {{3, 2, 0, kBGRA_8888_KvColorType},  {3, 2, 16, kBGRA_8888_KvColorType},
-               {5, 3, 64, kBGRA_8888_KvColorType}, {1, 4, 12, kBGRA_8888_KvColorType},
+  } cases[] = {{3, 2, 0, kBGRA_8888_KvColorType},
+               {3, 2, 16, kBGRA_8888_KvColorType},
+               {5, 3, 64, kBGRA_8888_KvColorType},
+               {1, 4, 12, kBGRA_8888_KvColorType},
                {7, 2, 40, kRGBA_8888_KvColorType}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " stride " << c.row_bytes);
@@ -311,8 +312,7 @@ TEST(MediaImageBitmapWirramTest, OddWidthsAndPaddedRowsRoundTripExactly) {
     uint8_t* record = message.mutable_payload();
     EXPECT_EQ(media_session::test::RecordHeader(record)[0], 32u);
     EXPECT_EQ(media_session::test::RecordHeader(record)[1], 5u);
-    EXPECT_EQ(reinterpret_cast<int32_t*>(record)[6],
-              c.type == kBGRA_8888_KvColorType ? 1 : 0);
+    EXPECT_EQ(reinterpret_cast<int32_t*>(record)[6], c.type == kBGRA_8888_KvColorType ? 1 : 0);
     EXPECT_EQ(reinterpret_cast<uint32_t*>(Follow(record + 16))[1],
               static_cast<uint32_t>(c.width * c.height * 4));
     ASSERT_TRUE(ValidateRecord<internal::MediaImageBitmap_Data>(message));
@@ -331,7 +331,10 @@ TEST(MediaImageBitmapWirramTest, OddWidthsAndPaddedRowsRoundTripExactly) {
 
 // A bitmap record written by hand: `width` x `height`, `bytes` of pixel
 // data, and a colour type when `version` is 5.
-wirra::Message BitmapRecord(int32_t width, int32_t height, size_t bytes, uint32_t version,
+wirra::Message BitmapRecord(int32_t width,
+                            int32_t height,
+                            size_t bytes,
+                            uint32_t version,
                             int32_t color_type) {
   KvBitmap source = MakeBitmap(1, 1, kRGBA_8888_KvColorType, 0);
   wirra::Message message = WriteRecord<MediaImageBitmapDataView>(source);
@@ -390,8 +393,8 @@ TEST(MediaImageBitmapWirramTest, ReaderChecksSizeColourTypeAndLength) {
   wirra::Message message = BitmapRecord(2, 2, 20, 0, 0);
   KvBitmap read;
   ASSERT_TRUE(ReadRecord<MediaImageBitmapDataView>(message, &read));
-  const uint8_t* wire = reinterpret_cast<const uint8_t*>(
-      Follow(message.mutable_payload() + 16) + 8);
+  const uint8_t* wire =
+      reinterpret_cast<const uint8_t*>(Follow(message.mutable_payload() + 16) + 8);
   const uint8_t* pixels = static_cast<const uint8_t*>(read.getPixels());
   for (int i = 0; i < 16; i += 4) {
     EXPECT_EQ(pixels[i], wire[i + 2]);
@@ -419,7 +422,9 @@ class SessionImpl : public MediaSession {
   void Method9(base::TimeDelta) override { ++calls; }
   void Method10(int32_t) override { ++calls; }
   void Method11() override { ++calls; }
-  void GetMediaImageBitmap(const media_session::MediaImage&, int32_t, int32_t,
+  void GetMediaImageBitmap(const media_session::MediaImage&,
+                           int32_t,
+                           int32_t,
                            GetMediaImageBitmapCallback callback) override {
     std::move(callback).Run(bitmap);
   }
@@ -474,8 +479,8 @@ TEST_F(MediaSessionInterfaceTest, RepliesTravelOverAPipe) {
 TEST_F(MediaSessionInterfaceTest, NullInfoReplyIsRefusedAtTheCaller) {
   ScopedValidationReportCapture capture;
   bool ran = false;
-  remote_->GetMediaSessionInfo(base::BindOnce([](bool* ran, MediaSessionInfoPtr) { *ran = true; },
-                                              &ran));
+  remote_->GetMediaSessionInfo(
+      base::BindOnce([](bool* ran, MediaSessionInfoPtr) { *ran = true; }, &ran));
   env_.RunUntilIdle();
   EXPECT_FALSE(ran);
   ASSERT_FALSE(capture.reports().empty());
@@ -489,9 +494,9 @@ TEST_F(MediaSessionInterfaceTest, BitmapReplyTooShortIsRefusedAtTheCaller) {
   ASSERT_TRUE(impl_.bitmap.tryAllocPixels(KvImageInfo::MakeA8(2, 2)));
   ScopedValidationReportCapture capture;
   bool ran = false;
-  remote_->GetMediaImageBitmap(media_session::MediaImage(), 1, 2,
-                               base::BindOnce([](bool* ran, const KvBitmap&) { *ran = true; },
-                                              &ran));
+  remote_->GetMediaImageBitmap(
+      media_session::MediaImage(), 1, 2,
+      base::BindOnce([](bool* ran, const KvBitmap&) { *ran = true; }, &ran));
   env_.RunUntilIdle();
   EXPECT_FALSE(ran);
   ASSERT_EQ(capture.reports().size(), 1u);
@@ -523,15 +528,15 @@ TEST_F(MediaSessionInterfaceTest, OrdinalsOutsideTheTableOrWithTheWrongFlagsAreR
 
 TEST_F(MediaSessionInterfaceTest, BoolAndOptionalStringReachTheImplementation) {
   for (uint8_t byte : {0xFE, 0x01}) {
-    wirra::Message m = wirra::test::CaptureMessage<MediaSession>(
-        [](MediaSession& s) { s.Method22(false); });
+    wirra::Message m =
+        wirra::test::CaptureMessage<MediaSession>([](MediaSession& s) { s.Method22(false); });
     m.mutable_payload()[8] = byte;
     ASSERT_TRUE(MediaSessionRequestValidator().Accept(&m));
     ASSERT_TRUE(MediaSessionStubDispatch::Accept(&impl_, &m));
   }
   EXPECT_EQ(impl_.flags, (std::vector<bool>{false, true}));
-  wirra::Message m = wirra::test::CaptureMessage<MediaSession>(
-      [](MediaSession& s) { s.Method17(std::nullopt); });
+  wirra::Message m =
+      wirra::test::CaptureMessage<MediaSession>([](MediaSession& s) { s.Method17(std::nullopt); });
   ASSERT_TRUE(MediaSessionRequestValidator().Accept(&m));
   ASSERT_TRUE(MediaSessionStubDispatch::Accept(&impl_, &m));
   EXPECT_EQ(impl_.last_id, std::nullopt);
@@ -599,8 +604,8 @@ TEST(MediaSessionObserverWirramTest, NullMetadataAndPositionArriveAbsent) {
   EXPECT_FALSE(impl.position.has_value());
 
   // Actions with values outside the enum arrive unchanged.
-  wirra::Message actions = wirra::test::CaptureMessage<MediaSessionObserver>(
-      [](MediaSessionObserver& o) {
+  wirra::Message actions =
+      wirra::test::CaptureMessage<MediaSessionObserver>([](MediaSessionObserver& o) {
         o.Method2({MediaSessionAction::kPlay, static_cast<MediaSessionAction>(25),
                    static_cast<MediaSessionAction>(-1)});
       });
@@ -610,7 +615,6 @@ TEST(MediaSessionObserverWirramTest, NullMetadataAndPositionArriveAbsent) {
   EXPECT_EQ(static_cast<int32_t>(impl.actions[1]), 25);
   EXPECT_EQ(static_cast<int32_t>(impl.actions[2]), -1);
 }
-
 
 // Writes the seeds of media_session_records_fuzzer into
 // MEDIA_SESSION_SEED_DIR: one record per checker, in checker order, and the
@@ -645,8 +649,9 @@ TEST(MediaSessionWirramSeeds, DISABLED_WriteFuzzSeeds) {
   seed("remote_playback", 5,
        WriteRecord<RemotePlaybackMetadataDataView>(
            *RemotePlaybackMetadata::New("vp9", "opus", true, true, "tv")));
-  seed("debug_info", 6, WriteRecord<MediaSessionDebugInfoDataView>(
-                            *MediaSessionDebugInfo::New("name", "owner", "state")));
+  seed("debug_info", 6,
+       WriteRecord<MediaSessionDebugInfoDataView>(
+           *MediaSessionDebugInfo::New("name", "owner", "state")));
   seed("focus_state", 7,
        WriteRecord<AudioFocusRequestStateDataView>(*AudioFocusRequestState::New(
            FullInfo(), AudioFocusType::kGain, "source", base::UnguessableToken::Create())));
@@ -658,7 +663,6 @@ TEST(MediaSessionWirramSeeds, DISABLED_WriteFuzzSeeds) {
        WriteRecord<media::wirram::WebrtcVideoStreamKeyDataView>(
            media::wirram::WebrtcVideoStreamKey()));
 }
-
 
 // Writes the seeds of media_session_wirram_fuzzer into
 // MEDIA_SESSION_SEED_DIR: requests as the proxies write them, in the
@@ -714,20 +718,20 @@ TEST(MediaSessionWirramSeeds, DISABLED_WriteMessageFuzzSeeds) {
   });
   seed.operator()<MediaControllerObserver>(4, "controller_observer",
                                            [&](MediaControllerObserver& o) {
-    o.Method0(FullInfo());
-    o.Method3(base::UnguessableToken::Create());
-    o.Method4(media_session::MediaPosition());
-  });
-  seed.operator()<MediaControllerImageObserver>(5, "image_observer",
-                                                [&](MediaControllerImageObserver& o) {
-    o.Method0(7, MakeBitmap(3, 2, kBGRA_8888_KvColorType, 16));
-  });
-  seed.operator()<media::wirram::MediaPlayerObserver>(6, "player_observer",
-                                                      [&](media::wirram::MediaPlayerObserver& o) {
-    o.OnMediaPosition(media_session::MediaPosition());
-    o.OnSize(gfx::Size(2, 3));
-    o.OnRemotePlaybackMetadata(RemotePlaybackMetadata::New("vp9", "opus", false, true, "tv"));
-  });
+                                             o.Method0(FullInfo());
+                                             o.Method3(base::UnguessableToken::Create());
+                                             o.Method4(media_session::MediaPosition());
+                                           });
+  seed.operator()<MediaControllerImageObserver>(
+      5, "image_observer", [&](MediaControllerImageObserver& o) {
+        o.Method0(7, MakeBitmap(3, 2, kBGRA_8888_KvColorType, 16));
+      });
+  seed.operator()<media::wirram::MediaPlayerObserver>(
+      6, "player_observer", [&](media::wirram::MediaPlayerObserver& o) {
+        o.OnMediaPosition(media_session::MediaPosition());
+        o.OnSize(gfx::Size(2, 3));
+        o.OnRemotePlaybackMetadata(RemotePlaybackMetadata::New("vp9", "opus", false, true, "tv"));
+      });
 }
 
 }  // namespace
