@@ -52,6 +52,15 @@ struct MEDIA_EXPORT VideoType {
 // A playback status record carried between processes; its fields are
 // filled and read outside this library.
 struct MEDIA_EXPORT MediaStatus {
+  // The state of a remote playback; only the range is fixed.
+  enum class PlayState : int32_t {
+    kUnknown = 0,
+    kPlaying = 1,
+    kPaused = 2,
+    kBuffering = 3,
+    kStopped = 4,
+  };
+
   std::string title;
   bool can_play_pause = false;
   bool can_mute = false;

@@ -10,6 +10,7 @@
 #include "media/base/decoder.h"
 #include "media/base/demuxer_stream.h"
 #include "media/base/media_log.h"
+#include "media/base/media_types.h"
 #include "media/base/media_util.h"
 #include "media/base/output_device_info.h"
 #include "media/base/pipeline_status.h"
@@ -81,6 +82,9 @@ struct NativeEnumParamTraits<media::DemuxerStream::Type>
 template <>
 struct NativeEnumParamTraits<media::MediaContentType>
     : MediaEnumParamTraits<media::MediaContentType, 3> {};
+template <>
+struct NativeEnumParamTraits<media::MediaStatus::PlayState>
+    : MediaEnumParamTraits<media::MediaStatus::PlayState, 4> {};
 template <>
 struct NativeEnumParamTraits<media::MediaLogRecord::Type>
     : MediaEnumParamTraits<media::MediaLogRecord::Type, 3> {};

@@ -319,6 +319,31 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
             self.assertIn("static %s& %s(::m::Holder& input)" % (cpp_type, name), bindings)
         self.assertIn("static const ::o::Plain& plain(const ::m::Holder& input)", bindings)
 
+    def test_versioned_records_have_one_constructor_per_version(self):
+        files = render_snippet("module m;\nstruct S { int32 a; bool b; [MinVersion=2] bool c;"
+                               " [MinVersion=2] string? d; [MinVersion=5] int64 e; };\n")
+        header, source = files["snippet.wirram.h"], files["snippet.wirram.cc"]
+        for params in ("int32_t a, bool b", "int32_t a, bool b, bool c, std::optional<std::string> d",
+                       "int32_t a, bool b, bool c, std::optional<std::string> d, int64_t e"):
+            self.assertIn("  S(%s);" % params, header)
+        constructors = [line for line in header.splitlines()
+                        if line.startswith("  S(") and "S&" not in line]
+        self.assertEqual(len(constructors), 4)  # With the default constructor.
+        # Fields of later versions start at their defaults.
+        self.assertIn("S::S(int32_t a_in, bool b_in)\n    : a(std::move(a_in)),\n"
+                      "      b(std::move(b_in)),\n      c(),\n      d(),\n      e() {}", source)
+        unversioned = render_snippet("module m;\nstruct S { int32 a; bool b; };\n")
+        self.assertEqual(len([line for line in unversioned["snippet.wirram.h"].splitlines()
+                              if line.startswith("  S(") and "S&" not in line]), 2)
+
+    def test_strings_are_hashable_but_optional_strings_are_not(self):
+        hashed = render_snippet("module m;\nstruct S { string a; int32 b; };\n")
+        self.assertIn("size_t Hash(size_t seed) const;", hashed["snippet.wirram.h"])
+        self.assertIn("seed = ::wirra::internal::HashCombine(seed, a);", hashed["snippet.wirram.cc"])
+        for body in ("string? a;", "array<uint8> a;"):
+            files = render_snippet("module m;\nstruct S { %s };\n" % body)
+            self.assertNotIn("Hash(size_t seed)", files["snippet.wirram.h"], body)
+
     def test_existing_enums_are_validated_but_not_declared(self):
         text = "module m;\nenum Coord { kA, kB = kA };\nstruct S { Coord c; };\n"
         module = compile_snippet(text)

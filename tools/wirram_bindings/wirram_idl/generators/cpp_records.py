@@ -343,6 +343,18 @@ def _struct_capabilities(st):
     return caps
 
 
+def _version_field_lists(st):
+    """The fields of each older version of a versioned record (those whose
+    [MinVersion] it reaches, in declaration order), for one constructor per
+    version; the newest version is the constructor from every field."""
+    lists = []
+    for version in sorted(set(f.min_version for f in st.fields)):
+        fields = [f for f in st.fields if f.min_version <= version]
+        if 0 < len(fields) < len(st.fields):
+            lists.append(fields)
+    return lists
+
+
 def record_class_decl(spec, export=NO_EXPORT):
     st = spec.struct
     name = spec.name
@@ -363,6 +375,9 @@ def record_class_decl(spec, export=NO_EXPORT):
     out.append("  }")
     out.append("")
     out.append("  %s();" % name)
+    for fields in _version_field_lists(st):
+        params = ", ".join("%s %s" % (user_type(f.type), cpp_name(f.name)) for f in fields)
+        out.append("  %s%s(%s);" % ("explicit " if len(fields) == 1 else "", name, params))
     if st.fields:
         params = ", ".join("%s %s" % (user_type(f.type), cpp_name(f.name)) for f in st.fields)
         out.append("  %s%s(%s);" % ("explicit " if len(st.fields) == 1 else "", name, params))
@@ -411,6 +426,14 @@ def record_class_def(spec):
         out.append("%s::%s()\n    : %s {}" % (name, name, ",\n      ".join(inits)))
     else:
         out.append("%s::%s() = default;" % (name, name))
+    for fields in _version_field_lists(st):
+        params = ", ".join("%s %s_in" % (user_type(f.type), f.name) for f in fields)
+        given = set(id(f) for f in fields)
+        inits = ",\n      ".join(
+            ("%s(std::move(%s_in))" % (cpp_name(f.name), f.name)) if id(f) in given
+            else "%s(%s)" % (cpp_name(f.name), _default_expr(f) or "")
+            for f in st.fields)
+        out.append("%s::%s(%s)\n    : %s {}" % (name, name, params, inits))
     if st.fields:
         params = ", ".join("%s %s_in" % (user_type(f.type), f.name) for f in st.fields)
         moves = ",\n      ".join("%s(std::move(%s_in))" % (cpp_name(f.name), f.name)

@@ -407,6 +407,9 @@ def is_comparable(t):
 
 
 def _is_hash_field(t):
+    # Strings fold in through the foundation's 64-bit string hash.
+    if t.kind == "string":
+        return not t.nullable
     return (t.kind in _SCALAR_CPP or t.kind == "enum") and (
         _typemap(t) is None or _typemap(t).existing_enum)
 

@@ -7,12 +7,14 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/containers/flat_map.h"
+#include "base/hash/city_hash.h"
 
 // Value helpers of generated records and unions: deep copies, deep
 // comparison and the field hash fold.
@@ -94,10 +96,12 @@ bool ValueEquals(const T& a, const T& b) {
 // The word a field contributes to a record hash: 0 or 1 for a bool, the
 // sign-extended value of a signed integer or enum, the zero-extended value
 // of an unsigned one, the bit pattern of a float or double (both zeros
-// giving 0).
+// giving 0), the 64-bit CityHash of a string's bytes.
 template <typename T>
-uint64_t HashWord(T value) {
-  if constexpr (std::is_same_v<T, bool>) {
+uint64_t HashWord(const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return base::CityHash64(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
     return value ? 1 : 0;
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<uint64_t>(static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(value)));
@@ -122,7 +126,7 @@ uint64_t HashWord(T value) {
 
 // Folds one field into |seed|: seed ^ (word + (seed << 6) + (seed >> 2)).
 template <typename T>
-size_t HashCombine(size_t seed, T value) {
+size_t HashCombine(size_t seed, const T& value) {
   const uint64_t s = seed;
   return static_cast<size_t>(s ^ (HashWord(value) + (s << 6) + (s >> 2)));
 }
