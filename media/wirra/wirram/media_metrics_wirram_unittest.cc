@@ -33,11 +33,11 @@ int32_t* Word(wirra::Message& m, size_t offset) {
 class ProviderImpl : public MediaMetricsProvider {
  public:
   void SetSourceInfo(bool, MediaURLScheme, MediaStreamType) override { ++calls; }
-  void SetStatusA(PipelineStatusPtr status) override {
+  void SetStatusA(const media::PipelineStatus& status) override {
     ++calls;
-    status_ok = status && !status->internal;
+    status_ok = status.is_ok();
   }
-  void SetStatusB(PipelineStatusPtr) override { ++calls; }
+  void SetStatusB(const media::PipelineStatus&) override { ++calls; }
   void MarkEventA() override { ++calls; }
   void MarkEventB() override { ++calls; }
   void MarkEventC() override { ++calls; }
@@ -74,7 +74,7 @@ class RecorderImpl : public WatchTimeRecorder {
     ++calls;
     keys = k;
   }
-  void SetStatus(PipelineStatusPtr) override { ++calls; }
+  void SetStatus(const media::PipelineStatus&) override { ++calls; }
   void SetSecondaryProperties(SecondaryPlaybackPropertiesPtr) override { ++calls; }
   void SetFlag(bool) override { ++calls; }
   void SetDurationA(base::TimeDelta) override { ++calls; }
@@ -193,7 +193,7 @@ TEST(MediaMetricsProviderWirramTest, StatusWithoutRecordIsOkAndPropertiesAreChec
   ScopedValidationReportCapture capture;
   ProviderImpl impl;
   wirra::Message status = CaptureMessage<MediaMetricsProvider>(
-      [](MediaMetricsProvider& p) { p.SetStatusA(PipelineStatus::New()); });
+      [](MediaMetricsProvider& p) { p.SetStatusA(media::PipelineStatus(media::OkStatus())); });
   ASSERT_TRUE(MediaMetricsProviderRequestValidator().Accept(&status));
   ASSERT_TRUE(MediaMetricsProviderStubDispatch::Accept(&impl, &status));
   EXPECT_TRUE(impl.status_ok);
