@@ -1,0 +1,17 @@
+# The network service's socket, resolver, certificate-verifier and service
+# control modules. Included at the end of this folder's CMakeLists.txt.
+
+# SSL configuration and the TLS, transferable and TCP / UDP socket modules.
+# Host-port pairs and SSL information travel as legacy pickles.
+add_wirram_module(NAME network_sockets_wirram
+  SOURCES ssl_config.wirram tls_socket.wirram transferable_directory.wirram
+          transferable_socket.wirram tcp_socket.wirram udp_socket.wirram
+  IMPORTS network_ip_address_wirram network_param_wirram wirra_base_file_path_wirram
+          wirra_base_read_only_buffer_wirram
+  TYPEMAPS sockets.typemap.json)
+target_sources(network_sockets_wirram PRIVATE ../cpp/net_ipc_param_traits.cc)
+target_link_libraries(network_sockets_wirram PUBLIC platform_ipc platform_net)
+
+add_wirram_test(network_sockets_wirram_unittests
+  SOURCES ../cpp/sockets_wirram_unittest.cc
+  DEPS network_sockets_wirram platform_wirra_test_support)
