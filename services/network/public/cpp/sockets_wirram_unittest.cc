@@ -21,6 +21,7 @@
 
 #include "base/files/scoped_file.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "net/base/address_list.h"
@@ -546,6 +547,223 @@ TEST_F(SocketsTest, BoundUdpSocketSendsAndDeliversDatagrams) {
   EXPECT_EQ(FromSockAddr(from), *local);
   EXPECT_EQ(owner.integers, (std::vector<uint32_t>{3, 4}));
   EXPECT_EQ(owner.signals, 1);
+}
+
+
+// --- The TLS upgrade and its native records ----------------------------
+
+struct UpgradeReply {
+  int32_t result = 1;
+  std::optional<net::SSLInfo> ssl_info;
+};
+
+TEST_F(SocketsTest, UpgradeCarriesHostOptionsAndSslInformation) {
+  Streams streams = MakeStreams();
+  base::ScopedFD fd(socket(AF_INET, SOCK_STREAM, 0));
+  ConnectedSocket owner(std::move(fd), streams);
+  wirra::Remote<TCPConnectedSocket> remote;
+  wirra::Receiver<TCPConnectedSocket> receiver(&owner, remote.BindNewPipeAndPassReceiver());
+
+  net::SSLInfo info;
+  info.version = net::SSLProtocolVersion::kTLS12;
+  info.cipher_suite = 0xc02f;
+  info.certificate_chain = {std::string("\x30\x82\x01\x0a", 4), std::string("\x30\x03\x02\x01\x01", 5)};
+  info.is_issued_by_known_root = true;
+
+  const ::network::TLSClientSocketOptions options{net::SSLProtocolVersion::kTLS11,
+                                                  net::SSLProtocolVersion::kTLS13, true, false};
+  for (const std::optional<::network::TLSClientSocketOptions>& sent :
+       {std::optional(options), std::optional<::network::TLSClientSocketOptions>()}) {
+    owner.ssl_info = sent ? std::optional(info) : std::nullopt;
+    UpgradeReply reply;
+    wirra::Remote<TLSClientSocket> tls;
+    remote->UpgradeToTLS(net::HostPortPair("tls.example", 8443), sent, TrafficAnnotationTag::New(99),
+                         tls.BindNewPipeAndPassReceiver(), wirra::PendingRemote<SocketObserver>(),
+                         base::BindOnce(
+                             [](UpgradeReply* out, int32_t result,
+                                wirra::ScopedDataPipeConsumerHandle,
+                                wirra::ScopedDataPipeProducerHandle,
+                                const std::optional<net::SSLInfo>& ssl_info) {
+                               *out = {result, ssl_info};
+                             },
+                             &reply));
+    Run();
+    EXPECT_EQ(reply.result, -1);
+    EXPECT_EQ(reply.ssl_info, owner.ssl_info);
+    EXPECT_EQ(owner.upgrades.back().host_port_pair, net::HostPortPair("tls.example", 8443));
+    EXPECT_EQ(owner.upgrades.back().options, sent);
+    EXPECT_EQ(owner.upgrades.back().annotation, 99u);
+  }
+}
+
+// --- Requests refused before the owner sees them ------------------------
+
+template <typename X, typename Impl>
+ValidationError Refusal(Impl* impl, wirra::Message message) {
+  wirra::test::ScopedValidationReportCapture capture;
+  EXPECT_FALSE(wirra::test::Dispatch<X>(impl, message));
+  return capture.last_code();
+}
+
+wirra::Message ConnectRequest() {
+  auto options = TCPConnectedSocketOptions::New(1024, 2048, false, TCPKeepAliveOptions::New(true, 30));
+  wirra::Remote<TCPConnectedSocket> unused;
+  return wirra::test::CaptureMessage<TCPBoundSocket>([&](auto& proxy) {
+    proxy.Connect(net::AddressList(net::IPEndPoint(net::IPAddress::IPv4Localhost(), 80)),
+                  std::move(options), unused.BindNewPipeAndPassReceiver(),
+                  wirra::PendingRemote<SocketObserver>(), base::DoNothing());
+  });
+}
+
+wirra::Message UpgradeRequest(const std::optional<::network::TLSClientSocketOptions>& options) {
+  wirra::Remote<TLSClientSocket> unused;
+  return wirra::test::CaptureMessage<TCPConnectedSocket>([&](auto& proxy) {
+    proxy.UpgradeToTLS(net::HostPortPair("tls.example", 443), options, TrafficAnnotationTag::New(1),
+                       unused.BindNewPipeAndPassReceiver(),
+                       wirra::PendingRemote<SocketObserver>(), base::DoNothing());
+  });
+}
+
+TEST_F(SocketsTest, TcpRequestsRefusedWithTheirCodes) {
+  using ConnectParams = internal::TCPBoundSocket_Connect_Params_Data;
+  using UpgradeParams = internal::TCPConnectedSocket_UpgradeToTLS_Params_Data;
+  using wirra::test::Edit;
+
+  // The writers' own request passes and reaches the owner.
+  {
+    BoundSocket bound;
+    wirra::Message message = ConnectRequest();
+    EXPECT_TRUE(wirra::test::Dispatch<TCPBoundSocket>(&bound, message));
+    ASSERT_TRUE(bound.connect_options);
+    ASSERT_TRUE(bound.connect_options->keep_alive_options);
+    EXPECT_EQ(*bound.connect_options->keep_alive_options, TCPKeepAliveOptions(true, 30));
+    EXPECT_FALSE(bound.connect_options->no_delay);
+  }
+
+  struct ConnectCase {
+    const char* name;
+    std::function<void(ConnectParams*)> edit;
+    ValidationError code;
+  } connect_cases[] = {
+      {"null address list", [](ConnectParams* p) { p->remote_addr_list.Set(nullptr); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"invalid socket handle", [](ConnectParams* p) { p->socket.value = UINT32_MAX; },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
+      {"keep-alive options of the wrong size",
+       [](ConnectParams* p) {
+         p->options.Get()->keep_alive_options.Get()->header_.num_bytes = 8;
+       },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER},
+  };
+  for (const ConnectCase& c : connect_cases) {
+    SCOPED_TRACE(c.name);
+    BoundSocket bound;
+    EXPECT_EQ(Refusal<TCPBoundSocket>(&bound, Edit<ConnectParams>(ConnectRequest(), c.edit)),
+              c.code);
+    EXPECT_FALSE(bound.connect_called);
+  }
+
+  const ::network::TLSClientSocketOptions defaults;
+  struct UpgradeCase {
+    const char* name;
+    std::function<void(UpgradeParams*)> edit;
+    ValidationError code;
+  } upgrade_cases[] = {
+      {"null traffic annotation", [](UpgradeParams* p) { p->traffic_annotation.Set(nullptr); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"null host-port pair", [](UpgradeParams* p) { p->host_port_pair.Set(nullptr); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"version above TLS 1.3", [](UpgradeParams* p) { p->options.Get()->version_max = 4; },
+       ValidationError::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"negative version", [](UpgradeParams* p) { p->options.Get()->version_min = -1; },
+       ValidationError::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      // An empty version range would leave the handshake nothing to offer.
+      {"minimum above maximum",
+       [](UpgradeParams* p) {
+         p->options.Get()->version_min = 3;
+         p->options.Get()->version_max = 2;
+       },
+       ValidationError::VALIDATION_ERROR_DESERIALIZATION_FAILED},
+      // The pickled port is the last int of the payload.
+      {"port beyond 16 bits",
+       [](UpgradeParams* p) {
+         auto* bytes = p->host_port_pair.Get()->data.Get();
+         int32_t port = 70000;
+         memcpy(bytes->storage() + bytes->size() - 4, &port, 4);
+       },
+       ValidationError::VALIDATION_ERROR_DESERIALIZATION_FAILED},
+  };
+  for (const UpgradeCase& c : upgrade_cases) {
+    SCOPED_TRACE(c.name);
+    Streams streams = MakeStreams();
+    ConnectedSocket owner(base::ScopedFD(), streams);
+    EXPECT_EQ(Refusal<TCPConnectedSocket>(&owner, Edit<UpgradeParams>(UpgradeRequest(defaults), c.edit)),
+              c.code);
+    EXPECT_TRUE(owner.upgrades.empty());
+  }
+
+  // A refused pickle leaves the message as it arrived.
+  wirra::Message message = Edit<UpgradeParams>(UpgradeRequest(std::nullopt), [](UpgradeParams* p) {
+    auto* bytes = p->host_port_pair.Get()->data.Get();
+    int32_t port = -1;
+    memcpy(bytes->storage() + bytes->size() - 4, &port, 4);
+  });
+  const std::vector<uint8_t> before(message.payload(),
+                                    message.payload() + message.payload_num_bytes());
+  Streams streams = MakeStreams();
+  ConnectedSocket owner(base::ScopedFD(), streams);
+  EXPECT_FALSE(wirra::test::Dispatch<TCPConnectedSocket>(&owner, message));
+  EXPECT_EQ(std::vector<uint8_t>(message.payload(), message.payload() + message.payload_num_bytes()),
+            before);
+}
+
+TEST_F(SocketsTest, UdpRequestsRefusedWithTheirCodes) {
+  using SendToParams = internal::UDPSocket_SendTo_Params_Data;
+  using BindParams = internal::UDPSocket_Bind_Params_Data;
+  using wirra::test::Edit;
+  const uint8_t bytes[] = {1, 2, 3};
+  auto send_to = [&] {
+    return wirra::test::CaptureMessage<UDPSocket>([&](auto& proxy) {
+      proxy.SendTo(net::IPEndPoint(net::IPAddress::IPv4Localhost(), 9), bytes,
+                   TrafficAnnotationTag::New(1), base::DoNothing());
+    });
+  };
+  auto bind = [] {
+    return wirra::test::CaptureMessage<UDPSocket>([](auto& proxy) {
+      proxy.Bind(net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0), UDPSocketOptions::New(),
+                 base::DoNothing());
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<wirra::Message()> make;
+    ValidationError code;
+  } cases[] = {
+      {"SendTo without data",
+       [&] { return Edit<SendToParams>(send_to(), [](SendToParams* p) { p->data.Set(nullptr); }); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"SendTo without annotation",
+       [&] {
+         return Edit<SendToParams>(send_to(),
+                                   [](SendToParams* p) { p->traffic_annotation.Set(nullptr); });
+       },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"Bind without endpoint",
+       [&] { return Edit<BindParams>(bind(), [](BindParams* p) { p->local_addr.Set(nullptr); }); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"Bind with options of the wrong size",
+       [&] {
+         return Edit<BindParams>(bind(),
+                                 [](BindParams* p) { p->options.Get()->header_.num_bytes = 24; });
+       },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UdpSocket owner{wirra::PendingRemote<UDPSocketListener>()};
+    EXPECT_EQ(Refusal<UDPSocket>(&owner, c.make()), c.code);
+    EXPECT_FALSE(owner.bind_options_null);
+  }
 }
 
 }  // namespace
