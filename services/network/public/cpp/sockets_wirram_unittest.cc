@@ -3,9 +3,7 @@
 // receives crosses the kernel to an ordinary peer socket. Then the bad
 // requests, each refused with its code before the owner sees it.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <stdint.h>
 #include <string.h>
@@ -26,6 +24,7 @@
 #include "gtest/gtest.h"
 #include "net/base/address_list.h"
 #include "net/base/ip_endpoint.h"
+#include "services/network/public/cpp/loopback_test_sockets.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
 #include "services/network/public/wirram/udp_socket.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -40,36 +39,10 @@ namespace {
 
 using wirra::internal::ValidationError;
 
-// --- Plain loopback sockets and their addresses (IPv4 only) -------------
-
-sockaddr_in ToSockAddr(const net::IPEndPoint& endpoint) {
-  sockaddr_in in = {};
-  in.sin_family = AF_INET;
-  in.sin_port = htons(endpoint.port());
-  memcpy(&in.sin_addr, endpoint.address().bytes().data(), 4);
-  return in;
-}
-
-net::IPEndPoint FromSockAddr(const sockaddr_in& in) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(&in.sin_addr);
-  return net::IPEndPoint(net::IPAddress(b[0], b[1], b[2], b[3]), ntohs(in.sin_port));
-}
-
-using NameFunction = int (*)(int, sockaddr*, socklen_t*);
-net::IPEndPoint Name(int fd, NameFunction get = getsockname) {
-  sockaddr_in in = {};
-  socklen_t len = sizeof(in);
-  EXPECT_EQ(get(fd, reinterpret_cast<sockaddr*>(&in), &len), 0);
-  return FromSockAddr(in);
-}
-
-// A socket of |type| bound to 127.0.0.1 on a port the kernel picks.
-base::ScopedFD BoundLoopback(int type) {
-  base::ScopedFD fd(socket(AF_INET, type, 0));
-  sockaddr_in in = ToSockAddr(net::IPEndPoint(net::IPAddress::IPv4Localhost(), 0));
-  EXPECT_EQ(bind(fd.get(), reinterpret_cast<sockaddr*>(&in), sizeof(in)), 0);
-  return fd;
-}
+using test::BoundLoopback;
+using test::FromSockAddr;
+using test::Name;
+using test::ToSockAddr;
 
 std::string ReadSome(int fd) {
   char buffer[256];

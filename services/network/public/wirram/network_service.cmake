@@ -15,3 +15,18 @@ target_link_libraries(network_sockets_wirram PUBLIC platform_ipc platform_net)
 add_wirram_test(network_sockets_wirram_unittests
   SOURCES ../cpp/sockets_wirram_unittest.cc
   DEPS network_sockets_wirram platform_wirra_test_support)
+
+# Peer-to-peer sockets and the privileged manager pair; the socket values
+# travel as legacy pickles.
+add_wirram_module(NAME network_p2p_wirram
+  SOURCES p2p.wirram
+  IMPORTS network_ip_address_wirram network_param_wirram network_enums_wirram
+          wirra_base_read_only_buffer_wirram wirra_base_time_wirram
+  TYPEMAPS p2p.typemap.json)
+target_sources(network_p2p_wirram PRIVATE ../cpp/p2p_param_traits.cc
+               ../cpp/p2p_trusted_socket_manager_client.cc)
+target_link_libraries(network_p2p_wirram PUBLIC platform_ipc platform_net)
+
+add_wirram_test(network_p2p_wirram_unittests
+  SOURCES ../cpp/p2p_wirram_unittest.cc
+  DEPS network_p2p_wirram)
