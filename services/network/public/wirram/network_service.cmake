@@ -4,7 +4,7 @@
 # SSL configuration and the TLS, transferable and TCP / UDP socket modules.
 # Host-port pairs and SSL information travel as legacy pickles.
 add_wirram_module(NAME network_sockets_wirram
-  SOURCES ssl_config.wirram tls_socket.wirram transferable_directory.wirram
+  SOURCES host_port_pair.wirram ssl_config.wirram tls_socket.wirram transferable_directory.wirram
           transferable_socket.wirram tcp_socket.wirram udp_socket.wirram
   IMPORTS network_ip_address_wirram network_param_wirram wirra_base_file_path_wirram
           wirra_base_read_only_buffer_wirram
@@ -30,3 +30,17 @@ target_link_libraries(network_p2p_wirram PUBLIC platform_ipc platform_net)
 add_wirram_test(network_p2p_wirram_unittests
   SOURCES ../cpp/p2p_wirram_unittest.cc
   DEPS network_p2p_wirram)
+
+# Host resolution, multicast-DNS listening and the DNS configuration with
+# its DNS-over-HTTPS servers, carried as the network library's DNS types.
+add_wirram_module(NAME network_host_resolver_wirram
+  SOURCES host_resolver.wirram
+  IMPORTS network_sockets_wirram network_ip_address_wirram network_param_wirram
+          network_isolation_keys_wirram network_enums_wirram url_scheme_host_port_wirram
+          wirra_base_time_wirram
+  TYPEMAPS host_resolver.typemap.json)
+target_sources(network_host_resolver_wirram PRIVATE ../cpp/host_resolver_wirram_traits.cc)
+
+add_wirram_test(network_host_resolver_wirram_unittests
+  SOURCES ../cpp/host_resolver_wirram_unittest.cc
+  DEPS network_host_resolver_wirram)
