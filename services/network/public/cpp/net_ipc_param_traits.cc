@@ -70,4 +70,71 @@ void ParamTraits<net::SSLInfo>::Log(const param_type& p, std::string* l) {
   l->append(" certificates)");
 }
 
+void ParamTraits<scoped_refptr<net::X509Certificate>>::Write(base::Pickle* m,
+                                                             const param_type& p) {
+  WriteParam(m, static_cast<bool>(p));
+  if (!p)
+    return;
+  WriteParam(m, p->der());
+  WriteParam(m, p->intermediates());
+}
+
+bool ParamTraits<scoped_refptr<net::X509Certificate>>::Read(const base::Pickle* m,
+                                                            base::PickleIterator* iter,
+                                                            param_type* r) {
+  bool present;
+  if (!ReadParam(m, iter, &present))
+    return false;
+  if (!present) {
+    *r = nullptr;
+    return true;
+  }
+  std::string der;
+  std::vector<std::string> intermediates;
+  if (!ReadParam(m, iter, &der) || !ReadParam(m, iter, &intermediates))
+    return false;
+  scoped_refptr<net::X509Certificate> certificate =
+      net::X509Certificate::CreateFromDER(der, intermediates);
+  if (!certificate)
+    return false;
+  *r = std::move(certificate);
+  return true;
+}
+
+void ParamTraits<scoped_refptr<net::X509Certificate>>::Log(const param_type& p, std::string* l) {
+  l->append(p ? "certificate with " + std::to_string(p->intermediates().size()) + " intermediates"
+              : "no certificate");
+}
+
+void ParamTraits<net::CertVerifyResult>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, p.verified_cert);
+  WriteParam(m, static_cast<unsigned int>(p.cert_status));
+  WriteParam(m, p.has_sha1);
+  WriteParam(m, p.is_issued_by_known_root);
+  WriteParam(m, p.public_key_hashes);
+}
+
+bool ParamTraits<net::CertVerifyResult>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                              param_type* r) {
+  net::CertVerifyResult result;
+  unsigned int status;
+  if (!ReadParam(m, iter, &result.verified_cert) || !ReadParam(m, iter, &status) ||
+      !ReadParam(m, iter, &result.has_sha1) || !ReadParam(m, iter, &result.is_issued_by_known_root) ||
+      !ReadParam(m, iter, &result.public_key_hashes) ||
+      result.public_key_hashes.size() > kMaxPublicKeyHashes) {
+    return false;
+  }
+  for (const std::string& hash : result.public_key_hashes) {
+    if (hash.size() != 32)
+      return false;
+  }
+  result.cert_status = status;
+  *r = std::move(result);
+  return true;
+}
+
+void ParamTraits<net::CertVerifyResult>::Log(const param_type& p, std::string* l) {
+  l->append("status " + std::to_string(p.cert_status));
+}
+
 }  // namespace IPC

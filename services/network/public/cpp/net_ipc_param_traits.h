@@ -11,7 +11,10 @@
 
 #include "base/pickle.h"
 #include "ipc/ipc_param_traits.h"
+#include "base/memory/scoped_refptr.h"
 #include "net/base/host_port_pair.h"
+#include "net/cert/cert_verifier.h"
+#include "net/cert/x509_certificate.h"
 #include "net/ssl/ssl_info.h"
 
 namespace IPC {
@@ -40,6 +43,31 @@ struct ParamTraits<net::SSLInfo> {
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   // Names the version, the suite and the chain's size; never certificate bytes.
+  static void Log(const param_type& p, std::string* l);
+};
+
+// Whether a certificate is present, then its DER and the intermediates' DER
+// as a list of strings. A present certificate whose DER is not one well
+// formed certificate is refused.
+template <>
+struct ParamTraits<scoped_refptr<net::X509Certificate>> {
+  using param_type = scoped_refptr<net::X509Certificate>;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
+  // The chain's length only; never certificate bytes.
+  static void Log(const param_type& p, std::string* l);
+};
+
+// Largest number of key hashes a verification result may carry.
+inline constexpr size_t kMaxPublicKeyHashes = 32;
+
+// The verified chain (as above), the status bits, the two flags and the
+// public-key hashes (each 32 bytes).
+template <>
+struct ParamTraits<net::CertVerifyResult> {
+  using param_type = net::CertVerifyResult;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);
 };
 

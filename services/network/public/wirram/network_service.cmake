@@ -44,3 +44,18 @@ target_sources(network_host_resolver_wirram PRIVATE ../cpp/host_resolver_wirram_
 add_wirram_test(network_host_resolver_wirram_unittests
   SOURCES ../cpp/host_resolver_wirram_unittest.cc
   DEPS network_host_resolver_wirram)
+
+# The certificate verifier service; certificates and verification results
+# travel as legacy pickles, the CRL set as its unparsed bytes.
+add_wirram_module(NAME network_cert_verifier_wirram
+  SOURCES x509_certificate.wirram cert_verifier.wirram
+  IMPORTS wirra_base_big_buffer_wirram wirra_base_byte_string_wirram wirra_base_time_wirram
+  TYPEMAPS cert_verifier.typemap.json)
+target_sources(network_cert_verifier_wirram PRIVATE ../cpp/crash_keys.cc
+               ../cpp/cert_verifier/cert_verifier_wirram_traits.cc)
+# The legacy pickles of certificates and results live with the sockets'.
+target_link_libraries(network_cert_verifier_wirram PUBLIC network_sockets_wirram)
+
+add_wirram_test(network_cert_verifier_wirram_unittests
+  SOURCES ../cpp/cert_verifier/cert_verifier_wirram_unittest.cc
+  DEPS network_cert_verifier_wirram)
