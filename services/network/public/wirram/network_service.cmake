@@ -59,3 +59,15 @@ target_link_libraries(network_cert_verifier_wirram PUBLIC network_sockets_wirram
 add_wirram_test(network_cert_verifier_wirram_unittests
   SOURCES ../cpp/cert_verifier/cert_verifier_wirram_unittest.cc
   DEPS network_cert_verifier_wirram)
+
+# Messages of every interface above, fed to their receivers; the seeds are
+# written by the disabled test of network_service_fuzz_seeds.
+set(NETWORK_SERVICE_FUZZ_MODULES network_sockets_wirram network_p2p_wirram
+    network_host_resolver_wirram network_cert_verifier_wirram)
+add_fuzz_target(network_service_messages_fuzzer
+  SOURCE ../cpp/network_service_messages_fuzzer.cc
+  DEPS ${NETWORK_SERVICE_FUZZ_MODULES} platform_wirra_test_support)
+
+add_wirram_test(network_service_fuzz_seeds
+  SOURCES ../cpp/network_service_fuzz_seeds_unittest.cc
+  DEPS ${NETWORK_SERVICE_FUZZ_MODULES})
