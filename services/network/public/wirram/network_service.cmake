@@ -71,3 +71,16 @@ add_fuzz_target(network_service_messages_fuzzer
 add_wirram_test(network_service_fuzz_seeds
   SOURCES ../cpp/network_service_fuzz_seeds_unittest.cc
   DEPS ${NETWORK_SERVICE_FUZZ_MODULES})
+
+# The multicast-DNS responder, the net log and the HTTP cache backend's file
+# operations.
+add_wirram_module(NAME network_net_log_wirram
+  SOURCES mdns_responder.wirram net_log.wirram http_cache_backend_file_operations.wirram
+  IMPORTS network_ip_address_wirram wirra_base_file_wirram wirra_base_file_info_wirram
+          wirra_base_file_path_wirram wirra_base_time_wirram wirra_base_values_wirram
+  TYPEMAPS net_log.typemap.json)
+target_link_libraries(network_net_log_wirram PUBLIC platform_net)
+
+add_wirram_test(network_net_log_wirram_unittests
+  SOURCES ../cpp/net_log_wirram_unittest.cc
+  DEPS network_net_log_wirram)
