@@ -84,3 +84,15 @@ target_link_libraries(network_net_log_wirram PUBLIC platform_net)
 add_wirram_test(network_net_log_wirram_unittests
   SOURCES ../cpp/net_log_wirram_unittest.cc
   DEPS network_net_log_wirram)
+
+# Certificate-transparency logs, network quality estimates, the socket
+# broker and system DNS resolution.
+add_wirram_module(NAME network_service_values_wirram
+  SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
+          system_dns_resolution.wirram
+  IMPORTS network_sockets_wirram network_ip_address_wirram wirra_base_time_wirram
+  TYPEMAPS network_quality.typemap.json)
+
+add_wirram_test(network_service_values_wirram_unittests
+  SOURCES ../cpp/network_service_values_wirram_unittest.cc
+  DEPS network_service_values_wirram)
