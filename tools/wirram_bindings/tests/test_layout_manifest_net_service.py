@@ -81,6 +81,17 @@ STRUCTS = {
             "crl_set": f(16, 5), "additional_trust_anchors": f(32, 6),
             "additional_untrusted_authorities": f(40, 7)}),
     },
+    NET + "ct_log_info.wirram": {
+        "PreviousOperator": (24, U, {"name": f(8, 1), "end_time": f(16, 2)}),
+        "CtLogEntry": (72, U, {
+            "id": f(8, 1), "public_key": f(16, 2), "name": f(24, 3),
+            "operated_by_quorrel": f(32, 4, 0), "disqualified_at": f(40, 5), "mmd": f(48, 6),
+            "current_operator": f(56, 7), "previous_operators": f(64, 8)}),
+    },
+    NET + "http_cache_backend_file_operations.wirram": {
+        "FileEnumerationEntry": (40, U, {"path": f(8, 1), "size": f(16, 2),
+                                         "last_accessed": f(24, 3), "last_modified": f(32, 4)}),
+    },
 }
 
 METHODS = {
@@ -178,6 +189,60 @@ METHODS = {
         ("CertVerifierService", "UpdateConfig"): (m(16, {"config": f(8, 1)}), None),
         ("CertVerifierRequest", "ReportResult"): (
             m(24, {"result": f(8, 1), "error_code": f(16, 2)}), None),
+    },
+    NET + "mdns_responder.wirram": {
+        ("MdnsResponder", "CreateNameForAddress"): (m(16, {"address": f(8, 1)}),
+                                                    m(24, {"name": f(8, 1), "name_flag": f(16, 2, 0)})),
+        ("MdnsResponder", "RemoveNameForAddress"): (
+            m(16, {"address": f(8, 1)}),
+            m(16, {"first_flag": f(8, 1, 0), "second_flag": f(8, 2, 1)})),
+    },
+    NET + "net_log.wirram": {
+        ("NetLogExporter", "Start"): (
+            m(40, {"file": f(8, 1), "constants": f(16, 2), "capture_mode": f(24, 3),
+                   "size_limit": f(32, 4)}),
+            m(16, {"result": f(8, 1)})),
+        ("NetLogExporter", "Stop"): (m(16, {"values": f(8, 1)}), m(16, {"result": f(8, 1)})),
+        ("NetLogProxySource", "SetCaptureModes"): (m(16, {"modes": f(8, 1)}), None),
+        ("NetLogProxySink", "ReportEntry"): (
+            m(56, {"event_type": f(8, 1), "source_type": f(12, 2), "source_id": f(16, 3),
+                   "source_start_time": f(24, 4), "phase": f(20, 5), "time": f(32, 6),
+                   "params": f(40, 7)}), None),
+    },
+    NET + "http_cache_backend_file_operations.wirram": {
+        ("FileEnumerator", "GetNext"): (
+            m(16, {"count": f(8, 1)}),
+            m(24, {"entries": f(8, 1), "first_flag": f(16, 2, 0), "second_flag": f(16, 3, 1)})),
+        ("HttpCacheBackendFileOperations", "OpenFile"): (
+            m(24, {"path": f(8, 1), "flags": f(16, 2)}), m(24, {"file": f(8, 1), "error": f(16, 2)})),
+        ("HttpCacheBackendFileOperations", "DeleteFile"): (
+            m(24, {"path": f(8, 1), "mode": f(16, 2)}), m(16, {"result": f(8, 1, 0)})),
+        ("HttpCacheBackendFileOperations", "RenameFile"): (
+            m(24, {"from_path": f(8, 1), "to_path": f(16, 2)}), m(16, {"error": f(8, 1)})),
+        ("HttpCacheBackendFileOperations", "GetFileInfo"): (m(16, {"path": f(8, 1)}),
+                                                            m(16, {"info": f(8, 1)})),
+        ("HttpCacheBackendFileOperations", "StartFileEnumeration"): (
+            m(24, {"path": f(8, 1), "enumerator": f(16, 2)}), None),
+        ("HttpCacheBackendFileOperations", "CleanupDirectory"): (m(16, {"path": f(8, 1)}),
+                                                                 m(16, {"result": f(8, 1, 0)})),
+        ("HttpCacheBackendFileOperationsFactory", "BindFileOperations"): (
+            m(16, {"receiver": f(8, 1)}), None),
+    },
+    NET + "network_quality_estimator_manager.wirram": {
+        ("NetworkQualityEstimatorManagerClient", "OnNetworkQualityEstimate"): (
+            m(32, {"effective_connection_type": f(8, 1), "first_duration_estimate": f(16, 2),
+                   "second_duration_estimate": f(24, 3), "integer_estimate": f(12, 4)}), None),
+        ("NetworkQualityEstimatorManager", "RegisterClient"): (m(16, {"client": f(8, 1)}), None),
+    },
+    NET + "socket_broker.wirram": {
+        ("SocketBroker", "CreateTcpSocket"): (m(16, {"address_family": f(8, 1)}),
+                                              m(24, {"socket": f(8, 1), "result": f(16, 2)})),
+    },
+    NET + "system_dns_resolution.wirram": {
+        ("SystemDnsResolver", "Resolve"): (
+            m(32, {"hostname": f(8, 1), "address_family": f(16, 2), "flags": f(20, 3),
+                   "network": f(24, 4)}),
+            m(24, {"addresses": f(8, 1), "os_error": f(16, 2), "net_error": f(20, 3)})),
     },
 }
 

@@ -20,6 +20,11 @@
 #include "net/base/network_anonymization_key.h"
 #include "services/network/public/wirram/cert_verifier.wirram.h"
 #include "services/network/public/wirram/host_resolver.wirram.h"
+#include "services/network/public/wirram/http_cache_backend_file_operations.wirram.h"
+#include "services/network/public/wirram/mdns_responder.wirram.h"
+#include "services/network/public/wirram/net_log.wirram.h"
+#include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
 #include "services/network/public/wirram/udp_socket.wirram.h"
@@ -154,6 +159,30 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
     auto config = SSLConfig::New();
     config->disabled_cipher_suites = {0xc02f};
     p.OnSSLConfigUpdated(std::move(config));
+  });
+  seeds.Write<MdnsResponder>(15, "mdns_responder", [&](auto& p) {
+    p.CreateNameForAddress(net::IPAddress(192, 0, 2, 1), base::DoNothing());
+  });
+  seeds.Write<NetLogExporter>(16, "net_log_exporter", [&](auto& p) {
+    base::Value::Dict values;
+    values.Set("k", "v");
+    p.Stop(std::move(values), base::DoNothing());
+  });
+  seeds.Write<NetLogProxySink>(17, "net_log_sink", [&](auto& p) {
+    p.ReportEntry(1, 2, 3, base::TimeTicks(), net::NetLogEventPhase::BEGIN, base::TimeTicks(),
+                  base::Value("params"));
+  });
+  seeds.Write<HttpCacheBackendFileOperations>(18, "cache_file_operations", [&](auto& p) {
+    p.OpenFile(base::FilePath("/cache/entry"), HttpCacheBackendOpenFileFlags::kOpenAndRead,
+               base::DoNothing());
+    p.RenameFile(base::FilePath("/cache/a"), base::FilePath("/cache/b"), base::DoNothing());
+  });
+  seeds.Write<SystemDnsResolver>(19, "system_dns", [&](auto& p) {
+    p.Resolve("a.test", net::ADDRESS_FAMILY_IPV4, 0, 0, base::DoNothing());
+  });
+  seeds.Write<NetworkQualityEstimatorManagerClient>(20, "network_quality", [&](auto& p) {
+    p.OnNetworkQualityEstimate(net::EFFECTIVE_CONNECTION_TYPE_4G, base::Milliseconds(50),
+                               base::Milliseconds(20), 9000);
   });
 }
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary messages to receivers of the socket, P2P, host resolver,
-// certificate verifier and SSL configuration interfaces, through the pipe,
+// certificate verifier, SSL configuration, multicast-DNS responder, net log,
+// cache file operation, system DNS and network quality interfaces, through the pipe,
 // validators, readers and stubs, as a hostile peer would. Input: one byte
 // choosing the interface (see Run), then the messages of
 // wirra::test::ParseFuzzMessages.
@@ -15,6 +16,11 @@
 #include "services/network/public/cpp/p2p_trusted_socket_manager_client.h"
 #include "services/network/public/wirram/cert_verifier.wirram.h"
 #include "services/network/public/wirram/host_resolver.wirram.h"
+#include "services/network/public/wirram/http_cache_backend_file_operations.wirram.h"
+#include "services/network/public/wirram/mdns_responder.wirram.h"
+#include "services/network/public/wirram/net_log.wirram.h"
+#include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
 #include "services/network/public/wirram/udp_socket.wirram.h"
@@ -169,9 +175,61 @@ class Verifier : public cv::CertVerifierService, public cv::CertVerifierRequest,
   size_t seen = 0;
 };
 
+// Answers without touching the file system.
+class Services : public w::MdnsResponder,
+                 public w::NetLogExporter,
+                 public w::NetLogProxySink,
+                 public w::HttpCacheBackendFileOperations,
+                 public w::SystemDnsResolver,
+                 public w::NetworkQualityEstimatorManagerClient {
+ public:
+  void CreateNameForAddress(const net::IPAddress&, CreateNameForAddressCallback cb) override {
+    std::move(cb).Run("", false);
+  }
+  void RemoveNameForAddress(const net::IPAddress&, RemoveNameForAddressCallback cb) override {
+    std::move(cb).Run(false, false);
+  }
+  void Start(base::File, base::Value::Dict constants, net::NetLogCaptureMode, uint64_t,
+             StartCallback cb) override {
+    seen += constants.size();
+    std::move(cb).Run(0);
+  }
+  void Stop(base::Value::Dict values, StopCallback cb) override {
+    seen += values.size();
+    std::move(cb).Run(0);
+  }
+  void ReportEntry(uint32_t, uint32_t, uint32_t, base::TimeTicks, net::NetLogEventPhase, base::TimeTicks,
+                   base::Value) override {}
+  void CreateDirectory(const base::FilePath&, CreateDirectoryCallback cb) override { std::move(cb).Run(false); }
+  void PathExists(const base::FilePath&, PathExistsCallback cb) override { std::move(cb).Run(false); }
+  void DirectoryExists(const base::FilePath&, DirectoryExistsCallback cb) override {
+    std::move(cb).Run(false);
+  }
+  void OpenFile(const base::FilePath&, w::HttpCacheBackendOpenFileFlags, OpenFileCallback cb) override {
+    std::move(cb).Run(base::File(), base::File::FILE_ERROR_ACCESS_DENIED);
+  }
+  void DeleteFile(const base::FilePath&, w::HttpCacheBackendDeleteFileMode, DeleteFileCallback cb) override {
+    std::move(cb).Run(false);
+  }
+  void RenameFile(const base::FilePath&, const base::FilePath&, RenameFileCallback cb) override {
+    std::move(cb).Run(base::File::FILE_ERROR_ACCESS_DENIED);
+  }
+  void GetFileInfo(const base::FilePath&, GetFileInfoCallback cb) override { std::move(cb).Run(std::nullopt); }
+  void StartFileEnumeration(const base::FilePath&, wirra::PendingReceiver<w::FileEnumerator>) override {}
+  void CleanupDirectory(const base::FilePath&, CleanupDirectoryCallback cb) override { std::move(cb).Run(false); }
+  void Resolve(const std::optional<std::string>& host, net::AddressFamily, int32_t, int64_t,
+               ResolveCallback cb) override {
+    seen += host ? host->size() : 0;
+    std::move(cb).Run(net::AddressList(), 0, -105);
+  }
+  void OnNetworkQualityEstimate(net::EffectiveConnectionType, base::TimeDelta, base::TimeDelta,
+                                int32_t) override {}
+  size_t seen = 0;
+};
+
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   using wirra::test::FeedNewReceiver;
-  switch (target % 15) {
+  switch (target % 21) {
     case 0: return FeedNewReceiver<w::TCPBoundSocket, Sockets>(std::move(messages));
     case 1: return FeedNewReceiver<w::TCPConnectedSocket, Sockets>(std::move(messages));
     case 2: return FeedNewReceiver<w::TCPServerSocket, Sockets>(std::move(messages));
@@ -186,7 +244,14 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
     case 11: return FeedNewReceiver<w::MdnsListenClient, Resolver>(std::move(messages));
     case 12: return FeedNewReceiver<cv::CertVerifierService, Verifier>(std::move(messages));
     case 13: return FeedNewReceiver<cv::CertVerifierRequest, Verifier>(std::move(messages));
-    default: return FeedNewReceiver<w::SSLConfigClient, Verifier>(std::move(messages));
+    case 14: return FeedNewReceiver<w::SSLConfigClient, Verifier>(std::move(messages));
+    case 15: return FeedNewReceiver<w::MdnsResponder, Services>(std::move(messages));
+    case 16: return FeedNewReceiver<w::NetLogExporter, Services>(std::move(messages));
+    case 17: return FeedNewReceiver<w::NetLogProxySink, Services>(std::move(messages));
+    case 18: return FeedNewReceiver<w::HttpCacheBackendFileOperations, Services>(std::move(messages));
+    case 19: return FeedNewReceiver<w::SystemDnsResolver, Services>(std::move(messages));
+    default:
+      return FeedNewReceiver<w::NetworkQualityEstimatorManagerClient, Services>(std::move(messages));
   }
 }
 

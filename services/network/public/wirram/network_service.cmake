@@ -60,10 +60,23 @@ add_wirram_test(network_cert_verifier_wirram_unittests
   SOURCES ../cpp/cert_verifier/cert_verifier_wirram_unittest.cc
   DEPS network_cert_verifier_wirram)
 
+# Certificate-transparency logs, network quality estimates, the socket
+# broker and system DNS resolution.
+add_wirram_module(NAME network_service_values_wirram
+  SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
+          system_dns_resolution.wirram
+  IMPORTS network_sockets_wirram network_ip_address_wirram wirra_base_time_wirram
+  TYPEMAPS network_quality.typemap.json)
+
+add_wirram_test(network_service_values_wirram_unittests
+  SOURCES ../cpp/network_service_values_wirram_unittest.cc
+  DEPS network_service_values_wirram)
+
 # Messages of every interface above, fed to their receivers; the seeds are
 # written by the disabled test of network_service_fuzz_seeds.
 set(NETWORK_SERVICE_FUZZ_MODULES network_sockets_wirram network_p2p_wirram
-    network_host_resolver_wirram network_cert_verifier_wirram)
+    network_host_resolver_wirram network_cert_verifier_wirram network_net_log_wirram
+    network_service_values_wirram)
 add_fuzz_target(network_service_messages_fuzzer
   SOURCE ../cpp/network_service_messages_fuzzer.cc
   DEPS ${NETWORK_SERVICE_FUZZ_MODULES} platform_wirra_test_support)
@@ -84,15 +97,3 @@ target_link_libraries(network_net_log_wirram PUBLIC platform_net)
 add_wirram_test(network_net_log_wirram_unittests
   SOURCES ../cpp/net_log_wirram_unittest.cc
   DEPS network_net_log_wirram)
-
-# Certificate-transparency logs, network quality estimates, the socket
-# broker and system DNS resolution.
-add_wirram_module(NAME network_service_values_wirram
-  SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
-          system_dns_resolution.wirram
-  IMPORTS network_sockets_wirram network_ip_address_wirram wirra_base_time_wirram
-  TYPEMAPS network_quality.typemap.json)
-
-add_wirram_test(network_service_values_wirram_unittests
-  SOURCES ../cpp/network_service_values_wirram_unittest.cc
-  DEPS network_service_values_wirram)
