@@ -92,6 +92,21 @@ STRUCTS = {
         "FileEnumerationEntry": (40, U, {"path": f(8, 1), "size": f(16, 2),
                                          "last_accessed": f(24, 3), "last_modified": f(32, 4)}),
     },
+    NET + "reporting_api.wirram": {
+        "ReportingApiReport": (72, U, {
+            "id": f(8, 1), "url": f(16, 2), "group": f(24, 3), "type": f(32, 4),
+            "timestamp": f(40, 5), "depth": f(48, 6), "attempts": f(52, 7), "body": f(56, 8),
+            "status": f(64, 9)}),
+        "ReportingApiEndpoint": (72, U, {
+            "url": f(8, 1), "attempted_uploads": f(16, 2), "successful_uploads": f(20, 3),
+            "attempted_reports": f(24, 4), "successful_reports": f(28, 5), "priority": f(32, 6),
+            "weight": f(36, 7), "origin": f(40, 8), "group_name": f(48, 9),
+            "network_anonymization_key": f(56, 10), "reporting_source": f(64, 11)}),
+    },
+    NET + "proxy_resolving_socket.wirram": {
+        "ProxyResolvingSocketOptions": (16, U, {"use_tls": f(8, 1, 0),
+                                                "fake_tls_handshake": f(8, 2, 1)}),
+    },
 }
 
 METHODS = {
@@ -243,6 +258,21 @@ METHODS = {
             m(32, {"hostname": f(8, 1), "address_family": f(16, 2), "flags": f(20, 3),
                    "network": f(24, 4)}),
             m(24, {"addresses": f(8, 1), "os_error": f(16, 2), "net_error": f(20, 3)})),
+    },
+    NET + "reporting_api.wirram": {
+        ("ReportingApiObserver", "OnReportAdded"): (m(16, {"report": f(8, 1)}), None),
+        ("ReportingApiObserver", "OnEndpointsUpdated"): (m(16, {"endpoints": f(8, 1)}), None),
+    },
+    NET + "proxy_resolving_socket.wirram": {
+        ("ProxyResolvingSocket", "UpgradeToTLS"): (
+            m(40, {"host_port_pair": f(8, 1), "traffic_annotation": f(16, 2), "receiver": f(24, 3),
+                   "observer": f(28, 4)}),
+            m(24, {"result": f(8, 1), "receive_stream": f(12, 2), "send_stream": f(16, 3)})),
+        ("ProxyResolvingSocketFactory", "CreateProxyResolvingSocket"): (
+            m(56, {"url": f(8, 1), "network_anonymization_key": f(16, 2), "options": f(24, 3),
+                   "traffic_annotation": f(32, 4), "socket": f(40, 5), "observer": f(44, 6)}),
+            m(40, {"result": f(8, 1), "local_addr": f(16, 2), "peer_addr": f(24, 3),
+                   "receive_stream": f(12, 4), "send_stream": f(32, 5)})),
     },
 }
 
