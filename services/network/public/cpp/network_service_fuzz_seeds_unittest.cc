@@ -156,9 +156,9 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
     p.ReportResult(result, 0);
   });
   seeds.Write<SSLConfigClient>(14, "ssl_config", [&](auto& p) {
-    auto config = SSLConfig::New();
-    config->disabled_cipher_suites = {0xc02f};
-    p.OnSSLConfigUpdated(std::move(config));
+    ::network::SSLConfig config;
+    config.disabled_cipher_suites = {0xc02f};
+    p.OnSSLConfigUpdated(config);
   });
   seeds.Write<MdnsResponder>(15, "mdns_responder", [&](auto& p) {
     p.CreateNameForAddress(net::IPAddress(192, 0, 2, 1), base::DoNothing());

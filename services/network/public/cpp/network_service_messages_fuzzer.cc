@@ -169,8 +169,8 @@ class Verifier : public cv::CertVerifierService, public cv::CertVerifierRequest,
     seen += c.additional_trust_anchors.size() + (c.crl_set ? 1 : 0);
   }
   void ReportResult(const net::CertVerifyResult& r, int32_t) override { seen += r.cert_status; }
-  void OnSSLConfigUpdated(w::SSLConfigPtr config) override {
-    seen += config->disabled_cipher_suites.size();
+  void OnSSLConfigUpdated(const network::SSLConfig& config) override {
+    seen += config.disabled_cipher_suites.size();
   }
   size_t seen = 0;
 };

@@ -25,6 +25,8 @@
 #include "net/base/address_list.h"
 #include "net/base/ip_endpoint.h"
 #include "services/network/public/cpp/loopback_test_sockets.h"
+#include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/wirram/ssl_config.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
 #include "services/network/public/wirram/udp_socket.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -736,6 +738,69 @@ TEST_F(SocketsTest, UdpRequestsRefusedWithTheirCodes) {
     UdpSocket owner{wirra::PendingRemote<UDPSocketListener>()};
     EXPECT_EQ(Refusal<UDPSocket>(&owner, c.make()), c.code);
     EXPECT_FALSE(owner.bind_options_null);
+  }
+}
+
+
+// --- SSL configuration ---------------------------------------------------
+
+class ConfigClient : public SSLConfigClient {
+ public:
+  void OnSSLConfigUpdated(const ::network::SSLConfig& config) override { configs.push_back(config); }
+  std::vector<::network::SSLConfig> configs;
+};
+
+TEST_F(SocketsTest, SslConfigurationsAndTheirRefusals) {
+  ConfigClient client;
+  wirra::Remote<SSLConfigClient> remote;
+  wirra::Receiver<SSLConfigClient> receiver(&client, remote.BindNewPipeAndPassReceiver());
+  ::network::SSLConfig config;
+  config.rev_checking_enabled = true;
+  config.version_min = net::SSLProtocolVersion::kTLS13;
+  config.disabled_cipher_suites = {0xc013, 0x009c};
+  config.client_cert_pooling_policy = {"pooled.example"};
+  config.ech_enabled = false;
+  remote->OnSSLConfigUpdated(config);
+  remote->OnSSLConfigUpdated(::network::SSLConfig());
+  Run();
+  EXPECT_EQ(client.configs, (std::vector<::network::SSLConfig>{config, ::network::SSLConfig()}));
+
+  using Params = internal::SSLConfigClient_OnSSLConfigUpdated_Params_Data;
+  wirra::Message written = wirra::test::CaptureMessage<SSLConfigClient>(
+      [](auto& proxy) { proxy.OnSSLConfigUpdated(::network::SSLConfig()); });
+  // Defaults: only the two trailing flags set, TLS 1.2 to 1.3.
+  const auto* data = test::EditRecord<Params>(written)->ssl_config.Get();
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(data)[8], 0x30);
+  EXPECT_EQ(data->version_min, 2);
+  EXPECT_EQ(data->version_max, 3);
+
+  const struct {
+    const char* name;
+    std::function<void(Params*)> edit;
+    ValidationError code;
+  } cases[] = {
+      {"minimum above maximum",
+       [](Params* p) {
+         p->ssl_config.Get()->version_min = 3;
+         p->ssl_config.Get()->version_max = 2;
+       },
+       ValidationError::VALIDATION_ERROR_DESERIALIZATION_FAILED},
+      {"maximum above TLS 1.3", [](Params* p) { p->ssl_config.Get()->version_max = 4; },
+       ValidationError::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"null cipher suites", [](Params* p) { p->ssl_config.Get()->disabled_cipher_suites.Set(nullptr); },
+       ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigClient fresh;
+    wirra::Message message = wirra::test::Edit<Params>(
+        wirra::test::CaptureMessage<SSLConfigClient>(
+            [](auto& proxy) { proxy.OnSSLConfigUpdated(::network::SSLConfig()); }),
+        c.edit);
+    wirra::test::ScopedValidationReportCapture capture;
+    EXPECT_FALSE(wirra::test::Dispatch<SSLConfigClient>(&fresh, message));
+    EXPECT_EQ(capture.last_code(), c.code);
+    EXPECT_TRUE(fresh.configs.empty());
   }
 }
 
