@@ -1,16 +1,28 @@
 # The network service's socket, resolver, certificate-verifier and service
 # control modules. Included at the end of this folder's CMakeLists.txt.
 
+# network_service_module(<name> <add_wirram_module arguments>): the module
+# as an object library marked for export, whose code the service carries,
+# and <name> as its static form for tests and other users.
+function(network_service_module NAME)
+  add_wirram_module(NAME ${NAME}_objects ${ARGN}
+    EXPORT_MACRO ZELL_WIRRAM_EXPORT
+    EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
+    EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  add_library(${NAME} STATIC)
+  target_link_libraries(${NAME} PUBLIC ${NAME}_objects)
+endfunction()
+
 # SSL configuration and the TLS, transferable and TCP / UDP socket modules.
 # Host-port pairs and SSL information travel as legacy pickles.
-add_wirram_module(NAME network_sockets_wirram
+network_service_module(network_sockets_wirram
   SOURCES host_port_pair.wirram ssl_config.wirram tls_socket.wirram transferable_directory.wirram
           transferable_socket.wirram tcp_socket.wirram udp_socket.wirram
   IMPORTS network_ip_address_wirram network_param_wirram wirra_base_file_path_wirram
           wirra_base_read_only_buffer_wirram
   TYPEMAPS sockets.typemap.json)
-target_sources(network_sockets_wirram PRIVATE ../cpp/net_ipc_param_traits.cc)
-target_link_libraries(network_sockets_wirram PUBLIC platform_ipc platform_net)
+target_sources(network_sockets_wirram_objects PRIVATE ../cpp/net_ipc_param_traits.cc)
+target_link_libraries(network_sockets_wirram_objects PUBLIC platform_ipc platform_net)
 
 add_wirram_test(network_sockets_wirram_unittests
   SOURCES ../cpp/sockets_wirram_unittest.cc
@@ -18,14 +30,14 @@ add_wirram_test(network_sockets_wirram_unittests
 
 # Peer-to-peer sockets and the privileged manager pair; the socket values
 # travel as legacy pickles.
-add_wirram_module(NAME network_p2p_wirram
+network_service_module(network_p2p_wirram
   SOURCES p2p.wirram
   IMPORTS network_ip_address_wirram network_param_wirram network_enums_wirram
           wirra_base_read_only_buffer_wirram wirra_base_time_wirram
   TYPEMAPS p2p.typemap.json)
-target_sources(network_p2p_wirram PRIVATE ../cpp/p2p_param_traits.cc
+target_sources(network_p2p_wirram_objects PRIVATE ../cpp/p2p_param_traits.cc
                ../cpp/p2p_trusted_socket_manager_client.cc)
-target_link_libraries(network_p2p_wirram PUBLIC platform_ipc platform_net)
+target_link_libraries(network_p2p_wirram_objects PUBLIC platform_ipc platform_net)
 
 add_wirram_test(network_p2p_wirram_unittests
   SOURCES ../cpp/p2p_wirram_unittest.cc
@@ -33,13 +45,14 @@ add_wirram_test(network_p2p_wirram_unittests
 
 # Host resolution, multicast-DNS listening and the DNS configuration with
 # its DNS-over-HTTPS servers, carried as the network library's DNS types.
-add_wirram_module(NAME network_host_resolver_wirram
+network_service_module(network_host_resolver_wirram
   SOURCES host_resolver.wirram
-  IMPORTS network_sockets_wirram network_ip_address_wirram network_param_wirram
+  IMPORTS network_sockets_wirram_objects network_ip_address_wirram network_param_wirram
           network_isolation_keys_wirram network_enums_wirram url_scheme_host_port_wirram
           wirra_base_time_wirram
   TYPEMAPS host_resolver.typemap.json)
-target_sources(network_host_resolver_wirram PRIVATE ../cpp/host_resolver_wirram_traits.cc)
+target_sources(network_host_resolver_wirram_objects PRIVATE ../cpp/host_resolver_wirram_traits.cc)
+target_link_libraries(network_host_resolver_wirram PUBLIC network_sockets_wirram)
 
 add_wirram_test(network_host_resolver_wirram_unittests
   SOURCES ../cpp/host_resolver_wirram_unittest.cc
@@ -47,13 +60,14 @@ add_wirram_test(network_host_resolver_wirram_unittests
 
 # The certificate verifier service; certificates and verification results
 # travel as legacy pickles, the CRL set as its unparsed bytes.
-add_wirram_module(NAME network_cert_verifier_wirram
+network_service_module(network_cert_verifier_wirram
   SOURCES x509_certificate.wirram cert_verifier.wirram
   IMPORTS wirra_base_big_buffer_wirram wirra_base_byte_string_wirram wirra_base_time_wirram
   TYPEMAPS cert_verifier.typemap.json)
-target_sources(network_cert_verifier_wirram PRIVATE ../cpp/crash_keys.cc
+target_sources(network_cert_verifier_wirram_objects PRIVATE ../cpp/crash_keys.cc
                ../cpp/cert_verifier/cert_verifier_wirram_traits.cc)
 # The legacy pickles of certificates and results live with the sockets'.
+target_link_libraries(network_cert_verifier_wirram_objects PUBLIC network_sockets_wirram_objects)
 target_link_libraries(network_cert_verifier_wirram PUBLIC network_sockets_wirram)
 
 add_wirram_test(network_cert_verifier_wirram_unittests
@@ -62,11 +76,12 @@ add_wirram_test(network_cert_verifier_wirram_unittests
 
 # Certificate-transparency logs, network quality estimates, the socket
 # broker and system DNS resolution.
-add_wirram_module(NAME network_service_values_wirram
+network_service_module(network_service_values_wirram
   SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
           system_dns_resolution.wirram
-  IMPORTS network_sockets_wirram network_ip_address_wirram wirra_base_time_wirram
+  IMPORTS network_sockets_wirram_objects network_ip_address_wirram wirra_base_time_wirram
   TYPEMAPS network_quality.typemap.json)
+target_link_libraries(network_service_values_wirram PUBLIC network_sockets_wirram)
 
 add_wirram_test(network_service_values_wirram_unittests
   SOURCES ../cpp/network_service_values_wirram_unittest.cc
@@ -87,12 +102,12 @@ add_wirram_test(network_service_fuzz_seeds
 
 # The multicast-DNS responder, the net log and the HTTP cache backend's file
 # operations.
-add_wirram_module(NAME network_net_log_wirram
+network_service_module(network_net_log_wirram
   SOURCES mdns_responder.wirram net_log.wirram http_cache_backend_file_operations.wirram
   IMPORTS network_ip_address_wirram wirra_base_file_wirram wirra_base_file_info_wirram
           wirra_base_file_path_wirram wirra_base_time_wirram wirra_base_values_wirram
   TYPEMAPS net_log.typemap.json)
-target_link_libraries(network_net_log_wirram PUBLIC platform_net)
+target_link_libraries(network_net_log_wirram_objects PUBLIC platform_net)
 
 add_wirram_test(network_net_log_wirram_unittests
   SOURCES ../cpp/net_log_wirram_unittest.cc
