@@ -277,6 +277,7 @@ METHODS = {
 }
 
 UNIONS = [
+
     (NET + "transferable_directory.wirram", "TransferableDirectory", ["handle_for_ipc", "path"]),
     (NET + "host_resolver.wirram", "HostResolverHost", ["scheme_host_port", "host_port_pair"]),
 ]

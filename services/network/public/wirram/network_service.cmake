@@ -24,9 +24,15 @@ network_service_module(network_sockets_wirram
 target_sources(network_sockets_wirram_objects PRIVATE ../cpp/net_ipc_param_traits.cc)
 target_link_libraries(network_sockets_wirram_objects PUBLIC platform_ipc platform_net)
 
+# A test interface that carries a transferable directory.
+add_wirram_module(NAME network_directory_carrier_wirram
+  SOURCES test/directory_carrier.wirram
+  IMPORTS network_sockets_wirram_objects)
+target_link_libraries(network_directory_carrier_wirram PUBLIC network_sockets_wirram)
+
 add_wirram_test(network_sockets_wirram_unittests
-  SOURCES ../cpp/sockets_wirram_unittest.cc
-  DEPS network_sockets_wirram platform_wirra_test_support)
+  SOURCES ../cpp/sockets_wirram_unittest.cc ../cpp/transferable_directory_unittest.cc
+  DEPS network_sockets_wirram network_directory_carrier_wirram platform_wirra_test_support)
 
 # Peer-to-peer sockets and the privileged manager pair; the socket values
 # travel as legacy pickles.
