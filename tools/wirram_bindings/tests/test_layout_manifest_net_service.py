@@ -107,6 +107,26 @@ STRUCTS = {
         "ProxyResolvingSocketOptions": (16, U, {"use_tls": f(8, 1, 0),
                                                 "fake_tls_handshake": f(8, 2, 1)}),
     },
+    NET + "network_service.wirram": {
+        "GssapiLibraryParams": (16, U, {"gssapi_library_name": f(8, 1)}),
+        "HttpAuthPreferences": (56, U, {
+            "allowed_schemes": f(8, 1), "patterns_allowed_to_use_all_schemes": f(16, 2),
+            "server_allowlist": f(24, 3), "delegate_allowlist": f(32, 4),
+            "delegate_by_kdc_policy": f(40, 5, 0), "negotiate_disable_cname_lookup": f(40, 6, 1),
+            "enable_negotiate_port": f(40, 7, 2), "ntlm_v2_enabled": f(40, 8, 3),
+            "kestrix_negotiate_account_type": f(48, 9), "allow_gssapi_library_load": f(40, 10, 4),
+            "basic_over_http_enabled": f(40, 11, 5)}),
+        "EnvironmentVariable": (24, U, {"name": f(8, 1), "value": f(16, 2)}),
+        "NetworkServiceParams": (48, U, {
+            "initial_connection_type": f(8, 1), "initial_connection_subtype": f(12, 2),
+            "environment": f(16, 3), "default_observer": f(24, 4),
+            "first_party_sets_enabled": f(32, 5, 0), "system_dns_resolver": f(36, 6)}),
+        "SCTAuditingConfiguration": (64, U, {
+            "sampling_rate": f(8, 1), "log_expected_ingestion_delay": f(16, 2),
+            "log_max_ingestion_random_delay": f(24, 3), "report_uri": f(32, 4),
+            "tormesk_lookup_uri": f(40, 5), "traffic_annotation": f(48, 6),
+            "tormesk_traffic_annotation": f(56, 7)}),
+    },
 }
 
 METHODS = {

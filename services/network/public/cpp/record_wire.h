@@ -4,6 +4,8 @@
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 
+#include <stdint.h>
+
 #include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/lib/serialization.h"
 #include "wirra/public/cpp/bindings/lib/validation_context.h"
@@ -24,11 +26,22 @@ wirra::Message WriteRecord(const T& value) {
   return message;
 }
 
-// Runs `Data`'s validator over the whole payload.
+// The same for a record that holds handles or endpoints: writing moves them
+// into the message.
+template <typename View, typename T>
+wirra::Message WriteRecordTakingHandles(T& value) {
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  ::wirra::internal::MessageFragment<RecordData<View, T>> fragment(message);
+  ::wirra::internal::Serializer<View, T>::Serialize(value, fragment);
+  return message;
+}
+
+// Runs `Data`'s validator over the whole payload and the message's handles.
 template <typename Data>
 bool ValidateRecord(const wirra::Message& message) {
-  ::wirra::internal::ValidationContext context(message.payload(), message.payload_num_bytes(),
-                                               0, 0, &message, "network.wirram");
+  ::wirra::internal::ValidationContext context(
+      message.payload(), message.payload_num_bytes(),
+      static_cast<uint32_t>(message.handles().size()), 0, &message, "network.wirram");
   return Data::Validate(message.payload(), &context);
 }
 
