@@ -127,6 +127,9 @@ STRUCTS = {
             "tormesk_lookup_uri": f(40, 5), "traffic_annotation": f(48, 6),
             "tormesk_traffic_annotation": f(56, 7)}),
     },
+    NET + "network_service_test.wirram": {
+        "SimpleCacheOpenEntryResult": (32, U, {"error": f(8, 1), "key": f(16, 2), "entry": f(24, 3)}),
+    },
 }
 
 METHODS = {
@@ -293,6 +296,22 @@ METHODS = {
                    "traffic_annotation": f(32, 4), "socket": f(40, 5), "observer": f(44, 6)}),
             m(40, {"result": f(8, 1), "local_addr": f(16, 2), "peer_addr": f(24, 3),
                    "receive_stream": f(12, 4), "send_stream": f(32, 5)})),
+    },
+    NET + "network_service_test.wirram": {
+        ("SimpleCacheEntry", "WriteData"): (
+            m(32, {"index": f(8, 1), "offset": f(12, 2), "data": f(16, 3), "truncate": f(24, 4, 0)}),
+            m(16, {"result": f(8, 1)})),
+        ("SimpleCacheEntry", "ReadData"): (
+            m(24, {"index": f(8, 1), "offset": f(12, 2), "length": f(16, 3)}),
+            m(24, {"data": f(8, 1), "result": f(16, 2)})),
+        ("SimpleCacheEntry", "ReadSparseData"): (m(16, {"offset": f(8, 1), "length": f(12, 2)}),
+                                                 m(24, {"data": f(8, 1), "result": f(16, 2)})),
+        ("SimpleCacheEntry", "Close"): (m(8), m(8)),
+        ("SimpleCacheEntryEnumerator", "GetNext"): (m(8), m(16, {"result": f(8, 1)})),
+        ("SimpleCache", "CreateEntry"): (m(16, {"key": f(8, 1)}),
+                                         m(24, {"entry": f(8, 1), "error": f(16, 2)})),
+        ("SimpleCache", "EnumerateEntries"): (m(16, {"receiver": f(8, 1)}), None),
+        ("SimpleCache", "Detach"): (m(8), m(8)),
     },
 }
 

@@ -84,13 +84,13 @@ add_wirram_test(network_cert_verifier_wirram_unittests
 # broker and system DNS resolution.
 network_service_module(network_service_values_wirram
   SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
-          system_dns_resolution.wirram
+          system_dns_resolution.wirram network_service_test.wirram
   IMPORTS network_sockets_wirram_objects network_ip_address_wirram wirra_base_time_wirram
   TYPEMAPS network_quality.typemap.json)
 target_link_libraries(network_service_values_wirram PUBLIC network_sockets_wirram)
 
 add_wirram_test(network_service_values_wirram_unittests
-  SOURCES ../cpp/network_service_values_wirram_unittest.cc
+  SOURCES ../cpp/network_service_values_wirram_unittest.cc ../cpp/simple_cache_wirram_unittest.cc
   DEPS network_service_values_wirram)
 
 # Messages of every interface above, fed to their receivers; the seeds are
