@@ -24,6 +24,7 @@
 #include "services/network/public/wirram/mdns_responder.wirram.h"
 #include "services/network/public/wirram/net_log.wirram.h"
 #include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/network_service_test.wirram.h"
 #include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
@@ -183,6 +184,14 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
   seeds.Write<NetworkQualityEstimatorManagerClient>(20, "network_quality", [&](auto& p) {
     p.OnNetworkQualityEstimate(net::EFFECTIVE_CONNECTION_TYPE_4G, base::Milliseconds(50),
                                base::Milliseconds(20), 9000);
+  });
+  seeds.Write<SimpleCache>(21, "simple_cache", [&](auto& p) {
+    p.CreateEntry("https://a.test/", base::DoNothing());
+    p.EnumerateEntries(Receiver<SimpleCacheEntryEnumerator>());
+  });
+  seeds.Write<SimpleCacheEntry>(22, "simple_cache_entry", [&](auto& p) {
+    p.WriteData(1, 0, {1, 2, 3}, true, base::DoNothing());
+    p.ReadData(1, 0, 3, base::DoNothing());
   });
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary messages to receivers of the socket, P2P, host resolver,
 // certificate verifier, SSL configuration, multicast-DNS responder, net log,
-// cache file operation, system DNS and network quality interfaces, through the pipe,
+// cache file operation, system DNS, network quality and simple cache
+// interfaces, through the pipe,
 // validators, readers and stubs, as a hostile peer would. Input: one byte
 // choosing the interface (see Run), then the messages of
 // wirra::test::ParseFuzzMessages.
@@ -20,6 +21,7 @@
 #include "services/network/public/wirram/mdns_responder.wirram.h"
 #include "services/network/public/wirram/net_log.wirram.h"
 #include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/network_service_test.wirram.h"
 #include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
@@ -227,9 +229,28 @@ class Services : public w::MdnsResponder,
   size_t seen = 0;
 };
 
+class Cache : public w::SimpleCache, public w::SimpleCacheEntry {
+ public:
+  void CreateEntry(const std::string&, CreateEntryCallback cb) override { std::move(cb).Run({}, -2); }
+  void OpenEntry(const std::string&, OpenEntryCallback cb) override { std::move(cb).Run({}, -2); }
+  void DoomEntry(const std::string&, DoomEntryCallback cb) override { std::move(cb).Run(-2); }
+  void DoomAllEntries(DoomAllEntriesCallback cb) override { std::move(cb).Run(0); }
+  void EnumerateEntries(wirra::PendingReceiver<w::SimpleCacheEntryEnumerator>) override {}
+  void Detach(DetachCallback cb) override { std::move(cb).Run(); }
+  void WriteData(int32_t, int32_t, const std::vector<uint8_t>& data, bool, WriteDataCallback cb) override {
+    std::move(cb).Run(static_cast<int32_t>(data.size()));
+  }
+  void ReadData(int32_t, int32_t, int32_t, ReadDataCallback cb) override { std::move(cb).Run({}, 0); }
+  void WriteSparseData(int32_t, const std::vector<uint8_t>&, WriteSparseDataCallback cb) override {
+    std::move(cb).Run(-2);
+  }
+  void ReadSparseData(int32_t, int32_t, ReadSparseDataCallback cb) override { std::move(cb).Run({}, -2); }
+  void Close(CloseCallback cb) override { std::move(cb).Run(); }
+};
+
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   using wirra::test::FeedNewReceiver;
-  switch (target % 21) {
+  switch (target % 23) {
     case 0: return FeedNewReceiver<w::TCPBoundSocket, Sockets>(std::move(messages));
     case 1: return FeedNewReceiver<w::TCPConnectedSocket, Sockets>(std::move(messages));
     case 2: return FeedNewReceiver<w::TCPServerSocket, Sockets>(std::move(messages));
@@ -250,8 +271,10 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
     case 17: return FeedNewReceiver<w::NetLogProxySink, Services>(std::move(messages));
     case 18: return FeedNewReceiver<w::HttpCacheBackendFileOperations, Services>(std::move(messages));
     case 19: return FeedNewReceiver<w::SystemDnsResolver, Services>(std::move(messages));
-    default:
+    case 20:
       return FeedNewReceiver<w::NetworkQualityEstimatorManagerClient, Services>(std::move(messages));
+    case 21: return FeedNewReceiver<w::SimpleCache, Cache>(std::move(messages));
+    default: return FeedNewReceiver<w::SimpleCacheEntry, Cache>(std::move(messages));
   }
 }
 
