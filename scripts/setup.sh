@@ -19,6 +19,7 @@ PACKAGES=(
   libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   unicode-data python3-numpy icu-devtools gettext dpkg-dev
   binutils publicsuffix libpsl-dev
+  openssl
 )
 
 missing=()

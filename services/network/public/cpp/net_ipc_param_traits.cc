@@ -1,5 +1,7 @@
 #include "services/network/public/cpp/net_ipc_param_traits.h"
 
+#include <stdint.h>
+
 #include <string.h>
 
 #include <utility>
@@ -50,35 +52,6 @@ bool ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Read(const base::Pick
 void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Log(const param_type& p,
                                                                std::string* l) {
   l->append(p ? p->status_line() : "<null>");
-}
-
-void ParamTraits<net::SSLInfo>::Write(base::Pickle* m, const param_type& p) {
-  WriteParam(m, p.cert_status);
-  WriteParam(m, p.connection_status);
-  WriteParam(m, static_cast<int>(p.key_exchange_group));
-  WriteParam(m, static_cast<int>(p.peer_signature_algorithm));
-  WriteParam(m, p.is_issued_by_known_root);
-  WriteParam(m, p.encrypted_client_hello);
-}
-
-bool ParamTraits<net::SSLInfo>::Read(const base::Pickle* m, base::PickleIterator* iter,
-                                     param_type* r) {
-  int group, algorithm;
-  if (!ReadParam(m, iter, &r->cert_status) || !ReadParam(m, iter, &r->connection_status) ||
-      !ReadParam(m, iter, &group) || !ReadParam(m, iter, &algorithm) ||
-      !ReadParam(m, iter, &r->is_issued_by_known_root) ||
-      !ReadParam(m, iter, &r->encrypted_client_hello)) {
-    return false;
-  }
-  if (group < 0 || group > 0xffff || algorithm < 0 || algorithm > 0xffff)
-    return false;
-  r->key_exchange_group = static_cast<uint16_t>(group);
-  r->peer_signature_algorithm = static_cast<uint16_t>(algorithm);
-  return true;
-}
-
-void ParamTraits<net::SSLInfo>::Log(const param_type& p, std::string* l) {
-  l->append("<SSLInfo>");
 }
 
 void ParamTraits<net::ProxyServer>::Write(base::Pickle* m, const param_type& p) {
@@ -156,44 +129,147 @@ void ParamTraits<net::AuthCredentials>::Log(const param_type&, std::string* l) {
   l->append("<credentials>");
 }
 
-namespace {
-
-std::string DerText(const net::X509Certificate::Der& der) {
-  return std::string(der.begin(), der.end());
+void ParamTraits<net::HostPortPair>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, p.host());
+  WriteParam(m, static_cast<int>(p.port()));
 }
 
-net::X509Certificate::Der DerBytes(const std::string& text) {
-  return net::X509Certificate::Der(text.begin(), text.end());
+bool ParamTraits<net::HostPortPair>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                          param_type* r) {
+  std::string host;
+  int port;
+  if (!ReadParam(m, iter, &host) || !ReadParam(m, iter, &port) || port < 0 || port > UINT16_MAX)
+    return false;
+  *r = net::HostPortPair(host, static_cast<uint16_t>(port));
+  return true;
 }
 
-}  // namespace
+void ParamTraits<net::HostPortPair>::Log(const param_type& p, std::string* l) {
+  l->append("HostPortPair(port ");
+  l->append(std::to_string(p.port()));
+  l->append(")");
+}
+
+void ParamTraits<net::SSLInfo>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, static_cast<int>(p.version));
+  WriteParam(m, static_cast<int>(p.cipher_suite));
+  WriteParam(m, p.certificate_chain);
+  WriteParam(m, p.is_issued_by_known_root);
+  WriteParam(m, p.cert_status);
+  WriteParam(m, p.connection_status);
+  WriteParam(m, static_cast<int>(p.key_exchange_group));
+  WriteParam(m, static_cast<int>(p.peer_signature_algorithm));
+  WriteParam(m, p.encrypted_client_hello);
+}
+
+bool ParamTraits<net::SSLInfo>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                     param_type* r) {
+  int version;
+  int cipher_suite;
+  int group;
+  int algorithm;
+  net::SSLInfo info;
+  if (!ReadParam(m, iter, &version) || !ReadParam(m, iter, &cipher_suite) ||
+      !ReadParam(m, iter, &info.certificate_chain) ||
+      !ReadParam(m, iter, &info.is_issued_by_known_root) ||
+      !ReadParam(m, iter, &info.cert_status) || !ReadParam(m, iter, &info.connection_status) ||
+      !ReadParam(m, iter, &group) || !ReadParam(m, iter, &algorithm) ||
+      !ReadParam(m, iter, &info.encrypted_client_hello)) {
+    return false;
+  }
+  if (version < 0 || version > static_cast<int>(net::SSLProtocolVersion::kTLS13) ||
+      cipher_suite < 0 || cipher_suite > UINT16_MAX || group < 0 || group > UINT16_MAX ||
+      algorithm < 0 || algorithm > UINT16_MAX ||
+      info.certificate_chain.size() > kMaxSSLInfoCertificates) {
+    return false;
+  }
+  for (const std::string& der : info.certificate_chain) {
+    if (der.empty() || der.size() > kMaxSSLInfoCertificateBytes)
+      return false;
+  }
+  info.version = static_cast<net::SSLProtocolVersion>(version);
+  info.cipher_suite = static_cast<uint16_t>(cipher_suite);
+  info.key_exchange_group = static_cast<uint16_t>(group);
+  info.peer_signature_algorithm = static_cast<uint16_t>(algorithm);
+  *r = std::move(info);
+  return true;
+}
+
+void ParamTraits<net::SSLInfo>::Log(const param_type& p, std::string* l) {
+  l->append("SSLInfo(version ");
+  l->append(std::to_string(static_cast<int>(p.version)));
+  l->append(", suite ");
+  l->append(std::to_string(p.cipher_suite));
+  l->append(", ");
+  l->append(std::to_string(p.certificate_chain.size()));
+  l->append(" certificates)");
+}
 
 void ParamTraits<scoped_refptr<net::X509Certificate>>::Write(base::Pickle* m,
                                                              const param_type& p) {
-  std::vector<std::string> chain;
-  if (p) {
-    chain.push_back(DerText(p->der()));
-    for (const auto& der : p->intermediates())
-      chain.push_back(DerText(der));
-  }
-  WriteParam(m, chain);
+  WriteParam(m, static_cast<bool>(p));
+  if (!p)
+    return;
+  WriteParam(m, p->der());
+  WriteParam(m, p->intermediates());
 }
 
 bool ParamTraits<scoped_refptr<net::X509Certificate>>::Read(const base::Pickle* m,
                                                             base::PickleIterator* iter,
                                                             param_type* r) {
-  std::vector<std::string> chain;
-  if (!ReadParam(m, iter, &chain) || chain.empty())
+  bool present;
+  if (!ReadParam(m, iter, &present))
     return false;
-  std::vector<net::X509Certificate::Der> intermediates;
-  for (size_t i = 1; i < chain.size(); ++i)
-    intermediates.push_back(DerBytes(chain[i]));
-  *r = net::X509Certificate::CreateFromDer(DerBytes(chain[0]), std::move(intermediates));
-  return *r != nullptr;
+  if (!present) {
+    *r = nullptr;
+    return true;
+  }
+  std::string der;
+  std::vector<std::string> intermediates;
+  if (!ReadParam(m, iter, &der) || !ReadParam(m, iter, &intermediates))
+    return false;
+  scoped_refptr<net::X509Certificate> certificate =
+      net::X509Certificate::CreateFromDER(der, intermediates);
+  if (!certificate)
+    return false;
+  *r = std::move(certificate);
+  return true;
 }
 
 void ParamTraits<scoped_refptr<net::X509Certificate>>::Log(const param_type& p, std::string* l) {
-  l->append("<X509Certificate>");
+  l->append(p ? "certificate with " + std::to_string(p->intermediates().size()) + " intermediates"
+              : "no certificate");
+}
+
+void ParamTraits<net::CertVerifyResult>::Write(base::Pickle* m, const param_type& p) {
+  WriteParam(m, p.verified_cert);
+  WriteParam(m, static_cast<unsigned int>(p.cert_status));
+  WriteParam(m, p.has_sha1);
+  WriteParam(m, p.is_issued_by_known_root);
+  WriteParam(m, p.public_key_hashes);
+}
+
+bool ParamTraits<net::CertVerifyResult>::Read(const base::Pickle* m, base::PickleIterator* iter,
+                                              param_type* r) {
+  net::CertVerifyResult result;
+  unsigned int status;
+  if (!ReadParam(m, iter, &result.verified_cert) || !ReadParam(m, iter, &status) ||
+      !ReadParam(m, iter, &result.has_sha1) || !ReadParam(m, iter, &result.is_issued_by_known_root) ||
+      !ReadParam(m, iter, &result.public_key_hashes) ||
+      result.public_key_hashes.size() > kMaxPublicKeyHashes) {
+    return false;
+  }
+  for (const std::string& hash : result.public_key_hashes) {
+    if (hash.size() != 32)
+      return false;
+  }
+  result.cert_status = status;
+  *r = std::move(result);
+  return true;
+}
+
+void ParamTraits<net::CertVerifyResult>::Log(const param_type& p, std::string* l) {
+  l->append("status " + std::to_string(p.cert_status));
 }
 
 }  // namespace IPC

@@ -4,6 +4,8 @@
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_RECORD_WIRE_H_
 
+#include <stdint.h>
+
 #include <type_traits>
 #include <utility>
 
@@ -29,11 +31,12 @@ wirra::Message WriteRecord(T&& value) {
   return message;
 }
 
-// Runs `Data`'s validator over the whole payload.
+// Runs `Data`'s validator over the whole payload and the message's handles.
 template <typename Data>
 bool ValidateRecord(const wirra::Message& message) {
-  ::wirra::internal::ValidationContext context(message.payload(), message.payload_num_bytes(),
-                                               0, 0, &message, "network.wirram");
+  ::wirra::internal::ValidationContext context(
+      message.payload(), message.payload_num_bytes(),
+      static_cast<uint32_t>(message.handles().size()), 0, &message, "network.wirram");
   return Data::Validate(message.payload(), &context);
 }
 

@@ -56,10 +56,10 @@ add_wirram_module(NAME network_url_response_head_wirram
           wirra_base_time_wirram wirra_base_unguessable_token_wirram
           wirra_base_big_buffer_wirram wirra_base_read_only_buffer_wirram wirra_base_string16_wirram
   TYPEMAPS "${NU_DIR}/url_response_head.typemap.json" "${NU_DIR}/proxy_resolver.typemap.json")
-target_sources(network_url_response_head_wirram PRIVATE "${NU_CPP}/net_ipc_param_traits.cc"
+target_sources(network_url_response_head_wirram PRIVATE
   "${NU_CPP}/proxy_resolver_wirram_traits.cc" "${NU_CPP}/url_loader_completion_status.cc"
   "${NU_CPP}/url_loader_completion_status_wirram_traits.cc")
-target_link_libraries(network_url_response_head_wirram PUBLIC platform_ipc platform_net)
+target_link_libraries(network_url_response_head_wirram PUBLIC network_legacy_pickles)
 
 # Proxy configurations, their clients and the system proxy resolver.
 add_wirram_module(NAME network_proxy_config_wirram
