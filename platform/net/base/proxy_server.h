@@ -10,21 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "net/base/host_port_pair.h"
+
 namespace net {
-
-class HostPortPair {
- public:
-  HostPortPair() = default;
-  HostPortPair(std::string host, uint16_t port) : host_(std::move(host)), port_(port) {}
-
-  const std::string& host() const { return host_; }
-  uint16_t port() const { return port_; }
-  friend bool operator==(const HostPortPair&, const HostPortPair&) = default;
-
- private:
-  std::string host_;
-  uint16_t port_ = 0;
-};
 
 class ProxyServer {
  public:

@@ -572,19 +572,25 @@ class CertResponder : public ClientCertificateResponder {
 };
 
 // A certificate crosses with its key, and the key signs through the pipe;
-// a certificate without bytes fails the read and is not delivered.
-TEST_F(UrlLoaderTest, ClientCertificateAndKeyCrossAndEmptyCertificatesAreRefused) {
+// no certificate (going on without one) arrives as none.
+TEST_F(UrlLoaderTest, ClientCertificateAndKeyCross) {
   CertResponder responder;
   wirra::Remote<ClientCertificateResponder> remote;
   wirra::Receiver<ClientCertificateResponder> receiver(&responder,
                                                        remote.BindNewPipeAndPassReceiver());
   Key key;
   wirra::Receiver<SSLPrivateKey> key_receiver(&key);
-  remote->SelectCertificate(net::X509Certificate::CreateFromDer({0x30, 0x82}, {{0x30, 0x01}}),
-                            "label", {0x0804, 0x0403}, key_receiver.BindNewPipeAndPassRemote());
+  // The smallest shapes of a certificate: three non-empty parts.
+  const std::string leaf("\x30\x0b\x30\x02\x05\x00\x30\x02\x05\x00\x03\x01\x00", 13);
+  const std::string intermediate("\x30\x0b\x30\x02\x05\x00\x30\x02\x05\x00\x03\x01\x01", 13);
+  scoped_refptr<net::X509Certificate> certificate =
+      net::X509Certificate::CreateFromDER(leaf, {intermediate});
+  ASSERT_TRUE(certificate);
+  remote->SelectCertificate(certificate, "label", {0x0804, 0x0403},
+                            key_receiver.BindNewPipeAndPassRemote());
   task_environment_.RunUntilIdle();
   ASSERT_EQ(responder.certificates.size(), 1u);
-  EXPECT_EQ(responder.certificates[0]->der(), (std::vector<uint8_t>{0x30, 0x82}));
+  EXPECT_EQ(responder.certificates[0]->der(), leaf);
   ASSERT_EQ(responder.certificates[0]->intermediates().size(), 1u);
 
   std::optional<std::pair<int32_t, std::vector<uint8_t>>> signed_reply;
@@ -600,13 +606,12 @@ TEST_F(UrlLoaderTest, ClientCertificateAndKeyCrossAndEmptyCertificatesAreRefused
   EXPECT_EQ(signed_reply->first, 7);
   EXPECT_EQ(signed_reply->second, (std::vector<uint8_t>{3, 2, 1}));
 
-  wirra::test::ScopedValidationReportCapture capture;
   Key other;
   wirra::Receiver<SSLPrivateKey> other_receiver(&other);
   remote->SelectCertificate(nullptr, "", {}, other_receiver.BindNewPipeAndPassRemote());
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(responder.certificates.size(), 1u);
-  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_DESERIALIZATION_FAILED);
+  ASSERT_EQ(responder.certificates.size(), 2u);
+  EXPECT_FALSE(responder.certificates[1]);
 }
 
 }  // namespace
