@@ -18,7 +18,7 @@
 #include "gpu/sync_token.h"
 #include "media/base/video_frame.h"
 #include "media/gpu/command_buffer_helper.h"
-#include "media/gpu/picture.h"
+#include "media/base/picture.h"
 
 namespace media {
 

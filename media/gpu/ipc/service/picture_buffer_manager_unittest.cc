@@ -2,7 +2,6 @@
 
 #include <stdint.h>
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -12,39 +11,14 @@
 #include "base/functional/callback_helpers.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
+#include "media/gpu/test/fake_command_buffer_helper.h"
 
 namespace media {
 namespace {
 
 constexpr uint32_t kTarget2D = 0x0DE1;
 
-// Textures by id; sync token waits end when the test says.
-class FakeCommandBufferHelper : public CommandBufferHelper {
- public:
-  bool MakeContextCurrent() override { return current; }
-  uint32_t CreateTexture(uint32_t, uint32_t, int, int, uint32_t, uint32_t) override {
-    live.insert(next_id);
-    return next_id++;
-  }
-  void DestroyTexture(uint32_t id) override { live.erase(id); }
-  void SetCleared(uint32_t) override {}
-  gpu::Mailbox CreateLegacyMailbox(uint32_t) override { return gpu::Mailbox::Generate(); }
-  void WaitForSyncToken(const gpu::SyncToken&, base::OnceClosure done) override {
-    waits.push_back(std::move(done));
-  }
-  void FinishWaits() {
-    for (auto& done : std::exchange(waits, {}))
-      std::move(done).Run();
-  }
-
-  bool current = true;
-  uint32_t next_id = 1;
-  std::set<uint32_t> live;
-  std::vector<base::OnceClosure> waits;
-
- private:
-  ~FakeCommandBufferHelper() override = default;
-};
+using test::FakeCommandBufferHelper;
 
 class PictureBufferManagerTest : public testing::Test {
  protected:

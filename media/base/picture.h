@@ -1,5 +1,5 @@
-#ifndef MEDIA_GPU_PICTURE_H_
-#define MEDIA_GPU_PICTURE_H_
+#ifndef MEDIA_BASE_PICTURE_H_
+#define MEDIA_BASE_PICTURE_H_
 
 // The buffers a video decode accelerator decodes into and the pictures it
 // reports in them.
@@ -134,4 +134,4 @@ class Picture {
 
 }  // namespace media
 
-#endif  // MEDIA_GPU_PICTURE_H_
+#endif  // MEDIA_BASE_PICTURE_H_
