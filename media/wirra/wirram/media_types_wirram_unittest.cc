@@ -36,6 +36,7 @@
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace media {
@@ -1235,15 +1236,7 @@ TEST(MediaWirramSeeds, DISABLED_WriteFuzzSeeds) {
     wirra::test::MessageCapture capture;
     Proxy proxy(&capture);
     send(proxy);
-    std::vector<uint8_t> out = {target};
-    for (wirra::Message& m : capture.messages) {
-      const auto size = static_cast<uint16_t>(m.data_num_bytes());
-      out.push_back(size & 0xff);
-      out.push_back(size >> 8);
-      out.insert(out.end(), m.data(), m.data() + m.data_num_bytes());
-      out.push_back(static_cast<uint8_t>(std::min<size_t>(m.handles().size(), 3)));
-      out.push_back(0);
-    }
+    const std::vector<uint8_t> out = wirra::test::EncodeFuzzInput(target, capture.messages);
     std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), out.size());
   };

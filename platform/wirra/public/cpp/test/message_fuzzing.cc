@@ -51,6 +51,19 @@ std::vector<Message> ParseFuzzMessages(const uint8_t* data, size_t size) {
   return messages;
 }
 
+std::vector<uint8_t> EncodeFuzzInput(uint8_t target, const std::vector<Message>& messages) {
+  std::vector<uint8_t> out = {target};
+  for (const Message& m : messages) {
+    const auto size = static_cast<uint16_t>(m.data_num_bytes());
+    out.push_back(size & 0xff);
+    out.push_back(size >> 8);
+    out.insert(out.end(), m.data(), m.data() + m.data_num_bytes());
+    out.push_back(static_cast<uint8_t>(std::min<size_t>(m.handles().size(), 3)));
+    out.push_back(0);
+  }
+  return out;
+}
+
 void RunOnFuzzThread(base::OnceClosure task) {
   static QuietSink sink;
   static bool once = [] {

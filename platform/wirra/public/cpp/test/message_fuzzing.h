@@ -21,6 +21,11 @@ namespace wirra::test {
 // 3), u8 id count, that many u32 endpoint ids}; at most 32 messages.
 std::vector<Message> ParseFuzzMessages(const uint8_t* data, size_t size);
 
+// The input that RunFuzzInput reads as |messages| for receiver |target|
+// (each message with up to 3 of its handles as pipes, no endpoint ids): how
+// seeds are written.
+std::vector<uint8_t> EncodeFuzzInput(uint8_t target, const std::vector<Message>& messages);
+
 // Runs |task| on the fuzzer's own thread (made once, with a task runner for
 // the bindings) and waits for it. Validation reports and process errors are
 // dropped from the first call on.
