@@ -24,7 +24,7 @@ struct VpxVideoDecodeAccelerator::Context {
 std::unique_ptr<VideoDecodeAccelerator> VpxVideoDecodeAccelerator::Create(
     const Config& config,
     Client* client,
-    scoped_refptr<CpuTextureCommandBufferHelper> textures) {
+    scoped_refptr<gpu::TextureStore> textures) {
   vpx_codec_iface_t* iface = nullptr;
   if (config.profile == VP8PROFILE_ANY)
     iface = vpx_codec_vp8_dx();
@@ -51,7 +51,7 @@ VideoDecodeAccelerator::Capabilities VpxVideoDecodeAccelerator::GetCapabilities(
 
 VpxVideoDecodeAccelerator::VpxVideoDecodeAccelerator(
     Client* client,
-    scoped_refptr<CpuTextureCommandBufferHelper> textures)
+    scoped_refptr<gpu::TextureStore> textures)
     : client_(client), textures_(std::move(textures)), vpx_(std::make_unique<Context>()) {}
 
 VpxVideoDecodeAccelerator::~VpxVideoDecodeAccelerator() = default;
@@ -132,7 +132,7 @@ void VpxVideoDecodeAccelerator::OutputPending() {
     const PictureBuffer& buffer = buffers_.at(id);
     for (int p = 0; p < 3; ++p) {
       const int rows = p == 0 ? frame.size.height() : (frame.size.height() + 1) / 2;
-      textures_->WriteTexture(buffer.service_texture_ids()[p], frame.planes[p].data(),
+      textures_->Write(buffer.service_texture_ids()[p], frame.planes[p].data(),
                               frame.strides[p], frame.strides[p], rows);
     }
     client_->PictureReady(Picture(id, frame.bitstream_id, gfx::Rect(frame.size),

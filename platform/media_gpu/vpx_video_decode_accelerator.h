@@ -11,13 +11,13 @@
 #include "base/memory/scoped_refptr.h"
 #include "gfx/geometry/size.h"
 #include "media/base/video_decode_accelerator.h"
-#include "media_gpu/cpu_texture_command_buffer_helper.h"
+#include "gpu/texture_store.h"
 
 namespace media {
 
 // A video decode accelerator that decodes VP8 and VP9 with libvpx into I420
 // picture buffers whose three textures (one per plane) live in a
-// CpuTextureCommandBufferHelper. It asks for kPictureBufferCount buffers of
+// gpu::TextureStore. It asks for kPictureBufferCount buffers of
 // the stream's coded size before its first picture, and again (after
 // dismissing the old ones) when the size grows. Everything runs on the
 // thread it was created on.
@@ -31,7 +31,7 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   static std::unique_ptr<VideoDecodeAccelerator> Create(
       const Config& config,
       Client* client,
-      scoped_refptr<CpuTextureCommandBufferHelper> textures);
+      scoped_refptr<gpu::TextureStore> textures);
   static Capabilities GetCapabilities();
 
   ~VpxVideoDecodeAccelerator() override;
@@ -51,12 +51,12 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   };
   struct Context;
 
-  VpxVideoDecodeAccelerator(Client* client, scoped_refptr<CpuTextureCommandBufferHelper> textures);
+  VpxVideoDecodeAccelerator(Client* client, scoped_refptr<gpu::TextureStore> textures);
   void OutputPending();
   void MaybeFinishFlush();
 
   Client* const client_;
-  const scoped_refptr<CpuTextureCommandBufferHelper> textures_;
+  const scoped_refptr<gpu::TextureStore> textures_;
   std::unique_ptr<Context> vpx_;
   gfx::Size buffer_size_;
   bool awaiting_buffers_ = false;

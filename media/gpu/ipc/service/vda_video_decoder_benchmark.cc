@@ -20,6 +20,7 @@
 #include "base/threading/thread.h"
 #include "media/gpu/ipc/service/vda_video_decoder.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media_gpu/cpu_texture_command_buffer_helper.h"
 #include "media_gpu/vpx_video_decode_accelerator.h"
 
 namespace media {
@@ -121,7 +122,8 @@ void BM_AcceleratedDecoder(benchmark::State& state) {
   base::test::TaskEnvironment env;
   base::Thread gpu("gpu");
   CHECK(gpu.Start());
-  auto textures = base::MakeRefCounted<CpuTextureCommandBufferHelper>(gpu.task_runner());
+  auto textures = base::MakeRefCounted<CpuTextureCommandBufferHelper>(
+      gpu.task_runner(), base::MakeRefCounted<gpu::TextureStore>());
   const gfx::Size size(state.range(0), state.range(1));
   const VideoDecoderConfig config(VideoCodec::kVP9, VP9PROFILE_PROFILE0,
                                   VideoDecoderConfig::AlphaMode::kIsOpaque,
@@ -141,7 +143,7 @@ void BM_AcceleratedDecoder(benchmark::State& state) {
             [](scoped_refptr<CpuTextureCommandBufferHelper> t, scoped_refptr<CommandBufferHelper>,
                VideoDecodeAccelerator::Client* client, MediaLog*,
                const VideoDecodeAccelerator::Config& c) {
-              return VpxVideoDecodeAccelerator::Create(c, client, t);
+              return VpxVideoDecodeAccelerator::Create(c, client, t->textures());
             },
             textures));
     base::RunLoop init;

@@ -22,6 +22,7 @@
 #include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/ipc/service/vda_video_decoder.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media_gpu/cpu_texture_command_buffer_helper.h"
 #include "media_gpu/vpx_video_decode_accelerator.h"
 
 namespace media {
@@ -57,7 +58,8 @@ TEST(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
 
   base::Thread gpu("gpu");
   ASSERT_TRUE(gpu.Start());
-  auto textures = base::MakeRefCounted<CpuTextureCommandBufferHelper>(gpu.task_runner());
+  auto textures = base::MakeRefCounted<CpuTextureCommandBufferHelper>(
+      gpu.task_runner(), base::MakeRefCounted<gpu::TextureStore>());
   std::unique_ptr<VideoDecoder> decoder = VdaVideoDecoder::Create(
       base::SequencedTaskRunner::GetCurrentDefault(), gpu.task_runner(),
       std::make_unique<NullMediaLog>(), gfx::ColorSpace::CreateSRGB(),
@@ -69,7 +71,7 @@ TEST(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
           [](scoped_refptr<CpuTextureCommandBufferHelper> t, scoped_refptr<CommandBufferHelper>,
              VideoDecodeAccelerator::Client* client, MediaLog*,
              const VideoDecodeAccelerator::Config& config) {
-            return VpxVideoDecodeAccelerator::Create(config, client, t);
+            return VpxVideoDecodeAccelerator::Create(config, client, t->textures());
           },
           textures));
 
@@ -118,7 +120,7 @@ TEST(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
   gpu.FlushForTesting();
   env.RunUntilIdle();
   gpu.Stop();
-  EXPECT_EQ(textures->texture_count(), 0u);
+  EXPECT_EQ(textures->textures()->size(), 0u);
 }
 
 }  // namespace
