@@ -8,6 +8,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -72,22 +74,32 @@ inline std::vector<DecodedPlanes> DecodeWithLibvpx(
   return out;
 }
 
-// The visible planes of a frame whose textures live in `textures`.
-inline DecodedPlanes ReadPlanes(const CpuTextureCommandBufferHelper& textures,
-                                const VideoFrame& frame) {
+// The visible part of a picture's three plane textures (each plane in the
+// top left of its texture); empty when a texture is missing.
+inline DecodedPlanes CropPlanes(const std::optional<gpu::TextureStore::Texture> (&textures)[3],
+                                const gfx::Size& visible) {
   DecodedPlanes d;
-  d.size = frame.visible_rect().size();
+  d.size = visible;
   for (int p = 0; p < 3; ++p) {
-    auto texture = textures.ReadTexture(frame.mailbox_holder(p).mailbox);
-    if (!texture)
+    if (!textures[p])
       return DecodedPlanes();
-    const gfx::Size s = PlaneSize(p, d.size);
-    for (int y = 0; y < s.height() && y < texture->size.height(); ++y) {
-      const uint8_t* row = texture->texels.data() + static_cast<size_t>(y) * texture->size.width();
-      d.planes[p].insert(d.planes[p].end(), row, row + std::min(s.width(), texture->size.width()));
+    const gpu::TextureStore::Texture& t = *textures[p];
+    const gfx::Size s = PlaneSize(p, visible);
+    for (int y = 0; y < s.height() && y < t.size.height(); ++y) {
+      const uint8_t* row = t.texels.data() + static_cast<size_t>(y) * t.size.width();
+      d.planes[p].insert(d.planes[p].end(), row, row + std::min(s.width(), t.size.width()));
     }
   }
   return d;
+}
+
+// The visible planes of a frame whose textures live in `textures`.
+inline DecodedPlanes ReadPlanes(const CpuTextureCommandBufferHelper& textures,
+                                const VideoFrame& frame) {
+  std::optional<gpu::TextureStore::Texture> planes[3];
+  for (int p = 0; p < 3; ++p)
+    planes[p] = textures.ReadTexture(frame.mailbox_holder(p).mailbox);
+  return CropPlanes(planes, frame.visible_rect().size());
 }
 
 }  // namespace media::test
