@@ -17,6 +17,7 @@
 #include <vpx/vpx_decoder.h>
 
 #include "base/check.h"
+#include "base/check_op.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/video_frame.h"
 #include "media_gpu/cpu_texture_command_buffer_helper.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "base/check_op.h"
 #include <vpx/vp8cx.h>
 #include <vpx/vpx_encoder.h>
 
