@@ -358,11 +358,18 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
     Settle();
     EXPECT_EQ(client.errors, std::vector<int32_t>{2});
   }
-  // A reset is answered once the accelerator reports it done.
-  bool reset = false;
-  decoder->Reset(base::BindOnce([](bool* r) { *r = true; }, &reset));
+  // Flushes and resets are answered once the accelerator reports them
+  // done, in the order they were asked.
+  std::vector<std::string> answers;
+  auto note = [&](const char* what) {
+    return base::BindOnce([](std::vector<std::string>* a, std::string w) { a->push_back(w); },
+                          &answers, std::string(what));
+  };
+  decoder->Flush(note("flush1"));
+  decoder->Flush(note("flush2"));
+  decoder->Reset(note("reset"));
   Settle();
-  EXPECT_TRUE(reset);
+  EXPECT_EQ(answers, (std::vector<std::string>{"flush1", "flush2", "reset"}));
 
   // The stub goes first: the decoder shuts down; the provider refuses.
   stub_.reset();
