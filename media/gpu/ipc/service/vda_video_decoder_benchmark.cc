@@ -168,8 +168,8 @@ void BM_AcceleratedDecoder(benchmark::State& state) {
   gpu.Stop();
 }
 
-BENCHMARK(BM_DirectLibvpx)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AcceleratedDecoder)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectLibvpx)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcceleratedDecoder)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace media
