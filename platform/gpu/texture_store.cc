@@ -68,6 +68,24 @@ std::optional<TextureStore::Texture> TextureStore::Get(uint32_t service_id) cons
   return it->second;
 }
 
+std::optional<std::vector<uint8_t>> TextureStore::ReadRegion(uint32_t service_id,
+                                                             const gfx::Size& region) const {
+  base::AutoLock lock(lock_);
+  auto it = textures_.find(service_id);
+  if (it == textures_.end())
+    return std::nullopt;
+  const Texture& t = it->second;
+  const int width = std::min(region.width(), t.size.width());
+  const int rows = std::min(region.height(), t.size.height());
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(std::max(width, 0)) * std::max(rows, 0));
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* row = t.texels.data() + static_cast<size_t>(y) * t.size.width();
+    out.insert(out.end(), row, row + width);
+  }
+  return out;
+}
+
 size_t TextureStore::size() const {
   base::AutoLock lock(lock_);
   return textures_.size();

@@ -39,6 +39,9 @@ class TextureStore : public base::RefCountedThreadSafe<TextureStore> {
   // texture); false for an unknown texture.
   bool Write(uint32_t service_id, const uint8_t* data, int stride, int width, int rows);
   std::optional<Texture> Get(uint32_t service_id) const;
+  // The top-left `region` of the texels (clipped to the texture), row by
+  // row; none for an unknown texture.
+  std::optional<std::vector<uint8_t>> ReadRegion(uint32_t service_id, const gfx::Size& region) const;
   size_t size() const;
 
  private:

@@ -94,6 +94,22 @@ inline DecodedPlanes CropPlanes(const std::optional<gpu::TextureStore::Texture> 
   return d;
 }
 
+// The visible planes of a picture whose plane textures are `service_ids`
+// of `store`; empty when a texture is missing.
+inline DecodedPlanes ReadPlanes(const gpu::TextureStore& store,
+                                const uint32_t (&service_ids)[3],
+                                const gfx::Size& visible) {
+  DecodedPlanes d;
+  d.size = visible;
+  for (int p = 0; p < 3; ++p) {
+    auto plane = store.ReadRegion(service_ids[p], PlaneSize(p, visible));
+    if (!plane)
+      return DecodedPlanes();
+    d.planes[p] = std::move(*plane);
+  }
+  return d;
+}
+
 // The visible planes of a frame whose textures live in `textures`.
 inline DecodedPlanes ReadPlanes(const CpuTextureCommandBufferHelper& textures,
                                 const VideoFrame& frame) {

@@ -33,6 +33,7 @@
 #include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/ipc_decode_harness.h"
 #include "media/wirra/wirram/test/demuxer_stream_over_pipe.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -44,78 +45,6 @@ namespace {
 
 namespace mw = wirram;
 constexpr char kWebm[] = MEDIA_PLAYBACK_DATA_DIR "/playback_vp9_opus.webm";
-
-// The client end: allocates picture buffer textures in the command
-// buffer's context, reads each picture back and recycles its buffer.
-class TestClient : public mw::GpuAcceleratedVideoDecoderClient {
- public:
-  TestClient(gpu::CommandBufferStub* stub,
-             wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>* decoder)
-      : stub_(stub), decoder_(decoder) {}
-
-  void NotifyInitializationDone(bool) override {}
-  void NotifyEndOfBitstreamBuffer(int32_t id) override { ended.push_back(id); }
-  void ProvidePictureBuffers(uint32_t count, VideoPixelFormat, uint32_t per, gfx::Size size,
-                             uint32_t target) override {
-    requested_size = size;
-    if (!assign_buffers)
-      return;
-    std::vector<mw::PictureBufferAssignmentPtr> list;
-    for (uint32_t i = 0; i < count; ++i) {
-      std::vector<uint32_t> ids;
-      for (uint32_t t = 0; t < per; ++t) {
-        const uint32_t service = stub_->texture_store()->Create(target, 0x1908, size);
-        stub_->BindClientTexture(next_client_id_, service);
-        ids.push_back(next_client_id_++);
-      }
-      buffers_[static_cast<int32_t>(i)] = ids;
-      list.push_back(mw::PictureBufferAssignment::New(static_cast<int32_t>(i), std::move(ids)));
-    }
-    (*decoder_)->AssignPictureBuffers(std::move(list));
-  }
-  void PictureReady(mw::PicturePtr picture) override {
-    std::optional<gpu::TextureStore::Texture> planes[3];
-    const std::vector<uint32_t>& ids = buffers_.at(picture->picture_buffer_id);
-    for (int p = 0; p < 3; ++p)
-      planes[p] = stub_->texture_store()->Get(stub_->GetServiceTextureId(ids.at(p)));
-    pictures.push_back(test::CropPlanes(planes, picture->visible_rect.size()));
-    picture_bitstream_ids.push_back(picture->bitstream_buffer_id);
-    (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
-  }
-  void DismissPictureBuffer(int32_t) override {}
-  void NotifyError(int32_t error) override { errors.push_back(error); }
-
-  std::vector<int32_t> ended;
-  std::vector<test::DecodedPlanes> pictures;
-  std::vector<int32_t> picture_bitstream_ids;
-  std::vector<int32_t> errors;
-  gfx::Size requested_size;
-  bool assign_buffers = true;
-
- private:
-  gpu::CommandBufferStub* const stub_;
-  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>* const decoder_;
-  std::map<int32_t, std::vector<uint32_t>> buffers_;
-  uint32_t next_client_id_ = 100;
-};
-
-class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
- public:
-  void LoseAllContexts() override {}
-  void DidCreateContextSuccessfully() override {}
-  void DidCreateOffscreenContext(const std::string&) override {}
-  void DidDestroyChannel(int) override {}
-  void DidDestroyAllChannels() override {}
-  void DidDestroyOffscreenContext(const std::string&) override {}
-  void DidLoseContext(bool, gpu::error::ContextLostReason, const std::string&) override {}
-  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
-                       const std::string&) override {}
-  void GetIsolationKey(int, const gpu::ExecutionContextToken&,
-                       base::OnceCallback<void(const std::string&)>) override {}
-  void MaybeExitOnContextLost() override {}
-  bool IsExiting() const override { return false; }
-  gpu::Scheduler* GetGpuScheduler() override { return nullptr; }
-};
 
 // Keeps the endpoints a creation request carried.
 class EndpointCatcher : public mw::GpuAcceleratedVideoDecoderProvider {
@@ -133,78 +62,7 @@ class EndpointCatcher : public mw::GpuAcceleratedVideoDecoderProvider {
   wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
 };
 
-// The GPU side: a channel manager with one client channel and one command
-// buffer on this (main) thread, and an IO thread of its own.
-class GpuDecodeOverIpcTest : public testing::Test {
- protected:
-  GpuDecodeOverIpcTest() {
-    CHECK(io_.Start());
-    channel_manager_ = std::make_unique<gpu::GpuChannelManager>(
-        gpu::GpuPreferences(), &delegate_, nullptr, env_.GetMainThreadTaskRunner(), io_.task_runner(),
-        nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
-    channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
-    media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
-    media_channels_->AddMediaChannel(kClientId, token_);
-    stub_ = std::make_unique<gpu::CommandBufferStub>(channel_, env_.GetMainThreadTaskRunner(),
-                                                     base::MakeRefCounted<gpu::TextureStore>());
-  }
-  ~GpuDecodeOverIpcTest() override {
-    stub_.reset();
-    media_channels_.reset();
-    env_.RunUntilIdle();
-    io_.FlushForTesting();
-    env_.RunUntilIdle();
-    io_.Stop();
-  }
-
-  // A provider served over a real pipe, as the media channel binds one.
-  wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider() {
-    wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> remote;
-    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_.get()));
-    provider_receivers_.push_back(
-        std::make_unique<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>(
-            providers_.back().get(), remote.BindNewPipeAndPassReceiver()));
-    return remote;
-  }
-
-  // Asks `provider` for a decoder; the answer, once it arrived.
-  std::optional<bool> Create(wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider>& provider,
-                             const VideoDecodeAccelerator::Config& config,
-                             wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
-                             wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient>& client) {
-    std::optional<bool> created;
-    base::RunLoop loop;
-    provider->CreateAcceleratedVideoDecoder(
-        config, decoder.BindNewEndpointAndPassReceiver(), client.BindNewEndpointAndPassRemote(),
-        base::BindOnce([](std::optional<bool>* c, base::OnceClosure q, bool ok) {
-          *c = ok;
-          std::move(q).Run();
-        }, &created, loop.QuitClosure()));
-    loop.Run();
-    return created;
-  }
-
-  void Settle() {
-    for (int i = 0; i < 3; ++i) {
-      env_.RunUntilIdle();
-      io_.FlushForTesting();
-    }
-    env_.RunUntilIdle();
-  }
-
-  static constexpr int32_t kClientId = 7;
-  base::test::TaskEnvironment env_;
-  base::Thread io_{"io"};
-  NullChannelManagerDelegate delegate_;
-  const base::UnguessableToken token_ = base::UnguessableToken::Create();
-  std::unique_ptr<gpu::GpuChannelManager> channel_manager_;
-  gpu::GpuChannel* channel_ = nullptr;
-  std::unique_ptr<MediaGpuChannelManager> media_channels_;
-  std::unique_ptr<gpu::CommandBufferStub> stub_;
-  std::vector<std::unique_ptr<DecoderProviderImpl>> providers_;
-  std::vector<std::unique_ptr<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>>
-      provider_receivers_;
-};
+class GpuDecodeOverIpcTest : public testing::Test, public test::IpcDecodeHarness {};
 
 TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   // The packets, read through a demuxer stream served over a pipe.
@@ -254,7 +112,7 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   // The decoder, created through the provider.
   auto provider = BindProvider();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  auto client_impl = std::make_unique<TestClient>(stub_.get(), &decoder);
+  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_.get(), &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(client_impl.get());
   VideoDecodeAccelerator::Config config;
   config.profile = VP9PROFILE_PROFILE0;
@@ -262,19 +120,7 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
   const size_t observers_with_decoder = stub_->observer_count();
 
-  for (size_t i = 0; i < packets.size(); ++i) {
-    auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
-    auto mapping = region.Map();
-    memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
-    decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
-                                    packets[i]->data_size(), 0, packets[i]->timestamp()));
-  }
-  {
-    base::RunLoop loop;
-    decoder->Flush(loop.QuitClosure());
-    loop.Run();
-  }
-  Settle();
+  DecodeAll(decoder, packets);
   EXPECT_TRUE(client_impl->errors.empty());
   EXPECT_EQ(client_impl->requested_size, gfx::Size(160, 120));
   EXPECT_EQ(client_impl->ended.size(), packets.size());
@@ -301,7 +147,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   h264.profile = H264PROFILE_MAIN;
   for (int i = 0; i < 3; ++i) {
     wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-    TestClient client(stub_.get(), nullptr);
+    test::PictureReadingClient client(stub_.get(), nullptr);
     wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
     EXPECT_EQ(Create(provider, h264, decoder, client_receiver), false);
   }
@@ -310,7 +156,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   // A service-side decoder driven directly; its endpoints cross a pipe
   // first (through a provider that only keeps them), as they would.
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  TestClient client(stub_.get(), &decoder);
+  test::PictureReadingClient client(stub_.get(), &decoder);
   client.assign_buffers = false;
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
   EndpointCatcher catcher;
@@ -375,7 +221,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   stub_.reset();
   Settle();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
-  TestClient late_client(nullptr, nullptr);
+  test::PictureReadingClient late_client(nullptr, nullptr);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> late_receiver(&late_client);
   EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
 }

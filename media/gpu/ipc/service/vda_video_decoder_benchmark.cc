@@ -1,6 +1,9 @@
-// Decoding a VP9 stream through the VDA video decoder over the libvpx
-// accelerator (GPU thread hop, picture buffers, textures, frames) against
-// libvpx called directly on the same packets, in frames per second.
+// Decoding a VP9 stream over IPC (client, provider and decoder interfaces
+// to the GPU service's decode accelerator on its main and IO threads,
+// pictures read back from the client's textures) and through the VDA
+// video decoder over the libvpx accelerator (GPU thread hop, picture
+// buffers, textures, frames), against libvpx called directly on the same
+// packets, in frames per second.
 
 #include <stdint.h>
 
@@ -22,6 +25,7 @@
 #include "base/threading/thread.h"
 #include "media/gpu/ipc/service/vda_video_decoder.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/ipc_decode_harness.h"
 #include "media_gpu/cpu_texture_command_buffer_helper.h"
 #include "media_gpu/vpx_video_decode_accelerator.h"
 
@@ -168,8 +172,32 @@ void BM_AcceleratedDecoder(benchmark::State& state) {
   gpu.Stop();
 }
 
+void BM_DecodeOverIpc(benchmark::State& state) {
+  const auto packets = EncodeStream(state.range(0), state.range(1));
+  test::IpcDecodeHarness gpu;
+  auto provider = gpu.BindProvider();
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  config.initial_expected_coded_size = gfx::Size(state.range(0), state.range(1));
+  size_t pictures = 0;
+  for (auto _ : state) {
+    wirra::AssociatedRemote<wirram::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(gpu.stub_.get(), &decoder);
+    wirra::AssociatedReceiver<wirram::GpuAcceleratedVideoDecoderClient> receiver(&client);
+    CHECK(gpu.Create(provider, config, decoder, receiver).value_or(false));
+    gpu.DecodeAll(decoder, packets);
+    pictures += client.pictures.size();
+    decoder.reset();
+    receiver.reset();
+    gpu.Settle();
+  }
+  CHECK_EQ(pictures, state.iterations() * packets.size());
+  state.SetItemsProcessed(state.iterations() * packets.size());
+}
+
 BENCHMARK(BM_DirectLibvpx)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AcceleratedDecoder)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeOverIpc)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace media
