@@ -89,6 +89,12 @@ class VdaVideoDecoderTest : public testing::Test {
             &vda_));
   }
 
+  ~VdaVideoDecoderTest() override {
+    // Destruction finishes in a task on the GPU thread.
+    decoder_.reset();
+    env_.RunUntilIdle();
+  }
+
   static VideoDecoderConfig Config(VideoCodec codec = VideoCodec::kVP9,
                                    VideoCodecProfile profile = VP9PROFILE_PROFILE0,
                                    gfx::Size size = gfx::Size(160, 120)) {
