@@ -72,9 +72,20 @@ void VpxVideoDecodeAccelerator::Decode(scoped_refptr<DecoderBuffer> buffer, int3
       client_->NotifyError(PLATFORM_FAILURE);
       return;
     }
+    const gfx::Size size(static_cast<int>(img->d_w), static_cast<int>(img->d_h));
+    const bool fits = size.width() <= buffer_size_.width() && size.height() <= buffer_size_.height();
+    if (fits && pending_.empty() && !awaiting_buffers_ && !free_buffers_.empty()) {
+      // A free buffer: straight from the decoder into its textures.
+      const int32_t id = free_buffers_.front();
+      free_buffers_.pop_front();
+      const uint8_t* planes[3] = {img->planes[0], img->planes[1], img->planes[2]};
+      const int strides[3] = {img->stride[0], img->stride[1], img->stride[2]};
+      Output(id, bitstream_id, size, planes, strides);
+      continue;
+    }
     DecodedFrame frame;
     frame.bitstream_id = bitstream_id;
-    frame.size = gfx::Size(static_cast<int>(img->d_w), static_cast<int>(img->d_h));
+    frame.size = size;
     for (int p = 0; p < 3; ++p) {
       const int w = p == 0 ? frame.size.width() : (frame.size.width() + 1) / 2;
       const int h = p == 0 ? frame.size.height() : (frame.size.height() + 1) / 2;
@@ -85,14 +96,13 @@ void VpxVideoDecodeAccelerator::Decode(scoped_refptr<DecoderBuffer> buffer, int3
                img->planes[p] + static_cast<ptrdiff_t>(y) * img->stride[p], w);
       }
     }
-    const gfx::Size needed = frame.size;
     pending_.push_back(std::move(frame));
-    if (needed.width() > buffer_size_.width() || needed.height() > buffer_size_.height()) {
+    if (!fits) {
       for (const auto& [id, b] : buffers_)
         client_->DismissPictureBuffer(id);
       buffers_.clear();
       free_buffers_.clear();
-      buffer_size_ = needed;
+      buffer_size_ = size;
       awaiting_buffers_ = true;
       client_->ProvidePictureBuffers(kPictureBufferCount, PIXEL_FORMAT_I420, 3, buffer_size_,
                                      kTextureTarget);
@@ -129,16 +139,26 @@ void VpxVideoDecodeAccelerator::OutputPending() {
     pending_.pop_front();
     const int32_t id = free_buffers_.front();
     free_buffers_.pop_front();
-    const PictureBuffer& buffer = buffers_.at(id);
-    for (int p = 0; p < 3; ++p) {
-      const int rows = p == 0 ? frame.size.height() : (frame.size.height() + 1) / 2;
-      textures_->Write(buffer.service_texture_ids()[p], frame.planes[p].data(),
-                              frame.strides[p], frame.strides[p], rows);
-    }
-    client_->PictureReady(Picture(id, frame.bitstream_id, gfx::Rect(frame.size),
-                                  gfx::ColorSpace::CreateREC601(), false));
+    const uint8_t* planes[3] = {frame.planes[0].data(), frame.planes[1].data(),
+                                frame.planes[2].data()};
+    Output(id, frame.bitstream_id, frame.size, planes, frame.strides);
   }
   MaybeFinishFlush();
+}
+
+void VpxVideoDecodeAccelerator::Output(int32_t picture_buffer_id,
+                                       int32_t bitstream_id,
+                                       const gfx::Size& size,
+                                       const uint8_t* const (&planes)[3],
+                                       const int (&strides)[3]) {
+  const PictureBuffer& buffer = buffers_.at(picture_buffer_id);
+  for (int p = 0; p < 3; ++p) {
+    const int width = p == 0 ? size.width() : (size.width() + 1) / 2;
+    const int rows = p == 0 ? size.height() : (size.height() + 1) / 2;
+    textures_->Write(buffer.service_texture_ids()[p], planes[p], strides[p], width, rows);
+  }
+  client_->PictureReady(
+      Picture(picture_buffer_id, bitstream_id, gfx::Rect(size), gfx::ColorSpace::CreateREC601(), false));
 }
 
 void VpxVideoDecodeAccelerator::Flush() {

@@ -53,6 +53,12 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
 
   VpxVideoDecodeAccelerator(Client* client, scoped_refptr<gpu::TextureStore> textures);
   void OutputPending();
+  // Writes a picture into a buffer's textures and reports it.
+  void Output(int32_t picture_buffer_id,
+              int32_t bitstream_id,
+              const gfx::Size& size,
+              const uint8_t* const (&planes)[3],
+              const int (&strides)[3]);
   void MaybeFinishFlush();
 
   Client* const client_;
