@@ -1,6 +1,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,12 +19,14 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
+#include "media/wirra/wirram/demuxer_stream.wirram.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace media::wirram {
@@ -352,6 +356,52 @@ TEST_F(GpuDecoderWirramTest, BadMessagesAreRefusedWithTheirCodes) {
   EXPECT_TRUE(decoder.assignments.empty());
   EXPECT_TRUE(client.requests.empty());
   EXPECT_TRUE(client.pictures.empty());
+}
+
+// Writes the seeds of gpu_decode_wirram_fuzzer into $GPU_DECODE_SEED_DIR.
+TEST(GpuDecodeWirramSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* dir = std::getenv("GPU_DECODE_SEED_DIR");
+  ASSERT_TRUE(dir);
+  base::test::TaskEnvironment env;
+  auto seed = [&]<typename X>(uint8_t target, const char* name, auto send) {
+    wirra::test::MessageCapture capture;
+    typename X::Proxy_ proxy(&capture);
+    send(proxy);
+    const std::vector<uint8_t> out = wirra::test::WriteFuzzInput(target, capture.messages);
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), out.size());
+  };
+  seed.operator()<Decoder>(0, "decoder", [](Decoder& d) {
+    std::vector<PictureBufferAssignmentPtr> list;
+    list.push_back(PictureBufferAssignment::New(0, std::vector<uint32_t>{1, 2, 3}));
+    list.push_back(PictureBufferAssignment::New(1, std::vector<uint32_t>{}));
+    d.AssignPictureBuffers(std::move(list));
+    d.Decode(BitstreamBuffer(3, base::UnsafeSharedMemoryRegion::Create(64), 10));
+    d.ReusePictureBuffer(1);
+    d.Flush(base::DoNothing());
+    d.Reset(base::DoNothing());
+    d.SetOverlayInfo(OverlayInfo());
+  });
+  seed.operator()<Client>(1, "client", [](Client& c) {
+    c.NotifyInitializationDone(true);
+    c.ProvidePictureBuffers(4, PIXEL_FORMAT_I420, 3, gfx::Size(160, 120), 0x0DE1);
+    c.PictureReady(AllFlagsPicture());
+    c.NotifyEndOfBitstreamBuffer(3);
+    c.DismissPictureBuffer(1);
+    c.NotifyError(4);
+  });
+  seed.operator()<Provider>(2, "provider", [](Provider& p) {
+    wirra::AssociatedRemote<Decoder> d;
+    ClientImpl c;
+    wirra::AssociatedReceiver<Client> r(&c);
+    p.CreateAcceleratedVideoDecoder(Vp9Config(), d.BindNewEndpointAndPassReceiver(),
+                                    r.BindNewEndpointAndPassRemote(), base::DoNothing());
+  });
+  seed.operator()<DemuxerStream>(3, "demuxer_stream", [](DemuxerStream& s) {
+    s.Initialize(base::DoNothing());
+    s.Read(base::DoNothing());
+    s.EnableBitstreamConverter();
+  });
 }
 
 }  // namespace

@@ -35,4 +35,7 @@ target_link_libraries(media_gpu_decoder_wirram PUBLIC media_gpu_decoder_wirram_o
 
 add_wirram_test(media_gpu_decoder_wirram_unittests
   SOURCES gpu_accelerated_video_decoder_wirram_unittest.cc
-  DEPS media_gpu_decoder_wirram)
+  DEPS media_gpu_decoder_wirram media_demuxer_stream_wirram)
+
+add_fuzz_target(gpu_decode_wirram_fuzzer SOURCE gpu_decode_wirram_fuzzer.cc
+  DEPS media_gpu_decoder_wirram media_demuxer_stream_wirram platform_wirra_test_support)

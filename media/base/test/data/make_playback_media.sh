@@ -39,8 +39,11 @@ for s in json.load(sys.stdin)["streams"]:
 '
   ffprobe -v error -show_entries stream=index,time_base -of csv=p=0 "$1" > /tmp/tb.$$
   ffprobe -v error -show_entries packet=stream_index,pts,dts,duration,pos,size,flags \
-    -of csv=p=0 "$1" | python3 -c '
-import sys
+    -of csv=p=0 "$1" | SKIP="${2:-0}" python3 -c '
+import os, sys
+# Bytes between a packet's position and its payload: a WebM block starts
+# with its track number, timecode and flags (4 bytes for tracks below 127).
+skip = int(os.environ["SKIP"])
 tb = {}
 for line in open(sys.argv[1]):
     i, t = line.strip().split(",")
@@ -56,10 +59,10 @@ for line in sys.stdin:
     # stream_index,pts,dts,duration,size,pos,flags
     i = int(f[0]); pts, dts, dur, size, pos, flags = f[1], f[2], f[3], f[4], f[5], f[6]
     if dts == "N/A": dts = pts
-    print("%d,%d,%d,%d,%s,%s,%d" % (i, us(pts, i), us(dts, i), us(dur, i), pos, size, 1 if "K" in flags else 0))
+    print("%d,%d,%d,%d,%s,%s,%d" % (i, us(pts, i), us(dts, i), us(dur, i), int(pos) + skip, size, 1 if "K" in flags else 0))
 ' /tmp/tb.$$
   rm -f /tmp/tb.$$
 }
 
-index playback_vp9_opus.webm > playback_vp9_opus.webm.index
+index playback_vp9_opus.webm 4 > playback_vp9_opus.webm.index
 index playback_h264_aac.mp4 > playback_h264_aac.mp4.index

@@ -25,10 +25,12 @@
 #include "gpu/shared_context_state.h"
 #include "gpu/sync_token.h"
 #include "gpu/video_memory_usage_stats.h"
+#include "wirra/public/cpp/bindings/generic_pending_associated_receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 
 namespace gpu {
 
+class CommandBufferStub;
 class GpuChannelManager;
 class GpuMemoryBufferFactory;
 class GpuWatchdogThread;
@@ -95,6 +97,21 @@ class GpuChannel {
   void set_disk_cache_handle(const GpuDiskCacheHandle& handle) { disk_cache_handle_ = handle; }
   bool is_initialized() const { return handle_.is_valid(); }
   base::WaitableEvent* shutdown_event() const { return shutdown_event_; }
+  GpuChannelManager* gpu_channel_manager() const { return manager_; }
+
+  // Run for every associated interface request addressed to one of the
+  // channel's command buffers; replaces the binder held before.
+  using CommandBufferMediaBinder =
+      base::RepeatingCallback<void(CommandBufferStub*, wirra::GenericPendingAssociatedReceiver)>;
+  void set_command_buffer_media_binder(CommandBufferMediaBinder binder) {
+    command_buffer_media_binder_ = std::move(binder);
+  }
+  // Hands a request to the binder; without one the request is closed.
+  void BindCommandBufferMediaReceiver(CommandBufferStub* stub,
+                                      wirra::GenericPendingAssociatedReceiver receiver) {
+    if (command_buffer_media_binder_)
+      command_buffer_media_binder_.Run(stub, std::move(receiver));
+  }
 
  private:
   GpuChannelManager* const manager_;
@@ -106,6 +123,7 @@ class GpuChannel {
   GpuDiskCacheHandle disk_cache_handle_;
   wirra::ScopedMessagePipeHandle handle_;
   base::WaitableEvent* shutdown_event_ = nullptr;
+  CommandBufferMediaBinder command_buffer_media_binder_;
 };
 
 // The GPU process's client channels, keyed by client id (and found by

@@ -1,0 +1,44 @@
+#include "media/gpu/ipc/service/decoder_provider_impl.h"
+
+#include <utility>
+
+#include "base/trace_event/trace_event.h"
+#include "gpu/ipc/service/gpu_channel_manager.h"
+#include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
+
+namespace media {
+
+DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub) : stub_(stub) {
+  stub_->AddDestructionObserver(this);
+}
+
+DecoderProviderImpl::~DecoderProviderImpl() {
+  if (stub_)
+    stub_->RemoveDestructionObserver(this);
+}
+
+void DecoderProviderImpl::OnWillDestroyStub(bool) {
+  stub_ = nullptr;
+}
+
+void DecoderProviderImpl::CreateAcceleratedVideoDecoder(
+    const VideoDecodeAccelerator::Config& config,
+    wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoder> receiver,
+    wirra::PendingAssociatedRemote<wirram::GpuAcceleratedVideoDecoderClient> client,
+    CreateAcceleratedVideoDecoderCallback callback) {
+  TRACE_EVENT0("gpu", "DecoderProviderImpl::CreateAcceleratedVideoDecoder");
+  if (!stub_ || !stub_->has_context_group() || !stub_->channel()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  auto* decoder = new GpuVideoDecodeAccelerator(
+      stub_, stub_->channel()->gpu_channel_manager()->io_task_runner());
+  const bool ok = decoder->Initialize(config, std::move(receiver), std::move(client));
+  // A decoder that did not initialise took no endpoint: nothing else would
+  // ever free it.
+  if (!ok)
+    decoder->DestroyUninitialized();
+  std::move(callback).Run(ok);
+}
+
+}  // namespace media

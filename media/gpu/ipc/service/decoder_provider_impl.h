@@ -1,0 +1,37 @@
+#ifndef MEDIA_GPU_IPC_SERVICE_DECODER_PROVIDER_IMPL_H_
+#define MEDIA_GPU_IPC_SERVICE_DECODER_PROVIDER_IMPL_H_
+
+#include "gpu/ipc/service/command_buffer_stub.h"
+#include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+
+namespace media {
+
+// Creates accelerated video decoders for one command buffer of a client.
+// Runs on the stub's task runner; outlives the stub (it then refuses).
+class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
+                            public gpu::CommandBufferStub::DestructionObserver {
+ public:
+  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub);
+  DecoderProviderImpl(const DecoderProviderImpl&) = delete;
+  DecoderProviderImpl& operator=(const DecoderProviderImpl&) = delete;
+  ~DecoderProviderImpl() override;
+
+  // wirram::GpuAcceleratedVideoDecoderProvider: false without a stub or
+  // without a context group, or when the decoder fails to initialise (it
+  // is destroyed at once then).
+  void CreateAcceleratedVideoDecoder(
+      const VideoDecodeAccelerator::Config& config,
+      wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoder> receiver,
+      wirra::PendingAssociatedRemote<wirram::GpuAcceleratedVideoDecoderClient> client,
+      CreateAcceleratedVideoDecoderCallback callback) override;
+
+  // gpu::CommandBufferStub::DestructionObserver:
+  void OnWillDestroyStub(bool have_context) override;
+
+ private:
+  gpu::CommandBufferStub* stub_;
+};
+
+}  // namespace media
+
+#endif  // MEDIA_GPU_IPC_SERVICE_DECODER_PROVIDER_IMPL_H_

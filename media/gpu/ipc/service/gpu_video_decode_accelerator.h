@@ -1,0 +1,101 @@
+#ifndef MEDIA_GPU_IPC_SERVICE_GPU_VIDEO_DECODE_ACCELERATOR_H_
+#define MEDIA_GPU_IPC_SERVICE_GPU_VIDEO_DECODE_ACCELERATOR_H_
+
+#include <stdint.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/single_thread_task_runner.h"
+#include "gfx/geometry/size.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
+#include "media/base/video_decode_accelerator.h"
+#include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+#include "media_gpu/gpu_video_decode_accelerator_factory.h"
+
+namespace media {
+
+// The GPU-process end of one client's accelerated video decoder: serves
+// media.wirram.GpuAcceleratedVideoDecoder on the channel's IO thread,
+// drives the platform accelerator on the main thread (where the stub and
+// its textures live) and reports to the client. Shuts down when the stub
+// goes or the client disconnects; it then deletes itself.
+class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
+                                  public gpu::CommandBufferStub::DestructionObserver {
+ public:
+  // Largest accepted picture buffer side and area.
+  static constexpr int kMaxDimension = 32767;
+  static constexpr int64_t kMaxArea = int64_t{1} << 28;
+
+  GpuVideoDecodeAccelerator(gpu::CommandBufferStub* stub,
+                            scoped_refptr<base::SingleThreadTaskRunner> io_task_runner);
+  GpuVideoDecodeAccelerator(const GpuVideoDecodeAccelerator&) = delete;
+  GpuVideoDecodeAccelerator& operator=(const GpuVideoDecodeAccelerator&) = delete;
+
+  static VideoDecodeAccelerator::Capabilities GetCapabilities(
+      const gpu::GpuPreferences& preferences,
+      const gpu::GpuDriverBugWorkarounds& workarounds);
+
+  // Main thread. On success the decoder owns itself; on failure nothing
+  // was bound and the caller destroys it with DestroyUninitialized().
+  bool Initialize(const VideoDecodeAccelerator::Config& config,
+                  wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoder> receiver,
+                  wirra::PendingAssociatedRemote<wirram::GpuAcceleratedVideoDecoderClient> client);
+  void DestroyUninitialized();
+
+  // VideoDecodeAccelerator::Client (main thread):
+  void NotifyInitializationStatus(const DecoderStatus& status) override;
+  void ProvidePictureBuffers(uint32_t requested_num_of_buffers,
+                             VideoPixelFormat format,
+                             uint32_t textures_per_buffer,
+                             const gfx::Size& dimensions,
+                             uint32_t texture_target) override;
+  void DismissPictureBuffer(int32_t picture_buffer_id) override;
+  void PictureReady(const Picture& picture) override;
+  void NotifyEndOfBitstreamBuffer(int32_t bitstream_buffer_id) override;
+  void NotifyFlushDone() override;
+  void NotifyResetDone() override;
+  void NotifyError(VideoDecodeAccelerator::Error error) override;
+
+  // gpu::CommandBufferStub::DestructionObserver:
+  void OnWillDestroyStub(bool have_context) override;
+
+ private:
+  class IoReceiver;
+  friend class IoReceiver;
+  using ClientCall = base::OnceCallback<void(wirram::GpuAcceleratedVideoDecoderClient*)>;
+
+  ~GpuVideoDecodeAccelerator() override;
+
+  void CallClient(ClientCall call);
+  void Decode(BitstreamBuffer buffer);
+  void AssignPictureBuffers(std::vector<wirram::PictureBufferAssignmentPtr> assignments);
+  void ReusePictureBuffer(int32_t id);
+  void OnFlush(base::OnceClosure done);
+  void OnReset(base::OnceClosure done);
+  void SetOverlayInfo(const OverlayInfo& info);
+
+  GpuVideoDecodeGLClient gl_client_;
+  gpu::CommandBufferStub* stub_;
+  std::unique_ptr<VideoDecodeAccelerator> accelerator_;
+  std::deque<base::OnceClosure> pending_flushes_;
+  std::deque<base::OnceClosure> pending_resets_;
+  gfx::Size texture_dimensions_;
+  uint32_t texture_target_ = 0;
+  VideoPixelFormat pixel_format_ = PIXEL_FORMAT_UNKNOWN;
+  uint32_t textures_per_buffer_ = 0;
+  scoped_refptr<IoReceiver> receiver_;
+  const scoped_refptr<base::SingleThreadTaskRunner> main_task_runner_;
+  const scoped_refptr<base::SingleThreadTaskRunner> io_task_runner_;
+  // Service ids of each picture buffer's textures not yet marked cleared.
+  std::map<int32_t, std::vector<uint32_t>> uncleared_textures_;
+};
+
+}  // namespace media
+
+#endif  // MEDIA_GPU_IPC_SERVICE_GPU_VIDEO_DECODE_ACCELERATOR_H_

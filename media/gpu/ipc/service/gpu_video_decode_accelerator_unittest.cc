@@ -1,0 +1,244 @@
+// Accelerated decoding over IPC: a client reads the committed VP9 file's
+// packets from a demuxer stream served over a pipe (bytes over a data pipe,
+// one configuration change on the way), creates a decoder through the
+// provider of a media GPU channel, hands the packets over the decoder
+// interface to the service (main and IO threads of its own), assigns
+// picture buffers and reads every picture's pixels back: they match libvpx
+// decoding the same packets directly.
+
+#include <stdint.h>
+#include <string.h>
+
+#include <memory>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "base/run_loop.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
+#include "gpu/ipc/service/gpu_channel_manager.h"
+#include "media/base/test/packet_file_demuxer.h"
+#include "media/gpu/ipc/service/decoder_provider_impl.h"
+#include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/ipc_decode_harness.h"
+#include "media/wirra/wirram/test/demuxer_stream_over_pipe.h"
+#include "wirra/public/cpp/bindings/associated_receiver.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+
+namespace media {
+namespace {
+
+namespace mw = wirram;
+constexpr char kWebm[] = MEDIA_PLAYBACK_DATA_DIR "/playback_vp9_opus.webm";
+
+// Keeps the endpoints a creation request carried.
+class EndpointCatcher : public mw::GpuAcceleratedVideoDecoderProvider {
+ public:
+  void CreateAcceleratedVideoDecoder(
+      const VideoDecodeAccelerator::Config&,
+      wirra::PendingAssociatedReceiver<mw::GpuAcceleratedVideoDecoder> r,
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> c,
+      CreateAcceleratedVideoDecoderCallback callback) override {
+    receiver = std::move(r);
+    client = std::move(c);
+    std::move(callback).Run(true);
+  }
+  wirra::PendingAssociatedReceiver<mw::GpuAcceleratedVideoDecoder> receiver;
+  wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+};
+
+class GpuDecodeOverIpcTest : public testing::Test, public test::IpcDecodeHarness {};
+
+TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
+  // The packets, read through a demuxer stream served over a pipe.
+  test::PacketFileDemuxer demuxer(kWebm);
+  test::PacketFileStream* source = demuxer.stream(DemuxerStream::VIDEO);
+  wirra::Remote<mw::DemuxerStream> stream_remote;
+  test::DemuxerStreamServer server(source, stream_remote.BindNewPipeAndPassReceiver(), 2048);
+  test::DemuxerStreamReader reader(stream_remote.Unbind());
+  {
+    base::RunLoop loop;
+    reader.Initialize(base::BindOnce([](base::OnceClosure q, bool ok) {
+      CHECK(ok);
+      std::move(q).Run();
+    }, loop.QuitClosure()));
+    loop.Run();
+  }
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  int config_changes = 0;
+  for (;;) {
+    if (packets.size() == 8 && config_changes == 0)
+      server.ChangeVideoConfigBeforeNextRead(source->video_config);
+    base::RunLoop loop;
+    DemuxerStream::Status status;
+    scoped_refptr<DecoderBuffer> buffer;
+    reader.Read(base::BindOnce(
+        [](DemuxerStream::Status* s, scoped_refptr<DecoderBuffer>* b, base::OnceClosure q,
+           DemuxerStream::Status status, scoped_refptr<DecoderBuffer> buffer) {
+          *s = status;
+          *b = std::move(buffer);
+          std::move(q).Run();
+        },
+        &status, &buffer, loop.QuitClosure()));
+    loop.Run();
+    if (status == DemuxerStream::kConfigChanged) {
+      ++config_changes;
+      continue;
+    }
+    ASSERT_EQ(status, DemuxerStream::kOk);
+    if (buffer->end_of_stream())
+      break;
+    packets.push_back(buffer);
+  }
+  ASSERT_EQ(config_changes, 1);
+  ASSERT_EQ(packets.size(), source->packets.size());
+  const std::vector<test::DecodedPlanes> expected = test::DecodeWithLibvpx(packets, true);
+
+  // The decoder, created through the provider.
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_.get(), &decoder);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(client_impl.get());
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  config.initial_expected_coded_size = source->video_config.coded_size();
+  ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+  const size_t observers_with_decoder = stub_->observer_count();
+
+  DecodeAll(decoder, packets);
+  EXPECT_TRUE(client_impl->errors.empty());
+  EXPECT_EQ(client_impl->requested_size, gfx::Size(160, 120));
+  EXPECT_EQ(client_impl->ended.size(), packets.size());
+  ASSERT_EQ(client_impl->pictures.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(client_impl->pictures[i], expected[i]) << "frame " << i;
+    EXPECT_EQ(client_impl->picture_bitstream_ids[i], static_cast<int32_t>(i));
+  }
+
+  // The client goes: the decoder shuts down and deletes itself.
+  decoder.reset();
+  client_receiver.reset();
+  Settle();
+  EXPECT_EQ(stub_->observer_count(), observers_with_decoder - 1);
+}
+
+// Malformed picture buffer assignments are error 2 and assign nothing;
+// oversized requests are error 4 and reach no client; a creation that
+// fails frees its decoder; a provider without a stub refuses.
+TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
+  auto provider = BindProvider();
+  const size_t observers = stub_->observer_count();
+  VideoDecodeAccelerator::Config h264;
+  h264.profile = H264PROFILE_MAIN;
+  for (int i = 0; i < 3; ++i) {
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_.get(), nullptr);
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    EXPECT_EQ(Create(provider, h264, decoder, client_receiver), false);
+  }
+  EXPECT_EQ(stub_->observer_count(), observers) << "failed decoders must not stay registered";
+
+  // A service-side decoder driven directly; its endpoints cross a pipe
+  // first (through a provider that only keeps them), as they would.
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_.get(), &decoder);
+  client.assign_buffers = false;
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  EndpointCatcher catcher;
+  wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> carrier;
+  wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider> carrier_receiver(
+      &catcher, carrier.BindNewPipeAndPassReceiver());
+  VideoDecodeAccelerator::Config vp9;
+  vp9.profile = VP9PROFILE_PROFILE0;
+  ASSERT_EQ(Create(carrier, vp9, decoder, client_receiver), true);
+  auto* gvda = new GpuVideoDecodeAccelerator(stub_.get(), io_.task_runner());
+  ASSERT_TRUE(gvda->Initialize(vp9, std::move(catcher.receiver), std::move(catcher.client)));
+  gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(32768, 1), 0x0DE1);
+  gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(16385, 16385), 0x0DE1);
+  gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(32767, 8192), 0x0DE1);
+  Settle();
+  EXPECT_EQ(client.errors, (std::vector<int32_t>{4, 4}));
+  EXPECT_EQ(client.requested_size, gfx::Size(32767, 8192));
+
+  gvda->ProvidePictureBuffers(2, PIXEL_FORMAT_I420, 1, gfx::Size(16, 16), 0x0DE1);
+  gpu::TextureStore* store = stub_->texture_store();
+  auto texture = [&](uint32_t client_id, uint32_t target, gfx::Size size) {
+    stub_->BindClientTexture(client_id, store->Create(target, 0x1908, size));
+  };
+  texture(1, 0x0DE1, gfx::Size(16, 16));
+  texture(2, 0x0DE1, gfx::Size(16, 16));
+  texture(3, 0x0DE1, gfx::Size(8, 8));    // wrong size
+  texture(4, 0x8D65, gfx::Size(16, 16));  // wrong target
+  const struct {
+    const char* name;
+    std::vector<std::pair<int32_t, std::vector<uint32_t>>> list;
+  } cases[] = {
+      {"negative id", {{0, {1}}, {-1, {2}}}},
+      {"texture count", {{0, {1, 2}}}},
+      {"unknown texture", {{0, {1}}, {1, {99}}}},
+      {"other target", {{0, {4}}}},
+      {"other size", {{0, {1}}, {1, {3}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.errors.clear();
+    std::vector<mw::PictureBufferAssignmentPtr> list;
+    for (const auto& [id, ids] : c.list)
+      list.push_back(mw::PictureBufferAssignment::New(id, ids));
+    decoder->AssignPictureBuffers(std::move(list));
+    Settle();
+    EXPECT_EQ(client.errors, std::vector<int32_t>{2});
+  }
+  // Flushes and resets are answered once the accelerator reports them
+  // done, in the order they were asked.
+  std::vector<std::string> answers;
+  auto note = [&](const char* what) {
+    return base::BindOnce([](std::vector<std::string>* a, std::string w) { a->push_back(w); },
+                          &answers, std::string(what));
+  };
+  decoder->Flush(note("flush1"));
+  decoder->Flush(note("flush2"));
+  decoder->Reset(note("reset"));
+  Settle();
+  EXPECT_EQ(answers, (std::vector<std::string>{"flush1", "flush2", "reset"}));
+
+  // The stub goes first: the decoder shuts down; the provider refuses.
+  stub_.reset();
+  Settle();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
+  test::PictureReadingClient late_client(nullptr, nullptr);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> late_receiver(&late_client);
+  EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
+}
+
+// A client id added twice keeps only its newest token.
+TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
+  const base::UnguessableToken second = base::UnguessableToken::Create();
+  gpu::GpuChannel* channel = channel_manager_->EstablishChannel(second, kClientId, 0, false);
+  media_channels_->AddMediaChannel(kClientId, second);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), channel);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(token_), nullptr);
+  media_channels_->RemoveMediaChannel(123);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), channel);
+  media_channels_->RemoveMediaChannel(kClientId);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), nullptr);
+  EXPECT_EQ(media_channels_->GetMediaChannel(kClientId), nullptr);
+}
+
+}  // namespace
+}  // namespace media

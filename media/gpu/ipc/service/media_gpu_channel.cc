@@ -1,0 +1,32 @@
+#include "media/gpu/ipc/service/media_gpu_channel.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "media/gpu/ipc/service/decoder_provider_impl.h"
+
+namespace media {
+
+MediaGpuChannel::MediaGpuChannel(gpu::GpuChannel* channel) : channel_(channel) {
+  // Unowned: the channel runs the binder only while this media channel
+  // exists (its manager removes both together).
+  channel_->set_command_buffer_media_binder(
+      base::BindRepeating(&MediaGpuChannel::BindProvider, base::Unretained(this)));
+}
+
+MediaGpuChannel::~MediaGpuChannel() = default;
+
+void MediaGpuChannel::BindProvider(gpu::CommandBufferStub* stub,
+                                   wirra::GenericPendingAssociatedReceiver receiver) {
+  wirra::ScopedInterfaceEndpointHandle handle =
+      receiver.PassHandleIfNameIs(wirram::GpuAcceleratedVideoDecoderProvider::Name_);
+  if (!handle.is_valid())
+    return;  // Another interface: the request closes.
+  provider_receivers_.Add(
+      std::make_unique<DecoderProviderImpl>(stub),
+      wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoderProvider>(std::move(handle)),
+      scoped_refptr<base::SequencedTaskRunner>(stub->task_runner()));
+}
+
+}  // namespace media

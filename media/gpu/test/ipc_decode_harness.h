@@ -1,0 +1,203 @@
+#ifndef MEDIA_GPU_TEST_IPC_DECODE_HARNESS_H_
+#define MEDIA_GPU_TEST_IPC_DECODE_HARNESS_H_
+
+// The GPU side of accelerated decode over IPC for tests and benchmarks: a
+// channel manager with one client channel and its media channel, one
+// command buffer on the main thread and an IO thread of its own; and a
+// client that allocates picture buffer textures in that command buffer's
+// context, reads every picture back and recycles its buffer.
+
+#include <stdint.h>
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/check.h"
+#include "base/functional/bind.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
+#include "gpu/ipc/service/gpu_channel_manager.h"
+#include "media/gpu/ipc/service/decoder_provider_impl.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/decoded_planes.h"
+#include "wirra/public/cpp/bindings/associated_receiver.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+
+namespace media::test {
+
+namespace mw = wirram;
+
+// The client end: allocates picture buffer textures in the command
+// buffer's context, reads each picture back and recycles its buffer.
+class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
+ public:
+  PictureReadingClient(gpu::CommandBufferStub* stub,
+             wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>* decoder)
+      : stub_(stub), decoder_(decoder) {}
+
+  void NotifyInitializationDone(bool) override {}
+  void NotifyEndOfBitstreamBuffer(int32_t id) override { ended.push_back(id); }
+  void ProvidePictureBuffers(uint32_t count, VideoPixelFormat, uint32_t per, gfx::Size size,
+                             uint32_t target) override {
+    requested_size = size;
+    if (!assign_buffers)
+      return;
+    std::vector<mw::PictureBufferAssignmentPtr> list;
+    for (uint32_t i = 0; i < count; ++i) {
+      std::vector<uint32_t> ids;
+      for (uint32_t t = 0; t < per; ++t) {
+        const uint32_t service = stub_->texture_store()->Create(target, 0x1908, size);
+        stub_->BindClientTexture(next_client_id_, service);
+        ids.push_back(next_client_id_++);
+      }
+      buffers_[static_cast<int32_t>(i)] = ids;
+      list.push_back(mw::PictureBufferAssignment::New(static_cast<int32_t>(i), std::move(ids)));
+    }
+    (*decoder_)->AssignPictureBuffers(std::move(list));
+  }
+  void PictureReady(mw::PicturePtr picture) override {
+    const std::vector<uint32_t>& ids = buffers_.at(picture->picture_buffer_id);
+    const uint32_t service_ids[3] = {stub_->GetServiceTextureId(ids.at(0)),
+                                     stub_->GetServiceTextureId(ids.at(1)),
+                                     stub_->GetServiceTextureId(ids.at(2))};
+    pictures.push_back(ReadPlanes(*stub_->texture_store(), service_ids,
+                                  picture->visible_rect.size()));
+    picture_bitstream_ids.push_back(picture->bitstream_buffer_id);
+    (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
+  }
+  void DismissPictureBuffer(int32_t) override {}
+  void NotifyError(int32_t error) override { errors.push_back(error); }
+
+  std::vector<int32_t> ended;
+  std::vector<DecodedPlanes> pictures;
+  std::vector<int32_t> picture_bitstream_ids;
+  std::vector<int32_t> errors;
+  gfx::Size requested_size;
+  bool assign_buffers = true;
+
+ private:
+  gpu::CommandBufferStub* const stub_;
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>* const decoder_;
+  std::map<int32_t, std::vector<uint32_t>> buffers_;
+  uint32_t next_client_id_ = 100;
+};
+
+class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
+ public:
+  void LoseAllContexts() override {}
+  void DidCreateContextSuccessfully() override {}
+  void DidCreateOffscreenContext(const std::string&) override {}
+  void DidDestroyChannel(int) override {}
+  void DidDestroyAllChannels() override {}
+  void DidDestroyOffscreenContext(const std::string&) override {}
+  void DidLoseContext(bool, gpu::error::ContextLostReason, const std::string&) override {}
+  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle&, const std::string&,
+                       const std::string&) override {}
+  void GetIsolationKey(int, const gpu::ExecutionContextToken&,
+                       base::OnceCallback<void(const std::string&)>) override {}
+  void MaybeExitOnContextLost() override {}
+  bool IsExiting() const override { return false; }
+  gpu::Scheduler* GetGpuScheduler() override { return nullptr; }
+};
+
+class IpcDecodeHarness {
+ public:
+  IpcDecodeHarness() {
+    CHECK(io_.Start());
+    channel_manager_ = std::make_unique<gpu::GpuChannelManager>(
+        gpu::GpuPreferences(), &delegate_, nullptr, env_.GetMainThreadTaskRunner(), io_.task_runner(),
+        nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
+    channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
+    media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
+    media_channels_->AddMediaChannel(kClientId, token_);
+    stub_ = std::make_unique<gpu::CommandBufferStub>(channel_, env_.GetMainThreadTaskRunner(),
+                                                     base::MakeRefCounted<gpu::TextureStore>());
+  }
+  ~IpcDecodeHarness() {
+    stub_.reset();
+    media_channels_.reset();
+    env_.RunUntilIdle();
+    io_.FlushForTesting();
+    env_.RunUntilIdle();
+    io_.Stop();
+  }
+
+  // A provider served over a real pipe, as the media channel binds one.
+  wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider() {
+    wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> remote;
+    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_.get()));
+    provider_receivers_.push_back(
+        std::make_unique<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>(
+            providers_.back().get(), remote.BindNewPipeAndPassReceiver()));
+    return remote;
+  }
+
+  // Asks `provider` for a decoder; the answer, once it arrived.
+  std::optional<bool> Create(wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider>& provider,
+                             const VideoDecodeAccelerator::Config& config,
+                             wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
+                             wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient>& client) {
+    std::optional<bool> created;
+    base::RunLoop loop;
+    provider->CreateAcceleratedVideoDecoder(
+        config, decoder.BindNewEndpointAndPassReceiver(), client.BindNewEndpointAndPassRemote(),
+        base::BindOnce([](std::optional<bool>* c, base::OnceClosure q, bool ok) {
+          *c = ok;
+          std::move(q).Run();
+        }, &created, loop.QuitClosure()));
+    loop.Run();
+    return created;
+  }
+
+  // Hands `packets` to `decoder` as bitstream buffers (ids from 0), then
+  // flushes and waits for everything to come back.
+  void DecodeAll(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
+                 const std::vector<scoped_refptr<DecoderBuffer>>& packets) {
+    for (size_t i = 0; i < packets.size(); ++i) {
+      auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
+      auto mapping = region.Map();
+      memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
+                                      packets[i]->data_size(), 0, packets[i]->timestamp()));
+    }
+    base::RunLoop loop;
+    decoder->Flush(loop.QuitClosure());
+    loop.Run();
+    Settle();
+  }
+
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      env_.RunUntilIdle();
+      io_.FlushForTesting();
+    }
+    env_.RunUntilIdle();
+  }
+
+  static constexpr int32_t kClientId = 7;
+  base::test::TaskEnvironment env_;
+  base::Thread io_{"io"};
+  NullChannelManagerDelegate delegate_;
+  const base::UnguessableToken token_ = base::UnguessableToken::Create();
+  std::unique_ptr<gpu::GpuChannelManager> channel_manager_;
+  gpu::GpuChannel* channel_ = nullptr;
+  std::unique_ptr<MediaGpuChannelManager> media_channels_;
+  std::unique_ptr<gpu::CommandBufferStub> stub_;
+  std::vector<std::unique_ptr<DecoderProviderImpl>> providers_;
+  std::vector<std::unique_ptr<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>>
+      provider_receivers_;
+};
+
+}  // namespace media::test
+
+#endif  // MEDIA_GPU_TEST_IPC_DECODE_HARNESS_H_
