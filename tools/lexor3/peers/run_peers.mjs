@@ -2,8 +2,8 @@
 // on held-out pieces ("bucket<TAB>code<TAB>source<TAB>text" lines) and
 // prints "peer<TAB>bucket<TAB>code<TAB>source<TAB>answer<TAB>microseconds"
 // lines, the time being the median of five calls.
-// Usage: node run_peers.mjs PIECES.tsv (with the four packages installed
-// beside it or on NODE_PATH).
+// Usage: node run_peers.mjs PIECES.tsv, from a folder whose node_modules
+// holds the four packages.
 import { readFileSync } from 'node:fs';
 import { franc } from 'franc';
 import { eld } from 'eld/large';
