@@ -39,8 +39,18 @@ cmake --build --preset default --target lexor3_eval -j3
 # Modules resolve beside the script: it runs from the peers' folder.
 cp tools/lexor3/peers/run_peers.mjs "$WORK/npm/"
 node "$WORK/npm/run_peers.mjs" "$WORK/out/eval.tsv" > "$WORK/out/answers_peers.tsv"
+# Long texts for timing only: each language's 700-byte pieces joined and cut
+# to 2,000 and 10,000 bytes (five of each per language).
+LC_ALL=C awk -F'\t' '$1 == 700 { t[$2] = t[$2] " " $4 }
+  END { for (c in t) for (i = 0; i < 5; ++i) {
+    if (length(t[c]) >= (i + 1) * 10000) print "10000\t" c "\ttiming\t" substr(t[c], i * 10000 + 1, 10000)
+    if (length(t[c]) >= (i + 1) * 2000) print "2000\t" c "\ttiming\t" substr(t[c], i * 2000 + 1, 2000) } }' \
+  "$WORK/out/eval.tsv" > "$WORK/out/timing.tsv"
+"$BUILD/tools/lexor3/lexor3_eval" 1 1000 < "$WORK/out/timing.tsv" > "$WORK/out/timing_lexor3.tsv"
+node "$WORK/npm/run_peers.mjs" "$WORK/out/timing.tsv" > "$WORK/out/timing_peers.tsv"
 python3 tools/lexor3/peers/score_eval.py "$WORK/out/sources.tsv" \
-  "$WORK/out/answers_lexor3.tsv" "$WORK/out/answers_peers.tsv" > "$WORK/out/evaluation.md"
+  "$WORK/out/answers_lexor3.tsv" "$WORK/out/answers_peers.tsv" \
+  "$WORK/out/timing_lexor3.tsv" "$WORK/out/timing_peers.tsv" > "$WORK/out/evaluation.md"
 python3 scripts/lexor3/sources_md.py "$WORK/out/sources.tsv" > "$WORK/out/sources_table.md"
 # The CI sample: a few pieces per language and bucket of the same evaluation.
 awk -F'\t' '{ k = $1 FS $2; if (n[k]++ < ($1 == 700 ? 1 : 2)) print $1 "\t" $2 "\t" $4 }' \

@@ -6,7 +6,8 @@ Input: answer lines "identifier<TAB>bucket<TAB>code<TAB>source<TAB>answer
 the corpus builder's sources.tsv (to find the languages with the most
 held-out text). Peer answers are mapped to the table's codes (ISO 639-3
 through the corpus builder's table, ISO 639-1 directly); a language a peer
-does not know counts as an error. Prints Markdown.
+does not know counts as an error. Pieces whose source is "timing" (long
+texts) count in the time table only. Prints Markdown.
 
 Usage: score_eval.py SOURCES.tsv ANSWERS.tsv...
 """
@@ -52,7 +53,8 @@ def main():
     common = [c for c, _ in heldout_bytes.most_common() if c in langs][:COMMON]
 
     def acc(name, bucket, only=None):
-        sel = [r for r in rows[name] if r[0] == bucket and (only is None or r[1] in only)]
+        sel = [r for r in rows[name] if r[0] == bucket and (only is None or r[1] in only) and
+               r[2] != 'timing']
         return sum(r[1] == r[3] for r in sel), len(sel)
 
     print('Languages of the evaluation: %d; the %d with the most held-out text: %s.\n' % (
@@ -66,14 +68,16 @@ def main():
             print('| %s | %s |' % (name, ' | '.join(pct(*acc(name, b, only)) for b in BUCKETS)))
         print()
 
-    print('### Time per identification (median per bucket, microseconds)\n')
-    print('| identifier | ' + ' | '.join('%d B' % b for b in BUCKETS) + ' |')
-    print('|---|' + '---|' * len(BUCKETS))
+    print('### Time per identification (median per bucket, microseconds; the time of the '
+          'identifier in brackets as a multiple of this one\'s)\n')
+    timed = sorted({r[0] for r in rows['lexor3']})
+    print('| identifier | ' + ' | '.join('%d B' % b for b in timed) + ' |')
+    print('|---|' + '---|' * len(timed))
     medians = {name: {b: statistics.median([r[4] for r in rows[name] if r[0] == b] or [0])
-                      for b in BUCKETS} for name in names}
+                      for b in timed} for name in names}
     for name in names:
         cells = []
-        for b in BUCKETS:
+        for b in timed:
             ratio = medians[name][b] / medians['lexor3'][b] if medians['lexor3'][b] else 0
             cells.append('%.1f' % medians[name][b] + ('' if name == 'lexor3' else
                                                       ' (%.1f x)' % ratio))
@@ -84,7 +88,7 @@ def main():
     print('| bucket | reliable share | precision of reliable | accuracy of the rest |')
     print('|---|---|---|---|')
     for b in BUCKETS:
-        sel = [r for r in rows['lexor3'] if r[0] == b]
+        sel = [r for r in rows['lexor3'] if r[0] == b and r[2] != 'timing']
         rel = [r for r in sel if r[5]]
         rest = [r for r in sel if not r[5]]
         print('| %d B | %s | %s | %s |' % (b, pct(len(rel), len(sel)),
@@ -105,7 +109,8 @@ def main():
     print()
 
     print('### Confusion pairs of this identifier (all buckets, most frequent 30)\n')
-    pairs = collections.Counter((r[1], r[3]) for r in rows['lexor3'] if r[1] != r[3])
+    pairs = collections.Counter((r[1], r[3]) for r in rows['lexor3']
+                                if r[1] != r[3] and r[2] != 'timing')
     print('| true | answered | texts | of which at 20 B / 40 B / 140 B / 700 B |')
     print('|---|---|---|---|')
     for (true, answer), n in pairs.most_common(30):
