@@ -51,6 +51,7 @@ node "$WORK/npm/run_peers.mjs" "$WORK/out/timing.tsv" > "$WORK/out/timing_peers.
 python3 tools/lexor3/peers/score_eval.py "$WORK/out/sources.tsv" \
   "$WORK/out/answers_lexor3.tsv" "$WORK/out/answers_peers.tsv" \
   "$WORK/out/timing_lexor3.tsv" "$WORK/out/timing_peers.tsv" > "$WORK/out/evaluation.md"
+# The table of bytes per language and source at the end of data/SOURCES.md.
 python3 scripts/lexor3/sources_md.py "$WORK/out/sources.tsv" > "$WORK/out/sources_table.md"
 # The CI sample: a few pieces per language and bucket of the same evaluation.
 awk -F'\t' '{ k = $1 FS $2; if (n[k]++ < ($1 == 700 ? 1 : 2)) print $1 "\t" $2 "\t" $4 }' \
