@@ -10,8 +10,8 @@ namespace ostrel_lang_id {
 namespace {
 
 // The built-in model on a committed sample of the held-out evaluation
-// (gettext catalogues, disjoint from the training text), per length
-// bucket. The floors sit a little below what the evaluation measured.
+// (packages whose text is not in training), per length bucket. The floors
+// sit a little below what the sample measured.
 TEST(HeldOutAccuracyTest, BuiltInModelPerLengthBucket) {
   std::ifstream in(std::string(LEXOR3_TEST_DATA_DIR) + "/heldout_sample.tsv");
   ASSERT_TRUE(in);
@@ -28,7 +28,7 @@ TEST(HeldOutAccuracyTest, BuiltInModelPerLengthBucket) {
     correct += identifier.IdentifyLanguage(line.substr(b + 1)).language == code;
     ++total;
   }
-  const std::map<int, double> floors = {{20, 0.35}, {140, 0.70}, {700, 0.80}};
+  const std::map<int, double> floors = {{20, 0.60}, {40, 0.75}, {140, 0.88}, {700, 0.90}};
   for (const auto& [bucket, floor] : floors) {
     const auto& [correct, total] = counts[bucket];
     ASSERT_GT(total, 0);

@@ -2,16 +2,20 @@
 """Trains the language identifier's network on features from lexor3_features.
 
 Network: per-space weighted sums of embeddings (80 values), 208 ReLU units,
-109 outputs. Softmax temperature is fitted on the validation split so that
-probabilities are calibrated; embeddings are then quantised per row to
-8 bits with a bfloat16 scale and accuracy is measured again.
+109 outputs. Adam with decoupled weight decay, a warm-up then cosine decay of
+the learning rate, dropout on the hidden units and label smoothing. The
+softmax temperature is fitted on the validation split (texts of the training
+sources that training never sees) so that the identifier's fixed "reliable"
+thresholds are calibrated; embeddings are then quantised per row to 8 bits
+with a bfloat16 scale and accuracy is measured again.
 
-Usage: train.py TRAIN.feat VALID.feat MODEL.bin REPORT.txt
+Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.bin REPORT.txt [EPOCHS]
 Deterministic: fixed seed, one BLAS thread.
 """
 import os
 os.environ['OPENBLAS_NUM_THREADS'] = '1'
 os.environ['OMP_NUM_THREADS'] = '1'
+import math  # noqa: E402
 import struct  # noqa: E402
 import sys  # noqa: E402
 
@@ -26,62 +30,64 @@ ROWS = [1000, 5000, 12, 103, 5000, 100]
 DIMS = [16, 16, 8, 8, 16, 16]
 OFFSETS = [0, 16, 32, 40, 48, 64]
 HIDDEN = 208
-EPOCHS = 6
+EPOCHS = 12
 BATCH = 256
 SMOOTHING = 0.05
+PEAK_RATE = 0.003
+WARMUP_STEPS = 500
+WEIGHT_DECAY = 0.01  # decoupled (AdamW), on the two weight matrices
+HIDDEN_DROPOUT = 0.1
 
 
 class Features:
-    def __init__(self, path):
+    """The feature folder written by lexor3_features."""
+
+    def __init__(self, folder):
         index = {code: i for i, code in enumerate(LANGS)}
-        labels = []
-        ids = [[] for _ in ROWS]
-        weights = [[] for _ in ROWS]
-        counts = [[] for _ in ROWS]
-        with open(path) as f:
-            for line in f:
-                fields = line.rstrip('\n').split('\t')
-                labels.append(index[fields[0]])
-                for s in range(6):
-                    items = fields[1 + s].split(' ') if fields[1 + s] else []
-                    counts[s].append(len(items))
-                    for item in items:
-                        i, w = item.split(':')
-                        ids[s].append(int(i))
-                        weights[s].append(float(w))
-        self.labels = np.array(labels, dtype=np.int64)
-        self.ids = [np.array(x, dtype=np.int64) for x in ids]
-        self.weights = [np.array(x, dtype=np.float32) for x in weights]
-        self.indptr = [np.concatenate([[0], np.cumsum(c)]).astype(np.int64) for c in counts]
+        with open(os.path.join(folder, 'labels.txt')) as f:
+            self.labels = np.array([index[line.rstrip('\n')] for line in f], dtype=np.int64)
+        counts = np.fromfile(os.path.join(folder, 'counts.i32'), dtype='<i4').reshape(-1, 6)
+        assert len(counts) == len(self.labels)
+        self.ids, self.weights, self.indptr = [], [], []
+        for s in range(6):
+            items = np.fromfile(os.path.join(folder, 'items%d.bin' % s), dtype='<u4').reshape(-1, 2)
+            self.ids.append(items[:, 0].astype(np.int32))
+            self.weights.append(items[:, 1].copy().view(np.float32))
+            self.indptr.append(np.concatenate([[0], np.cumsum(counts[:, s])]).astype(np.int64))
+            assert self.indptr[s][-1] == len(items)
 
     def __len__(self):
         return len(self.labels)
 
     def batch(self, rows):
-        """Per space: (sample index, id, weight) of the chosen rows."""
+        """Per space: (sample index, id, weight, bounds) of the chosen rows;
+        sample i's values are [bounds[i], bounds[i + 1])."""
         out = []
         for s in range(6):
             starts, ends = self.indptr[s][rows], self.indptr[s][rows + 1]
             lengths = ends - starts
+            bounds = np.concatenate([[0], np.cumsum(lengths)])
             sample = np.repeat(np.arange(len(rows)), lengths)
-            offsets = np.repeat(starts - np.cumsum(np.concatenate([[0], lengths[:-1]])), lengths)
+            offsets = np.repeat(starts - bounds[:-1], lengths)
             flat = np.arange(lengths.sum()) + offsets
-            out.append((sample, self.ids[s][flat], self.weights[s][flat]))
+            out.append((sample, self.ids[s][flat], self.weights[s][flat], bounds))
         return out
 
 
 def concat(params, batch, n):
     c = np.zeros((n, 80), dtype=np.float32)
-    for s, (sample, ids, w) in enumerate(batch):
-        part = np.zeros((n, DIMS[s]), dtype=np.float32)
-        np.add.at(part, sample, params['E%d' % s][ids] * w[:, None])
-        c[:, OFFSETS[s]:OFFSETS[s] + DIMS[s]] = part
+    for s, (sample, ids, w, bounds) in enumerate(batch):
+        sums = np.zeros((len(ids) + 1, DIMS[s]), dtype=np.float64)
+        np.cumsum(params['E%d' % s][ids] * w[:, None], axis=0, out=sums[1:])
+        c[:, OFFSETS[s]:OFFSETS[s] + DIMS[s]] = sums[bounds[1:]] - sums[bounds[:-1]]
     return c
 
 
-def forward(params, batch, n):
+def forward(params, batch, n, keep=None):
     c = concat(params, batch, n)
     h = np.maximum(c @ params['W1'] + params['b1'], 0)
+    if keep is not None:
+        h *= keep
     return c, h, h @ params['W2'] + params['b2']
 
 
@@ -99,7 +105,14 @@ def logits_of(params, data):
     return np.concatenate(out)
 
 
-def train(data, rng):
+def rate_at(step, total):
+    if step < WARMUP_STEPS:
+        return PEAK_RATE * (step + 1) / WARMUP_STEPS
+    done = (step - WARMUP_STEPS) / max(1, total - WARMUP_STEPS)
+    return PEAK_RATE * (0.02 + 0.98 * 0.5 * (1 + math.cos(math.pi * done)))
+
+
+def train(data, rng, epochs, valid):
     params = {'E%d' % s: rng.normal(0, 0.5, (ROWS[s], DIMS[s])).astype(np.float32)
               for s in range(6)}
     params['W1'] = (rng.normal(0, 1, (80, HIDDEN)) / np.sqrt(80)).astype(np.float32)
@@ -109,28 +122,33 @@ def train(data, rng):
     m = {k: np.zeros_like(v) for k, v in params.items()}
     v = {k: np.zeros_like(x) for k, x in params.items()}
     step = 0
-    for epoch in range(EPOCHS):
+    total_steps = epochs * ((len(data) + BATCH - 1) // BATCH)
+    for epoch in range(epochs):
         order = rng.permutation(len(data))
-        lr = 0.004 * (0.7 ** epoch)
         total = 0.0
         for start in range(0, len(order), BATCH):
             rows = order[start:start + BATCH]
             n = len(rows)
+            lr = rate_at(step, total_steps)
             batch = data.batch(rows)
-            c, h, z = forward(params, batch, n)
+            keep = (rng.random((n, HIDDEN)) >= HIDDEN_DROPOUT).astype(np.float32) / (
+                1 - HIDDEN_DROPOUT)
+            c, h, z = forward(params, batch, n, keep)
             p = softmax(z)
             target = np.full((n, len(LANGS)), SMOOTHING / len(LANGS), dtype=np.float32)
             target[np.arange(n), data.labels[rows]] += 1 - SMOOTHING
             total += float(-(target * np.log(p + 1e-9)).sum())
             dz = (p - target) / n
             grads = {'W2': h.T @ dz, 'b2': dz.sum(0)}
-            dh = (dz @ params['W2'].T) * (h > 0)
+            dh = (dz @ params['W2'].T) * (h > 0) * keep
             grads['W1'] = c.T @ dh
             grads['b1'] = dh.sum(0)
             dc = dh @ params['W1'].T
-            for s, (sample, ids, w) in enumerate(batch):
-                g = np.zeros_like(params['E%d' % s])
-                np.add.at(g, ids, dc[sample, OFFSETS[s]:OFFSETS[s] + DIMS[s]] * w[:, None])
+            for s, (sample, ids, w, _) in enumerate(batch):
+                part = dc[sample, OFFSETS[s]:OFFSETS[s] + DIMS[s]] * w[:, None]
+                g = np.empty_like(params['E%d' % s])
+                for d in range(DIMS[s]):
+                    g[:, d] = np.bincount(ids, weights=part[:, d], minlength=ROWS[s])
                 grads['E%d' % s] = g
             step += 1
             for k, g in grads.items():
@@ -139,7 +157,11 @@ def train(data, rng):
                 mh = m[k] / (1 - 0.9 ** step)
                 vh = v[k] / (1 - 0.999 ** step)
                 params[k] -= (lr * mh / (np.sqrt(vh) + 1e-8)).astype(np.float32)
-        print('epoch %d loss %.4f' % (epoch, total / len(order)), file=sys.stderr)
+                if k in ('W1', 'W2'):
+                    params[k] *= np.float32(1 - WEIGHT_DECAY * lr)
+        accuracy = float((logits_of(params, valid).argmax(1) == valid.labels).mean())
+        print('epoch %d loss %.4f validation accuracy %.4f' % (
+            epoch, total / len(order), accuracy), file=sys.stderr, flush=True)
     return params
 
 
@@ -193,10 +215,11 @@ def report_lines(name, logits, labels):
 
 def main():
     train_path, valid_path, model_path, report_path = sys.argv[1:5]
+    epochs = int(sys.argv[5]) if len(sys.argv) > 5 else EPOCHS
     rng = np.random.default_rng(20261227)
     data = Features(train_path)
     valid = Features(valid_path)
-    params = train(data, rng)
+    params = train(data, rng, epochs, valid)
     logits = logits_of(params, valid)
     lines = report_lines('validation, float, before calibration', logits, valid.labels)
     t = fit_temperature(logits, valid.labels)

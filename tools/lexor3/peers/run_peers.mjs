@@ -1,8 +1,9 @@
 // Runs the npm language identifiers franc, eld, tinyld and languagedetect
-// on the held-out sample ("bucket<TAB>code<TAB>text" lines) and prints
-// "peer<TAB>bucket<TAB>code<TAB>answer<TAB>microseconds" lines.
-// Usage: node run_peers.mjs SAMPLE.tsv (with the four packages installed
-// beside it or on NODE_PATH).
+// on held-out pieces ("bucket<TAB>code<TAB>source<TAB>text" lines) and
+// prints "peer<TAB>bucket<TAB>code<TAB>source<TAB>answer<TAB>microseconds"
+// lines, the time being the median of five calls.
+// Usage: node run_peers.mjs PIECES.tsv, from a folder whose node_modules
+// holds the four packages.
 import { readFileSync } from 'node:fs';
 import { franc } from 'franc';
 import { eld } from 'eld/large';
@@ -21,12 +22,20 @@ const detectors = {
 };
 
 const rows = readFileSync(process.argv[2], 'utf8').split('\n').filter(Boolean)
-  .map((l) => { const [b, c, ...t] = l.split('\t'); return [b, c, t.join('\t')]; });
+  .map((l) => { const [b, c, s, ...t] = l.split('\t'); return [b, c, s, t.join('\t')]; });
+const out = [];
 for (const [name, detect] of Object.entries(detectors)) {
-  for (const [bucket, code, text] of rows) {
-    const start = process.hrtime.bigint();
-    const answer = detect(text) || '';
-    const micros = Number(process.hrtime.bigint() - start) / 1000;
-    console.log([name, bucket, code, answer, micros.toFixed(1)].join('\t'));
+  for (const [bucket, code, source, text] of rows) {
+    let answer = '';
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const start = process.hrtime.bigint();
+      answer = detect(text) || '';
+      times.push(Number(process.hrtime.bigint() - start) / 1000);
+    }
+    times.sort((a, b) => a - b);
+    out.push([name, bucket, code, source, answer, times[2].toFixed(2)].join('\t'));
+    if (out.length >= 10000) { console.log(out.join('\n')); out.length = 0; }
   }
 }
+if (out.length) console.log(out.join('\n'));
