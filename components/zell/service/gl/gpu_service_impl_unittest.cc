@@ -28,7 +28,13 @@
 #include "gpu/egl/gl_init.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "gpu/texture_store.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/generic_pending_associated_receiver.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 
@@ -491,6 +497,70 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
   service_remote_->CloseChannel(6);
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+}
+
+// An established channel has its media channel, whose binder serves the
+// accelerated decoder provider on the channel's command buffers; it goes
+// with its channel, closed one by one or all at once.
+TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
+  CreateService();
+  InitializeService();
+  wirra::ScopedMessagePipeHandle handle;
+  gpu::GPUInfo info;
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  ASSERT_TRUE(EstablishChannel(6, &handle, &info));
+
+  struct Client {
+    std::unique_ptr<gpu::CommandBufferStub> stub;
+    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
+    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoder> other;
+    base::UnguessableToken token;
+  } client;
+  size_t providers = 0;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, Client* client, size_t* providers) {
+        gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(5);
+        ASSERT_TRUE(channel);
+        client->token = channel->channel_token();
+        media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
+        EXPECT_EQ(media->FindGpuChannelByToken(client->token), channel);
+        client->stub = std::make_unique<gpu::CommandBufferStub>(
+            channel, base::SingleThreadTaskRunner::GetCurrentDefault(),
+            base::MakeRefCounted<gpu::TextureStore>());
+        channel->BindCommandBufferMediaReceiver(
+            client->stub.get(), client->provider.BindNewEndpointAndPassReceiver());
+        // A request for another interface is closed.
+        channel->BindCommandBufferMediaReceiver(client->stub.get(),
+                                                client->other.BindNewEndpointAndPassReceiver());
+        ASSERT_TRUE(media->GetMediaChannel(5));
+        *providers = media->GetMediaChannel(5)->provider_count();
+      },
+      service_.get(), &client, &providers));
+  EXPECT_EQ(providers, 1u);
+
+  service_remote_->CloseChannel(5);
+  host_.WaitForEvents(2);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, Client* client) {
+        media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
+        EXPECT_EQ(media->GetMediaChannel(5), nullptr);
+        EXPECT_EQ(media->FindGpuChannelByToken(client->token), nullptr);
+        EXPECT_NE(media->GetMediaChannel(6), nullptr);
+        client->stub.reset();
+        client->provider.reset();
+        client->other.reset();
+      },
+      service_.get(), &client));
+
+  service_remote_->DestroyAllChannels();
+  host_.WaitForEvents(3);
+  EXPECT_EQ(host_.events.back(), "DidDestroyAllChannels");
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service) {
+        EXPECT_EQ(service->media_gpu_channel_manager()->GetMediaChannel(6), nullptr);
+      },
+      service_.get()));
 }
 
 TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {
