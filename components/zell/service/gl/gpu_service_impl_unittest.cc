@@ -32,9 +32,9 @@
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "gpu/texture_store.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
-#include "wirra/public/cpp/bindings/generic_pending_associated_receiver.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 
@@ -503,6 +503,7 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
 // accelerated decoder provider on the channel's command buffers; it goes
 // with its channel, closed one by one or all at once.
 TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
+  namespace mw = media::wirram;
   CreateService();
   InitializeService();
   wirra::ScopedMessagePipeHandle handle;
@@ -510,48 +511,83 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
   ASSERT_TRUE(EstablishChannel(5, &handle, &info));
   ASSERT_TRUE(EstablishChannel(6, &handle, &info));
 
-  struct Client {
+  // A command buffer of client 5's channel, and the pipe its media
+  // requests travel on.
+  struct GpuSide {
     std::unique_ptr<gpu::CommandBufferStub> stub;
-    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
-    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoder> other;
+    std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
     base::UnguessableToken token;
-  } client;
-  size_t providers = 0;
+  } gpu_side;
+  wirra::Remote<media::test::wirram::CommandBufferMediaRequests> requests;
   RunOnMain(base::BindOnce(
-      [](GpuServiceImpl* service, Client* client, size_t* providers) {
+      [](GpuServiceImpl* service, GpuSide* side,
+         wirra::PendingReceiver<media::test::wirram::CommandBufferMediaRequests> pending) {
         gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(5);
         ASSERT_TRUE(channel);
-        client->token = channel->channel_token();
-        media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
-        EXPECT_EQ(media->FindGpuChannelByToken(client->token), channel);
-        client->stub = std::make_unique<gpu::CommandBufferStub>(
+        side->token = channel->channel_token();
+        EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(side->token),
+                  channel);
+        side->stub = std::make_unique<gpu::CommandBufferStub>(
             channel, base::SingleThreadTaskRunner::GetCurrentDefault(),
             base::MakeRefCounted<gpu::TextureStore>());
-        channel->BindCommandBufferMediaReceiver(
-            client->stub.get(), client->provider.BindNewEndpointAndPassReceiver());
-        // A request for another interface is closed.
-        channel->BindCommandBufferMediaReceiver(client->stub.get(),
-                                                client->other.BindNewEndpointAndPassReceiver());
-        ASSERT_TRUE(media->GetMediaChannel(5));
-        *providers = media->GetMediaChannel(5)->provider_count();
+        side->requests = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
+            side->stub.get(), std::move(pending));
       },
-      service_.get(), &client, &providers));
+      service_.get(), &gpu_side, requests.BindNewPipeAndPassReceiver()));
+
+  // The client binds the provider through the channel and gets a decoder.
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
+  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+  wirra::PendingAssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver =
+      client.InitWithNewEndpointAndPassReceiver();
+  media::VideoDecodeAccelerator::Config config;
+  config.profile = media::VP9PROFILE_PROFILE0;
+  config.initial_expected_coded_size = gfx::Size(160, 120);
+  std::optional<bool> created;
+  {
+    base::RunLoop loop;
+    provider->CreateAcceleratedVideoDecoder(
+        config, decoder.BindNewEndpointAndPassReceiver(), std::move(client),
+        base::BindOnce(
+            [](std::optional<bool>* created, base::OnceClosure quit, bool ok) {
+              *created = ok;
+              std::move(quit).Run();
+            },
+            &created, loop.QuitClosure()));
+    loop.Run();
+  }
+  EXPECT_EQ(created, true);
+  size_t providers = 0;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, size_t* providers) {
+        media::MediaGpuChannel* channel = service->media_gpu_channel_manager()->GetMediaChannel(5);
+        ASSERT_TRUE(channel);
+        *providers = channel->provider_count();
+      },
+      service_.get(), &providers));
   EXPECT_EQ(providers, 1u);
 
-  service_remote_->CloseChannel(5);
+  // The channel goes: its media channel, token and provider go with it.
+  {
+    base::RunLoop loop;
+    provider.set_disconnect_handler(loop.QuitClosure());
+    service_remote_->CloseChannel(5);
+    loop.Run();
+  }
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
   RunOnMain(base::BindOnce(
-      [](GpuServiceImpl* service, Client* client) {
+      [](GpuServiceImpl* service, GpuSide* side) {
         media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
         EXPECT_EQ(media->GetMediaChannel(5), nullptr);
-        EXPECT_EQ(media->FindGpuChannelByToken(client->token), nullptr);
+        EXPECT_EQ(media->FindGpuChannelByToken(side->token), nullptr);
         EXPECT_NE(media->GetMediaChannel(6), nullptr);
-        client->stub.reset();
-        client->provider.reset();
-        client->other.reset();
+        side->requests.reset();
+        side->stub.reset();
       },
-      service_.get(), &client));
+      service_.get(), &gpu_side));
 
   service_remote_->DestroyAllChannels();
   host_.WaitForEvents(3);
