@@ -15,21 +15,23 @@
 
 namespace media::test {
 
-class CommandBufferMediaRequestsImpl : public wirram::CommandBufferMediaRequests {
+class CommandBufferMediaRequestsImpl : public media_gpu_test::wirram::CommandBufferMediaRequests {
  public:
-  CommandBufferMediaRequestsImpl(gpu::CommandBufferStub* stub,
-                                 wirra::PendingReceiver<wirram::CommandBufferMediaRequests> pending)
+  CommandBufferMediaRequestsImpl(
+      gpu::CommandBufferStub* stub,
+      wirra::PendingReceiver<media_gpu_test::wirram::CommandBufferMediaRequests> pending)
       : stub_(stub), receiver_(this, std::move(pending)) {}
 
-  void BindProvider(wirra::PendingAssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderProvider>
-                        provider) override {
+  void BindProvider(
+      wirra::PendingAssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderProvider> provider)
+      override {
     stub_->channel()->BindCommandBufferMediaReceiver(
         stub_, wirra::GenericPendingAssociatedReceiver(std::move(provider)));
   }
 
  private:
   gpu::CommandBufferStub* const stub_;
-  wirra::Receiver<wirram::CommandBufferMediaRequests> receiver_;
+  wirra::Receiver<media_gpu_test::wirram::CommandBufferMediaRequests> receiver_;
 };
 
 }  // namespace media::test

@@ -24,11 +24,11 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
-#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/egl/gl_init.h"
+#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
-#include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
+#include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "gpu/texture_store.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
@@ -518,10 +518,10 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
     std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
     base::UnguessableToken token;
   } gpu_side;
-  wirra::Remote<media::test::wirram::CommandBufferMediaRequests> requests;
+  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
   RunOnMain(base::BindOnce(
       [](GpuServiceImpl* service, GpuSide* side,
-         wirra::PendingReceiver<media::test::wirram::CommandBufferMediaRequests> pending) {
+         wirra::PendingReceiver<media_gpu_test::wirram::CommandBufferMediaRequests> pending) {
         gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(5);
         ASSERT_TRUE(channel);
         side->token = channel->channel_token();
