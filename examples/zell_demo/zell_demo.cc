@@ -480,6 +480,29 @@ zell::SharedQuadState* AddState(zell::CompositorRenderPass* pass,
   return state;
 }
 
+// A frame of `pass`, whose quads draw one lent RGBA resource `id` of
+// `size` as `resource_id`: a shared image on the GPU path, else a shared
+// bitmap.
+CompositorFrame FrameLending(std::unique_ptr<zell::CompositorRenderPass> pass,
+                             const gpu::Mailbox& id,
+                             const gfx::Size& size,
+                             bool gpu,
+                             zell::ResourceId resource_id,
+                             uint32_t frame_token) {
+  zell::TransferableResource resource =
+      gpu ? zell::TransferableResource::MakeGpu(
+                id, /*texture_target=*/0x0DE1, gpu::SyncToken(), size,
+                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
+          : zell::TransferableResource::MakeSoftware(
+                id, size, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
+  resource.id = resource_id;
+  return zell::CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .AddTransferableResource(resource)
+      .SetFrameToken(frame_token)
+      .Build();
+}
+
 // The child: green with the lent bitmap drawn as a texture in its corner;
 // on the GPU path the bitmap is a shared image.
 CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, bool gpu, uint32_t frame_token) {
@@ -497,18 +520,7 @@ CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, bool gpu, uint32_t fra
   pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(
       state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), kChildColor, false);
 
-  zell::TransferableResource resource =
-      gpu ? zell::TransferableResource::MakeGpu(
-                bitmap_id, /*texture_target=*/0x0DE1, gpu::SyncToken(), kBitmapSize,
-                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
-          : zell::TransferableResource::MakeSoftware(
-                bitmap_id, kBitmapSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
-  resource.id = resource_id;
-  return zell::CompositorFrameBuilder()
-      .AddRenderPass(std::move(pass))
-      .AddTransferableResource(resource)
-      .SetFrameToken(frame_token)
-      .Build();
+  return FrameLending(std::move(pass), bitmap_id, kBitmapSize, gpu, resource_id, frame_token);
 }
 
 // The video: decoded picture `index`, lent as `picture_id`, drawn 1:1 as a
@@ -528,18 +540,7 @@ CompositorFrame VideoFrame(size_t index,
       gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
       /*flipped=*/false, /*nearest=*/true, /*secure_output=*/false,
       gfx::ProtectedVideoType::kClear);
-  zell::TransferableResource resource =
-      gpu ? zell::TransferableResource::MakeGpu(
-                picture_id, /*texture_target=*/0x0DE1, gpu::SyncToken(), kVideoSize,
-                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
-          : zell::TransferableResource::MakeSoftware(
-                picture_id, kVideoSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
-  resource.id = resource_id;
-  return zell::CompositorFrameBuilder()
-      .AddRenderPass(std::move(pass))
-      .AddTransferableResource(resource)
-      .SetFrameToken(frame_token)
-      .Build();
+  return FrameLending(std::move(pass), picture_id, kVideoSize, gpu, resource_id, frame_token);
 }
 
 // The parent: background, a bar, the child's surface at `child_offset` and
