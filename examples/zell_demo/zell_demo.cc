@@ -1,19 +1,20 @@
-// Draws frames of two compositor clients end to end on the software path.
+// Draws frames of three compositor clients end to end on the software path.
 //
-// A host registers two frame sinks with the frame sink manager over its
+// A host registers three frame sinks with the frame sink manager over its
 // interface and asks it for a root compositor frame sink (a display on the
 // software path). The parent client submits to the root sink: a background,
-// a bar and the child's surface embedded at an offset. The child client
-// submits to its own sink: solid colours and a texture from a shared bitmap
-// it lends to the service. A video client decodes the committed VP9 file
-// through the GPU service's accelerated decoder (over its GPU channel, on
-// the GPU process's main and IO threads) and shows one decoded picture a
-// frame, lent as a bitmap and drawn as a texture quad; the parent embeds it
-// beside the child's stage. Over a few frames on a mock clock the parent
-// moves the child's surface, bouncing off the stage's edges so that it
-// stays in view; the display draws each frame, and every drawn frame is
-// written as frame_<n>.png. A timeline of submissions, draws, presentation
-// feedback and returned resources is printed.
+// a bar, the child's surface embedded at an offset and the video's. The
+// child client submits to its own sink: solid colours and a texture from a
+// shared bitmap it lends to the service. A video client decodes the
+// committed VP9 file through the GPU service's accelerated decoder (over
+// its GPU channel, on the GPU process's main and IO threads) and shows one
+// decoded picture a frame, converted to 32-bit pixels with libyuv, lent as
+// a bitmap and drawn as a texture quad (the software renderer draws YUV
+// video quads as unsupported), beside the child's stage. Over a few frames
+// on a mock clock the parent moves the child's surface, bouncing off the
+// stage's edges so that it stays in view; the display draws each frame, and
+// every drawn frame is written as frame_<n>.png. A timeline of submissions,
+// draws, presentation feedback and returned resources is printed.
 //
 //   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]
 //             [--reference=<directory>] [--video=<file>] [--help]
