@@ -4,6 +4,9 @@
 
 #include <stdint.h>
 
+#include <stdlib.h>
+
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 
 namespace network::wirram {
@@ -537,6 +541,67 @@ TEST_F(UrlObserversTest, HeaderPairsHashTheirStringsInOrder) {
     EXPECT_EQ(CookiePartitionPresence(true).Hash(seed), combine(seed, 1));
     EXPECT_EQ(CookiePartitionPresence(false).Hash(seed), combine(seed, 0));
   }
+}
+
+// Writes the seeds of url_observer_records_fuzzer into URL_OBSERVER_SEED_DIR:
+// requests as the proxies write them, each for the receiver its first byte
+// chooses. Run by hand when the modules change.
+TEST_F(UrlObserversTest, DISABLED_WriteFuzzSeeds) {
+  const char* dir = getenv("URL_OBSERVER_SEED_DIR");
+  ASSERT_TRUE(dir);
+  auto seed = [&]<typename X>(uint8_t target, const char* name, auto send) {
+    wirra::test::MessageCapture capture;
+    typename X::Proxy_ proxy(&capture);
+    send(proxy);
+    const std::vector<uint8_t> bytes = wirra::test::WriteFuzzInput(target, capture.messages);
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  const GURL url("https://a.test/x");
+  const base::UnguessableToken token = *base::UnguessableToken::Deserialize(1, 2);
+  seed.operator()<URLLoaderNetworkServiceObserver>(0, "network_observer", [&](auto& o) {
+    o.OnSSLCertificateError(url, -202, net::SSLInfo(), true, base::DoNothing());
+    auto request = base::MakeRefCounted<net::SSLCertRequestInfo>();
+    request->host_and_port = net::HostPortPair("a.test", 443);
+    request->cert_authorities = {"ca"};
+    request->signature_algorithms = {0x0804};
+    o.OnClientCertificateRequest(token, request, LooseRemote<ClientCertificateResponder>());
+    o.OnAuthChallenge(std::nullopt, 7, url, true, Challenge(),
+                      net::HttpResponseHeaders::TryParse("HTTP/1.1 401 Unauthorized"),
+                      LooseRemote<AuthChallengeResponder>());
+    o.OnClearSiteData(url, "\"cookies\"", 3,
+                      net::CookiePartitionKey::FromUrlForTesting(GURL("https://top.test")),
+                      base::DoNothing());
+    o.OnLoadingStateUpdate(Info(4), base::DoNothing());
+    o.ReportCodeAndAmounts(1, 2, 3);
+  });
+  seed.operator()<ClientCertificateResponder>(1, "certificate_responder", [&](auto& r) {
+    r.SelectCertificate(nullptr, "label", {0x0804}, LooseRemote<SSLPrivateKey>());
+    r.SignalFirst();
+    r.SignalSecond();
+  });
+  seed.operator()<AuthChallengeResponder>(2, "auth_responder", [&](auto& r) {
+    r.ProvideCredentials(net::AuthCredentials(u"user", u"secret"));
+    r.ProvideCredentials(std::nullopt);
+  });
+  seed.operator()<SSLPrivateKey>(3, "private_key",
+                                 [&](auto& k) { k.Sign(0x0804, {1, 2, 3}, base::DoNothing()); });
+  seed.operator()<DevToolsObserver>(4, "devtools_observer", [&](auto& o) {
+    std::vector<HttpRawHeaderPairPtr> headers;
+    headers.push_back(HttpRawHeaderPair::New("accept", "*/*"));
+    o.ReportRawRequestDetails("r", {}, std::move(headers), base::TimeTicks(), SecurityState(),
+                              CookiePartitionPresence::New(true));
+    o.ReportRawResponseDetails("r", {}, {}, "HTTP/1.1 200 OK", IPAddressSpace::kPublic, 200);
+    o.ReportRequestByToken(token, HttpRequestHeaders::New(), RequestInfo(), url, "c");
+    o.ReportResponseByToken(token, url, ResponseInfo());
+    o.ReportCorsError("r", url::Origin::Create(url), std::nullopt, url,
+                      network::CorsErrorStatus(), true);
+    o.ReportUrlTexts("r", url, "t", std::nullopt);
+  });
+  seed.operator()<CrossOriginEmbedderPolicyReporter>(5, "embedder_policy_reporter", [&](auto& r) {
+    r.QueueCorpViolationReport(url, RequestDestination::kImage, false);
+  });
 }
 
 }  // namespace
