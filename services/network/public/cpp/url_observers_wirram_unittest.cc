@@ -16,12 +16,10 @@
 
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
-#include "base/hash/city_hash.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "net/ssl/ssl_cert_request_info.h"
 #include "services/network/public/cpp/url_observers_test_util.h"
-#include "services/network/public/wirram/http_raw_headers.wirram.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
@@ -520,27 +518,6 @@ TEST_F(UrlObserversTest, DevToolsReportsRefusedWithTheirCodes) {
        reporter, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, ""},
   });
   EXPECT_TRUE(impl.reports.empty());
-}
-
-// A header pair folds the CityHash of its key, then of its value, into the
-// seed; the order of the two counts.
-TEST_F(UrlObserversTest, HeaderPairsHashTheirStringsInOrder) {
-  auto combine = [](uint64_t seed, uint64_t word) {
-    return seed ^ (word + (seed << 6) + (seed >> 2));
-  };
-  for (const uint64_t seed : {uint64_t{0}, uint64_t{0x9e3779b97f4a7c15u}}) {
-    SCOPED_TRACE(seed);
-    const HttpRawHeaderPair pair("accept", "text/html");
-    EXPECT_EQ(pair.Hash(seed), combine(combine(seed, base::CityHash64("accept")),
-                                       base::CityHash64("text/html")));
-    EXPECT_EQ(pair.Hash(seed), HttpRawHeaderPair("accept", "text/html").Hash(seed));
-    EXPECT_NE(pair.Hash(seed), HttpRawHeaderPair("text/html", "accept").Hash(seed));
-    EXPECT_EQ(HttpRequestHeaderKeyValuePair("accept", "text/html").Hash(seed), pair.Hash(seed));
-    EXPECT_EQ(HttpRawHeaderPair("", "").Hash(seed),
-              combine(combine(seed, base::CityHash64("")), base::CityHash64("")));
-    EXPECT_EQ(CookiePartitionPresence(true).Hash(seed), combine(seed, 1));
-    EXPECT_EQ(CookiePartitionPresence(false).Hash(seed), combine(seed, 0));
-  }
 }
 
 // Writes the seeds of url_observer_records_fuzzer into URL_OBSERVER_SEED_DIR:

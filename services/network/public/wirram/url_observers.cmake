@@ -46,6 +46,11 @@ add_wirram_test(network_url_observers_wirram_unittests
   SOURCES "${uo_cpp}/url_observers_wirram_unittest.cc"
   DEPS network_url_observers_wirram platform_base_test_support)
 
+add_wirram_test(network_record_hashes_unittests
+  SOURCES "${uo_cpp}/network_record_hashes_unittest.cc"
+  DEPS network_url_observers_wirram network_cors_pin_wirram
+       network_content_security_policy_wirram)
+
 # The loader tests also cross the certificate responders and the key.
 target_link_libraries(network_url_response_head_wirram_unittests PRIVATE
                       network_url_observers_wirram)
