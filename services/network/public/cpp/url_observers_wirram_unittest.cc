@@ -264,6 +264,13 @@ TEST_F(UrlObserversTest, NetworkServiceObserverRequestsRefusedWithTheirCodes) {
       {"certificate request of no request",
        [&] { return cert_request(nullptr); }, observer,
        wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, ""},
+      {"certificate request naming too many authorities",
+       [&] {
+         auto info = base::MakeRefCounted<net::SSLCertRequestInfo>();
+         info->cert_authorities.assign(257, "ca");
+         return cert_request(info);
+       },
+       observer, wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, ""},
       {"certificate request with a 17-bit algorithm",
        [&] {
          auto info = base::MakeRefCounted<net::SSLCertRequestInfo>();
