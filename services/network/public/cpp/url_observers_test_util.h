@@ -172,7 +172,7 @@ class RecordingDevToolsObserver : public wirram::DevToolsObserver,
 
   void QueueCorpViolationReport(const GURL& blocked_url, wirram::RequestDestination destination,
                                 bool report_only) override {
-    reports.push_back("corp " + blocked_url.spec());
+    reports.push_back("corp " + blocked_url.possibly_invalid_spec());
   }
   void Clone(wirra::PendingReceiver<wirram::CrossOriginEmbedderPolicyReporter> receiver) override {
     reports.push_back("reporter clone");

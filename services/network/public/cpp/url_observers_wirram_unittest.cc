@@ -386,6 +386,9 @@ TEST_F(UrlObserversTest, DevToolsReportsArrive) {
   wirra::PendingRemote<DevToolsObserver> clone;
   remote->Clone(clone.InitWithNewPipeAndPassReceiver());
   reporter->QueueCorpViolationReport(url, RequestDestination::kWebIdentity, true);
+  // A URL that does not parse still arrives, as the text it was sent as.
+  reporter->QueueCorpViolationReport(GURL("http://a.test:99999/"), RequestDestination::kEmpty,
+                                     false);
   task_environment_.RunUntilIdle();
 
   EXPECT_TRUE(observer.had_security_state);
@@ -396,7 +399,7 @@ TEST_F(UrlObserversTest, DevToolsReportsArrive) {
                                       "security state", "request POST", "response text/html",
                                       "completion -2", "trust token r4", "cors error", "urls 2",
                                       "ids [][]", "url text", "url texts", "clone",
-                                      "corp https://a.test/"}));
+                                      "corp https://a.test/", "corp http://a.test:99999/"}));
 }
 
 TEST_F(UrlObserversTest, DevToolsReportsRefusedWithTheirCodes) {
