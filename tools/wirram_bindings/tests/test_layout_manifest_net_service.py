@@ -56,6 +56,16 @@ STRUCTS = {
             "client_cert_pooling_policy": f(32, 8), "cecpq2_enabled": f(8, 9, 4),
             "ech_enabled": f(8, 10, 5)}),
     },
+    NET + "oblivious_http_request.wirram": {
+        "ObliviousHttpRequestBody": (24, U, {"content": f(8, 1), "content_type": f(16, 2)}),
+        "ObliviousHttpPaddingParameters": (16, U, {
+            "add_exponential_pad": f(8, 1, 0), "exponential_mean": f(10, 2),
+            "pad_to_next_power_of_two": f(8, 3, 1)}),
+        "ObliviousHttpRequest": (72, U, {
+            "relay_url": f(8, 1), "traffic_annotation": f(16, 2), "key_config": f(24, 3),
+            "resource_url": f(32, 4), "method": f(40, 5), "request_body": f(48, 6),
+            "trust_token_params": f(56, 7), "padding_params": f(64, 8)}),
+    },
     NET + "host_resolver.wirram": {
         "DnsOverHttpsServerConfig": (24, U, {"server_template": f(8, 1), "endpoints": f(16, 2)}),
         "DnsOverHttpsConfig": (16, U, {"servers": f(8, 1)}),
@@ -285,6 +295,14 @@ METHODS = {
     NET + "reporting_api.wirram": {
         ("ReportingApiObserver", "OnReportAdded"): (m(16, {"report": f(8, 1)}), None),
         ("ReportingApiObserver", "OnEndpointsUpdated"): (m(16, {"endpoints": f(8, 1)}), None),
+    },
+    NET + "oblivious_http_request.wirram": {
+        ("ObliviousHttpClient", "OnCompleted"): (
+            m(24, {"response": f(8, 1), "net_error": f(16, 2)}), None),
+    },
+    NET + "proxy_lookup_client.wirram": {
+        ("ProxyLookupClient", "OnProxyLookupComplete"): (
+            m(24, {"net_error": f(8, 1), "proxy_info": f(16, 2)}), None),
     },
     NET + "proxy_resolving_socket.wirram": {
         ("ProxyResolvingSocket", "UpgradeToTLS"): (
