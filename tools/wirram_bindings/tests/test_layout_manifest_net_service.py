@@ -66,6 +66,11 @@ STRUCTS = {
             "resource_url": f(32, 4), "method": f(40, 5), "request_body": f(48, 6),
             "trust_token_params": f(56, 7), "padding_params": f(64, 8)}),
     },
+    NET + "network_service_test.wirram": {
+        "Rule": (40, U, {
+            "resolver_type": f(8, 1), "host_pattern": f(16, 2), "replacement": f(24, 3),
+            "host_resolver_flags": f(12, 4), "dns_aliases": f(32, 5)}),
+    },
     NET + "host_resolver.wirram": {
         "DnsOverHttpsServerConfig": (24, U, {"server_template": f(8, 1), "endpoints": f(16, 2)}),
         "DnsOverHttpsConfig": (16, U, {"servers": f(8, 1)}),
@@ -316,6 +321,28 @@ METHODS = {
                    "receive_stream": f(12, 4), "send_stream": f(32, 5)})),
     },
     NET + "network_service_test.wirram": {
+        ("NetworkServiceTest", "AddRules"): (m(16, {"rules": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "SimulateNetworkQualityChange"): (
+            m(16, {"effective_connection_type": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "TriggerTestHook"): (m(8), None),
+        ("NetworkServiceTest", "MockCertVerifierAddResultForCertAndHost"): (
+            m(40, {"cert": f(8, 1), "host": f(16, 2), "verify_result": f(24, 3),
+                   "result_code": f(32, 4)}), m(8)),
+        ("NetworkServiceTest", "SetTransportSecurityStateSource"): (m(16, {"port": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "SetTestDohConfig"): (
+            m(24, {"secure_dns_mode": f(8, 1), "doh_config": f(16, 2)}), m(8)),
+        ("NetworkServiceTest", "GetLatestMemoryPressureLevel"): (m(8), m(16, {"level": f(8, 1)})),
+        ("NetworkServiceTest", "SetSCTAuditingRetryDelay"): (m(16, {"delay": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "EnumerateFiles"): (
+            m(24, {"path": f(8, 1), "factory": f(16, 2)}),
+            m(24, {"entries": f(8, 1), "error": f(16, 2, 0)})),
+        ("NetworkServiceTest", "CreateSimpleCache"): (
+            m(32, {"factory": f(8, 1), "path": f(16, 2), "reset": f(24, 3, 0)}),
+            m(16, {"cache": f(8, 1)})),
+        ("NetworkServiceTest", "MakeRequestToServer"): (
+            m(24, {"socket": f(8, 1), "endpoint": f(16, 2)}), m(16, {"success": f(8, 1, 0)})),
+        ("NetworkServiceTest", "ResolveOwnHostnameWithSystemDns"): (
+            m(8), m(24, {"address_list": f(8, 1), "os_error": f(16, 2), "net_error": f(20, 3)})),
         ("SimpleCacheEntry", "WriteData"): (
             m(32, {"index": f(8, 1), "offset": f(12, 2), "data": f(16, 3), "truncate": f(24, 4, 0)}),
             m(16, {"result": f(8, 1)})),
