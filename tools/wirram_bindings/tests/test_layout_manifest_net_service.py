@@ -309,6 +309,32 @@ METHODS = {
         ("ProxyLookupClient", "OnProxyLookupComplete"): (
             m(24, {"net_error": f(8, 1), "proxy_info": f(16, 2)}), None),
     },
+    NET + "network_service.wirram": {
+        ("NetworkService", "SetServiceParams"): (m(16, {"params": f(8, 1)}), None),
+        ("NetworkService", "StartNetLogToFile"): (
+            m(32, {"file": f(8, 1), "capture_mode": f(16, 2), "values": f(24, 3)}), None),
+        ("NetworkService", "AttachEndpointPair"): (m(24, {"remote": f(8, 1), "receiver": f(16, 2)}), None),
+        ("NetworkService", "CreateNetworkContext"): (m(24, {"context": f(8, 1), "params": f(16, 2)}), None),
+        ("NetworkService", "ConfigureDns"): (
+            m(24, {"first_flag": f(8, 1, 0), "secure_dns_mode": f(12, 2),
+                   "dns_over_https_config": f(16, 3), "second_flag": f(8, 4, 1)}), None),
+        ("NetworkService", "SignalFirst"): (m(8), None),
+        ("NetworkService", "SetOriginsForKey"): (m(24, {"key": f(8, 1), "origins": f(16, 2)}), None),
+        ("NetworkService", "BindFirstReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+        ("NetworkService", "GetNetworkList"): (m(16, {"options": f(8, 1)}), m(16, {"networks": f(8, 1)})),
+        ("NetworkService", "UpdateCRLSet"): (m(16, {"crl_set": f(8, 1)}), m(8)),
+        ("NetworkService", "NotifyMemoryPressure"): (m(16, {"level": f(8, 1)}), None),
+        ("NetworkService", "SetTrustTokenKeyCommitments"): (m(16, {"commitments": f(8, 1)}), m(8)),
+        ("NetworkService", "UpdateCtLogList"): (
+            m(24, {"log_list": f(8, 1), "update_time": f(16, 2)}), m(8)),
+        ("NetworkService", "UpdateCtKnownPopularSCTs"): (m(16, {"sct_hashes": f(8, 1)}), m(8)),
+        ("NetworkService", "SetCtEnforcementEnabled"): (m(16, {"enabled": f(8, 1, 0)}), m(8)),
+        ("NetworkService", "UpdatePinList"): (m(24, {"pin_list": f(8, 1), "update_time": f(16, 2)}), None),
+        ("NetworkService", "BindFourthReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+        ("NetworkService", "SetUint16List"): (m(16, {"values": f(8, 1)}), None),
+        ("NetworkService", "ParseHeaders"): (
+            m(24, {"url": f(8, 1), "headers": f(16, 2)}), m(16, {"parsed_headers": f(8, 1)})),
+    },
     NET + "proxy_resolving_socket.wirram": {
         ("ProxyResolvingSocket", "UpgradeToTLS"): (
             m(40, {"host_port_pair": f(8, 1), "traffic_annotation": f(16, 2), "receiver": f(24, 3),
