@@ -31,3 +31,11 @@ target_link_libraries(network_service_wirram PUBLIC network_context_wirram)
 add_wirram_test(network_service_wirram_unittests
   SOURCES "${nsc_cpp}/network_service_params_unittest.cc" "${nsc_cpp}/network_service_wirram_unittest.cc"
   DEPS network_service_wirram platform_base_test_support)
+
+# The network service's message fuzz target and its seed writer also feed
+# these interfaces.
+foreach(target IN ITEMS network_service_messages_fuzzer network_service_fuzz_seeds)
+  if(TARGET ${target})
+    target_link_libraries(${target} PRIVATE network_service_wirram network_oblivious_http_wirram)
+  endif()
+endforeach()
