@@ -28,6 +28,7 @@ target_link_libraries(network_context_wirram PUBLIC network_context_wirram_objec
 
 add_wirram_test(network_context_wirram_unittests
   SOURCES "${nctx_dir}/../cpp/network_context_wirram_unittest.cc"
+          "${nctx_dir}/../cpp/network_context_interface_wirram_unittest.cc"
   DEPS network_context_wirram network_cookies_wirram platform_base_test_support)
 
 # Validation and reading of the call records and client requests from any bytes.
