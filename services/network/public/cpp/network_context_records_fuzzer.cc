@@ -99,8 +99,7 @@ constexpr network::test::RecordChecker kRecords[] = {
     &network::test::CheckRecordRewrites<nw::CTPolicyDataView, nw::CTPolicy>,
     &network::test::CheckRecordRewrites<nw::NetworkContextFilePathsDataView,
                                         nw::NetworkContextFilePaths>,
-    &network::test::CheckRecordRewrites<nw::NetworkContextParamsDataView,
-                                        nw::NetworkContextParams>,
+    &network::test::CheckRecordRewrites<nw::NetworkContextParamsDataView, nw::NetworkContextParams>,
 };
 
 }  // namespace
