@@ -16,10 +16,10 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback.h"
 #include "base/functional/callback_helpers.h"
-#include "base/test/bind.h"
 #include "base/run_loop.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/bind.h"
 #include "base/test/mock_log.h"
 #include "base/test/scoped_run_loop_timeout.h"
 #include "base/test/task_environment.h"
@@ -122,8 +122,9 @@ TEST_F(NetworkContextParamsTest, SenderIsToldOfMissingVerifierParams) {
   base::test::ScopedLogCapture log;
   NetworkContextParams params;
   wirra::Message message = WriteRecord<NetworkContextParamsDataView>(params);
-  EXPECT_TRUE(log.Contains("network.wirram.NetworkContextParams.cert_verifier_params is "
-                           "required but was left null"));
+  EXPECT_TRUE(
+      log.Contains("network.wirram.NetworkContextParams.cert_verifier_params is "
+                   "required but was left null"));
   std::string text;
   EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
@@ -152,8 +153,8 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   EXPECT_EQ(text, "null in field 5");
 
   // Default credentials are allowed by default; 2 is refused.
-  message = WriteRecord<HttpAuthStaticNetworkContextParamsDataView>(
-      HttpAuthStaticNetworkContextParams());
+  message =
+      WriteRecord<HttpAuthStaticNetworkContextParamsDataView>(HttpAuthStaticNetworkContextParams());
   auto* auth = EditRecord<internal::HttpAuthStaticNetworkContextParams_Data>(message);
   EXPECT_EQ(auth->allow_default_credentials, 1);
   auth->allow_default_credentials = 2;
@@ -203,8 +204,7 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
     data->trust_token_redemption_policy = c.policy;
     data->debug_tag.offset = c.null_tag ? 0 : tag;
     std::string text;
-    EXPECT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message, &text), c.code)
-        << c.policy;
+    EXPECT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message, &text), c.code) << c.policy;
     if (c.text) {
       EXPECT_EQ(text, c.text);
     }
@@ -214,8 +214,7 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
   URLLoaderFactoryOverride with(AnyRemote<URLLoaderFactory>(), {}, true);
   message = WriteRecord<URLLoaderFactoryOverrideDataView>(with);
   EXPECT_EQ(message.payload()[20], 0x01);
-  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message),
-            wi::VALIDATION_ERROR_NONE);
+  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message), wi::VALIDATION_ERROR_NONE);
   message = WriteRecord<URLLoaderFactoryOverrideDataView>(URLLoaderFactoryOverride());
   EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message),
             wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
@@ -229,68 +228,299 @@ class Context : public NetworkContext {
   using NetworkContext::ForceDomainReliabilityUploadsForTesting;
 
   void SetRemote0(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(0); }
-  void CreateURLLoaderFactory(wirra::PendingReceiver<URLLoaderFactory>, wirra::StructPtr<URLLoaderFactoryParams>) override { Record(1); }
+  void CreateURLLoaderFactory(wirra::PendingReceiver<URLLoaderFactory>,
+                              wirra::StructPtr<URLLoaderFactoryParams>) override {
+    Record(1);
+  }
   void Signal2() override { Record(2); }
   void BindReceiver4(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(4); }
-  void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>, RestrictedCookieManagerRole, const url::Origin&, wirra::StructPtr<IsolationInfo>, wirra::PendingRemote<CookieAccessObserver>) override { Record(5); }
-  void BindReceiverForOrigin6(wirra::PendingReceiver<wirra::UntypedInterface>, const url::Origin&) override { Record(6); }
-  void ClearTrustTokenData(wirra::StructPtr<ClearDataFilter>, ClearTrustTokenDataCallback callback) override { Record(7); Reply(std::move(callback)); }
-  void GetStoredTrustTokenCounts(GetStoredTrustTokenCountsCallback callback) override { Record(8); Reply(std::move(callback)); }
-  void DeleteStoredTrustTokens(const url::Origin&, DeleteStoredTrustTokensCallback callback) override { Record(9); Reply(std::move(callback)); }
+  void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>,
+                                     RestrictedCookieManagerRole,
+                                     const url::Origin&,
+                                     wirra::StructPtr<IsolationInfo>,
+                                     wirra::PendingRemote<CookieAccessObserver>) override {
+    Record(5);
+  }
+  void BindReceiverForOrigin6(wirra::PendingReceiver<wirra::UntypedInterface>,
+                              const url::Origin&) override {
+    Record(6);
+  }
+  void ClearTrustTokenData(wirra::StructPtr<ClearDataFilter>,
+                           ClearTrustTokenDataCallback callback) override {
+    Record(7);
+    Reply(std::move(callback));
+  }
+  void GetStoredTrustTokenCounts(GetStoredTrustTokenCountsCallback callback) override {
+    Record(8);
+    Reply(std::move(callback));
+  }
+  void DeleteStoredTrustTokens(const url::Origin&,
+                               DeleteStoredTrustTokensCallback callback) override {
+    Record(9);
+    Reply(std::move(callback));
+  }
   void SetFlag10(bool) override { Record(10); }
-  void ClearNetworkingHistoryBetween(base::Time, base::Time, ClearNetworkingHistoryBetweenCallback callback) override { Record(11); Reply(std::move(callback)); }
-  void ClearHttpCache(base::Time, base::Time, wirra::StructPtr<ClearDataFilter>, ClearHttpCacheCallback callback) override { Record(12); Reply(std::move(callback)); }
-  void ComputeHttpCacheSize(base::Time, base::Time, ComputeHttpCacheSizeCallback callback) override { Record(13); Reply(std::move(callback)); }
-  void PassUrlRecord14(const GURL&, const std::string&, const net::NetworkIsolationKey&, bool, bool) override { Record(14); }
-  void ClearHostCache(wirra::StructPtr<ClearDataFilter>, ClearHostCacheCallback callback) override { Record(15); Reply(std::move(callback)); }
-  void ClearHttpAuthCache(base::Time, base::Time, ClearHttpAuthCacheCallback callback) override { Record(16); Reply(std::move(callback)); }
-  void ClearReportingCacheReports(wirra::StructPtr<ClearDataFilter>, ClearReportingCacheReportsCallback callback) override { Record(17); Reply(std::move(callback)); }
-  void ClearReportingCacheClients(wirra::StructPtr<ClearDataFilter>, ClearReportingCacheClientsCallback callback) override { Record(18); Reply(std::move(callback)); }
-  void ClearNetworkErrorLogging(wirra::StructPtr<ClearDataFilter>, ClearNetworkErrorLoggingCallback callback) override { Record(19); Reply(std::move(callback)); }
-  void ClearDomainReliability(wirra::StructPtr<ClearDataFilter>, NetworkContext_DomainReliabilityClearMode, ClearDomainReliabilityCallback callback) override { Record(20); Reply(std::move(callback)); }
-  void SetReportingEndpoints(base::UnguessableToken, const url::Origin&, wirra::StructPtr<IsolationInfo>, const base::flat_map<std::string, std::string>&) override { Record(21); }
+  void ClearNetworkingHistoryBetween(base::Time,
+                                     base::Time,
+                                     ClearNetworkingHistoryBetweenCallback callback) override {
+    Record(11);
+    Reply(std::move(callback));
+  }
+  void ClearHttpCache(base::Time,
+                      base::Time,
+                      wirra::StructPtr<ClearDataFilter>,
+                      ClearHttpCacheCallback callback) override {
+    Record(12);
+    Reply(std::move(callback));
+  }
+  void ComputeHttpCacheSize(base::Time,
+                            base::Time,
+                            ComputeHttpCacheSizeCallback callback) override {
+    Record(13);
+    Reply(std::move(callback));
+  }
+  void PassUrlRecord14(const GURL&,
+                       const std::string&,
+                       const net::NetworkIsolationKey&,
+                       bool,
+                       bool) override {
+    Record(14);
+  }
+  void ClearHostCache(wirra::StructPtr<ClearDataFilter>, ClearHostCacheCallback callback) override {
+    Record(15);
+    Reply(std::move(callback));
+  }
+  void ClearHttpAuthCache(base::Time, base::Time, ClearHttpAuthCacheCallback callback) override {
+    Record(16);
+    Reply(std::move(callback));
+  }
+  void ClearReportingCacheReports(wirra::StructPtr<ClearDataFilter>,
+                                  ClearReportingCacheReportsCallback callback) override {
+    Record(17);
+    Reply(std::move(callback));
+  }
+  void ClearReportingCacheClients(wirra::StructPtr<ClearDataFilter>,
+                                  ClearReportingCacheClientsCallback callback) override {
+    Record(18);
+    Reply(std::move(callback));
+  }
+  void ClearNetworkErrorLogging(wirra::StructPtr<ClearDataFilter>,
+                                ClearNetworkErrorLoggingCallback callback) override {
+    Record(19);
+    Reply(std::move(callback));
+  }
+  void ClearDomainReliability(wirra::StructPtr<ClearDataFilter>,
+                              NetworkContext_DomainReliabilityClearMode,
+                              ClearDomainReliabilityCallback callback) override {
+    Record(20);
+    Reply(std::move(callback));
+  }
+  void SetReportingEndpoints(base::UnguessableToken,
+                             const url::Origin&,
+                             wirra::StructPtr<IsolationInfo>,
+                             const base::flat_map<std::string, std::string>&) override {
+    Record(21);
+  }
   void ReleaseReportingSource(base::UnguessableToken) override { Record(22); }
-  void QueueReport(const std::string&, const std::string&, const GURL&, std::optional<base::UnguessableToken>, const net::NetworkAnonymizationKey&, const std::optional<std::string>&, base::Value::Dict) override { Record(23); }
-  void QueueSignedExchangeReport(wirra::StructPtr<SignedExchangeReport>, const net::NetworkAnonymizationKey&) override { Record(24); }
-  void CloseAllConnections(CloseAllConnectionsCallback callback) override { Record(25); Reply(std::move(callback)); }
-  void CloseIdleConnections(CloseIdleConnectionsCallback callback) override { Record(26); Reply(std::move(callback)); }
-  void SetNetworkConditions(base::UnguessableToken, wirra::StructPtr<NetworkConditions>) override { Record(27); }
+  void QueueReport(const std::string&,
+                   const std::string&,
+                   const GURL&,
+                   std::optional<base::UnguessableToken>,
+                   const net::NetworkAnonymizationKey&,
+                   const std::optional<std::string>&,
+                   base::Value::Dict) override {
+    Record(23);
+  }
+  void QueueSignedExchangeReport(wirra::StructPtr<SignedExchangeReport>,
+                                 const net::NetworkAnonymizationKey&) override {
+    Record(24);
+  }
+  void CloseAllConnections(CloseAllConnectionsCallback callback) override {
+    Record(25);
+    Reply(std::move(callback));
+  }
+  void CloseIdleConnections(CloseIdleConnectionsCallback callback) override {
+    Record(26);
+    Reply(std::move(callback));
+  }
+  void SetNetworkConditions(base::UnguessableToken, wirra::StructPtr<NetworkConditions>) override {
+    Record(27);
+  }
   void SetText28(const std::string&) override { Record(28); }
   void SetFlag29(bool) override { Record(29); }
   void SetFlag30(bool) override { Record(30); }
   void SetCTPolicy(wirra::StructPtr<CTPolicy>) override { Record(31); }
-  void BindReceiverWithRemote32(wirra::PendingReceiver<wirra::UntypedInterface>, wirra::PendingRemote<wirra::UntypedInterface>) override { Record(32); }
-  void CreateTCPServerSocket(const net::IPEndPoint&, int32_t, const wirra::InlinedStructPtr<TrafficAnnotationTag>&, wirra::PendingReceiver<TCPServerSocket>, CreateTCPServerSocketCallback callback) override { Record(33); Reply(std::move(callback)); }
-  void CreateTCPConnectedSocket(const std::optional<net::IPEndPoint>&, const net::AddressList&, wirra::StructPtr<TCPConnectedSocketOptions>, const wirra::InlinedStructPtr<TrafficAnnotationTag>&, wirra::PendingReceiver<TCPConnectedSocket>, wirra::PendingRemote<SocketObserver>, CreateTCPConnectedSocketCallback callback) override { Record(34); Reply(std::move(callback)); }
-  void CreateTCPBoundSocket(const net::IPEndPoint&, const wirra::InlinedStructPtr<TrafficAnnotationTag>&, wirra::PendingReceiver<TCPBoundSocket>, CreateTCPBoundSocketCallback callback) override { Record(35); Reply(std::move(callback)); }
+  void BindReceiverWithRemote32(wirra::PendingReceiver<wirra::UntypedInterface>,
+                                wirra::PendingRemote<wirra::UntypedInterface>) override {
+    Record(32);
+  }
+  void CreateTCPServerSocket(const net::IPEndPoint&,
+                             int32_t,
+                             const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                             wirra::PendingReceiver<TCPServerSocket>,
+                             CreateTCPServerSocketCallback callback) override {
+    Record(33);
+    Reply(std::move(callback));
+  }
+  void CreateTCPConnectedSocket(const std::optional<net::IPEndPoint>&,
+                                const net::AddressList&,
+                                wirra::StructPtr<TCPConnectedSocketOptions>,
+                                const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                                wirra::PendingReceiver<TCPConnectedSocket>,
+                                wirra::PendingRemote<SocketObserver>,
+                                CreateTCPConnectedSocketCallback callback) override {
+    Record(34);
+    Reply(std::move(callback));
+  }
+  void CreateTCPBoundSocket(const net::IPEndPoint&,
+                            const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                            wirra::PendingReceiver<TCPBoundSocket>,
+                            CreateTCPBoundSocketCallback callback) override {
+    Record(35);
+    Reply(std::move(callback));
+  }
   void BindReceiver36(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(36); }
-  void PassUrlWithClient37(const GURL&, const net::NetworkAnonymizationKey&, wirra::PendingRemote<wirra::UntypedInterface>) override { Record(37); }
-  void ForceReloadProxyConfig(ForceReloadProxyConfigCallback callback) override { Record(38); Reply(std::move(callback)); }
-  void ClearBadProxiesCache(ClearBadProxiesCacheCallback callback) override { Record(39); Reply(std::move(callback)); }
-  void CreateWebSocket(const GURL&, const std::vector<std::string>&, const net::SiteForCookies&, wirra::StructPtr<IsolationInfo>, std::vector<wirra::StructPtr<HttpHeader>>, int32_t, const url::Origin&, int32_t, const wirra::InlinedStructPtr<TrafficAnnotationTag>&, wirra::PendingRemote<WebSocketHandshakeClient>, wirra::PendingRemote<wirra::UntypedInterface>, wirra::PendingRemote<wirra::UntypedInterface>, wirra::PendingRemote<wirra::UntypedInterface>, std::optional<base::UnguessableToken>) override { Record(40); }
-  void CreateWebTransport(const GURL&, const url::Origin&, const net::NetworkAnonymizationKey&, std::vector<wirra::StructPtr<WebTransportCertificateFingerprint>>, wirra::PendingRemote<WebTransportHandshakeClient>) override { Record(41); }
+  void PassUrlWithClient37(const GURL&,
+                           const net::NetworkAnonymizationKey&,
+                           wirra::PendingRemote<wirra::UntypedInterface>) override {
+    Record(37);
+  }
+  void ForceReloadProxyConfig(ForceReloadProxyConfigCallback callback) override {
+    Record(38);
+    Reply(std::move(callback));
+  }
+  void ClearBadProxiesCache(ClearBadProxiesCacheCallback callback) override {
+    Record(39);
+    Reply(std::move(callback));
+  }
+  void CreateWebSocket(const GURL&,
+                       const std::vector<std::string>&,
+                       const net::SiteForCookies&,
+                       wirra::StructPtr<IsolationInfo>,
+                       std::vector<wirra::StructPtr<HttpHeader>>,
+                       int32_t,
+                       const url::Origin&,
+                       int32_t,
+                       const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                       wirra::PendingRemote<WebSocketHandshakeClient>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       std::optional<base::UnguessableToken>) override {
+    Record(40);
+  }
+  void CreateWebTransport(const GURL&,
+                          const url::Origin&,
+                          const net::NetworkAnonymizationKey&,
+                          std::vector<wirra::StructPtr<WebTransportCertificateFingerprint>>,
+                          wirra::PendingRemote<WebTransportHandshakeClient>) override {
+    Record(41);
+  }
   void BindReceiver42(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(42); }
-  void PassCountForUrl43(int32_t, const GURL&, bool, const net::NetworkAnonymizationKey&) override { Record(43); }
-  void BindReceiverPair44(const net::NetworkAnonymizationKey&, wirra::PendingRemote<wirra::UntypedInterface>, wirra::PendingReceiver<wirra::UntypedInterface>, wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(44); }
+  void PassCountForUrl43(int32_t, const GURL&, bool, const net::NetworkAnonymizationKey&) override {
+    Record(43);
+  }
+  void BindReceiverPair44(const net::NetworkAnonymizationKey&,
+                          wirra::PendingRemote<wirra::UntypedInterface>,
+                          wirra::PendingReceiver<wirra::UntypedInterface>,
+                          wirra::PendingReceiver<wirra::UntypedInterface>) override {
+    Record(44);
+  }
   void BindReceiver45(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(45); }
-  void ResolveHost(wirra::StructPtr<HostResolverHost>, const net::NetworkAnonymizationKey&, wirra::StructPtr<ResolveHostParameters>, wirra::PendingRemote<ResolveHostClient>) override { Record(46); }
-  void CreateHostResolver(const std::optional<net::DnsConfigOverrides>&, wirra::PendingReceiver<HostResolver>) override { Record(47); }
-  void VerifyCertForSignedExchange(::scoped_refptr<net::X509Certificate>, const GURL&, const net::NetworkAnonymizationKey&, const std::string&, const std::string&, VerifyCertForSignedExchangeCallback callback) override { Record(48); Reply(std::move(callback)); }
-  void AddHSTS(const std::string&, base::Time, bool, AddHSTSCallback callback) override { Record(49); Reply(std::move(callback)); }
-  void IsHSTSActiveForHost(const std::string&, IsHSTSActiveForHostCallback callback) override { Record(50); Reply(std::move(callback)); }
-  void GetHSTSState(const std::string&, GetHSTSStateCallback callback) override { Record(51); Reply(std::move(callback)); }
-  void SetCorsOriginAccessListsForOrigin(const url::Origin&, std::vector<wirra::StructPtr<CorsOriginPattern>>, std::vector<wirra::StructPtr<CorsOriginPattern>>, SetCorsOriginAccessListsForOriginCallback callback) override { Record(52); Reply(std::move(callback)); }
-  void DeleteDynamicDataForHost(const std::string&, DeleteDynamicDataForHostCallback callback) override { Record(53); Reply(std::move(callback)); }
+  void ResolveHost(wirra::StructPtr<HostResolverHost>,
+                   const net::NetworkAnonymizationKey&,
+                   wirra::StructPtr<ResolveHostParameters>,
+                   wirra::PendingRemote<ResolveHostClient>) override {
+    Record(46);
+  }
+  void CreateHostResolver(const std::optional<net::DnsConfigOverrides>&,
+                          wirra::PendingReceiver<HostResolver>) override {
+    Record(47);
+  }
+  void VerifyCertForSignedExchange(::scoped_refptr<net::X509Certificate>,
+                                   const GURL&,
+                                   const net::NetworkAnonymizationKey&,
+                                   const std::string&,
+                                   const std::string&,
+                                   VerifyCertForSignedExchangeCallback callback) override {
+    Record(48);
+    Reply(std::move(callback));
+  }
+  void AddHSTS(const std::string&, base::Time, bool, AddHSTSCallback callback) override {
+    Record(49);
+    Reply(std::move(callback));
+  }
+  void IsHSTSActiveForHost(const std::string&, IsHSTSActiveForHostCallback callback) override {
+    Record(50);
+    Reply(std::move(callback));
+  }
+  void GetHSTSState(const std::string&, GetHSTSStateCallback callback) override {
+    Record(51);
+    Reply(std::move(callback));
+  }
+  void SetCorsOriginAccessListsForOrigin(
+      const url::Origin&,
+      std::vector<wirra::StructPtr<CorsOriginPattern>>,
+      std::vector<wirra::StructPtr<CorsOriginPattern>>,
+      SetCorsOriginAccessListsForOriginCallback callback) override {
+    Record(52);
+    Reply(std::move(callback));
+  }
+  void DeleteDynamicDataForHost(const std::string&,
+                                DeleteDynamicDataForHostCallback callback) override {
+    Record(53);
+    Reply(std::move(callback));
+  }
   void SetFlag54(bool) override { Record(54); }
-  void SaveHttpAuthCacheProxyEntries(SaveHttpAuthCacheProxyEntriesCallback callback) override { Record(55); Reply(std::move(callback)); }
-  void LoadHttpAuthCacheProxyEntries(base::UnguessableToken, LoadHttpAuthCacheProxyEntriesCallback callback) override { Record(56); Reply(std::move(callback)); }
-  void AddAuthCacheEntry(const net::AuthChallengeInfo&, const net::NetworkAnonymizationKey&, const net::AuthCredentials&, AddAuthCacheEntryCallback callback) override { Record(57); Reply(std::move(callback)); }
+  void SaveHttpAuthCacheProxyEntries(SaveHttpAuthCacheProxyEntriesCallback callback) override {
+    Record(55);
+    Reply(std::move(callback));
+  }
+  void LoadHttpAuthCacheProxyEntries(base::UnguessableToken,
+                                     LoadHttpAuthCacheProxyEntriesCallback callback) override {
+    Record(56);
+    Reply(std::move(callback));
+  }
+  void AddAuthCacheEntry(const net::AuthChallengeInfo&,
+                         const net::NetworkAnonymizationKey&,
+                         const net::AuthCredentials&,
+                         AddAuthCacheEntryCallback callback) override {
+    Record(57);
+    Reply(std::move(callback));
+  }
   void SetFlag58(bool) override { Record(58); }
-  void LookupServerBasicAuthCredentials(const GURL&, const net::NetworkAnonymizationKey&, LookupServerBasicAuthCredentialsCallback callback) override { Record(59); Reply(std::move(callback)); }
-  void EnableStaticKeyPinningForTesting(EnableStaticKeyPinningForTestingCallback callback) override { Record(60); Reply(std::move(callback)); }
-  void VerifyCertificateForTesting(::scoped_refptr<net::X509Certificate>, const std::string&, const std::string&, const std::string&, VerifyCertificateForTestingCallback callback) override { Record(61); Reply(std::move(callback)); }
-  void AddDomainReliabilityContextForTesting(const url::Origin&, const GURL&, AddDomainReliabilityContextForTestingCallback callback) override { Record(62); Reply(std::move(callback)); }
-  void ForceDomainReliabilityUploadsForTesting(ForceDomainReliabilityUploadsForTestingCallback callback) override { Record(63); Reply(std::move(callback)); }
+  void LookupServerBasicAuthCredentials(
+      const GURL&,
+      const net::NetworkAnonymizationKey&,
+      LookupServerBasicAuthCredentialsCallback callback) override {
+    Record(59);
+    Reply(std::move(callback));
+  }
+  void EnableStaticKeyPinningForTesting(
+      EnableStaticKeyPinningForTestingCallback callback) override {
+    Record(60);
+    Reply(std::move(callback));
+  }
+  void VerifyCertificateForTesting(::scoped_refptr<net::X509Certificate>,
+                                   const std::string&,
+                                   const std::string&,
+                                   const std::string&,
+                                   VerifyCertificateForTestingCallback callback) override {
+    Record(61);
+    Reply(std::move(callback));
+  }
+  void AddDomainReliabilityContextForTesting(
+      const url::Origin&,
+      const GURL&,
+      AddDomainReliabilityContextForTestingCallback callback) override {
+    Record(62);
+    Reply(std::move(callback));
+  }
+  void ForceDomainReliabilityUploadsForTesting(
+      ForceDomainReliabilityUploadsForTestingCallback callback) override {
+    Record(63);
+    Reply(std::move(callback));
+  }
   void Signal64() override { Record(64); }
   void SetSCTAuditingMode(SCTAuditingMode) override { Record(65); }
   void SetRemote66(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(66); }
@@ -346,9 +576,9 @@ class NetworkContextTest : public testing::Test {
   }
   void RunOnImpl(base::OnceClosure task) {
     base::WaitableEvent done;
-    impl_thread_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
-                                                        &base::WaitableEvent::Signal,
-                                                        base::Unretained(&done))));
+    impl_thread_.task_runner()->PostTask(
+        FROM_HERE, std::move(task).Then(
+                       base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done))));
     done.Wait();
   }
 
@@ -378,54 +608,84 @@ TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
   // present, required endpoints valid, optional ones absent.
   const std::vector<std::pair<int, std::function<void()>>> table = {
       {0, [&] { c->SetRemote0(AnyRemote<Untyped>()); }},
-      {1, [&] {
+      {1,
+       [&] {
          auto params = URLLoaderFactoryParams::New();
          params->isolation_info = IsolationInfo::New();
          c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), std::move(params));
        }},
       {2, [&] { c->Signal2(); }},
       {4, [&] { c->BindReceiver4(AnyReceiver<Untyped>()); }},
-      {5, [&] {
+      {5,
+       [&] {
          c->CreateRestrictedCookieManager(AnyReceiver<RestrictedCookieManager>(),
                                           RestrictedCookieManagerRole::NETWORK, origin,
                                           IsolationInfo::New(), {});
        }},
       {6, [&] { c->BindReceiverForOrigin6(AnyReceiver<Untyped>(), origin); }},
-      {7, [&] { c->ClearTrustTokenData(nullptr, Counted<C::ClearTrustTokenDataCallback>::Make(r)); }},
-      {8, [&] { c->GetStoredTrustTokenCounts(Counted<C::GetStoredTrustTokenCountsCallback>::Make(r)); }},
-      {9, [&] { c->DeleteStoredTrustTokens(origin, Counted<C::DeleteStoredTrustTokensCallback>::Make(r)); }},
+      {7,
+       [&] { c->ClearTrustTokenData(nullptr, Counted<C::ClearTrustTokenDataCallback>::Make(r)); }},
+      {8,
+       [&] {
+         c->GetStoredTrustTokenCounts(Counted<C::GetStoredTrustTokenCountsCallback>::Make(r));
+       }},
+      {9,
+       [&] {
+         c->DeleteStoredTrustTokens(origin, Counted<C::DeleteStoredTrustTokensCallback>::Make(r));
+       }},
       {10, [&] { c->SetFlag10(true); }},
-      {11, [&] {
+      {11,
+       [&] {
          c->ClearNetworkingHistoryBetween(
              time, time, Counted<C::ClearNetworkingHistoryBetweenCallback>::Make(r));
        }},
-      {12, [&] { c->ClearHttpCache(time, time, nullptr, Counted<C::ClearHttpCacheCallback>::Make(r)); }},
-      {13, [&] { c->ComputeHttpCacheSize(time, time, Counted<C::ComputeHttpCacheSizeCallback>::Make(r)); }},
+      {12,
+       [&] {
+         c->ClearHttpCache(time, time, nullptr, Counted<C::ClearHttpCacheCallback>::Make(r));
+       }},
+      {13,
+       [&] {
+         c->ComputeHttpCacheSize(time, time, Counted<C::ComputeHttpCacheSizeCallback>::Make(r));
+       }},
       {14, [&] { c->PassUrlRecord14(url, "text", net::NetworkIsolationKey(), true, false); }},
-      {15, [&] { c->ClearHostCache(ClearDataFilter::New(), Counted<C::ClearHostCacheCallback>::Make(r)); }},
-      {16, [&] { c->ClearHttpAuthCache(time, time, Counted<C::ClearHttpAuthCacheCallback>::Make(r)); }},
-      {17, [&] {
-         c->ClearReportingCacheReports(nullptr, Counted<C::ClearReportingCacheReportsCallback>::Make(r));
+      {15,
+       [&] {
+         c->ClearHostCache(ClearDataFilter::New(), Counted<C::ClearHostCacheCallback>::Make(r));
        }},
-      {18, [&] {
-         c->ClearReportingCacheClients(nullptr, Counted<C::ClearReportingCacheClientsCallback>::Make(r));
+      {16,
+       [&] { c->ClearHttpAuthCache(time, time, Counted<C::ClearHttpAuthCacheCallback>::Make(r)); }},
+      {17,
+       [&] {
+         c->ClearReportingCacheReports(nullptr,
+                                       Counted<C::ClearReportingCacheReportsCallback>::Make(r));
        }},
-      {19, [&] {
-         c->ClearNetworkErrorLogging(nullptr, Counted<C::ClearNetworkErrorLoggingCallback>::Make(r));
+      {18,
+       [&] {
+         c->ClearReportingCacheClients(nullptr,
+                                       Counted<C::ClearReportingCacheClientsCallback>::Make(r));
        }},
-      {20, [&] {
+      {19,
+       [&] {
+         c->ClearNetworkErrorLogging(nullptr,
+                                     Counted<C::ClearNetworkErrorLoggingCallback>::Make(r));
+       }},
+      {20,
+       [&] {
          c->ClearDomainReliability(nullptr, C::DomainReliabilityClearMode::CLEAR_BEACONS,
                                    Counted<C::ClearDomainReliabilityCallback>::Make(r));
        }},
-      {21, [&] {
+      {21,
+       [&] {
          c->SetReportingEndpoints(token, origin, IsolationInfo::New(),
                                   {{"default", "https://a.example/reports"}});
        }},
       {22, [&] { c->ReleaseReportingSource(token); }},
-      {23, [&] {
+      {23,
+       [&] {
          c->QueueReport("type", "group", url, std::nullopt, nak, std::nullopt, base::Value::Dict());
        }},
-      {24, [&] {
+      {24,
+       [&] {
          auto report = SignedExchangeReport::New();
          c->QueueSignedExchangeReport(std::move(report), nak);
        }},
@@ -437,16 +697,19 @@ TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
       {30, [&] { c->SetFlag30(false); }},
       {31, [&] { c->SetCTPolicy(CTPolicy::New()); }},
       {32, [&] { c->BindReceiverWithRemote32(AnyReceiver<Untyped>(), {}); }},
-      {33, [&] {
+      {33,
+       [&] {
          c->CreateTCPServerSocket(endpoint, 5, tag(), AnyReceiver<TCPServerSocket>(),
                                   Counted<C::CreateTCPServerSocketCallback>::Make(r));
        }},
-      {34, [&] {
+      {34,
+       [&] {
          c->CreateTCPConnectedSocket(std::nullopt, net::AddressList(endpoint), nullptr, tag(),
                                      AnyReceiver<TCPConnectedSocket>(), {},
                                      Counted<C::CreateTCPConnectedSocketCallback>::Make(r));
        }},
-      {35, [&] {
+      {35,
+       [&] {
          c->CreateTCPBoundSocket(endpoint, tag(), AnyReceiver<TCPBoundSocket>(),
                                  Counted<C::CreateTCPBoundSocketCallback>::Make(r));
        }},
@@ -454,70 +717,90 @@ TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
       {37, [&] { c->PassUrlWithClient37(url, nak, AnyRemote<Untyped>()); }},
       {38, [&] { c->ForceReloadProxyConfig(Counted<C::ForceReloadProxyConfigCallback>::Make(r)); }},
       {39, [&] { c->ClearBadProxiesCache(Counted<C::ClearBadProxiesCacheCallback>::Make(r)); }},
-      {40, [&] {
+      {40,
+       [&] {
          c->CreateWebSocket(url, {"chat"}, net::SiteForCookies(), IsolationInfo::New(), {}, 3,
                             origin, 0, tag(), AnyRemote<WebSocketHandshakeClient>(), {}, {}, {},
                             std::nullopt);
        }},
-      {41, [&] {
+      {41,
+       [&] {
          c->CreateWebTransport(url, origin, nak, {}, AnyRemote<WebTransportHandshakeClient>());
        }},
       {42, [&] { c->BindReceiver42(AnyReceiver<Untyped>()); }},
       {43, [&] { c->PassCountForUrl43(-3, url, true, nak); }},
-      {44, [&] {
+      {44,
+       [&] {
          c->BindReceiverPair44(nak, AnyRemote<Untyped>(), AnyReceiver<Untyped>(),
                                AnyReceiver<Untyped>());
        }},
       {45, [&] { c->BindReceiver45(AnyReceiver<Untyped>()); }},
-      {46, [&] {
-         c->ResolveHost(HostResolverHost::NewHostPortPair(net::HostPortPair("a.example", 443)),
-                        nak, nullptr, AnyRemote<ResolveHostClient>());
+      {46,
+       [&] {
+         c->ResolveHost(HostResolverHost::NewHostPortPair(net::HostPortPair("a.example", 443)), nak,
+                        nullptr, AnyRemote<ResolveHostClient>());
        }},
       {47, [&] { c->CreateHostResolver(std::nullopt, AnyReceiver<HostResolver>()); }},
-      {48, [&] {
+      {48,
+       [&] {
          c->VerifyCertForSignedExchange(nullptr, url, nak, "", "",
                                         Counted<C::VerifyCertForSignedExchangeCallback>::Make(r));
        }},
       {49, [&] { c->AddHSTS("a.example", time, true, Counted<C::AddHSTSCallback>::Make(r)); }},
-      {50, [&] { c->IsHSTSActiveForHost("a.example", Counted<C::IsHSTSActiveForHostCallback>::Make(r)); }},
+      {50,
+       [&] {
+         c->IsHSTSActiveForHost("a.example", Counted<C::IsHSTSActiveForHostCallback>::Make(r));
+       }},
       {51, [&] { c->GetHSTSState("a.example", Counted<C::GetHSTSStateCallback>::Make(r)); }},
-      {52, [&] {
+      {52,
+       [&] {
          c->SetCorsOriginAccessListsForOrigin(
              origin, {}, {}, Counted<C::SetCorsOriginAccessListsForOriginCallback>::Make(r));
        }},
-      {53, [&] {
-         c->DeleteDynamicDataForHost("a.example", Counted<C::DeleteDynamicDataForHostCallback>::Make(r));
+      {53,
+       [&] {
+         c->DeleteDynamicDataForHost("a.example",
+                                     Counted<C::DeleteDynamicDataForHostCallback>::Make(r));
        }},
       {54, [&] { c->SetFlag54(true); }},
-      {55, [&] {
-         c->SaveHttpAuthCacheProxyEntries(Counted<C::SaveHttpAuthCacheProxyEntriesCallback>::Make(r));
+      {55,
+       [&] {
+         c->SaveHttpAuthCacheProxyEntries(
+             Counted<C::SaveHttpAuthCacheProxyEntriesCallback>::Make(r));
        }},
-      {56, [&] {
-         c->LoadHttpAuthCacheProxyEntries(token,
-                                          Counted<C::LoadHttpAuthCacheProxyEntriesCallback>::Make(r));
+      {56,
+       [&] {
+         c->LoadHttpAuthCacheProxyEntries(
+             token, Counted<C::LoadHttpAuthCacheProxyEntriesCallback>::Make(r));
        }},
-      {57, [&] {
+      {57,
+       [&] {
          c->AddAuthCacheEntry(net::AuthChallengeInfo(), nak, net::AuthCredentials(),
                               Counted<C::AddAuthCacheEntryCallback>::Make(r));
        }},
       {58, [&] { c->SetFlag58(false); }},
-      {59, [&] {
+      {59,
+       [&] {
          c->LookupServerBasicAuthCredentials(
              url, nak, Counted<C::LookupServerBasicAuthCredentialsCallback>::Make(r));
        }},
-      {60, [&] {
+      {60,
+       [&] {
          c->EnableStaticKeyPinningForTesting(
              Counted<C::EnableStaticKeyPinningForTestingCallback>::Make(r));
        }},
-      {61, [&] {
+      {61,
+       [&] {
          c->VerifyCertificateForTesting(nullptr, "a.example", "", "",
                                         Counted<C::VerifyCertificateForTestingCallback>::Make(r));
        }},
-      {62, [&] {
+      {62,
+       [&] {
          c->AddDomainReliabilityContextForTesting(
              origin, url, Counted<C::AddDomainReliabilityContextForTestingCallback>::Make(r));
        }},
-      {63, [&] {
+      {63,
+       [&] {
          c->ForceDomainReliabilityUploadsForTesting(
              Counted<C::ForceDomainReliabilityUploadsForTestingCallback>::Make(r));
        }},
@@ -566,7 +849,8 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
        wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
       {"clear mode 2",
        [](NetworkContext* c, const url::Origin&) {
-         c->ClearDomainReliability(nullptr, static_cast<NetworkContext::DomainReliabilityClearMode>(2),
+         c->ClearDomainReliability(nullptr,
+                                   static_cast<NetworkContext::DomainReliabilityClearMode>(2),
                                    base::DoNothing());
        },
        wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
@@ -586,8 +870,7 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
                                  base::DoNothing());
        },
        wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
-      {"no ct policy",
-       [](NetworkContext* c, const url::Origin&) { c->SetCTPolicy(nullptr); },
+      {"no ct policy", [](NetworkContext* c, const url::Origin&) { c->SetCTPolicy(nullptr); },
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
   };
   for (const Case& k : cases) {
@@ -607,8 +890,10 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
 
 class Factory : public URLLoaderFactory {
  public:
-  void StartLoader(wirra::PendingReceiver<URLLoader> loader, int32_t request_id,
-                   uint32_t options, ResourceRequest request,
+  void StartLoader(wirra::PendingReceiver<URLLoader> loader,
+                   int32_t request_id,
+                   uint32_t options,
+                   ResourceRequest request,
                    wirra::PendingRemote<URLLoaderClient> loader_client,
                    const TrafficAnnotationTagPtr& traffic_annotation) override {
     EXPECT_TRUE(loader.is_valid() && loader_client.is_valid());
