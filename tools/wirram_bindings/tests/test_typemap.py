@@ -87,6 +87,31 @@ class TypemapTest(unittest.TestCase):
                                   symbols(module))
                 self.assertEqual(str(cm.exception), expected)
 
+    def test_imported_maps_of_one_native_type(self):
+        # Two imported modules mapping one type to the same C++ type give one
+        # mapping with both header lists; to different types, an error.
+        module = compile_snippet(IDL)
+        first = typemap.parse_typemap(
+            '{"types": [{"wirram": "media.wirram.Size", "cpp": "gfx::Size", '
+            '"headers": ["a.h"]}]}', "first.json")
+        same = typemap.parse_typemap(
+            '{"types": [{"wirram": "media.wirram.Size", "cpp": "gfx::Size", '
+            '"headers": ["b.h", "a.h"], "move_only": true}]}', "same.json")
+        typemap.apply([], symbols(module), if_loaded=first + same)
+        size = module.structs[1]
+        self.assertEqual(size.typemap.headers, ["a.h", "b.h"])
+        self.assertFalse(size.typemap.move_only)
+
+        other = typemap.parse_typemap(
+            '{"types": [{"wirram": "media.wirram.Size", "cpp": "gfx::SizeF"}]}',
+            "other.json")
+        with self.assertRaises(CompileError) as cm:
+            typemap.apply([], symbols(compile_snippet(IDL)),
+                          if_loaded=typemap.parse_typemap(
+                              '{"types": [{"wirram": "media.wirram.Size", '
+                              '"cpp": "gfx::Size"}]}', "first.json") + other)
+        self.assertIn("duplicate typemap for 'media.wirram.Size'", str(cm.exception))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -180,6 +180,15 @@ def apply(typemaps, symbols, if_loaded=()):
             errors.append(Diagnostic(tm.loc, "enum '%s' cannot be move_only "
                                      "or nullable_is_same_type" % tm.wirram))
             continue
+        first = seen.get(tm.wirram)
+        if first is not None and id(tm) in optional and first.cpp == tm.cpp:
+            # Two imported modules that both declare a native type map it to
+            # the same C++ type: the first mapping holds, with the headers of
+            # both.
+            for key in _LIST_KEYS:
+                merged = getattr(first, key)
+                merged.extend(h for h in getattr(tm, key) if h not in merged)
+            continue
         if tm.wirram in seen:
             errors.append(Diagnostic(tm.loc, "duplicate typemap for '%s' "
                                      "(first at %s)" % (tm.wirram,

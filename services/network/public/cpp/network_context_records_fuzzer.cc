@@ -14,7 +14,9 @@
 #include "base/files/file_path.h"
 #include "net/base/ip_endpoint.h"
 #include "services/network/public/cpp/record_fuzzing.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/wirram/network_context.wirram.h"
+#include "services/network/public/wirram/url_loader_factory.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -48,6 +50,19 @@ class NullHeaderClient : public nw::TrustedHeaderClient {
                          OnHeadersReceivedCallback) override {}
 };
 
+class NullFactory : public nw::URLLoaderFactory {
+ public:
+  void StartLoader(wirra::PendingReceiver<nw::URLLoader>,
+                   int32_t,
+                   uint32_t,
+                   network::ResourceRequest,
+                   wirra::PendingRemote<nw::URLLoaderClient>,
+                   const nw::TrafficAnnotationTagPtr& annotation) override {
+    CHECK(annotation);
+  }
+  void Clone(wirra::PendingReceiver<nw::URLLoaderFactory>) override {}
+};
+
 #define CLIENT(M, reply)                                                      \
   {                                                                           \
     nw::internal::kNetworkContextClient_##M##_Name, reply,                    \
@@ -65,6 +80,10 @@ constexpr network::test::FuzzRequest kRequests[] = {
     CLIENT(OnCanSendDomainReliabilityUpload, true),
     HEADER_CLIENT(OnBeforeSendHeaders),
     HEADER_CLIENT(OnHeadersReceived),
+    {nw::internal::kURLLoaderFactory_StartLoader_Name, false,
+     &network::test::DispatchRequest<nw::URLLoaderFactory, NullFactory>},
+    {nw::internal::kURLLoaderFactory_Clone_Name, false,
+     &network::test::DispatchRequest<nw::URLLoaderFactory, NullFactory>},
 };
 
 #undef CLIENT
@@ -74,6 +93,13 @@ constexpr network::test::RecordChecker kRecords[] = {
     &network::test::CheckRecordRewrites<nw::NetworkConditionsDataView, nw::NetworkConditions>,
     &network::test::CheckRecordRewrites<nw::ClearDataFilterDataView, nw::ClearDataFilter>,
     &network::test::CheckRecordRewrites<nw::SignedExchangeReportDataView, nw::SignedExchangeReport>,
+    &network::test::CheckRecordRewrites<nw::URLLoaderFactoryParamsDataView,
+                                        nw::URLLoaderFactoryParams>,
+    &network::test::CheckRecordRewrites<nw::CustomProxyConfigDataView, nw::CustomProxyConfig>,
+    &network::test::CheckRecordRewrites<nw::CTPolicyDataView, nw::CTPolicy>,
+    &network::test::CheckRecordRewrites<nw::NetworkContextFilePathsDataView,
+                                        nw::NetworkContextFilePaths>,
+    &network::test::CheckRecordRewrites<nw::NetworkContextParamsDataView, nw::NetworkContextParams>,
 };
 
 }  // namespace

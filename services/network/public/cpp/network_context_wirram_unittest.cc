@@ -19,6 +19,7 @@
 #include "net/base/ip_address.h"
 #include "net/base/ip_endpoint.h"
 #include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/wirram/network_context.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -222,6 +223,10 @@ TEST_F(NetworkContextClientsTest, HeaderClientsAndAbsentReplies) {
     void BindHeaderClientForId(int32_t request_id,
                                wirra::PendingReceiver<TrustedHeaderClient> receiver) override {
       ids.push_back(request_id);
+      receivers.push_back(std::move(receiver));
+    }
+    void BindHeaderClientForRequest(ResourceRequest request,
+                                    wirra::PendingReceiver<TrustedHeaderClient> receiver) override {
       receivers.push_back(std::move(receiver));
     }
     std::vector<int32_t> ids;

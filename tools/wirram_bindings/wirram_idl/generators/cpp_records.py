@@ -597,6 +597,13 @@ def record_serializer_decl(spec):
             "    fragment.Allocate();"]
     for f in st.fields:
         out += field_write_lines(f, "Traits::%s(input)" % cpp_name(f.name), "fragment", "Data")
+        t = f.type
+        if t.kind == "struct" and not t.nullable and _typemap(t) is None:
+            # A required record held as a pointer can be left null; say so
+            # where the message is written, not only at the receiver.
+            out += ["    if (fragment->%s.is_null())" % cpp_name(f.name),
+                    "      ReportRequiredFieldLeftNull(\"%s\", \"%s\");"
+                    % (st.full_name, f.name)]
     out += ["  }",
             "",
             "  // |input| has been validated; false when a value is refused. |output|",

@@ -1,6 +1,14 @@
 #include "wirra/public/cpp/bindings/lib/send_message.h"
 
+#include "base/logging.h"
+#include "wirra/public/cpp/bindings/lib/serialization.h"
+
 namespace wirra::internal {
+
+void ReportRequiredFieldLeftNull(const char* record, const char* field) {
+  LOG(ERROR) << record << "." << field
+             << " is required but was left null; the receiver will refuse the message";
+}
 
 void SendWirraMessage(MessageReceiver* receiver, Message& message) {
   receiver->Accept(&message);

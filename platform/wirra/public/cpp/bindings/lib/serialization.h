@@ -177,6 +177,12 @@ void WriteValue(In&& input, MessageFragment<typename V::Data_>& fragment) {
   }
 }
 
+// A required record that the sender left null: the message carries a null
+// pointer, which every receiver refuses. Logged as an error naming the
+// record and the field where the message is written (defined with the
+// senders, send_message.cc).
+void ReportRequiredFieldLeftNull(const char* record, const char* field);
+
 // Writes a pointed-to value and points |slot| (by offset in the buffer,
 // since writing may move the bytes) at it.
 template <typename V, typename In>

@@ -1,0 +1,945 @@
+// The network context over real pipes: every method of the interface
+// reaches its implementation, the synchronous forms block until their reply,
+// the parameters carry their defaults and a sender that leaves the required
+// verifier parameters null is told so; the URL loader factory passes its
+// loads through unchanged.
+
+#include <stdint.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback.h"
+#include "base/functional/callback_helpers.h"
+#include "base/run_loop.h"
+#include "base/synchronization/lock.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/bind.h"
+#include "base/test/mock_log.h"
+#include "base/test/scoped_run_loop_timeout.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "base/time/time.h"
+#include "base/unguessable_token.h"
+#include "gtest/gtest.h"
+#include "net/base/address_list.h"
+#include "net/base/auth.h"
+#include "net/base/host_port_pair.h"
+#include "net/base/ip_endpoint.h"
+#include "net/base/network_anonymization_key.h"
+#include "net/base/network_isolation_key.h"
+#include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/wirram/network_context.wirram.h"
+#include "services/network/public/wirram/url_loader_factory.wirram.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
+#include "wirra/public/cpp/bindings/pending_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/validation_report_capture.h"
+
+namespace network::wirram {
+namespace {
+
+namespace wi = ::wirra::internal;
+using ::network::test::EditRecord;
+using ::network::test::ReadRecord;
+using ::network::test::ValidateRecord;
+using ::network::test::WriteRecord;
+
+// The first report of `Data`'s validator and its text; NONE when it passes.
+template <typename Data>
+wi::ValidationError FirstCode(const wirra::Message& message, std::string* text = nullptr) {
+  wirra::test::ScopedValidationReportCapture capture;
+  if (ValidateRecord<Data>(message))
+    return wi::VALIDATION_ERROR_NONE;
+  if (text)
+    *text = capture.reports().front().description;
+  return capture.reports().front().code;
+}
+
+// A remote or receiver whose other end is dropped: a valid handle to send.
+template <typename T>
+wirra::PendingRemote<T> AnyRemote() {
+  wirra::PendingRemote<T> remote;
+  (void)remote.InitWithNewPipeAndPassReceiver();
+  return remote;
+}
+template <typename T>
+wirra::PendingReceiver<T> AnyReceiver() {
+  wirra::PendingRemote<T> remote;
+  return remote.InitWithNewPipeAndPassReceiver();
+}
+
+class NetworkContextParamsTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+};
+
+TEST_F(NetworkContextParamsTest, DefaultsAndTheirFlagBytes) {
+  NetworkContextParams params;
+  EXPECT_EQ(params.sct_auditing_mode, SCTAuditingMode::kDisabled);
+  EXPECT_EQ(params.http_cache_max_size, 0);
+  EXPECT_FALSE(params.cert_verifier_params || params.ct_policy || params.file_paths ||
+               params.http_cache_directory || params.reporting_delivery_interval ||
+               params.http_auth_static_network_context_params);
+  params.cert_verifier_params = CertVerifierParams::New();
+  wirra::Message message = WriteRecord<NetworkContextParamsDataView>(params);
+  // True by default: brotli, referrers, preconnect, referrer-policy check,
+  // encrypted cookies, HTTP cache; the PAC quick check; the preflight
+  // conformance. Everything else is false.
+  const uint8_t* bytes = message.payload();
+  EXPECT_EQ(bytes[24], 0x9f);
+  EXPECT_EQ(bytes[25], 0x02);
+  EXPECT_EQ(bytes[26], 0x20);
+  // An absent cache directory leaves its sixteen union bytes zero.
+  EXPECT_EQ(std::vector<uint8_t>(bytes + 56, bytes + 72), std::vector<uint8_t>(16, 0));
+  ASSERT_EQ(FirstCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  NetworkContextParams read;
+  ASSERT_TRUE(ReadRecord<NetworkContextParamsDataView>(message, &read));
+  EXPECT_TRUE(read.enable_brotli && read.acam_preflight_spec_conformant);
+  EXPECT_FALSE(read.http_cache_directory);
+  EXPECT_TRUE(read.cert_verifier_params);
+
+  // The mode is closed at 2, and is tested before the verifier parameters.
+  auto* data = EditRecord<internal::NetworkContextParams_Data>(message);
+  data->sct_auditing_mode = 2;
+  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  data->sct_auditing_mode = 3;
+  data->cert_verifier_params.offset = 0;
+  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message),
+            wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+}
+
+TEST_F(NetworkContextParamsTest, SenderIsToldOfMissingVerifierParams) {
+  base::test::ScopedLogCapture log;
+  NetworkContextParams params;
+  wirra::Message message = WriteRecord<NetworkContextParamsDataView>(params);
+  EXPECT_TRUE(
+      log.Contains("network.wirram.NetworkContextParams.cert_verifier_params is "
+                   "required but was left null"));
+  std::string text;
+  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message, &text),
+            wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_EQ(text, "null in field 33");
+
+  // Set, nothing is reported.
+  log.Clear();
+  params.cert_verifier_params = CertVerifierParams::New();
+  message = WriteRecord<NetworkContextParamsDataView>(params);
+  EXPECT_FALSE(log.Contains("left null"));
+}
+
+TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
+  // Three flags in the low bits of byte 16; missing tunnel headers name field 5.
+  CustomProxyConfig proxy(
+      ProxyRules::New(ProxyBypassRules::New(), false, ProxyRulesType::EMPTY, ProxyList::New(),
+                      ProxyList::New(), ProxyList::New(), ProxyList::New(), ProxyList::New()),
+      true, true, true, HttpRequestHeaders::New());
+  wirra::Message message = WriteRecord<CustomProxyConfigDataView>(proxy);
+  EXPECT_EQ(message.payload()[16], 0x07);
+  ASSERT_EQ(FirstCode<internal::CustomProxyConfig_Data>(message), wi::VALIDATION_ERROR_NONE);
+  EditRecord<internal::CustomProxyConfig_Data>(message)->connect_tunnel_headers.offset = 0;
+  std::string text;
+  EXPECT_EQ(FirstCode<internal::CustomProxyConfig_Data>(message, &text),
+            wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_EQ(text, "null in field 5");
+
+  // Default credentials are allowed by default; 2 is refused.
+  message =
+      WriteRecord<HttpAuthStaticNetworkContextParamsDataView>(HttpAuthStaticNetworkContextParams());
+  auto* auth = EditRecord<internal::HttpAuthStaticNetworkContextParams_Data>(message);
+  EXPECT_EQ(auth->allow_default_credentials, 1);
+  auth->allow_default_credentials = 2;
+  EXPECT_EQ(FirstCode<internal::HttpAuthStaticNetworkContextParams_Data>(message),
+            wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+
+  // File paths with only the directory read back with every path absent; a
+  // null directory names field 1.
+  NetworkContextFilePaths paths;
+  paths.data_directory = ::network::TransferableDirectory(base::FilePath("/data/ctx"));
+  message = WriteRecord<NetworkContextFilePathsDataView>(paths);
+  ASSERT_EQ(FirstCode<internal::NetworkContextFilePaths_Data>(message), wi::VALIDATION_ERROR_NONE);
+  NetworkContextFilePaths read;
+  read.cookie_database_name = base::FilePath("stale");
+  read.trigger_migration = true;
+  ASSERT_TRUE(ReadRecord<NetworkContextFilePathsDataView>(message, &read));
+  EXPECT_EQ(read.data_directory.path(), base::FilePath("/data/ctx"));
+  EXPECT_FALSE(read.cookie_database_name || read.unsandboxed_data_path || read.trigger_migration);
+  EditRecord<internal::NetworkContextFilePaths_Data>(message)->data_directory.size = 0;
+  EXPECT_EQ(FirstCode<internal::NetworkContextFilePaths_Data>(message, &text),
+            wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_EQ(text, "null in field 1");
+}
+
+TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
+  URLLoaderFactoryParams params;
+  params.isolation_info = IsolationInfo::New();
+  wirra::Message message = WriteRecord<URLLoaderFactoryParamsDataView>(params);
+  auto* data = EditRecord<internal::URLLoaderFactoryParams_Data>(message);
+  EXPECT_EQ(data->process_id, -1);
+  EXPECT_EQ(message.payload()[12], 0x03);
+  EXPECT_EQ(data->trust_token_redemption_policy, 1);
+  // Every optional observer invalid passes.
+  ASSERT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  struct Case {
+    int32_t policy;
+    bool null_tag;
+    wi::ValidationError code;
+    const char* text;
+  } cases[] = {
+      {2, false, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr},
+      {-1, false, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, nullptr},
+      {0, true, wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 21"},
+  };
+  const uint64_t tag = data->debug_tag.offset;
+  for (const Case& c : cases) {
+    data->trust_token_redemption_policy = c.policy;
+    data->debug_tag.offset = c.null_tag ? 0 : tag;
+    std::string text;
+    EXPECT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message, &text), c.code) << c.policy;
+    if (c.text) {
+      EXPECT_EQ(text, c.text);
+    }
+  }
+
+  // An override needs its overriding factory, not the overridden receiver.
+  URLLoaderFactoryOverride with(AnyRemote<URLLoaderFactory>(), {}, true);
+  message = WriteRecord<URLLoaderFactoryOverrideDataView>(with);
+  EXPECT_EQ(message.payload()[20], 0x01);
+  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message), wi::VALIDATION_ERROR_NONE);
+  message = WriteRecord<URLLoaderFactoryOverrideDataView>(URLLoaderFactoryOverride());
+  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message),
+            wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
+}
+
+// Records which method ran and answers every reply with default values.
+class Context : public NetworkContext {
+ public:
+  using NetworkContext::AddDomainReliabilityContextForTesting;
+  using NetworkContext::EnableStaticKeyPinningForTesting;
+  using NetworkContext::ForceDomainReliabilityUploadsForTesting;
+
+  void SetRemote0(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(0); }
+  void CreateURLLoaderFactory(wirra::PendingReceiver<URLLoaderFactory>,
+                              wirra::StructPtr<URLLoaderFactoryParams>) override {
+    Record(1);
+  }
+  void Signal2() override { Record(2); }
+  void BindReceiver4(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(4); }
+  void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>,
+                                     RestrictedCookieManagerRole,
+                                     const url::Origin&,
+                                     wirra::StructPtr<IsolationInfo>,
+                                     wirra::PendingRemote<CookieAccessObserver>) override {
+    Record(5);
+  }
+  void BindReceiverForOrigin6(wirra::PendingReceiver<wirra::UntypedInterface>,
+                              const url::Origin&) override {
+    Record(6);
+  }
+  void ClearTrustTokenData(wirra::StructPtr<ClearDataFilter>,
+                           ClearTrustTokenDataCallback callback) override {
+    Record(7);
+    Reply(std::move(callback));
+  }
+  void GetStoredTrustTokenCounts(GetStoredTrustTokenCountsCallback callback) override {
+    Record(8);
+    Reply(std::move(callback));
+  }
+  void DeleteStoredTrustTokens(const url::Origin&,
+                               DeleteStoredTrustTokensCallback callback) override {
+    Record(9);
+    Reply(std::move(callback));
+  }
+  void SetFlag10(bool) override { Record(10); }
+  void ClearNetworkingHistoryBetween(base::Time,
+                                     base::Time,
+                                     ClearNetworkingHistoryBetweenCallback callback) override {
+    Record(11);
+    Reply(std::move(callback));
+  }
+  void ClearHttpCache(base::Time,
+                      base::Time,
+                      wirra::StructPtr<ClearDataFilter>,
+                      ClearHttpCacheCallback callback) override {
+    Record(12);
+    Reply(std::move(callback));
+  }
+  void ComputeHttpCacheSize(base::Time,
+                            base::Time,
+                            ComputeHttpCacheSizeCallback callback) override {
+    Record(13);
+    Reply(std::move(callback));
+  }
+  void PassUrlRecord14(const GURL&,
+                       const std::string&,
+                       const net::NetworkIsolationKey&,
+                       bool,
+                       bool) override {
+    Record(14);
+  }
+  void ClearHostCache(wirra::StructPtr<ClearDataFilter>, ClearHostCacheCallback callback) override {
+    Record(15);
+    Reply(std::move(callback));
+  }
+  void ClearHttpAuthCache(base::Time, base::Time, ClearHttpAuthCacheCallback callback) override {
+    Record(16);
+    Reply(std::move(callback));
+  }
+  void ClearReportingCacheReports(wirra::StructPtr<ClearDataFilter>,
+                                  ClearReportingCacheReportsCallback callback) override {
+    Record(17);
+    Reply(std::move(callback));
+  }
+  void ClearReportingCacheClients(wirra::StructPtr<ClearDataFilter>,
+                                  ClearReportingCacheClientsCallback callback) override {
+    Record(18);
+    Reply(std::move(callback));
+  }
+  void ClearNetworkErrorLogging(wirra::StructPtr<ClearDataFilter>,
+                                ClearNetworkErrorLoggingCallback callback) override {
+    Record(19);
+    Reply(std::move(callback));
+  }
+  void ClearDomainReliability(wirra::StructPtr<ClearDataFilter>,
+                              NetworkContext_DomainReliabilityClearMode,
+                              ClearDomainReliabilityCallback callback) override {
+    Record(20);
+    Reply(std::move(callback));
+  }
+  void SetReportingEndpoints(base::UnguessableToken,
+                             const url::Origin&,
+                             wirra::StructPtr<IsolationInfo>,
+                             const base::flat_map<std::string, std::string>&) override {
+    Record(21);
+  }
+  void ReleaseReportingSource(base::UnguessableToken) override { Record(22); }
+  void QueueReport(const std::string&,
+                   const std::string&,
+                   const GURL&,
+                   std::optional<base::UnguessableToken>,
+                   const net::NetworkAnonymizationKey&,
+                   const std::optional<std::string>&,
+                   base::Value::Dict) override {
+    Record(23);
+  }
+  void QueueSignedExchangeReport(wirra::StructPtr<SignedExchangeReport>,
+                                 const net::NetworkAnonymizationKey&) override {
+    Record(24);
+  }
+  void CloseAllConnections(CloseAllConnectionsCallback callback) override {
+    Record(25);
+    Reply(std::move(callback));
+  }
+  void CloseIdleConnections(CloseIdleConnectionsCallback callback) override {
+    Record(26);
+    Reply(std::move(callback));
+  }
+  void SetNetworkConditions(base::UnguessableToken, wirra::StructPtr<NetworkConditions>) override {
+    Record(27);
+  }
+  void SetText28(const std::string&) override { Record(28); }
+  void SetFlag29(bool) override { Record(29); }
+  void SetFlag30(bool) override { Record(30); }
+  void SetCTPolicy(wirra::StructPtr<CTPolicy>) override { Record(31); }
+  void BindReceiverWithRemote32(wirra::PendingReceiver<wirra::UntypedInterface>,
+                                wirra::PendingRemote<wirra::UntypedInterface>) override {
+    Record(32);
+  }
+  void CreateTCPServerSocket(const net::IPEndPoint&,
+                             int32_t,
+                             const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                             wirra::PendingReceiver<TCPServerSocket>,
+                             CreateTCPServerSocketCallback callback) override {
+    Record(33);
+    Reply(std::move(callback));
+  }
+  void CreateTCPConnectedSocket(const std::optional<net::IPEndPoint>&,
+                                const net::AddressList&,
+                                wirra::StructPtr<TCPConnectedSocketOptions>,
+                                const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                                wirra::PendingReceiver<TCPConnectedSocket>,
+                                wirra::PendingRemote<SocketObserver>,
+                                CreateTCPConnectedSocketCallback callback) override {
+    Record(34);
+    Reply(std::move(callback));
+  }
+  void CreateTCPBoundSocket(const net::IPEndPoint&,
+                            const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                            wirra::PendingReceiver<TCPBoundSocket>,
+                            CreateTCPBoundSocketCallback callback) override {
+    Record(35);
+    Reply(std::move(callback));
+  }
+  void BindReceiver36(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(36); }
+  void PassUrlWithClient37(const GURL&,
+                           const net::NetworkAnonymizationKey&,
+                           wirra::PendingRemote<wirra::UntypedInterface>) override {
+    Record(37);
+  }
+  void ForceReloadProxyConfig(ForceReloadProxyConfigCallback callback) override {
+    Record(38);
+    Reply(std::move(callback));
+  }
+  void ClearBadProxiesCache(ClearBadProxiesCacheCallback callback) override {
+    Record(39);
+    Reply(std::move(callback));
+  }
+  void CreateWebSocket(const GURL&,
+                       const std::vector<std::string>&,
+                       const net::SiteForCookies&,
+                       wirra::StructPtr<IsolationInfo>,
+                       std::vector<wirra::StructPtr<HttpHeader>>,
+                       int32_t,
+                       const url::Origin&,
+                       int32_t,
+                       const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
+                       wirra::PendingRemote<WebSocketHandshakeClient>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       std::optional<base::UnguessableToken>) override {
+    Record(40);
+  }
+  void CreateWebTransport(const GURL&,
+                          const url::Origin&,
+                          const net::NetworkAnonymizationKey&,
+                          std::vector<wirra::StructPtr<WebTransportCertificateFingerprint>>,
+                          wirra::PendingRemote<WebTransportHandshakeClient>) override {
+    Record(41);
+  }
+  void BindReceiver42(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(42); }
+  void PassCountForUrl43(int32_t, const GURL&, bool, const net::NetworkAnonymizationKey&) override {
+    Record(43);
+  }
+  void BindReceiverPair44(const net::NetworkAnonymizationKey&,
+                          wirra::PendingRemote<wirra::UntypedInterface>,
+                          wirra::PendingReceiver<wirra::UntypedInterface>,
+                          wirra::PendingReceiver<wirra::UntypedInterface>) override {
+    Record(44);
+  }
+  void BindReceiver45(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(45); }
+  void ResolveHost(wirra::StructPtr<HostResolverHost>,
+                   const net::NetworkAnonymizationKey&,
+                   wirra::StructPtr<ResolveHostParameters>,
+                   wirra::PendingRemote<ResolveHostClient>) override {
+    Record(46);
+  }
+  void CreateHostResolver(const std::optional<net::DnsConfigOverrides>&,
+                          wirra::PendingReceiver<HostResolver>) override {
+    Record(47);
+  }
+  void VerifyCertForSignedExchange(::scoped_refptr<net::X509Certificate>,
+                                   const GURL&,
+                                   const net::NetworkAnonymizationKey&,
+                                   const std::string&,
+                                   const std::string&,
+                                   VerifyCertForSignedExchangeCallback callback) override {
+    Record(48);
+    Reply(std::move(callback));
+  }
+  void AddHSTS(const std::string&, base::Time, bool, AddHSTSCallback callback) override {
+    Record(49);
+    Reply(std::move(callback));
+  }
+  void IsHSTSActiveForHost(const std::string&, IsHSTSActiveForHostCallback callback) override {
+    Record(50);
+    Reply(std::move(callback));
+  }
+  void GetHSTSState(const std::string&, GetHSTSStateCallback callback) override {
+    Record(51);
+    Reply(std::move(callback));
+  }
+  void SetCorsOriginAccessListsForOrigin(
+      const url::Origin&,
+      std::vector<wirra::StructPtr<CorsOriginPattern>>,
+      std::vector<wirra::StructPtr<CorsOriginPattern>>,
+      SetCorsOriginAccessListsForOriginCallback callback) override {
+    Record(52);
+    Reply(std::move(callback));
+  }
+  void DeleteDynamicDataForHost(const std::string&,
+                                DeleteDynamicDataForHostCallback callback) override {
+    Record(53);
+    Reply(std::move(callback));
+  }
+  void SetFlag54(bool) override { Record(54); }
+  void SaveHttpAuthCacheProxyEntries(SaveHttpAuthCacheProxyEntriesCallback callback) override {
+    Record(55);
+    Reply(std::move(callback));
+  }
+  void LoadHttpAuthCacheProxyEntries(base::UnguessableToken,
+                                     LoadHttpAuthCacheProxyEntriesCallback callback) override {
+    Record(56);
+    Reply(std::move(callback));
+  }
+  void AddAuthCacheEntry(const net::AuthChallengeInfo&,
+                         const net::NetworkAnonymizationKey&,
+                         const net::AuthCredentials&,
+                         AddAuthCacheEntryCallback callback) override {
+    Record(57);
+    Reply(std::move(callback));
+  }
+  void SetFlag58(bool) override { Record(58); }
+  void LookupServerBasicAuthCredentials(
+      const GURL&,
+      const net::NetworkAnonymizationKey&,
+      LookupServerBasicAuthCredentialsCallback callback) override {
+    Record(59);
+    Reply(std::move(callback));
+  }
+  void EnableStaticKeyPinningForTesting(
+      EnableStaticKeyPinningForTestingCallback callback) override {
+    Record(60);
+    Reply(std::move(callback));
+  }
+  void VerifyCertificateForTesting(::scoped_refptr<net::X509Certificate>,
+                                   const std::string&,
+                                   const std::string&,
+                                   const std::string&,
+                                   VerifyCertificateForTestingCallback callback) override {
+    Record(61);
+    Reply(std::move(callback));
+  }
+  void AddDomainReliabilityContextForTesting(
+      const url::Origin&,
+      const GURL&,
+      AddDomainReliabilityContextForTestingCallback callback) override {
+    Record(62);
+    Reply(std::move(callback));
+  }
+  void ForceDomainReliabilityUploadsForTesting(
+      ForceDomainReliabilityUploadsForTestingCallback callback) override {
+    Record(63);
+    Reply(std::move(callback));
+  }
+  void Signal64() override { Record(64); }
+  void SetSCTAuditingMode(SCTAuditingMode) override { Record(65); }
+  void SetRemote66(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(66); }
+
+  std::vector<int> calls() {
+    base::AutoLock hold(lock_);
+    return calls_;
+  }
+
+ private:
+  void Record(int method) {
+    base::AutoLock hold(lock_);
+    calls_.push_back(method);
+  }
+  template <typename... Args>
+  void Reply(base::OnceCallback<void(Args...)> callback) {
+    std::move(callback).Run(std::remove_cvref_t<Args>()...);
+  }
+  void Reply(SaveHttpAuthCacheProxyEntriesCallback callback) {
+    std::move(callback).Run(base::UnguessableToken::Create());
+  }
+
+  base::Lock lock_;
+  std::vector<int> calls_;
+};
+
+// A reply callback of type `Callback` that only counts its run.
+template <typename Callback>
+struct Counted;
+template <typename... Args>
+struct Counted<base::OnceCallback<void(Args...)>> {
+  static base::OnceCallback<void(Args...)> Make(int* runs) {
+    return base::BindOnce([](int* runs, Args...) { ++*runs; }, runs);
+  }
+};
+
+class NetworkContextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(impl_thread_.Start());
+    Bind();
+  }
+  void Bind() {
+    RunOnImpl(base::BindOnce(
+        [](NetworkContextTest* self, wirra::PendingReceiver<NetworkContext> receiver) {
+          self->receiver_.emplace(&self->context_, std::move(receiver));
+        },
+        this, remote_.BindNewPipeAndPassReceiver()));
+  }
+  void TearDown() override { Unbind(); }
+  void Unbind() {
+    RunOnImpl(base::BindOnce([](NetworkContextTest* self) { self->receiver_.reset(); }, this));
+  }
+  void RunOnImpl(base::OnceClosure task) {
+    base::WaitableEvent done;
+    impl_thread_.task_runner()->PostTask(
+        FROM_HERE, std::move(task).Then(
+                       base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done))));
+    done.Wait();
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::test::ScopedRunLoopTimeout timeout_{FROM_HERE, base::Minutes(1)};
+  base::Thread impl_thread_{"network context"};
+  Context context_;
+  std::optional<wirra::Receiver<NetworkContext>> receiver_;
+  wirra::Remote<NetworkContext> remote_;
+};
+
+TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
+  const GURL url("https://a.example/path");
+  const url::Origin origin = url::Origin::Create(url);
+  const net::NetworkAnonymizationKey nak;
+  const net::IPEndPoint endpoint(net::IPAddress(127, 0, 0, 1), 80);
+  const base::UnguessableToken token = base::UnguessableToken::Create();
+  const base::Time time = base::Time::UnixEpoch();
+  auto tag = [] { return TrafficAnnotationTag::New(7u); };
+  using Untyped = wirra::UntypedInterface;
+  using C = NetworkContext;
+  int replies = 0;
+  int* r = &replies;
+  NetworkContext* c = remote_.get();
+
+  // Every method with the least its validator accepts: required records
+  // present, required endpoints valid, optional ones absent.
+  const std::vector<std::pair<int, std::function<void()>>> table = {
+      {0, [&] { c->SetRemote0(AnyRemote<Untyped>()); }},
+      {1,
+       [&] {
+         auto params = URLLoaderFactoryParams::New();
+         params->isolation_info = IsolationInfo::New();
+         c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), std::move(params));
+       }},
+      {2, [&] { c->Signal2(); }},
+      {4, [&] { c->BindReceiver4(AnyReceiver<Untyped>()); }},
+      {5,
+       [&] {
+         c->CreateRestrictedCookieManager(AnyReceiver<RestrictedCookieManager>(),
+                                          RestrictedCookieManagerRole::NETWORK, origin,
+                                          IsolationInfo::New(), {});
+       }},
+      {6, [&] { c->BindReceiverForOrigin6(AnyReceiver<Untyped>(), origin); }},
+      {7,
+       [&] { c->ClearTrustTokenData(nullptr, Counted<C::ClearTrustTokenDataCallback>::Make(r)); }},
+      {8,
+       [&] {
+         c->GetStoredTrustTokenCounts(Counted<C::GetStoredTrustTokenCountsCallback>::Make(r));
+       }},
+      {9,
+       [&] {
+         c->DeleteStoredTrustTokens(origin, Counted<C::DeleteStoredTrustTokensCallback>::Make(r));
+       }},
+      {10, [&] { c->SetFlag10(true); }},
+      {11,
+       [&] {
+         c->ClearNetworkingHistoryBetween(
+             time, time, Counted<C::ClearNetworkingHistoryBetweenCallback>::Make(r));
+       }},
+      {12,
+       [&] {
+         c->ClearHttpCache(time, time, nullptr, Counted<C::ClearHttpCacheCallback>::Make(r));
+       }},
+      {13,
+       [&] {
+         c->ComputeHttpCacheSize(time, time, Counted<C::ComputeHttpCacheSizeCallback>::Make(r));
+       }},
+      {14, [&] { c->PassUrlRecord14(url, "text", net::NetworkIsolationKey(), true, false); }},
+      {15,
+       [&] {
+         c->ClearHostCache(ClearDataFilter::New(), Counted<C::ClearHostCacheCallback>::Make(r));
+       }},
+      {16,
+       [&] { c->ClearHttpAuthCache(time, time, Counted<C::ClearHttpAuthCacheCallback>::Make(r)); }},
+      {17,
+       [&] {
+         c->ClearReportingCacheReports(nullptr,
+                                       Counted<C::ClearReportingCacheReportsCallback>::Make(r));
+       }},
+      {18,
+       [&] {
+         c->ClearReportingCacheClients(nullptr,
+                                       Counted<C::ClearReportingCacheClientsCallback>::Make(r));
+       }},
+      {19,
+       [&] {
+         c->ClearNetworkErrorLogging(nullptr,
+                                     Counted<C::ClearNetworkErrorLoggingCallback>::Make(r));
+       }},
+      {20,
+       [&] {
+         c->ClearDomainReliability(nullptr, C::DomainReliabilityClearMode::CLEAR_BEACONS,
+                                   Counted<C::ClearDomainReliabilityCallback>::Make(r));
+       }},
+      {21,
+       [&] {
+         c->SetReportingEndpoints(token, origin, IsolationInfo::New(),
+                                  {{"default", "https://a.example/reports"}});
+       }},
+      {22, [&] { c->ReleaseReportingSource(token); }},
+      {23,
+       [&] {
+         c->QueueReport("type", "group", url, std::nullopt, nak, std::nullopt, base::Value::Dict());
+       }},
+      {24,
+       [&] {
+         auto report = SignedExchangeReport::New();
+         c->QueueSignedExchangeReport(std::move(report), nak);
+       }},
+      {25, [&] { c->CloseAllConnections(Counted<C::CloseAllConnectionsCallback>::Make(r)); }},
+      {26, [&] { c->CloseIdleConnections(Counted<C::CloseIdleConnectionsCallback>::Make(r)); }},
+      {27, [&] { c->SetNetworkConditions(token, nullptr); }},
+      {28, [&] { c->SetText28("text"); }},
+      {29, [&] { c->SetFlag29(true); }},
+      {30, [&] { c->SetFlag30(false); }},
+      {31, [&] { c->SetCTPolicy(CTPolicy::New()); }},
+      {32, [&] { c->BindReceiverWithRemote32(AnyReceiver<Untyped>(), {}); }},
+      {33,
+       [&] {
+         c->CreateTCPServerSocket(endpoint, 5, tag(), AnyReceiver<TCPServerSocket>(),
+                                  Counted<C::CreateTCPServerSocketCallback>::Make(r));
+       }},
+      {34,
+       [&] {
+         c->CreateTCPConnectedSocket(std::nullopt, net::AddressList(endpoint), nullptr, tag(),
+                                     AnyReceiver<TCPConnectedSocket>(), {},
+                                     Counted<C::CreateTCPConnectedSocketCallback>::Make(r));
+       }},
+      {35,
+       [&] {
+         c->CreateTCPBoundSocket(endpoint, tag(), AnyReceiver<TCPBoundSocket>(),
+                                 Counted<C::CreateTCPBoundSocketCallback>::Make(r));
+       }},
+      {36, [&] { c->BindReceiver36(AnyReceiver<Untyped>()); }},
+      {37, [&] { c->PassUrlWithClient37(url, nak, AnyRemote<Untyped>()); }},
+      {38, [&] { c->ForceReloadProxyConfig(Counted<C::ForceReloadProxyConfigCallback>::Make(r)); }},
+      {39, [&] { c->ClearBadProxiesCache(Counted<C::ClearBadProxiesCacheCallback>::Make(r)); }},
+      {40,
+       [&] {
+         c->CreateWebSocket(url, {"chat"}, net::SiteForCookies(), IsolationInfo::New(), {}, 3,
+                            origin, 0, tag(), AnyRemote<WebSocketHandshakeClient>(), {}, {}, {},
+                            std::nullopt);
+       }},
+      {41,
+       [&] {
+         c->CreateWebTransport(url, origin, nak, {}, AnyRemote<WebTransportHandshakeClient>());
+       }},
+      {42, [&] { c->BindReceiver42(AnyReceiver<Untyped>()); }},
+      {43, [&] { c->PassCountForUrl43(-3, url, true, nak); }},
+      {44,
+       [&] {
+         c->BindReceiverPair44(nak, AnyRemote<Untyped>(), AnyReceiver<Untyped>(),
+                               AnyReceiver<Untyped>());
+       }},
+      {45, [&] { c->BindReceiver45(AnyReceiver<Untyped>()); }},
+      {46,
+       [&] {
+         c->ResolveHost(HostResolverHost::NewHostPortPair(net::HostPortPair("a.example", 443)), nak,
+                        nullptr, AnyRemote<ResolveHostClient>());
+       }},
+      {47, [&] { c->CreateHostResolver(std::nullopt, AnyReceiver<HostResolver>()); }},
+      {48,
+       [&] {
+         c->VerifyCertForSignedExchange(nullptr, url, nak, "", "",
+                                        Counted<C::VerifyCertForSignedExchangeCallback>::Make(r));
+       }},
+      {49, [&] { c->AddHSTS("a.example", time, true, Counted<C::AddHSTSCallback>::Make(r)); }},
+      {50,
+       [&] {
+         c->IsHSTSActiveForHost("a.example", Counted<C::IsHSTSActiveForHostCallback>::Make(r));
+       }},
+      {51, [&] { c->GetHSTSState("a.example", Counted<C::GetHSTSStateCallback>::Make(r)); }},
+      {52,
+       [&] {
+         c->SetCorsOriginAccessListsForOrigin(
+             origin, {}, {}, Counted<C::SetCorsOriginAccessListsForOriginCallback>::Make(r));
+       }},
+      {53,
+       [&] {
+         c->DeleteDynamicDataForHost("a.example",
+                                     Counted<C::DeleteDynamicDataForHostCallback>::Make(r));
+       }},
+      {54, [&] { c->SetFlag54(true); }},
+      {55,
+       [&] {
+         c->SaveHttpAuthCacheProxyEntries(
+             Counted<C::SaveHttpAuthCacheProxyEntriesCallback>::Make(r));
+       }},
+      {56,
+       [&] {
+         c->LoadHttpAuthCacheProxyEntries(
+             token, Counted<C::LoadHttpAuthCacheProxyEntriesCallback>::Make(r));
+       }},
+      {57,
+       [&] {
+         c->AddAuthCacheEntry(net::AuthChallengeInfo(), nak, net::AuthCredentials(),
+                              Counted<C::AddAuthCacheEntryCallback>::Make(r));
+       }},
+      {58, [&] { c->SetFlag58(false); }},
+      {59,
+       [&] {
+         c->LookupServerBasicAuthCredentials(
+             url, nak, Counted<C::LookupServerBasicAuthCredentialsCallback>::Make(r));
+       }},
+      {60,
+       [&] {
+         c->EnableStaticKeyPinningForTesting(
+             Counted<C::EnableStaticKeyPinningForTestingCallback>::Make(r));
+       }},
+      {61,
+       [&] {
+         c->VerifyCertificateForTesting(nullptr, "a.example", "", "",
+                                        Counted<C::VerifyCertificateForTestingCallback>::Make(r));
+       }},
+      {62,
+       [&] {
+         c->AddDomainReliabilityContextForTesting(
+             origin, url, Counted<C::AddDomainReliabilityContextForTestingCallback>::Make(r));
+       }},
+      {63,
+       [&] {
+         c->ForceDomainReliabilityUploadsForTesting(
+             Counted<C::ForceDomainReliabilityUploadsForTestingCallback>::Make(r));
+       }},
+      {64, [&] { c->Signal64(); }},
+      {65, [&] { c->SetSCTAuditingMode(SCTAuditingMode::kTormesk); }},
+      {66, [&] { c->SetRemote66(AnyRemote<Untyped>()); }},
+  };
+
+  std::vector<int> expected;
+  for (const auto& [method, send] : table) {
+    send();
+    expected.push_back(method);
+  }
+  // The blocking forms return once their reply arrived; by then every call
+  // before them has been dispatched.
+  EXPECT_TRUE(c->EnableStaticKeyPinningForTesting());
+  EXPECT_TRUE(c->AddDomainReliabilityContextForTesting(origin, url));
+  EXPECT_TRUE(c->ForceDomainReliabilityUploadsForTesting());
+  for (int method : {60, 62, 63})
+    expected.push_back(method);
+  EXPECT_EQ(context_.calls(), expected);
+  for (int i = 0; i < 100 && replies < 33; ++i)
+    base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(replies, 33);
+  EXPECT_TRUE(remote_.is_connected());
+
+  // An implementation that keeps the default blocking form sends nothing.
+  EXPECT_FALSE(static_cast<NetworkContext&>(context_).ForceDomainReliabilityUploadsForTesting());
+}
+
+TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
+  // Each bad call is refused before dispatch and closes the pipe, so every
+  // case runs on a fresh pipe.
+  const url::Origin origin = url::Origin::Create(GURL("https://a.example"));
+  struct Case {
+    const char* name;
+    void (*send)(NetworkContext*, const url::Origin&);
+    wi::ValidationError code;
+  } cases[] = {
+      {"role 2",
+       [](NetworkContext* c, const url::Origin& o) {
+         c->CreateRestrictedCookieManager(AnyReceiver<RestrictedCookieManager>(),
+                                          static_cast<RestrictedCookieManagerRole>(2), o,
+                                          IsolationInfo::New(), {});
+       },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"clear mode 2",
+       [](NetworkContext* c, const url::Origin&) {
+         c->ClearDomainReliability(nullptr,
+                                   static_cast<NetworkContext::DomainReliabilityClearMode>(2),
+                                   base::DoNothing());
+       },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"mode 3",
+       [](NetworkContext* c, const url::Origin&) {
+         c->SetSCTAuditingMode(static_cast<SCTAuditingMode>(3));
+       },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
+      {"no factory params",
+       [](NetworkContext* c, const url::Origin&) {
+         c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), nullptr);
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"no socket receiver",
+       [](NetworkContext* c, const url::Origin&) {
+         c->CreateTCPBoundSocket(net::IPEndPoint(), TrafficAnnotationTag::New(1u), {},
+                                 base::DoNothing());
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
+      {"no ct policy", [](NetworkContext* c, const url::Origin&) { c->SetCTPolicy(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Unbind();
+    remote_.reset();
+    Bind();
+    wirra::test::ScopedValidationReportCapture capture;
+    k.send(remote_.get(), origin);
+    // A call after the bad one never arrives.
+    remote_->Signal2();
+    EXPECT_FALSE(remote_->ForceDomainReliabilityUploadsForTesting());
+    EXPECT_EQ(capture.last_code(), k.code);
+    EXPECT_TRUE(context_.calls().empty());
+  }
+}
+
+class Factory : public URLLoaderFactory {
+ public:
+  void StartLoader(wirra::PendingReceiver<URLLoader> loader,
+                   int32_t request_id,
+                   uint32_t options,
+                   ResourceRequest request,
+                   wirra::PendingRemote<URLLoaderClient> loader_client,
+                   const TrafficAnnotationTagPtr& traffic_annotation) override {
+    EXPECT_TRUE(loader.is_valid() && loader_client.is_valid());
+    starts.push_back({request_id, options, request.url, traffic_annotation->unique_id_hash_code});
+  }
+  void Clone(wirra::PendingReceiver<URLLoaderFactory> receiver) override {
+    clones.push_back(std::move(receiver));
+  }
+  struct Start {
+    int32_t request_id;
+    uint32_t options;
+    GURL url;
+    uint32_t annotation;
+    bool operator==(const Start&) const = default;
+  };
+  std::vector<Start> starts;
+  std::vector<wirra::PendingReceiver<URLLoaderFactory>> clones;
+};
+
+TEST_F(NetworkContextParamsTest, URLLoaderFactoryPassesLoadsThroughUnchanged) {
+  Factory factory;
+  wirra::Remote<URLLoaderFactory> remote;
+  wirra::Receiver<URLLoaderFactory> receiver(&factory, remote.BindNewPipeAndPassReceiver());
+  ResourceRequest request;
+  request.url = GURL("https://a.example/load");
+  request.method = "GET";
+  remote->StartLoader(AnyReceiver<URLLoader>(), -9, 0xffffffffu, std::move(request),
+                      AnyRemote<URLLoaderClient>(), TrafficAnnotationTag::New(0x8badf00du));
+  wirra::Remote<URLLoaderFactory> clone;
+  remote->Clone(clone.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(factory.starts, (std::vector<Factory::Start>{
+                                {-9, 0xffffffffu, GURL("https://a.example/load"), 0x8badf00du}}));
+  ASSERT_EQ(factory.clones.size(), 1u);
+  EXPECT_TRUE(factory.clones[0].is_valid());
+
+  // A load without its annotation is refused before the stub runs.
+  wirra::test::ScopedValidationReportCapture capture;
+  ResourceRequest second;
+  second.url = GURL("https://a.example/second");
+  remote->StartLoader(AnyReceiver<URLLoader>(), 1, 0, std::move(second),
+                      AnyRemote<URLLoaderClient>(), nullptr);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(factory.starts.size(), 1u);
+  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+}
+
+}  // namespace
+}  // namespace network::wirram
