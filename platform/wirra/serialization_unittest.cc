@@ -313,6 +313,50 @@ TEST(WirraResponderTest, SendWirraMessageHandsOverTheReplyReceiver) {
   EXPECT_FALSE(destroyed);
 }
 
+// A message refused while it was written goes nowhere on any path: the
+// request's reply receiver and a reply's responder are destroyed unused.
+TEST(WirraResponderTest, MessagesRefusedWhileWrittenAreNotSent) {
+  class Endpoint : public MessageReceiverWithResponder {
+   public:
+    bool Accept(Message*) override {
+      ++received;
+      return true;
+    }
+    bool AcceptWithResponder(Message*, std::unique_ptr<MessageReceiver>) override {
+      ++received;
+      return true;
+    }
+    int received = 0;
+  } endpoint;
+  Message one_way(1, 0, 0, 0, nullptr);
+  one_way.RefuseSending("no wire form");
+  one_way.RefuseSending("a later reason");
+  EXPECT_EQ(one_way.send_refusal(), "no wire form");
+  SendWirraMessage(static_cast<MessageReceiver*>(&endpoint), one_way);
+  std::vector<Message> sent;
+  bool destroyed = false;
+  Message call(2, kMessageExpectsResponse, 0, 0, nullptr);
+  call.RefuseSending("no wire form");
+  SendWirraMessage(&endpoint, call, std::make_unique<FakeResponder>(&sent, &destroyed));
+  EXPECT_EQ(endpoint.received, 0);
+  EXPECT_TRUE(destroyed);
+
+  class RefusingResponder : public ProxyToResponder {
+   public:
+    using ProxyToResponder::ProxyToResponder;
+    void Run() {
+      Message reply(3, reply_flags(), 0, 0, nullptr);
+      reply.RefuseSending("no wire form");
+      SendResponse(reply);
+    }
+  };
+  destroyed = false;
+  RefusingResponder responder(call, std::make_unique<FakeResponder>(&sent, &destroyed));
+  responder.Run();
+  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(sent.empty());
+}
+
 TEST(WirraHandleTest, SharedMemoryRegionsAndWrongKinds) {
   auto region = base::subtle::PlatformSharedMemoryRegion::CreateUnsafe(4096);
   const base::UnguessableToken guid = region.GetGUID();

@@ -19,7 +19,9 @@
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "media/base/video_frame.h"
+#include "media/base/media_log.h"
 #include "media/gpu/wirram/video_encode_accelerator.wirram.h"
+#include "media/wirra/wirram/media_log.wirram.h"
 #include "media/wirra/wirram/test/wire_bytes.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -73,11 +75,18 @@ class EncoderImpl : public VideoEncodeAccelerator {
 
   void Initialize(const Config& config,
                   wirra::PendingAssociatedRemote<VideoEncodeAcceleratorClient> client,
-                  wirra::PendingRemote<wirra::UntypedInterface> media_log,
+                  wirra::PendingRemote<MediaLog> media_log,
                   InitializeCallback callback) override {
     config_ = config;
     had_media_log_ = media_log.is_valid();
     client_.Bind(std::move(client));
+    if (had_media_log_) {
+      media_log_.Bind(std::move(media_log));
+      auto record = std::make_unique<media::MediaLogRecord>();
+      record->type = media::MediaLogRecord::Type::kMediaPropertyChange;
+      record->params.Set("encoder", "initialized");
+      media_log_->AddLogRecord(std::move(record));
+    }
     // Sent before the reply: the client sees it first.
     client_->NotifyBufferRequirements(3, config.input_visible_size, 4096);
     std::move(callback).Run(succeed_ && had_media_log_);
@@ -117,6 +126,15 @@ class EncoderImpl : public VideoEncodeAccelerator {
   gfx::Size frame_size_;
   std::map<int32_t, base::UnsafeSharedMemoryRegion> buffers_;
   wirra::AssociatedRemote<VideoEncodeAcceleratorClient> client_;
+  wirra::Remote<MediaLog> media_log_;
+};
+
+class LogSink : public MediaLog {
+ public:
+  void AddLogRecord(std::unique_ptr<media::MediaLogRecord> record) override {
+    records.push_back(std::move(record));
+  }
+  std::vector<std::unique_ptr<media::MediaLogRecord>> records;
 };
 
 class ClientImpl : public VideoEncodeAcceleratorClient {
@@ -179,9 +197,11 @@ class VideoEncodeAcceleratorWirramTest : public testing::Test {
         this, succeed, remote_.BindNewPipeAndPassReceiver()));
   }
 
-  wirra::PendingRemote<wirra::UntypedInterface> MediaLog() {
-    wirra::PendingRemote<wirra::UntypedInterface> log;
-    media_log_receivers_.push_back(log.InitWithNewPipeAndPassReceiver());
+  // A media log whose records reach |log_sink_| on the test's thread.
+  wirra::PendingRemote<MediaLog> NewMediaLog() {
+    wirra::PendingRemote<MediaLog> log;
+    log_receivers_.push_back(
+        std::make_unique<wirra::Receiver<MediaLog>>(&log_sink_, log.InitWithNewPipeAndPassReceiver()));
     return log;
   }
 
@@ -190,7 +210,8 @@ class VideoEncodeAcceleratorWirramTest : public testing::Test {
   std::unique_ptr<EncoderImpl> encoder_;
   std::unique_ptr<wirra::Receiver<VideoEncodeAccelerator>> receiver_;
   wirra::Remote<VideoEncodeAccelerator> remote_;
-  std::vector<wirra::PendingReceiver<wirra::UntypedInterface>> media_log_receivers_;
+  LogSink log_sink_;
+  std::vector<std::unique_ptr<wirra::Receiver<MediaLog>>> log_receivers_;
 };
 
 TEST_F(VideoEncodeAcceleratorWirramTest, SyncInitializeBindsTheAssociatedClient) {
@@ -199,7 +220,7 @@ TEST_F(VideoEncodeAcceleratorWirramTest, SyncInitializeBindsTheAssociatedClient)
   wirra::AssociatedReceiver<VideoEncodeAcceleratorClient> client_receiver(&client);
   bool result = false;
   ASSERT_TRUE(remote_->Initialize(TestConfig(), client_receiver.BindNewEndpointAndPassRemote(),
-                                  MediaLog(), &result));
+                                  NewMediaLog(), &result));
   EXPECT_TRUE(result);
   EXPECT_TRUE(encoder_->had_media_log());
   EXPECT_EQ(encoder_->config(), TestConfig());
@@ -219,6 +240,10 @@ TEST_F(VideoEncodeAcceleratorWirramTest, SyncInitializeBindsTheAssociatedClient)
   ASSERT_EQ(client.metadata.size(), 1u);
   EXPECT_EQ(client.metadata[0], Vp9Metadata());
   EXPECT_EQ(memcmp(mapping.memory(), "coded", 5), 0);
+  // The encoder's log record came back through the media log it was given.
+  ASSERT_EQ(log_sink_.records.size(), 1u);
+  EXPECT_EQ(log_sink_.records[0]->type, media::MediaLogRecord::Type::kMediaPropertyChange);
+  EXPECT_EQ(*log_sink_.records[0]->params.FindString("encoder"), "initialized");
 
   bool flush_supported = false;
   ASSERT_TRUE(remote_->IsFlushSupported(&flush_supported));
@@ -231,7 +256,7 @@ TEST_F(VideoEncodeAcceleratorWirramTest, SyncInitializeCarriesAFailure) {
   wirra::AssociatedReceiver<VideoEncodeAcceleratorClient> client_receiver(&client);
   bool result = true;
   ASSERT_TRUE(remote_->Initialize(TestConfig(), client_receiver.BindNewEndpointAndPassRemote(),
-                                  MediaLog(), &result));
+                                  NewMediaLog(), &result));
   EXPECT_FALSE(result);
 
   // An implementation without a synchronous body answers false itself.
@@ -323,7 +348,7 @@ class RecordingEncoder : public EncoderImpl {
   RecordingEncoder() : EncoderImpl(true) {}
   void Initialize(const Config& config,
                   wirra::PendingAssociatedRemote<VideoEncodeAcceleratorClient>,
-                  wirra::PendingRemote<wirra::UntypedInterface>,
+                  wirra::PendingRemote<MediaLog>,
                   InitializeCallback callback) override {
     configs.push_back(config);
     std::move(callback).Run(true);
@@ -353,7 +378,7 @@ wirra::Message InitializeMessage(const Config& config) {
   return CaptureMessage<VideoEncodeAccelerator>([&](VideoEncodeAccelerator& e) {
     wirra::PendingAssociatedRemote<VideoEncodeAcceleratorClient> client;
     (void)client.InitWithNewEndpointAndPassReceiver();
-    wirra::PendingRemote<wirra::UntypedInterface> log;
+    wirra::PendingRemote<MediaLog> log;
     (void)log.InitWithNewPipeAndPassReceiver();
     e.Initialize(config, std::move(client), std::move(log), base::DoNothing());
   });
@@ -421,7 +446,7 @@ TEST(VideoEncodeAcceleratorBadInputTest, RefusedWithTheirCodes) {
       {"initialize without a client",
        [] {
          return CaptureMessage<VideoEncodeAccelerator>([](VideoEncodeAccelerator& e) {
-           wirra::PendingRemote<wirra::UntypedInterface> log;
+           wirra::PendingRemote<MediaLog> log;
            (void)log.InitWithNewPipeAndPassReceiver();
            e.Initialize(TestConfig(), {}, std::move(log), base::DoNothing());
          });

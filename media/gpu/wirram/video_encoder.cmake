@@ -9,7 +9,7 @@ add_wirram_module(NAME media_gpu_wirram_objects
   SOURCES "${MEDIA_GPU_WIRRAM_DIR}/video_encode_accelerator.wirram"
           "${MEDIA_GPU_WIRRAM_DIR}/video_encoder_info.wirram"
   IMPORTS wirra_base_shared_memory_wirram wirra_base_time_wirram gfx_wirram_objects
-          media_wirram_objects
+          media_wirram_objects media_metrics_wirram_objects
   TYPEMAPS "${MEDIA_GPU_WIRRAM_DIR}/video_encoder.typemap.json"
   EXPORT_MACRO ZELL_WIRRAM_EXPORT
   EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
@@ -18,7 +18,8 @@ target_sources(media_gpu_wirram_objects PRIVATE
                "${MEDIA_GPU_WIRRAM_DIR}/video_encoder_wirram_traits.cc")
 
 add_library(media_gpu_wirram STATIC)
-target_link_libraries(media_gpu_wirram PUBLIC media_gpu_wirram_objects media_wirram gfx_wirram)
+target_link_libraries(media_gpu_wirram PUBLIC media_gpu_wirram_objects media_wirram media_metrics_wirram
+                      gfx_wirram)
 
 add_wirram_test(media_gpu_wirram_unittests
   SOURCES "${MEDIA_GPU_WIRRAM_DIR}/video_encode_accelerator_wirram_unittest.cc"

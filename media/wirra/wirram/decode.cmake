@@ -6,16 +6,17 @@ add_wirram_module(NAME media_decode_wirram_objects
   SOURCES audio_decoder.wirram video_decoder.wirram frame_interface_factory.wirram
           playback_events_recorder.wirram video_decode_perf_history.wirram
           video_decode_stats_recorder.wirram renderer_extensions.wirram
-  IMPORTS media_wirram_objects media_audio_wirram_objects gfx_wirram_objects platform_gpu_wirram
-          wirra_base_time_wirram
+  IMPORTS media_wirram_objects media_audio_wirram_objects media_metrics_wirram_objects
+          gfx_wirram_objects platform_gpu_wirram wirra_base_time_wirram
           wirra_base_generic_pending_receiver_wirram wirra_base_unguessable_token_wirram
+  TYPEMAPS renderer_extensions.typemap.json
   EXPORT_MACRO ZELL_WIRRAM_EXPORT
   EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
   EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
 
 add_library(media_decode_wirram STATIC)
 target_link_libraries(media_decode_wirram PUBLIC media_decode_wirram_objects media_wirram
-                      media_audio_wirram)
+                      media_audio_wirram media_metrics_wirram)
 
 # The stable decoder modules (media.stable.wirram): their records carried as
 # the media library's types through the traits beside them.

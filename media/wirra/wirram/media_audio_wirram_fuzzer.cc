@@ -152,7 +152,7 @@ class Encoder : public mw::VideoEncodeAccelerator, public mw::VideoEncodeAcceler
  public:
   void Initialize(const media::VideoEncodeAccelerator::Config& config,
                   wirra::PendingAssociatedRemote<mw::VideoEncodeAcceleratorClient>,
-                  wirra::PendingRemote<wirra::UntypedInterface>,
+                  wirra::PendingRemote<mw::MediaLog>,
                   InitializeCallback callback) override {
     std::move(callback).Run(!config.spatial_layers.empty());
   }

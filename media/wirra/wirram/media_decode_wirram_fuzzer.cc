@@ -47,7 +47,7 @@ class VideoDecoderImpl : public mw::VideoDecoder {
     std::move(callback).Run({}, media::VideoDecoderType::kVpx);
   }
   void Connect(wirra::PendingAssociatedRemote<mw::VideoDecoderClient>,
-               wirra::PendingRemote<wirra::UntypedInterface>,
+               wirra::PendingRemote<mw::MediaLog>,
                wirra::PendingReceiver<mw::VideoFrameHandleReleaser>,
                wirra::ScopedDataPipeConsumerHandle,
                mw::CommandBufferIdPtr,

@@ -19,6 +19,7 @@
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "media/base/audio_decoder_config.h"
+#include "media/base/media_types.h"
 #include "media/base/video_color_space.h"
 #include "media/base/video_decoder_config.h"
 #include "media/wirra/wirram/audio_decoder.wirram.h"
@@ -218,7 +219,7 @@ class NullVideoDecoder : public wirram::VideoDecoder {
     std::move(callback).Run(configs, VideoDecoderType::kVaapi);
   }
   void Connect(wirra::PendingAssociatedRemote<wirram::VideoDecoderClient>,
-               wirra::PendingRemote<wirra::UntypedInterface>,
+               wirra::PendingRemote<wirram::MediaLog>,
                wirra::PendingReceiver<wirram::VideoFrameHandleReleaser>,
                wirra::ScopedDataPipeConsumerHandle,
                wirram::CommandBufferIdPtr command_buffer_id,
@@ -298,6 +299,21 @@ class NullFrameFactory : public wirram::FrameInterfaceFactory {
   std::vector<std::string> names;
 };
 
+class FlingingClient : public wirram::FlingingRendererClientExtension {
+ public:
+  void OnRemotePlaybackStateChange(MediaStatus::PlayState state) override {
+    states.push_back(state);
+  }
+  std::vector<MediaStatus::PlayState> states;
+};
+
+wirra::Message PlayStateMessage(int32_t state) {
+  wirra::Message m = CaptureMessage<wirram::FlingingRendererClientExtension>(
+      [](auto& c) { c.OnRemotePlaybackStateChange(MediaStatus::PlayState::kPlaying); });
+  Poke<int32_t>(m, 8, state);
+  return m;
+}
+
 wirra::PendingAssociatedRemote<wirram::VideoDecoderClient> DanglingClient() {
   wirra::PendingAssociatedRemote<wirram::VideoDecoderClient> remote;
   std::ignore = (remote.InitWithNewEndpointAndPassReceiver());
@@ -306,7 +322,7 @@ wirra::PendingAssociatedRemote<wirram::VideoDecoderClient> DanglingClient() {
 
 wirra::Message ConnectMessage(bool with_command_buffer) {
   return CaptureMessage<wirram::VideoDecoder>([&](wirram::VideoDecoder& d) {
-    wirra::PendingRemote<wirra::UntypedInterface> log;
+    wirra::PendingRemote<wirram::MediaLog> log;
     std::ignore = (log.InitWithNewPipeAndPassReceiver());
     wirra::PendingRemote<wirram::VideoFrameHandleReleaser> releaser;
     wirra::ScopedDataPipeProducerHandle producer;
@@ -327,6 +343,7 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
   NullRecorder recorder;
   NullEncoderClient encoder_client;
   AudioClientImpl audio_client;
+  FlingingClient flinging;
   class PerfHistory : public wirram::VideoDecodePerfHistory {
    public:
     void GetPerfInfo(wirram::PredictionFeaturesPtr, GetPerfInfoCallback cb) override {
@@ -440,6 +457,16 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
          return Refused<wirram::AudioEncoderClient>(&encoder_client, std::move(m));
        },
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "null in field 2"},
+      {"remote play state past kStopped",
+       [&] {
+         return Refused<wirram::FlingingRendererClientExtension>(&flinging, PlayStateMessage(5));
+       },
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 0},
+      {"negative remote play state",
+       [&] {
+         return Refused<wirram::FlingingRendererClientExtension>(&flinging, PlayStateMessage(-1));
+       },
+       wi::VALIDATION_ERROR_DESERIALIZATION_FAILED, nullptr, 0},
   };
   ScopedValidationReportCapture capture;
   for (const BadCase& c : cases) {
@@ -460,6 +487,7 @@ TEST_F(MediaDecodeWirramTest, BadRequestsAreRefusedWithTheirCodes) {
   EXPECT_TRUE(client.reasons.empty());
   EXPECT_TRUE(recorder.sizes.empty());
   EXPECT_EQ(encoder_client.buffers, 0);
+  EXPECT_TRUE(flinging.states.empty());
 }
 
 TEST_F(MediaDecodeWirramTest, OptionalPartsArriveEmpty) {
@@ -741,6 +769,18 @@ TEST_F(MediaDecodeWirramTest, RendererExtensionsCheckTheirPoolsAndModes) {
                                 wirram::MediaFoundationRenderingMode::DirectComposition}));
   EXPECT_EQ(wirram::ToString(static_cast<wirram::MediaFoundationRenderingMode>(2)),
             "Unknown MediaFoundationRenderingMode value: 2");
+
+  // Every play state of the media library reaches the client as itself.
+  FlingingClient flinging;
+  for (int32_t state = 0; state <= 4; ++state) {
+    wirra::Message m = PlayStateMessage(state);
+    EXPECT_TRUE(wirra::test::Dispatch<wirram::FlingingRendererClientExtension>(&flinging, m));
+  }
+  EXPECT_EQ(flinging.states,
+            (std::vector<MediaStatus::PlayState>{
+                MediaStatus::PlayState::kUnknown, MediaStatus::PlayState::kPlaying,
+                MediaStatus::PlayState::kPaused, MediaStatus::PlayState::kBuffering,
+                MediaStatus::PlayState::kStopped}));
 
   // A surface reply without a token still carries its text.
   wirra::Remote<wirram::MediaFoundationRendererExtension> remote;

@@ -248,7 +248,7 @@ class FactoryImpl : public InterfaceFactory {
     ids.push_back(id);
   }
   void CreateMediaFoundationRenderer(
-      wirra::PendingRemote<wirra::UntypedInterface>,
+      wirra::PendingRemote<MediaLog>,
       wirra::PendingReceiver<Renderer>,
       wirra::PendingReceiver<MediaFoundationRendererExtension>,
       wirra::PendingRemote<MediaFoundationRendererClientExtension>) override {
@@ -303,8 +303,7 @@ TEST(InterfaceFactoryWirramTest, EndpointsAreCheckedByPosition) {
     SCOPED_TRACE(missing);
     wirra::Message m = CaptureMessage<InterfaceFactory>([&](auto& f) {
       f.CreateMediaFoundationRenderer(
-          missing == 1 ? wirra::PendingRemote<wirra::UntypedInterface>()
-                       : Dangling<wirra::UntypedInterface>(),
+          missing == 1 ? wirra::PendingRemote<MediaLog>() : Dangling<MediaLog>(),
           missing == 2 ? wirra::PendingReceiver<Renderer>() : DanglingReceiver<Renderer>(),
           missing == 3 ? wirra::PendingReceiver<MediaFoundationRendererExtension>()
                        : DanglingReceiver<MediaFoundationRendererExtension>(),

@@ -197,6 +197,29 @@ SpeechRecognitionOptionsPtr AllSet() {
                                        RecognizerClientType::kLiveCaption);
 }
 
+// The language folds in as the CityHash64 of its bytes, then the level,
+// sign-extended; the hashes below are those of the hash's own tests.
+TEST(SpeechRecognitionWirramTest, LanguageEventHashFoldsTheLanguageThenTheLevel) {
+  auto fold = [](uint64_t seed, uint64_t w) { return seed ^ (w + (seed << 6) + (seed >> 2)); };
+  const struct {
+    const char* language;
+    uint64_t language_hash;
+    int32_t level;
+    uint64_t seed;
+  } cases[] = {
+      {"hello world", 0xabe4036b6bb6a0a5ULL, 3, 0},
+      {"hello world", 0xabe4036b6bb6a0a5ULL, 1, 0x9e3779b97f4a7c15ULL},
+      {"", 0x9ae16a3b2f90404fULL, 0, 17},
+      {"", 0x9ae16a3b2f90404fULL, -1, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.language << "\" " << c.level);
+    LanguageIdentificationEvent event(c.language, static_cast<ConfidenceLevel>(c.level));
+    uint64_t expected = fold(fold(c.seed, c.language_hash), static_cast<uint64_t>(int64_t{c.level}));
+    EXPECT_EQ(event.Hash(c.seed), expected);
+  }
+}
+
 TEST(SpeechRecognitionWirramTest, OptionsOfEitherVersionAreRead) {
   for (bool audio_source : {false, true}) {
     for (uint32_t version : {1u, 0u}) {

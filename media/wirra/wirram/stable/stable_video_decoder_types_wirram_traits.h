@@ -259,8 +259,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameMetadataDataView, media
 };
 
 // Only end-of-stream frames can be described here (other frames would need
-// a native pixmap); any other frame is written with an empty storage union,
-// which its receiver refuses.
+// a native pixmap): a message holding any other frame is refused while it
+// is written and never sent.
 template <>
 struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameDataView, scoped_refptr<media::VideoFrame>> {
   using F = scoped_refptr<media::VideoFrame>;
@@ -271,6 +271,11 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameDataView, scoped_refptr
   static const gfx::Rect& visible_rect(const F& f) { return f->visible_rect(); }
   static const gfx::Size& natural_size(const F& f) { return f->natural_size(); }
   static base::TimeDelta timestamp(const F& f) { return f->timestamp(); }
+  static const char* WriteRefusal(const F& f) {
+    return f->metadata().end_of_stream
+               ? nullptr
+               : "only end-of-stream video frames have a stable form on this platform";
+  }
   static StructPtr<stable::VideoFrameData> data(const F& f);
   static const media::VideoFrameMetadata& metadata(const F& f) { return f->metadata(); }
   static gfx::ColorSpace color_space(const F& f) { return f->ColorSpace(); }

@@ -13,6 +13,7 @@
 
 #include "base/functional/callback_helpers.h"
 #include "base/test/bind.h"
+#include "base/test/mock_log.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "media/base/decoder_buffer.h"
@@ -91,6 +92,8 @@ class Decoder : public sw::StableVideoDecoder {
     buffers.push_back(buffer);
     if (buffer->end_of_stream())
       client_->OnVideoFrameDecoded(VideoFrame::CreateEOSFrame(), false, token);
+    else if (send_pictures)
+      client_->OnVideoFrameDecoded(VideoFrame::CreateBlackFrame(gfx::Size(16, 16)), true, token);
     client_->OnWaiting(WaitingReason::kDecoderStateLost);
     auto record = std::make_unique<MediaLogRecord>();
     record->id = 5;
@@ -107,6 +110,7 @@ class Decoder : public sw::StableVideoDecoder {
   std::optional<VideoDecoderConfig> initialized;
   std::vector<scoped_refptr<DecoderBuffer>> buffers;
   gfx::ColorSpace target_color_space;
+  bool send_pictures = false;
   const base::UnguessableToken token = base::UnguessableToken::Create();
 
  private:
@@ -225,6 +229,32 @@ TEST_F(StableVideoDecoderWirramTest, DecodingTravelsAsTheStableForm) {
   EXPECT_EQ(client_.records[1]->type, MediaLogRecord::Type::kMediaStatus);
   EXPECT_EQ(client_.records[1]->params.FindInt("decoded"), 2);
   waiter_.Reset();
+}
+
+// A picture has no stable form here: its message is refused by the writer,
+// with an error, and never reaches the client; the pipe stays usable.
+TEST_F(StableVideoDecoderWirramTest, PicturesAreRefusedBeforeSending) {
+  base::test::ScopedLogCapture log;
+  ScopedValidationReportCapture capture;
+  decoder_.send_pictures = true;
+  DecoderStatus status(OkStatus());
+  waiter_.Decode(base::MakeRefCounted<DecoderBuffer>(8), &status);
+  waiter_.Decode(DecoderBuffer::CreateEOSBuffer(), &status);
+  env_.RunUntilIdle();
+  ASSERT_EQ(client_.frames.size(), 1u);
+  EXPECT_TRUE(client_.frames[0]->metadata().end_of_stream);
+  EXPECT_EQ(client_.reasons.size(), 2u);
+  EXPECT_TRUE(log.Contains("not sent: only end-of-stream video frames have a stable form"));
+  EXPECT_TRUE(capture.reports().empty());
+
+  // The same through a capture: nothing is handed on.
+  wirra::test::MessageCapture sent;
+  sw::VideoDecoderClientProxy(&sent).OnVideoFrameDecoded(
+      VideoFrame::CreateBlackFrame(gfx::Size(4, 4)), false, base::UnguessableToken::Create());
+  EXPECT_TRUE(sent.messages.empty());
+  sw::VideoDecoderClientProxy(&sent).OnVideoFrameDecoded(VideoFrame::CreateEOSFrame(), false,
+                                                         base::UnguessableToken::Create());
+  EXPECT_EQ(sent.messages.size(), 1u);
 }
 
 TEST_F(StableVideoDecoderWirramTest, StatusesKeepCodeAndCauseButNotTheirGroup) {

@@ -52,6 +52,11 @@ Message::Message(Message&&) noexcept = default;
 Message& Message::operator=(Message&&) noexcept = default;
 Message::~Message() = default;
 
+void Message::RefuseSending(std::string reason) {
+  if (send_refusal_.empty())
+    send_refusal_ = reason.empty() ? "refused" : std::move(reason);
+}
+
 const internal::MessageHeader* Message::header() const {
   if (data_num_bytes() < sizeof(internal::MessageHeader))
     return nullptr;

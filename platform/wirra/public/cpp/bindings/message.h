@@ -148,6 +148,11 @@ class Message {
 
   int creation_flags() const { return creation_flags_; }
 
+  // Set while writing, when a value has no wire form: the message is then
+  // never sent, and the sender logs |reason|. The first reason stays.
+  void RefuseSending(std::string reason);
+  const std::string& send_refusal() const { return send_refusal_; }
+
  private:
   const internal::MessageHeader* header() const;
   internal::MessageHeader* mutable_header();
@@ -158,6 +163,7 @@ class Message {
   std::vector<uint32_t> associated_endpoint_ids_;
   std::vector<ScopedInterfaceEndpointHandle> associated_endpoint_handles_;
   int creation_flags_ = 0;
+  std::string send_refusal_;
 };
 
 // Bad messages: a message that passed validation but that the receiving

@@ -4,6 +4,17 @@
 #include "wirra/public/cpp/bindings/lib/serialization.h"
 
 namespace wirra::internal {
+namespace {
+
+// True, after logging why, when writing refused the message.
+bool RefusedWhileWriting(const Message& message) {
+  if (message.send_refusal().empty())
+    return false;
+  LOG(ERROR) << "Message " << message.name() << " not sent: " << message.send_refusal();
+  return true;
+}
+
+}  // namespace
 
 void ReportRequiredFieldLeftNull(const char* record, const char* field) {
   LOG(ERROR) << record << "." << field
@@ -11,12 +22,16 @@ void ReportRequiredFieldLeftNull(const char* record, const char* field) {
 }
 
 void SendWirraMessage(MessageReceiver* receiver, Message& message) {
+  if (RefusedWhileWriting(message))
+    return;
   receiver->Accept(&message);
 }
 
 void SendWirraMessage(MessageReceiverWithResponder* receiver,
                       Message& message,
                       std::unique_ptr<MessageReceiver> responder) {
+  if (RefusedWhileWriting(message))
+    return;
   receiver->AcceptWithResponder(&message, std::move(responder));
 }
 
@@ -32,6 +47,10 @@ ProxyToResponder::~ProxyToResponder() = default;
 void ProxyToResponder::SendResponse(Message& reply) {
   if (!responder_)
     return;
+  if (RefusedWhileWriting(reply)) {
+    responder_.reset();
+    return;
+  }
   reply.set_request_id(request_id_);
   reply.set_trace_id(trace_id_);
   std::unique_ptr<MessageReceiver> responder = std::move(responder_);

@@ -11,11 +11,14 @@
 namespace wirra::internal {
 
 // Hands a message without reply to the endpoint's receiver; a refused
-// message is dropped.
+// message is dropped. A message refused while it was written
+// (Message::RefuseSending) is logged and not sent.
 void SendWirraMessage(MessageReceiver* receiver, Message& message);
 
 // Hands a request with the receiver of its reply. Waiting for the reply of
-// a synchronous request is the endpoint's business.
+// a synchronous request is the endpoint's business. A request refused while
+// it was written is logged and not sent; its responder is destroyed (a
+// synchronous call then returns false).
 void SendWirraMessage(MessageReceiverWithResponder* receiver,
                       Message& message,
                       std::unique_ptr<MessageReceiver> responder);
@@ -36,7 +39,8 @@ class ProxyToResponder {
   uint32_t reply_flags() const { return kMessageIsResponse | (is_sync_ ? kMessageIsSync : 0); }
 
   // Copies the request id and trace word into |reply|, sends it through
-  // the responder and releases the responder. Later calls send nothing.
+  // the responder and releases the responder. Later calls send nothing; a
+  // reply refused while it was written is logged and not sent.
   void SendResponse(Message& reply);
 
   uint64_t request_id_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -160,7 +161,17 @@ bool ReadHandle(const typename V::HandleWire_* input, U* output, Message* messag
 
 // --- pointers: strings, records, arrays, maps ------------------------------------
 
-// Writes |input| into a fresh fragment; a null holder leaves it null.
+// A record whose traits know values without a wire form:
+//   static const char* WriteRefusal(const UserType&);
+// gives null for a value that can be written, else the reason it cannot.
+template <typename V, typename U>
+concept RefusesSomeValues = requires(const U& value) {
+  { Serializer<V, U>::Traits::WriteRefusal(value) } -> std::convertible_to<const char*>;
+};
+
+// Writes |input| into a fresh fragment; a null holder leaves it null. A
+// value its traits refuse is left null and refuses the message
+// (Message::RefuseSending), which is then never sent.
 template <typename V, typename In>
 void WriteValue(In&& input, MessageFragment<typename V::Data_>& fragment) {
   using U = std::remove_cvref_t<In>;
@@ -172,6 +183,12 @@ void WriteValue(In&& input, MessageFragment<typename V::Data_>& fragment) {
     if constexpr (SelfNullable<V, U>) {
       if (Serializer<V, U>::IsNull(input))
         return;
+    }
+    if constexpr (RefusesSomeValues<V, U>) {
+      if (const char* reason = Serializer<V, U>::Traits::WriteRefusal(input)) {
+        fragment.message().RefuseSending(reason);
+        return;
+      }
     }
     Serializer<V, U>::Serialize(std::forward<In>(input), fragment);
   }
