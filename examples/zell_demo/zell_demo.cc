@@ -1,21 +1,28 @@
-// Draws frames of two compositor clients end to end on the software path.
+// Draws frames of three compositor clients end to end on the software path.
 //
-// A host registers two frame sinks with the frame sink manager over its
+// A host registers three frame sinks with the frame sink manager over its
 // interface and asks it for a root compositor frame sink (a display on the
 // software path). The parent client submits to the root sink: a background,
-// a bar and the child's surface embedded at an offset. The child client
-// submits to its own sink: solid colours and a texture from a shared bitmap
-// it lends to the service. Over a few frames on a mock clock the parent
-// moves the child's surface, bouncing off the edges so that it stays in
-// view; the display draws each frame, and every drawn frame is written as
-// frame_<n>.png. A timeline of submissions, draws, presentation feedback and
-// returned resources is printed.
+// a bar, the child's surface embedded at an offset and the video's. The
+// child client submits to its own sink: solid colours and a texture from a
+// shared bitmap it lends to the service. A video client decodes the
+// committed VP9 file through the GPU service's accelerated decoder (over
+// its GPU channel, on the GPU process's main and IO threads) and shows one
+// decoded picture a frame, converted to 32-bit pixels with libyuv, lent as
+// a bitmap and drawn as a texture quad (the software renderer draws YUV
+// video quads as unsupported), beside the child's stage. Over a few frames
+// on a mock clock the parent moves the child's surface, bouncing off the
+// stage's edges so that it stays in view; the display draws each frame, and
+// every drawn frame is written as frame_<n>.png. A timeline of submissions,
+// draws, presentation feedback and returned resources is printed.
 //
 //   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]
-//             [--reference=<directory>] [--help]
+//             [--reference=<directory>] [--video=<file>] [--help]
 //
-// --verify reads the PNG files back and checks their size and both
-// clients' colours at known pixels; the exit code is 0 only when they match.
+// --verify reads the PNG files back and checks their size, both clients'
+// colours at known pixels and every pixel of the video against libvpx
+// decoding the file directly (through the same colour conversion); the exit
+// code is 0 only when they match.
 // --gpu composites on the GPU path instead: the display's GPU output
 // surface runs through the GPU service (on its own main and IO threads,
 // with the compositor GPU thread) on Mesa's GL; the child lends its bitmap
@@ -24,6 +31,7 @@
 // the same name in another run's directory (say the software path's).
 #include <cairo.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,6 +42,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/memory/read_only_shared_memory_region.h"
+#include "base/memory/unsafe_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/scoped_feature_list.h"
@@ -51,14 +60,23 @@
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "gpu/gpu_features.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "gpu/texture_store.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
+#include "libyuv/convert_argb.h"
+#include "media/base/test/packet_file_demuxer.h"
+#include "media/gpu/test/command_buffer_media_requests.h"
+#include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/ipc_decode_harness.h"
+#include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
+#include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -82,8 +100,16 @@ using zell::SurfaceId;
 
 constexpr FrameSinkId kParentSink(1, 1);
 constexpr FrameSinkId kChildSink(2, 1);
-constexpr gfx::Size kDisplaySize(320, 240);
+constexpr FrameSinkId kVideoSink(3, 1);
+constexpr gfx::Size kDisplaySize(480, 240);
+// The child bounces on the stage, the left part of the display; the video
+// sits right of it.
+constexpr int kStageWidth = 320;
 constexpr gfx::Size kChildSize(120, 90);
+constexpr gfx::Size kVideoSize(160, 120);
+constexpr gfx::Vector2d kVideoOffset(kStageWidth, 40);
+// The video client's GPU channel.
+constexpr int32_t kVideoClientId = 1;
 // The parent's bar spans the display's width from here to the bottom.
 constexpr int kBarTop = 200;
 constexpr gfx::Size kBitmapSize(40, 40);
@@ -273,8 +299,9 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
 
   zell::GpuServiceImpl* service() { return service_.get(); }
 
-  // Lends `pixels` (RGBA) as a shared image of the GPU service.
-  gpu::Mailbox LendImage(const gfx::Size& size, const uint8_t rgba[4]) {
+  // Lends `rgba` (4 bytes a pixel, rows without padding) as a shared image
+  // of the GPU service.
+  gpu::Mailbox LendImage(const gfx::Size& size, const uint8_t* rgba) {
     const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
     gpu::SharedImageInfo info;
     info.size = size;
@@ -290,11 +317,43 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
       return gpu::Mailbox();
     KvBitmap* pixels = access->bitmap();
     for (int y = 0; y < size.height(); ++y) {
-      auto* row = static_cast<uint8_t*>(pixels->getAddr(0, y));
-      for (int x = 0; x < size.width(); ++x)
-        std::memcpy(row + x * 4, rgba, 4);
+      std::memcpy(pixels->getAddr(0, y), rgba + static_cast<size_t>(y) * size.width() * 4,
+                  static_cast<size_t>(size.width()) * 4);
     }
     return mailbox;
+  }
+
+  void BindService(wirra::PendingReceiver<zell::wirram::GpuService> receiver) {
+    RunOnMain(base::BindOnce(
+        [](zell::GpuServiceImpl* service, wirra::PendingReceiver<zell::wirram::GpuService> r) {
+          service->Bind(std::move(r));
+        },
+        service_.get(), std::move(receiver)));
+  }
+
+  // Decodes the VP9 `packets` as the video client of channel `client_id`
+  // would: on a command buffer of its channel, the decoder provider is bound
+  // through the channel's media binder over a pipe, a decoder is created
+  // and fed, and each picture is read back from its buffer's textures
+  // before the buffer is recycled. The pictures in order; fewer than the
+  // packets when something failed.
+  std::vector<media::test::DecodedPlanes> DecodeOverChannel(
+      int32_t client_id,
+      const std::vector<scoped_refptr<media::DecoderBuffer>>& packets,
+      const gfx::Size& coded_size) {
+    base::WaitableEvent done;
+    auto session = std::make_unique<DecodeSession>();
+    session->done = &done;
+    session->packets = &packets;
+    main_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&GpuProcess::StartDecode, base::Unretained(this), session.get(),
+                                  client_id, coded_size));
+    done.Wait();
+    std::vector<media::test::DecodedPlanes> pictures = std::move(session->client->pictures);
+    if (!session->client->errors.empty())
+      std::fprintf(stderr, "the video decoder reported error %d\n", session->client->errors[0]);
+    RunOnMain(base::BindOnce([](std::unique_ptr<DecodeSession>) {}, std::move(session)));
+    return pictures;
   }
 
   bool uses_compositor_gpu_thread() { return service_->compositor_gpu_thread() != nullptr; }
@@ -308,6 +367,70 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   void DisableGpuCompositing() override { service_->DisableGpuCompositing(); }
 
  private:
+  // The client's objects of one decode, on the GPU main thread (the
+  // command buffer's thread); members go in reverse order.
+  struct DecodeSession {
+    base::WaitableEvent* done = nullptr;
+    const std::vector<scoped_refptr<media::DecoderBuffer>>* packets = nullptr;
+    std::unique_ptr<gpu::CommandBufferStub> stub;
+    std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests_impl;
+    wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
+    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
+    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoder> decoder;
+    std::unique_ptr<media::test::PictureReadingClient> client;
+    std::unique_ptr<wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>
+        client_receiver;
+  };
+
+  void StartDecode(DecodeSession* session, int32_t client_id, const gfx::Size& coded_size) {
+    session->client = std::make_unique<media::test::PictureReadingClient>(nullptr, nullptr);
+    gpu::GpuChannel* channel = service_->gpu_channel_manager()->LookupChannel(client_id);
+    if (!channel) {
+      std::fprintf(stderr, "no GPU channel for the video client\n");
+      session->done->Signal();
+      return;
+    }
+    session->stub = std::make_unique<gpu::CommandBufferStub>(
+        channel, main_.task_runner(), base::MakeRefCounted<gpu::TextureStore>());
+    session->requests_impl = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
+        session->stub.get(), session->requests.BindNewPipeAndPassReceiver());
+    session->requests->BindProvider(session->provider.BindNewEndpointAndPassReceiver());
+    session->client =
+        std::make_unique<media::test::PictureReadingClient>(session->stub.get(), &session->decoder);
+    session->client_receiver = std::make_unique<
+        wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>(
+        session->client.get());
+    auto fail = [](DecodeSession* session) { session->done->Signal(); };
+    session->provider.set_disconnect_handler(base::BindOnce(fail, session));
+    media::VideoDecodeAccelerator::Config config;
+    config.profile = media::VP9PROFILE_PROFILE0;
+    config.initial_expected_coded_size = coded_size;
+    session->provider->CreateAcceleratedVideoDecoder(
+        config, session->decoder.BindNewEndpointAndPassReceiver(),
+        session->client_receiver->BindNewEndpointAndPassRemote(),
+        base::BindOnce(&GpuProcess::DecodeAll, session));
+  }
+
+  static void DecodeAll(DecodeSession* session, bool created) {
+    if (!created) {
+      std::fprintf(stderr, "the GPU service made no video decoder\n");
+      session->done->Signal();
+      return;
+    }
+    const auto& packets = *session->packets;
+    for (size_t i = 0; i < packets.size(); ++i) {
+      auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
+      auto mapping = region.Map();
+      std::memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      session->decoder->Decode(media::BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
+                                                      packets[i]->data_size(), 0,
+                                                      packets[i]->timestamp()));
+    }
+    // Pictures come before the flush's answer: they share its pipe.
+    session->decoder->Flush(
+        base::BindOnce([](DecodeSession* session) { session->done->Signal(); }, session));
+  }
+
   void RunOnMain(base::OnceClosure task) {
     base::WaitableEvent done;
     main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
@@ -358,6 +481,29 @@ zell::SharedQuadState* AddState(zell::CompositorRenderPass* pass,
   return state;
 }
 
+// A frame of `pass`, whose quads draw one lent RGBA resource `id` of
+// `size` as `resource_id`: a shared image on the GPU path, else a shared
+// bitmap.
+CompositorFrame FrameLending(std::unique_ptr<zell::CompositorRenderPass> pass,
+                             const gpu::Mailbox& id,
+                             const gfx::Size& size,
+                             bool gpu,
+                             zell::ResourceId resource_id,
+                             uint32_t frame_token) {
+  zell::TransferableResource resource =
+      gpu ? zell::TransferableResource::MakeGpu(
+                id, /*texture_target=*/0x0DE1, gpu::SyncToken(), size,
+                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
+          : zell::TransferableResource::MakeSoftware(
+                id, size, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
+  resource.id = resource_id;
+  return zell::CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .AddTransferableResource(resource)
+      .SetFrameToken(frame_token)
+      .Build();
+}
+
 // The child: green with the lent bitmap drawn as a texture in its corner;
 // on the GPU path the bitmap is a shared image.
 CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, bool gpu, uint32_t frame_token) {
@@ -375,28 +521,47 @@ CompositorFrame ChildFrame(const gpu::Mailbox& bitmap_id, bool gpu, uint32_t fra
   pass->CreateAndAppendDrawQuad<zell::SolidColorDrawQuad>()->SetNew(
       state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), kChildColor, false);
 
-  zell::TransferableResource resource =
-      gpu ? zell::TransferableResource::MakeGpu(
-                bitmap_id, /*texture_target=*/0x0DE1, gpu::SyncToken(), kBitmapSize,
-                zell::SharedImageFormat::SinglePlane(zell::RGBA_8888), false)
-          : zell::TransferableResource::MakeSoftware(
-                bitmap_id, kBitmapSize, zell::SharedImageFormat::SinglePlane(zell::RGBA_8888));
-  resource.id = resource_id;
-  return zell::CompositorFrameBuilder()
-      .AddRenderPass(std::move(pass))
-      .AddTransferableResource(resource)
-      .SetFrameToken(frame_token)
-      .Build();
+  return FrameLending(std::move(pass), bitmap_id, kBitmapSize, gpu, resource_id, frame_token);
 }
 
-// The parent: background, a bar, and the child's surface at `child_offset`;
-// `copy_request` (may be null) reads the drawn frame back.
-CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_offset,
+// The video: decoded picture `index`, lent as `picture_id`, drawn 1:1 as a
+// texture quad. Each picture has a resource id of its own: an id names one
+// resource until the service returns it.
+CompositorFrame VideoFrame(size_t index,
+                           const gpu::Mailbox& picture_id,
+                           bool gpu,
+                           uint32_t frame_token) {
+  auto pass = MakePass(kVideoSize);
+  const gfx::Rect rect(kVideoSize);
+  zell::SharedQuadState* state = AddState(pass.get(), gfx::Transform(), rect, true);
+  const zell::ResourceId resource_id =
+      zell::ResourceId::FromUnsafeValue(static_cast<uint32_t>(index) + 1);
+  pass->CreateAndAppendDrawQuad<zell::TextureDrawQuad>()->SetNew(
+      state, rect, rect, /*needs_blending=*/false, resource_id, /*premultiplied=*/true,
+      gfx::PointF(0, 0), gfx::PointF(1, 1), KvColors::kTransparent, {1, 1, 1, 1},
+      /*flipped=*/false, /*nearest=*/true, /*secure_output=*/false,
+      gfx::ProtectedVideoType::kClear);
+  return FrameLending(std::move(pass), picture_id, kVideoSize, gpu, resource_id, frame_token);
+}
+
+// The parent: background, a bar, the child's surface at `child_offset` and
+// the video's right of the stage; `copy_request` (may be null) reads the
+// drawn frame back.
+CompositorFrame ParentFrame(const SurfaceId& child,
+                            const gfx::Vector2d& child_offset,
+                            const SurfaceId& video,
                             uint32_t frame_token,
                             std::unique_ptr<zell::CopyOutputRequest> copy_request = nullptr) {
   auto pass = MakePass(kDisplaySize);
   if (copy_request)
     pass->copy_requests.push_back(std::move(copy_request));
+  const gfx::Rect video_rect(kVideoSize);
+  zell::SharedQuadState* video_state =
+      AddState(pass.get(), gfx::Transform::MakeTranslation(kVideoOffset.x(), kVideoOffset.y()),
+               video_rect, true);
+  pass->CreateAndAppendDrawQuad<zell::SurfaceDrawQuad>()->SetNew(
+      video_state, video_rect, video_rect, zell::SurfaceRange(video), KvColors::kWhite,
+      /*stretch_content=*/false);
   const gfx::Rect child_rect(kChildSize);
   zell::SharedQuadState* child_state = AddState(
       pass.get(), gfx::Transform::MakeTranslation(child_offset.x(), child_offset.y()), child_rect,
@@ -414,7 +579,7 @@ CompositorFrame ParentFrame(const SurfaceId& child, const gfx::Vector2d& child_o
       state, gfx::Rect(kDisplaySize), gfx::Rect(kDisplaySize), kBackground, false);
   return zell::CompositorFrameBuilder()
       .AddRenderPass(std::move(pass))
-      .SetReferencedSurfaces({zell::SurfaceRange(child)})
+      .SetReferencedSurfaces({zell::SurfaceRange(child), zell::SurfaceRange(video)})
       .SetFrameToken(frame_token)
       .Build();
 }
@@ -427,9 +592,9 @@ int Bounce(int distance, int max) {
 }
 
 // The child moves 30 px right and 10 px down a frame, bouncing off the
-// display's edges and the bar: it is always wholly in view.
+// stage's edges and the bar: it is always wholly in view.
 gfx::Vector2d ChildOffset(int frame) {
-  return gfx::Vector2d(Bounce(20 + 30 * frame, kDisplaySize.width() - kChildSize.width()),
+  return gfx::Vector2d(Bounce(20 + 30 * frame, kStageWidth - kChildSize.width()),
                        Bounce(30 + 10 * frame, kBarTop - kChildSize.height()));
 }
 
@@ -454,6 +619,15 @@ bool ReadPng(const base::FilePath& path, gfx::Size* size, std::vector<uint32_t>*
   return true;
 }
 
+// Each of the four channels within 2 levels.
+bool WithinTwo(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 2)
+      return false;
+  }
+  return true;
+}
+
 bool Near(uint32_t argb, KvColor4f expected) {
   auto channel = [](uint32_t word, int shift) { return static_cast<int>((word >> shift) & 0xff); };
   const int r = static_cast<int>(expected.fR * 255 + 0.5f);
@@ -464,8 +638,15 @@ bool Near(uint32_t argb, KvColor4f expected) {
 }
 
 // Each frame shows the background, the bar, the child's green and the
-// child's bitmap where they were put.
-bool Verify(const std::vector<base::FilePath>& files) {
+// child's bitmap where they were put, and frame n the video's picture n
+// (wrapping) pixel for pixel: `video` holds the pictures as 32-bit words
+// of the PNG's layout.
+bool Verify(const std::vector<base::FilePath>& files,
+            const std::vector<std::vector<uint32_t>>& video) {
+  if (video.empty()) {
+    std::fprintf(stderr, "no video pictures to compare with\n");
+    return false;
+  }
   bool ok = !files.empty();
   for (size_t i = 0; i < files.size(); ++i) {
     gfx::Size size;
@@ -504,6 +685,22 @@ bool Verify(const std::vector<base::FilePath>& files) {
         ok = false;
       }
     }
+    const std::vector<uint32_t>& picture = video[i % video.size()];
+    int apart = 0;
+    for (int y = 0; y < kVideoSize.height(); ++y) {
+      for (int x = 0; x < kVideoSize.width(); ++x) {
+        const uint32_t got =
+            pixels[static_cast<size_t>(y + kVideoOffset.y()) * size.width() + x + kVideoOffset.x()];
+        const uint32_t want = picture[static_cast<size_t>(y) * kVideoSize.width() + x];
+        if (!WithinTwo(got, want))
+          ++apart;
+      }
+    }
+    if (apart) {
+      std::fprintf(stderr, "%s: %d pixels of video picture %zu differ\n", files[i].value().c_str(),
+                   apart, i % video.size());
+      ok = false;
+    }
   }
   return ok;
 }
@@ -525,13 +722,8 @@ bool MatchesReference(const std::vector<base::FilePath>& files, const base::File
     }
     int apart = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
-      for (int shift = 0; shift < 32; shift += 8) {
-        if (std::abs(static_cast<int>((pixels[i] >> shift) & 0xff) -
-                     static_cast<int>((reference[i] >> shift) & 0xff)) > 2) {
-          ++apart;
-          break;
-        }
-      }
+      if (!WithinTwo(pixels[i], reference[i]))
+        ++apart;
     }
     if (apart) {
       std::fprintf(stderr, "%s: %d pixels differ from %s\n", file.value().c_str(), apart,
@@ -542,6 +734,59 @@ bool MatchesReference(const std::vector<base::FilePath>& files, const base::File
   return ok;
 }
 
+// The video packets of the file at `path` (with its packet index beside
+// it), read on this thread's task runner.
+std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
+    const std::string& path,
+    base::test::TaskEnvironment& task_environment,
+    gfx::Size* coded_size) {
+  std::vector<scoped_refptr<media::DecoderBuffer>> packets;
+  media::test::PacketFileDemuxer demuxer(path);
+  media::test::PacketFileStream* stream = demuxer.stream(media::DemuxerStream::VIDEO);
+  if (!stream)
+    return packets;
+  *coded_size = stream->video_config.coded_size();
+  for (;;) {
+    bool read = false;
+    media::DemuxerStream::Status status = media::DemuxerStream::kAborted;
+    scoped_refptr<media::DecoderBuffer> buffer;
+    stream->Read(base::BindOnce(
+        [](bool* read, media::DemuxerStream::Status* s, scoped_refptr<media::DecoderBuffer>* b,
+           media::DemuxerStream::Status status, scoped_refptr<media::DecoderBuffer> buffer) {
+          *read = true;
+          *s = status;
+          *b = std::move(buffer);
+        },
+        &read, &status, &buffer));
+    task_environment.RunUntilIdle();
+    if (!read || status != media::DemuxerStream::kOk || !buffer || buffer->end_of_stream())
+      break;
+    packets.push_back(std::move(buffer));
+  }
+  return packets;
+}
+
+// A picture's I420 planes as opaque 32-bit pixels: in the 2D library's
+// native order (blue, green, red, alpha in memory) for software bitmaps, in
+// RGBA order for shared images.
+std::vector<uint8_t> ToPixels(const media::test::DecodedPlanes& picture, bool rgba) {
+  const gfx::Size& size = picture.size;
+  const gfx::Size chroma = media::test::PlaneSize(1, size);
+  std::vector<uint8_t> pixels(static_cast<size_t>(size.GetArea()) * 4);
+  auto convert = rgba ? &libyuv::I420ToABGR : &libyuv::I420ToARGB;
+  convert(picture.planes[0].data(), size.width(), picture.planes[1].data(), chroma.width(),
+          picture.planes[2].data(), chroma.width(), pixels.data(), size.width() * 4, size.width(),
+          size.height());
+  return pixels;
+}
+
+// Native-order pixels as the 32-bit words a PNG is read back as.
+std::vector<uint32_t> ToWords(const std::vector<uint8_t>& pixels) {
+  std::vector<uint32_t> words(pixels.size() / 4);
+  std::memcpy(words.data(), pixels.data(), words.size() * 4);
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -550,12 +795,13 @@ int main(int argc, char** argv) {
   if (command_line.HasSwitch("help")) {
     std::printf(
         "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]\n"
-        "          [--reference=<directory>] [--help]\n"
+        "          [--reference=<directory>] [--video=<file>] [--help]\n"
         "  --out=<directory>  where the frame_<n>.png files go (default zell_demo_frames)\n"
         "  --frames=<n>       how many frames to draw, 1 to 100 (default 3)\n"
         "  --verify           read the files back and check both clients' pixels\n"
         "  --gpu              composite through the GPU service on the GPU path\n"
         "  --reference=<dir>  compare every frame with the frame of the same name there\n"
+        "  --video=<file>     the VP9 file (with its packet index) the video client shows\n"
         "  --help             print this\n");
     return 0;
   }
@@ -580,13 +826,57 @@ int main(int argc, char** argv) {
   // On the GPU path the GPU process runs beside the display compositor.
   DemoGpuHost gpu_host;
   wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
-  std::unique_ptr<GpuProcess> gpu_process;
+  // The GPU process decodes the video on either path.
+  auto gpu_process = std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote());
   if (gpu) {
-    gpu_process = std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote());
     std::printf("GPU path: %s\n", gpu_process->uses_compositor_gpu_thread()
                                       ? "the display's GPU work runs on the compositor GPU thread"
                                       : "the display's GPU work runs on the GPU main thread");
   }
+
+  // The video client asks the GPU service for a channel and decodes the
+  // file over it.
+  std::string video_path = command_line.GetSwitchValueASCII("video");
+  if (video_path.empty())
+    video_path = ZELL_DEMO_VIDEO;
+  gfx::Size coded_size;
+  const std::vector<scoped_refptr<media::DecoderBuffer>> packets =
+      ReadVideoPackets(video_path, task_environment, &coded_size);
+  wirra::Remote<zell::wirram::GpuService> gpu_service;
+  gpu_process->BindService(gpu_service.BindNewPipeAndPassReceiver());
+  std::atomic<bool> channel_replied{false};
+  wirra::ScopedMessagePipeHandle video_channel;
+  gpu_service->EstablishGpuChannel(
+      kVideoClientId, 0, /*is_gpu_host=*/false,
+      base::BindOnce(
+          [](std::atomic<bool>* replied, wirra::ScopedMessagePipeHandle* channel,
+             wirra::ScopedMessagePipeHandle handle, const gpu::GPUInfo&,
+             const gpu::GpuFeatureInfo&) {
+            *channel = std::move(handle);
+            *replied = true;
+          },
+          &channel_replied, &video_channel));
+  for (int spin = 0; spin < 1000000 && !channel_replied; ++spin) {
+    task_environment.RunUntilIdle();
+    base::PlatformThread::YieldCurrentThread();
+  }
+  if (!video_channel.is_valid()) {
+    std::fprintf(stderr, "the GPU service gave the video client no channel\n");
+    return 1;
+  }
+  const std::vector<media::test::DecodedPlanes> decoded =
+      gpu_process->DecodeOverChannel(kVideoClientId, packets, coded_size);
+  const std::vector<media::test::DecodedPlanes> reference =
+      media::test::DecodeWithLibvpx(packets, /*vp9=*/true);
+  if (packets.empty() || decoded.size() != packets.size() || decoded[0].size != kVideoSize) {
+    std::fprintf(stderr, "%s: %zu of %zu packets decoded over the GPU channel\n",
+                 video_path.c_str(), decoded.size(), packets.size());
+    return 1;
+  }
+  const bool decoded_as_libvpx = decoded == reference;
+  std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's\n",
+              decoded.size(), kVideoSize.ToString().c_str(),
+              decoded_as_libvpx ? "identical to" : "NOT identical to");
   const base::TickClock* clock = task_environment.GetMockTickClock();
   const base::TimeTicks start = clock->NowTicks();
 
@@ -594,7 +884,7 @@ int main(int argc, char** argv) {
   // that write PNG files, and the frame sink manager.
   std::vector<base::FilePath> written;
   zell::ServerSharedBitmapManager bitmap_manager;
-  zell::OutputSurfaceProviderImpl provider(gpu_process.get(), /*headless=*/true);
+  zell::OutputSurfaceProviderImpl provider(gpu ? gpu_process.get() : nullptr, /*headless=*/true);
   provider.SetSoftwareDeviceFactory(base::BindRepeating(
       [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
          std::vector<base::FilePath>* files,
@@ -612,7 +902,9 @@ int main(int argc, char** argv) {
                            wirra::PendingRemote<zell::wirram::FrameSinkManagerClient>());
   host->RegisterFrameSinkId(kParentSink, /*report_activation=*/false);
   host->RegisterFrameSinkId(kChildSink, /*report_activation=*/false);
+  host->RegisterFrameSinkId(kVideoSink, /*report_activation=*/false);
   host->RegisterFrameSinkHierarchy(kParentSink, kChildSink);
+  host->RegisterFrameSinkHierarchy(kParentSink, kVideoSink);
 
   // The parent's sink is the root sink of a software display.
   Client parent("parent", start, clock);
@@ -637,6 +929,12 @@ int main(int argc, char** argv) {
   wirra::Remote<zell::wirram::CompositorFrameSink> child_sink;
   host->CreateCompositorFrameSink(kChildSink, std::nullopt, child_sink.BindNewPipeAndPassReceiver(),
                                   child_receiver.BindNewPipeAndPassRemote());
+  // The video's sink, embedded by the parent too.
+  Client video("video", start, clock);
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> video_receiver(&video);
+  wirra::Remote<zell::wirram::CompositorFrameSink> video_sink;
+  host->CreateCompositorFrameSink(kVideoSink, std::nullopt, video_sink.BindNewPipeAndPassReceiver(),
+                                  video_receiver.BindNewPipeAndPassRemote());
   task_environment.RunUntilIdle();
 
   display_private->Resize(kDisplaySize);
@@ -644,8 +942,11 @@ int main(int argc, char** argv) {
 
   // The child lends a bitmap for its texture (on the GPU path, a shared
   // image of the GPU service).
-  const gpu::Mailbox bitmap_id =
-      gpu ? gpu_process->LendImage(kBitmapSize, kBitmapRGBA) : zell::SharedBitmap::GenerateId();
+  std::vector<uint8_t> bitmap_rgba;
+  for (int i = 0; i < kBitmapSize.GetArea(); ++i)
+    bitmap_rgba.insert(bitmap_rgba.end(), kBitmapRGBA, kBitmapRGBA + 4);
+  const gpu::Mailbox bitmap_id = gpu ? gpu_process->LendImage(kBitmapSize, bitmap_rgba.data())
+                                     : zell::SharedBitmap::GenerateId();
   if (bitmap_id.IsZero()) {
     std::fprintf(stderr, "no shared image\n");
     return 1;
@@ -662,7 +963,31 @@ int main(int argc, char** argv) {
   if (!gpu)
     child_sink->DidAllocateSharedBitmap(std::move(shared.region), bitmap_id);
 
+  // The video lends each decoded picture: a shared bitmap, or on the GPU
+  // path a shared image.
+  std::vector<gpu::Mailbox> picture_ids;
+  for (const media::test::DecodedPlanes& picture : decoded) {
+    const std::vector<uint8_t> pixels = ToPixels(picture, /*rgba=*/gpu);
+    if (gpu) {
+      picture_ids.push_back(gpu_process->LendImage(kVideoSize, pixels.data()));
+      if (picture_ids.back().IsZero()) {
+        std::fprintf(stderr, "no shared image for a video picture\n");
+        return 1;
+      }
+      continue;
+    }
+    base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(pixels.size());
+    if (!region.IsValid()) {
+      std::fprintf(stderr, "no shared memory for a video picture\n");
+      return 1;
+    }
+    std::memcpy(region.mapping.memory(), pixels.data(), pixels.size());
+    picture_ids.push_back(zell::SharedBitmap::GenerateId());
+    video_sink->DidAllocateSharedBitmap(std::move(region.region), picture_ids.back());
+  }
+
   const base::UnguessableToken parent_token = base::UnguessableToken::Create();
+  const SurfaceId video_surface(kVideoSink, LocalSurfaceId(1, 1, base::UnguessableToken::Create()));
   const base::UnguessableToken child_token = base::UnguessableToken::Create();
   const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, 1, child_token));
   uint32_t frame_token = 0;
@@ -670,11 +995,17 @@ int main(int argc, char** argv) {
     child.Log("submits frame " + base::NumberToString(frame));
     child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
                                       ChildFrame(bitmap_id, gpu, ++frame_token), std::nullopt, 0);
+    video.Log("submits picture " + base::NumberToString(frame % picture_ids.size()));
+    video_sink->SubmitCompositorFrame(
+        video_surface.local_surface_id(),
+        VideoFrame(frame % picture_ids.size(), picture_ids[frame % picture_ids.size()], gpu,
+                   ++frame_token),
+        std::nullopt, 0);
     parent.Log("submits frame " + base::NumberToString(frame) + ", child at " +
                ChildOffset(frame).ToString());
     parent_sink->SubmitCompositorFrame(
         LocalSurfaceId(1, 1, parent_token),
-        ParentFrame(child_surface, ChildOffset(frame), ++frame_token,
+        ParentFrame(child_surface, ChildOffset(frame), video_surface, ++frame_token,
                     gpu ? FrameReadback(out_dir, &written) : nullptr),
         std::nullopt, 0);
     const size_t drawn = written.size();
@@ -696,14 +1027,18 @@ int main(int argc, char** argv) {
   // Acknowledgements and presentation feedback of the last frame.
   task_environment.FastForwardBy(kFrameInterval * 3);
 
-  std::printf("%zu frames written to %s; presentations: parent %d, child %d\n", written.size(),
-              out_dir.value().c_str(), parent.presented(), child.presented());
+  std::printf("%zu frames written to %s; presentations: parent %d, child %d, video %d\n",
+              written.size(), out_dir.value().c_str(), parent.presented(), child.presented(),
+              video.presented());
   if (command_line.HasSwitch("verify")) {
-    if (!Verify(written)) {
+    std::vector<std::vector<uint32_t>> expected_video;
+    for (const media::test::DecodedPlanes& picture : reference)
+      expected_video.push_back(ToWords(ToPixels(picture, /*rgba=*/false)));
+    if (!decoded_as_libvpx || !Verify(written, expected_video)) {
       std::fprintf(stderr, "verification failed\n");
       return 1;
     }
-    std::printf("verified: size %s, both clients' content at known pixels\n",
+    std::printf("verified: size %s, both clients' content at known pixels, every video pixel\n",
                 kDisplaySize.ToString().c_str());
   }
   if (command_line.HasSwitch("reference")) {

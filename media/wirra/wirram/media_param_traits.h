@@ -28,16 +28,7 @@
 namespace wirra {
 
 template <typename E, int kMax>
-struct MediaEnumParamTraits {
-  static void Write(base::Pickle* pickle, E value) { pickle->WriteInt(static_cast<int>(value)); }
-  static bool Read(base::PickleIterator* iter, E* output) {
-    int value;
-    if (!iter->ReadInt(&value) || static_cast<unsigned>(value) > static_cast<unsigned>(kMax))
-      return false;
-    *output = static_cast<E>(value);
-    return true;
-  }
-};
+struct MediaEnumParamTraits : RangedNativeEnumParamTraits<E, static_cast<E>(0), static_cast<E>(kMax)> {};
 
 template <>
 struct NativeEnumParamTraits<media::AudioCodec> : MediaEnumParamTraits<media::AudioCodec, 19> {};
@@ -116,22 +107,16 @@ struct NativeEnumParamTraits<media::PipelineStatusCodes> {
     *output = static_cast<media::PipelineStatusCodes>(static_cast<uint16_t>(value));
     return true;
   }
+  static void Log(media::PipelineStatusCodes value, std::string* out) {
+    LogNativeEnumValue(static_cast<int32_t>(value), out);
+  }
 };
 
 // -1 (unknown) to 36.
 template <>
-struct NativeEnumParamTraits<media::VideoCodecProfile> {
-  static void Write(base::Pickle* pickle, media::VideoCodecProfile value) {
-    pickle->WriteInt(static_cast<int>(value));
-  }
-  static bool Read(base::PickleIterator* iter, media::VideoCodecProfile* output) {
-    int value;
-    if (!iter->ReadInt(&value) || static_cast<unsigned>(value) + 1u > 37u)
-      return false;
-    *output = static_cast<media::VideoCodecProfile>(value);
-    return true;
-  }
-};
+struct NativeEnumParamTraits<media::VideoCodecProfile>
+    : RangedNativeEnumParamTraits<media::VideoCodecProfile, static_cast<media::VideoCodecProfile>(-1),
+                                  static_cast<media::VideoCodecProfile>(36)> {};
 
 // The colour-space ids, stored in 8 bits: a unit is accepted only when it is
 // a code point the library defines (its invalid value included).
@@ -145,6 +130,7 @@ struct ColorSpaceIdParamTraits {
     *output = static_cast<E>(value);
     return true;
   }
+  static void Log(E value, std::string* out) { LogNativeEnumValue(static_cast<int32_t>(value), out); }
 };
 
 template <>

@@ -1169,6 +1169,19 @@ std::optional<int64_t> ReadEnumUnit(int32_t unit) {
   return written;
 }
 
+// The enums' pickles log the value zero-extended, in decimal.
+TEST(MediaWirramValidationTest, NativeEnumsLogTheirValues) {
+  std::string log;
+  wirra::NativeEnumParamTraits<ChannelLayout>::Log(static_cast<ChannelLayout>(33), &log);
+  log += " ";
+  wirra::NativeEnumParamTraits<VideoCodecProfile>::Log(static_cast<VideoCodecProfile>(-1), &log);
+  log += " ";
+  wirra::NativeEnumParamTraits<PipelineStatusCodes>::Log(static_cast<PipelineStatusCodes>(24), &log);
+  log += " ";
+  wirra::NativeEnumParamTraits<VideoRotation>::Log(static_cast<VideoRotation>(270), &log);
+  EXPECT_EQ(log, "33 4294967295 24 270");
+}
+
 TEST(MediaWirramValidationTest, NativeEnumsAcceptOnlyTheirRanges) {
   using Reader = std::optional<int64_t> (*)(int32_t);
   const struct {

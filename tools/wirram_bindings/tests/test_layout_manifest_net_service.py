@@ -56,6 +56,21 @@ STRUCTS = {
             "client_cert_pooling_policy": f(32, 8), "cecpq2_enabled": f(8, 9, 4),
             "ech_enabled": f(8, 10, 5)}),
     },
+    NET + "oblivious_http_request.wirram": {
+        "ObliviousHttpRequestBody": (24, U, {"content": f(8, 1), "content_type": f(16, 2)}),
+        "ObliviousHttpPaddingParameters": (16, U, {
+            "add_exponential_pad": f(8, 1, 0), "exponential_mean": f(10, 2),
+            "pad_to_next_power_of_two": f(8, 3, 1)}),
+        "ObliviousHttpRequest": (72, U, {
+            "relay_url": f(8, 1), "traffic_annotation": f(16, 2), "key_config": f(24, 3),
+            "resource_url": f(32, 4), "method": f(40, 5), "request_body": f(48, 6),
+            "trust_token_params": f(56, 7), "padding_params": f(64, 8)}),
+    },
+    NET + "network_service_test.wirram": {
+        "Rule": (40, U, {
+            "resolver_type": f(8, 1), "host_pattern": f(16, 2), "replacement": f(24, 3),
+            "host_resolver_flags": f(12, 4), "dns_aliases": f(32, 5)}),
+    },
     NET + "host_resolver.wirram": {
         "DnsOverHttpsServerConfig": (24, U, {"server_template": f(8, 1), "endpoints": f(16, 2)}),
         "DnsOverHttpsConfig": (16, U, {"servers": f(8, 1)}),
@@ -286,6 +301,40 @@ METHODS = {
         ("ReportingApiObserver", "OnReportAdded"): (m(16, {"report": f(8, 1)}), None),
         ("ReportingApiObserver", "OnEndpointsUpdated"): (m(16, {"endpoints": f(8, 1)}), None),
     },
+    NET + "oblivious_http_request.wirram": {
+        ("ObliviousHttpClient", "OnCompleted"): (
+            m(24, {"response": f(8, 1), "net_error": f(16, 2)}), None),
+    },
+    NET + "proxy_lookup_client.wirram": {
+        ("ProxyLookupClient", "OnProxyLookupComplete"): (
+            m(24, {"net_error": f(8, 1), "proxy_info": f(16, 2)}), None),
+    },
+    NET + "network_service.wirram": {
+        ("NetworkService", "SetServiceParams"): (m(16, {"params": f(8, 1)}), None),
+        ("NetworkService", "StartNetLogToFile"): (
+            m(32, {"file": f(8, 1), "capture_mode": f(16, 2), "values": f(24, 3)}), None),
+        ("NetworkService", "AttachEndpointPair"): (m(24, {"remote": f(8, 1), "receiver": f(16, 2)}), None),
+        ("NetworkService", "CreateNetworkContext"): (m(24, {"context": f(8, 1), "params": f(16, 2)}), None),
+        ("NetworkService", "ConfigureDns"): (
+            m(24, {"first_flag": f(8, 1, 0), "secure_dns_mode": f(12, 2),
+                   "dns_over_https_config": f(16, 3), "second_flag": f(8, 4, 1)}), None),
+        ("NetworkService", "SignalFirst"): (m(8), None),
+        ("NetworkService", "SetOriginsForKey"): (m(24, {"key": f(8, 1), "origins": f(16, 2)}), None),
+        ("NetworkService", "BindFirstReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+        ("NetworkService", "GetNetworkList"): (m(16, {"options": f(8, 1)}), m(16, {"networks": f(8, 1)})),
+        ("NetworkService", "UpdateCRLSet"): (m(16, {"crl_set": f(8, 1)}), m(8)),
+        ("NetworkService", "NotifyMemoryPressure"): (m(16, {"level": f(8, 1)}), None),
+        ("NetworkService", "SetTrustTokenKeyCommitments"): (m(16, {"commitments": f(8, 1)}), m(8)),
+        ("NetworkService", "UpdateCtLogList"): (
+            m(24, {"log_list": f(8, 1), "update_time": f(16, 2)}), m(8)),
+        ("NetworkService", "UpdateCtKnownPopularSCTs"): (m(16, {"sct_hashes": f(8, 1)}), m(8)),
+        ("NetworkService", "SetCtEnforcementEnabled"): (m(16, {"enabled": f(8, 1, 0)}), m(8)),
+        ("NetworkService", "UpdatePinList"): (m(24, {"pin_list": f(8, 1), "update_time": f(16, 2)}), None),
+        ("NetworkService", "BindFourthReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+        ("NetworkService", "SetUint16List"): (m(16, {"values": f(8, 1)}), None),
+        ("NetworkService", "ParseHeaders"): (
+            m(24, {"url": f(8, 1), "headers": f(16, 2)}), m(16, {"parsed_headers": f(8, 1)})),
+    },
     NET + "proxy_resolving_socket.wirram": {
         ("ProxyResolvingSocket", "UpgradeToTLS"): (
             m(40, {"host_port_pair": f(8, 1), "traffic_annotation": f(16, 2), "receiver": f(24, 3),
@@ -298,6 +347,28 @@ METHODS = {
                    "receive_stream": f(12, 4), "send_stream": f(32, 5)})),
     },
     NET + "network_service_test.wirram": {
+        ("NetworkServiceTest", "AddRules"): (m(16, {"rules": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "SimulateNetworkQualityChange"): (
+            m(16, {"effective_connection_type": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "TriggerTestHook"): (m(8), None),
+        ("NetworkServiceTest", "MockCertVerifierAddResultForCertAndHost"): (
+            m(40, {"cert": f(8, 1), "host": f(16, 2), "verify_result": f(24, 3),
+                   "result_code": f(32, 4)}), m(8)),
+        ("NetworkServiceTest", "SetTransportSecurityStateSource"): (m(16, {"port": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "SetTestDohConfig"): (
+            m(24, {"secure_dns_mode": f(8, 1), "doh_config": f(16, 2)}), m(8)),
+        ("NetworkServiceTest", "GetLatestMemoryPressureLevel"): (m(8), m(16, {"level": f(8, 1)})),
+        ("NetworkServiceTest", "SetSCTAuditingRetryDelay"): (m(16, {"delay": f(8, 1)}), m(8)),
+        ("NetworkServiceTest", "EnumerateFiles"): (
+            m(24, {"path": f(8, 1), "factory": f(16, 2)}),
+            m(24, {"entries": f(8, 1), "error": f(16, 2, 0)})),
+        ("NetworkServiceTest", "CreateSimpleCache"): (
+            m(32, {"factory": f(8, 1), "path": f(16, 2), "reset": f(24, 3, 0)}),
+            m(16, {"cache": f(8, 1)})),
+        ("NetworkServiceTest", "MakeRequestToServer"): (
+            m(24, {"socket": f(8, 1), "endpoint": f(16, 2)}), m(16, {"success": f(8, 1, 0)})),
+        ("NetworkServiceTest", "ResolveOwnHostnameWithSystemDns"): (
+            m(8), m(24, {"address_list": f(8, 1), "os_error": f(16, 2), "net_error": f(20, 3)})),
         ("SimpleCacheEntry", "WriteData"): (
             m(32, {"index": f(8, 1), "offset": f(12, 2), "data": f(16, 3), "truncate": f(24, 4, 0)}),
             m(16, {"result": f(8, 1)})),

@@ -1,5 +1,6 @@
 """Computed layouts of the URL request and response, URL loader, data-pipe
-getter, trust-token, proxy resolver, web transport and WebSocket modules
+getter, trust-token, proxy resolver, web transport, WebSocket, load
+observer, devtools observer and embedder policy reporter modules
 against the offset tables of their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
@@ -214,6 +215,29 @@ STRUCTS = {
             ("timestamp", 8, None), ("host", 16, None), ("load_state", 24, None),
             ("state_param", 32, None), ("upload_position", 40, None), ("upload_size", 48, None)])),
     },
+    NET + "devtools_observer.wirram": {
+        "URLRequestDevToolsInfo": (48, U, table([
+            ("method", 8, None), ("url", 16, None), ("priority", 24, None),
+            ("referrer_policy", 28, None), ("trust_token_params", 32, None),
+            ("has_user_gesture", 40, 0), ("resource_type", 44, None)])),
+        "URLResponseHeadDevToolsInfo": (96, U, table([
+            ("response_time", 8, None), ("headers", 16, None), ("mime_type", 24, None),
+            ("load_timing", 32, None), ("cert_status", 40, None),
+            ("encoded_data_length", 48, None), ("was_in_prefetch_cache", 44, 0),
+            ("was_fetched_via_service_worker", 44, 1), ("cache_storage_cache_name", 56, None),
+            ("alpn_negotiated_protocol", 64, None), ("alternate_protocol_usage", 72, None),
+            ("was_fetched_via_spdy", 44, 2), ("service_worker_response_source", 76, None),
+            ("ssl_info", 80, None), ("remote_endpoint", 88, None),
+            ("emitted_extra_info", 44, 3)])),
+        "CookiePartitionPresence": (16, U, {"site_has_cookie_in_other_partition": f(8, 1, 0)}),
+    },
+    NET + "http_raw_headers.wirram": {
+        "HttpRawHeaderPair": (24, U, {"key": f(8, 1), "value": f(16, 2)}),
+    },
+    NET + "http_request_headers.wirram": {
+        "HttpRequestHeaderKeyValuePair": (24, U, {"key": f(8, 1), "value": f(16, 2)}),
+        "HttpRequestHeaders": (16, U, {"headers": f(8, 1)}),
+    },
     NET + "proxy_config.wirram": {
         "ProxyBypassRules": (16, U, {"rules": f(8, 1)}),
         "ProxyList": (16, U, {"proxies": f(8, 1)}),
@@ -306,6 +330,63 @@ METHODS = {
             "private_key": f(32, 4)}), None),
         ("ClientCertificateResponder", "SignalFirst"): (m(8), None),
         ("AuthChallengeResponder", "ProvideCredentials"): (m(16, {"credentials": f(8, 1)}), None),
+        ("URLLoaderNetworkServiceObserver", "OnSSLCertificateError"): (m(32, {
+            "url": f(8, 1), "net_error": f(16, 2), "ssl_info": f(24, 3), "is_fatal": f(20, 4, 0)}),
+            m(16, {"net_error": f(8, 1)})),
+        ("URLLoaderNetworkServiceObserver", "OnClientCertificateRequest"): (m(32, {
+            "context_token": f(8, 1), "cert_request_info": f(16, 2), "responder": f(24, 3)}),
+            None),
+        ("URLLoaderNetworkServiceObserver", "OnAuthChallenge"): (m(56, {
+            "context_token": f(8, 1), "request_id": f(16, 2), "url": f(24, 3),
+            "first_attempt": f(20, 4, 0), "challenge": f(32, 5), "response_headers": f(40, 6),
+            "responder": f(48, 7)}), None),
+        ("URLLoaderNetworkServiceObserver", "OnClearSiteData"): (m(40, {
+            "url": f(8, 1), "header_value": f(16, 2), "flags": f(24, 3),
+            "partition_key": f(32, 4)}), m(8)),
+        ("URLLoaderNetworkServiceObserver", "OnLoadingStateUpdate"): (m(16, {"info": f(8, 1)}),
+                                                                      m(8)),
+        ("URLLoaderNetworkServiceObserver", "ReportCodeAndAmounts"): (m(32, {
+            "code": f(8, 1), "first_amount": f(16, 2), "second_amount": f(24, 3)}), None),
+        ("URLLoaderNetworkServiceObserver", "Clone"): (m(16, {"receiver": f(8, 1)}), None),
+    },
+    NET + "devtools_observer.wirram": {
+        ("DevToolsObserver", "ReportRawRequestDetails"): (m(56, {
+            "request_id": f(8, 1), "cookies": f(16, 2), "headers": f(24, 3),
+            "timestamp": f(32, 4), "client_security_state": f(40, 5),
+            "partition_presence": f(48, 6)}), None),
+        ("DevToolsObserver", "ReportRawResponseDetails"): (m(48, {
+            "request_id": f(8, 1), "cookies": f(16, 2), "headers": f(24, 3),
+            "raw_headers_text": f(32, 4), "category": f(40, 5), "code": f(44, 6)}), None),
+        ("DevToolsObserver", "ReportClientSecurityState"): (m(40, {
+            "request_id": f(8, 1), "url": f(16, 2), "flag": f(24, 3, 0), "category": f(28, 4),
+            "client_security_state": f(32, 5)}), None),
+        ("DevToolsObserver", "ReportRequestByToken"): (m(48, {
+            "token": f(8, 1), "request_headers": f(16, 2), "request_info": f(24, 3),
+            "context_url": f(32, 4), "context_id": f(40, 5)}), None),
+        ("DevToolsObserver", "ReportResponseByToken"): (m(32, {
+            "token": f(8, 1), "url": f(16, 2), "response_info": f(24, 3)}), None),
+        ("DevToolsObserver", "ReportCompletionByToken"): (m(24, {
+            "token": f(8, 1), "status": f(16, 2)}), None),
+        ("DevToolsObserver", "ReportTrustTokenOperation"): (m(24, {
+            "request_id": f(8, 1), "result": f(16, 2)}), None),
+        ("DevToolsObserver", "ReportCorsError"): (m(56, {
+            "request_id": f(8, 1), "origin": f(16, 2), "client_security_state": f(24, 3),
+            "url": f(32, 4), "status": f(40, 5), "flag": f(48, 6, 0)}), None),
+        ("DevToolsObserver", "ReportUrlList"): (m(24, {"request_id": f(8, 1), "urls": f(16, 2)}),
+                                                None),
+        ("DevToolsObserver", "ReportIdPair"): (m(24, {"first_id": f(8, 1),
+                                                      "second_id": f(16, 2)}), None),
+        ("DevToolsObserver", "ReportUrlText"): (m(32, {
+            "request_id": f(8, 1), "url": f(16, 2), "text": f(24, 3)}), None),
+        ("DevToolsObserver", "ReportUrlTexts"): (m(40, {
+            "request_id": f(8, 1), "url": f(16, 2), "text": f(24, 3), "extra_text": f(32, 4)}),
+            None),
+        ("DevToolsObserver", "Clone"): (m(16, {"receiver": f(8, 1)}), None),
+    },
+    NET + "cross_origin_embedder_policy_reporter.wirram": {
+        ("CrossOriginEmbedderPolicyReporter", "QueueCorpViolationReport"): (m(24, {
+            "blocked_url": f(8, 1), "destination": f(16, 2), "report_only": f(20, 3, 0)}), None),
+        ("CrossOriginEmbedderPolicyReporter", "Clone"): (m(16, {"receiver": f(8, 1)}), None),
     },
     NET + "proxy_config_with_annotation.wirram": {
         ("ProxyConfigClient", "OnProxyConfigReceived"): (m(16, {"proxy_config": f(8, 1)}), None),

@@ -22,6 +22,7 @@
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "tressle/public/wirram/tokens.wirram.h"
 #include "ui/base/ui_base_features.h"
 #include "ui/gfx/wirram/gpu_memory_buffer_handle.wirram.h"
@@ -233,6 +234,8 @@ GpuServiceImpl::~GpuServiceImpl() {
     watchdog_->OnGpuProcessTearDown();
   compositor_gpu_thread_for_io_.store(nullptr, std::memory_order_release);
   compositor_gpu_thread_ = nullptr;
+  // The media channels hold the GPU channels' binders: they go first.
+  media_gpu_channel_manager_ = nullptr;
   gpu_channel_manager_ = nullptr;
 
   if (io_runner_->RunsTasksInCurrentSequence()) {
@@ -316,6 +319,8 @@ void GpuServiceImpl::InitializeWithHost(
       gpu_preferences_, this, watchdog_.get(), main_runner_, io_runner_, scheduler_,
       sync_point_manager_, shared_image_manager_, gpu_memory_buffer_factory_.get(),
       gpu_feature_info_, std::move(default_offscreen_surface));
+  media_gpu_channel_manager_ =
+      std::make_unique<media::MediaGpuChannelManager>(gpu_channel_manager_.get());
 
   gl::GLSurface* surface = gpu_channel_manager_->default_offscreen_surface();
   compositor_gpu_thread_ =
@@ -452,11 +457,17 @@ void GpuServiceImpl::DidCreateOffscreenContext(const std::string& url) {
 }
 
 void GpuServiceImpl::DidDestroyChannel(int client_id) {
+  if (media_gpu_channel_manager_)
+    media_gpu_channel_manager_->RemoveMediaChannel(client_id);
   if (gpu_host_)
     gpu_host_->DidDestroyChannel(client_id);
 }
 
 void GpuServiceImpl::DidDestroyAllChannels() {
+  // Every GPU channel went at once, without a DidDestroyChannel each: their
+  // media channels go too, so none outlives its GPU channel.
+  if (media_gpu_channel_manager_)
+    media_gpu_channel_manager_->RemoveAllMediaChannels();
   if (gpu_host_)
     gpu_host_->DidDestroyAllChannels();
 }
@@ -565,6 +576,7 @@ void GpuServiceImpl::EstablishGpuChannelOnMain(int32_t client_id,
   }
   wirra::MessagePipe pipe;
   channel->Init(std::move(pipe.handle0), shutdown_event_);
+  media_gpu_channel_manager_->AddMediaChannel(client_id, channel_token);
   std::move(callback).Run(std::move(pipe.handle1), gpu_info_, gpu_feature_info_);
 }
 

@@ -40,6 +40,10 @@ namespace gpu {
 class ImageFactory;
 }  // namespace gpu
 
+namespace media {
+class MediaGpuChannelManager;
+}  // namespace media
+
 namespace zell {
 
 class CompositorGpuThread;
@@ -117,6 +121,10 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   }
   const gpu::GPUInfo& gpu_info() const { return gpu_info_; }
   gpu::GpuChannelManager* gpu_channel_manager() const { return gpu_channel_manager_.get(); }
+  // The media channel beside each established GPU channel; main thread.
+  media::MediaGpuChannelManager* media_gpu_channel_manager() const {
+    return media_gpu_channel_manager_.get();
+  }
   CompositorGpuThread* compositor_gpu_thread() const { return compositor_gpu_thread_.get(); }
   gpu::SyncPointManager* sync_point_manager() const { return sync_point_manager_; }
   gpu::SharedImageManager* shared_image_manager() const { return shared_image_manager_; }
@@ -225,6 +233,7 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   const gfx::GpuExtraInfo gpu_extra_info_;
   wirra::SharedRemote<wirram::GpuHost> gpu_host_;
   std::unique_ptr<gpu::GpuChannelManager> gpu_channel_manager_;
+  std::unique_ptr<media::MediaGpuChannelManager> media_gpu_channel_manager_;
   std::unique_ptr<CompositorGpuThread> compositor_gpu_thread_;
   // The same for the IO thread, which may take messages before the
   // service is initialized.

@@ -24,11 +24,17 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
-#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/egl/gl_init.h"
+#include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "gpu/texture_store.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/command_buffer_media_requests.h"
+#include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 
@@ -491,6 +497,106 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
   service_remote_->CloseChannel(6);
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+}
+
+// An established channel has its media channel, whose binder serves the
+// accelerated decoder provider on the channel's command buffers; it goes
+// with its channel, closed one by one or all at once.
+TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
+  namespace mw = media::wirram;
+  CreateService();
+  InitializeService();
+  wirra::ScopedMessagePipeHandle handle;
+  gpu::GPUInfo info;
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  ASSERT_TRUE(EstablishChannel(6, &handle, &info));
+
+  // A command buffer of client 5's channel, and the pipe its media
+  // requests travel on.
+  struct GpuSide {
+    std::unique_ptr<gpu::CommandBufferStub> stub;
+    std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
+    base::UnguessableToken token;
+  } gpu_side;
+  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, GpuSide* side,
+         wirra::PendingReceiver<media_gpu_test::wirram::CommandBufferMediaRequests> pending) {
+        gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(5);
+        ASSERT_TRUE(channel);
+        side->token = channel->channel_token();
+        EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(side->token),
+                  channel);
+        side->stub = std::make_unique<gpu::CommandBufferStub>(
+            channel, base::SingleThreadTaskRunner::GetCurrentDefault(),
+            base::MakeRefCounted<gpu::TextureStore>());
+        side->requests = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
+            side->stub.get(), std::move(pending));
+      },
+      service_.get(), &gpu_side, requests.BindNewPipeAndPassReceiver()));
+
+  // The client binds the provider through the channel and gets a decoder.
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
+  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+  wirra::PendingAssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver =
+      client.InitWithNewEndpointAndPassReceiver();
+  media::VideoDecodeAccelerator::Config config;
+  config.profile = media::VP9PROFILE_PROFILE0;
+  config.initial_expected_coded_size = gfx::Size(160, 120);
+  std::optional<bool> created;
+  {
+    base::RunLoop loop;
+    provider->CreateAcceleratedVideoDecoder(
+        config, decoder.BindNewEndpointAndPassReceiver(), std::move(client),
+        base::BindOnce(
+            [](std::optional<bool>* created, base::OnceClosure quit, bool ok) {
+              *created = ok;
+              std::move(quit).Run();
+            },
+            &created, loop.QuitClosure()));
+    loop.Run();
+  }
+  EXPECT_EQ(created, true);
+  size_t providers = 0;
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, size_t* providers) {
+        media::MediaGpuChannel* channel = service->media_gpu_channel_manager()->GetMediaChannel(5);
+        ASSERT_TRUE(channel);
+        *providers = channel->provider_count();
+      },
+      service_.get(), &providers));
+  EXPECT_EQ(providers, 1u);
+
+  // The channel goes: its media channel, token and provider go with it.
+  {
+    base::RunLoop loop;
+    provider.set_disconnect_handler(loop.QuitClosure());
+    service_remote_->CloseChannel(5);
+    loop.Run();
+  }
+  host_.WaitForEvents(2);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service, GpuSide* side) {
+        media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
+        EXPECT_EQ(media->GetMediaChannel(5), nullptr);
+        EXPECT_EQ(media->FindGpuChannelByToken(side->token), nullptr);
+        EXPECT_NE(media->GetMediaChannel(6), nullptr);
+        side->requests.reset();
+        side->stub.reset();
+      },
+      service_.get(), &gpu_side));
+
+  service_remote_->DestroyAllChannels();
+  host_.WaitForEvents(3);
+  EXPECT_EQ(host_.events.back(), "DidDestroyAllChannels");
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service) {
+        EXPECT_EQ(service->media_gpu_channel_manager()->GetMediaChannel(6), nullptr);
+      },
+      service_.get()));
 }
 
 TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {

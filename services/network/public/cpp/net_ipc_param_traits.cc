@@ -150,6 +150,49 @@ void ParamTraits<net::HostPortPair>::Log(const param_type& p, std::string* l) {
   l->append(")");
 }
 
+void ParamTraits<scoped_refptr<net::SSLCertRequestInfo>>::Write(base::Pickle* m,
+                                                                const param_type& p) {
+  WriteParam(m, p != nullptr);
+  if (!p)
+    return;
+  ParamTraits<net::HostPortPair>::Write(m, p->host_and_port);
+  WriteParam(m, p->is_proxy);
+  WriteParam(m, p->cert_authorities);
+  std::vector<int> algorithms(p->signature_algorithms.begin(), p->signature_algorithms.end());
+  WriteParam(m, algorithms);
+}
+
+bool ParamTraits<scoped_refptr<net::SSLCertRequestInfo>>::Read(const base::Pickle* m,
+                                                               base::PickleIterator* iter,
+                                                               param_type* r) {
+  bool present;
+  if (!ReadParam(m, iter, &present) || !present)
+    return false;
+  auto info = base::MakeRefCounted<net::SSLCertRequestInfo>();
+  std::vector<int> algorithms;
+  if (!ParamTraits<net::HostPortPair>::Read(m, iter, &info->host_and_port) ||
+      !ReadParam(m, iter, &info->is_proxy) || !ReadParam(m, iter, &info->cert_authorities) ||
+      !ReadParam(m, iter, &algorithms) ||
+      info->cert_authorities.size() > kMaxCertRequestAuthorities ||
+      algorithms.size() > kMaxCertRequestAlgorithms) {
+    return false;
+  }
+  for (int algorithm : algorithms) {
+    if (algorithm < 0 || algorithm > UINT16_MAX)
+      return false;
+    info->signature_algorithms.push_back(static_cast<uint16_t>(algorithm));
+  }
+  *r = std::move(info);
+  return true;
+}
+
+void ParamTraits<scoped_refptr<net::SSLCertRequestInfo>>::Log(const param_type& p,
+                                                              std::string* l) {
+  l->append("SSLCertRequestInfo(");
+  l->append(std::to_string(p ? p->cert_authorities.size() : 0));
+  l->append(" authorities)");
+}
+
 void ParamTraits<net::SSLInfo>::Write(base::Pickle* m, const param_type& p) {
   WriteParam(m, static_cast<int>(p.version));
   WriteParam(m, static_cast<int>(p.cipher_suite));

@@ -1,7 +1,7 @@
 // Legacy pickles of the network library's values that the network records
 // carry opaquely: the response headers, the TLS information, a proxy
 // server, a redirect, credentials, a host and port, a certificate, a
-// verification result and two enumerations. Each reader fills a local value
+// verification result, a client-certificate request and two enumerations. Each reader fills a local value
 // and hands it over only once every item was read and accepted, so a
 // refused pickle leaves the output untouched.
 
@@ -23,6 +23,7 @@
 #include "net/cert/x509_certificate.h"
 #include "net/http/http_response_headers.h"
 #include "net/http/http_response_info.h"
+#include "net/ssl/ssl_cert_request_info.h"
 #include "net/ssl/ssl_info.h"
 #include "net/url_request/redirect_info.h"
 #include "wirra/public/cpp/bindings/lib/native_enum_serialization.h"
@@ -104,6 +105,22 @@ struct ParamTraits<scoped_refptr<net::X509Certificate>> {
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   // The chain's length only; never certificate bytes.
+  static void Log(const param_type& p, std::string* l);
+};
+
+// Largest number of certificate authorities and signature algorithms a
+// client-certificate request may carry.
+inline constexpr size_t kMaxCertRequestAuthorities = 256;
+inline constexpr size_t kMaxCertRequestAlgorithms = 64;
+
+// The host and port (as above), the proxy flag, the authorities as a list
+// of strings and the algorithms as ints. An absent request, an algorithm
+// above 16 bits or a list beyond the limits above is refused.
+template <>
+struct ParamTraits<scoped_refptr<net::SSLCertRequestInfo>> {
+  using param_type = scoped_refptr<net::SSLCertRequestInfo>;
+  static void Write(base::Pickle* m, const param_type& p);
+  static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
   static void Log(const param_type& p, std::string* l);
 };
 

@@ -18,13 +18,18 @@
 #include "gtest/gtest.h"
 #include "net/base/address_list.h"
 #include "net/base/network_anonymization_key.h"
+#include "net/base/proxy_server.h"
+#include "net/dns/dns_over_https_config.h"
 #include "services/network/public/wirram/cert_verifier.wirram.h"
 #include "services/network/public/wirram/host_resolver.wirram.h"
 #include "services/network/public/wirram/http_cache_backend_file_operations.wirram.h"
 #include "services/network/public/wirram/mdns_responder.wirram.h"
 #include "services/network/public/wirram/net_log.wirram.h"
 #include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/network_service.wirram.h"
 #include "services/network/public/wirram/network_service_test.wirram.h"
+#include "services/network/public/wirram/oblivious_http_request.wirram.h"
+#include "services/network/public/wirram/proxy_lookup_client.wirram.h"
 #include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
@@ -192,6 +197,39 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
   seeds.Write<SimpleCacheEntry>(22, "simple_cache_entry", [&](auto& p) {
     p.WriteData(1, 0, {1, 2, 3}, true, base::DoNothing());
     p.ReadData(1, 0, 3, base::DoNothing());
+  });
+  seeds.Write<NetworkService>(23, "network_service", [&](auto& p) {
+    auto params = NetworkContextParams::New();
+    params->cert_verifier_params = CertVerifierParams::New();
+    p.CreateNetworkContext(Receiver<NetworkContext>(), std::move(params));
+    p.ConfigureDns(true, net::SecureDnsMode::kSecure,
+                   *net::DnsOverHttpsConfig::FromString("https://dns.test/dns-query{?dns}"), false);
+    p.UpdateCRLSet(std::vector<uint8_t>{0x30, 0x00}, base::DoNothing());
+    p.SetUint16List({443});
+    p.GetNetworkList(1, base::DoNothing());
+  });
+  seeds.Write<NetworkServiceTest>(24, "network_service_test", [&](auto& p) {
+    std::vector<RulePtr> rules;
+    rules.push_back(Rule::New(ResolverType::kResolverTypeIPLiteral, "*.test", "127.0.0.1", 0,
+                              std::vector<std::string>{"alias.test"}));
+    p.AddRules(std::move(rules), base::DoNothing());
+    p.SimulateNetworkChange(ConnectionType::CONNECTION_WIFI, base::DoNothing());
+    p.SetTestDohConfig(net::SecureDnsMode::kAutomatic,
+                       *net::DnsOverHttpsConfig::FromString("https://dns.test/q"), base::DoNothing());
+    p.SetSCTAuditingRetryDelay(std::nullopt, base::DoNothing());
+  });
+  seeds.Write<ObliviousHttpClient>(25, "oblivious_http_client", [&](auto& p) {
+    p.OnCompleted(std::string("HTTP/1.1 200\r\n\r\n"), 0);
+    p.OnCompleted(std::nullopt, -2);
+  });
+  seeds.Write<ProxyLookupClient>(26, "proxy_lookup_client", [&](auto& p) {
+    net::ProxyList list;
+    list.AddProxyServer(net::ProxyServer(net::ProxyServer::SCHEME_HTTPS, net::HostPortPair("p.test", 443)));
+    list.AddProxyServer(net::ProxyServer::Direct());
+    net::ProxyInfo info;
+    info.UseProxyList(list);
+    p.OnProxyLookupComplete(0, info);
+    p.OnProxyLookupComplete(-130, std::nullopt);
   });
 }
 

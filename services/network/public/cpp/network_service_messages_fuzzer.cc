@@ -1,7 +1,8 @@
 // Feeds arbitrary messages to receivers of the socket, P2P, host resolver,
 // certificate verifier, SSL configuration, multicast-DNS responder, net log,
-// cache file operation, system DNS, network quality and simple cache
-// interfaces, through the pipe,
+// cache file operation, system DNS, network quality, simple cache, network
+// service, its test controls, oblivious HTTP and proxy lookup interfaces,
+// through the pipe,
 // validators, readers and stubs, as a hostile peer would. Input: one byte
 // choosing the interface (see Run), then the messages of
 // wirra::test::ParseFuzzMessages.
@@ -21,7 +22,10 @@
 #include "services/network/public/wirram/mdns_responder.wirram.h"
 #include "services/network/public/wirram/net_log.wirram.h"
 #include "services/network/public/wirram/network_quality_estimator_manager.wirram.h"
+#include "services/network/public/wirram/network_service.wirram.h"
 #include "services/network/public/wirram/network_service_test.wirram.h"
+#include "services/network/public/wirram/oblivious_http_request.wirram.h"
+#include "services/network/public/wirram/proxy_lookup_client.wirram.h"
 #include "services/network/public/wirram/system_dns_resolution.wirram.h"
 #include "services/network/public/wirram/p2p.wirram.h"
 #include "services/network/public/wirram/tcp_socket.wirram.h"
@@ -248,9 +252,140 @@ class Cache : public w::SimpleCache, public w::SimpleCacheEntry {
   void Close(CloseCallback cb) override { std::move(cb).Run(); }
 };
 
+// The network service's control and test interfaces and the clients of its
+// oblivious HTTP and proxy lookups; replies carry nothing.
+class Service : public w::NetworkService,
+                public w::NetworkServiceTest,
+                public w::ObliviousHttpClient,
+                public w::ProxyLookupClient {
+ public:
+  void SetServiceParams(w::NetworkServiceParamsPtr p) override { seen += p->environment.size(); }
+  void StartNetLogToFile(base::File, net::NetLogCaptureMode, base::Value::Dict v) override { seen += v.size(); }
+  void AttachEndpointPair(wirra::PendingRemote<wirra::UntypedInterface>,
+                          wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void AttachFile(base::File) override {}
+  void CreateNetworkContext(wirra::PendingReceiver<w::NetworkContext>, w::NetworkContextParamsPtr p) override {
+    seen += p->user_agent.size();
+  }
+  void ConfigureDns(bool, net::SecureDnsMode, const net::DnsOverHttpsConfig& c, bool) override {
+    seen += c.servers().size();
+  }
+  void SignalFirst() override {}
+  void SetGssapiLibraryParams(w::GssapiLibraryParamsPtr) override {}
+  void SetHttpAuthPreferences(w::HttpAuthPreferencesPtr) override {}
+  void SetOriginsForKey(int32_t, const std::vector<url::Origin>& o) override { seen += o.size(); }
+  void SetFirstInteger(int32_t) override {}
+  void BindFirstReceiver(wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void BindSecondReceiver(wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void BindThirdReceiver(wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void GetNetworkList(int32_t, GetNetworkListCallback cb) override { std::move(cb).Run(std::nullopt); }
+  void UpdateCRLSet(base::span<const uint8_t> b, UpdateCRLSetCallback cb) override {
+    seen += b.size();
+    std::move(cb).Run();
+  }
+  void SignalSecond() override {}
+  void SetByteString(const std::string& b) override { seen += b.size(); }
+  void NotifyMemoryPressure(base::MemoryPressureListener::MemoryPressureLevel) override {}
+  void SetSecondInteger(int32_t) override {}
+  void SetEnvironment(std::vector<w::EnvironmentVariablePtr> e) override { seen += e.size(); }
+  void SetTrustTokenKeyCommitments(const std::string&, SetTrustTokenKeyCommitmentsCallback cb) override {
+    std::move(cb).Run();
+  }
+  void SignalThird() override {}
+  void ConfigureSCTAuditing(w::SCTAuditingConfigurationPtr) override {}
+  void UpdateCtLogList(std::vector<w::CtLogEntryPtr>, base::Time, UpdateCtLogListCallback cb) override {
+    std::move(cb).Run();
+  }
+  void UpdateCtKnownPopularSCTs(const std::vector<std::vector<uint8_t>>& h,
+                                UpdateCtKnownPopularSCTsCallback cb) override {
+    seen += h.size();
+    std::move(cb).Run();
+  }
+  void SetCtEnforcementEnabled(bool, SetCtEnforcementEnabledCallback cb) override { std::move(cb).Run(); }
+  void UpdatePinList(w::PinListPtr, base::Time) override {}
+  void BindFourthReceiver(wirra::PendingReceiver<wirra::UntypedInterface>) override {}
+  void SetGlobalFirstPartySets(const net::GlobalFirstPartySets&) override {}
+  void SetUint16List(const std::vector<uint16_t>& v) override { seen += v.size(); }
+  void ParseHeaders(const GURL&, scoped_refptr<net::HttpResponseHeaders>, ParseHeadersCallback cb) override {
+    std::move(cb).Run(w::ParsedHeaders::New());
+  }
+
+  void AddRules(std::vector<w::RulePtr> r, AddRulesCallback cb) override {
+    seen += r.size();
+    std::move(cb).Run();
+  }
+  void SimulateNetworkChange(w::ConnectionType, SimulateNetworkChangeCallback cb) override { std::move(cb).Run(); }
+  void SimulateNetworkQualityChange(net::EffectiveConnectionType, SimulateNetworkQualityChangeCallback cb) override {
+    std::move(cb).Run();
+  }
+  void ForceNetworkQualityEstimatorReportWifiAsSlow2G(
+      ForceNetworkQualityEstimatorReportWifiAsSlow2GCallback cb) override {
+    std::move(cb).Run();
+  }
+  void TriggerTestHook() override {}
+  void MockCertVerifierSetDefaultResult(int32_t, MockCertVerifierSetDefaultResultCallback cb) override {
+    std::move(cb).Run();
+  }
+  void MockCertVerifierAddResultForCertAndHost(scoped_refptr<net::X509Certificate>, const std::string& h,
+                                               const net::CertVerifyResult&, int32_t,
+                                               MockCertVerifierAddResultForCertAndHostCallback cb) override {
+    seen += h.size();
+    std::move(cb).Run();
+  }
+  void SetRequireCT(w::NetworkServiceTest_RequireCT, SetRequireCTCallback cb) override { std::move(cb).Run(); }
+  void SetTransportSecurityStateSource(uint16_t, SetTransportSecurityStateSourceCallback cb) override {
+    std::move(cb).Run();
+  }
+  void SetAllowNetworkAccessToHostResolutions(SetAllowNetworkAccessToHostResolutionsCallback cb) override {
+    std::move(cb).Run();
+  }
+  void ReplaceSystemDnsConfig(ReplaceSystemDnsConfigCallback cb) override { std::move(cb).Run(); }
+  void SetTestDohConfig(net::SecureDnsMode, const net::DnsOverHttpsConfig& c, SetTestDohConfigCallback cb) override {
+    seen += c.servers().size();
+    std::move(cb).Run();
+  }
+  void TriggerTestHookWithText(const std::string&) override {}
+  void TriggerOtherTestHook() override {}
+  void GetLatestMemoryPressureLevel(GetLatestMemoryPressureLevelCallback cb) override {
+    std::move(cb).Run(base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_NONE);
+  }
+  void GetPeerToPeerConnectionsCountChange(GetPeerToPeerConnectionsCountChangeCallback cb) override {
+    std::move(cb).Run(0);
+  }
+  void GetEnvironmentVariableValue(const std::string&, GetEnvironmentVariableValueCallback cb) override {
+    std::move(cb).Run("");
+  }
+  void Log(const std::string&, LogCallback cb) override { std::move(cb).Run(); }
+  void TriggerOtherTestHookWithText(const std::string&) override {}
+  void SetSCTAuditingRetryDelay(std::optional<base::TimeDelta>, SetSCTAuditingRetryDelayCallback cb) override {
+    std::move(cb).Run();
+  }
+  void OpenFile(const base::FilePath&, OpenFileCallback cb) override { std::move(cb).Run(false); }
+  void EnumerateFiles(const base::FilePath&, wirra::PendingRemote<w::HttpCacheBackendFileOperationsFactory>,
+                      EnumerateFilesCallback cb) override {
+    std::move(cb).Run({}, true);
+  }
+  void CreateSimpleCache(wirra::PendingRemote<w::HttpCacheBackendFileOperationsFactory>, const base::FilePath&,
+                         bool, CreateSimpleCacheCallback cb) override {
+    std::move(cb).Run({});
+  }
+  void MakeRequestToServer(w::TransferableSocketPtr, const net::IPEndPoint&, MakeRequestToServerCallback cb) override {
+    std::move(cb).Run(false);
+  }
+  void ResolveOwnHostnameWithSystemDns(ResolveOwnHostnameWithSystemDnsCallback cb) override {
+    std::move(cb).Run(net::AddressList(), 0, -105);
+  }
+
+  void OnCompleted(const std::optional<std::string>& r, int32_t) override { seen += r ? r->size() : 0; }
+  void OnProxyLookupComplete(int32_t, const std::optional<net::ProxyInfo>& i) override {
+    seen += i ? i->proxy_list().GetAll().size() : 0;
+  }
+  size_t seen = 0;
+};
+
 void Run(uint8_t target, std::vector<wirra::Message> messages) {
   using wirra::test::FeedNewReceiver;
-  switch (target % 23) {
+  switch (target % 27) {
     case 0: return FeedNewReceiver<w::TCPBoundSocket, Sockets>(std::move(messages));
     case 1: return FeedNewReceiver<w::TCPConnectedSocket, Sockets>(std::move(messages));
     case 2: return FeedNewReceiver<w::TCPServerSocket, Sockets>(std::move(messages));
@@ -274,7 +409,11 @@ void Run(uint8_t target, std::vector<wirra::Message> messages) {
     case 20:
       return FeedNewReceiver<w::NetworkQualityEstimatorManagerClient, Services>(std::move(messages));
     case 21: return FeedNewReceiver<w::SimpleCache, Cache>(std::move(messages));
-    default: return FeedNewReceiver<w::SimpleCacheEntry, Cache>(std::move(messages));
+    case 22: return FeedNewReceiver<w::SimpleCacheEntry, Cache>(std::move(messages));
+    case 23: return FeedNewReceiver<w::NetworkService, Service>(std::move(messages));
+    case 24: return FeedNewReceiver<w::NetworkServiceTest, Service>(std::move(messages));
+    case 25: return FeedNewReceiver<w::ObliviousHttpClient, Service>(std::move(messages));
+    default: return FeedNewReceiver<w::ProxyLookupClient, Service>(std::move(messages));
   }
 }
 

@@ -18,7 +18,9 @@
 #include "services/network/public/cpp/client_security_state.h"
 #include "services/network/public/cpp/resource_request_body.h"
 #include "services/network/public/wirram/accept_ch_frame_observer.wirram.h"
+#include "services/network/public/wirram/cookie_access_observer.wirram.h"
 #include "services/network/public/wirram/cors.wirram-shared.h"
+#include "services/network/public/wirram/devtools_observer.wirram.h"
 #include "services/network/public/wirram/fetch_api.wirram-shared.h"
 #include "services/network/public/wirram/ip_address_space.wirram-shared.h"
 #include "services/network/public/wirram/isolation_info.wirram.h"
@@ -26,6 +28,7 @@
 #include "services/network/public/wirram/request_priority.wirram-shared.h"
 #include "services/network/public/wirram/source_type.wirram-shared.h"
 #include "services/network/public/wirram/trust_tokens.wirram.h"
+#include "services/network/public/wirram/url_loader_network_service_observer.wirram.h"
 #include "services/network/public/wirram/web_bundle_handle.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -46,9 +49,9 @@ struct ResourceRequest {
     bool disable_secure_dns = false;
     bool has_user_activation = false;
     bool allow_cookies_from_browser = false;
-    wirra::UntypedPendingRemote cookie_observer;
-    wirra::UntypedPendingRemote url_loader_network_observer;
-    wirra::UntypedPendingRemote devtools_observer;
+    wirra::PendingRemote<wirram::CookieAccessObserver> cookie_observer;
+    wirra::PendingRemote<wirram::URLLoaderNetworkServiceObserver> url_loader_network_observer;
+    wirra::PendingRemote<wirram::DevToolsObserver> devtools_observer;
     std::optional<ClientSecurityState> client_security_state;
     wirra::PendingRemote<wirram::AcceptCHFrameObserver> accept_ch_frame_observer;
   };

@@ -151,13 +151,14 @@ struct StructTraits<network::wirram::TrustedUrlRequestParamsDataView,
   static bool disable_secure_dns(const Params& p) { return p.disable_secure_dns; }
   static bool has_user_activation(const Params& p) { return p.has_user_activation; }
   static bool allow_cookies_from_browser(const Params& p) { return p.allow_cookies_from_browser; }
-  static wirra::UntypedPendingRemote cookie_observer(Params& p) {
+  static wirra::PendingRemote<network::wirram::CookieAccessObserver> cookie_observer(Params& p) {
     return std::move(p.cookie_observer);
   }
-  static wirra::UntypedPendingRemote url_loader_network_observer(Params& p) {
+  static wirra::PendingRemote<network::wirram::URLLoaderNetworkServiceObserver>
+  url_loader_network_observer(Params& p) {
     return std::move(p.url_loader_network_observer);
   }
-  static wirra::UntypedPendingRemote devtools_observer(Params& p) {
+  static wirra::PendingRemote<network::wirram::DevToolsObserver> devtools_observer(Params& p) {
     return std::move(p.devtools_observer);
   }
   static const std::optional<network::ClientSecurityState>& client_security_state(

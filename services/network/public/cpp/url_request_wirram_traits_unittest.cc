@@ -16,6 +16,7 @@
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/cpp/url_observers_test_util.h"
 #include "services/network/public/cpp/url_request_test.wirram.h"
 #include "services/network/public/cpp/url_request_wirram_traits.h"
 #include "services/network/public/wirram/load_timing_info.wirram.h"
@@ -302,9 +303,11 @@ TEST_F(UrlRequestTraitsTest, RequestWithEveryElementKindCrossesARealPipe) {
   trusted.isolation_info->request_type = wirram::IsolationInfoRequestType::kSubFrame;
   trusted.isolation_info->top_frame_origin = url::Origin::Create(GURL("https://top.test"));
   trusted.has_user_activation = true;
-  wirra::Remote<wirram::DataPipeGetter> cookie_peer;  // any interface: the field names none
-  trusted.cookie_observer = wirra::UntypedPendingRemote(
-      cookie_peer.BindNewPipeAndPassReceiver().PassPipe(), 0);
+  wirra::PendingReceiver<wirram::CookieAccessObserver> cookie_end =
+      trusted.cookie_observer.InitWithNewPipeAndPassReceiver();
+  test::RecordingNetworkServiceObserver network_observer;
+  wirra::Receiver<wirram::URLLoaderNetworkServiceObserver> network_receiver(
+      &network_observer, trusted.url_loader_network_observer.InitWithNewPipeAndPassReceiver());
   trusted.client_security_state.emplace();
   trusted.client_security_state->is_web_secure_context = true;
   trusted.accept_ch_frame_observer = accept_ch_receiver.BindNewPipeAndPassRemote();
@@ -330,6 +333,13 @@ TEST_F(UrlRequestTraitsTest, RequestWithEveryElementKindCrossesARealPipe) {
   EXPECT_FALSE(got.trusted_params->disable_secure_dns);
   EXPECT_TRUE(got.trusted_params->cookie_observer.is_valid());
   EXPECT_FALSE(got.trusted_params->devtools_observer.is_valid());
+  // The network-service observer arrives as its interface and reaches the
+  // client's observer.
+  wirra::Remote<wirram::URLLoaderNetworkServiceObserver> network_remote(
+      std::move(got.trusted_params->url_loader_network_observer));
+  network_remote->ReportCodeAndAmounts(1, 2, 3);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(network_observer.amounts, (std::vector<std::vector<int64_t>>{{1, 2, 3}}));
   ASSERT_TRUE(got.trusted_params->client_security_state);
   EXPECT_TRUE(got.trusted_params->client_security_state->is_web_secure_context);
   ASSERT_TRUE(got.web_bundle_token_params);

@@ -87,18 +87,36 @@ add_wirram_test(network_cert_verifier_wirram_unittests
   SOURCES ../cpp/cert_verifier/cert_verifier_wirram_unittest.cc
   DEPS network_cert_verifier_wirram)
 
+# The multicast-DNS responder, the net log and the HTTP cache backend's file
+# operations.
+network_service_module(network_net_log_wirram
+  SOURCES mdns_responder.wirram net_log.wirram http_cache_backend_file_operations.wirram
+  IMPORTS network_ip_address_wirram wirra_base_file_wirram wirra_base_file_info_wirram
+          wirra_base_file_path_wirram wirra_base_time_wirram wirra_base_values_wirram
+  TYPEMAPS net_log.typemap.json)
+target_link_libraries(network_net_log_wirram_objects PUBLIC platform_net)
+
+add_wirram_test(network_net_log_wirram_unittests
+  SOURCES ../cpp/net_log_wirram_unittest.cc
+  DEPS network_net_log_wirram)
+
 # Certificate-transparency logs, network quality estimates, the socket
 # broker and system DNS resolution.
 network_service_module(network_service_values_wirram
   SOURCES ct_log_info.wirram network_quality_estimator_manager.wirram socket_broker.wirram
           system_dns_resolution.wirram network_service_test.wirram
   IMPORTS network_sockets_wirram_objects network_ip_address_wirram wirra_base_time_wirram
+          network_cert_verifier_wirram_objects network_host_resolver_wirram_objects
+          network_net_log_wirram_objects network_enums_wirram wirra_base_file_path_wirram
+          wirra_base_memory_pressure_level_wirram
   TYPEMAPS network_quality.typemap.json)
-target_link_libraries(network_service_values_wirram PUBLIC network_sockets_wirram)
+target_link_libraries(network_service_values_wirram PUBLIC network_sockets_wirram
+                      network_cert_verifier_wirram network_host_resolver_wirram network_net_log_wirram)
 
 add_wirram_test(network_service_values_wirram_unittests
   SOURCES ../cpp/network_service_values_wirram_unittest.cc ../cpp/simple_cache_wirram_unittest.cc
-  DEPS network_service_values_wirram)
+          ../cpp/network_service_test_wirram_unittest.cc
+  DEPS network_service_values_wirram platform_base_test_support)
 
 # Messages of every interface above, fed to their receivers; the seeds are
 # written by the disabled test of network_service_fuzz_seeds.
@@ -113,15 +131,3 @@ add_wirram_test(network_service_fuzz_seeds
   SOURCES ../cpp/network_service_fuzz_seeds_unittest.cc
   DEPS ${NETWORK_SERVICE_FUZZ_MODULES})
 
-# The multicast-DNS responder, the net log and the HTTP cache backend's file
-# operations.
-network_service_module(network_net_log_wirram
-  SOURCES mdns_responder.wirram net_log.wirram http_cache_backend_file_operations.wirram
-  IMPORTS network_ip_address_wirram wirra_base_file_wirram wirra_base_file_info_wirram
-          wirra_base_file_path_wirram wirra_base_time_wirram wirra_base_values_wirram
-  TYPEMAPS net_log.typemap.json)
-target_link_libraries(network_net_log_wirram_objects PUBLIC platform_net)
-
-add_wirram_test(network_net_log_wirram_unittests
-  SOURCES ../cpp/net_log_wirram_unittest.cc
-  DEPS network_net_log_wirram)

@@ -1,39 +1,20 @@
-# The URL request and its body, the data-pipe getters that move bodies, the
-# trust-token access observer and the load timing record. Included after the URL record's module
-# (declared with the privileged support modules) exists.
+# The data-pipe getters that move request bodies, the trust-token access
+# observer and the load timing record. Included after the URL record's
+# module (declared with the privileged support modules) exists; the URL
+# request itself, which names the observers, is declared with them in
+# url_observers.cmake.
 set(NU_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(NU_CPP "${CMAKE_CURRENT_LIST_DIR}/../cpp")
 
-add_wirram_module(NAME network_url_request_wirram
+add_wirram_module(NAME network_url_loading_support_wirram
   SOURCES "${NU_DIR}/data_pipe_getter.wirram" "${NU_DIR}/chunked_data_pipe_getter.wirram"
-          "${NU_DIR}/trust_token_access_observer.wirram" "${NU_DIR}/url_request.wirram"
-          "${NU_DIR}/load_timing_info.wirram"
-  IMPORTS zell_privileged_support_wirram_objects url_origin_wirram
-          network_site_for_cookies_wirram network_enums_wirram
-          network_client_security_state_wirram network_accept_ch_frame_observer_wirram
-          network_cors_wirram network_ip_address_space_wirram
-          wirra_base_unguessable_token_wirram wirra_base_big_buffer_wirram
-          wirra_base_file_path_wirram wirra_base_time_wirram
-  TYPEMAPS "${NU_DIR}/url_request.typemap.json" "${NU_DIR}/load_timing_info.typemap.json")
-target_sources(network_url_request_wirram PRIVATE
-  "${NU_CPP}/load_timing_info_wirram_traits.cc"
-  "${NU_CPP}/resource_request.cc" "${NU_CPP}/resource_request_body.cc"
-  "${NU_CPP}/url_request_wirram_traits.cc")
-target_link_libraries(network_url_request_wirram PUBLIC platform_net platform_url)
-
-if(NV_BUILD_TESTS)
-  add_wirram_module(NAME network_url_request_test_wirram
-    SOURCES "${NU_CPP}/url_request_test.wirram"
-    IMPORTS network_url_request_wirram)
-endif()
-
-add_wirram_test(network_url_request_wirram_unittests
-  SOURCES "${NU_CPP}/url_request_wirram_traits_unittest.cc"
-  DEPS network_url_request_test_wirram platform_base_test_support)
-
-# Validation and reading of the URL request records from any bytes.
-add_fuzz_target(url_request_records_fuzzer SOURCE "${NU_CPP}/url_request_records_fuzzer.cc"
-  DEPS network_url_request_wirram platform_wirra_test_support)
+          "${NU_DIR}/trust_token_access_observer.wirram" "${NU_DIR}/load_timing_info.wirram"
+  IMPORTS zell_privileged_support_wirram_objects url_origin_wirram network_enums_wirram
+          wirra_base_time_wirram
+  TYPEMAPS "${NU_DIR}/load_timing_info.typemap.json")
+target_sources(network_url_loading_support_wirram PRIVATE
+  "${NU_CPP}/load_timing_info_wirram_traits.cc")
+target_link_libraries(network_url_loading_support_wirram PUBLIC platform_net)
 
 # The URL response head with its parsed headers and link headers, the
 # proxy resolver, the URL loader and its client with the completion status
@@ -48,10 +29,10 @@ add_wirram_module(NAME network_url_response_head_wirram
           "${NU_DIR}/early_hints.wirram" "${NU_DIR}/blocked_by_response_reason.wirram"
           "${NU_DIR}/url_loader_completion_status.wirram" "${NU_DIR}/url_loader.wirram"
           "${NU_DIR}/network_change_manager.wirram" "${NU_DIR}/web_transport.wirram"
-          "${NU_DIR}/websocket.wirram" "${NU_DIR}/url_loader_network_service_observer.wirram"
+          "${NU_DIR}/websocket.wirram"
   IMPORTS zell_privileged_support_wirram_objects network_content_security_policy_wirram
           network_cross_origin_policies_wirram network_enums_wirram network_ip_address_wirram
-          network_ip_address_space_wirram network_param_wirram network_url_request_wirram
+          network_ip_address_space_wirram network_param_wirram network_url_loading_support_wirram
           network_isolation_keys_wirram network_cors_wirram
           wirra_base_time_wirram wirra_base_unguessable_token_wirram
           wirra_base_big_buffer_wirram wirra_base_read_only_buffer_wirram wirra_base_string16_wirram

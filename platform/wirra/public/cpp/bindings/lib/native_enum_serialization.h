@@ -4,6 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <string>
+
 #include "base/check_op.h"
 #include "base/pickle.h"
 
@@ -16,6 +18,12 @@ namespace wirra {
 template <typename E>
 struct NativeEnumParamTraits;
 
+// How a [Native] enum's value is logged: zero-extended to 32 bits, in
+// decimal.
+inline void LogNativeEnumValue(int32_t value, std::string* out) {
+  out->append(std::to_string(static_cast<uint32_t>(value)));
+}
+
 // An int whose accepted values are kMin to kMax.
 template <typename E, E kMin, E kMax>
 struct RangedNativeEnumParamTraits {
@@ -27,6 +35,7 @@ struct RangedNativeEnumParamTraits {
     *output = static_cast<E>(value);
     return true;
   }
+  static void Log(E value, std::string* out) { LogNativeEnumValue(static_cast<int32_t>(value), out); }
 };
 
 // The view of a [Native] enum E as an element of an array or map: the
