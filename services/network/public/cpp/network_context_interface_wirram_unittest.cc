@@ -409,7 +409,7 @@ class Context : public NetworkContext {
                        int32_t,
                        const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
                        wirra::PendingRemote<WebSocketHandshakeClient>,
-                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<URLLoaderNetworkServiceObserver>,
                        wirra::PendingRemote<wirra::UntypedInterface>,
                        wirra::PendingRemote<wirra::UntypedInterface>,
                        std::optional<base::UnguessableToken>) override {

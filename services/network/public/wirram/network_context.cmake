@@ -11,7 +11,8 @@ add_wirram_module(NAME network_context_wirram_objects
           wirra_base_unguessable_token_wirram wirra_base_values_wirram
           network_enums_wirram network_ip_address_wirram url_origin_wirram
           network_cookies_wirram_objects zell_privileged_support_wirram_objects
-          network_url_request_wirram network_url_response_head_wirram network_proxy_config_wirram
+          network_url_request_wirram network_url_observers_wirram network_url_response_head_wirram
+          network_proxy_config_wirram
           network_client_security_state_wirram network_isolation_keys_wirram network_param_wirram
           network_cors_pin_wirram network_first_party_sets_access_delegate_wirram
           network_sockets_wirram_objects network_host_resolver_wirram_objects
