@@ -237,6 +237,10 @@ class Context : public NetworkContext {
     Record(1);
   }
   void Signal2() override { Record(2); }
+  void StartObliviousHttpRequest(wirra::StructPtr<ObliviousHttpRequest>,
+                                 wirra::PendingRemote<ObliviousHttpClient>) override {
+    Record(3);
+  }
   void BindReceiver4(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(4); }
   void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>,
                                      RestrictedCookieManagerRole,
@@ -626,6 +630,15 @@ TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
          c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), std::move(params));
        }},
       {2, [&] { c->Signal2(); }},
+      {3,
+       [&] {
+         auto request = ObliviousHttpRequest::New();
+         request->relay_url = url::wirram::Url::New(url.spec());
+         request->traffic_annotation = tag();
+         request->resource_url = url::wirram::Url::New(url.spec());
+         request->method = "POST";
+         c->StartObliviousHttpRequest(std::move(request), AnyRemote<ObliviousHttpClient>());
+       }},
       {4, [&] { c->BindReceiver4(AnyReceiver<Untyped>()); }},
       {5,
        [&] {
