@@ -111,6 +111,7 @@ _CONTEXT = {
     "SetRemote0": (m(16, {"remote": f(8, 1)}), None),
     "CreateURLLoaderFactory": (m(24, {"receiver": f(8, 1), "params": f(16, 2)}), None),
     "Signal2": (m(8), None),
+    "StartObliviousHttpRequest": (m(24, {"request": f(8, 1), "client": f(16, 2)}), None),
     "BindReceiver4": (m(16, RECEIVER), None),
     "CreateRestrictedCookieManager":
         (m(40, {"receiver": f(8, 1), "role": f(12, 2), "origin": f(16, 3),

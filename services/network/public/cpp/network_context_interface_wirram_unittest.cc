@@ -6,13 +6,17 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/containers/flat_map.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback.h"
 #include "base/functional/callback_helpers.h"
@@ -233,6 +237,10 @@ class Context : public NetworkContext {
     Record(1);
   }
   void Signal2() override { Record(2); }
+  void StartObliviousHttpRequest(wirra::StructPtr<ObliviousHttpRequest>,
+                                 wirra::PendingRemote<ObliviousHttpClient>) override {
+    Record(3);
+  }
   void BindReceiver4(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(4); }
   void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>,
                                      RestrictedCookieManagerRole,
@@ -318,8 +326,10 @@ class Context : public NetworkContext {
   void SetReportingEndpoints(base::UnguessableToken,
                              const url::Origin&,
                              wirra::StructPtr<IsolationInfo>,
-                             const base::flat_map<std::string, std::string>&) override {
+                             const base::flat_map<std::string, std::string>& endpoints) override {
     Record(21);
+    base::AutoLock hold(lock_);
+    endpoints_ = endpoints;
   }
   void ReleaseReportingSource(base::UnguessableToken) override { Record(22); }
   void QueueReport(const std::string&,
@@ -403,7 +413,7 @@ class Context : public NetworkContext {
                        int32_t,
                        const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
                        wirra::PendingRemote<WebSocketHandshakeClient>,
-                       wirra::PendingRemote<wirra::UntypedInterface>,
+                       wirra::PendingRemote<URLLoaderNetworkServiceObserver>,
                        wirra::PendingRemote<wirra::UntypedInterface>,
                        wirra::PendingRemote<wirra::UntypedInterface>,
                        std::optional<base::UnguessableToken>) override {
@@ -529,6 +539,10 @@ class Context : public NetworkContext {
     base::AutoLock hold(lock_);
     return calls_;
   }
+  base::flat_map<std::string, std::string> endpoints() {
+    base::AutoLock hold(lock_);
+    return endpoints_;
+  }
 
  private:
   void Record(int method) {
@@ -545,6 +559,7 @@ class Context : public NetworkContext {
 
   base::Lock lock_;
   std::vector<int> calls_;
+  base::flat_map<std::string, std::string> endpoints_;
 };
 
 // A reply callback of type `Callback` that only counts its run.
@@ -615,6 +630,15 @@ TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
          c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), std::move(params));
        }},
       {2, [&] { c->Signal2(); }},
+      {3,
+       [&] {
+         auto request = ObliviousHttpRequest::New();
+         request->relay_url = url::wirram::Url::New(url.spec());
+         request->traffic_annotation = tag();
+         request->resource_url = url::wirram::Url::New(url.spec());
+         request->method = "POST";
+         c->StartObliviousHttpRequest(std::move(request), AnyRemote<ObliviousHttpClient>());
+       }},
       {4, [&] { c->BindReceiver4(AnyReceiver<Untyped>()); }},
       {5,
        [&] {
@@ -886,6 +910,42 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
     EXPECT_EQ(capture.last_code(), k.code);
     EXPECT_TRUE(context_.calls().empty());
   }
+}
+
+// Keeps what a proxy sends.
+class Capture : public wirra::MessageReceiverWithResponder {
+ public:
+  bool Accept(wirra::Message* message) override {
+    messages.push_back(std::move(*message));
+    return true;
+  }
+  bool AcceptWithResponder(wirra::Message* message,
+                           std::unique_ptr<wirra::MessageReceiver>) override {
+    return Accept(message);
+  }
+  std::vector<wirra::Message> messages;
+};
+
+TEST_F(NetworkContextParamsTest, RepeatedEndpointNameKeepsTheFirst) {
+  Capture capture;
+  NetworkContextProxy proxy(&capture);
+  proxy.SetReportingEndpoints(base::UnguessableToken::Create(),
+                              url::Origin::Create(GURL("https://a.example")), IsolationInfo::New(),
+                              {{"a", "first"}, {"b", "second"}});
+  ASSERT_EQ(capture.messages.size(), 1u);
+  wirra::Message& message = capture.messages[0];
+  // Rename key "b" (a one-byte string record) to "a" on the wire.
+  const uint8_t key_b[] = {9, 0, 0, 0, 1, 0, 0, 0, 'b'};
+  uint8_t* payload = message.mutable_payload();
+  uint8_t* end = payload + message.payload_num_bytes();
+  uint8_t* at = std::search(payload, end, std::begin(key_b), std::end(key_b));
+  ASSERT_NE(at, end);
+  at[8] = 'a';
+  NetworkContextRequestValidator validator;
+  ASSERT_TRUE(validator.Accept(&message));
+  Context context;
+  ASSERT_TRUE(NetworkContextStubDispatch::Accept(&context, &message));
+  EXPECT_EQ(context.endpoints(), (base::flat_map<std::string, std::string>{{"a", "first"}}));
 }
 
 class Factory : public URLLoaderFactory {
