@@ -1052,6 +1052,16 @@ def _versions(record):
     return record.versions if record.versioned else U
 
 
+def f(offset, index, bit=None):
+    """A field entry of the tables: (offset, bit or None, 1-based index)."""
+    return (offset, bit, index)
+
+
+def m(size, fields=None):
+    """A method record entry: (byte size, {field: entry})."""
+    return (size, fields or {})
+
+
 class LayoutManifestTest(unittest.TestCase):
     maxDiff = None
 

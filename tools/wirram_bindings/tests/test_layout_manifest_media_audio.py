@@ -12,6 +12,7 @@ import os
 import unittest
 
 import tests.test_layout_manifest as base
+from tests.test_layout_manifest import f, m
 from tests.support import load
 
 ROOT = base.ROOT
@@ -19,14 +20,6 @@ U = None
 MEDIA = "media/wirra/wirram/"
 GPU = "media/gpu/wirram/"
 LEARNING = "media/learning/wirra/public/wirram/"
-
-
-def f(offset, index, bit=None):
-    return (offset, bit, index)
-
-
-def m(size, fields=None):
-    return (size, fields or {})
 
 
 EMPTY = m(8)

@@ -11,19 +11,12 @@ import os
 import unittest
 
 import tests.test_layout_manifest as base
+from tests.test_layout_manifest import f, m
 from tests.support import load
 
 ROOT = base.ROOT
 U = None
 NET = "services/network/public/wirram/"
-
-
-def f(offset, index, bit=None):
-    return (offset, bit, index)
-
-
-def m(size, fields=None):
-    return (size, fields or {})
 
 
 STRUCTS = {

@@ -10,6 +10,7 @@ import os
 import unittest
 
 import tests.test_layout_manifest as base
+from tests.test_layout_manifest import f, m
 from tests.support import load
 
 ROOT = base.ROOT
@@ -17,10 +18,6 @@ U = None
 C = "services/zell/privileged/wirram/compositing/"
 GL = "services/zell/privileged/wirram/gl/"
 GPU = "platform/gpu/wirram/"
-
-
-def f(offset, index, bit=None):
-    return (offset, bit, index)
 
 
 STRUCTS = {
@@ -152,10 +149,6 @@ STRUCTS = {
             "color_transfer_function": f(24, 4), "color_to_xyz_matrix": f(32, 5)}),
     },
 }
-
-
-def m(size, fields=None):
-    return (size, fields or {})
 
 
 METHODS = {
