@@ -37,6 +37,7 @@
 #include "net/base/ip_endpoint.h"
 #include "net/base/network_anonymization_key.h"
 #include "net/base/network_isolation_key.h"
+#include "services/network/public/cpp/record_validation.h"
 #include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/wirram/network_context.wirram.h"
@@ -57,17 +58,6 @@ using ::network::test::EditRecord;
 using ::network::test::ReadRecord;
 using ::network::test::ValidateRecord;
 using ::network::test::WriteRecord;
-
-// The first report of `Data`'s validator and its text; NONE when it passes.
-template <typename Data>
-wi::ValidationError FirstCode(const wirra::Message& message, std::string* text = nullptr) {
-  wirra::test::ScopedValidationReportCapture capture;
-  if (ValidateRecord<Data>(message))
-    return wi::VALIDATION_ERROR_NONE;
-  if (text)
-    *text = capture.reports().front().description;
-  return capture.reports().front().code;
-}
 
 // A remote or receiver whose other end is dropped: a valid handle to send.
 template <typename T>
@@ -105,7 +95,7 @@ TEST_F(NetworkContextParamsTest, DefaultsAndTheirFlagBytes) {
   EXPECT_EQ(bytes[26], 0x20);
   // An absent cache directory leaves its sixteen union bytes zero.
   EXPECT_EQ(std::vector<uint8_t>(bytes + 56, bytes + 72), std::vector<uint8_t>(16, 0));
-  ASSERT_EQ(FirstCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  ASSERT_EQ(::network::test::FirstValidationCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
   NetworkContextParams read;
   ASSERT_TRUE(ReadRecord<NetworkContextParamsDataView>(message, &read));
   EXPECT_TRUE(read.enable_brotli && read.acam_preflight_spec_conformant);
@@ -115,10 +105,10 @@ TEST_F(NetworkContextParamsTest, DefaultsAndTheirFlagBytes) {
   // The mode is closed at 2, and is tested before the verifier parameters.
   auto* data = EditRecord<internal::NetworkContextParams_Data>(message);
   data->sct_auditing_mode = 2;
-  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextParams_Data>(message), wi::VALIDATION_ERROR_NONE);
   data->sct_auditing_mode = 3;
   data->cert_verifier_params.offset = 0;
-  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextParams_Data>(message),
             wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
 }
 
@@ -130,7 +120,7 @@ TEST_F(NetworkContextParamsTest, SenderIsToldOfMissingVerifierParams) {
       log.Contains("network.wirram.NetworkContextParams.cert_verifier_params is "
                    "required but was left null"));
   std::string text;
-  EXPECT_EQ(FirstCode<internal::NetworkContextParams_Data>(message, &text),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextParams_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 33");
 
@@ -149,10 +139,10 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
       true, true, true, HttpRequestHeaders::New());
   wirra::Message message = WriteRecord<CustomProxyConfigDataView>(proxy);
   EXPECT_EQ(message.payload()[16], 0x07);
-  ASSERT_EQ(FirstCode<internal::CustomProxyConfig_Data>(message), wi::VALIDATION_ERROR_NONE);
+  ASSERT_EQ(::network::test::FirstValidationCode<internal::CustomProxyConfig_Data>(message), wi::VALIDATION_ERROR_NONE);
   EditRecord<internal::CustomProxyConfig_Data>(message)->connect_tunnel_headers.offset = 0;
   std::string text;
-  EXPECT_EQ(FirstCode<internal::CustomProxyConfig_Data>(message, &text),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::CustomProxyConfig_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 5");
 
@@ -162,7 +152,7 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   auto* auth = EditRecord<internal::HttpAuthStaticNetworkContextParams_Data>(message);
   EXPECT_EQ(auth->allow_default_credentials, 1);
   auth->allow_default_credentials = 2;
-  EXPECT_EQ(FirstCode<internal::HttpAuthStaticNetworkContextParams_Data>(message),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::HttpAuthStaticNetworkContextParams_Data>(message),
             wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
 
   // File paths with only the directory read back with every path absent; a
@@ -170,7 +160,7 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   NetworkContextFilePaths paths;
   paths.data_directory = ::network::TransferableDirectory(base::FilePath("/data/ctx"));
   message = WriteRecord<NetworkContextFilePathsDataView>(paths);
-  ASSERT_EQ(FirstCode<internal::NetworkContextFilePaths_Data>(message), wi::VALIDATION_ERROR_NONE);
+  ASSERT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message), wi::VALIDATION_ERROR_NONE);
   NetworkContextFilePaths read;
   read.cookie_database_name = base::FilePath("stale");
   read.trigger_migration = true;
@@ -178,7 +168,7 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   EXPECT_EQ(read.data_directory.path(), base::FilePath("/data/ctx"));
   EXPECT_FALSE(read.cookie_database_name || read.unsandboxed_data_path || read.trigger_migration);
   EditRecord<internal::NetworkContextFilePaths_Data>(message)->data_directory.size = 0;
-  EXPECT_EQ(FirstCode<internal::NetworkContextFilePaths_Data>(message, &text),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 1");
 }
@@ -192,7 +182,7 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
   EXPECT_EQ(message.payload()[12], 0x03);
   EXPECT_EQ(data->trust_token_redemption_policy, 1);
   // Every optional observer invalid passes.
-  ASSERT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message), wi::VALIDATION_ERROR_NONE);
+  ASSERT_EQ(::network::test::FirstValidationCode<internal::URLLoaderFactoryParams_Data>(message), wi::VALIDATION_ERROR_NONE);
   struct Case {
     int32_t policy;
     bool null_tag;
@@ -208,7 +198,7 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
     data->trust_token_redemption_policy = c.policy;
     data->debug_tag.offset = c.null_tag ? 0 : tag;
     std::string text;
-    EXPECT_EQ(FirstCode<internal::URLLoaderFactoryParams_Data>(message, &text), c.code) << c.policy;
+    EXPECT_EQ(::network::test::FirstValidationCode<internal::URLLoaderFactoryParams_Data>(message, &text), c.code) << c.policy;
     if (c.text) {
       EXPECT_EQ(text, c.text);
     }
@@ -218,9 +208,9 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
   URLLoaderFactoryOverride with(AnyRemote<URLLoaderFactory>(), {}, true);
   message = WriteRecord<URLLoaderFactoryOverrideDataView>(with);
   EXPECT_EQ(message.payload()[20], 0x01);
-  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message), wi::VALIDATION_ERROR_NONE);
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::URLLoaderFactoryOverride_Data>(message), wi::VALIDATION_ERROR_NONE);
   message = WriteRecord<URLLoaderFactoryOverrideDataView>(URLLoaderFactoryOverride());
-  EXPECT_EQ(FirstCode<internal::URLLoaderFactoryOverride_Data>(message),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::URLLoaderFactoryOverride_Data>(message),
             wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
 }
 

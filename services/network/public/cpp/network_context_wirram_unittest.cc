@@ -18,6 +18,7 @@
 #include "gtest/gtest.h"
 #include "net/base/ip_address.h"
 #include "net/base/ip_endpoint.h"
+#include "services/network/public/cpp/record_validation.h"
 #include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/wirram/network_context.wirram.h"
@@ -36,36 +37,25 @@ using ::network::test::ReadRecord;
 using ::network::test::ValidateRecord;
 using ::network::test::WriteRecord;
 
-// The first report of `Data`'s validator; NONE when it passes.
-template <typename Data>
-wi::ValidationError FirstCode(const wirra::Message& message, std::string* text = nullptr) {
-  wirra::test::ScopedValidationReportCapture capture;
-  if (ValidateRecord<Data>(message))
-    return wi::VALIDATION_ERROR_NONE;
-  if (text)
-    *text = capture.reports().front().description;
-  return capture.reports().front().code;
-}
-
 TEST(NetworkContextRecordsTest, DefaultsLayoutAndRefusals) {
   // A zero latency still travels as a record.
   wirra::Message message = WriteRecord<NetworkConditionsDataView>(NetworkConditions());
   EXPECT_FALSE(EditRecord<internal::NetworkConditions_Data>(message)->latency.is_null());
-  EXPECT_EQ(FirstCode<internal::NetworkConditions_Data>(message), wi::VALIDATION_ERROR_NONE);
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkConditions_Data>(message), wi::VALIDATION_ERROR_NONE);
 
   // Empty lists are written, not left null; the type is closed.
   ClearDataFilter keep(ClearDataFilter::Type::KEEP_MATCHES, {}, {});
   message = WriteRecord<ClearDataFilterDataView>(keep);
   auto* filter = EditRecord<internal::ClearDataFilter_Data>(message);
   EXPECT_FALSE(filter->domains.is_null() || filter->origins.is_null());
-  EXPECT_EQ(FirstCode<internal::ClearDataFilter_Data>(message), wi::VALIDATION_ERROR_NONE);
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::ClearDataFilter_Data>(message), wi::VALIDATION_ERROR_NONE);
   filter->type = 2;
-  EXPECT_EQ(FirstCode<internal::ClearDataFilter_Data>(message),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::ClearDataFilter_Data>(message),
             wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
   filter->type = 1;
   filter->origins.offset = 0;
   std::string text;
-  EXPECT_EQ(FirstCode<internal::ClearDataFilter_Data>(message, &text),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::ClearDataFilter_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 3");
 
@@ -82,14 +72,14 @@ TEST(NetworkContextRecordsTest, DefaultsLayoutAndRefusals) {
   message = WriteRecord<SignedExchangeReportDataView>(report);
   EXPECT_EQ(EditRecord<internal::SignedExchangeReport_Data>(message)->status_code, -404);
   EXPECT_EQ(reinterpret_cast<const int32_t*>(message.payload())[3], -404);
-  ASSERT_EQ(FirstCode<internal::SignedExchangeReport_Data>(message), wi::VALIDATION_ERROR_NONE);
+  ASSERT_EQ(::network::test::FirstValidationCode<internal::SignedExchangeReport_Data>(message), wi::VALIDATION_ERROR_NONE);
   SignedExchangeReport read;
   ASSERT_TRUE(ReadRecord<SignedExchangeReportDataView>(message, &read));
   EXPECT_EQ(read.inner_url, report.inner_url);
   EXPECT_EQ(read.server_ip_address, report.server_ip_address);
   EXPECT_EQ(read.elapsed_time, report.elapsed_time);
   EditRecord<internal::SignedExchangeReport_Data>(message)->elapsed_time.offset = 0;
-  EXPECT_EQ(FirstCode<internal::SignedExchangeReport_Data>(message, &text),
+  EXPECT_EQ(::network::test::FirstValidationCode<internal::SignedExchangeReport_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 11");
 }
