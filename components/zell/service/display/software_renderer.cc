@@ -585,6 +585,11 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
   *auto_bounding_box = dst_rect;
   if (dst_rect.isEmpty())
     return nullptr;
+  // A client's filters can map the quad arbitrarily far: an output of more
+  // than 2^26 pixels (256 MiB) is not made, and the quad draws unfiltered.
+  constexpr int64_t kMaxFilterOutputPixels = int64_t{1} << 26;
+  if (dst_rect.width64() * dst_rect.height64() > kMaxFilterOutputPixels)
+    return nullptr;
 
   kv_sp<KvSurface> surface =
       KvSurface::MakeRaster(KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
