@@ -46,6 +46,7 @@
 #include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/message_fuzzing.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 
 namespace media {
 namespace {
@@ -70,17 +71,8 @@ VideoDecoderConfig SampleVideoConfig() {
   return config;
 }
 
-// The offset of the record a pointer field at |offset| of |base| points to.
-size_t Follow(const wirra::Message& m, size_t base, size_t offset) {
-  uint64_t rel;
-  memcpy(&rel, m.payload() + base + offset, 8);
-  return base + offset + rel;
-}
-
-template <typename T>
-void Poke(wirra::Message& m, size_t at, T value) {
-  memcpy(m.mutable_payload() + at, &value, sizeof(T));
-}
+using media::test::Follow;
+using media::test::Poke;
 
 void ZeroPointer(wirra::Message& m, size_t at) {
   Poke<uint64_t>(m, at, 0);

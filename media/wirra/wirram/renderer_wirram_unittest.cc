@@ -24,6 +24,7 @@
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 
 namespace media::wirram {
 namespace {
@@ -33,16 +34,8 @@ using wirra::test::CaptureMessage;
 using wirra::test::Dispatch;
 using wirra::test::ScopedValidationReportCapture;
 
-size_t Follow(const wirra::Message& m, size_t base, size_t offset) {
-  uint64_t rel;
-  memcpy(&rel, m.payload() + base + offset, 8);
-  return base + offset + rel;
-}
-
-template <typename T>
-void Poke(wirra::Message& m, size_t at, T value) {
-  memcpy(m.mutable_payload() + at, &value, sizeof(T));
-}
+using media::test::Follow;
+using media::test::Poke;
 
 MediaUrlParamsPtr UrlParams(bool credentials, bool hls) {
   const url::Origin top = url::Origin::Create(GURL("https://top.test"));

@@ -31,6 +31,7 @@
 #include "wirra/public/cpp/system/data_pipe.h"
 #include "wirra/public/cpp/test/message_capture.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
+#include "media/wirra/wirram/test/wire_bytes.h"
 
 namespace media {
 namespace {
@@ -56,16 +57,8 @@ void Rename(wirra::Message& m, uint32_t name) {
   reinterpret_cast<wirra::internal::MessageHeader*>(m.mutable_data())->name = name;
 }
 
-size_t Follow(const wirra::Message& m, size_t base, size_t offset) {
-  uint64_t rel;
-  memcpy(&rel, m.payload() + base + offset, 8);
-  return base + offset + rel;
-}
-
-template <typename T>
-void Poke(wirra::Message& m, size_t at, T value) {
-  memcpy(m.mutable_payload() + at, &value, sizeof(T));
-}
+using media::test::Follow;
+using media::test::Poke;
 
 class Decoder : public sw::StableVideoDecoder {
  public:

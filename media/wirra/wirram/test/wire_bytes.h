@@ -3,6 +3,7 @@
 #ifndef MEDIA_WIRRA_WIRRAM_TEST_WIRE_BYTES_H_
 #define MEDIA_WIRRA_WIRRAM_TEST_WIRE_BYTES_H_
 
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -29,6 +30,20 @@ inline uint8_t* Follow(uint8_t* field) {
 template <typename T>
 void Poke(uint8_t* at, T value) {
   memcpy(at, &value, sizeof(value));
+}
+
+// The same on a message's payload: the offset of the record that the
+// pointer field at `offset` of the record at `base` points to, and a value
+// written at payload offset `at`.
+inline size_t Follow(const wirra::Message& m, size_t base, size_t offset) {
+  uint64_t rel;
+  memcpy(&rel, m.payload() + base + offset, sizeof(rel));
+  return base + offset + rel;
+}
+
+template <typename T>
+void Poke(wirra::Message& m, size_t at, T value) {
+  memcpy(m.mutable_payload() + at, &value, sizeof(T));
 }
 
 template <typename T>
