@@ -20,6 +20,10 @@ KvColorType ColorTypeOf(gfx::BufferFormat format) {
       return kAlpha_8_KvColorType;
     case gfx::BufferFormat::RG_88:
       return kR8G8_unorm_KvColorType;
+    case gfx::BufferFormat::RGBA_F16:
+      return kRGBA_F16_KvColorType;
+    case gfx::BufferFormat::RGBA_1010102:
+      return kRGBA_1010102_KvColorType;
     default:
       return kUnknown_KvColorType;
   }
@@ -27,7 +31,9 @@ KvColorType ColorTypeOf(gfx::BufferFormat format) {
 
 }  // namespace
 
-SharedImageBacking::SharedImageBacking(const SharedImageInfo& info) : info_(info) {}
+SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
+                                       std::optional<uint32_t> client_id)
+    : info_(info), client_id_(client_id) {}
 
 SharedImageBacking::~SharedImageBacking() = default;
 
@@ -80,13 +86,15 @@ SharedImageManager::SharedImageManager(bool thread_safe, bool display_context_on
 
 SharedImageManager::~SharedImageManager() = default;
 
-bool SharedImageManager::Register(const Mailbox& mailbox, const SharedImageInfo& info) {
+bool SharedImageManager::Register(const Mailbox& mailbox,
+                                  const SharedImageInfo& info,
+                                  std::optional<uint32_t> client_id) {
   if (mailbox.IsZero() || !mailbox.IsSharedImage())
     return false;
   base::AutoLock lock(lock_);
   if (images_.contains(mailbox))
     return false;
-  images_.emplace(mailbox, std::make_shared<SharedImageBacking>(info));
+  images_.emplace(mailbox, std::make_shared<SharedImageBacking>(info, client_id));
   return true;
 }
 

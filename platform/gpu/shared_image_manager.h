@@ -37,12 +37,16 @@ struct SharedImageInfo {
 // representations, so an open access outlives the image's unregistration.
 class SharedImageBacking {
  public:
-  explicit SharedImageBacking(const SharedImageInfo& info);
+  // `client_id`: the GPU client that registered the image (the client id of
+  // its frame sinks); none for the GPU process's own images.
+  explicit SharedImageBacking(const SharedImageInfo& info,
+                              std::optional<uint32_t> client_id = std::nullopt);
   SharedImageBacking(const SharedImageBacking&) = delete;
   SharedImageBacking& operator=(const SharedImageBacking&) = delete;
   ~SharedImageBacking();
 
   const SharedImageInfo& info() const { return info_; }
+  const std::optional<uint32_t>& client_id() const { return client_id_; }
 
   // False while the image is read or written, or when its format has no
   // pixel store here. The first write allocates transparent pixels.
@@ -58,6 +62,7 @@ class SharedImageBacking {
 
  private:
   const SharedImageInfo info_;
+  const std::optional<uint32_t> client_id_;
   mutable base::Lock lock_;
   int readers_ = 0;
   bool writing_ = false;
@@ -77,8 +82,11 @@ class SharedImageManager {
   ~SharedImageManager();
 
   // False (and no change) when |mailbox| is zero, not a shared-image name,
-  // or already registered.
-  bool Register(const Mailbox& mailbox, const SharedImageInfo& info);
+  // or already registered. |client_id| names the client that made the image
+  // (none: the GPU process itself); readers check it before they open it.
+  bool Register(const Mailbox& mailbox,
+                const SharedImageInfo& info,
+                std::optional<uint32_t> client_id = std::nullopt);
   // False for an unknown mailbox. Open accesses keep the contents until
   // they end.
   bool Unregister(const Mailbox& mailbox);

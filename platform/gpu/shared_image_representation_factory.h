@@ -59,6 +59,8 @@ class KelvarImageRepresentation {
 
   const Mailbox& mailbox() const { return mailbox_; }
   const SharedImageInfo& info() const { return backing_->info(); }
+  // The client that made the image; none for the GPU process's own.
+  const std::optional<uint32_t>& client_id() const { return backing_->client_id(); }
 
  private:
   const Mailbox mailbox_;

@@ -82,7 +82,7 @@ bool RescaleInto(KvSurface* surface,
 }  // namespace
 
 ZkxSemaphoresSubmitted ZkxDirectContext::flush(const ZkxFlushInfo& info) {
-  if (abandoned()) {
+  if (abandoned() || fFlushFails.load(std::memory_order_acquire)) {
     RunProcs(info, false);
     return ZkxSemaphoresSubmitted::kNo;
   }

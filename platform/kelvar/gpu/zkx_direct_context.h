@@ -97,6 +97,9 @@ class ZkxDirectContext : public KvRefCnt {
     submit(sync);
   }
   int flushCountForTesting() const { return fFlushCount.load(std::memory_order_relaxed); }
+  // While set, flushes with a flush info submit nothing, as on an abandoned
+  // context, though the context stays usable.
+  void setFlushFailsForTesting(bool fails) { fFlushFails.store(fails, std::memory_order_release); }
   int submitCountForTesting() const { return fSubmitCount.load(std::memory_order_relaxed); }
 
   // Tells the context that the GL state groups of `state` (bits of the
@@ -124,6 +127,7 @@ class ZkxDirectContext : public KvRefCnt {
   ZkxDirectContext();
 
   std::atomic<bool> fAbandoned{false};
+  std::atomic<bool> fFlushFails{false};
   std::atomic<int> fFlushCount{0};
   std::atomic<int> fSubmitCount{0};
   std::atomic<size_t> fCacheLimit{kDefaultResourceCacheLimit};

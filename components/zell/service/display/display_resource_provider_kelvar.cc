@@ -102,6 +102,9 @@ ExternalUseClient::ImageContext* DisplayResourceProviderKelvar::LockSetForExtern
     resource->image_context = resource_provider_->external_use_client_->CreateImageContext(
         transferable.mailbox_holder, transferable.size, transferable.format, maybe_concurrent_reads,
         transferable.ycbcr_info, std::move(image_color_space), raw_draw_is_possible);
+    auto child = resource_provider_->children_.find(resource->child_id);
+    if (child != resource_provider_->children_.end() && child->second.surface_id.is_valid())
+      resource->image_context->set_client_id(child->second.surface_id.frame_sink_id().client_id());
   }
   resource->locked_for_external_use = true;
 

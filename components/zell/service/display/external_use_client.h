@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_EXTERNAL_USE_CLIENT_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_EXTERNAL_USE_CLIENT_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,10 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     void set_raster_clear_color(const std::optional<KvColor4f>& color) {
       raster_clear_color_ = color;
     }
+    // The frame sink client that lent the resource, when known: the GPU side
+    // opens only shared images that client made.
+    const std::optional<uint32_t>& client_id() const { return client_id_; }
+    void set_client_id(std::optional<uint32_t> client_id) { client_id_ = client_id; }
 
    private:
     const gpu::MailboxHolder mailbox_holder_;
@@ -82,6 +87,7 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     std::vector<ZkxBackendFormat> backend_formats_;
     const lamc::PaintOpBuffer* raster_source_ = nullptr;
     std::optional<KvColor4f> raster_clear_color_;
+    std::optional<uint32_t> client_id_;
   };
 
   // A new image context over the resource; does not fail.

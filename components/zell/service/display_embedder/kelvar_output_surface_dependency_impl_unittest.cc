@@ -17,6 +17,7 @@
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
@@ -33,6 +34,7 @@
 #include "gpu/gpu_features.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "zell_common/gpu/context_lost_observer.h"
@@ -311,11 +313,14 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedI
       *n32.getAddr32(x, y) = KvPreMultiplyColor(color);
     }
   }
-  // The GPU side: a shared image of the service with RGBA contents.
+  // The GPU side: a shared image with RGBA contents that the lending client
+  // made for the display to read.
+  constexpr uint32_t kClient = 7;
   const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
   gpu::SharedImageInfo info;
   info.size = gfx::Size(kTexture, kTexture);
-  ASSERT_TRUE(service_->shared_image_manager()->Register(mailbox, info));
+  info.usage = gpu::kSharedImageUsageDisplayRead;
+  ASSERT_TRUE(service_->shared_image_manager()->Register(mailbox, info, kClient));
   {
     std::unique_ptr<gpu::KelvarImageRepresentation> image =
         gpu::SharedImageRepresentationFactory(service_->shared_image_manager(), nullptr)
@@ -329,7 +334,9 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedI
   auto display = std::make_unique<Display>(service_.get(), &settings_, &debug_settings_);
   ASSERT_TRUE(display->output_surface);
   const int gpu_child = display->provider.CreateChild(
-      base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
+      base::BindRepeating([](std::vector<ReturnedResource>) {}),
+      SurfaceId(FrameSinkId(kClient, 1),
+                LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, 1))));
   TransferableResource gpu_resource = TransferableResource::MakeGpu(
       mailbox, 0x0DE1, gpu::SyncToken(), info.size, SharedImageFormat::SinglePlane(RGBA_8888),
       false);

@@ -10,6 +10,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "gpu/gpu_preferences.h"
@@ -18,34 +19,76 @@
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_surface_props.h"
+#include "kelvar/core/kv_yuv_color_space.h"
 #include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
 
 namespace {
 
-// What a render pass backing's promise image is fulfilled from: the GPU
-// half's backing of `mailbox`, looked up when the recording replays on the
-// GPU thread.
-struct RenderPassPromise {
-  KelvarOutputSurfaceImplOnGpu* gpu_half;
-  gpu::Mailbox mailbox;
-};
+constexpr uint32_t kGLTexture2D = 0x0DE1;
 
-kv_sp<KvPromiseImageTexture> FulfilRenderPass(void* context) {
-  auto* promise = static_cast<RenderPassPromise*>(context);
-  return promise->gpu_half->FulfilRenderPassImage(promise->mailbox);
+// The 2D library's plane layout of a multi-plane format.
+KvYUVAInfo::PlaneConfig ToKvPlaneConfig(SharedImageFormat::PlaneConfig config) {
+  switch (config) {
+    case SharedImageFormat::PlaneConfig::kY_V_U:
+      return KvYUVAInfo::PlaneConfig::kY_V_U;
+    case SharedImageFormat::PlaneConfig::kY_UV:
+      return KvYUVAInfo::PlaneConfig::kY_UV;
+    case SharedImageFormat::PlaneConfig::kY_UV_A:
+      return KvYUVAInfo::PlaneConfig::kY_UV_A;
+  }
+  return KvYUVAInfo::PlaneConfig::kUnknown;
 }
 
-void ReleaseRenderPass(void* context) {
-  delete static_cast<RenderPassPromise*>(context);
+// The YUV matrix and range of `color_space` at `bit_depth`; BT.601
+// limited range when it names none the library has.
+KvYUVColorSpace ToKvYUVColorSpace(const gfx::ColorSpace& color_space, int bit_depth) {
+  const bool full = color_space.GetRangeID() == gfx::ColorSpace::RangeID::FULL;
+  switch (color_space.GetMatrixID()) {
+    case gfx::ColorSpace::MatrixID::BT709:
+      return full ? kRec709_Full_KvYUVColorSpace : kRec709_Limited_KvYUVColorSpace;
+    case gfx::ColorSpace::MatrixID::BT470BG:
+    case gfx::ColorSpace::MatrixID::SMPTE170M:
+      return full ? kJPEG_Full_KvYUVColorSpace : kRec601_Limited_KvYUVColorSpace;
+    case gfx::ColorSpace::MatrixID::BT2020_NCL:
+      if (bit_depth <= 8)
+        return full ? kBT2020_8bit_Full_KvYUVColorSpace : kBT2020_8bit_Limited_KvYUVColorSpace;
+      if (bit_depth == 10)
+        return full ? kBT2020_10bit_Full_KvYUVColorSpace : kBT2020_10bit_Limited_KvYUVColorSpace;
+      return full ? kBT2020_12bit_Full_KvYUVColorSpace : kBT2020_12bit_Limited_KvYUVColorSpace;
+    case gfx::ColorSpace::MatrixID::RGB:
+    case gfx::ColorSpace::MatrixID::GBR:
+      return kIdentity_KvYUVColorSpace;
+    default:
+      return kRec601_Limited_KvYUVColorSpace;
+  }
 }
 
-// A client resource's promise image is fulfilled the same way, from the
-// GPU half's texture of the client's shared image.
-kv_sp<KvPromiseImageTexture> FulfilClientResource(void* context) {
-  auto* promise = static_cast<RenderPassPromise*>(context);
-  return promise->gpu_half->FulfilClientImage(promise->mailbox);
+// The colour type one plane's texture holds: its channels as colour
+// channels, at the format's channel depth.
+KvColorType PlaneColorType(SharedImageFormat format, int plane_index) {
+  if (format.is_single_plane())
+    return ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format.resource_format());
+  const bool one_channel = format.NumChannelsInPlane(plane_index) == 1;
+  if (format.channel_format() == SharedImageFormat::ChannelFormat::k8)
+    return one_channel ? kAlpha_8_KvColorType : kR8G8_unorm_KvColorType;
+  if (format.channel_format() == SharedImageFormat::ChannelFormat::k16F)
+    return one_channel ? kA16_float_KvColorType : kR16G16_float_KvColorType;
+  return one_channel ? kA16_unorm_KvColorType : kR16G16_unorm_KvColorType;
+}
+
+kv_sp<KvImage> MakePromiseYUVA(const KvYUVAInfo& info,
+                               kv_sp<KvColorSpace> color_space,
+                               std::vector<KvPromiseImageTextureContext> planes) {
+  // An invalid layout has no plane count to release by: release here.
+  if (!info.isValid() || info.numPlanes() != static_cast<int>(planes.size())) {
+    for (KvPromiseImageTextureContext plane : planes)
+      ImageContextImpl::Release(plane);
+    return nullptr;
+  }
+  return KvImage::MakePromiseYUVATexture(info, std::move(color_space), &ImageContextImpl::Fulfil,
+                                         &ImageContextImpl::Release, planes.data());
 }
 
 // The batch of closures one flush sends to the GPU thread.
@@ -99,9 +142,9 @@ KelvarOutputSurfaceImpl::KelvarOutputSurfaceImpl(
 KelvarOutputSurfaceImpl::~KelvarOutputSurfaceImpl() {
   current_paint_.reset();
   root_recorder_.reset();
-  if (!render_pass_images_.empty()) {
+  if (!pass_image_contexts_.empty()) {
     std::vector<AggregatedRenderPassId> ids;
-    for (const auto& [id, image] : render_pass_images_)
+    for (const auto& [id, context] : pass_image_contexts_)
       ids.push_back(id);
     RemoveRenderPassResource(std::move(ids));
   }
@@ -293,8 +336,11 @@ KvCanvas* KelvarOutputSurfaceImpl::BeginPaintRenderPass(AggregatedRenderPassId i
   if (!characterization.isValid())
     return nullptr;
   // The next use of the pass draws what is painted now.
-  if (!is_overlay)
-    render_pass_images_.erase(id);
+  if (!is_overlay) {
+    auto it = pass_image_contexts_.find(id);
+    if (it != pass_image_contexts_.end())
+      it->second->SetImage(nullptr, {});
+  }
   current_paint_.emplace();
   current_paint_->own_recorder.emplace(characterization);
   current_paint_->recorder = &*current_paint_->own_recorder;
@@ -363,7 +409,9 @@ std::unique_ptr<ExternalUseClient::ImageContext> KelvarOutputSurfaceImpl::Create
     const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
     kv_sp<KvColorSpace> color_space,
     bool raw_draw_is_possible) {
-  return std::make_unique<ImageContext>(holder, size, format, ycbcr_info, std::move(color_space));
+  return std::make_unique<ImageContextImpl>(holder, size, format, maybe_concurrent_reads, ycbcr_info,
+                                            std::move(color_space), /*keep_read_access=*/true,
+                                            raw_draw_is_possible, /*for_client_resource=*/true);
 }
 
 gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
@@ -374,30 +422,55 @@ gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
   // used them.
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts,
                                 base::Unretained(gpu_half_.get()), std::move(image_contexts)),
-                 {}, false, false);
+                 {}, true, false);
   return Flush();
 }
 
 void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
                                                  const gfx::ColorSpace& yuv_color_space) {
-  if (image_context->mailbox_holder().sync_token.HasData())
-    resource_sync_tokens_.push_back(image_context->mailbox_holder().sync_token);
-  // Client resources are fulfilled on the GPU thread from the contents of
-  // their shared image; an image without contents is skipped.
-  if (image_context->image() || !gr_context_thread_safe_ || !image_context->format().is_single_plane())
+  auto* context = static_cast<ImageContextImpl*>(image_context);
+  // Every context a paint uses is opened for its replay.
+  images_in_current_paint_.push_back(context);
+  // A context's promise image is made once; its sync token was waited for
+  // then.
+  if (context->image())
     return;
-  const KvColorType color_type = ResourceFormatToClosestKvColorType(
-      /*gpu_compositing=*/true, image_context->format().resource_format());
-  const ZkxBackendFormat backend_format =
-      gr_context_thread_safe_->defaultBackendFormat(color_type, ZkxRenderable::kNo);
-  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
-      gr_context_thread_safe_, backend_format,
-      KvISize::Make(image_context->size().width(), image_context->size().height()),
-      ZkxMipmapped::kNo, image_context->origin(), color_type, image_context->alpha_type(),
-      image_context->color_space(), FulfilClientResource, ReleaseRenderPass,
-      new RenderPassPromise{gpu_half_.get(), image_context->mailbox_holder().mailbox});
-  if (image)
-    image_context->SetImage(std::move(image), {backend_format});
+  if (gr_context_thread_safe_) {
+    const SharedImageFormat format = context->format();
+    const uint32_t target = context->mailbox_holder().texture_target;
+    const KvISize size = KvISize::Make(context->size().width(), context->size().height());
+    if (format.is_single_plane()) {
+      const ZkxBackendFormat backend_format =
+          GetZkxBackendFormatForTexture(format, 0, target, context->ycbcr_info());
+      kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+          gr_context_thread_safe_, backend_format, size, ZkxMipmapped::kNo, context->origin(),
+          PlaneColorType(format, 0), context->alpha_type(), context->color_space(),
+          &ImageContextImpl::Fulfil, &ImageContextImpl::Release,
+          new ImageContextImpl::PromisePlaneRef{context, 0});
+      if (image)
+        context->SetImage(std::move(image), {backend_format});
+    } else {
+      // The YUV matrix of the colour space at the format's bit depth; the
+      // library's BT.601 limited range (1) when it names none.
+      const KvYUVAInfo info(size, ToKvPlaneConfig(format.plane_config()),
+                            KvYUVAInfo::Subsampling::k420,
+                            ToKvYUVColorSpace(yuv_color_space, format.ChannelBitDepth()),
+                            kTopLeft_KvEncodedOrigin,
+                            KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+      std::vector<ZkxBackendFormat> formats;
+      std::vector<KvPromiseImageTextureContext> planes;
+      for (int plane = 0; plane < format.NumberOfPlanes(); ++plane) {
+        formats.push_back(
+            GetZkxBackendFormatForTexture(format, plane, target, context->ycbcr_info()));
+        planes.push_back(new ImageContextImpl::PromisePlaneRef{context, plane});
+      }
+      kv_sp<KvImage> image = MakePromiseYUVA(info, context->color_space(), std::move(planes));
+      if (image)
+        context->SetImage(std::move(image), std::move(formats));
+    }
+  }
+  if (context->mailbox_holder().sync_token.HasData())
+    resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
 }
 
 kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
@@ -405,7 +478,29 @@ kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
     kv_sp<KvColorSpace> image_color_space,
     KvYUVAInfo::PlaneConfig plane_config,
     KvYUVAInfo::Subsampling subsampling) {
-  return nullptr;
+  CHECK(!contexts.empty() && contexts.size() <= static_cast<size_t>(KvYUVAInfo::kMaxPlanes))
+      << "one to four planes";
+  const gfx::Size& size = contexts[0]->size();
+  const KvYUVAInfo info(KvISize::Make(size.width(), size.height()), plane_config, subsampling,
+                        kIdentity_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
+                        KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+  std::vector<KvPromiseImageTextureContext> planes;
+  for (ExternalUseClient::ImageContext* image_context : contexts) {
+    auto* context = static_cast<ImageContextImpl*>(image_context);
+    const ZkxBackendFormat format = GetZkxBackendFormatForTexture(
+        context->format(), 0, context->mailbox_holder().texture_target, std::nullopt);
+    context->SetImage(nullptr, {format});
+    if (context->mailbox_holder().sync_token.HasData())
+      resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
+    images_in_current_paint_.push_back(context);
+    planes.push_back(new ImageContextImpl::PromisePlaneRef{context, 0});
+  }
+  if (!gr_context_thread_safe_) {
+    for (KvPromiseImageTextureContext plane : planes)
+      ImageContextImpl::Release(plane);
+    return nullptr;
+  }
+  return MakePromiseYUVA(info, std::move(image_color_space), std::move(planes));
 }
 
 kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromRenderPass(
@@ -415,28 +510,58 @@ kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromRenderPass(
     bool mipmap,
     kv_sp<KvColorSpace> color_space,
     const gpu::Mailbox& mailbox) {
-  if (!gr_context_thread_safe_)
+  std::unique_ptr<ImageContextImpl>& context = pass_image_contexts_[id];
+  if (!context) {
+    context = std::make_unique<ImageContextImpl>(
+        gpu::MailboxHolder(mailbox, gpu::SyncToken(), 0), size,
+        SharedImageFormat::SinglePlane(format), /*concurrent_reads_possible=*/false,
+        std::nullopt, color_space, /*keep_read_access=*/false, /*raw_draw_allowed=*/false,
+        /*for_client_resource=*/false);
+  }
+  if (!context->image() && gr_context_thread_safe_) {
+    const ZkxBackendFormat backend_format = GetZkxBackendFormatForTexture(
+        context->format(), 0, kGLTexture2D, std::nullopt);
+    kv_sp<KvImage> image = KvImage::MakePromiseTexture(
+        gr_context_thread_safe_, backend_format, KvISize::Make(size.width(), size.height()),
+        mipmap ? ZkxMipmapped::kYes : ZkxMipmapped::kNo, context->origin(),
+        ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format),
+        context->alpha_type(), std::move(color_space), &ImageContextImpl::Fulfil,
+        &ImageContextImpl::Release, new ImageContextImpl::PromisePlaneRef{context.get(), 0});
+    if (image)
+      context->SetImage(std::move(image), {backend_format});
+  }
+  if (!context->image())
     return nullptr;
-  auto it = render_pass_images_.find(id);
-  if (it != render_pass_images_.end())
-    return it->second;
-  const KvColorType color_type =
-      ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format);
-  kv_sp<KvImage> image = KvImage::MakePromiseTexture(
-      gr_context_thread_safe_,
-      gr_context_thread_safe_->defaultBackendFormat(color_type, ZkxRenderable::kYes),
-      KvISize::Make(size.width(), size.height()),
-      mipmap ? ZkxMipmapped::kYes : ZkxMipmapped::kNo, kTopLeft_ZkxSurfaceOrigin, color_type,
-      kPremul_KvAlphaType, std::move(color_space), FulfilRenderPass, ReleaseRenderPass,
-      new RenderPassPromise{gpu_half_.get(), mailbox});
-  if (image)
-    render_pass_images_[id] = image;
-  return image;
+  images_in_current_paint_.push_back(context.get());
+  return context->image();
 }
 
 void KelvarOutputSurfaceImpl::RemoveRenderPassResource(std::vector<AggregatedRenderPassId> ids) {
-  for (AggregatedRenderPassId id : ids)
-    render_pass_images_.erase(id);
+  std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
+  for (AggregatedRenderPassId id : ids) {
+    auto it = pass_image_contexts_.find(id);
+    if (it == pass_image_contexts_.end())
+      continue;
+    it->second->SetImage(nullptr, {});
+    contexts.push_back(std::move(it->second));
+    pass_image_contexts_.erase(it);
+  }
+  if (contexts.empty())
+    return;
+  // Destroyed on the GPU thread after the work queued before; no flush.
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts,
+                                base::Unretained(gpu_half_.get()), std::move(contexts)),
+                 {}, true, false);
+}
+
+ZkxBackendFormat KelvarOutputSurfaceImpl::GetZkxBackendFormatForTexture(
+    SharedImageFormat format,
+    int plane_index,
+    uint32_t gl_texture_target,
+    const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info) const {
+  // The in-process context's textures are GL-style ones for every backend.
+  return ZkxBackendFormat::MakeGL(ZkxColorTypeToGLFormat(PlaneColorType(format, plane_index)),
+                                  gl_texture_target ? gl_texture_target : kGLTexture2D);
 }
 
 void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& geometry,

@@ -33,6 +33,7 @@ struct SwapBuffersCompleteParams;
 namespace zell {
 
 class DisplayCompositorMemoryAndTaskController;
+class ImageContextImpl;
 class KelvarOutputSurfaceDependency;
 class KelvarOutputSurfaceImplOnGpu;
 class OutputSurfaceClient;
@@ -162,6 +163,12 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
                       bool need_framebuffer);
   void FlushGpuTasks(SyncMode sync_mode);
   void RecreateRootRecorder();
+  // The backend format of one plane's texture.
+  ZkxBackendFormat GetZkxBackendFormatForTexture(
+      SharedImageFormat format,
+      int plane_index,
+      uint32_t gl_texture_target,
+      const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info) const;
   KvSurfaceCharacterization CreateKvSurfaceCharacterization(const gfx::Size& surface_size,
                                                             KvColorType color_type,
                                                             KvAlphaType alpha_type,
@@ -197,8 +204,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   std::optional<KvNWayCanvas> nway_canvas_;
   std::optional<KvDeferredDisplayListRecorder> overdraw_surface_recorder_;
   std::optional<KvOverdrawCanvas> overdraw_canvas_;
-  // Promise images of render pass backings, by pass.
-  std::map<AggregatedRenderPassId, kv_sp<KvImage>> render_pass_images_;
+  // Image contexts of render pass backings used as images, by pass.
+  std::map<AggregatedRenderPassId, std::unique_ptr<ImageContextImpl>> pass_image_contexts_;
   std::vector<gpu::SyncToken> resource_sync_tokens_;
   const RendererSettings renderer_settings_;
   const raw_ptr<DisplayCompositorMemoryAndTaskController> controller_;

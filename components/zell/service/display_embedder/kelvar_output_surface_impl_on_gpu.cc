@@ -8,11 +8,13 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_yuv_color_space.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
@@ -243,6 +245,15 @@ kv_sp<KvSurface> SurfaceOver(gpu::KelvarImageRepresentation::ScopedWriteAccess* 
   return KvSurface::MakeRasterDirect(pixels->info(), pixels->getPixels(), pixels->rowBytes());
 }
 
+// The colour an overdraw count is shown in: none, then blue, green, pink
+// and red for four draws and more, all translucent.
+KvColor OverdrawColor(unsigned count) {
+  constexpr KvColor kColors[] = {KvColorSetARGB(0, 0, 0, 0), KvColorSetARGB(96, 0, 0, 255),
+                                 KvColorSetARGB(96, 0, 255, 0), KvColorSetARGB(96, 255, 0, 255),
+                                 KvColorSetARGB(128, 255, 0, 0)};
+  return kColors[std::min<size_t>(count, std::size(kColors) - 1)];
+}
+
 bool FlushSurface(KvSurface* surface) {
   bool submitted = false;
   ZkxFlushInfo flush_info;
@@ -327,13 +338,9 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   scoped_output_device_paint_.reset();
   device_.reset();
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
-  if (zkx_context) {
-    for (auto& [mailbox, texture] : render_pass_backings_)
-      zkx_context->deleteBackendTexture(texture);
-    for (auto& [mailbox, texture] : client_textures_)
-      zkx_context->deleteBackendTexture(texture);
-  }
-  render_pass_backings_.clear();
+  for (ImageContextImpl* context : promise_image_access_tracker_.TakeAll())
+    context->EndAccess();
+  DestroyRenderPassImages();
   if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
     for (const auto& image : copy_output_images_)
       images->Unregister(image->mailbox());
@@ -429,6 +436,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     base::OnceClosure on_finished,
     ReleaseFenceCallback return_release_fence_cb,
     std::optional<gfx::Rect> draw_rectangle) {
+  TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame");
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -451,24 +459,34 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
   }
   dependency_->ScheduleZkxContextCleanup();
 
+  std::vector<ZkxBackendSemaphore> begin_semaphores;
   std::vector<ZkxBackendSemaphore> end_semaphores;
+  BeginPaintAccess(image_contexts, &begin_semaphores, &end_semaphores);
+  if (!begin_semaphores.empty()) {
+    scoped_output_device_paint_->Wait(static_cast<int>(begin_semaphores.size()),
+                                      begin_semaphores.data(),
+                                      /*delete_semaphores_after_wait=*/false);
+  }
   scoped_output_device_paint_->Draw(ddl);
   destroy_after_swap_.push_back(std::move(ddl));
   if (overdraw_ddl)
-    destroy_after_swap_.push_back(std::move(overdraw_ddl));
+    DrawOverdraw(std::move(overdraw_ddl), scoped_output_device_paint_->GetCanvas());
   std::vector<ZkxBackendSemaphore> own = scoped_output_device_paint_->TakeEndPaintSemaphores();
   end_semaphores.insert(end_semaphores.end(), own.begin(), own.end());
-  const bool had_semaphores = !end_semaphores.empty();
+  if (return_release_fence_cb && uses_vulkan()) {
+    HandReleaseFence(std::move(return_release_fence_cb), &end_semaphores);
+  }
+  const bool had_semaphores = !begin_semaphores.empty() || !end_semaphores.empty();
   const ZkxSemaphoresSubmitted submitted =
       scoped_output_device_paint_->Flush(std::move(end_semaphores), std::move(on_finished));
   if (submitted == ZkxSemaphoresSubmitted::kYes || !had_semaphores) {
-    // GL fences are not made here: the release fence is empty.
     if (return_release_fence_cb)
-      std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+      std::move(return_release_fence_cb).Run(CreateReleaseFenceForGL());
     return;
   }
   if (return_release_fence_cb)
     std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+  paint_failed_since_swap_ = true;
   FailedKelvarFlush("output_kv_surface()->flush() failed.");
 }
 
@@ -481,6 +499,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     base::OnceClosure on_finished,
     ReleaseFenceCallback return_release_fence_cb,
     bool scheduled_as_overlay) {
+  TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass");
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -490,17 +509,24 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
-  auto it = render_pass_backings_.find(mailbox);
-  if (it == render_pass_backings_.end()) {
+  gpu::KelvarImageRepresentation* representation = GetKelvarRepresentation(mailbox);
+  if (!representation) {
     MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
   }
-  KvSurfaceCharacterization characterization = ddl->characterization();
-  kv_sp<KvSurface> surface = KvSurface::MakeFromBackendTexture(
-      context_state_->zkx_context(), it->second, kTopLeft_ZkxSurfaceOrigin,
-      characterization.sampleCount(), characterization.colorType(),
-      characterization.refColorSpace(), &characterization.surfaceProps());
+  // A pass painted twice before a swap as an overlay keeps writing through
+  // the access it already holds.
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> own_access;
+  gpu::KelvarImageRepresentation::ScopedWriteAccess* access = nullptr;
+  auto open = open_write_accesses_.find(mailbox);
+  if (open != open_write_accesses_.end()) {
+    access = open->second.get();
+  } else {
+    own_access = representation->BeginScopedWriteAccess();
+    access = own_access.get();
+  }
+  kv_sp<KvSurface> surface = SurfaceOver(access);
   if (!surface) {
     MarkContextLost(CONTEXT_LOST_UNKNOWN);
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
@@ -508,13 +534,26 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
   }
   if (dependency_->IsUsingCompositorGpuThread())
     dependency_->ScheduleZkxContextCleanup();
+  if (scheduled_as_overlay && own_access)
+    open_write_accesses_.emplace(mailbox, std::move(own_access));
+
+  std::vector<ZkxBackendSemaphore> begin_semaphores;
+  std::vector<ZkxBackendSemaphore> end_semaphores;
+  BeginPaintAccess(image_contexts, &begin_semaphores, &end_semaphores);
+  if (!begin_semaphores.empty()) {
+    surface->wait(static_cast<int>(begin_semaphores.size()), begin_semaphores.data(),
+                  /*delete_semaphores_after_wait=*/false);
+  }
   surface->draw(ddl, 0, 0);
   destroy_after_swap_.push_back(std::move(ddl));
   if (overdraw_ddl)
-    destroy_after_swap_.push_back(std::move(overdraw_ddl));
+    DrawOverdraw(std::move(overdraw_ddl), surface->getCanvas());
+  if (return_release_fence_cb && uses_vulkan())
+    HandReleaseFence(std::move(return_release_fence_cb), &end_semaphores);
 
   ZkxFlushInfo info;
-  std::unique_ptr<base::OnceClosure> finished;
+  info.fNumSemaphores = end_semaphores.size();
+  info.fSignalSemaphores = end_semaphores.data();
   if (on_finished) {
     info.fFinishedProc = [](void* context) {
       std::unique_ptr<base::OnceClosure> closure(static_cast<base::OnceClosure*>(context));
@@ -522,10 +561,130 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     };
     info.fFinishedContext = new base::OnceClosure(std::move(on_finished));
   }
-  surface->flush(info, nullptr);
-  // Without semaphores the flush counts as submitted.
+  // The raster surface draws into the backing's memory; the flush is the
+  // context's, so that its failures are seen.
+  bool flushed = false;
+  info.fSubmittedProc = &OnFlushSubmitted;
+  info.fSubmittedContext = &flushed;
+  surface->flush();
+  const ZkxSemaphoresSubmitted submitted = context_state_->zkx_context()->flush(info);
+  const bool had_semaphores = !begin_semaphores.empty() || !end_semaphores.empty();
+  if (flushed && (submitted == ZkxSemaphoresSubmitted::kYes || !had_semaphores)) {
+    if (return_release_fence_cb)
+      std::move(return_release_fence_cb).Run(CreateReleaseFenceForGL());
+    return;
+  }
   if (return_release_fence_cb)
     std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());
+  paint_failed_since_swap_ = true;
+  FailedKelvarFlush("offscreen.surface()->flush() failed.");
+}
+
+void KelvarOutputSurfaceImplOnGpu::BeginPaintAccess(
+    const std::vector<ExternalUseClient::ImageContext*>& contexts,
+    std::vector<ZkxBackendSemaphore>* begin_semaphores,
+    std::vector<ZkxBackendSemaphore>* end_semaphores) {
+  std::vector<ImageContextImpl*> impls;
+  impls.reserve(contexts.size());
+  // Every context handed to this surface was made by its display half.
+  for (ExternalUseClient::ImageContext* context : contexts)
+    impls.push_back(static_cast<ImageContextImpl*>(context));
+  std::vector<ImageContextImpl*> added = promise_image_access_tracker_.Add(impls);
+  if (dependency_->GetGpuPreferences().gr_context_type != gpu::GrContextType::kGL) {
+    begin_semaphores->reserve(added.size());
+    end_semaphores->reserve(added.size() + 1);
+  }
+  BeginAccessImages(added, begin_semaphores, end_semaphores);
+}
+
+void KelvarOutputSurfaceImplOnGpu::BeginAccessImages(
+    const std::vector<ImageContextImpl*>& contexts,
+    std::vector<ZkxBackendSemaphore>* begin_semaphores,
+    std::vector<ZkxBackendSemaphore>* end_semaphores) {
+  TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::BeginAccessImages");
+  for (ImageContextImpl* context : contexts) {
+    context->BeginAccess(context_state_.get(), representation_factory(),
+                         dependency_->GetMailboxManager(), begin_semaphores, end_semaphores);
+  }
+}
+
+void KelvarOutputSurfaceImplOnGpu::EndAccessImages(const std::vector<ImageContextImpl*>& contexts) {
+  TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::EndAccessImages");
+  for (ImageContextImpl* context : contexts)
+    context->EndAccess();
+}
+
+gpu::SharedImageRepresentationFactory* KelvarOutputSurfaceImplOnGpu::representation_factory() {
+  if (!representation_factory_) {
+    gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+    if (!images)
+      return nullptr;
+    representation_factory_ = std::make_unique<gpu::SharedImageRepresentationFactory>(
+        images, shared_gpu_deps_->memory_tracker());
+  }
+  return representation_factory_.get();
+}
+
+void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> overdraw_ddl,
+                                                KvCanvas* canvas) {
+  kv_sp<KvSurface> surface = KvSurface::MakeRaster(overdraw_ddl->characterization());
+  if (!surface)
+    return;
+  surface->draw(overdraw_ddl, 0, 0);
+  destroy_after_swap_.push_back(std::move(overdraw_ddl));
+  // The overdraw canvas adds one alpha level per draw: the counts become
+  // the overlay's colours.
+  KvBitmap counts;
+  if (!counts.tryAllocPixels(KvImageInfo::MakeN32Premul(surface->width(), surface->height())) ||
+      !surface->readPixels(counts.pixmap(), 0, 0)) {
+    return;
+  }
+  for (int y = 0; y < counts.height(); ++y) {
+    for (int x = 0; x < counts.width(); ++x) {
+      uint32_t* pixel = counts.getAddr32(x, y);
+      *pixel = KvPreMultiplyColor(OverdrawColor(KvColorGetA(*pixel)));
+    }
+  }
+  kv_sp<KvImage> image = KvImage::MakeFromBitmap(counts);
+  if (image)
+    canvas->drawImage(image, 0, 0);
+}
+
+bool KelvarOutputSurfaceImplOnGpu::uses_vulkan() const {
+  return dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kVulkan;
+}
+
+void KelvarOutputSurfaceImplOnGpu::HandReleaseFence(
+    ReleaseFenceCallback callback,
+    std::vector<ZkxBackendSemaphore>* end_semaphores) {
+  ZkxBackendSemaphore semaphore;
+  if (CreateAndStoreExternalSemaphoreVulkan(end_semaphores))
+    semaphore = end_semaphores->back();
+  release_fence_queue_.emplace_back(semaphore, std::move(callback));
+}
+
+gfx::GpuFenceHandle KelvarOutputSurfaceImplOnGpu::CreateReleaseFenceForGL() {
+  // The in-process context has no GPU fences: the work is done once
+  // flushed, which an empty fence says.
+  return gfx::GpuFenceHandle();
+}
+
+bool KelvarOutputSurfaceImplOnGpu::CreateAndStoreExternalSemaphoreVulkan(
+    std::vector<ZkxBackendSemaphore>* end_semaphores) {
+  // No Vulkan implementation here makes external semaphores.
+  LOG(ERROR) << "Creation of an external semaphore for a release fence failed.";
+  return false;
+}
+
+void KelvarOutputSurfaceImplOnGpu::RunReleaseFenceQueue() {
+  while (!release_fence_queue_.empty()) {
+    auto [semaphore, callback] = std::move(release_fence_queue_.front());
+    release_fence_queue_.pop_front();
+    // No semaphore is exported here: every fence is empty.
+    if (semaphore.isInitialized())
+      LOG(ERROR) << "Unable to create a release fence for Vulkan.";
+    std::move(callback).Run(gfx::GpuFenceHandle());
+  }
 }
 
 void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox,
@@ -534,73 +693,105 @@ void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox
                                                      const gfx::ColorSpace& color_space,
                                                      uint32_t usage,
                                                      gpu::SurfaceHandle surface_handle) {
-  ZkxDirectContext* context = context_state_->zkx_context();
-  if (context_is_lost_ || !context || render_pass_backings_.count(mailbox))
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  if (context_is_lost_ || !images)
     return;
-  const KvColorType color_type =
-      ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format);
-  ZkxBackendTexture texture = context->createBackendTexture(
-      size.width(), size.height(), color_type, ZkxMipmapped::kNo, ZkxRenderable::kYes);
-  // A backing that cannot be made stays unknown: its paint loses the context.
-  if (texture.isValid())
-    render_pass_backings_.emplace(mailbox, texture);
+  gpu::SharedImageInfo info;
+  gfx::BufferFormat buffer_format;
+  if (!BufferFormatForResourceFormat(format, &buffer_format))
+    return;
+  info.format = buffer_format;
+  info.size = size;
+  info.color_space = color_space;
+  info.surface_origin = gpu::SurfaceOrigin::kTopLeft;
+  info.alpha_type = kPremul_KvAlphaType;
+  info.usage = usage;
+  // A backing that cannot be made stays unknown: its paint loses the
+  // context. An existing entry stays as it is.
+  if (images->Register(mailbox, info))
+    render_pass_representations_.emplace(mailbox, nullptr);
+}
+
+void KelvarOutputSurfaceImplOnGpu::CreateSolidColorSharedImage(const gpu::Mailbox& mailbox,
+                                                               const KvColor4f& color,
+                                                               const gfx::ColorSpace& color_space) {
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  if (!images)
+    return;
+  gpu::SharedImageInfo info;
+  info.format = gfx::BufferFormat::RGBA_8888;
+  info.size = gfx::Size(1, 1);
+  info.color_space = color_space;
+  info.surface_origin = gpu::SurfaceOrigin::kTopLeft;
+  info.alpha_type = kPremul_KvAlphaType;
+  info.usage = gpu::kSharedImageUsageDisplayRead | gpu::kSharedImageUsageScanout;
+  if (!images->Register(mailbox, info))
+    return;
+  const uint8_t rgba[4] = {static_cast<uint8_t>(KvUnitToByte(color.fR * color.fA)),
+                           static_cast<uint8_t>(KvUnitToByte(color.fG * color.fA)),
+                           static_cast<uint8_t>(KvUnitToByte(color.fB * color.fA)),
+                           static_cast<uint8_t>(KvUnitToByte(color.fA))};
+  std::unique_ptr<gpu::KelvarImageRepresentation> image =
+      representation_factory()->ProduceKelvar(mailbox);
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> access =
+      image ? image->BeginScopedWriteAccess() : nullptr;
+  if (!access) {
+    images->Unregister(mailbox);
+    return;
+  }
+  memcpy(access->bitmap()->getAddr(0, 0), rgba, sizeof(rgba));
+  solid_color_images_.insert(mailbox);
 }
 
 void KelvarOutputSurfaceImplOnGpu::DestroySharedImage(const gpu::Mailbox& mailbox) {
-  auto it = render_pass_backings_.find(mailbox);
-  if (it == render_pass_backings_.end())
+  auto representation = render_pass_representations_.find(mailbox);
+  const bool solid = solid_color_images_.erase(mailbox) > 0;
+  // Only images made here are destroyed here.
+  if (representation == render_pass_representations_.end() && !solid)
     return;
-  if (ZkxDirectContext* context = context_state_->zkx_context())
-    context->deleteBackendTexture(it->second);
-  render_pass_backings_.erase(it);
+  open_write_accesses_.erase(mailbox);
+  if (representation != render_pass_representations_.end())
+    render_pass_representations_.erase(representation);
+  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager())
+    images->Unregister(mailbox);
 }
 
-kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilRenderPassImage(
+gpu::KelvarImageRepresentation* KelvarOutputSurfaceImplOnGpu::GetKelvarRepresentation(
     const gpu::Mailbox& mailbox) {
-  auto it = render_pass_backings_.find(mailbox);
-  if (context_is_lost_ || it == render_pass_backings_.end())
+  auto it = render_pass_representations_.find(mailbox);
+  if (it == render_pass_representations_.end())
     return nullptr;
-  return KvPromiseImageTexture::Make(it->second);
+  if (!it->second && representation_factory())
+    it->second = representation_factory()->ProduceKelvar(mailbox);
+  return it->second.get();
 }
 
-kv_sp<KvPromiseImageTexture> KelvarOutputSurfaceImplOnGpu::FulfilClientImage(
-    const gpu::Mailbox& mailbox) {
-  ZkxDirectContext* context = context_state_->zkx_context();
-  if (context_is_lost_ || !context)
-    return nullptr;
-  auto it = client_textures_.find(mailbox);
-  if (it == client_textures_.end()) {
-    gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
-    std::unique_ptr<gpu::KelvarImageRepresentation> image =
-        images ? gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox)
-               : nullptr;
-    std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> access =
-        image ? image->BeginScopedReadAccess() : nullptr;
-    if (!access)
-      return nullptr;
-    const KvBitmap& pixels = access->bitmap();
-    ZkxBackendTexture texture = context->createBackendTexture(
-        pixels.width(), pixels.height(), pixels.colorType(), ZkxMipmapped::kNo, ZkxRenderable::kYes);
-    kv_sp<KvSurface> upload =
-        texture.isValid()
-            ? KvSurface::MakeFromBackendTexture(context, texture, kTopLeft_ZkxSurfaceOrigin, 1,
-                                                pixels.colorType(), nullptr, nullptr)
-            : nullptr;
-    if (!upload) {
-      if (texture.isValid())
-        context->deleteBackendTexture(texture);
-      return nullptr;
-    }
-    upload->writePixels(pixels.pixmap(), 0, 0);
-    it = client_textures_.emplace(mailbox, texture).first;
+void KelvarOutputSurfaceImplOnGpu::DestroyRenderPassImages() {
+  open_write_accesses_.clear();
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  for (auto& [mailbox, representation] : render_pass_representations_) {
+    if (images)
+      images->Unregister(mailbox);
   }
-  return KvPromiseImageTexture::Make(it->second);
+  render_pass_representations_.clear();
+  for (const gpu::Mailbox& mailbox : solid_color_images_) {
+    if (images)
+      images->Unregister(mailbox);
+  }
+  solid_color_images_.clear();
 }
 
 void KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts(
     std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts) {
-  if (context_is_lost_) {
-    for (auto& context : contexts)
+  for (auto& context : contexts) {
+    auto* impl = static_cast<ImageContextImpl*>(context.get());
+    // A context that goes before the frame that read it was submitted ends
+    // its access now.
+    if (promise_image_access_tracker_.Contains(impl)) {
+      promise_image_access_tracker_.Remove(impl);
+      impl->EndAccess();
+    }
+    if (context_is_lost_)
       context->OnContextLost();
   }
   contexts.clear();
@@ -612,7 +803,7 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
                                               const gpu::Mailbox& mailbox) {
   if (context_is_lost_)
     return;
-  ZkxDirectContext* zkx_context = context_state_->zkx_context();
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> pass_read_access;
   kv_sp<KvSurface> pass_surface;
   KvSurface* surface = nullptr;
   if (mailbox.IsZero()) {
@@ -629,12 +820,24 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
       surface->flush();
     }
   } else {
-    auto it = render_pass_backings_.find(mailbox);
-    if (it == render_pass_backings_.end())
+    // The backing is read while its read access lasts (the copy is made
+    // before this returns), or through the write an overlay pass holds.
+    gpu::KelvarImageRepresentation* representation = GetKelvarRepresentation(mailbox);
+    if (!representation)
       return;
-    pass_surface = KvSurface::MakeFromBackendTexture(
-        zkx_context, it->second, kTopLeft_ZkxSurfaceOrigin, 1,
-        it->second.store().colorType(), nullptr, nullptr);
+    const KvBitmap* pixels = nullptr;
+    auto open = open_write_accesses_.find(mailbox);
+    if (open != open_write_accesses_.end()) {
+      pixels = open->second->bitmap();
+    } else {
+      pass_read_access = representation->BeginScopedReadAccess();
+      if (pass_read_access)
+        pixels = &pass_read_access->bitmap();
+    }
+    if (!pixels || !pixels->getPixels())
+      return;
+    pass_surface = KvSurface::MakeRasterDirect(pixels->info(), const_cast<void*>(pixels->getPixels()),
+                                               pixels->rowBytes());
     if (!pass_surface)
       return;
     surface = pass_surface.get();
@@ -1030,7 +1233,17 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfa
 }
 
 void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> frame) {
+  EndAccessImages(promise_image_access_tracker_.TakeAll());
   scoped_output_device_paint_.reset();
+  open_write_accesses_.clear();
+  RunReleaseFenceQueue();
+  // A frame whose paint was not flushed is not shown as if painted: it
+  // completes as skipped, and the next frame draws in full.
+  const bool paint_failed = std::exchange(paint_failed_since_swap_, false);
+  if (frame && paint_failed) {
+    device_->SwapBuffersSkipped(buffer_presented_callback_, std::move(*frame));
+    frame.reset();
+  }
   if (frame) {
     const OutputSurface::Capabilities& caps = device_->capabilities();
     bool present = true;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "base/containers/circular_deque.h"
 #include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/scoped_refptr.h"
@@ -18,7 +20,9 @@
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device.h"
+#include "components/zell/service/display_embedder/promise_image_access_tracker.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/color_space.h"
 #include "gfx/gpu_fence_handle.h"
@@ -31,6 +35,7 @@
 #include "gpu/swap_buffers_complete_params.h"
 #include "gpu/sync_point_manager.h"
 #include "gpu/sync_token.h"
+#include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/core/kv_point.h"
 #include "kelvar/core/kv_rect.h"
@@ -125,20 +130,22 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
                              ReleaseFenceCallback return_release_fence_cb,
                              bool scheduled_as_overlay);
 
-  // Render pass backings: textures of the 2D library's context by mailbox.
+  // Render pass backings: shared images of the GPU process, drawn through
+  // their representations.
   void CreateSharedImage(const gpu::Mailbox& mailbox,
                          ResourceFormat format,
                          const gfx::Size& size,
                          const gfx::ColorSpace& color_space,
                          uint32_t usage,
                          gpu::SurfaceHandle surface_handle);
+  // A 1x1 image of the colour, premultiplied, for the display to read.
+  void CreateSolidColorSharedImage(const gpu::Mailbox& mailbox,
+                                   const KvColor4f& color,
+                                   const gfx::ColorSpace& color_space);
   void DestroySharedImage(const gpu::Mailbox& mailbox);
-  // Fulfils a render pass backing's promise image; null when the mailbox
-  // names no backing.
-  kv_sp<KvPromiseImageTexture> FulfilRenderPassImage(const gpu::Mailbox& mailbox);
-  // Fulfils a client resource's promise image from the contents its client
-  // wrote into the shared image; null when it wrote none.
-  kv_sp<KvPromiseImageTexture> FulfilClientImage(const gpu::Mailbox& mailbox);
+  // The representation of a render pass backing made by CreateSharedImage;
+  // null for other mailboxes.
+  gpu::KelvarImageRepresentation* GetKelvarRepresentation(const gpu::Mailbox& mailbox);
   void ReleaseImageContexts(std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts);
 
   // Reads back the root (zero mailbox) or a render pass backing. RGBA
@@ -191,6 +198,28 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::unique_ptr<KelvarOutputDevice> CreateOffscreenDevice(gpu::SurfaceOrigin origin);
   KelvarOutputDevice::DidSwapBufferCompleteCallback GetDidSwapBuffersCompleteCallback();
   void FailedKelvarFlush(const char* message);
+
+  // Image access around replay: the contexts a paint reads are opened
+  // before it and ended after the frame's submit.
+  void BeginAccessImages(const std::vector<ImageContextImpl*>& contexts,
+                         std::vector<ZkxBackendSemaphore>* begin_semaphores,
+                         std::vector<ZkxBackendSemaphore>* end_semaphores);
+  void EndAccessImages(const std::vector<ImageContextImpl*>& contexts);
+  void BeginPaintAccess(const std::vector<ExternalUseClient::ImageContext*>& contexts,
+                        std::vector<ZkxBackendSemaphore>* begin_semaphores,
+                        std::vector<ZkxBackendSemaphore>* end_semaphores);
+  gpu::SharedImageRepresentationFactory* representation_factory();
+  // Draws the overdraw counts recorded beside a paint, as colours.
+  void DrawOverdraw(kv_sp<KvDeferredDisplayList> overdraw_ddl, KvCanvas* canvas);
+  // The release fence of a paint whose flush succeeded; queued for the
+  // post-submit step when the paint's semaphore comes later.
+  void HandReleaseFence(ReleaseFenceCallback callback,
+                        std::vector<ZkxBackendSemaphore>* end_semaphores);
+  bool uses_vulkan() const;
+  gfx::GpuFenceHandle CreateReleaseFenceForGL();
+  bool CreateAndStoreExternalSemaphoreVulkan(std::vector<ZkxBackendSemaphore>* end_semaphores);
+  void RunReleaseFenceQueue();
+  void DestroyRenderPassImages();
   void CheckReadbackCompletion();
 
   // Texture results: shared images of the dependency's manager, kept here
@@ -238,9 +267,20 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::unique_ptr<KelvarOutputDevice::ScopedPaint> scoped_output_device_paint_;
   // Every replayed list stays alive until its swap was submitted.
   std::vector<kv_sp<KvDeferredDisplayList>> destroy_after_swap_;
-  std::map<gpu::Mailbox, ZkxBackendTexture> render_pass_backings_;
-  // Textures made from client shared images, by mailbox.
-  std::map<gpu::Mailbox, ZkxBackendTexture> client_textures_;
+  // Render pass backings by mailbox; representations are made at first use.
+  std::map<gpu::Mailbox, std::unique_ptr<gpu::KelvarImageRepresentation>>
+      render_pass_representations_;
+  // Writes of overlay render passes, open until the next post-submit step.
+  std::map<gpu::Mailbox, std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess>>
+      open_write_accesses_;
+  std::set<gpu::Mailbox> solid_color_images_;
+  std::unique_ptr<gpu::SharedImageRepresentationFactory> representation_factory_;
+  PromiseImageAccessTracker promise_image_access_tracker_;
+  // Release fences handed out at the post-submit step, in paint order.
+  base::circular_deque<std::pair<ZkxBackendSemaphore, ReleaseFenceCallback>> release_fence_queue_;
+  // A paint of the frame in progress was not flushed: the frame is not
+  // presented.
+  bool paint_failed_since_swap_ = false;
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;
