@@ -7,6 +7,7 @@
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_color.h"
+#include "kelvar/core/kv_color_type.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 
 namespace zell {
@@ -139,7 +140,11 @@ void ImageContextImpl::MakeFallbackTextures(gpu::SharedContextState* context_sta
       multi_plane && format().plane_config() == SharedImageFormat::PlaneConfig::kY_UV_A;
   for (size_t plane = 0; plane < backend_formats().size(); ++plane) {
     const bool grey = plane > 0 && !(alpha_plane_last && plane == 2);
-    const KvColor4f color = grey ? KvColor4f{0.5f, 0.5f, 0.5f, 1.f} : KvColor4f{1.f, 1.f, 1.f, 1.f};
+    const float value = grey ? 0.5f : 1.f;
+    // Single-channel planes keep their value in alpha.
+    const bool alpha_only = KvColorTypeChannelFlags(backend_formats()[plane].colorType()) ==
+                            kAlpha_KvColorChannelFlag;
+    const KvColor4f color{value, value, value, alpha_only ? value : 1.f};
     // Each texture is the size of the plane it stands for.
     const gfx::Size plane_size =
         multi_plane ? format().GetPlaneSize(static_cast<int>(plane), size()) : size();

@@ -7,14 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/memory/read_only_shared_memory_region.h"
 #include "base/task/bind_post_task.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
@@ -22,16 +27,20 @@
 #include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display/test/software_reference_renderer.h"
+#include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "gpu/shared_image_usage.h"
 #include "libyuv/convert_argb.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/gpu/context_lost_observer.h"
+#include "zell_common/resources/shared_bitmap.h"
+#include "zell_common/resources/transferable_resource.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 
@@ -64,7 +73,18 @@ using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
 
 class KelvarOutputSurfaceImplTest : public testing::Test {
  protected:
-  KelvarOutputSurfaceImplTest() {
+  KelvarOutputSurfaceImplTest() { CreateOutputSurface(); }
+
+  // A new output surface and renderer, over the GPU service's preferences
+  // as they are now.
+  void RecreateOutputSurface() {
+    gpu_renderer_.reset();
+    output_surface_.reset();
+    controller_.reset();
+    CreateOutputSurface();
+  }
+
+  void CreateOutputSurface() {
     controller_ =
         std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu_.CreateDependency());
     std::unique_ptr<KelvarOutputSurface> surface =
@@ -702,6 +722,306 @@ TEST_F(KelvarOutputSurfaceImplTest, FlushTokensAreReleasedInOrderOnTheGpuThread)
   EXPECT_TRUE(second.verified_flush());
   ReadBackbuffer();
   EXPECT_TRUE(gpu_.sync_point_manager()->IsSyncTokenReleased(second));
+}
+
+constexpr uint32_t kClient = 7;
+constexpr uint32_t kOtherClient = 8;
+constexpr int kTexture = 16;
+
+// A lent resource's frame sink: the client id is what its images are
+// checked against.
+SurfaceId ClientSurface(uint32_t client_id) {
+  return SurfaceId(FrameSinkId(client_id, 1),
+                   LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, client_id)));
+}
+
+// 16x16 quadrants: red, blue over green, translucent olive.
+KvBitmap QuadrantPixels() {
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(kTexture, kTexture);
+  for (int y = 0; y < kTexture; ++y) {
+    for (int x = 0; x < kTexture; ++x) {
+      const KvColor color = x < 8 ? (y < 8 ? KV_ColorRED : KV_ColorGREEN)
+                                  : (y < 8 ? KV_ColorBLUE : KvColorSetARGB(128, 64, 64, 0));
+      *bitmap.getAddr32(x, y) = KvPreMultiplyColor(color);
+    }
+  }
+  return bitmap;
+}
+
+// Registers an image that `client_id` made (none: the GPU process) and
+// writes `pixels` into it.
+void RegisterImage(gpu::SharedImageManager* images,
+                   const gpu::Mailbox& mailbox,
+                   std::optional<uint32_t> client_id,
+                   uint32_t usage,
+                   const KvBitmap& pixels) {
+  gpu::SharedImageInfo info;
+  info.size = gfx::Size(pixels.width(), pixels.height());
+  info.usage = usage;
+  ASSERT_TRUE(images->Register(mailbox, info, client_id));
+  std::unique_ptr<gpu::KelvarImageRepresentation> image =
+      gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+  auto access = image->BeginScopedWriteAccess();
+  ASSERT_TRUE(access);
+  ASSERT_TRUE(pixels.readPixels(access->bitmap()->pixmap(), 0, 0));
+}
+
+// A client's texture is drawn from the shared image it lent only when that
+// client made it for the display to read at the resource's size; anything
+// else draws the opaque white fallback, never another image's pixels.
+TEST_F(KelvarOutputSurfaceImplTest, ClientTexturesDrawOnlyImagesTheirClientMadeForTheDisplay) {
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  const KvBitmap pixels = QuadrantPixels();
+  KvBitmap wide;
+  wide.allocN32Pixels(kTexture * 2, kTexture);
+  wide.eraseColor(KV_ColorRED);
+  const uint32_t kRead = gpu::kSharedImageUsageDisplayRead;
+  struct Case {
+    const char* name;
+    uint32_t lender;  // 0: a child without a surface
+    std::optional<uint32_t> maker;
+    uint32_t usage;
+    bool registered;
+    const KvBitmap* contents;
+    bool drawn;
+  } cases[] = {
+      {"the lender's own image", kClient, kClient, kRead, true, &pixels, true},
+      {"a second client's image", kClient, kOtherClient, kRead, true, &pixels, false},
+      {"an image of the GPU process", kClient, std::nullopt, kRead, true, &pixels, false},
+      {"no display read usage", kClient, kClient, gpu::kSharedImageUsageRaster, true, &pixels,
+       false},
+      {"another size", kClient, kClient, kRead, true, &wide, false},
+      {"a missing mailbox", kClient, kClient, kRead, false, &pixels, false},
+      {"a lender without a surface", 0, kClient, kRead, true, &pixels, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+    if (c.registered)
+      RegisterImage(images, mailbox, c.maker, c.usage, *c.contents);
+    const int child = gpu_provider_.CreateChild(
+        base::BindRepeating([](std::vector<ReturnedResource>) {}),
+        c.lender ? ClientSurface(c.lender) : SurfaceId());
+    TransferableResource resource = TransferableResource::MakeGpu(
+        mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(kTexture, kTexture),
+        SharedImageFormat::SinglePlane(RGBA_8888), false);
+    resource.id = ResourceId::FromUnsafeValue(1);
+    gpu_provider_.ReceiveFromChild(child, {resource});
+    const ResourceId id = gpu_provider_.GetChildToParentMap(child).at(resource.id);
+    auto scene = [id](AggregatedRenderPassList* passes) {
+      AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+      root->has_transparent_background = false;
+      AddTextureQuad(root, gfx::Rect(8, 8, 32, 32), id);
+      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
+    };
+    DrawGpu(scene);
+    const KvBitmap gpu = ReadBackbuffer();
+    ASSERT_EQ(gpu.width(), kSize);
+    if (c.drawn) {
+      // The same pixels as the software renderer draws from shared memory.
+      const SharedBitmapId bitmap_id = SharedBitmap::GenerateId();
+      base::MappedReadOnlyRegion region =
+          base::ReadOnlySharedMemoryRegion::Create(kTexture * kTexture * 4);
+      std::memcpy(region.mapping.memory(), pixels.getPixels(), kTexture * kTexture * 4);
+      ASSERT_TRUE(
+          software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id));
+      const int software_child = software_.resource_provider()->CreateChild(
+          base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
+      TransferableResource software_resource = TransferableResource::MakeSoftware(
+          bitmap_id, gfx::Size(kTexture, kTexture), SharedImageFormat::SinglePlane(RGBA_8888));
+      software_resource.id = ResourceId::FromUnsafeValue(1);
+      software_.resource_provider()->ReceiveFromChild(software_child, {software_resource});
+      AggregatedRenderPassList software_passes;
+      auto software_scene = [&](AggregatedRenderPassList* passes) {
+        AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+        root->has_transparent_background = false;
+        AddTextureQuad(root, gfx::Rect(8, 8, 32, 32),
+                       software_.resource_provider()
+                           ->GetChildToParentMap(software_child)
+                           .at(software_resource.id));
+        AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
+      };
+      software_scene(&software_passes);
+      software_.Draw(&software_passes, gfx::Size(kSize, kSize));
+      KvPixmap software;
+      ASSERT_TRUE(software_.PeekPixels(&software));
+      EXPECT_EQ(CountPixelsApart(
+                    gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
+                    [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
+                0);
+      EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
+      software_.resource_provider()->DestroyChild(software_child);
+    } else {
+      EXPECT_EQ(gpu.getColor(12, 12), KV_ColorWHITE);
+      EXPECT_EQ(gpu.getColor(36, 36), KV_ColorWHITE);
+    }
+    EXPECT_EQ(gpu.getColor(4, 4), KV_ColorBLACK);
+    gpu_provider_.DestroyChild(child);
+    images->Unregister(mailbox);
+  }
+}
+
+// A pass drawn as an image shows what it was last painted with: a repaint
+// of its backing is seen by the next frame that draws it.
+TEST_F(KelvarOutputSurfaceImplTest, RenderPassImagesShowTheirLatestPaint) {
+  for (KvColor color : {KV_ColorRED, KV_ColorBLUE, KV_ColorGREEN}) {
+    auto scene = [color](AggregatedRenderPassList* passes) {
+      AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
+      AddSolidColorQuad(child, gfx::Rect(32, 32), color);
+      AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+      root->has_transparent_background = false;
+      AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(8, 8));
+      AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(30, 30));
+      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
+    };
+    EXPECT_EQ(DrawBothAndCountMismatches(scene), 0);
+    EXPECT_EQ(ReadBackbuffer().getColor(60, 60), color);
+  }
+}
+
+// A multi-plane resource whose image cannot be read is drawn from
+// textures of opaque white luma and grey chroma (white again for alpha).
+TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
+  using PlaneConfig = SharedImageFormat::PlaneConfig;
+  struct Case {
+    PlaneConfig config;
+    std::vector<KvColor> planes;
+  } cases[] = {
+      {PlaneConfig::kY_UV, {0xFFFFFFFF, 0xFF808080}},
+      {PlaneConfig::kY_V_U, {0xFFFFFFFF, 0xFF808080, 0xFF808080}},
+      {PlaneConfig::kY_UV_A, {0xFFFFFFFF, 0xFF808080, 0xFFFFFFFF}},
+  };
+  for (const Case& c : cases) {
+    const SharedImageFormat format =
+        SharedImageFormat::MultiPlane(c.config, SharedImageFormat::Subsampling::k420,
+                                      SharedImageFormat::ChannelFormat::k8);
+    std::unique_ptr<ExternalUseClient::ImageContext> context = output_surface_->CreateImageContext(
+        gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), gpu::SyncToken(), 0x0DE1),
+        gfx::Size(8, 6), format, false, std::nullopt, nullptr, false);
+    output_surface_->MakePromiseKvImage(context.get(), gfx::ColorSpace::CreateREC709());
+    ASSERT_TRUE(context->image());
+    ASSERT_EQ(context->backend_formats().size(), c.planes.size());
+    auto* impl = static_cast<ImageContextImpl*>(context.get());
+    std::vector<KvColor> colors;
+    std::vector<gfx::Size> sizes;
+    gpu_.RunOnGpuThread(base::BindLambdaForTesting([&] {
+      impl->BeginAccess(gpu_.context_state().get(), nullptr, nullptr, nullptr, nullptr);
+      for (const ZkxBackendTexture& texture : impl->fallback_textures()) {
+        const KvBitmap store = texture.store();
+        // Single-channel planes hold their value in alpha.
+        const KvColor color = store.getColor(0, 0);
+        colors.push_back(store.colorType() == kAlpha_8_KvColorType
+                             ? KvColorSetARGB(255, KvColorGetA(color), KvColorGetA(color),
+                                              KvColorGetA(color))
+                             : KvColorSetARGB(255, KvColorGetR(color), KvColorGetG(color),
+                                              KvColorGetG(color)));
+        sizes.push_back(gfx::Size(store.width(), store.height()));
+      }
+      impl->EndAccess();
+    }));
+    EXPECT_EQ(colors, c.planes);
+    ASSERT_EQ(sizes.size(), c.planes.size());
+    // Chroma planes at half size, as the promise image reads them.
+    EXPECT_EQ(sizes[0], gfx::Size(8, 6));
+    EXPECT_EQ(sizes[1], gfx::Size(4, 3));
+    output_surface_->ReleaseImageContexts(
+        [&] {
+          std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
+          list.push_back(std::move(context));
+          return list;
+        }());
+  }
+  ReadBackbuffer();
+}
+
+// Solid-colour images hold their colour premultiplied, in bytes, for the
+// display alone: a client's resource cannot name one.
+TEST_F(KelvarOutputSurfaceImplTest, SolidColorImagesHoldThePremultipliedColour) {
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  gpu_.RunOnGpuThread(base::BindLambdaForTesting([&] {
+    output_surface_->gpu_half_for_testing()->CreateSolidColorSharedImage(
+        mailbox, KvColor4f{1.f, 0.f, 0.f, 0.5f}, gfx::ColorSpace::CreateSRGB());
+  }));
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  std::optional<gpu::SharedImageInfo> info = images->GetInfo(mailbox);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->size, gfx::Size(1, 1));
+  EXPECT_EQ(info->usage, 40u);
+  const KvBitmap pixels = SharedImagePixels(images, mailbox);
+  ASSERT_EQ(pixels.colorType(), kRGBA_8888_KvColorType);
+  const uint8_t* rgba = static_cast<const uint8_t*>(pixels.getPixels());
+  EXPECT_EQ(std::vector<uint8_t>(rgba, rgba + 4), (std::vector<uint8_t>{128, 0, 0, 128}));
+  gpu::SharedImageRepresentationFactory factory(images, nullptr);
+  EXPECT_FALSE(factory.ProduceKelvar(mailbox)->client_id().has_value());
+  gpu_.RunOnGpuThread(base::BindLambdaForTesting(
+      [&] { output_surface_->gpu_half_for_testing()->DestroySharedImage(mailbox); }));
+  EXPECT_FALSE(images->IsRegistered(mailbox));
+}
+
+// Release fences of a frame's paints reach their callbacks in paint order:
+// on GL as each paint is flushed, on Vulkan after the frame's submit.
+TEST_F(KelvarOutputSurfaceImplTest, ReleaseFencesRunInPaintOrder) {
+  for (gpu::GrContextType type : {gpu::GrContextType::kGL, gpu::GrContextType::kVulkan}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    gpu_.mutable_gpu_preferences()->gr_context_type = type;
+    RecreateOutputSurface();
+    DrawGpu(SolidScene);
+    std::vector<int> order;
+    auto fence = [&](int paint) {
+      return base::BindPostTaskToCurrentDefault(base::BindOnce(
+          [](std::vector<int>* order, int paint, gfx::GpuFenceHandle fence) {
+            EXPECT_TRUE(fence.is_null());
+            order->push_back(paint);
+          },
+          &order, paint));
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+      const gpu::Mailbox backing = output_surface_->CreateSharedImage(
+          RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace::CreateSRGB(), 24, gpu::kNullSurfaceHandle);
+      ASSERT_TRUE(output_surface_->BeginPaintRenderPass(
+          AggregatedRenderPassId::FromUnsafeValue(10 + pass), gfx::Size(8, 8), RGBA_8888, false,
+          nullptr, false, backing));
+      output_surface_->EndPaint(base::OnceClosure(), fence(pass), /*is_overlay=*/false);
+    }
+    ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+    output_surface_->EndPaint(base::OnceClosure(), fence(3), /*is_overlay=*/false);
+    output_surface_->Flush();
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    if (type == gpu::GrContextType::kVulkan) {
+      EXPECT_TRUE(order.empty());
+    }
+    output_surface_->SwapBuffers(OutputSurfaceFrame());
+    output_surface_->Flush();
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  }
+  gpu_.mutable_gpu_preferences()->gr_context_type = gpu::GrContextType::kGL;
+}
+
+// A frame whose paint could not be flushed is not presented as if it had
+// been painted: it completes as skipped, and the next frame draws again.
+TEST_F(KelvarOutputSurfaceImplTest, AFrameWhosePaintFlushFailedIsSkipped) {
+  DrawGpu(SolidScene);
+  gpu_.RunOnGpuThread(base::BindLambdaForTesting(
+      [&] { gpu_.context_state()->zkx_context()->setFlushFailsForTesting(true); }));
+  DrawGpu(RenderPassScene);
+  ReadBackbuffer();
+  gpu_.RunOnGpuThread(base::BindLambdaForTesting(
+      [&] { gpu_.context_state()->zkx_context()->setFlushFailsForTesting(false); }));
+  EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene), 0);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(client_.acks.size(), 3u);
+  EXPECT_EQ(client_.acks[0].result, gfx::SwapResult::ACK);
+  EXPECT_EQ(client_.acks[1].result, gfx::SwapResult::SKIPPED);
+  EXPECT_EQ(client_.acks[2].result, gfx::SwapResult::ACK);
+  ASSERT_EQ(client_.feedbacks.size(), 3u);
+  EXPECT_FALSE(client_.feedbacks[0].failed());
+  EXPECT_TRUE(client_.feedbacks[1].failed());
+  EXPECT_FALSE(client_.feedbacks[2].failed());
+  EXPECT_FALSE(gpu_.context_state()->context_lost());
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class TestGpuServiceHolder {
   scoped_refptr<base::SingleThreadTaskRunner> gpu_task_runner() { return gpu_thread_.task_runner(); }
   scoped_refptr<base::SingleThreadTaskRunner> client_task_runner() const { return client_runner_; }
   const gpu::GpuPreferences& gpu_preferences() const { return gpu_preferences_; }
+  // Change only while nothing runs on the GPU thread.
+  gpu::GpuPreferences* mutable_gpu_preferences() { return &gpu_preferences_; }
   const gpu::GpuDriverBugWorkarounds& workarounds() const { return workarounds_; }
   const gpu::GpuFeatureInfo& gpu_feature_info() const { return gpu_feature_info_; }
 
