@@ -55,10 +55,12 @@ SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
 SharedImageInterfaceInProcess::SharedImageInterfaceInProcess(
     SingleTaskSequence* task_sequence,
     SyncPointManager* sync_point_manager,
-    SharedImageManager* shared_image_manager)
+    SharedImageManager* shared_image_manager,
+    std::optional<uint32_t> client_id)
     : sync_point_manager_(sync_point_manager),
       shared_image_manager_(shared_image_manager),
       task_sequence_(task_sequence),
+      client_id_(client_id),
       command_buffer_id_(NextInProcessCommandBufferId()) {
   if (sync_point_manager_) {
     order_data_ = sync_point_manager_->CreateSyncPointOrderData();
@@ -109,7 +111,7 @@ Mailbox SharedImageInterfaceInProcess::AddImage(const SharedImageInfo& info) {
   base::AutoLock lock(lock_);
   images_.insert_or_assign(mailbox, info);
   if (shared_image_manager_)
-    shared_image_manager_->Register(mailbox, info);
+    shared_image_manager_->Register(mailbox, info, client_id_);
   return mailbox;
 }
 

@@ -48,9 +48,11 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   // |sync_point_manager| and its images are registered in
   // |shared_image_manager| (either may be null). The work is done at once,
   // so nothing is scheduled on |task_sequence|. All must outlive this.
+  // |client_id| is the client's id, recorded as the maker of its images.
   SharedImageInterfaceInProcess(SingleTaskSequence* task_sequence,
                                 SyncPointManager* sync_point_manager,
-                                SharedImageManager* shared_image_manager);
+                                SharedImageManager* shared_image_manager,
+                                std::optional<uint32_t> client_id = std::nullopt);
   SharedImageInterfaceInProcess(const SharedImageInterfaceInProcess&) = delete;
   SharedImageInterfaceInProcess& operator=(const SharedImageInterfaceInProcess&) =
       delete;
@@ -85,6 +87,7 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   SyncPointManager* const sync_point_manager_;
   SharedImageManager* const shared_image_manager_ = nullptr;
   SingleTaskSequence* const task_sequence_ = nullptr;
+  const std::optional<uint32_t> client_id_;
   const CommandBufferId command_buffer_id_;
   scoped_refptr<SyncPointOrderData> order_data_;
   ScopedSyncPointClientState client_state_;

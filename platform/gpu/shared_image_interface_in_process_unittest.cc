@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "gfx/gpu_memory_buffer.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/gles2_interface.h"
@@ -165,6 +167,27 @@ TEST(SharedImageInterfaceInProcessTest, DisplayInterfaceRegistersWithTheControll
   EXPECT_EQ(manager.image_count(), 0u);
   EXPECT_FALSE(manager.Register(Mailbox(), SharedImageInfo()));
   EXPECT_FALSE(manager.Register(Mailbox::Generate(), SharedImageInfo()));
+}
+
+// Readers learn who made an image: a client's interface names its client,
+// the display's own interface names none.
+TEST(SharedImageInterfaceInProcessTest, ImagesRecordTheirMaker) {
+  SyncPointManager sync_points;
+  SharedImageManager manager(/*thread_safe=*/true);
+  auto context = base::MakeRefCounted<SharedContextState>();
+  DisplayCompositorMemoryAndTaskControllerOnGpu controller(
+      context, nullptr, nullptr, &manager, &sync_points, GpuPreferences(),
+      GpuDriverBugWorkarounds(), GpuFeatureInfo());
+  SharedImageInterfaceInProcess display(nullptr, &controller);
+  SharedImageInterfaceInProcess client(nullptr, &sync_points, &manager, /*client_id=*/5);
+  auto make = [](SharedImageInterfaceInProcess& sii) {
+    return sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2), gfx::ColorSpace(),
+                                 SurfaceOrigin::kTopLeft, kPremul_KvAlphaType,
+                                 kSharedImageUsageDisplayRead);
+  };
+  SharedImageRepresentationFactory factory(&manager, nullptr);
+  EXPECT_EQ(factory.ProduceKelvar(make(client))->client_id(), std::optional<uint32_t>(5));
+  EXPECT_EQ(factory.ProduceKelvar(make(display))->client_id(), std::nullopt);
 }
 
 TEST(GLES2InterfaceTest, TokensFilledAndVerifiedInPlace) {

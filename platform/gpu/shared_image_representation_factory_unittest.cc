@@ -90,7 +90,9 @@ TEST_F(KelvarImageRepresentationTest, NoStoreNoWrite) {
       {gfx::BufferFormat::RGBX_8888, gfx::Size(1, 1), true},
       {gfx::BufferFormat::BGRX_8888, gfx::Size(1, 1), true},
       {gfx::BufferFormat::YUV_420_BIPLANAR, gfx::Size(2, 2), false},
-      {gfx::BufferFormat::RGBA_F16, gfx::Size(2, 2), false},
+      {gfx::BufferFormat::RGBA_F16, gfx::Size(2, 2), true},
+      {gfx::BufferFormat::RGBA_1010102, gfx::Size(2, 2), true},
+      {gfx::BufferFormat::BGR_565, gfx::Size(2, 2), false},
       {gfx::BufferFormat::RGBA_8888, gfx::Size(0, 3), false},
   };
   for (const auto& c : cases) {
