@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_client.h"
 #include "components/zell/service/display_embedder/image_context_impl.h"
@@ -428,6 +429,7 @@ gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
 
 void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext* image_context,
                                                  const gfx::ColorSpace& yuv_color_space) {
+  TRACE_EVENT0("zell", "KelvarOutputSurfaceImpl::MakePromiseKvImage");
   auto* context = static_cast<ImageContextImpl*>(image_context);
   // Every context a paint uses is opened for its replay.
   images_in_current_paint_.push_back(context);

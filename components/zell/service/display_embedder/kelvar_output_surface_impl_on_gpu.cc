@@ -627,7 +627,11 @@ gpu::SharedImageRepresentationFactory* KelvarOutputSurfaceImplOnGpu::representat
 
 void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> overdraw_ddl,
                                                 KvCanvas* canvas) {
-  kv_sp<KvSurface> surface = KvSurface::MakeRaster(overdraw_ddl->characterization());
+  // Counts are alpha levels: the surface keeps alpha whatever the root's.
+  const KvSurfaceCharacterization& characterization = overdraw_ddl->characterization();
+  kv_sp<KvSurface> surface = KvSurface::MakeRaster(
+      KvImageInfo::Make(characterization.width(), characterization.height(),
+                        characterization.colorType(), kPremul_KvAlphaType));
   if (!surface)
     return;
   surface->draw(overdraw_ddl, 0, 0);

@@ -1024,5 +1024,41 @@ TEST_F(KelvarOutputSurfaceImplTest, AFrameWhosePaintFlushFailedIsSkipped) {
   EXPECT_FALSE(gpu_.context_state()->context_lost());
 }
 
+// With overdraw feedback on, each pixel of the root is tinted by how often
+// it was drawn: blue once, green twice, pink three times, red beyond.
+TEST_F(KelvarOutputSurfaceImplTest, OverdrawFeedbackTintsByDrawCount) {
+  debug_settings_.show_overdraw_feedback = true;
+  const KvColor grey = KvColorSetARGB(255, 40, 40, 40);
+  DrawGpu([grey](AggregatedRenderPassList* passes) {
+    AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+    root->has_transparent_background = false;
+    AddSolidColorQuad(root, gfx::Rect(8, 8, 16, 16), KV_ColorRED);
+    AddSolidColorQuad(root, gfx::Rect(kSize, kSize), grey);
+  });
+  debug_settings_.show_overdraw_feedback = false;
+  const KvBitmap gpu = ReadBackbuffer();
+  ASSERT_EQ(gpu.width(), kSize);
+  const KvColor tints[] = {KvColorSetARGB(96, 0, 0, 255), KvColorSetARGB(96, 0, 255, 0),
+                           KvColorSetARGB(96, 255, 0, 255), KvColorSetARGB(128, 255, 0, 0)};
+  auto over = [](KvColor tint, KvColor base) {
+    const int a = static_cast<int>(KvColorGetA(tint));
+    auto mix = [a](unsigned t, unsigned b) {
+      return static_cast<unsigned>((static_cast<int>(t) * a + static_cast<int>(b) * (255 - a) + 127) / 255);
+    };
+    return KvColorSetARGB(255, mix(KvColorGetR(tint), KvColorGetR(base)),
+                          mix(KvColorGetG(tint), KvColorGetG(base)),
+                          mix(KvColorGetB(tint), KvColorGetB(base)));
+  };
+  // The background is drawn once more than the red quad's pixels, which
+  // lie under both quads (a clear of the frame may add one to both).
+  bool matched = false;
+  for (size_t once = 0; once + 1 < std::size(tints); ++once) {
+    matched |= MaxChannelDifference(gpu.getColor(2, 2), over(tints[once], grey)) <= kTolerance &&
+               MaxChannelDifference(gpu.getColor(12, 12), over(tints[once + 1], KV_ColorRED)) <=
+                   kTolerance;
+  }
+  EXPECT_TRUE(matched) << std::hex << gpu.getColor(2, 2) << " " << gpu.getColor(12, 12);
+}
+
 }  // namespace
 }  // namespace zell
