@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
@@ -338,8 +339,8 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   scoped_output_device_paint_.reset();
   device_.reset();
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
-  for (ImageContextImpl* context : promise_image_access_tracker_.TakeAll())
-    context->EndAccess();
+  // Contexts still open end their reads when they are destroyed.
+  promise_image_access_tracker_.TakeAll();
   DestroyRenderPassImages();
   if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
     for (const auto& image : copy_output_images_)
@@ -425,6 +426,9 @@ void KelvarOutputSurfaceImplOnGpu::PostTaskToClientThread(base::OnceClosure clos
 }
 
 void KelvarOutputSurfaceImplOnGpu::FailedKelvarFlush(const char* message) {
+  static base::debug::CrashKeyString* const kFlushFailed =
+      base::debug::AllocateCrashKeyString("kv_flush_failed", base::debug::CrashKeySize::Size64);
+  base::debug::SetCrashKeyString(kFlushFailed, message);
   LOG(ERROR) << message;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/task/bind_post_task.h"
@@ -1022,6 +1023,7 @@ TEST_F(KelvarOutputSurfaceImplTest, AFrameWhosePaintFlushFailedIsSkipped) {
   EXPECT_TRUE(client_.feedbacks[1].failed());
   EXPECT_FALSE(client_.feedbacks[2].failed());
   EXPECT_FALSE(gpu_.context_state()->context_lost());
+  EXPECT_EQ(base::debug::GetCrashKeyValue("kv_flush_failed"), "offscreen.surface()->flush() failed.");
 }
 
 // With overdraw feedback on, each pixel of the root is tinted by how often
