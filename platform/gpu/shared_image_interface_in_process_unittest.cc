@@ -151,6 +151,16 @@ TEST(SharedImageInterfaceInProcessTest, DisplayInterfaceRegistersWithTheControll
     ASSERT_TRUE(factory.GetSharedImageInfo(a));
     EXPECT_EQ(factory.GetSharedImageInfo(a)->size, gfx::Size(2, 2));
     EXPECT_EQ(manager.image_count(), 2u);
+    // Readers learn who made an image: the display's interface names no
+    // client, a client's interface its own.
+    EXPECT_EQ(factory.ProduceKelvar(a)->client_id(), std::nullopt);
+    {
+      SharedImageInterfaceInProcess client(nullptr, &sync_points, &manager, /*client_id=*/5);
+      const Mailbox b = client.CreateSharedImage(
+          gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2), gfx::ColorSpace(),
+          SurfaceOrigin::kTopLeft, kPremul_KvAlphaType, kSharedImageUsageDisplayRead);
+      EXPECT_EQ(factory.ProduceKelvar(b)->client_id(), std::optional<uint32_t>(5));
+    }
     // An image the manager already holds under that name is not replaced.
     EXPECT_FALSE(manager.Register(a, SharedImageInfo()));
 
@@ -167,27 +177,6 @@ TEST(SharedImageInterfaceInProcessTest, DisplayInterfaceRegistersWithTheControll
   EXPECT_EQ(manager.image_count(), 0u);
   EXPECT_FALSE(manager.Register(Mailbox(), SharedImageInfo()));
   EXPECT_FALSE(manager.Register(Mailbox::Generate(), SharedImageInfo()));
-}
-
-// Readers learn who made an image: a client's interface names its client,
-// the display's own interface names none.
-TEST(SharedImageInterfaceInProcessTest, ImagesRecordTheirMaker) {
-  SyncPointManager sync_points;
-  SharedImageManager manager(/*thread_safe=*/true);
-  auto context = base::MakeRefCounted<SharedContextState>();
-  DisplayCompositorMemoryAndTaskControllerOnGpu controller(
-      context, nullptr, nullptr, &manager, &sync_points, GpuPreferences(),
-      GpuDriverBugWorkarounds(), GpuFeatureInfo());
-  SharedImageInterfaceInProcess display(nullptr, &controller);
-  SharedImageInterfaceInProcess client(nullptr, &sync_points, &manager, /*client_id=*/5);
-  auto make = [](SharedImageInterfaceInProcess& sii) {
-    return sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2), gfx::ColorSpace(),
-                                 SurfaceOrigin::kTopLeft, kPremul_KvAlphaType,
-                                 kSharedImageUsageDisplayRead);
-  };
-  SharedImageRepresentationFactory factory(&manager, nullptr);
-  EXPECT_EQ(factory.ProduceKelvar(make(client))->client_id(), std::optional<uint32_t>(5));
-  EXPECT_EQ(factory.ProduceKelvar(make(display))->client_id(), std::nullopt);
 }
 
 TEST(GLES2InterfaceTest, TokensFilledAndVerifiedInPlace) {
