@@ -304,15 +304,7 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, EverythingComesFromTheGpuThreadInU
 // as the same pixels in shared memory do on the software path.
 TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedImages) {
   constexpr int kTexture = 16;
-  KvBitmap n32;
-  n32.allocN32Pixels(kTexture, kTexture);
-  for (int y = 0; y < kTexture; ++y) {
-    for (int x = 0; x < kTexture; ++x) {
-      const KvColor color = x < 8 ? (y < 8 ? KV_ColorRED : KV_ColorGREEN)
-                                  : (y < 8 ? KV_ColorBLUE : KvColorSetARGB(128, 64, 64, 0));
-      *n32.getAddr32(x, y) = KvPreMultiplyColor(color);
-    }
-  }
+  const KvBitmap n32 = QuadrantTexturePixels();
   // The GPU side: a shared image with RGBA contents that the lending client
   // made for the display to read.
   constexpr uint32_t kClient = 7;

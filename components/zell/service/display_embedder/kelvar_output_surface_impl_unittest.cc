@@ -736,20 +736,6 @@ SurfaceId ClientSurface(uint32_t client_id) {
                    LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, client_id)));
 }
 
-// 16x16 quadrants: red, blue over green, translucent olive.
-KvBitmap QuadrantPixels() {
-  KvBitmap bitmap;
-  bitmap.allocN32Pixels(kTexture, kTexture);
-  for (int y = 0; y < kTexture; ++y) {
-    for (int x = 0; x < kTexture; ++x) {
-      const KvColor color = x < 8 ? (y < 8 ? KV_ColorRED : KV_ColorGREEN)
-                                  : (y < 8 ? KV_ColorBLUE : KvColorSetARGB(128, 64, 64, 0));
-      *bitmap.getAddr32(x, y) = KvPreMultiplyColor(color);
-    }
-  }
-  return bitmap;
-}
-
 // Registers an image that `client_id` made (none: the GPU process) and
 // writes `pixels` into it.
 void RegisterImage(gpu::SharedImageManager* images,
@@ -773,7 +759,7 @@ void RegisterImage(gpu::SharedImageManager* images,
 // else draws the opaque white fallback, never another image's pixels.
 TEST_F(KelvarOutputSurfaceImplTest, ClientTexturesDrawOnlyImagesTheirClientMadeForTheDisplay) {
   gpu::SharedImageManager* images = gpu_.shared_image_manager();
-  const KvBitmap pixels = QuadrantPixels();
+  const KvBitmap pixels = QuadrantTexturePixels();
   KvBitmap wide;
   wide.allocN32Pixels(kTexture * 2, kTexture);
   wide.eraseColor(KV_ColorRED);

@@ -35,4 +35,18 @@ int CountPixelsApart(const gfx::Size& size,
   return mismatches;
 }
 
+KvBitmap QuadrantTexturePixels() {
+  constexpr int kTexture = 16;
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(kTexture, kTexture);
+  for (int y = 0; y < kTexture; ++y) {
+    for (int x = 0; x < kTexture; ++x) {
+      const KvColor color = x < 8 ? (y < 8 ? KV_ColorRED : KV_ColorGREEN)
+                                  : (y < 8 ? KV_ColorBLUE : KvColorSetARGB(128, 64, 64, 0));
+      *bitmap.getAddr32(x, y) = KvPreMultiplyColor(color);
+    }
+  }
+  return bitmap;
+}
+
 }  // namespace zell

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gfx/geometry/size.h"
+#include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color.h"
 
 // Comparisons of drawn pixels for renderer and output surface tests.
@@ -19,6 +20,10 @@ int CountPixelsApart(const gfx::Size& size,
                      const std::function<KvColor(int x, int y)>& actual,
                      const std::function<KvColor(int x, int y)>& expected,
                      int tolerance);
+
+// A 16x16 N32 premultiplied texture of four quadrants: red, blue (top
+// right), green (bottom left) and translucent olive.
+KvBitmap QuadrantTexturePixels();
 
 }  // namespace zell
 
