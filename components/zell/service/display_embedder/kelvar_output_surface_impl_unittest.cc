@@ -1048,5 +1048,62 @@ TEST_F(KelvarOutputSurfaceImplTest, OverdrawFeedbackTintsByDrawCount) {
   EXPECT_TRUE(matched) << std::hex << gpu.getColor(2, 2) << " " << gpu.getColor(12, 12);
 }
 
+// Three single-plane resources make one promise image of their planes:
+// each is opened at replay and read as one plane (the identity matrix
+// passes Y, U and V through as red, green and blue).
+TEST_F(KelvarOutputSurfaceImplTest, YUVImagesReadOnePlaneFromEachContext) {
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  DrawGpu(SolidScene);
+  const uint8_t values[] = {200, 60, 120};
+  const gfx::Size sizes[] = {gfx::Size(8, 8), gfx::Size(4, 4), gfx::Size(4, 4)};
+  // A point of a stream that is not registered counts as released.
+  const gpu::SyncToken token(gpu::CommandBufferNamespace::kInProcess,
+                             gpu::CommandBufferId::FromUnsafeValue(99), 1);
+  std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
+  std::vector<ExternalUseClient::ImageContext*> planes;
+  for (int i = 0; i < 3; ++i) {
+    const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+    KvBitmap plane;
+    plane.allocPixels(KvImageInfo::MakeA8(sizes[i].width(), sizes[i].height()));
+    memset(plane.getPixels(), values[i], plane.computeByteSize());
+    gpu::SharedImageInfo info;
+    info.format = gfx::BufferFormat::R_8;
+    info.size = sizes[i];
+    info.usage = gpu::kSharedImageUsageDisplayRead;
+    ASSERT_TRUE(images->Register(mailbox, info, kClient));
+    {
+      auto image = gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+      auto access = image->BeginScopedWriteAccess();
+      ASSERT_TRUE(access);
+      ASSERT_TRUE(plane.readPixels(access->bitmap()->pixmap(), 0, 0));
+    }
+    contexts.push_back(output_surface_->CreateImageContext(
+        gpu::MailboxHolder(mailbox, i == 1 ? gpu::SyncToken() : token, 0x0DE1), sizes[i],
+        SharedImageFormat::SinglePlane(RED_8), false, std::nullopt, nullptr, false));
+    contexts.back()->set_client_id(kClient);
+    planes.push_back(contexts.back().get());
+  }
+  KvCanvas* canvas = output_surface_->BeginPaintCurrentFrame();
+  ASSERT_TRUE(canvas);
+  kv_sp<KvImage> image = output_surface_->MakePromiseKvImageFromYUV(
+      planes, nullptr, KvYUVAInfo::PlaneConfig::kY_U_V, KvYUVAInfo::Subsampling::k420);
+  ASSERT_TRUE(image);
+  for (ExternalUseClient::ImageContext* plane : planes) {
+    EXPECT_FALSE(plane->image());
+    EXPECT_EQ(plane->backend_formats().size(), 1u);
+  }
+  canvas->clear(KV_ColorBLACK);
+  canvas->drawImage(image, 0, 0);
+  image = nullptr;
+  output_surface_->EndPaint(base::OnceClosure(), {}, /*is_overlay=*/false);
+  output_surface_->SwapBuffers(OutputSurfaceFrame());
+  output_surface_->Flush();
+  const KvBitmap gpu = ReadBackbuffer();
+  EXPECT_EQ(gpu.getColor(3, 3), KvColorSetARGB(255, 200, 60, 120));
+  EXPECT_EQ(gpu.getColor(20, 20), KV_ColorBLACK);
+  output_surface_->ReleaseImageContexts(std::move(contexts));
+  ReadBackbuffer();
+}
+
 }  // namespace
 }  // namespace zell
