@@ -300,14 +300,15 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   zell::GpuServiceImpl* service() { return service_.get(); }
 
   // Lends `rgba` (4 bytes a pixel, rows without padding) as a shared image
-  // of the GPU service.
-  gpu::Mailbox LendImage(const gfx::Size& size, const uint8_t* rgba) {
+  // of the GPU service that `client` made: the display draws a client's
+  // resources only from its own images.
+  gpu::Mailbox LendImage(const FrameSinkId& client, const gfx::Size& size, const uint8_t* rgba) {
     const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
     gpu::SharedImageInfo info;
     info.size = size;
     info.usage = gpu::kSharedImageUsageDisplayRead;
     gpu::SharedImageManager* images = service_->shared_image_manager();
-    if (!images->Register(mailbox, info))
+    if (!images->Register(mailbox, info, client.client_id()))
       return gpu::Mailbox();
     std::unique_ptr<gpu::KelvarImageRepresentation> image =
         gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
@@ -945,8 +946,9 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> bitmap_rgba;
   for (int i = 0; i < kBitmapSize.GetArea(); ++i)
     bitmap_rgba.insert(bitmap_rgba.end(), kBitmapRGBA, kBitmapRGBA + 4);
-  const gpu::Mailbox bitmap_id = gpu ? gpu_process->LendImage(kBitmapSize, bitmap_rgba.data())
-                                     : zell::SharedBitmap::GenerateId();
+  const gpu::Mailbox bitmap_id =
+      gpu ? gpu_process->LendImage(kChildSink, kBitmapSize, bitmap_rgba.data())
+          : zell::SharedBitmap::GenerateId();
   if (bitmap_id.IsZero()) {
     std::fprintf(stderr, "no shared image\n");
     return 1;
@@ -969,7 +971,7 @@ int main(int argc, char** argv) {
   for (const media::test::DecodedPlanes& picture : decoded) {
     const std::vector<uint8_t> pixels = ToPixels(picture, /*rgba=*/gpu);
     if (gpu) {
-      picture_ids.push_back(gpu_process->LendImage(kVideoSize, pixels.data()));
+      picture_ids.push_back(gpu_process->LendImage(kVideoSink, kVideoSize, pixels.data()));
       if (picture_ids.back().IsZero()) {
         std::fprintf(stderr, "no shared image for a video picture\n");
         return 1;

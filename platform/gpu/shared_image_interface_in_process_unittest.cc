@@ -156,9 +156,9 @@ TEST(SharedImageInterfaceInProcessTest, DisplayInterfaceRegistersWithTheControll
     EXPECT_EQ(factory.ProduceKelvar(a)->client_id(), std::nullopt);
     {
       SharedImageInterfaceInProcess client(nullptr, &sync_points, &manager, /*client_id=*/5);
-      const Mailbox b = client.CreateSharedImage(
-          gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2), gfx::ColorSpace(),
-          SurfaceOrigin::kTopLeft, kPremul_KvAlphaType, kSharedImageUsageDisplayRead);
+      const Mailbox b = client.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(2, 2),
+                                                 gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                                 kPremul_KvAlphaType, kSharedImageUsageDisplayRead);
       EXPECT_EQ(factory.ProduceKelvar(b)->client_id(), std::optional<uint32_t>(5));
     }
     // An image the manager already holds under that name is not replaced.

@@ -142,15 +142,15 @@ void ImageContextImpl::MakeFallbackTextures(gpu::SharedContextState* context_sta
     const bool grey = plane > 0 && !(alpha_plane_last && plane == 2);
     const float value = grey ? 0.5f : 1.f;
     // Single-channel planes keep their value in alpha.
-    const bool alpha_only = KvColorTypeChannelFlags(backend_formats()[plane].colorType()) ==
-                            kAlpha_KvColorChannelFlag;
+    const bool alpha_only =
+        KvColorTypeChannelFlags(backend_formats()[plane].colorType()) == kAlpha_KvColorChannelFlag;
     const KvColor4f color{value, value, value, alpha_only ? value : 1.f};
     // Each texture is the size of the plane it stands for.
     const gfx::Size plane_size =
         multi_plane ? format().GetPlaneSize(static_cast<int>(plane), size()) : size();
     ZkxBackendTexture texture = zkx_context->createBackendTexture(
-        plane_size.width(), plane_size.height(), backend_formats()[plane], color,
-        ZkxMipmapped::kNo, ZkxRenderable::kYes);
+        plane_size.width(), plane_size.height(), backend_formats()[plane], color, ZkxMipmapped::kNo,
+        ZkxRenderable::kYes);
     if (!texture.isValid()) {
       DropFallbackTextures();
       return;

@@ -410,9 +410,9 @@ std::unique_ptr<ExternalUseClient::ImageContext> KelvarOutputSurfaceImpl::Create
     const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info,
     kv_sp<KvColorSpace> color_space,
     bool raw_draw_is_possible) {
-  return std::make_unique<ImageContextImpl>(holder, size, format, maybe_concurrent_reads, ycbcr_info,
-                                            std::move(color_space), /*keep_read_access=*/true,
-                                            raw_draw_is_possible, /*for_client_resource=*/true);
+  return std::make_unique<ImageContextImpl>(
+      holder, size, format, maybe_concurrent_reads, ycbcr_info, std::move(color_space),
+      /*keep_read_access=*/true, raw_draw_is_possible, /*for_client_resource=*/true);
 }
 
 gpu::SyncToken KelvarOutputSurfaceImpl::ReleaseImageContexts(
@@ -454,11 +454,10 @@ void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext
     } else {
       // The YUV matrix of the colour space at the format's bit depth; the
       // library's BT.601 limited range (1) when it names none.
-      const KvYUVAInfo info(size, ToKvPlaneConfig(format.plane_config()),
-                            KvYUVAInfo::Subsampling::k420,
-                            ToKvYUVColorSpace(yuv_color_space, format.ChannelBitDepth()),
-                            kTopLeft_KvEncodedOrigin,
-                            KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+      const KvYUVAInfo info(
+          size, ToKvPlaneConfig(format.plane_config()), KvYUVAInfo::Subsampling::k420,
+          ToKvYUVColorSpace(yuv_color_space, format.ChannelBitDepth()), kTopLeft_KvEncodedOrigin,
+          KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
       std::vector<ZkxBackendFormat> formats;
       std::vector<KvPromiseImageTextureContext> planes;
       for (int plane = 0; plane < format.NumberOfPlanes(); ++plane) {
@@ -516,19 +515,19 @@ kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromRenderPass(
   if (!context) {
     context = std::make_unique<ImageContextImpl>(
         gpu::MailboxHolder(mailbox, gpu::SyncToken(), 0), size,
-        SharedImageFormat::SinglePlane(format), /*concurrent_reads_possible=*/false,
-        std::nullopt, color_space, /*keep_read_access=*/false, /*raw_draw_allowed=*/false,
+        SharedImageFormat::SinglePlane(format), /*concurrent_reads_possible=*/false, std::nullopt,
+        color_space, /*keep_read_access=*/false, /*raw_draw_allowed=*/false,
         /*for_client_resource=*/false);
   }
   if (!context->image() && gr_context_thread_safe_) {
-    const ZkxBackendFormat backend_format = GetZkxBackendFormatForTexture(
-        context->format(), 0, kGLTexture2D, std::nullopt);
+    const ZkxBackendFormat backend_format =
+        GetZkxBackendFormatForTexture(context->format(), 0, kGLTexture2D, std::nullopt);
     kv_sp<KvImage> image = KvImage::MakePromiseTexture(
         gr_context_thread_safe_, backend_format, KvISize::Make(size.width(), size.height()),
         mipmap ? ZkxMipmapped::kYes : ZkxMipmapped::kNo, context->origin(),
-        ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format),
-        context->alpha_type(), std::move(color_space), &ImageContextImpl::Fulfil,
-        &ImageContextImpl::Release, new ImageContextImpl::PromisePlaneRef{context.get(), 0});
+        ResourceFormatToClosestKvColorType(/*gpu_compositing=*/true, format), context->alpha_type(),
+        std::move(color_space), &ImageContextImpl::Fulfil, &ImageContextImpl::Release,
+        new ImageContextImpl::PromisePlaneRef{context.get(), 0});
     if (image)
       context->SetImage(std::move(image), {backend_format});
   }

@@ -16,20 +16,20 @@
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
-#include "kelvar/core/kv_color_space.h"
-#include "kelvar/core/kv_yuv_color_space.h"
-#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_surface.h"
+#include "kelvar/core/kv_yuv_color_space.h"
 #include "kelvar/core/kv_yuva_info.h"
 #include "kelvar/ext/rgba_to_yuva.h"
-#include "zell_common/frame_sinks/copy_output_result.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_direct_context.h"
-#include "zell_common/resources/resource_format_utils.h"
 #include "libyuv/planar_functions.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+#include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
 
@@ -633,9 +633,9 @@ void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> ove
                                                 KvCanvas* canvas) {
   // Counts are alpha levels: the surface keeps alpha whatever the root's.
   const KvSurfaceCharacterization& characterization = overdraw_ddl->characterization();
-  kv_sp<KvSurface> surface = KvSurface::MakeRaster(
-      KvImageInfo::Make(characterization.width(), characterization.height(),
-                        characterization.colorType(), kPremul_KvAlphaType));
+  kv_sp<KvSurface> surface =
+      KvSurface::MakeRaster(KvImageInfo::Make(characterization.width(), characterization.height(),
+                                              characterization.colorType(), kPremul_KvAlphaType));
   if (!surface)
     return;
   surface->draw(overdraw_ddl, 0, 0);
@@ -844,8 +844,8 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
     }
     if (!pixels || !pixels->getPixels())
       return;
-    pass_surface = KvSurface::MakeRasterDirect(pixels->info(), const_cast<void*>(pixels->getPixels()),
-                                               pixels->rowBytes());
+    pass_surface = KvSurface::MakeRasterDirect(
+        pixels->info(), const_cast<void*>(pixels->getPixels()), pixels->rowBytes());
     if (!pass_surface)
       return;
     surface = pass_surface.get();

@@ -16,8 +16,8 @@
 #include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
 #include "base/memory/read_only_shared_memory_region.h"
-#include "base/task/bind_post_task.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/task/bind_post_task.h"
 #include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
@@ -36,14 +36,14 @@
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
-#include "libyuv/convert_argb.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "libyuv/convert_argb.h"
 #include "zell_common/display/renderer_settings.h"
+#include "zell_common/frame_sinks/copy_output_request.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/gpu/context_lost_observer.h"
 #include "zell_common/resources/shared_bitmap.h"
 #include "zell_common/resources/transferable_resource.h"
-#include "zell_common/frame_sinks/copy_output_request.h"
-#include "zell_common/frame_sinks/copy_output_result.h"
 
 namespace zell {
 namespace {
@@ -787,9 +787,9 @@ TEST_F(KelvarOutputSurfaceImplTest, ClientTexturesDrawOnlyImagesTheirClientMadeF
     const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
     if (c.registered)
       RegisterImage(images, mailbox, c.maker, c.usage, *c.contents);
-    const int child = gpu_provider_.CreateChild(
-        base::BindRepeating([](std::vector<ReturnedResource>) {}),
-        c.lender ? ClientSurface(c.lender) : SurfaceId());
+    const int child =
+        gpu_provider_.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),
+                                  c.lender ? ClientSurface(c.lender) : SurfaceId());
     TransferableResource resource = TransferableResource::MakeGpu(
         mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(kTexture, kTexture),
         SharedImageFormat::SinglePlane(RGBA_8888), false);
@@ -880,9 +880,8 @@ TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
       {PlaneConfig::kY_UV_A, {0xFFFFFFFF, 0xFF808080, 0xFFFFFFFF}},
   };
   for (const Case& c : cases) {
-    const SharedImageFormat format =
-        SharedImageFormat::MultiPlane(c.config, SharedImageFormat::Subsampling::k420,
-                                      SharedImageFormat::ChannelFormat::k8);
+    const SharedImageFormat format = SharedImageFormat::MultiPlane(
+        c.config, SharedImageFormat::Subsampling::k420, SharedImageFormat::ChannelFormat::k8);
     std::unique_ptr<ExternalUseClient::ImageContext> context = output_surface_->CreateImageContext(
         gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), gpu::SyncToken(), 0x0DE1),
         gfx::Size(8, 6), format, false, std::nullopt, nullptr, false);
@@ -898,11 +897,10 @@ TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
         const KvBitmap store = texture.store();
         // Single-channel planes hold their value in alpha.
         const KvColor color = store.getColor(0, 0);
-        colors.push_back(store.colorType() == kAlpha_8_KvColorType
-                             ? KvColorSetARGB(255, KvColorGetA(color), KvColorGetA(color),
-                                              KvColorGetA(color))
-                             : KvColorSetARGB(255, KvColorGetR(color), KvColorGetG(color),
-                                              KvColorGetG(color)));
+        colors.push_back(
+            store.colorType() == kAlpha_8_KvColorType
+                ? KvColorSetARGB(255, KvColorGetA(color), KvColorGetA(color), KvColorGetA(color))
+                : KvColorSetARGB(255, KvColorGetR(color), KvColorGetG(color), KvColorGetG(color)));
         sizes.push_back(gfx::Size(store.width(), store.height()));
       }
       impl->EndAccess();
@@ -912,12 +910,11 @@ TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
     // Chroma planes at half size, as the promise image reads them.
     EXPECT_EQ(sizes[0], gfx::Size(8, 6));
     EXPECT_EQ(sizes[1], gfx::Size(4, 3));
-    output_surface_->ReleaseImageContexts(
-        [&] {
-          std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
-          list.push_back(std::move(context));
-          return list;
-        }());
+    output_surface_->ReleaseImageContexts([&] {
+      std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
+      list.push_back(std::move(context));
+      return list;
+    }());
   }
   ReadBackbuffer();
 }
@@ -1009,7 +1006,8 @@ TEST_F(KelvarOutputSurfaceImplTest, AFrameWhosePaintFlushFailedIsSkipped) {
   EXPECT_TRUE(client_.feedbacks[1].failed());
   EXPECT_FALSE(client_.feedbacks[2].failed());
   EXPECT_FALSE(gpu_.context_state()->context_lost());
-  EXPECT_EQ(base::debug::GetCrashKeyValue("kv_flush_failed"), "offscreen.surface()->flush() failed.");
+  EXPECT_EQ(base::debug::GetCrashKeyValue("kv_flush_failed"),
+            "offscreen.surface()->flush() failed.");
 }
 
 // With overdraw feedback on, each pixel of the root is tinted by how often
@@ -1031,7 +1029,8 @@ TEST_F(KelvarOutputSurfaceImplTest, OverdrawFeedbackTintsByDrawCount) {
   auto over = [](KvColor tint, KvColor base) {
     const int a = static_cast<int>(KvColorGetA(tint));
     auto mix = [a](unsigned t, unsigned b) {
-      return static_cast<unsigned>((static_cast<int>(t) * a + static_cast<int>(b) * (255 - a) + 127) / 255);
+      return static_cast<unsigned>(
+          (static_cast<int>(t) * a + static_cast<int>(b) * (255 - a) + 127) / 255);
     };
     return KvColorSetARGB(255, mix(KvColorGetR(tint), KvColorGetR(base)),
                           mix(KvColorGetG(tint), KvColorGetG(base)),

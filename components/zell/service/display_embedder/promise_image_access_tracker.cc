@@ -29,8 +29,8 @@ std::vector<ImageContextImpl*> PromiseImageAccessTracker::TakeAll() {
 }
 
 void PromiseImageAccessTracker::Remove(ImageContextImpl* context) {
-  auto it = std::lower_bound(contexts_.begin(), contexts_.end(), context,
-                             std::less<ImageContextImpl*>());
+  auto it =
+      std::lower_bound(contexts_.begin(), contexts_.end(), context, std::less<ImageContextImpl*>());
   if (it != contexts_.end() && *it == context)
     contexts_.erase(it);
 }
