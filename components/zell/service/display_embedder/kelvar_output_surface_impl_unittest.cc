@@ -105,6 +105,20 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     controller_.reset();
   }
 
+  // Runs `task` on the GPU thread after everything queued so far.
+  void RunAfterQueuedGpuWork(base::OnceClosure task) {
+    base::WaitableEvent done;
+    output_surface_->ScheduleGpuTaskForTesting(
+        base::BindOnce(
+            [](base::OnceClosure task, base::WaitableEvent* done) {
+              std::move(task).Run();
+              done->Signal();
+            },
+            std::move(task), &done),
+        {});
+    done.Wait();
+  }
+
   // The offscreen device's back buffer as stored, read on the GPU thread
   // after everything queued so far.
   KvBitmap ReadBackbuffer() {
@@ -989,11 +1003,10 @@ TEST_F(KelvarOutputSurfaceImplTest, ReleaseFencesRunInPaintOrder) {
 // been painted: it completes as skipped, and the next frame draws again.
 TEST_F(KelvarOutputSurfaceImplTest, AFrameWhosePaintFlushFailedIsSkipped) {
   DrawGpu(SolidScene);
-  gpu_.RunOnGpuThread(base::BindLambdaForTesting(
+  RunAfterQueuedGpuWork(base::BindLambdaForTesting(
       [&] { gpu_.context_state()->zkx_context()->setFlushFailsForTesting(true); }));
   DrawGpu(RenderPassScene);
-  ReadBackbuffer();
-  gpu_.RunOnGpuThread(base::BindLambdaForTesting(
+  RunAfterQueuedGpuWork(base::BindLambdaForTesting(
       [&] { gpu_.context_state()->zkx_context()->setFlushFailsForTesting(false); }));
   EXPECT_EQ(DrawBothAndCountMismatches(RenderPassScene), 0);
   task_environment_.RunUntilIdle();
@@ -1102,6 +1115,68 @@ TEST_F(KelvarOutputSurfaceImplTest, YUVImagesReadOnePlaneFromEachContext) {
   EXPECT_EQ(gpu.getColor(20, 20), KV_ColorBLACK);
   output_surface_->ReleaseImageContexts(std::move(contexts));
   ReadBackbuffer();
+}
+
+// An overlay pass keeps writing its backing until the frame's submit, so
+// nothing reads it meanwhile; destroying the backing closes the write.
+TEST_F(KelvarOutputSurfaceImplTest, OverlayPassesHoldTheirWriteUntilTheSubmit) {
+  DrawGpu(SolidScene);
+  KelvarOutputSurfaceImplOnGpu* gpu_half = output_surface_->gpu_half_for_testing();
+  auto readable = [&](const gpu::Mailbox& mailbox) {
+    bool result = false;
+    RunAfterQueuedGpuWork(base::BindLambdaForTesting([&] {
+      gpu::KelvarImageRepresentation* image = gpu_half->GetKelvarRepresentation(mailbox);
+      result = image && image->BeginScopedReadAccess();
+    }));
+    return result;
+  };
+  auto paint_overlay = [&](const gpu::Mailbox& backing) {
+    ASSERT_TRUE(output_surface_->BeginPaintRenderPass(AggregatedRenderPassId::FromUnsafeValue(5),
+                                                      gfx::Size(8, 8), RGBA_8888, false, nullptr,
+                                                      /*is_overlay=*/true, backing));
+    output_surface_->EndPaint(base::OnceClosure(), {}, /*is_overlay=*/true);
+  };
+  const gpu::Mailbox backing = output_surface_->CreateSharedImage(
+      RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace::CreateSRGB(), 24, gpu::kNullSurfaceHandle);
+  paint_overlay(backing);
+  EXPECT_FALSE(readable(backing));
+  DrawGpu(SolidScene);
+  EXPECT_TRUE(readable(backing));
+
+  paint_overlay(backing);
+  output_surface_->DestroySharedImage(backing);
+  EXPECT_FALSE(readable(backing));
+  ReadBackbuffer();
+  EXPECT_FALSE(gpu_.shared_image_manager()->IsRegistered(backing));
+  EXPECT_FALSE(gpu_.context_state()->context_lost());
+}
+
+// Image contexts released between the paint that read them and the swap
+// end their reads as they go; the swap does not touch them again.
+TEST_F(KelvarOutputSurfaceImplTest, ContextsReleasedBeforeTheSwapEndTheirReads) {
+  DrawGpu(SolidScene);
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  RegisterImage(gpu_.shared_image_manager(), mailbox, kClient, gpu::kSharedImageUsageDisplayRead,
+                QuadrantTexturePixels());
+  std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
+  contexts.push_back(output_surface_->CreateImageContext(
+      gpu::MailboxHolder(mailbox, gpu::SyncToken(), 0x0DE1), gfx::Size(kTexture, kTexture),
+      SharedImageFormat::SinglePlane(RGBA_8888), false, std::nullopt, nullptr, false));
+  contexts[0]->set_client_id(kClient);
+  KvCanvas* canvas = output_surface_->BeginPaintCurrentFrame();
+  ASSERT_TRUE(canvas);
+  output_surface_->MakePromiseKvImage(contexts[0].get(), gfx::ColorSpace());
+  ASSERT_TRUE(contexts[0]->image());
+  canvas->drawImage(contexts[0]->image(), 0, 0);
+  output_surface_->EndPaint(base::OnceClosure(), {}, /*is_overlay=*/false);
+  output_surface_->ReleaseImageContexts(std::move(contexts));
+  output_surface_->SwapBuffers(OutputSurfaceFrame());
+  output_surface_->Flush();
+  EXPECT_EQ(ReadBackbuffer().getColor(2, 2), KV_ColorRED);
+  // The read has ended: the client can write its image again.
+  auto image = gpu::SharedImageRepresentationFactory(gpu_.shared_image_manager(), nullptr)
+                   .ProduceKelvar(mailbox);
+  EXPECT_TRUE(image->BeginScopedWriteAccess());
 }
 
 }  // namespace
