@@ -8,6 +8,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
@@ -360,17 +361,33 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
       dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kPellis) {
     if (!InitializeForWebGPU())
       return false;
-  } else {
-    // Without a Vulkan or WebGPU context provider the output surface draws
-    // through GL. Windows are presented by the platform devices, which this
-    // build does not have: only offscreen displays get a device here.
-    if (!dependency_->IsOffscreen())
-      return false;
-    device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+  } else if (!InitializeForGL()) {
+    return false;
   }
   max_resource_cache_bytes_ = context_state_->zkx_context()->getResourceCacheLimit();
   context_state_->AddContextLostObserver(this);
   return true;
+}
+
+bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
+  if (dependency_->IsOffscreen()) {
+    device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+    return true;
+  }
+  scoped_refptr<gl::GLSurface> gl_surface =
+      dependency_->CreateGLSurface(nullptr, gl::GLSurfaceFormat());
+  if (!gl_surface)
+    return false;
+  // A window surface that DirectComposition composes gets the
+  // DirectComposition device; other window surfaces have no device here.
+  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
+    representation_factory_ = std::make_unique<gpu::SharedImageRepresentationFactory>(
+        images, shared_gpu_deps_->memory_tracker());
+  }
+  device_ = CreateKelvarOutputDeviceDCompIfSupported(
+      dependency_->GetMailboxManager(), representation_factory_.get(), context_state_,
+      gl_surface.get(), shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
+  return device_ != nullptr;
 }
 
 bool KelvarOutputSurfaceImplOnGpu::InitializeForWebGPU() {

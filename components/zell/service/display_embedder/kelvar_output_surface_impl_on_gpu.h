@@ -182,6 +182,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
 
  private:
   bool Initialize();
+  bool InitializeForGL();
   bool InitializeForWebGPU();
   void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
   void PostSubmit(std::optional<OutputSurfaceFrame> frame);
@@ -238,6 +239,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool context_is_lost_ = false;
   gfx::Size size_;
 
+  // The overlay representations of a DirectComposition device; outlives it.
+  std::unique_ptr<gpu::SharedImageRepresentationFactory> representation_factory_;
   std::unique_ptr<KelvarOutputDevice> device_;
   std::unique_ptr<KelvarOutputDevice::ScopedPaint> scoped_output_device_paint_;
   // Every replayed list stays alive until its swap was submitted.
