@@ -93,10 +93,7 @@ KelvarOutputDeviceDComp::KelvarOutputDeviceDComp(
   capabilities_.buffer_count = gl::DirectCompositionRootSurfaceBufferCount();
   capabilities_.pending_swap_params = PendingSwapParams(gl_surface->GetBufferCount() - 1);
   capabilities_.platform_ink_capable = gl_surface->SupportsDelegatedInk();
-  for (gfx::BufferFormat format : {gfx::BufferFormat::RGBX_8888, gfx::BufferFormat::RGBA_8888,
-                                   gfx::BufferFormat::BGRX_8888, gfx::BufferFormat::BGRA_8888}) {
-    capabilities_.color_type_by_format[static_cast<size_t>(format)] = kRGBA_8888_KvColorType;
-  }
+  SetColorTypeOf8BitFormats(kRGBA_8888_KvColorType);
   capabilities_.color_type_by_format[static_cast<size_t>(gfx::BufferFormat::RGBA_1010102)] =
       kRGBA_1010102_KvColorType;
   capabilities_.color_type_by_format[static_cast<size_t>(gfx::BufferFormat::RGBA_F16)] =

@@ -23,7 +23,6 @@
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_canvas.h"
-#include "kelvar/core/kv_image_info.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 
 namespace zell {
@@ -95,14 +94,8 @@ class KelvarOutputDeviceDCompTest : public testing::Test {
   }
 
   bool Reshape(const gfx::Size& size) {
-    const KvImageInfo info =
-        KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType);
-    const KvSurfaceCharacterization characterization =
-        context_state_->zkx_context()->threadSafeProxy()->createCharacterization(
-            0, info, ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), 1, kTopLeft_ZkxSurfaceOrigin,
-            KvSurfaceProps(0, kUnknown_KvPixelGeometry), false, false, false);
-    return device_->Reshape(characterization, gfx::ColorSpace::CreateSRGB(), 1.f,
-                            gfx::OVERLAY_TRANSFORM_NONE);
+    return device_->Reshape(MakeRGBACharacterization(context_state_->zkx_context(), size),
+                            gfx::ColorSpace::CreateSRGB(), 1.f, gfx::OVERLAY_TRANSFORM_NONE);
   }
 
   // A 4x4 shared image of `color`; with `write` false it was never

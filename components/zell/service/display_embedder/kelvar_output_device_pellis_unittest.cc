@@ -24,7 +24,6 @@
 #include "components/zell/service/display_embedder/test/window_output_surface_harness.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "kelvar/core/kv_canvas.h"
-#include "kelvar/core/kv_image_info.h"
 #include "webgpu/pellis/native/d3d12_backend.h"
 #include "zell_common/gpu/pellis_context_provider.h"
 
@@ -153,15 +152,8 @@ class KelvarOutputDevicePellisTest : public testing::Test {
   }
 
   bool Reshape(KelvarOutputDevice* device, const gfx::Size& size) {
-    const KvImageInfo info =
-        KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType);
-    const KvSurfaceCharacterization characterization =
-        provider_->GetZkxContext()->threadSafeProxy()->createCharacterization(
-            0, info, ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), 1, kTopLeft_ZkxSurfaceOrigin,
-            KvSurfaceProps(0, kUnknown_KvPixelGeometry), false, false, false);
-    EXPECT_TRUE(characterization.isValid());
-    return device->Reshape(characterization, gfx::ColorSpace::CreateSRGB(), 1.f,
-                           gfx::OVERLAY_TRANSFORM_NONE);
+    return device->Reshape(MakeRGBACharacterization(provider_->GetZkxContext(), size),
+                           gfx::ColorSpace::CreateSRGB(), 1.f, gfx::OVERLAY_TRANSFORM_NONE);
   }
 
   // Paints `color` (when a paint can begin) and swaps; the feedback.

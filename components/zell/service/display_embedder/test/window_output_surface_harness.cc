@@ -7,6 +7,8 @@
 #include "base/synchronization/waitable_event.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_surface_props.h"
 
 namespace zell {
 
@@ -74,6 +76,16 @@ void WindowOutputSurfaceHarness::DidReceivePresentationFeedback(
 
 void WindowOutputSurfaceHarness::AddChildWindowToBrowser(gpu::SurfaceHandle child_window) {
   child_windows_.push_back(child_window);
+}
+
+KvSurfaceCharacterization MakeRGBACharacterization(ZkxDirectContext* context,
+                                                   const gfx::Size& size) {
+  const KvImageInfo info =
+      KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType);
+  return context->threadSafeProxy()->createCharacterization(
+      0, info, ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), 1, kTopLeft_ZkxSurfaceOrigin,
+      KvSurfaceProps(0, kUnknown_KvPixelGeometry), /*is_mipmapped=*/false,
+      /*will_use_gl_fbo0=*/false, /*is_textureable=*/false);
 }
 
 void BuildDeviceTestFrame(AggregatedRenderPassList* passes, const gfx::Size& size) {

@@ -14,6 +14,8 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "kelvar/core/kv_pixmap.h"
+#include "kelvar/core/kv_surface_characterization.h"
+#include "kelvar/gpu/zkx_direct_context.h"
 #include "zell_common/display/renderer_settings.h"
 
 namespace zell {
@@ -68,6 +70,11 @@ class WindowOutputSurfaceHarness : public OutputSurfaceClient {
   std::vector<gfx::PresentationFeedback> feedbacks_;
   std::vector<gpu::SurfaceHandle> child_windows_;
 };
+
+// A top-left RGBA_8888 characterization of `size` on `context`, as the
+// display half makes for a device's root.
+KvSurfaceCharacterization MakeRGBACharacterization(ZkxDirectContext* context,
+                                                   const gfx::Size& size);
 
 // Solid quads, a translucent one and a render pass quad at half opacity
 // over an opaque background: what the device tests draw.
