@@ -11,6 +11,8 @@
 
 namespace gpu {
 
+class OverlayImageRepresentation;
+
 // A client's view of one shared image's contents. Accesses are scoped: the
 // access ends with the scope object, which may outlive the representation.
 // Any number of reads may be open at once, or one write and no read.
@@ -81,6 +83,9 @@ class SharedImageRepresentationFactory {
   std::optional<SharedImageInfo> GetSharedImageInfo(const Mailbox& mailbox) const;
   // None for an unknown mailbox.
   std::unique_ptr<KelvarImageRepresentation> ProduceKelvar(const Mailbox& mailbox) const;
+  // None for an unknown mailbox or an image without scanout usage
+  // (gpu/overlay_image_representation.h).
+  std::unique_ptr<OverlayImageRepresentation> ProduceOverlay(const Mailbox& mailbox) const;
 
   SharedImageManager* manager() const { return manager_; }
   MemoryTracker* memory_tracker() const { return memory_tracker_.get(); }

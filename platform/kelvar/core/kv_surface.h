@@ -153,6 +153,14 @@ class KvSurface : public KvRefCnt {
  private:
   KvSurface(const KvBitmap& bitmap, const KvSurfaceProps* props);
   static kv_sp<KvSurface> Wrap(KvBitmap bitmap, const KvSurfaceProps* props);
+  static kv_sp<KvSurface> MakeFromPellisRenderTarget(ZkxDirectContext* context,
+                                                     const ZkxBackendRenderTarget& render_target,
+                                                     ZkxSurfaceOrigin origin,
+                                                     KvColorType color_type,
+                                                     kv_sp<KvColorSpace> color_space,
+                                                     const KvSurfaceProps* props,
+                                                     KvReleaseProc release,
+                                                     void* release_context);
 
   KvBitmap fBitmap;
   KvSurfaceProps fProps;

@@ -8,6 +8,7 @@
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_type.h"
 #include "kelvar/core/kv_size.h"
+#include "webgpu/webgpu.h"
 
 // The "GPU" side of the stand-in runs in process on CPU pixel stores: a
 // texture is a KvBitmap registered under a GL-style texture id (ids are
@@ -17,6 +18,7 @@ enum class ZkxBackendApi : unsigned {
   kOpenGL = 0,
   kVulkan = 1,
   kMock = 2,
+  kPellis = 3,
 };
 
 enum class ZkxMipmapped : bool { kNo = false, kYes = true };
@@ -112,7 +114,14 @@ struct ZkxGLFramebufferInfo {
   bool operator==(const ZkxGLFramebufferInfo&) const = default;
 };
 
-// A render target of the backend: a GL framebuffer. In process, the
+// A WebGPU texture view to draw into; the format in WebGPU's numbering.
+struct ZkxPellisTextureInfo {
+  WGPUTextureView fTextureView = nullptr;
+  uint32_t fFormat = 0;
+  uint32_t fLevelCount = 1;
+};
+
+// A render target of the backend: a GL framebuffer or a WebGPU view. In process, the
 // framebuffer with id N draws into the texture store with id N (its colour
 // attachment), so a device that wraps a framebuffer over one of its
 // textures paints into that texture.
@@ -123,18 +132,35 @@ class ZkxBackendRenderTarget {
                          const ZkxGLFramebufferInfo& info)
       : fWidth(width), fHeight(height), fSampleCount(sample_count), fStencilBits(stencil_bits),
         fInfo(info) {}
+  // Over a WebGPU texture view: surfaces made from it draw into the view's
+  // texture and hold the view until they go.
+  ZkxBackendRenderTarget(int width, int height, int sample_count, int stencil_bits,
+                         const ZkxPellisTextureInfo& info)
+      : fWidth(width), fHeight(height), fSampleCount(sample_count), fStencilBits(stencil_bits),
+        fPellisInfo(info), fIsPellis(true) {}
 
-  // Positive size and a framebuffer id; the id need not name a live store.
-  bool isValid() const { return fWidth > 0 && fHeight > 0 && fInfo.fFBOID != 0; }
+  // Positive size and a framebuffer id (or view); the id need not name a
+  // live store.
+  bool isValid() const {
+    return fWidth > 0 && fHeight > 0 && (fIsPellis ? fPellisInfo.fTextureView != nullptr
+                                                   : fInfo.fFBOID != 0);
+  }
   int width() const { return fWidth; }
   int height() const { return fHeight; }
   KvISize dimensions() const { return {fWidth, fHeight}; }
   int sampleCnt() const { return fSampleCount; }
   int stencilBits() const { return fStencilBits; }
-  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
+  ZkxBackendApi backend() const {
+    return fIsPellis ? ZkxBackendApi::kPellis : ZkxBackendApi::kOpenGL;
+  }
   bool getGLFramebufferInfo(ZkxGLFramebufferInfo* info) const {
-    if (!isValid()) return false;
+    if (!isValid() || fIsPellis) return false;
     *info = fInfo;
+    return true;
+  }
+  bool getPellisTextureInfo(ZkxPellisTextureInfo* info) const {
+    if (!isValid() || !fIsPellis) return false;
+    *info = fPellisInfo;
     return true;
   }
   ZkxBackendFormat getBackendFormat() const { return ZkxBackendFormat::MakeGL(fInfo.fFormat); }
@@ -147,6 +173,8 @@ class ZkxBackendRenderTarget {
   int fSampleCount = 1;
   int fStencilBits = 0;
   ZkxGLFramebufferInfo fInfo;
+  ZkxPellisTextureInfo fPellisInfo;
+  bool fIsPellis = false;
 };
 
 // The process-wide table of texture stores.

@@ -215,6 +215,45 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
   return surface;
 }
 
+// A WebGPU view's texture is drawn in place: top-left, 8-bit RGBA only.
+// The surface holds a reference to the view until it goes.
+kv_sp<KvSurface> KvSurface::MakeFromPellisRenderTarget(
+    ZkxDirectContext* context, const ZkxBackendRenderTarget& render_target,
+    ZkxSurfaceOrigin origin, KvColorType color_type, kv_sp<KvColorSpace> color_space,
+    const KvSurfaceProps* props, KvReleaseProc release, void* release_context) {
+  ZkxPellisTextureInfo info;
+  WGPUTexturePixels pixels{};
+  if (!context || context->abandoned() || origin != kTopLeft_ZkxSurfaceOrigin ||
+      color_type != kRGBA_8888_KvColorType || !render_target.getPellisTextureInfo(&info) ||
+      info.fFormat != WGPUTextureFormat_RGBA8Unorm ||
+      !wgpuTextureViewGetPixels(info.fTextureView, &pixels) ||
+      pixels.format != WGPUTextureFormat_RGBA8Unorm ||
+      static_cast<int64_t>(pixels.width) < render_target.width() ||
+      static_cast<int64_t>(pixels.height) < render_target.height()) {
+    if (release) release(nullptr, release_context);
+    return nullptr;
+  }
+  struct ViewHold {
+    WGPUTextureView view;
+    KvReleaseProc release;
+    void* context;
+  };
+  wgpuTextureViewReference(info.fTextureView);
+  const KvImageInfo image_info =
+      KvImageInfo::Make(render_target.width(), render_target.height(), color_type,
+                        kPremul_KvAlphaType, std::move(color_space));
+  kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
+      image_info, pixels.pixels, pixels.row_bytes,
+      [](void* addr, void* raw) {
+        std::unique_ptr<ViewHold> hold(static_cast<ViewHold*>(raw));
+        wgpuTextureViewRelease(hold->view);
+        if (hold->release) hold->release(addr, hold->context);
+      },
+      new ViewHold{info.fTextureView, release, release_context}, props);
+  if (surface) surface->fContext = kv_ref_sp(context);
+  return surface;
+}
+
 kv_sp<KvImage> KvImage::MakePromiseTexture(kv_sp<ZkxContextThreadSafeProxy> proxy,
                                            const ZkxBackendFormat& format, KvISize dimensions,
                                            ZkxMipmapped, ZkxSurfaceOrigin origin,
@@ -236,6 +275,10 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
     ZkxDirectContext* context, const ZkxBackendRenderTarget& render_target,
     ZkxSurfaceOrigin origin, KvColorType color_type, kv_sp<KvColorSpace> color_space,
     const KvSurfaceProps* props, KvReleaseProc release, void* release_context) {
+  if (render_target.backend() == ZkxBackendApi::kPellis) {
+    return MakeFromPellisRenderTarget(context, render_target, origin, color_type,
+                                      std::move(color_space), props, release, release_context);
+  }
   // The framebuffer draws into the texture store of its id.
   ZkxGLFramebufferInfo fb;
   ZkxGLTextureInfo info;

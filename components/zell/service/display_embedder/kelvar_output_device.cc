@@ -110,6 +110,13 @@ void KelvarOutputDevice::SwapBuffersSkipped(BufferPresentedCallback feedback,
   skipped_frames_.emplace(swap_id_, std::move(frame));
 }
 
+void KelvarOutputDevice::SetColorTypeOf8BitFormats(KvColorType color_type) {
+  for (gfx::BufferFormat format : {gfx::BufferFormat::RGBX_8888, gfx::BufferFormat::RGBA_8888,
+                                   gfx::BufferFormat::BGRX_8888, gfx::BufferFormat::BGRA_8888}) {
+    capabilities_.color_type_by_format[static_cast<size_t>(format)] = color_type;
+  }
+}
+
 void KelvarOutputDevice::SetDrawTimings(base::TimeTicks submitted, base::TimeTicks started) {
   scheduled_draw_ = submitted;
   gpu_started_draw_ = started;

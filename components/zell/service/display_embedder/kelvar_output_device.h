@@ -143,6 +143,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputDevice {
 
   ZkxDirectContext* context() const { return context_; }
   gpu::MemoryTypeTracker* memory_type_tracker() { return &memory_type_tracker_; }
+  // Gives RGBX_8888, RGBA_8888, BGRX_8888 and BGRA_8888 `color_type`.
+  void SetColorTypeOf8BitFormats(KvColorType color_type);
 
   OutputSurface::Capabilities capabilities_;
   bool is_emulated_rgbx_ = false;

@@ -23,10 +23,7 @@ KelvarOutputDeviceOffscreen::KelvarOutputDeviceOffscreen(
   capabilities_.draws_to_default_framebuffer = false;
   capabilities_.surface_origin = origin;
   capabilities_.supports_partial_present = true;
-  for (gfx::BufferFormat format : {gfx::BufferFormat::RGBX_8888, gfx::BufferFormat::RGBA_8888,
-                                   gfx::BufferFormat::BGRX_8888, gfx::BufferFormat::BGRA_8888}) {
-    capabilities_.color_type_by_format[static_cast<size_t>(format)] = kRGBA_8888_KvColorType;
-  }
+  SetColorTypeOf8BitFormats(kRGBA_8888_KvColorType);
 }
 
 KelvarOutputDeviceOffscreen::~KelvarOutputDeviceOffscreen() {

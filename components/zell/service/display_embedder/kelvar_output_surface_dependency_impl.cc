@@ -163,6 +163,10 @@ bool KelvarOutputSurfaceDependencyImpl::NeedsSupportForExternalStencil() {
   return false;
 }
 
+PellisContextProvider* KelvarOutputSurfaceDependencyImpl::GetPellisContextProvider() {
+  return gpu_service_->pellis_context_provider();
+}
+
 bool KelvarOutputSurfaceDependencyImpl::IsUsingCompositorGpuThread() {
   return gpu_service_->compositor_gpu_thread() != nullptr;
 }

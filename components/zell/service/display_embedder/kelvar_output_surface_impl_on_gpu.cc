@@ -10,9 +10,12 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/gpu_preferences.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
@@ -318,7 +321,8 @@ KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
       context_lost_callback_(std::move(context_lost_callback)),
       schedule_gpu_task_(std::move(schedule_gpu_task)),
       gpu_vsync_callback_(std::move(gpu_vsync_callback)),
-      add_child_window_to_browser_callback_(std::move(add_child_window_to_browser_callback)) {
+      add_child_window_to_browser_callback_(std::move(add_child_window_to_browser_callback)),
+      pellis_context_provider_(dependency->GetPellisContextProvider()) {
   weak_ptr_ = weak_ptr_factory_.GetWeakPtr();
   // Presentation feedback reaches the display thread only while this lives.
   buffer_presented_callback_ = base::BindRepeating(
@@ -361,14 +365,53 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
   context_state_ = dependency_->GetSharedContextState();
   if (!context_state_ || !context_state_->zkx_context())
     return false;
-  // Without a Vulkan or WebGPU context provider the output surface draws
-  // through GL. Windows are presented by the platform devices, which this
-  // build does not have: only offscreen displays get a device here.
-  if (!dependency_->IsOffscreen())
+  if (pellis_context_provider_ &&
+      dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kPellis) {
+    if (!InitializeForWebGPU())
+      return false;
+  } else if (!InitializeForGL()) {
     return false;
-  device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+  }
   max_resource_cache_bytes_ = context_state_->zkx_context()->getResourceCacheLimit();
   context_state_->AddContextLostObserver(this);
+  return true;
+}
+
+bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
+  if (dependency_->IsOffscreen()) {
+    device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+    return true;
+  }
+  scoped_refptr<gl::GLSurface> gl_surface =
+      dependency_->CreateGLSurface(nullptr, gl::GLSurfaceFormat());
+  if (!gl_surface)
+    return false;
+  // A window surface that DirectComposition composes gets the
+  // DirectComposition device; other window surfaces have no device here.
+  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
+    representation_factory_ = std::make_unique<gpu::SharedImageRepresentationFactory>(
+        images, shared_gpu_deps_->memory_tracker());
+  }
+  device_ = CreateKelvarOutputDeviceDCompIfSupported(
+      dependency_->GetMailboxManager(), representation_factory_.get(), context_state_,
+      gl_surface.get(), shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
+  return device_ != nullptr;
+}
+
+bool KelvarOutputSurfaceImplOnGpu::InitializeForWebGPU() {
+  if (dependency_->IsOffscreen()) {
+    device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kBottomLeft);
+    return true;
+  }
+  auto device = std::make_unique<KelvarOutputDevicePellis>(
+      pellis_context_provider_, dependency_->GetSurfaceHandle(), gpu::SurfaceOrigin::kTopLeft,
+      shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
+  // The host hears of the child window even when none could be made.
+  if (add_child_window_to_browser_callback_) {
+    PostTaskToClientThread(
+        base::BindOnce(add_child_window_to_browser_callback_, device->GetChildSurfaceHandle()));
+  }
+  device_ = std::move(device);
   return true;
 }
 

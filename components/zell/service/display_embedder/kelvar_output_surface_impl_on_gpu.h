@@ -56,6 +56,7 @@ class DisplayCompositorMemoryAndTaskControllerOnGpu;
 namespace zell {
 
 class KelvarOutputSurfaceDependency;
+class PellisContextProvider;
 
 // The GPU-thread half of the GPU output surface: replays the display
 // half's recordings onto its output device or onto render pass backings,
@@ -188,6 +189,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
 
  private:
   bool Initialize();
+  bool InitializeForGL();
+  bool InitializeForWebGPU();
   void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
   void PostSubmit(std::optional<OutputSurfaceFrame> frame);
   void DidSwapBuffersCompleteInternal(gpu::SwapBuffersCompleteParams params,
@@ -257,12 +260,16 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   ScheduleGpuTaskCallback schedule_gpu_task_;
   GpuVSyncCallback gpu_vsync_callback_;
   AddChildWindowToBrowserCallback add_child_window_to_browser_callback_;
+  // The dependency's WebGPU device and context; may be null.
+  const raw_ptr<PellisContextProvider> pellis_context_provider_;
 
   scoped_refptr<gpu::SharedContextState> context_state_;
   size_t max_resource_cache_bytes_ = 0;
   bool context_is_lost_ = false;
   gfx::Size size_;
 
+  // The overlay representations of a DirectComposition device; outlives it.
+  std::unique_ptr<gpu::SharedImageRepresentationFactory> representation_factory_;
   std::unique_ptr<KelvarOutputDevice> device_;
   std::unique_ptr<KelvarOutputDevice::ScopedPaint> scoped_output_device_paint_;
   // Every replayed list stays alive until its swap was submitted.

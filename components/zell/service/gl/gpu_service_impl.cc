@@ -199,6 +199,8 @@ GpuServiceImpl::GpuServiceImpl(
     OverlayStateService::GetInstance()->Initialize(main_runner_);
   GpuPlatformQueries::Get()->AddOverlayCapsObserver(this);
   gpu_memory_buffer_factory_ = gpu::GpuMemoryBufferFactory::CreateNativeType();
+  if (gpu_preferences_.gr_context_type == gpu::GrContextType::kPellis)
+    pellis_context_provider_ = PellisContextProvider::Create();
   weak_ptr_ = weak_ptr_factory_.GetWeakPtr();
 }
 

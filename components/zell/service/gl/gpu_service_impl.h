@@ -35,6 +35,7 @@
 #include "wirra/public/cpp/bindings/pending_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/shared_remote.h"
+#include "zell_common/gpu/pellis_context_provider.h"
 
 namespace gpu {
 class ImageFactory;
@@ -126,6 +127,9 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
     return media_gpu_channel_manager_.get();
   }
   CompositorGpuThread* compositor_gpu_thread() const { return compositor_gpu_thread_.get(); }
+  // Made at construction when the preferences ask for the WebGPU backend;
+  // null otherwise or when no device could be made.
+  PellisContextProvider* pellis_context_provider() const { return pellis_context_provider_.get(); }
   gpu::SyncPointManager* sync_point_manager() const { return sync_point_manager_; }
   gpu::SharedImageManager* shared_image_manager() const { return shared_image_manager_; }
   gpu::GpuWatchdogThread* watchdog() const { return watchdog_.get(); }
@@ -235,6 +239,7 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   std::unique_ptr<gpu::GpuChannelManager> gpu_channel_manager_;
   std::unique_ptr<media::MediaGpuChannelManager> media_gpu_channel_manager_;
   std::unique_ptr<CompositorGpuThread> compositor_gpu_thread_;
+  std::unique_ptr<PellisContextProvider> pellis_context_provider_;
   // The same for the IO thread, which may take messages before the
   // service is initialized.
   std::atomic<CompositorGpuThread*> compositor_gpu_thread_for_io_{nullptr};
