@@ -388,12 +388,8 @@ bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
     return false;
   // A window surface that DirectComposition composes gets the
   // DirectComposition device; other window surfaces have no device here.
-  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
-    representation_factory_ = std::make_unique<gpu::SharedImageRepresentationFactory>(
-        images, shared_gpu_deps_->memory_tracker());
-  }
   device_ = CreateKelvarOutputDeviceDCompIfSupported(
-      dependency_->GetMailboxManager(), representation_factory_.get(), context_state_,
+      dependency_->GetMailboxManager(), representation_factory(), context_state_,
       gl_surface.get(), shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
   return device_ != nullptr;
 }

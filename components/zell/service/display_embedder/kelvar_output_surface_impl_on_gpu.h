@@ -268,7 +268,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool context_is_lost_ = false;
   gfx::Size size_;
 
-  // The overlay representations of a DirectComposition device; outlives it.
+  // Representations of shared images (made at first use); outlives the
+  // device, whose overlays hold representations.
   std::unique_ptr<gpu::SharedImageRepresentationFactory> representation_factory_;
   std::unique_ptr<KelvarOutputDevice> device_;
   std::unique_ptr<KelvarOutputDevice::ScopedPaint> scoped_output_device_paint_;
@@ -281,7 +282,6 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::map<gpu::Mailbox, std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess>>
       open_write_accesses_;
   std::set<gpu::Mailbox> solid_color_images_;
-  std::unique_ptr<gpu::SharedImageRepresentationFactory> representation_factory_;
   PromiseImageAccessTracker promise_image_access_tracker_;
   // Release fences handed out at the post-submit step, in paint order.
   base::circular_deque<std::pair<ZkxBackendSemaphore, ReleaseFenceCallback>> release_fence_queue_;
