@@ -11,4 +11,6 @@ add_component(platform_media_gpu_services STATIC
   DEPS media_core platform_gpu platform_media_gpu media_gpu_wirram
   PRIVATE_DEPS PkgConfig::NV_VPX
   TESTS vpx_video_encode_accelerator_unittest.cc
-  TEST_DEPS platform_base_test_support platform_wirra_test_support PkgConfig::NV_VPX)
+  TEST_DEPS platform_base_test_support platform_wirra_test_support PkgConfig::NV_VPX
+  BENCHMARKS vpx_video_encode_accelerator_benchmark.cc
+  BENCHMARK_DEPS platform_base_test_support PkgConfig::NV_VPX)

@@ -107,6 +107,8 @@ class RecordingEncoderClient : public wirram::VideoEncodeAcceleratorClient {
     outputs.push_back({id, metadata,
                        DecoderBuffer::CopyFrom(static_cast<const uint8_t*>(buffer->second.memory()),
                                                metadata.payload_size_bytes)});
+    if (recycle_into)
+      (*recycle_into)->ProvideOutputBitstreamBuffer(id, regions.at(id).Duplicate());
     Notify();
   }
   void ReportError(VideoEncodeAccelerator::Error error) override {
@@ -125,6 +127,8 @@ class RecordingEncoderClient : public wirram::VideoEncodeAcceleratorClient {
     base::UnsafeSharedMemoryRegion region =
         base::UnsafeSharedMemoryRegion::Create(output_buffer_size);
     buffers[id] = region.Map();
+    if (recycle_into)
+      regions[id] = region.Duplicate();
     encoder->ProvideOutputBitstreamBuffer(id, std::move(region));
   }
 
@@ -141,6 +145,9 @@ class RecordingEncoderClient : public wirram::VideoEncodeAcceleratorClient {
   std::vector<Output> outputs;
   uint32_t output_buffer_size = 0;
   std::map<int32_t, base::WritableSharedMemoryMapping> buffers;
+  // Set: each buffer goes back to this encoder once its bytes are read.
+  wirra::Remote<wirram::VideoEncodeAccelerator>* recycle_into = nullptr;
+  std::map<int32_t, base::UnsafeSharedMemoryRegion> regions;
 
  private:
   void Notify() {
