@@ -28,32 +28,26 @@ void WirraVideoEncodeAcceleratorProvider::Create(
           },
           std::move(receiver),
           std::make_unique<WirraVideoEncodeAcceleratorProvider>(
-              std::move(create_vea), gpu_preferences, gpu_workarounds, gpu_device)));
+              WirraVideoEncodeAcceleratorService::GpuSettings{
+                  std::move(create_vea), gpu_preferences, gpu_workarounds, gpu_device})));
 }
 
 WirraVideoEncodeAcceleratorProvider::WirraVideoEncodeAcceleratorProvider(
-    CreateAndInitializeVideoEncodeAcceleratorCallback create_vea,
-    const gpu::GpuPreferences& gpu_preferences,
-    const gpu::GpuDriverBugWorkarounds& gpu_workarounds,
-    const gpu::GPUInfo::GPUDevice& gpu_device)
-    : create_vea_(std::move(create_vea)),
-      gpu_preferences_(gpu_preferences),
-      gpu_workarounds_(gpu_workarounds),
-      gpu_device_(gpu_device) {}
+    const WirraVideoEncodeAcceleratorService::GpuSettings& settings)
+    : settings_(settings) {}
 
 WirraVideoEncodeAcceleratorProvider::~WirraVideoEncodeAcceleratorProvider() = default;
 
 void WirraVideoEncodeAcceleratorProvider::CreateVideoEncodeAccelerator(
     wirra::PendingReceiver<wirram::VideoEncodeAccelerator> receiver) {
-  wirra::MakeSelfOwnedReceiver(std::make_unique<WirraVideoEncodeAcceleratorService>(
-                                   create_vea_, gpu_preferences_, gpu_workarounds_, gpu_device_),
+  wirra::MakeSelfOwnedReceiver(std::make_unique<WirraVideoEncodeAcceleratorService>(settings_),
                                std::move(receiver));
 }
 
 void WirraVideoEncodeAcceleratorProvider::GetVideoEncodeAcceleratorSupportedProfiles(
     GetVideoEncodeAcceleratorSupportedProfilesCallback callback) {
   std::move(callback).Run(GpuVideoEncodeAcceleratorFactory::GetSupportedProfiles(
-      gpu_preferences_, gpu_workarounds_, gpu_device_));
+      settings_.gpu_preferences, settings_.gpu_workarounds, settings_.gpu_device));
 }
 
 }  // namespace media

@@ -29,10 +29,8 @@ class WirraVideoEncodeAcceleratorProvider : public wirram::VideoEncodeAccelerato
                      const gpu::GPUInfo::GPUDevice& gpu_device,
                      scoped_refptr<base::SequencedTaskRunner> runner);
 
-  WirraVideoEncodeAcceleratorProvider(CreateAndInitializeVideoEncodeAcceleratorCallback create_vea,
-                                      const gpu::GpuPreferences& gpu_preferences,
-                                      const gpu::GpuDriverBugWorkarounds& gpu_workarounds,
-                                      const gpu::GPUInfo::GPUDevice& gpu_device);
+  explicit WirraVideoEncodeAcceleratorProvider(
+      const WirraVideoEncodeAcceleratorService::GpuSettings& settings);
   WirraVideoEncodeAcceleratorProvider(const WirraVideoEncodeAcceleratorProvider&) = delete;
   WirraVideoEncodeAcceleratorProvider& operator=(const WirraVideoEncodeAcceleratorProvider&) =
       delete;
@@ -44,10 +42,7 @@ class WirraVideoEncodeAcceleratorProvider : public wirram::VideoEncodeAccelerato
       GetVideoEncodeAcceleratorSupportedProfilesCallback callback) override;
 
  private:
-  const CreateAndInitializeVideoEncodeAcceleratorCallback create_vea_;
-  const gpu::GpuPreferences gpu_preferences_;
-  const gpu::GpuDriverBugWorkarounds gpu_workarounds_;
-  const gpu::GPUInfo::GPUDevice gpu_device_;
+  const WirraVideoEncodeAcceleratorService::GpuSettings settings_;
 };
 
 }  // namespace media

@@ -32,14 +32,8 @@ class RemoteMediaLog : public MediaLog {
 }  // namespace
 
 WirraVideoEncodeAcceleratorService::WirraVideoEncodeAcceleratorService(
-    CreateAndInitializeVideoEncodeAcceleratorCallback create_vea,
-    const gpu::GpuPreferences& gpu_preferences,
-    const gpu::GpuDriverBugWorkarounds& gpu_workarounds,
-    const gpu::GPUInfo::GPUDevice& gpu_device)
-    : create_vea_(std::move(create_vea)),
-      gpu_preferences_(gpu_preferences),
-      gpu_workarounds_(gpu_workarounds),
-      gpu_device_(gpu_device) {}
+    const GpuSettings& settings)
+    : settings_(settings) {}
 
 WirraVideoEncodeAcceleratorService::~WirraVideoEncodeAcceleratorService() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -57,8 +51,9 @@ void WirraVideoEncodeAcceleratorService::Initialize(
   }
   initialize_called_ = true;
   client_.Bind(std::move(client));
-  encoder_ = create_vea_.Run(config, this, gpu_preferences_, gpu_workarounds_, gpu_device_,
-                             std::make_unique<RemoteMediaLog>(std::move(media_log)));
+  encoder_ = settings_.create_vea.Run(config, this, settings_.gpu_preferences,
+                                      settings_.gpu_workarounds, settings_.gpu_device,
+                                      std::make_unique<RemoteMediaLog>(std::move(media_log)));
   if (!encoder_) {
     // Sent before the reply, on the same pipe: the client hears it first.
     ReportError(VeaError::kInvalidArgumentError);

@@ -40,10 +40,15 @@ class WirraVideoEncodeAcceleratorService : public wirram::VideoEncodeAccelerator
           const gpu::GPUInfo::GPUDevice&,
           std::unique_ptr<MediaLog>)>;
 
-  WirraVideoEncodeAcceleratorService(CreateAndInitializeVideoEncodeAcceleratorCallback create_vea,
-                                     const gpu::GpuPreferences& gpu_preferences,
-                                     const gpu::GpuDriverBugWorkarounds& gpu_workarounds,
-                                     const gpu::GPUInfo::GPUDevice& gpu_device);
+  // What every encoder of a provider is made with.
+  struct GpuSettings {
+    CreateAndInitializeVideoEncodeAcceleratorCallback create_vea;
+    gpu::GpuPreferences gpu_preferences;
+    gpu::GpuDriverBugWorkarounds gpu_workarounds;
+    gpu::GPUInfo::GPUDevice gpu_device;
+  };
+
+  explicit WirraVideoEncodeAcceleratorService(const GpuSettings& settings);
   WirraVideoEncodeAcceleratorService(const WirraVideoEncodeAcceleratorService&) = delete;
   WirraVideoEncodeAcceleratorService& operator=(const WirraVideoEncodeAcceleratorService&) =
       delete;
@@ -78,10 +83,7 @@ class WirraVideoEncodeAcceleratorService : public wirram::VideoEncodeAccelerator
   // Reports `error` when a client is bound.
   void ReportError(::media::VideoEncodeAccelerator::Error error);
 
-  const CreateAndInitializeVideoEncodeAcceleratorCallback create_vea_;
-  const gpu::GpuPreferences gpu_preferences_;
-  const gpu::GpuDriverBugWorkarounds gpu_workarounds_;
-  const gpu::GPUInfo::GPUDevice gpu_device_;
+  const GpuSettings settings_;
   bool initialize_called_ = false;
   wirra::AssociatedRemote<wirram::VideoEncodeAcceleratorClient> client_;
   // Declared after the client: destroyed first, so it reports to nothing.

@@ -17,7 +17,7 @@ namespace {
 
 void Run(uint8_t, std::vector<wirra::Message> messages) {
   media::WirraVideoEncodeAcceleratorService service(
-      base::BindRepeating(&media::GpuVideoEncodeAcceleratorFactory::CreateVEA), {}, {}, {});
+      {base::BindRepeating(&media::GpuVideoEncodeAcceleratorFactory::CreateVEA), {}, {}, {}});
   wirra::test::FeedReceiver<media::wirram::VideoEncodeAccelerator>(&service, std::move(messages));
 }
 
