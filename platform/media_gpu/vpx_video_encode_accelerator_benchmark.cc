@@ -1,9 +1,10 @@
 // Encoding 640x360 frames: through an encoder over IPC (provider and
 // encoder on a pool thread, the client on this thread, frames and buffers
-// in shared memory), through the accelerator called directly, and with
+// in shared memory: copied there, or made there), through the accelerator called directly, and with
 // libvpx called directly with the same settings. Items are frames.
 
 #include <stdint.h>
+#include <string.h>
 
 #include <memory>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "base/check_op.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
+#include "base/memory/read_only_shared_memory_region.h"
+#include "base/memory/writable_shared_memory_region.h"
 #include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
 #include "media/base/bitstream_buffer.h"
@@ -40,6 +43,38 @@ const std::vector<scoped_refptr<VideoFrame>>& Frames() {
     auto* list = new std::vector<scoped_refptr<VideoFrame>>();
     for (int i = 0; i < kFrames; ++i)
       list->push_back(test::MovingPatternFrame(kSize, i, base::Milliseconds(33 * i)));
+    return list;
+  }();
+  return *frames;
+}
+
+// The same frames in read-only shared memory, as a capturer's pool gives
+// them: the frame's region travels instead of a copy of its pixels.
+const std::vector<scoped_refptr<VideoFrame>>& SharedMemoryFrames() {
+  static const std::vector<scoped_refptr<VideoFrame>>* frames = [] {
+    auto* list = new std::vector<scoped_refptr<VideoFrame>>();
+    const size_t size = VideoFrame::AllocationSize(PIXEL_FORMAT_I420, kSize);
+    for (const scoped_refptr<VideoFrame>& source : Frames()) {
+      base::WritableSharedMemoryRegion writable = base::WritableSharedMemoryRegion::Create(size);
+      base::WritableSharedMemoryMapping pixels = writable.Map();
+      auto* out = static_cast<uint8_t*>(pixels.memory());
+      for (size_t p = 0; p < 3; ++p) {
+        for (size_t y = 0; y < source->rows(p); ++y) {
+          memcpy(out, source->data(p) + y * static_cast<size_t>(source->stride(p)),
+                 source->row_bytes(p));
+          out += source->row_bytes(p);
+        }
+      }
+      base::ReadOnlySharedMemoryRegion region =
+          base::WritableSharedMemoryRegion::ConvertToReadOnly(std::move(writable));
+      base::ReadOnlySharedMemoryMapping mapping = region.Map();
+      scoped_refptr<VideoFrame> frame = VideoFrame::WrapExternalData(
+          PIXEL_FORMAT_I420, kSize, gfx::Rect(kSize), kSize,
+          static_cast<const uint8_t*>(mapping.memory()), size, source->timestamp());
+      CHECK(frame);
+      frame->BackWithOwnedSharedMemory(std::move(region), std::move(mapping));
+      list->push_back(std::move(frame));
+    }
     return list;
   }();
   return *frames;
@@ -146,10 +181,12 @@ class NullLog : public wirram::MediaLog {
   void AddLogRecord(std::unique_ptr<MediaLogRecord>) override {}
 };
 
-// A client over real pipes; each buffer goes back once read.
+// A client over real pipes; each buffer goes back once read. Argument 1:
+// the frames are in shared memory already.
 void BM_OverIpc(benchmark::State& state) {
   const bool vp9 = state.range(0) != 0;
-  Frames();
+  const std::vector<scoped_refptr<VideoFrame>>& frames =
+      state.range(1) ? SharedMemoryFrames() : Frames();
   base::test::TaskEnvironment env;
   wirra::Remote<wirram::VideoEncodeAcceleratorProvider> provider;
   WirraVideoEncodeAcceleratorProvider::Create(
@@ -173,7 +210,7 @@ void BM_OverIpc(benchmark::State& state) {
     client.WaitUntil([&] { return client.output_buffer_size != 0; });
     for (int32_t id = 0; id < 4; ++id)
       client.ProvideBuffer(encoder, id);
-    for (const scoped_refptr<VideoFrame>& frame : Frames())
+    for (const scoped_refptr<VideoFrame>& frame : frames)
       encoder->Encode(frame, false, base::DoNothing());
     CHECK(waiter.Flush());
     CHECK_EQ(client.outputs.size(), static_cast<size_t>(kFrames));
@@ -188,7 +225,13 @@ void BM_OverIpc(benchmark::State& state) {
 
 BENCHMARK(BM_LibvpxDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AcceleratorDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OverIpc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OverIpc)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace media
