@@ -80,13 +80,6 @@ class Client : public VideoEncodeAccelerator::Client {
   std::map<int32_t, base::WritableSharedMemoryMapping> mappings;
 };
 
-std::vector<scoped_refptr<DecoderBuffer>> Payloads(const std::vector<Client::Output>& outputs) {
-  std::vector<scoped_refptr<DecoderBuffer>> payloads;
-  for (const auto& output : outputs)
-    payloads.push_back(output.data);
-  return payloads;
-}
-
 class VpxVideoEncodeAcceleratorTest : public testing::TestWithParam<VideoCodecProfile> {};
 
 // Frames in, one buffer each out, in order: the pictures libvpx decodes
@@ -130,7 +123,7 @@ TEST_P(VpxVideoEncodeAcceleratorTest, EncodesFramesThatDecodeCloseToTheInput) {
     EXPECT_GE(client.outputs[i].metadata.qp, 0);
   }
   const std::vector<test::DecodedPlanes> decoded =
-      test::DecodeWithLibvpx(Payloads(client.outputs), GetParam() == VP9PROFILE_PROFILE0);
+      test::DecodeWithLibvpx(test::Payloads(client.outputs), GetParam() == VP9PROFILE_PROFILE0);
   ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
   for (int i = 0; i < kFrames; ++i)
     EXPECT_GT(test::PlanesPsnr(inputs[i], decoded[i]), 32.0) << "frame " << i;

@@ -157,9 +157,10 @@ class RecordingEncoderClient : public wirram::VideoEncodeAcceleratorClient {
   base::OnceClosure quit_;
 };
 
-// The encoded payloads of `outputs`, in order, for DecodeWithLibvpx.
-inline std::vector<scoped_refptr<DecoderBuffer>> Payloads(
-    const std::vector<RecordingEncoderClient::Output>& outputs) {
+// The encoded payloads of `outputs` (records with a `data` buffer), in
+// order, for DecodeWithLibvpx.
+template <typename Output>
+std::vector<scoped_refptr<DecoderBuffer>> Payloads(const std::vector<Output>& outputs) {
   std::vector<scoped_refptr<DecoderBuffer>> payloads;
   for (const auto& output : outputs)
     payloads.push_back(output.data);
