@@ -4,9 +4,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "gfx/geometry/size.h"
 #include "media/base/bitrate.h"
@@ -14,6 +18,11 @@
 #include "media/base/video_types.h"
 
 namespace media {
+
+class BitstreamBuffer;
+class MediaLog;
+class VideoFrame;
+struct VideoEncoderInfo;
 
 // Layer information of one encoded frame, per codec.
 struct H264Metadata {
@@ -74,7 +83,10 @@ struct BitstreamBufferMetadata {
   friend bool operator==(const BitstreamBufferMetadata&, const BitstreamBufferMetadata&) = default;
 };
 
-// A hardware video encoder as its clients configure and drive it.
+// A hardware video encoder as its clients configure and drive it: it is
+// initialised once, given output buffers in shared memory and frames, and
+// reports each filled buffer to its client. Every call and every report is
+// on the sequence the encoder was initialised on.
 class VideoEncodeAccelerator {
  public:
   enum Error {
@@ -160,6 +172,46 @@ class VideoEncodeAccelerator {
     bool require_low_delay = true;
     EncoderType required_encoder_type = EncoderType::kNoPreference;
   };
+
+  using SupportedProfiles = std::vector<SupportedProfile>;
+  using FlushCallback = base::OnceCallback<void(bool)>;
+
+  // What the encoder reports. After NotifyError the encoder does nothing
+  // more.
+  class Client {
+   public:
+    // Sent once by a successful Initialize, before any frame: how many
+    // input frames the encoder holds at most, their coded size, and the
+    // size each output buffer must have.
+    virtual void RequireBitstreamBuffers(unsigned int input_count,
+                                         const gfx::Size& input_coded_size,
+                                         size_t output_buffer_size) = 0;
+    // The output buffer `bitstream_buffer_id` now holds an encoded frame.
+    virtual void BitstreamBufferReady(int32_t bitstream_buffer_id,
+                                      const BitstreamBufferMetadata& metadata) = 0;
+    virtual void NotifyError(Error error) = 0;
+    virtual void NotifyEncoderInfoChange(const VideoEncoderInfo& info) {}
+
+   protected:
+    virtual ~Client() = default;
+  };
+
+  virtual ~VideoEncodeAccelerator() = default;
+
+  virtual SupportedProfiles GetSupportedProfiles() = 0;
+  // False, reporting nothing, for a configuration the encoder cannot take.
+  virtual bool Initialize(const Config& config,
+                          Client* client,
+                          std::unique_ptr<MediaLog> media_log) = 0;
+  virtual void Encode(scoped_refptr<VideoFrame> frame, bool force_keyframe) = 0;
+  virtual void UseOutputBitstreamBuffer(BitstreamBuffer buffer) = 0;
+  virtual void RequestEncodingParametersChange(const Bitrate& bitrate, uint32_t framerate) = 0;
+  virtual void RequestEncodingParametersChange(const VideoBitrateAllocation& allocation,
+                                               uint32_t framerate) = 0;
+  virtual bool IsFlushSupported() { return false; }
+  // Runs `flush_callback` with true once every frame given before it has
+  // reached an output buffer; false when the encoder cannot flush.
+  virtual void Flush(FlushCallback flush_callback) { std::move(flush_callback).Run(false); }
 };
 
 }  // namespace media

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "base/metrics/histogram_macros.h"
 #include "base/synchronization/lock.h"
 #include "base/task/bind_post_task.h"
+#include "base/task/thread_pool.h"
 #include "base/threading/platform_thread.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/dc_layer_overlay_processor.h"
@@ -23,6 +25,10 @@
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media_gpu/gpu_video_accelerator_util.h"
+#include "media_gpu/gpu_video_encode_accelerator_factory.h"
+#include "media_gpu/gpu_wirra_media_client.h"
+#include "media_gpu/wirra_video_encode_accelerator_provider.h"
 #include "tressle/public/wirram/tokens.wirram.h"
 #include "ui/base/ui_base_features.h"
 #include "ui/gfx/wirram/gpu_memory_buffer_handle.wirram.h"
@@ -382,6 +388,14 @@ void GpuServiceImpl::RecordLogMessage(int32_t severity,
 
 void GpuServiceImpl::UpdateGPUInfo() {
   DCHECK(main_runner_->RunsTasksInCurrentSequence());
+  const gpu::GpuDriverBugWorkarounds workarounds =
+      gpu::GpuDriverBugWorkarounds::FromIds(gpu_feature_info_.enabled_gpu_driver_bug_workarounds);
+  if (std::optional<std::vector<media::SupportedVideoDecoderConfig>> configs =
+          media::GpuWirraMediaClient::GetSupportedVideoDecoderConfigsStatic(
+              gpu_preferences_, workarounds, gpu_info_)) {
+    gpu_info_.video_decode_accelerator_supported_profiles =
+        media::GpuVideoAcceleratorUtil::ConvertMediaConfigsToGpuDecodeProfiles(*configs);
+  }
   gpu_info_.jpeg_decode_accelerator_supported = false;
   gpu_info_.shared_image_d3d = false;
   const base::TimeTicks now = base::TimeTicks::Now();
@@ -636,9 +650,21 @@ void GpuServiceImpl::UnregisterDCOMPSurfaceHandle(base::UnguessableToken token) 
   dcomp_surfaces_.erase(token);
 }
 
-// No video encoders are made in this build: the provider's pipe closes.
+// On the IO thread. The provider and its encoders run on a pool thread of
+// their own. The workarounds are the service's (built from the same feature
+// info as the channel manager's, which only the main thread may reach), and
+// the GPU devices are not changed after construction, so both are read
+// here without a hop.
 void GpuServiceImpl::CreateVideoEncodeAcceleratorProvider(
-    wirra::PendingReceiver<media::wirram::VideoEncodeAcceleratorProvider> provider) {}
+    wirra::PendingReceiver<media::wirram::VideoEncodeAcceleratorProvider> provider) {
+  scoped_refptr<base::SingleThreadTaskRunner> runner =
+      base::ThreadPool::CreateSingleThreadTaskRunner(
+          {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
+          base::SingleThreadTaskRunnerThreadMode::SHARED);
+  media::WirraVideoEncodeAcceleratorProvider::Create(
+      std::move(provider), base::BindRepeating(&media::GpuVideoEncodeAcceleratorFactory::CreateVEA),
+      gpu_preferences_, gpu_driver_bug_workarounds_, gpu_info_.active_gpu(), std::move(runner));
+}
 
 void GpuServiceImpl::CreateGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr& id,
                                            gfx::Size size,

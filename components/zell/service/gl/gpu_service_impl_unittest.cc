@@ -32,8 +32,11 @@
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "gpu/texture_store.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/encoded_frames.h"
+#include "media/gpu/wirram/video_encode_accelerator.wirram.h"
 #include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+#include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
@@ -597,6 +600,121 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
         EXPECT_EQ(service->media_gpu_channel_manager()->GetMediaChannel(6), nullptr);
       },
       service_.get()));
+}
+
+// A client gets an encoder provider through the service and encodes over
+// real pipes: the buffers it gets back decode with libvpx to pictures close
+// to the frames it sent, with their key frames and time stamps; a
+// configuration no encoder takes is refused with an error, not a crash.
+TEST_F(GpuServiceImplTest, VideoEncodersEncodeOverPipesThroughTheProvider) {
+  namespace mw = media::wirram;
+  CreateService();
+  InitializeService();
+  wirra::Remote<mw::VideoEncodeAcceleratorProvider> provider;
+  service_remote_->CreateVideoEncodeAcceleratorProvider(provider.BindNewPipeAndPassReceiver());
+  mw::VideoEncodeAcceleratorProviderAsyncWaiter provider_waiter(provider.get());
+  const std::vector<media::VideoEncodeAccelerator::SupportedProfile> profiles =
+      provider_waiter.GetVideoEncodeAcceleratorSupportedProfiles();
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0].profile, media::VP8PROFILE_ANY);
+  EXPECT_EQ(profiles[1].profile, media::VP9PROFILE_PROFILE0);
+  EXPECT_EQ(profiles[1].rate_control_modes,
+            media::VideoEncodeAccelerator::kConstantMode |
+                media::VideoEncodeAccelerator::kVariableMode);
+
+  class NullLog : public mw::MediaLog {
+    void AddLogRecord(std::unique_ptr<media::MediaLogRecord>) override {}
+  } log;
+  std::vector<std::unique_ptr<wirra::Receiver<mw::MediaLog>>> logs;
+  auto initialize = [&](wirra::Remote<mw::VideoEncodeAccelerator>& encoder,
+                        wirra::AssociatedReceiver<mw::VideoEncodeAcceleratorClient>& client,
+                        const media::VideoEncodeAccelerator::Config& config) {
+    provider->CreateVideoEncodeAccelerator(encoder.BindNewPipeAndPassReceiver());
+    wirra::PendingRemote<mw::MediaLog> pending_log;
+    logs.push_back(std::make_unique<wirra::Receiver<mw::MediaLog>>(
+        &log, pending_log.InitWithNewPipeAndPassReceiver()));
+    std::optional<bool> result;
+    base::RunLoop loop;
+    encoder->Initialize(config, client.BindNewEndpointAndPassRemote(), std::move(pending_log),
+                        base::BindOnce(
+                            [](std::optional<bool>* result, base::OnceClosure quit, bool ok) {
+                              *result = ok;
+                              std::move(quit).Run();
+                            },
+                            &result, loop.QuitClosure()));
+    loop.Run();
+    return result;
+  };
+
+  const gfx::Size size(320, 180);
+  media::test::RecordingEncoderClient client;
+  wirra::AssociatedReceiver<mw::VideoEncodeAcceleratorClient> client_receiver(&client);
+  wirra::Remote<mw::VideoEncodeAccelerator> encoder;
+  EXPECT_EQ(initialize(encoder, client_receiver,
+                       {media::PIXEL_FORMAT_I420, size, media::VP9PROFILE_PROFILE0,
+                        media::Bitrate::ConstantBitrate(1500000), 30u}),
+            true);
+  EXPECT_EQ(client.events, (std::vector<std::string>{"requirements 1 320x180",
+                                                     "info VpxVideoEncodeAccelerator VP9"}));
+
+  constexpr int kFrames = 10;
+  std::vector<media::test::DecodedPlanes> inputs;
+  client.ProvideBuffer(encoder, 0);
+  for (int i = 0; i < kFrames; ++i) {
+    scoped_refptr<media::VideoFrame> frame =
+        media::test::MovingPatternFrame(size, i, base::Milliseconds(40 * i));
+    inputs.push_back(media::test::FramePlanes(*frame));
+    encoder->Encode(frame, /*force_keyframe=*/i == 4, base::DoNothing());
+    client.ProvideBuffer(encoder, i + 1);
+  }
+  mw::VideoEncodeAcceleratorAsyncWaiter encoder_waiter(encoder.get());
+  EXPECT_TRUE(encoder_waiter.Flush());
+  ASSERT_EQ(client.outputs.size(), static_cast<size_t>(kFrames));
+  for (int i = 0; i < kFrames; ++i) {
+    EXPECT_EQ(client.outputs[i].id, i);
+    EXPECT_EQ(client.outputs[i].metadata.key_frame, i == 0 || i == 4) << i;
+    EXPECT_EQ(client.outputs[i].metadata.timestamp, base::Milliseconds(40 * i));
+  }
+  const std::vector<media::test::DecodedPlanes> decoded =
+      media::test::DecodeWithLibvpx(media::test::Payloads(client.outputs), /*vp9=*/true);
+  ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
+  for (int i = 0; i < kFrames; ++i)
+    EXPECT_GT(media::test::PlanesPsnr(inputs[i], decoded[i]), 32.0) << "frame " << i;
+
+  // A second encoder of the same provider, asked for a size no encoder
+  // takes.
+  media::test::RecordingEncoderClient refused;
+  wirra::AssociatedReceiver<mw::VideoEncodeAcceleratorClient> refused_receiver(&refused);
+  wirra::Remote<mw::VideoEncodeAccelerator> refused_encoder;
+  EXPECT_EQ(initialize(refused_encoder, refused_receiver,
+                       {media::PIXEL_FORMAT_I420, gfx::Size(8192, 16), media::VP8PROFILE_ANY,
+                        media::Bitrate::ConstantBitrate(500000)}),
+            false);
+  EXPECT_EQ(refused.events, std::vector<std::string>{"error 1"});
+
+  // The provider and its encoders go when their pipes close.
+  encoder.reset();
+  refused_encoder.reset();
+  provider.reset();
+  env_.RunUntilIdle();
+}
+
+// The GPU information the host receives lists the decode accelerator's
+// profiles once the service has updated it.
+TEST_F(GpuServiceImplTest, HostsGpuInfoListsTheDecodeProfiles) {
+  CreateService();
+  RunOnMain(base::BindOnce(&GpuServiceImpl::UpdateGPUInfo, base::Unretained(service_.get())));
+  InitializeService();
+  host_.WaitForEvents(1);
+  const auto& profiles = host_.initialized_info.video_decode_accelerator_supported_profiles;
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0].profile, gpu::VideoCodecProfile::VP8PROFILE_ANY);
+  EXPECT_EQ(profiles[1].profile, gpu::VideoCodecProfile::VP9PROFILE_PROFILE0);
+  for (const auto& profile : profiles) {
+    EXPECT_EQ(profile.min_resolution, gfx::Size(2, 2));
+    EXPECT_EQ(profile.max_resolution, gfx::Size(4096, 4096));
+    EXPECT_FALSE(profile.encrypted_only);
+  }
 }
 
 TEST_F(GpuServiceImplTest, MessagesBeforeInitializationAreAnsweredEmpty) {
