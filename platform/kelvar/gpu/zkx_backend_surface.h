@@ -115,7 +115,8 @@ struct ZkxGLFramebufferInfo {
 // A render target of the backend: a GL framebuffer. In process, the
 // framebuffer with id N draws into the texture store with id N (its colour
 // attachment), so a device that wraps a framebuffer over one of its
-// textures paints into that texture.
+// textures paints into that texture. Framebuffer 0 is the real default
+// framebuffer of a context made over GL (zkx_default_framebuffer.h).
 class ZkxBackendRenderTarget {
  public:
   ZkxBackendRenderTarget() = default;
@@ -124,8 +125,9 @@ class ZkxBackendRenderTarget {
       : fWidth(width), fHeight(height), fSampleCount(sample_count), fStencilBits(stencil_bits),
         fInfo(info) {}
 
-  // Positive size and a framebuffer id; the id need not name a live store.
-  bool isValid() const { return fWidth > 0 && fHeight > 0 && fInfo.fFBOID != 0; }
+  // Positive size; the id need not name a live store (0 is the default
+  // framebuffer of the current GL surface).
+  bool isValid() const { return fWidth > 0 && fHeight > 0; }
   int width() const { return fWidth; }
   int height() const { return fHeight; }
   KvISize dimensions() const { return {fWidth, fHeight}; }
