@@ -135,6 +135,17 @@ TestGpuServiceHolder::TestGpuServiceHolder(bool use_gl)
       use_gl_, &context_state_));
 }
 
+void TestGpuServiceHolder::ReplaceLostContextState() {
+  RunOnGpuThread(base::BindOnce(
+      [](bool use_gl, scoped_refptr<gpu::SharedContextState>* state) {
+        if (!(*state)->context_lost())
+          return;
+        *state = use_gl ? MakeGLContextState() : base::MakeRefCounted<gpu::SharedContextState>();
+        CHECK((*state)->InitializeZkxContext());
+      },
+      use_gl_, &context_state_));
+}
+
 TestGpuServiceHolder::~TestGpuServiceHolder() {
   RunOnGpuThread(base::BindOnce(
       [](scoped_refptr<gpu::SharedContextState>* state) { state->reset(); }, &context_state_));

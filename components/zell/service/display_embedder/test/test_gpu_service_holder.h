@@ -65,6 +65,10 @@ class TestGpuServiceHolder {
   int scheduled_task_count() const { return scheduled_task_count_.load(); }
   void CountScheduledTask() { scheduled_task_count_.fetch_add(1); }
 
+  // A new shared context in place of a lost one (as the GPU service makes
+  // for the next display).
+  void ReplaceLostContextState();
+
   // Runs `task` on the GPU thread and waits until it ran.
   void RunOnGpuThread(base::OnceClosure task);
 
