@@ -70,15 +70,11 @@ class WindowSurfaceTest : public testing::Test {
     Framebuffer()->flush(ZkxFlushInfo());
   }
 
-  // The window's pixel at (x, y), top-down, as 0xRRGGBBAA.
   uint32_t WindowPixel(int x, int y) {
     gfx::Size size;
-    const std::vector<uint8_t> pixels = window_->ReadPixels(&size);
+    window_->ReadPixels(&size);
     EXPECT_EQ(size, gfx::Size(8, 6));
-    if (size != gfx::Size(8, 6))
-      return 0;
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * 8 + x) * 4];
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    return window_->GetPixel(x, y);
   }
 
   base::test::TaskEnvironment task_environment_;

@@ -59,6 +59,14 @@ std::vector<uint8_t> NativeWindow::ReadPixels(gfx::Size* size) const {
   return pixels_;
 }
 
+uint32_t NativeWindow::GetPixel(int x, int y) const {
+  base::AutoLock hold(lock_);
+  if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height())
+    return 0;
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * size_.width() + x) * 4];
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
 int NativeWindow::presentation_count() const {
   base::AutoLock hold(lock_);
   return presentation_count_;

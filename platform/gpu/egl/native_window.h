@@ -33,6 +33,8 @@ class NativeWindow : public base::RefCountedThreadSafe<NativeWindow> {
   // What is on screen: premultiplied RGBA, rows top-down, `size` (empty
   // before the first presentation).
   std::vector<uint8_t> ReadPixels(gfx::Size* size) const;
+  // One pixel of it as 0xRRGGBBAA; 0 outside the screen.
+  uint32_t GetPixel(int x, int y) const;
   // Presentations so far, partial ones included, and the last one's
   // rectangle (top-down window coordinates).
   int presentation_count() const;

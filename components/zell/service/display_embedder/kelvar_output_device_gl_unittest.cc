@@ -99,14 +99,8 @@ class KelvarOutputDeviceGLTest : public testing::Test {
     paint->Flush({}, base::OnceClosure());
   }
 
-  // The window's pixel, top-down, as 0xRRGGBBAA.
   uint32_t WindowPixel(int x, int y) {
-    gfx::Size size;
-    const std::vector<uint8_t> pixels = gpu::NativeWindow::FromHandle(window_)->ReadPixels(&size);
-    if (x >= size.width() || y >= size.height())
-      return 0;
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * size.width() + x) * 4];
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    return gpu::NativeWindow::FromHandle(window_)->GetPixel(x, y);
   }
 
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
