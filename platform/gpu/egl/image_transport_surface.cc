@@ -4,8 +4,8 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
@@ -116,14 +116,16 @@ class WindowSurface : public gl::GLSurface {
     gfx::SwapResult result = gfx::SwapResult::FAILED;
     if (pbuffer_ != EGL_NO_SURFACE && eglGetCurrentSurface(EGL_DRAW) == pbuffer_ &&
         eglSwapBuffers(display_->GetHandle(), pbuffer_)) {
-      std::vector<uint8_t> rows(static_cast<size_t>(rect.size().GetArea()) * 4);
+      // Not zeroed: glReadPixels writes all of it.
+      const size_t bytes = static_cast<size_t>(rect.size().GetArea()) * 4;
+      std::unique_ptr<uint8_t[]> rows(new uint8_t[bytes]);
       GLint read_binding = 0;
       glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_binding);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
       glPixelStorei(GL_PACK_ALIGNMENT, 4);
-      if (!rows.empty()) {
+      if (bytes) {
         glReadPixels(rect.x(), rect.y(), rect.width(), rect.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                     rows.data());
+                     rows.get());
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_binding));
       if (glGetError() == GL_NO_ERROR) {
@@ -132,7 +134,7 @@ class WindowSurface : public gl::GLSurface {
         const gfx::Rect window_rect(rect.x(), size_.height() - rect.bottom(), rect.width(),
                                     rect.height());
         const uint8_t* last_row =
-            rows.empty() ? nullptr : rows.data() + stride * static_cast<size_t>(rect.height() - 1);
+            bytes ? rows.get() + stride * static_cast<size_t>(rect.height() - 1) : nullptr;
         window_->Present(size_, window_rect, last_row, -static_cast<ptrdiff_t>(stride));
         result = gfx::SwapResult::ACK;
       }
