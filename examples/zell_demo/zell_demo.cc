@@ -17,7 +17,7 @@
 // draws, presentation feedback and returned resources is printed.
 //
 //   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]
-//             [--reference=<directory>] [--video=<file>] [--help]
+//             [--gl-device] [--reference=<directory>] [--video=<file>] [--help]
 //
 // --verify reads the PNG files back and checks their size, both clients'
 // colours at known pixels and every pixel of the video against libvpx
@@ -27,8 +27,12 @@
 // surface runs through the GPU service (on its own main and IO threads,
 // with the compositor GPU thread) on Mesa's GL; the child lends its bitmap
 // as a shared image, and each frame is read back with a copy request on
-// the parent's root pass. --reference compares every frame with the PNG of
-// the same name in another run's directory (say the software path's).
+// the parent's root pass. --gl-device (on the GPU path) gives the display a
+// window instead: the GPU output surface draws through the GL output device
+// into the window's GL surface on Mesa, and each frame is what that surface
+// presented, read back from its GL framebuffer. --reference compares every
+// frame with the PNG of the same name in another run's directory (say the
+// software path's).
 #include <cairo.h>
 
 #include <atomic>
@@ -59,6 +63,7 @@
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
+#include "gpu/egl/native_window.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/shared_image_manager.h"
@@ -154,6 +159,39 @@ void WriteFramePng(const KvBitmap& frame,
   if (cairo_surface_write_to_png(image, path.value().c_str()) == CAIRO_STATUS_SUCCESS)
     written->push_back(path);
   cairo_surface_destroy(image);
+}
+
+// Ticks begin frames until the window shows its `count`th presentation,
+// then writes what it shows (read back from the GL framebuffer when it was
+// presented) as the next PNG file. False when it never comes.
+bool PresentedOnWindow(gpu::SurfaceHandle window,
+                       int count,
+                       base::test::TaskEnvironment& task_environment,
+                       base::TimeDelta interval,
+                       const base::FilePath& out_dir,
+                       std::vector<base::FilePath>* written) {
+  scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
+  if (!native)
+    return false;
+  for (int tick = 0; tick < 10 && native->presentation_count() < count; ++tick) {
+    task_environment.FastForwardBy(interval);
+    for (int spin = 0; spin < 100000 && native->presentation_count() < count; ++spin) {
+      task_environment.RunUntilIdle();
+      base::PlatformThread::YieldCurrentThread();
+    }
+  }
+  if (native->presentation_count() < count)
+    return false;
+  gfx::Size size;
+  std::vector<uint8_t> pixels = native->ReadPixels(&size);
+  KvBitmap bitmap;
+  if (!bitmap.installPixels(KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
+                                              kPremul_KvAlphaType),
+                            pixels.data(), static_cast<size_t>(size.width()) * 4)) {
+    return false;
+  }
+  WriteFramePng(bitmap, out_dir, written);
+  return true;
 }
 
 // Paints into memory like the plain device and writes each swapped frame
@@ -796,11 +834,12 @@ int main(int argc, char** argv) {
   if (command_line.HasSwitch("help")) {
     std::printf(
         "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]\n"
-        "          [--reference=<directory>] [--video=<file>] [--help]\n"
+        "          [--gl-device] [--reference=<directory>] [--video=<file>] [--help]\n"
         "  --out=<directory>  where the frame_<n>.png files go (default zell_demo_frames)\n"
         "  --frames=<n>       how many frames to draw, 1 to 100 (default 3)\n"
         "  --verify           read the files back and check both clients' pixels\n"
         "  --gpu              composite through the GPU service on the GPU path\n"
+        "  --gl-device        on the GPU path, present through a window's GL surface\n"
         "  --reference=<dir>  compare every frame with the frame of the same name there\n"
         "  --video=<file>     the VP9 file (with its packet index) the video client shows\n"
         "  --help             print this\n");
@@ -821,7 +860,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const bool gpu = command_line.HasSwitch("gpu");
+  const bool gl_device = command_line.HasSwitch("gl-device");
+  const bool gpu = gl_device || command_line.HasSwitch("gpu");
   base::test::TaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   // On the GPU path the GPU process runs beside the display compositor.
@@ -914,7 +954,11 @@ int main(int argc, char** argv) {
   wirra::AssociatedRemote<zell::wirram::DisplayPrivate> display_private;
   auto params = zell::wirram::RootCompositorFrameSinkParams::New();
   params->frame_sink_id = kParentSink;
-  params->widget = gpu::kNullSurfaceHandle;
+  // With the GL device the display draws to a window of its own.
+  const gpu::SurfaceHandle window = gl_device ? gpu::NativeWindow::Create() : gpu::kNullSurfaceHandle;
+  params->widget = window;
+  if (gl_device)
+    std::printf("GL device: the display presents on a window's GL surface\n");
   params->gpu_compositing = gpu;
   params->compositor_frame_sink = parent_sink.BindNewEndpointAndPassReceiver();
   params->compositor_frame_sink_client = parent_receiver.BindNewPipeAndPassRemote();
@@ -1008,9 +1052,14 @@ int main(int argc, char** argv) {
     parent_sink->SubmitCompositorFrame(
         LocalSurfaceId(1, 1, parent_token),
         ParentFrame(child_surface, ChildOffset(frame), video_surface, ++frame_token,
-                    gpu ? FrameReadback(out_dir, &written) : nullptr),
+                    gpu && !gl_device ? FrameReadback(out_dir, &written) : nullptr),
         std::nullopt, 0);
     const size_t drawn = written.size();
+    if (gl_device && !PresentedOnWindow(window, frame + 1, task_environment, kFrameInterval,
+                                        out_dir, &written)) {
+      std::fprintf(stderr, "frame %d was not presented on the window\n", frame);
+      return 1;
+    }
     // Begin frames tick on the mock clock until the display has drawn.
     for (int tick = 0; tick < 10 && written.size() == drawn; ++tick)
       task_environment.FastForwardBy(kFrameInterval);

@@ -29,6 +29,8 @@ enum GpuDriverBugWorkaroundType : int32_t {
   DISABLE_DRDC = 1,
   DISABLE_VIDEO_OVERLAY = 2,
   EXIT_ON_CONTEXT_LOST = 3,
+  DISABLE_POST_SUB_BUFFERS_FOR_ONSCREEN_SURFACES = 4,
+  SUPPORTS_TWO_YUV_HARDWARE_OVERLAYS = 5,
 };
 
 // Driver faults to steer around, from the GPU blocklist.
@@ -39,6 +41,10 @@ struct GpuDriverBugWorkarounds {
   bool disable_video_overlay = false;
   // The driver cannot recover from a lost context: the process exits.
   bool exit_on_context_lost = false;
+  // Window surfaces always present whole buffers.
+  bool disable_post_sub_buffers_for_onscreen_surfaces = false;
+  // The hardware can show two YUV overlays at once.
+  bool supports_two_yuv_hardware_overlays = false;
 
   // The workarounds named by `ids`; unknown ids are ignored.
   static GpuDriverBugWorkarounds FromIds(const std::vector<int32_t>& ids) {
@@ -53,6 +59,12 @@ struct GpuDriverBugWorkarounds {
           break;
         case EXIT_ON_CONTEXT_LOST:
           result.exit_on_context_lost = true;
+          break;
+        case DISABLE_POST_SUB_BUFFERS_FOR_ONSCREEN_SURFACES:
+          result.disable_post_sub_buffers_for_onscreen_surfaces = true;
+          break;
+        case SUPPORTS_TWO_YUV_HARDWARE_OVERLAYS:
+          result.supports_two_yuv_hardware_overlays = true;
           break;
         default:
           break;

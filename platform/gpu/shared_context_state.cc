@@ -32,12 +32,20 @@ SharedContextState::~SharedContextState() {
 bool SharedContextState::InitializeZkxContext() {
   if (context_lost())
     return false;
+  if (!zkx_context_ && context_) {
+    if (kv_sp<ZkxGLInterface> gl = context_->CreateZkxGLInterface())
+      zkx_context_ = ZkxDirectContext::MakeGL(std::move(gl), ZkxContextOptions());
+  }
   if (!zkx_context_)
     zkx_context_ = ZkxDirectContext::MakeInProcess();
   return static_cast<bool>(zkx_context_);
 }
 
 bool SharedContextState::MakeCurrent(bool needs_gl) {
+  return MakeCurrent(surface_.get(), needs_gl);
+}
+
+bool SharedContextState::MakeCurrent(gl::GLSurface* surface, bool needs_gl) {
   bool fails;
   {
     base::AutoLock lock(lock_);
@@ -46,7 +54,7 @@ bool SharedContextState::MakeCurrent(bool needs_gl) {
     fails = make_current_fails_;
     current_ = !fails;
   }
-  if (!fails && context_ && !context_->MakeCurrent(surface_.get()))
+  if (!fails && context_ && !context_->MakeCurrent(surface ? surface : surface_.get()))
     fails = true;
   if (fails) {
     MarkContextLost(error::kMakeCurrentFailed);
@@ -60,6 +68,11 @@ void SharedContextState::ReleaseCurrent() {
     context_->ReleaseCurrent(surface_.get());
   base::AutoLock lock(lock_);
   current_ = false;
+}
+
+void SharedContextState::ReleaseCurrent(gl::GLSurface* surface) {
+  if (context_ && surface && context_->IsCurrent(surface))
+    ReleaseCurrent();
 }
 
 bool SharedContextState::InitializeGL() {

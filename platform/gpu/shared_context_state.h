@@ -53,7 +53,12 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   // False once the context is lost, and while failures are injected (a
   // failed make-current loses the context with kMakeCurrentFailed).
   bool MakeCurrent(bool needs_gl = false);
+  // The same with `surface` (a window's) in place of the state's own
+  // surface; null means the state's own.
+  bool MakeCurrent(gl::GLSurface* surface, bool needs_gl);
   void ReleaseCurrent();
+  // Releases the context when it is current with `surface`.
+  void ReleaseCurrent(gl::GLSurface* surface);
   bool IsCurrent() const;
 
   // The first call records |reason| and tells every observer once; later
@@ -73,8 +78,9 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   MemoryTracker* memory_tracker() const { return memory_tracker_.get(); }
 
   // Makes the 2D library's GPU context (in process: its textures are CPU
-  // pixel stores). False when the context is lost. A second call keeps the
-  // first context.
+  // pixel stores; over a real GL context it also holds that context's GL
+  // functions, so surfaces over framebuffer 0 reach the real framebuffer).
+  // False when the context is lost. A second call keeps the first context.
   bool InitializeZkxContext();
   // Null until InitializeZkxContext succeeded. Used on the context's thread.
   ZkxDirectContext* zkx_context() const { return zkx_context_.get(); }

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/logging.h"
+#include "kelvar/gpu/gl/zkx_gl_interface.h"
 
 namespace gl::init {
 namespace {
@@ -122,6 +123,26 @@ class EglContext : public GLContext {
   std::string GetGLVersion() const override { return String(GL_VERSION); }
   std::string GetGLExtensions() const override { return String(GL_EXTENSIONS); }
 
+  // Every entry from the driver by its core name (the driver's dispatch
+  // answers for all of them).
+  kv_sp<ZkxGLInterface> CreateZkxGLInterface() const override {
+    if (eglGetCurrentContext() != context_)
+      return nullptr;
+    kv_sp<ZkxGLInterface> gl(new ZkxGLInterface);
+    gl->fStandard = ZkxGLStandard::kGLES;
+    ZkxGLInterface::Functions* f = &gl->fFunctions;
+#define NV_EGL_GL_ENTRY(Result, Name, Params) \
+  f->f##Name = reinterpret_cast<Result(*) Params>(eglGetProcAddress("gl" #Name));
+    ZKX_GL_FUNCTIONS(NV_EGL_GL_ENTRY)
+#undef NV_EGL_GL_ENTRY
+    if (!gl->fExtensions.init(ZkxGLStandard::kGLES, f->fGetString, f->fGetStringi,
+                              f->fGetIntegerv, nullptr, nullptr) ||
+        !gl->validate()) {
+      return nullptr;
+    }
+    return gl;
+  }
+
  private:
   ~EglContext() override {
     if (eglGetCurrentContext() == context_)
@@ -162,15 +183,21 @@ scoped_refptr<GLSurface> CreateOffscreenGLSurfaceWithFormat(GLDisplay* display,
     return nullptr;
   EGLSurface surface = EGL_NO_SURFACE;
   if (!size.IsEmpty()) {
-    EGLConfig config = ChooseConfig(display->GetHandle(), format);
-    if (!config)
-      return nullptr;
-    const EGLint attributes[] = {EGL_WIDTH, size.width(), EGL_HEIGHT, size.height(), EGL_NONE};
-    surface = eglCreatePbufferSurface(display->GetHandle(), config, attributes);
+    surface = CreatePbuffer(display, size, format);
     if (surface == EGL_NO_SURFACE)
       return nullptr;
   }
   return base::MakeRefCounted<EglSurface>(display, surface, size, format);
+}
+
+void* CreatePbuffer(GLDisplay* display, const gfx::Size& size, const GLSurfaceFormat& format) {
+  if (!display || size.IsEmpty())
+    return EGL_NO_SURFACE;
+  EGLConfig config = ChooseConfig(display->GetHandle(), format);
+  if (!config)
+    return EGL_NO_SURFACE;
+  const EGLint attributes[] = {EGL_WIDTH, size.width(), EGL_HEIGHT, size.height(), EGL_NONE};
+  return eglCreatePbufferSurface(display->GetHandle(), config, attributes);
 }
 
 scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,

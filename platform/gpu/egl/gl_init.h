@@ -23,6 +23,11 @@ scoped_refptr<GLSurface> CreateOffscreenGLSurfaceWithFormat(GLDisplay* display,
                                                             const gfx::Size& size,
                                                             const GLSurfaceFormat& format);
 
+// A pbuffer of `size` in `format`'s configuration, for surfaces of the GL
+// layer; null (EGL_NO_SURFACE) on failure. The caller destroys it with
+// eglDestroySurface.
+void* CreatePbuffer(GLDisplay* display, const gfx::Size& size, const GLSurfaceFormat& format);
+
 // A GL ES context of the attributes' version, sharing with the share
 // group's first context; null on failure.
 scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,

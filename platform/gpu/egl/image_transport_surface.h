@@ -20,12 +20,14 @@ class ImageTransportSurfaceDelegate {
 };
 
 // Surfaces and presenters for a window. There is no window system here: a
-// window's surface is surfaceless (the output device draws into
-// framebuffer objects of the window's size), and a presenter completes
-// each presentation on the thread that asks for it.
+// surface handle names a NativeWindow (gpu/egl/native_window.h), and its GL
+// surface draws into a pbuffer of the window's size that presenting copies
+// into the window (all of it, or a sub-buffer). A presenter completes each
+// presentation on the thread that asks for it.
 class ImageTransportSurface {
  public:
-  // Null for a null window or display.
+  // Null for a null window or display; the GL surface also for a handle
+  // that names no window.
   static scoped_refptr<gl::Presenter> CreatePresenter(
       gl::GLDisplay* display,
       base::WeakPtr<ImageTransportSurfaceDelegate> delegate,

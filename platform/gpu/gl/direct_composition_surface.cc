@@ -89,7 +89,7 @@ int DirectCompositionSurface::GetBufferCount() const {
   return kRootSurfaceBufferCount;
 }
 
-uint32_t DirectCompositionSurface::GetBackingFramebufferObject() const {
+unsigned DirectCompositionSurface::GetBackingFramebufferObject() {
   base::AutoLock hold(lock_);
   return root_id_;
 }
@@ -100,9 +100,10 @@ bool DirectCompositionSurface::SetDrawRectangle(const gfx::Rect& rect) {
   return gfx::Rect(root_.width(), root_.height()).Contains(rect);
 }
 
-void DirectCompositionSurface::SetEnableDCLayers(bool enable) {
+bool DirectCompositionSurface::SetEnableDCLayers(bool enable) {
   base::AutoLock hold(lock_);
   dc_layers_enabled_ = enable;
+  return true;
 }
 
 void DirectCompositionSurface::SetGpuVSyncEnabled(bool enable) {}
@@ -120,7 +121,7 @@ gfx::SwapResult DirectCompositionSurface::PostSubBuffer(int x,
                                                         int width,
                                                         int height,
                                                         PresentationCallback callback,
-                                                        int64_t swap_data) {
+                                                        FrameData data) {
   gfx::SwapResult result;
   {
     base::AutoLock hold(lock_);

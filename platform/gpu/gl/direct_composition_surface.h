@@ -24,23 +24,15 @@ int DirectCompositionRootSurfaceBufferCount();
 // each frame. Windows only; the stand-in below keeps everything in memory.
 class DCLayerSurface : public GLSurface {
  public:
-  using PresentationCallback = base::OnceCallback<void(const gfx::PresentationFeedback&)>;
-
-  virtual bool SupportsDCLayers() const = 0;
+  // Besides GLSurface's SupportsDCLayers, GetBufferCount,
+  // GetBackingFramebufferObject (the framebuffer the root surface is drawn
+  // through; in process the texture store of the root's pixels, 0 before
+  // the first Resize), SetDrawRectangle, SetEnableDCLayers and
+  // PostSubBuffer (shows a rectangle of the root with the scheduled layers).
   virtual bool SupportsDelegatedInk() const = 0;
-  virtual int GetBufferCount() const = 0;
-  // The framebuffer the root surface is drawn through (in process: the
-  // texture store of the root's pixels); 0 before the first Resize.
-  virtual uint32_t GetBackingFramebufferObject() const = 0;
-  virtual bool SetDrawRectangle(const gfx::Rect& rect) = 0;
-  virtual void SetEnableDCLayers(bool enable) = 0;
   virtual void SetGpuVSyncEnabled(bool enable) = 0;
   // A layer of the next frame.
   virtual bool ScheduleDCLayer(std::unique_ptr<ui::DCRendererLayerParams> params) = 0;
-  // Shows `rect` of the root surface with the scheduled layers; runs
-  // `callback` with the presentation's feedback.
-  virtual gfx::SwapResult PostSubBuffer(int x, int y, int width, int height,
-                                        PresentationCallback callback, int64_t swap_data) = 0;
 };
 
 // The surface as a DirectComposition one; null for other surfaces.
@@ -70,14 +62,14 @@ class DirectCompositionSurface : public DCLayerSurface {
   bool SupportsDCLayers() const override;
   bool SupportsDelegatedInk() const override;
   int GetBufferCount() const override;
-  uint32_t GetBackingFramebufferObject() const override;
+  unsigned GetBackingFramebufferObject() override;
   bool SetDrawRectangle(const gfx::Rect& rect) override;
-  void SetEnableDCLayers(bool enable) override;
+  bool SetEnableDCLayers(bool enable) override;
   void SetGpuVSyncEnabled(bool enable) override;
   // False (and nothing kept) when layers are not supported.
   bool ScheduleDCLayer(std::unique_ptr<ui::DCRendererLayerParams> params) override;
   gfx::SwapResult PostSubBuffer(int x, int y, int width, int height,
-                                PresentationCallback callback, int64_t swap_data) override;
+                                PresentationCallback callback, FrameData data) override;
 
   // Scripting.
   void set_resize_fails(bool fails);

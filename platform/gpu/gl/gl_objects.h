@@ -5,8 +5,15 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
+#include "gfx/color_space.h"
+#include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
+#include "gfx/presentation_feedback.h"
+#include "gfx/swap_result.h"
+#include "gpu/shared_image_usage.h"
 #include "gpu/surface_handle.h"
+#include "kelvar/core/kv_ref_cnt.h"
+#include "kelvar/gpu/gl/zkx_gl_interface.h"
 
 namespace gl {
 
@@ -30,8 +37,18 @@ struct GLSurfaceFormat {
   int stencil_bits = 0;
 };
 
+class GLContext;
+
+// What a swap carries of its frame for the surface.
+struct FrameData {
+  int64_t seq = -1;
+};
+
 class GLSurface : public base::RefCountedThreadSafe<GLSurface> {
  public:
+  using SwapCompletionCallback = base::OnceCallback<void(gfx::SwapCompletionResult)>;
+  using PresentationCallback = base::OnceCallback<void(const gfx::PresentationFeedback&)>;
+
   virtual GLDisplay* GetGLDisplay() const = 0;
   // The EGL surface, or null for a surfaceless one (drawn into framebuffer
   // objects).
@@ -43,12 +60,78 @@ class GLSurface : public base::RefCountedThreadSafe<GLSurface> {
   virtual gpu::SurfaceHandle GetSurfaceHandle() const = 0;
   virtual bool Resize(const gfx::Size& size) = 0;
 
+  // Presenting. The defaults are those of a surface that shows nothing: a
+  // window's surface (gpu/egl/image_transport_surface.h) overrides them.
+  virtual bool Resize(const gfx::Size& size,
+                      float scale_factor,
+                      const gfx::ColorSpace& color_space,
+                      bool has_alpha) {
+    return Resize(size);
+  }
+  // Drawn into framebuffer objects only: framebuffer 0 is not this surface.
+  virtual bool IsSurfaceless() const { return GetHandle() == nullptr; }
+  virtual gpu::SurfaceOrigin GetOrigin() const { return gpu::SurfaceOrigin::kBottomLeft; }
+  virtual int GetBufferCount() const { return 2; }
+  virtual bool SupportsAsyncSwap() { return false; }
+  virtual bool SupportsPostSubBuffer() { return false; }
+  virtual bool SupportsCommitOverlayPlanes() { return false; }
+  virtual bool SupportsGpuVSync() const { return false; }
+  virtual bool SupportsDCLayers() const { return false; }
+  // The optional feature the GL device switches on when offered: swap time
+  // stamps.
+  virtual bool SupportsSwapTimestamps() const { return false; }
+  virtual void SetEnableSwapTimestamps() {}
+  virtual gfx::SwapResult SwapBuffers(PresentationCallback callback, FrameData data) {
+    return gfx::SwapResult::FAILED;
+  }
+  virtual gfx::SwapResult PostSubBuffer(int x,
+                                        int y,
+                                        int width,
+                                        int height,
+                                        PresentationCallback callback,
+                                        FrameData data) {
+    return gfx::SwapResult::FAILED;
+  }
+  virtual gfx::SwapResult CommitOverlayPlanes(PresentationCallback callback, FrameData data) {
+    return gfx::SwapResult::FAILED;
+  }
+  // The asynchronous forms complete through `completion` later, on the
+  // calling thread; only surfaces that support them are asked.
+  virtual void SwapBuffersAsync(SwapCompletionCallback completion,
+                                PresentationCallback callback,
+                                FrameData data) {
+    std::move(completion).Run(gfx::SwapCompletionResult(SwapBuffers(std::move(callback), data)));
+  }
+  virtual void PostSubBufferAsync(int x,
+                                  int y,
+                                  int width,
+                                  int height,
+                                  SwapCompletionCallback completion,
+                                  PresentationCallback callback,
+                                  FrameData data) {
+    std::move(completion).Run(gfx::SwapCompletionResult(
+        PostSubBuffer(x, y, width, height, std::move(callback), data)));
+  }
+  virtual void CommitOverlayPlanesAsync(SwapCompletionCallback completion,
+                                        PresentationCallback callback,
+                                        FrameData data) {
+    std::move(completion).Run(
+        gfx::SwapCompletionResult(CommitOverlayPlanes(std::move(callback), data)));
+  }
+  virtual bool SetBackbufferAllocation(bool allocated) { return true; }
+  // The framebuffer object that draws into this surface now.
+  virtual unsigned GetBackingFramebufferObject() { return 0; }
+  virtual bool SetDrawRectangle(const gfx::Rect& rect) { return false; }
+  virtual bool SetEnableDCLayers(bool enable) { return false; }
+  virtual void SetFrameRate(float frame_rate) {}
+  virtual void PreserveChildSurfaceControls() {}
+  // `context` was made current on this surface or without one.
+  virtual void OnMakeCurrent(GLContext* context) {}
+
  protected:
   friend class base::RefCountedThreadSafe<GLSurface>;
   virtual ~GLSurface() = default;
 };
-
-class GLContext;
 
 // Contexts made in one share group share their objects.
 class GLShareGroup : public base::RefCountedThreadSafe<GLShareGroup> {
@@ -92,6 +175,10 @@ class GLContext : public base::RefCountedThreadSafe<GLContext> {
   virtual std::string GetGLRenderer() const = 0;
   virtual std::string GetGLVersion() const = 0;
   virtual std::string GetGLExtensions() const = 0;
+  // The 2D library's interface to this context's GL functions (for the
+  // callers that draw GL themselves); null when there are none. Call with
+  // the context current.
+  virtual kv_sp<ZkxGLInterface> CreateZkxGLInterface() const { return nullptr; }
   GLShareGroup* share_group() const { return share_group_.get(); }
 
  protected:
@@ -115,6 +202,9 @@ class Presenter : public base::RefCountedThreadSafe<Presenter> {
   virtual bool Resize(const gfx::Size& size) = 0;
   // Shows what was scheduled; the callback runs when the frame is on screen.
   virtual void Present(PresentationCallback callback) = 0;
+  virtual void SetFrameRate(float frame_rate) {}
+  virtual void PreserveChildSurfaceControls() {}
+  virtual void OnMakeCurrent(GLContext* context) {}
 
  protected:
   friend class base::RefCountedThreadSafe<Presenter>;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "kelvar/core/kv_bitmap.h"
@@ -71,7 +72,8 @@ class KvSurface : public KvRefCnt {
 
   // The same over a render target's attached store (see kelvar/gpu/), read
   // at the render target's size. Null, release run at once, on the same
-  // failures.
+  // failures. Framebuffer 0 of a context over real GL is the real one:
+  // kelvar/gpu/zkx_default_framebuffer.h.
   static kv_sp<KvSurface> MakeFromBackendRenderTarget(ZkxDirectContext* context,
                                                       const ZkxBackendRenderTarget& render_target,
                                                       ZkxSurfaceOrigin origin,
@@ -171,6 +173,9 @@ class KvSurface : public KvRefCnt {
   // A bottom-left texture's store: drawing goes to fBitmap (top row first)
   // and every flush writes it here rows bottom-up, as the texture holds it.
   KvBitmap fFlippedStore;
+  // A surface over a real GL framebuffer 0 (kelvar/gpu/zkx_default_framebuffer.h):
+  // every GPU flush hands the pixels to this upload.
+  std::function<void(const KvPixmap&)> fFramebufferUpload;
 };
 
 #endif  // KELVAR_CORE_KV_SURFACE_H_

@@ -142,6 +142,8 @@ bool KvSurface::wait(int, const ZkxBackendSemaphore*, bool) {
 ZkxSemaphoresSubmitted KvSurface::flush(const ZkxFlushInfo& info,
                                         const kvgpu::MutableTextureState*) {
   flush();
+  if (fFramebufferUpload && fContext && !fContext->abandoned())
+    fFramebufferUpload(fBitmap.pixmap());
   if (fContext)
     return fContext->flush(info);
   RunProcs(info, true);

@@ -124,7 +124,8 @@ struct ZkxPellisTextureInfo {
 // A render target of the backend: a GL framebuffer or a WebGPU view. In process, the
 // framebuffer with id N draws into the texture store with id N (its colour
 // attachment), so a device that wraps a framebuffer over one of its
-// textures paints into that texture.
+// textures paints into that texture. Framebuffer 0 is the real default
+// framebuffer of a context made over GL (zkx_default_framebuffer.h).
 class ZkxBackendRenderTarget {
  public:
   ZkxBackendRenderTarget() = default;
@@ -139,11 +140,10 @@ class ZkxBackendRenderTarget {
       : fWidth(width), fHeight(height), fSampleCount(sample_count), fStencilBits(stencil_bits),
         fPellisInfo(info), fIsPellis(true) {}
 
-  // Positive size and a framebuffer id (or view); the id need not name a
-  // live store.
+  // Positive size and, for WebGPU, a view; a framebuffer id need not name
+  // a live store (0 is the default framebuffer of the current GL surface).
   bool isValid() const {
-    return fWidth > 0 && fHeight > 0 && (fIsPellis ? fPellisInfo.fTextureView != nullptr
-                                                   : fInfo.fFBOID != 0);
+    return fWidth > 0 && fHeight > 0 && (!fIsPellis || fPellisInfo.fTextureView != nullptr);
   }
   int width() const { return fWidth; }
   int height() const { return fHeight; }

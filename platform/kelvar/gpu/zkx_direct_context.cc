@@ -9,6 +9,7 @@
 
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_surface.h"
+#include "kelvar/gpu/zkx_default_framebuffer.h"
 
 ZkxDirectContext::ZkxDirectContext() : fProxy(new ZkxContextThreadSafeProxy) {}
 
@@ -279,9 +280,49 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
     return MakeFromPellisRenderTarget(context, render_target, origin, color_type,
                                       std::move(color_space), props, release, release_context);
   }
-  // The framebuffer draws into the texture store of its id.
+  // The framebuffer draws into the texture store of its id; framebuffer 0
+  // of a context over real GL into memory of the surface's own, uploaded to
+  // the real framebuffer at every GPU flush.
   ZkxGLFramebufferInfo fb;
   ZkxGLTextureInfo info;
+  if (render_target.getGLFramebufferInfo(&fb) && fb.fFBOID == 0) {
+    std::function<void(const KvPixmap&)> upload =
+        context && !context->abandoned()
+            ? ZkxMakeDefaultFramebufferUpload(context->glInterface(), render_target.width(),
+                                              render_target.height(), color_type,
+                                              origin == kBottomLeft_ZkxSurfaceOrigin)
+            : nullptr;
+    if (!upload) {
+      if (release) release(nullptr, release_context);
+      return nullptr;
+    }
+    const KvImageInfo fb_info = KvImageInfo::Make(render_target.width(), render_target.height(),
+                                                  color_type, kPremul_KvAlphaType,
+                                                  std::move(color_space));
+    const size_t row_bytes = fb_info.minRowBytes();
+    const size_t bytes = fb_info.computeByteSize(row_bytes);
+    void* pixels = row_bytes && bytes != SIZE_MAX ? calloc(1, bytes) : nullptr;
+    if (!pixels) {
+      if (release) release(nullptr, release_context);
+      return nullptr;
+    }
+    struct PixelsHold {
+      KvReleaseProc release;
+      void* context;
+    };
+    kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
+        fb_info, pixels, row_bytes,
+        [](void* addr, void* context) {
+          std::unique_ptr<PixelsHold> hold(static_cast<PixelsHold*>(context));
+          free(addr);
+          if (hold->release) hold->release(nullptr, hold->context);
+        },
+        new PixelsHold{release, release_context}, props);
+    if (!surface) return nullptr;
+    surface->fContext = kv_ref_sp(context);
+    surface->fFramebufferUpload = std::move(upload);
+    return surface;
+  }
   if (render_target.getGLFramebufferInfo(&fb)) {
     info.fTarget = kZkxGL_TEXTURE_2D;
     info.fID = fb.fFBOID;

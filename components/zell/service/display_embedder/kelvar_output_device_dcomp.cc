@@ -287,7 +287,7 @@ gfx::SwapResult KelvarOutputDeviceDCompGLSurface::DoPostSubBuffer(const gfx::Rec
                                                                   BufferPresentedCallback feedback,
                                                                   int64_t swap_data) {
   return gl_surface_->PostSubBuffer(rect.x(), rect.y(), rect.width(), rect.height(),
-                                    std::move(feedback), swap_data);
+                                    std::move(feedback), gl::FrameData{swap_data});
 }
 
 std::unique_ptr<KelvarOutputDevice> CreateKelvarOutputDeviceDCompIfSupported(

@@ -1,7 +1,9 @@
 // Copy-output readback of a 1080p root through the GPU output surface, in
 // RGBA, I420 and NV12, with the planes read out into caller memory as a
 // video consumer does; beside the same frame without a copy and libyuv's
-// conversion of a 1080p RGBA frame alone.
+// conversion of a 1080p RGBA frame alone. Also a 1080p frame over real GL
+// presented through the GL device on a window, beside the offscreen device
+// on the same context.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
+#include "gpu/egl/native_window.h"
 #include "libyuv/convert_from_argb.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -66,16 +69,31 @@ bool ReadOut(const CopyOutputResult& result, Planes* planes) {
   return false;
 }
 
+// How the GPU output surface of a run presents.
+enum class Presenting {
+  // The in-process context's offscreen device.
+  kOffscreen,
+  // A real GL ES context on Mesa: the offscreen device, or the GL device on
+  // a window's GL surface.
+  kOffscreenOnGL,
+  kWindowOnGL,
+};
+
 // Draws 1080p frames through the real GPU output surface; with a format,
 // each frame carries a copy request of the whole root.
-void RunFrames(benchmark::State& state, std::optional<CopyOutputRequest::ResultFormat> format) {
+void RunFrames(benchmark::State& state,
+               std::optional<CopyOutputRequest::ResultFormat> format,
+               Presenting presenting = Presenting::kOffscreen) {
   base::test::TaskEnvironment task_environment;
-  TestGpuServiceHolder gpu;
+  TestGpuServiceHolder gpu(/*use_gl=*/presenting != Presenting::kOffscreen);
+  TestGpuServiceHolder::DependencyOptions options;
+  if (presenting == Presenting::kWindowOnGL)
+    options.window = gpu::NativeWindow::Create();
   RendererSettings settings;
   DebugRendererSettings debug_settings;
   NullClient client;
   auto controller =
-      std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu.CreateDependency());
+      std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu.CreateDependency(options));
   std::unique_ptr<KelvarOutputSurface> surface =
       KelvarOutputSurfaceImpl::Create(controller.get(), settings, &debug_settings);
   auto* output_surface = static_cast<KelvarOutputSurfaceImpl*>(surface.get());
@@ -118,7 +136,22 @@ void RunFrames(benchmark::State& state, std::optional<CopyOutputRequest::ResultF
   renderer.reset();
   surface.reset();
   controller.reset();
+  if (scoped_refptr<gpu::NativeWindow> window = gpu::NativeWindow::FromHandle(options.window)) {
+    if (window->presentation_count() < static_cast<int>(state.iterations()))
+      state.SkipWithError("frames were not presented on the window");
+    gpu::NativeWindow::Destroy(options.window);
+  }
 }
+
+void BM_GpuFrameOffscreenDeviceOnGL(benchmark::State& state) {
+  RunFrames(state, std::nullopt, Presenting::kOffscreenOnGL);
+}
+BENCHMARK(BM_GpuFrameOffscreenDeviceOnGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GpuFrameGLDeviceOnWindow(benchmark::State& state) {
+  RunFrames(state, std::nullopt, Presenting::kWindowOnGL);
+}
+BENCHMARK(BM_GpuFrameGLDeviceOnWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GpuFrameWithoutCopy(benchmark::State& state) {
   RunFrames(state, std::nullopt);

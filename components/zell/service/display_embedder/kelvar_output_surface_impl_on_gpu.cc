@@ -11,8 +11,10 @@
 #include "base/metrics/histogram_functions.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/gpu_preferences.h"
@@ -322,7 +324,10 @@ KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
       schedule_gpu_task_(std::move(schedule_gpu_task)),
       gpu_vsync_callback_(std::move(gpu_vsync_callback)),
       add_child_window_to_browser_callback_(std::move(add_child_window_to_browser_callback)),
-      pellis_context_provider_(dependency->GetPellisContextProvider()) {
+      pellis_context_provider_(dependency->GetPellisContextProvider()),
+      feature_info_(base::MakeRefCounted<gpu::gles2::FeatureInfo>(
+          dependency->GetGpuDriverBugWorkarounds())),
+      gpu_preferences_(dependency->GetGpuPreferences()) {
   weak_ptr_ = weak_ptr_factory_.GetWeakPtr();
   // Presentation feedback reaches the display thread only while this lives.
   buffer_presented_callback_ = base::BindRepeating(
@@ -337,7 +342,9 @@ KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
 KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   bool has_context = false;
   if (context_state_) {
-    context_state_->RemoveContextLostObserver(this);
+    if (observing_context_)
+      context_state_->RemoveContextLostObserver(this);
+    observing_context_ = false;
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
   scoped_output_device_paint_.reset();
@@ -357,14 +364,23 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   }
   sync_point_client_state_->Destroy();
   weak_ptr_factory_.InvalidateWeakPtrs();
-  if (has_context)
-    context_state_->ReleaseCurrent();
+  presenter_ = nullptr;
+  // Last: the context lets go of the window's surface before it goes.
+  if (has_context) {
+    if (gl_surface_)
+      context_state_->ReleaseCurrent(gl_surface_.get());
+    else
+      context_state_->ReleaseCurrent();
+  }
+  gl_surface_ = nullptr;
 }
 
 bool KelvarOutputSurfaceImplOnGpu::Initialize() {
   context_state_ = dependency_->GetSharedContextState();
   if (!context_state_ || !context_state_->zkx_context())
     return false;
+  // The Vulkan and WebGPU paths come before GL when their context
+  // providers exist and the preferences ask for them.
   if (pellis_context_provider_ &&
       dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kPellis) {
     if (!InitializeForWebGPU())
@@ -374,24 +390,56 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
   }
   max_resource_cache_bytes_ = context_state_->zkx_context()->getResourceCacheLimit();
   context_state_->AddContextLostObserver(this);
+  observing_context_ = true;
   return true;
 }
 
 bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
+  const gl::GLSurfaceFormat format;
   if (dependency_->IsOffscreen()) {
+    gl_surface_ = dependency_->CreateGLSurface(nullptr, format);
+    if (!gl_surface_)
+      return false;
     device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
     return true;
   }
-  scoped_refptr<gl::GLSurface> gl_surface =
-      dependency_->CreateGLSurface(nullptr, gl::GLSurfaceFormat());
-  if (!gl_surface)
+
+  presenter_ = dependency_->CreatePresenter(weak_ptr_, format);
+  if (presenter_) {
+    // No device presents through a presenter here, and a surface without a
+    // device would have nothing to paint into or swap: the presenter is
+    // refused, and the window's GL surface is used.
+    presenter_ = nullptr;
+  }
+  gl_surface_ = dependency_->CreateGLSurface(weak_ptr_, format);
+  if (!gl_surface_)
     return false;
-  // A window surface that DirectComposition composes gets the
-  // DirectComposition device; other window surfaces have no device here.
-  device_ = CreateKelvarOutputDeviceDCompIfSupported(
-      dependency_->GetMailboxManager(), representation_factory(), context_state_,
-      gl_surface.get(), shared_gpu_deps_->memory_tracker(), GetDidSwapBuffersCompleteCallback());
-  return device_ != nullptr;
+
+  if (!MakeCurrent(/*need_framebuffer=*/true)) {
+    presenter_ = nullptr;
+    gl_surface_ = nullptr;
+    context_state_ = nullptr;
+    LOG(ERROR) << "Failed to make current during initialization.";
+    return false;
+  }
+
+  gpu::MemoryTracker* memory_tracker = shared_gpu_deps_->memory_tracker();
+  if (dependency_->NeedsSupportForExternalStencil()) {
+    device_ = std::make_unique<KelvarOutputDeviceWebView>(
+        context_state_.get(), gl_surface_, memory_tracker, GetDidSwapBuffersCompleteCallback());
+  } else {
+    // A window surface that DirectComposition composes gets the
+    // DirectComposition device (none for other surfaces).
+    device_ = CreateKelvarOutputDeviceDCompIfSupported(
+        dependency_->GetMailboxManager(), representation_factory(), context_state_,
+        gl_surface_.get(), memory_tracker, GetDidSwapBuffersCompleteCallback());
+  }
+  if (!device_) {
+    device_ = std::make_unique<KelvarOutputDeviceGL>(context_state_.get(), gl_surface_,
+                                                     feature_info_, memory_tracker,
+                                                     GetDidSwapBuffersCompleteCallback());
+  }
+  return true;
 }
 
 bool KelvarOutputSurfaceImplOnGpu::InitializeForWebGPU() {
@@ -430,8 +478,20 @@ kv_sp<ZkxContextThreadSafeProxy> KelvarOutputSurfaceImplOnGpu::GetZkxContextThre
 }
 
 bool KelvarOutputSurfaceImplOnGpu::MakeCurrent(bool need_framebuffer) {
-  // There is no GL surface: the context is made current without one.
-  if (context_state_->MakeCurrent(/*needs_gl=*/false)) {
+  if (!context_state_)
+    return false;
+  if (need_framebuffer && gl_surface_ &&
+      gpu_preferences_.gr_context_type == gpu::GrContextType::kGL &&
+      !gl_surface_->IsSurfaceless()) {
+    if (context_state_->MakeCurrent(gl_surface_.get(), /*needs_gl=*/true)) {
+      context_state_->set_need_context_state_reset(true);
+      return true;
+    }
+  } else if (context_state_->MakeCurrent(nullptr, /*needs_gl=*/false)) {
+    if (gl_surface_)
+      gl_surface_->OnMakeCurrent(context_state_->context());
+    if (presenter_)
+      presenter_->OnMakeCurrent(context_state_->context());
     context_state_->set_need_context_state_reset(true);
     return true;
   }
@@ -454,6 +514,36 @@ void KelvarOutputSurfaceImplOnGpu::MarkContextLost(ContextLostReason reason) {
     context_state_->MarkContextLost(gpu::error::kUnknown);
   if (context_lost_callback_)
     PostTaskToClientThread(std::move(context_lost_callback_));
+}
+
+void KelvarOutputSurfaceImplOnGpu::SetFrameRate(float frame_rate) {
+  if (gl_surface_)
+    gl_surface_->SetFrameRate(frame_rate);
+  if (presenter_)
+    presenter_->SetFrameRate(frame_rate);
+}
+
+void KelvarOutputSurfaceImplOnGpu::PreserveChildSurfaceControls() {
+  if (gl_surface_)
+    gl_surface_->PreserveChildSurfaceControls();
+  if (presenter_)
+    presenter_->PreserveChildSurfaceControls();
+}
+
+base::ScopedClosureRunner KelvarOutputSurfaceImplOnGpu::GetCacheBackBufferCb() {
+  if (gl_surface_)
+    return dependency_->CacheGLSurface(gl_surface_.get());
+  if (presenter_)
+    return dependency_->CachePresenter(presenter_.get());
+  return base::ScopedClosureRunner();
+}
+
+void KelvarOutputSurfaceImplOnGpu::AddChildWindowToBrowser(gpu::SurfaceHandle child_window) {
+  PostTaskToClientThread(base::BindOnce(add_child_window_to_browser_callback_, child_window));
+}
+
+base::TimeDelta KelvarOutputSurfaceImplOnGpu::GetGpuBlockedTimeSinceLastSwap() {
+  return dependency_->GetGpuBlockedTimeSinceLastSwap();
 }
 
 void KelvarOutputSurfaceImplOnGpu::OnContextLost() {

@@ -11,6 +11,7 @@
 
 #include "base/containers/circular_deque.h"
 #include "base/functional/callback.h"
+#include "base/functional/callback_helpers.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
@@ -28,6 +29,10 @@
 #include "gfx/gpu_fence_handle.h"
 #include "gfx/presentation_feedback.h"
 #include "gpu/command_buffer_id.h"
+#include "gpu/egl/image_transport_surface.h"
+#include "gpu/feature_info.h"
+#include "gpu/gl/gl_objects.h"
+#include "gpu/gpu_preferences.h"
 #include "gpu/mailbox.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_representation_factory.h"
@@ -64,7 +69,8 @@ class PellisContextProvider;
 // used and destroyed on one GPU thread, only through the display half's
 // queued tasks.
 class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
-    : public gpu::SharedContextState::ContextLostObserver {
+    : public gpu::ImageTransportSurfaceDelegate,
+      public gpu::SharedContextState::ContextLostObserver {
  public:
   using DidSwapBufferCompleteCallback = base::RepeatingCallback<
       void(gpu::SwapBuffersCompleteParams, const gfx::Size& pixel_size, gfx::GpuFenceHandle)>;
@@ -76,7 +82,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   using AddChildWindowToBrowserCallback = base::RepeatingCallback<void(gpu::SurfaceHandle)>;
   using ReleaseFenceCallback = base::OnceCallback<void(gfx::GpuFenceHandle)>;
 
-  // Null when there is no usable shared context or no device can be made.
+  // Null when there is no usable shared context or no device can be made
+  // (a window gets the GL device over its GL surface, or the web-view
+  // device when the dependency asks for external stencil; a presenter
+  // alone is refused, as no device presents through one).
   static std::unique_ptr<KelvarOutputSurfaceImplOnGpu> Create(
       KelvarOutputSurfaceDependency* dependency,
       const RendererSettings& renderer_settings,
@@ -181,6 +190,18 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   void ReleaseFenceSync(uint64_t release);
   // Replaces the device by an offscreen one with `origin`.
   void SetCapabilitiesForTesting(gpu::SurfaceOrigin origin);
+  // Forwarded to the GL surface, then the presenter, each when present.
+  void SetFrameRate(float frame_rate);
+  void PreserveChildSurfaceControls();
+  // Keeps the GL surface (or else the presenter) alive until the runner
+  // goes; an empty runner with neither. Called on the display thread.
+  base::ScopedClosureRunner GetCacheBackBufferCb();
+
+  gl::GLSurface* gl_surface_for_testing() const { return gl_surface_.get(); }
+
+  // gpu::ImageTransportSurfaceDelegate:
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override;
+  base::TimeDelta GetGpuBlockedTimeSinceLastSwap() override;
 
   KelvarOutputDevice* device_for_testing() { return device_.get(); }
 
@@ -264,6 +285,13 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   const raw_ptr<PellisContextProvider> pellis_context_provider_;
 
   scoped_refptr<gpu::SharedContextState> context_state_;
+  // Registered as the shared context's context-lost observer.
+  bool observing_context_ = false;
+  const scoped_refptr<gpu::gles2::FeatureInfo> feature_info_;
+  const gpu::GpuPreferences gpu_preferences_;
+  // A window's GL surface, or an offscreen one; null before initialization.
+  scoped_refptr<gl::GLSurface> gl_surface_;
+  scoped_refptr<gl::Presenter> presenter_;
   size_t max_resource_cache_bytes_ = 0;
   bool context_is_lost_ = false;
   gfx::Size size_;

@@ -5,6 +5,9 @@
 #include "base/check.h"
 #include "base/functional/bind.h"
 #include "base/synchronization/waitable_event.h"
+#include "components/zell/service/display_embedder/test/fake_gl_surface.h"
+#include "gpu/egl/gl_init.h"
+#include "gpu/egl/image_transport_surface.h"
 #include "gpu/scheduler_sequence.h"
 
 namespace zell {
@@ -41,7 +44,9 @@ class CountingSequence : public gpu::SingleTaskSequence {
 
 class TestDependency : public KelvarOutputSurfaceDependency {
  public:
-  explicit TestDependency(TestGpuServiceHolder* holder) : holder_(holder) {}
+  TestDependency(TestGpuServiceHolder* holder,
+                 const TestGpuServiceHolder::DependencyOptions& options)
+      : holder_(holder), options_(options) {}
 
   std::unique_ptr<gpu::SingleTaskSequence> CreateSequence() override {
     return std::make_unique<CountingSequence>(holder_);
@@ -62,8 +67,29 @@ class TestDependency : public KelvarOutputSurfaceDependency {
   const gpu::GpuFeatureInfo& GetGpuFeatureInfo() override { return holder_->gpu_feature_info(); }
   gpu::MailboxManager* GetMailboxManager() override { return nullptr; }
   gpu::ImageFactory* GetGpuImageFactory() override { return nullptr; }
-  bool IsOffscreen() override { return true; }
-  gpu::SurfaceHandle GetSurfaceHandle() override { return gpu::kNullSurfaceHandle; }
+  bool IsOffscreen() override { return options_.window == gpu::kNullSurfaceHandle; }
+  gpu::SurfaceHandle GetSurfaceHandle() override { return options_.window; }
+  scoped_refptr<gl::Presenter> CreatePresenter(
+      base::WeakPtr<gpu::ImageTransportSurfaceDelegate> delegate,
+      const gl::GLSurfaceFormat& format) override {
+    return options_.presenter;
+  }
+  // Offscreen: a surfaceless surface; for the window the one given, or the
+  // GL layer's over a real context.
+  scoped_refptr<gl::GLSurface> CreateGLSurface(
+      base::WeakPtr<gpu::ImageTransportSurfaceDelegate> delegate,
+      const gl::GLSurfaceFormat& format) override {
+    gl::GLDisplay* display = holder_->context_state()->display();
+    if (IsOffscreen()) {
+      return display ? gl::init::CreateOffscreenGLSurfaceWithFormat(display, gfx::Size(), format)
+                     : base::MakeRefCounted<FakeGLSurface>();
+    }
+    if (options_.window_surface)
+      return options_.window_surface;
+    return gpu::ImageTransportSurface::CreateNativeGLSurface(display, std::move(delegate),
+                                                             options_.window, format);
+  }
+  bool NeedsSupportForExternalStencil() override { return options_.needs_external_stencil; }
   void ScheduleZkxContextCleanup() override {}
   scoped_refptr<base::SingleThreadTaskRunner> GetClientTaskRunner() override {
     return holder_->client_task_runner();
@@ -77,19 +103,47 @@ class TestDependency : public KelvarOutputSurfaceDependency {
 
  private:
   TestGpuServiceHolder* const holder_;
+  const TestGpuServiceHolder::DependencyOptions options_;
 };
+
+// A shared context over a real GL ES context, current on this thread.
+scoped_refptr<gpu::SharedContextState> MakeGLContextState() {
+  gl::GLDisplay* display = gl::init::InitializeGLOneOff();
+  CHECK(display) << "no EGL display";
+  scoped_refptr<gl::GLSurface> surface = gl::init::CreateOffscreenGLSurface(display, gfx::Size());
+  auto share_group = base::MakeRefCounted<gl::GLShareGroup>();
+  scoped_refptr<gl::GLContext> context =
+      gl::init::CreateGLContext(share_group.get(), surface.get(), gl::GLContextAttribs());
+  CHECK(surface && context && context->MakeCurrent(surface.get()));
+  auto state = base::MakeRefCounted<gpu::SharedContextState>(
+      std::move(share_group), std::move(surface), std::move(context),
+      /*use_virtualized_gl_contexts=*/false, gpu::SharedContextState::ContextLostCallback());
+  CHECK(state->InitializeGL());
+  return state;
+}
 
 }  // namespace
 
-TestGpuServiceHolder::TestGpuServiceHolder()
-    : client_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()) {
+TestGpuServiceHolder::TestGpuServiceHolder(bool use_gl)
+    : client_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()), use_gl_(use_gl) {
   CHECK(gpu_thread_.Start());
   RunOnGpuThread(base::BindOnce(
-      [](scoped_refptr<gpu::SharedContextState>* state) {
-        *state = base::MakeRefCounted<gpu::SharedContextState>();
+      [](bool use_gl, scoped_refptr<gpu::SharedContextState>* state) {
+        *state = use_gl ? MakeGLContextState() : base::MakeRefCounted<gpu::SharedContextState>();
         CHECK((*state)->InitializeZkxContext());
       },
-      &context_state_));
+      use_gl_, &context_state_));
+}
+
+void TestGpuServiceHolder::ReplaceLostContextState() {
+  RunOnGpuThread(base::BindOnce(
+      [](bool use_gl, scoped_refptr<gpu::SharedContextState>* state) {
+        if (!(*state)->context_lost())
+          return;
+        *state = use_gl ? MakeGLContextState() : base::MakeRefCounted<gpu::SharedContextState>();
+        CHECK((*state)->InitializeZkxContext());
+      },
+      use_gl_, &context_state_));
 }
 
 TestGpuServiceHolder::~TestGpuServiceHolder() {
@@ -99,7 +153,12 @@ TestGpuServiceHolder::~TestGpuServiceHolder() {
 }
 
 std::unique_ptr<KelvarOutputSurfaceDependency> TestGpuServiceHolder::CreateDependency() {
-  return std::make_unique<TestDependency>(this);
+  return CreateDependency(DependencyOptions());
+}
+
+std::unique_ptr<KelvarOutputSurfaceDependency> TestGpuServiceHolder::CreateDependency(
+    const DependencyOptions& options) {
+  return std::make_unique<TestDependency>(this, options);
 }
 
 void TestGpuServiceHolder::RunOnGpuThread(base::OnceClosure task) {

@@ -10,6 +10,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
+#include "gpu/gl/gl_objects.h"
 #include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/scheduler.h"
@@ -21,17 +22,30 @@ namespace zell {
 
 // What the GPU service gives a GPU-composited display, for tests: a real
 // GPU thread with a scheduler, sync points, and a shared context with its
-// in-process 2D-library context (made on the GPU thread). Construct it on
-// the display compositor thread, whose runner gets the GPU half's replies.
+// in-process 2D-library context (made on the GPU thread), over a real GL ES
+// context on Mesa when asked. Construct it on the display compositor
+// thread, whose runner gets the GPU half's replies.
 class TestGpuServiceHolder {
  public:
-  TestGpuServiceHolder();
+  // What a display's dependency answers beyond the defaults.
+  struct DependencyOptions {
+    // Null: an offscreen display.
+    gpu::SurfaceHandle window = gpu::kNullSurfaceHandle;
+    bool needs_external_stencil = false;
+    // The window's presenter and GL surface: none by default; with a real
+    // GL context the GL layer's surface for the window.
+    scoped_refptr<gl::Presenter> presenter;
+    scoped_refptr<gl::GLSurface> window_surface;
+  };
+
+  explicit TestGpuServiceHolder(bool use_gl = false);
   TestGpuServiceHolder(const TestGpuServiceHolder&) = delete;
   TestGpuServiceHolder& operator=(const TestGpuServiceHolder&) = delete;
   ~TestGpuServiceHolder();
 
   // A dependency of an offscreen display; it must not outlive the holder.
   std::unique_ptr<KelvarOutputSurfaceDependency> CreateDependency();
+  std::unique_ptr<KelvarOutputSurfaceDependency> CreateDependency(const DependencyOptions& options);
 
   gpu::Scheduler* scheduler() { return &scheduler_; }
   gpu::SyncPointManager* sync_point_manager() { return &sync_point_manager_; }
@@ -53,11 +67,16 @@ class TestGpuServiceHolder {
   int scheduled_task_count() const { return scheduled_task_count_.load(); }
   void CountScheduledTask() { scheduled_task_count_.fetch_add(1); }
 
+  // A new shared context in place of a lost one (as the GPU service makes
+  // for the next display).
+  void ReplaceLostContextState();
+
   // Runs `task` on the GPU thread and waits until it ran.
   void RunOnGpuThread(base::OnceClosure task);
 
  private:
   const scoped_refptr<base::SingleThreadTaskRunner> client_runner_;
+  const bool use_gl_;
   base::Thread gpu_thread_{"GpuMain"};
   gpu::SyncPointManager sync_point_manager_;
   gpu::Scheduler scheduler_{&sync_point_manager_};

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "components/zell/service/display_embedder/test/fake_gl_surface.h"
 #include "gpu/scheduler_sequence.h"
 #include "gpu/shared_context_state.h"
 
@@ -65,7 +66,10 @@ PellisContextProvider* WindowDependency::GetPellisContextProvider() {
 scoped_refptr<gl::GLSurface> WindowDependency::CreateGLSurface(
     base::WeakPtr<gpu::ImageTransportSurfaceDelegate> delegate,
     const gl::GLSurfaceFormat& format) {
-  return gl_surface_factory_ ? gl_surface_factory_.Run() : nullptr;
+  if (gl_surface_factory_)
+    return gl_surface_factory_.Run();
+  // Offscreen displays draw into framebuffer objects of a surfaceless surface.
+  return IsOffscreen() ? base::MakeRefCounted<FakeGLSurface>() : nullptr;
 }
 
 }  // namespace zell

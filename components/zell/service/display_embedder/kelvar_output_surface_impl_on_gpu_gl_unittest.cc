@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/bind.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/egl/native_window.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_deferred_display_list.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+
+namespace zell {
+namespace {
+
+class NullPresenter : public gl::Presenter {
+ public:
+  gpu::SurfaceHandle GetSurfaceHandle() const override { return gpu::kNullSurfaceHandle; }
+  bool Resize(const gfx::Size& size) override { return true; }
+  void Present(PresentationCallback callback) override {}
+
+ private:
+  ~NullPresenter() override = default;
+};
+
+// The GPU half made on the GPU thread of a holder over real GL, for a
+// window of its own.
+class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
+ protected:
+  KelvarOutputSurfaceImplOnGpuGLTest() { window_ = gpu::NativeWindow::Create(); }
+  ~KelvarOutputSurfaceImplOnGpuGLTest() override {
+    Destroy();
+    holder_.reset();
+    gpu::NativeWindow::Destroy(window_);
+  }
+
+  TestGpuServiceHolder::DependencyOptions Window() {
+    TestGpuServiceHolder::DependencyOptions options;
+    options.window = window_;
+    return options;
+  }
+
+  // True when the GPU half was made.
+  bool Create(const TestGpuServiceHolder::DependencyOptions& options) {
+    Destroy();
+    dependency_ = holder_->CreateDependency(options);
+    bool made = false;
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      sequence_ = holder_->scheduler()->CreateSequence(gpu::SchedulingPriority::kNormal,
+                                                       holder_->gpu_task_runner());
+      controller_ = std::make_unique<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu>(
+          holder_->context_state(), nullptr, nullptr, holder_->shared_image_manager(),
+          holder_->sync_point_manager(), holder_->gpu_preferences(), holder_->workarounds(),
+          holder_->gpu_feature_info());
+      gpu_half_ = KelvarOutputSurfaceImplOnGpu::Create(
+          dependency_.get(), RendererSettings(), sequence_, controller_.get(),
+          base::BindRepeating([](gpu::SwapBuffersCompleteParams, const gfx::Size&,
+                                 gfx::GpuFenceHandle) {}),
+          base::BindRepeating([](const gfx::PresentationFeedback&) {}),
+          base::BindLambdaForTesting([this] { ++context_lost_calls_; }),
+          base::BindRepeating([](base::OnceClosure, std::vector<gpu::SyncToken>) {}),
+          base::BindRepeating([](base::TimeTicks, base::TimeDelta) {}),
+          base::BindRepeating([](gpu::SurfaceHandle) {}));
+      made = !!gpu_half_;
+    }));
+    return made;
+  }
+
+  void Destroy() {
+    if (!holder_)
+      return;
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      gpu_half_.reset();
+      controller_.reset();
+      if (sequence_)
+        holder_->scheduler()->DestroySequence(sequence_);
+      sequence_ = gpu::SequenceId();
+    }));
+    dependency_.reset();
+  }
+
+  // Reshapes to `size`, paints it all in `color` and swaps, on the GPU
+  // thread as the display half's tasks do; false when the context could
+  // not be made current for it.
+  bool DrawFrame(const gfx::Size& size, KvColor color) {
+    bool current = false;
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      current = gpu_half_->MakeCurrent(/*need_framebuffer=*/true);
+      if (!current)
+        return;
+      const KvSurfaceCharacterization characterization =
+          gpu_half_->GetZkxContextThreadSafeProxy()->createCharacterization(
+              1 << 20,
+              KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
+                                kPremul_KvAlphaType),
+              ZkxBackendFormat::MakeGL(kZkxGL_RGBA8), 1, kBottomLeft_ZkxSurfaceOrigin,
+              KvSurfaceProps(0, kUnknown_KvPixelGeometry), false, /*will_use_gl_fbo0=*/true,
+              /*is_textureable=*/false);
+      gpu_half_->Reshape(characterization, gfx::ColorSpace::CreateSRGB(), 1.f,
+                         gfx::OVERLAY_TRANSFORM_NONE);
+      KvDeferredDisplayListRecorder recorder(characterization);
+      recorder.getCanvas()->drawColor(color, KvBlendMode::kSrc);
+      gpu_half_->FinishPaintCurrentFrame(recorder.detach(), nullptr, {}, {}, base::OnceClosure(),
+                                         base::NullCallback(), std::nullopt);
+      OutputSurfaceFrame frame;
+      frame.size = size;
+      gpu_half_->SwapBuffers(std::move(frame));
+    }));
+    return current;
+  }
+
+  uint32_t WindowPixel(int x, int y) {
+    return gpu::NativeWindow::FromHandle(window_)->GetPixel(x, y);
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  gpu::SurfaceHandle window_ = gpu::kNullSurfaceHandle;
+  std::unique_ptr<TestGpuServiceHolder> holder_ =
+      std::make_unique<TestGpuServiceHolder>(/*use_gl=*/true);
+  std::unique_ptr<KelvarOutputSurfaceDependency> dependency_;
+  gpu::SequenceId sequence_;
+  std::unique_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> controller_;
+  std::unique_ptr<KelvarOutputSurfaceImplOnGpu> gpu_half_;
+  int context_lost_calls_ = 0;
+};
+
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ChoosesTheDeviceForTheDisplay) {
+  enum class Device { kNone, kOffscreen, kWebView, kGL };
+  struct Case {
+    const char* name;
+    bool window;
+    bool external_stencil;
+    bool presenter;
+    bool window_exists;
+    Device device;
+  };
+  const Case cases[] = {
+      {"offscreen", false, false, false, true, Device::kOffscreen},
+      {"window", true, false, false, true, Device::kGL},
+      {"external stencil", true, true, false, true, Device::kWebView},
+      // A presenter alone has no device: it is refused for the GL surface.
+      {"presenter", true, false, true, true, Device::kGL},
+      {"presenter without a surface", true, false, true, false, Device::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGpuServiceHolder::DependencyOptions options;
+    if (c.window)
+      options.window = c.window_exists ? window_ : gpu::SurfaceHandle(42);
+    options.needs_external_stencil = c.external_stencil;
+    if (c.presenter)
+      options.presenter = base::MakeRefCounted<NullPresenter>();
+    const bool made = Create(options);
+    ASSERT_EQ(made, c.device != Device::kNone);
+    if (!made)
+      continue;
+    KelvarOutputDevice* device = gpu_half_->device_for_testing();
+    ASSERT_TRUE(device);
+    EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceOffscreen*>(device), c.device == Device::kOffscreen);
+    EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceWebView*>(device), c.device == Device::kWebView);
+    EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceGL*>(device), c.device == Device::kGL);
+    ASSERT_TRUE(gpu_half_->gl_surface_for_testing());
+    EXPECT_EQ(gpu_half_->gl_surface_for_testing()->IsOffscreen(), !c.window);
+  }
+}
+
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, FramesArePresentedOnTheWindow) {
+  ASSERT_TRUE(Create(Window()));
+  EXPECT_TRUE(gpu_half_->capabilities().draws_to_default_framebuffer);
+  ASSERT_TRUE(DrawFrame(gfx::Size(16, 12), KV_ColorBLUE));
+  EXPECT_EQ(WindowPixel(0, 0), 0x0000FFFFu);
+  EXPECT_EQ(WindowPixel(15, 11), 0x0000FFFFu);
+  ASSERT_TRUE(DrawFrame(gfx::Size(16, 12), KV_ColorRED));
+  EXPECT_EQ(WindowPixel(8, 6), 0xFF0000FFu);
+  EXPECT_EQ(gpu::NativeWindow::FromHandle(window_)->presentation_count(), 2);
+}
+
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, AFailedMakeCurrentLosesTheContextOnce) {
+  base::HistogramTester histograms;
+  ASSERT_TRUE(Create(Window()));
+  holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+    holder_->context_state()->set_make_current_fails_for_testing(true);
+    EXPECT_FALSE(gpu_half_->MakeCurrent(/*need_framebuffer=*/true));
+    EXPECT_TRUE(gpu_half_->context_is_lost());
+    gpu_half_->MarkContextLost(CONTEXT_LOST_SWAP_FAILED);
+    EXPECT_FALSE(gpu_half_->MakeCurrent(/*need_framebuffer=*/false));
+  }));
+  task_environment_.RunUntilIdle();
+  histograms.ExpectTotalCount("GPU.ContextLost.DisplayCompositor", 1);
+  EXPECT_EQ(context_lost_calls_, 1);
+  ASSERT_FALSE(holder_->lost_contexts().empty());
+  EXPECT_EQ(holder_->lost_contexts()[0], gpu::error::kMakeCurrentFailed);
+}
+
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ContextLossMidFrameRecreatesAndDrawsAgain) {
+  ASSERT_TRUE(Create(Window()));
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE));
+  // The context goes while a frame is under way: nothing more is shown.
+  holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+    holder_->context_state()->MarkContextLost(gpu::error::kUnknown);
+  }));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(context_lost_calls_, 1);
+  EXPECT_FALSE(DrawFrame(gfx::Size(8, 8), KV_ColorRED));
+  EXPECT_EQ(WindowPixel(4, 4), 0x0000FFFFu);
+
+  // The display makes its output surface again over a new shared context.
+  Destroy();
+  holder_->ReplaceLostContextState();
+  ASSERT_TRUE(Create(Window()));
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorGREEN));
+  EXPECT_EQ(WindowPixel(4, 4), 0x00FF00FFu);
+}
+
+}  // namespace
+}  // namespace zell

@@ -1,0 +1,157 @@
+#include "gpu/egl/image_transport_surface.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/functional/callback_helpers.h"
+#include "base/test/task_environment.h"
+#include "gpu/egl/gl_init.h"
+#include "gpu/egl/native_window.h"
+#include "gtest/gtest.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/core/kv_surface.h"
+#include "kelvar/gpu/gl/zkx_gl_interface.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+
+namespace gpu {
+namespace {
+
+// A window's GL surface on Mesa, with a context current on it and the 2D
+// library's context over that context's GL.
+class WindowSurfaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = gl::init::InitializeGLOneOff();
+    ASSERT_TRUE(display_) << "no EGL display";
+    handle_ = NativeWindow::Create();
+    window_ = NativeWindow::FromHandle(handle_);
+    surface_ = ImageTransportSurface::CreateNativeGLSurface(display_, nullptr, handle_,
+                                                            gl::GLSurfaceFormat());
+    ASSERT_TRUE(surface_);
+    ASSERT_TRUE(surface_->Resize(gfx::Size(8, 6), 1.f, gfx::ColorSpace(), true));
+    share_group_ = base::MakeRefCounted<gl::GLShareGroup>();
+    context_ = gl::init::CreateGLContext(share_group_.get(), surface_.get(), gl::GLContextAttribs());
+    ASSERT_TRUE(context_);
+    ASSERT_TRUE(context_->MakeCurrent(surface_.get()));
+    zkx_ = ZkxDirectContext::MakeGL(context_->CreateZkxGLInterface(), ZkxContextOptions());
+    ASSERT_TRUE(zkx_);
+  }
+
+  void TearDown() override {
+    framebuffer_ = nullptr;
+    zkx_ = nullptr;
+    if (context_)
+      context_->ReleaseCurrent(surface_.get());
+    context_ = nullptr;
+    surface_ = nullptr;
+    NativeWindow::Destroy(handle_);
+  }
+
+  // Framebuffer 0 of the surface as a drawing surface.
+  KvSurface* Framebuffer() {
+    if (!framebuffer_) {
+      ZkxBackendRenderTarget target(8, 6, 1, 0, ZkxGLFramebufferInfo{0, kZkxGL_RGBA8});
+      framebuffer_ = KvSurface::MakeFromBackendRenderTarget(
+          zkx_.get(), target, kBottomLeft_ZkxSurfaceOrigin, kRGBA_8888_KvColorType, nullptr,
+          nullptr);
+    }
+    return framebuffer_.get();
+  }
+
+  void Fill(const KvRect& rect, KvColor color) {
+    KvPaint paint;
+    paint.setColor(color);
+    paint.setBlendMode(KvBlendMode::kSrc);
+    Framebuffer()->getCanvas()->drawRect(rect, paint);
+    Framebuffer()->flush(ZkxFlushInfo());
+  }
+
+  uint32_t WindowPixel(int x, int y) {
+    gfx::Size size;
+    window_->ReadPixels(&size);
+    EXPECT_EQ(size, gfx::Size(8, 6));
+    return window_->GetPixel(x, y);
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  gl::GLDisplay* display_ = nullptr;
+  SurfaceHandle handle_ = kNullSurfaceHandle;
+  scoped_refptr<NativeWindow> window_;
+  scoped_refptr<gl::GLSurface> surface_;
+  scoped_refptr<gl::GLShareGroup> share_group_;
+  scoped_refptr<gl::GLContext> context_;
+  kv_sp<ZkxDirectContext> zkx_;
+  kv_sp<KvSurface> framebuffer_;
+};
+
+TEST_F(WindowSurfaceTest, PresentsWhatTheFramebufferSurfaceDrew) {
+  EXPECT_FALSE(surface_->IsOffscreen());
+  EXPECT_FALSE(surface_->IsSurfaceless());
+  EXPECT_TRUE(surface_->SupportsPostSubBuffer());
+  ASSERT_TRUE(Framebuffer());
+  // Top half red, bottom half blue: the window shows it the right way up.
+  Fill(KvRect::MakeWH(8, 3), KV_ColorRED);
+  Fill(KvRect::MakeXYWH(0, 3, 8, 3), KV_ColorBLUE);
+  EXPECT_EQ(surface_->SwapBuffers(base::DoNothing(), gl::FrameData()), gfx::SwapResult::ACK);
+  EXPECT_EQ(window_->presentation_count(), 1);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(WindowPixel(x, y), y < 3 ? 0xFF0000FFu : 0x0000FFFFu) << x << "," << y;
+  }
+
+  // A sub-buffer presents only its rectangle (GL's lower left corner: the
+  // window's bottom rows); the rest of the window keeps the last frame.
+  Fill(KvRect::MakeWH(8, 6), KV_ColorGREEN);
+  EXPECT_EQ(surface_->PostSubBuffer(2, 0, 4, 2, base::DoNothing(), gl::FrameData()),
+            gfx::SwapResult::ACK);
+  EXPECT_EQ(window_->last_presented_rect(), gfx::Rect(2, 4, 4, 2));
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool damaged = x >= 2 && x < 6 && y >= 4;
+      const uint32_t old = y < 3 ? 0xFF0000FFu : 0x0000FFFFu;
+      EXPECT_EQ(WindowPixel(x, y), damaged ? 0x00FF00FFu : old) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(WindowSurfaceTest, ResizeKeepsTheContextCurrentAndRefusesEmptySizes) {
+  EXPECT_FALSE(surface_->Resize(gfx::Size()));
+  ASSERT_TRUE(surface_->Resize(gfx::Size(5, 4)));
+  EXPECT_EQ(surface_->GetSize(), gfx::Size(5, 4));
+  EXPECT_TRUE(context_->IsCurrent(surface_.get()));
+  EXPECT_EQ(surface_->SwapBuffers(base::DoNothing(), gl::FrameData()), gfx::SwapResult::ACK);
+  gfx::Size size;
+  window_->ReadPixels(&size);
+  EXPECT_EQ(size, gfx::Size(5, 4));
+}
+
+TEST_F(WindowSurfaceTest, PresentingFailsWhenAnotherSurfaceIsCurrent) {
+  scoped_refptr<gl::GLSurface> other = gl::init::CreateOffscreenGLSurface(display_, gfx::Size(2, 2));
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(context_->MakeCurrent(other.get()));
+  EXPECT_EQ(surface_->SwapBuffers(base::DoNothing(), gl::FrameData()), gfx::SwapResult::FAILED);
+  EXPECT_EQ(window_->presentation_count(), 0);
+}
+
+TEST(NativeWindowTest, HandlesNameWindowsUntilDestroyed) {
+  gl::GLDisplay* display = gl::init::InitializeGLOneOff();
+  ASSERT_TRUE(display);
+  const SurfaceHandle handle = NativeWindow::Create();
+  EXPECT_NE(handle, kNullSurfaceHandle);
+  EXPECT_NE(NativeWindow::Create(), handle);
+  EXPECT_TRUE(NativeWindow::FromHandle(handle));
+  NativeWindow::Destroy(handle);
+  EXPECT_FALSE(NativeWindow::FromHandle(handle));
+  EXPECT_FALSE(ImageTransportSurface::CreateNativeGLSurface(display, nullptr, handle,
+                                                            gl::GLSurfaceFormat()))
+      << "a handle that names no window has no surface";
+  EXPECT_FALSE(ImageTransportSurface::CreateNativeGLSurface(display, nullptr, kNullSurfaceHandle,
+                                                            gl::GLSurfaceFormat()));
+}
+
+}  // namespace
+}  // namespace gpu
