@@ -33,8 +33,9 @@
 # records with their validators and constructors, data views): a library
 # that carries validation without the in-memory classes and interfaces.
 # SHARED_OBJECTS also makes <target>_shared, an object library of the shared
-# half alone (hidden), for a library that carries its own copy of the
-# validators of a module whose bindings live elsewhere.
+# half alone (hidden, also for an export-marked module), for a library that
+# carries its own copy of the validators of a module whose bindings live
+# elsewhere.
 #
 # LIBRARY puts the generated code into an existing shared library instead
 # (the IPC library's base module, which every deliverable shares): the
@@ -215,8 +216,10 @@ function(add_wirram_module)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_IMPORTS} platform_wirra platform_base)
   endif()
   if(ARG_SHARED_OBJECTS)
-    if(ARG_LIBRARY OR ARG_EXPORT_DEFINE)
-      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): SHARED_OBJECTS is for static modules")
+    # The shared half is compiled without EXPORT_DEFINE: a hidden copy.
+    if(ARG_LIBRARY)
+      message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): SHARED_OBJECTS is for static and "
+                          "object modules")
     endif()
     add_library(${ARG_NAME}_shared OBJECT ${shared_half})
     target_include_directories(${ARG_NAME}_shared PUBLIC ${include_dirs})

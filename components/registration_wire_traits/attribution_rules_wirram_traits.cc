@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "wirra/public/cpp/base/uint128_wirram_traits.h"
-#include "services/network/public/wirram/origin_wirram_traits.h"
+#include "url/wirram/origin_wirram_traits.h"
 #include "wirra/public/cpp/base/time_wirram_traits.h"
 #include "wirra/public/cpp/bindings/array_traits.h"
 #include "wirra/public/cpp/bindings/lib/serialization.h"

@@ -2,6 +2,8 @@
 """Checks that no loaded library carries a copy of a stand-in.
 
 Usage: check_one_copy.py --nm NM --standin LIB... [--other LIB...]
+       check_one_copy.py --nm NM --readelf READELF --importer LIB --provider DEP
+                         --function NAME...
 
 Stand-ins are the shared libraries that replace outside libraries; the
 others are the deliverables (and anything else loaded beside them). Two
@@ -20,10 +22,17 @@ local symbols included):
 Symbols of the C++ runtime and of outside Debian libraries (std, gnu_cxx,
 abseil) and compiler-made tables (vtables, typeinfo, guard variables) are
 outside the rules. Exits 1 with the offending symbols listed.
+
+With --importer LIB --provider DEP --function NAME... (NAME a demangled
+signature as `nm -C` prints it), a third rule instead: LIB takes each NAME
+from DEP rather than carrying a copy. DEP exports every NAME, LIB needs DEP
+(DT_NEEDED), LIB's dynamic symbol table references every NAME undefined,
+and LIB defines none of them (its full symbol table).
 """
 
 import argparse
 import collections
+import os
 import subprocess
 import sys
 
@@ -63,12 +72,71 @@ def demangle(names):
         return names
 
 
+def report(problems):
+    for title, names in problems:
+        print(title + (":" if names else ""))
+        for name in demangle(names[:40]):
+            print("    " + name)
+        if len(names) > 40:
+            print(f"    ... and {len(names) - 40} more")
+
+
+def demangled_kinds(nm, path, *flags):
+    """Returns {demangled name: set of nm type letters} of `path`."""
+    out = subprocess.run([nm, "-C", *flags, path], check=True, capture_output=True,
+                         text=True).stdout
+    kinds = collections.defaultdict(set)
+    for line in out.splitlines():
+        # "<16 hex digits or blanks> <type> <name>"
+        if len(line) > 19:
+            kinds[line[19:]].add(line[17])
+    return kinds
+
+
+def import_problems(args):
+    lib, dep = args.importer, args.provider
+    exported = demangled_kinds(args.nm, dep, "-D", "--defined-only")
+    dynamic = demangled_kinds(args.nm, lib, "-D")
+    defined = demangled_kinds(args.nm, lib, "--defined-only")
+    out = subprocess.run([args.readelf, "-d", lib], check=True, capture_output=True,
+                         text=True).stdout
+    needed = {line.split("[", 1)[1].rstrip("]") for line in out.splitlines()
+              if "(NEEDED)" in line}
+    problems = []
+    if os.path.basename(dep) not in needed:
+        problems.append((f"{lib} does not need {dep}", []))
+    checks = ((lambda n: "T" not in exported.get(n, ()), f"{dep} does not export"),
+              (lambda n: "U" not in dynamic.get(n, ()), f"{lib} does not import"),
+              (lambda n: n in defined, f"{lib} carries its own copy of"))
+    for failed, title in checks:
+        names = [n for n in args.function if failed(n)]
+        if names:
+            problems.append((title, names))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--nm", default="nm")
-    parser.add_argument("--standin", nargs="+", required=True)
+    parser.add_argument("--readelf", default="readelf")
+    parser.add_argument("--standin", nargs="+")
     parser.add_argument("--other", nargs="*", default=[])
+    parser.add_argument("--importer")
+    parser.add_argument("--provider")
+    parser.add_argument("--function", nargs="+", default=[])
     args = parser.parse_args()
+
+    if args.importer:
+        if not args.provider or not args.function:
+            parser.error("--importer needs --provider and --function")
+        problems = import_problems(args)
+        report(problems)
+        if problems:
+            return 1
+        print(f"one copy: {args.importer} imports {len(args.function)} functions")
+        return 0
+    if not args.standin:
+        parser.error("--standin or --importer is required")
 
     libs = list(dict.fromkeys(args.standin + args.other))
     tables = {lib: defined_symbols(args.nm, lib) for lib in libs}
@@ -92,12 +160,7 @@ def main():
     if split:
         problems.append(("state defined in more than one library", split))
 
-    for title, names in problems:
-        print(title + ":")
-        for name in demangle(names[:40]):
-            print("    " + name)
-        if len(names) > 40:
-            print(f"    ... and {len(names) - 40} more")
+    report(problems)
     if problems:
         return 1
     print(f"one copy: {len(args.standin)} stand-ins, {len(args.other)} other libraries")

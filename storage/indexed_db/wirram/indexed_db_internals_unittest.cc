@@ -11,7 +11,7 @@
 #include "platform/wirra/public/wirram/base/file_path.wirram-shared.h"
 #include "platform/wirra/public/wirram/base/string16.wirram-shared.h"
 #include "platform/wirra/public/wirram/base/time.wirram-shared.h"
-#include "services/network/public/wirram/origin.wirram-shared.h"
+#include "url/wirram/origin.wirram-shared.h"
 #include "services/network/public/wirram/schemeful_site.wirram-shared.h"
 #include "storage/indexed_db/wirram/idb_wire_test_util.h"
 #include "storage/indexed_db/wirram/indexed_db_internals.wirram-shared.h"

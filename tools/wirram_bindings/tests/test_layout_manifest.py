@@ -212,7 +212,7 @@ SOURCE_STRUCTS = {
     "services/network/public/wirram/schemeful_site.wirram": {
         "SchemefulSite": (16, U, {"site_as_origin": (8, None, 1)}),
     },
-    "services/network/public/wirram/origin.wirram": {
+    "url/wirram/origin.wirram": {
         "Origin": (40, U, {"scheme": (8, None, 1), "host": (16, None, 2),
                            "port": (24, None, 3), "nonce_if_opaque": (32, None, 4)}),
     },

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/trace_event/strandel/traced_value.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 #include "services/network/public/cpp/record_wire.h"
@@ -248,6 +249,39 @@ TEST(ContentSecurityPolicyWirramTest, AllowCspFromValues) {
   EXPECT_FALSE(validate(message));
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_UNION_TAG);
   EXPECT_EQ(ToString(CSPHashAlgorithm(3)), "Unknown CSPHashAlgorithm value: 3");
+}
+
+// Trace forms: a dictionary per record in declaration order, enumerations
+// by name, nested records as dictionaries (null when absent), arrays as
+// arrays; the directive maps have none and show "<value>".
+TEST(ContentSecurityPolicyWirramTest, TraceForms) {
+  ContentSecurityPolicyPtr policy = Policy();
+  EXPECT_EQ(strandel::TracedValueToJson(*policy),
+            R"({"self_origin":{"scheme":"https","host":"self.example","port":443,"path":"/p",)"
+            R"("is_host_wildcard":true,"is_port_wildcard":false},)"
+            R"("raw_directives":"<value>","directives":"<value>",)"
+            R"("upgrade_insecure_requests":false,"treat_as_public_address":false,)"
+            R"("block_all_mixed_content":true,"sandbox":-1,)"
+            R"("header":{"header_value":"script-src 'self'","type":"kReport","source":"kMeta"},)"
+            R"("use_reporting_api":true,"report_endpoints":["main"],)"
+            R"("require_trusted_types_for":"Script","trusted_types":null,"parsing_errors":["bad"]})");
+  policy->trusted_types = CSPTrustedTypes::New(std::vector<std::string>{"p"}, true, false);
+  EXPECT_EQ(strandel::TracedValueToJson(*policy->trusted_types),
+            R"({"list":["p"],"allow_any":true,"allow_duplicates":false})");
+  EXPECT_EQ(strandel::TracedValueToJson(*policy->directives[CSPDirectiveName::ScriptSrc]->hashes[2]),
+            R"({"algorithm":"SHA384","value":[1,2,3]})");
+
+  EXPECT_EQ(strandel::TracedValueToJson(*Violation()),
+            R"({"directive":"script-src","effective_directive":"script-src-elem",)"
+            R"("console_message":"refused","blocked_url":{"url":"https://b.example/x.js"},)"
+            R"("report_endpoints":["e"],"use_reporting_api":true,"header":"script-src 'none'",)"
+            R"("type":"kEnforce","source_location":{"url":"https://a.example/","line":3,"column":9}})");
+  CSPViolationPtr bare = CSPViolation::New();
+  bare->type = static_cast<ContentSecurityPolicyType>(7);
+  EXPECT_EQ(strandel::TracedValueToJson(*bare),
+            R"({"directive":"","effective_directive":"","console_message":"","blocked_url":null,)"
+            R"("report_endpoints":[],"use_reporting_api":false,"header":"",)"
+            R"("type":"Unknown ContentSecurityPolicyType value: 7","source_location":null})");
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/run_loop.h"
+#include "base/trace_event/strandel/traced_value.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "services/network/public/cpp/record_validation.h"
 #include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/cpp/cross_origin_policies_wirram_traits.h"
 #include "services/network/public/wirram/cross_origin_embedder_policy.wirram.h"
@@ -214,6 +217,82 @@ TEST(CrossOriginPoliciesWirramTraitsTest, OpenerPolicyReportsRefused) {
     EXPECT_EQ(capture.last_code(), c.code);
     EXPECT_EQ(impl.calls, 0);
   }
+}
+
+// The record that hands a reporter over (also called the COOP access
+// reporter information): the remote travels with it and reaches the
+// reporter; its checks refuse a report type above 5, no reporter and no
+// window URL, with the field's position.
+TEST(CrossOriginPoliciesWirramTraitsTest, ReporterParamsCarryAWorkingReporter) {
+  using ParamsData = wirram::internal::CrossOriginOpenerPolicyReporterParams_Data;
+  using ParamsView = wirram::CrossOriginOpenerPolicyReporterParamsDataView;
+  using Params = wirram::CrossOriginOpenerPolicyReporterParams;
+  base::test::TaskEnvironment task_environment;
+  auto write = [](Reporter* impl, wirra::Receiver<wirram::CrossOriginOpenerPolicyReporter>* receiver) {
+    wirra::PendingRemote<wirram::CrossOriginOpenerPolicyReporter> pending;
+    receiver->Bind(pending.InitWithNewPipeAndPassReceiver());
+    Params params(wirram::CoopAccessReportType::kAccessFromCoopPageToOther, std::move(pending),
+                  true, "https://w.example/");
+    EXPECT_EQ(strandel::TracedValueToJson(params),
+              R"({"report_type":"kAccessFromCoopPageToOther","reporter":"<value>",)"
+              R"("endpoint_defined":true,"reported_window_url":"https://w.example/"})");
+    return test::WriteRecord<ParamsView>(std::move(params));
+  };
+
+  Reporter impl;
+  wirra::Receiver<wirram::CrossOriginOpenerPolicyReporter> receiver(&impl);
+  wirra::Message message = write(&impl, &receiver);
+  ASSERT_EQ(reinterpret_cast<const ParamsData*>(message.payload())->header_.num_bytes, 32u);
+  ASSERT_EQ(test::FirstValidationCode<ParamsData>(message), wi::VALIDATION_ERROR_NONE);
+  Params read;
+  ASSERT_TRUE(test::ReadRecord<ParamsView>(message, &read));
+  EXPECT_EQ(read.report_type, wirram::CoopAccessReportType::kAccessFromCoopPageToOther);
+  EXPECT_TRUE(read.endpoint_defined);
+  EXPECT_EQ(read.reported_window_url, "https://w.example/");
+  wirra::Remote<wirram::CrossOriginOpenerPolicyReporter> remote(std::move(read.reporter));
+  remote->ReportAccess(wirram::CoopAccessReportType::kAccessFromCoopPageToOther, "opener",
+                       wirram::SourceLocation::New("https://a.example/", 1u, 2u), "w");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(impl.calls, 1);
+  EXPECT_EQ(impl.detail, "opener");
+
+  struct Case {
+    const char* name;
+    std::function<void(ParamsData*)> edit;
+    wi::ValidationError code;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"report type 6", [](ParamsData* d) { d->report_type = 6; },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, ""},
+      {"report type -1", [](ParamsData* d) { d->report_type = -1; },
+       wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, ""},
+      {"no reporter",
+       [](ParamsData* d) { d->reporter.handle.value = wi::kEncodedInvalidHandleValue; },
+       wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE, "2"},
+      {"no window url", [](ParamsData* d) { d->reported_window_url.Set(nullptr); },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reporter unused;
+    wirra::Receiver<wirram::CrossOriginOpenerPolicyReporter> other(&unused);
+    wirra::Message bad = write(&unused, &other);
+    c.edit(test::EditRecord<ParamsData>(bad));
+    std::string text;
+    EXPECT_EQ(test::FirstValidationCode<ParamsData>(bad, &text), c.code);
+    EXPECT_NE(text.find(c.field), std::string::npos) << text;
+  }
+
+  // The policy record's own trace form: values by name, endpoints as text
+  // or null.
+  EXPECT_EQ(strandel::TracedValueToJson(wirram::CrossOriginOpenerPolicy(
+                wirram::CrossOriginOpenerPolicyValue::kRestrictPropertiesPlusCoep, "main",
+                wirram::CrossOriginOpenerPolicyValue::kUnsafeNone, std::nullopt,
+                wirram::CrossOriginOpenerPolicyValue::kSameOrigin)),
+            R"({"value":"kRestrictPropertiesPlusCoep","reporting_endpoint":"main",)"
+            R"("report_only_value":"kUnsafeNone","report_only_reporting_endpoint":null,)"
+            R"("soap_by_default_value":"kSameOrigin"})");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #define SERVICES_NETWORK_PUBLIC_CPP_SCHEMEFUL_SITE_WIRRAM_TRAITS_H_
 
 #include "net/base/schemeful_site.h"
-#include "services/network/public/wirram/origin_wirram_traits.h"
+#include "url/wirram/origin_wirram_traits.h"
 #include "services/network/public/wirram/schemeful_site.wirram-shared.h"
 #include "url/origin.h"
 #include "wirra/public/cpp/bindings/traits.h"

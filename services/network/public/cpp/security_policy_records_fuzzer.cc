@@ -1,10 +1,14 @@
 // Wire bytes of one security-policy record (chosen by the first byte):
 // embedder and opener policies, client security states, CORS error
-// statuses, content security policies and their violation reports,
-// validated as a receiver would and, when valid, read. Neither step may
-// read outside the message or fail a check, whatever the bytes.
+// statuses, content security policies and their violation reports, the
+// opener policy's reporter record, validated as a receiver would and, when
+// valid, read; or the parameters of an opener policy report, dispatched to
+// a reporter. Neither step may read outside the message or fail a check,
+// whatever the bytes.
 #include <iterator>
+#include <string>
 
+#include "base/check.h"
 #include "services/network/public/cpp/client_security_state_wirram_traits.h"
 #include "services/network/public/cpp/cors_error_status_wirram_traits.h"
 #include "services/network/public/cpp/cross_origin_policies_wirram_traits.h"
@@ -26,10 +30,26 @@ constexpr network::test::RecordChecker kCheckers[] = {
     &CheckRecord<wire::CorsErrorStatusDataView, network::CorsErrorStatus>,
     &CheckRecord<wire::ContentSecurityPolicyDataView, wire::ContentSecurityPolicy>,
     &CheckRecord<wire::CSPViolationDataView, wire::CSPViolation>,
+    &CheckRecord<wire::CrossOriginOpenerPolicyReporterParamsDataView,
+                 wire::CrossOriginOpenerPolicyReporterParams>,
+};
+
+class NullReporter : public wire::CrossOriginOpenerPolicyReporter {
+ public:
+  void ReportAccess(wire::CoopAccessReportType, const std::string&,
+                    wire::SourceLocationPtr source_location, const std::string&) override {
+    CHECK(source_location);
+  }
+};
+
+constexpr network::test::FuzzRequest kRequests[] = {
+    {wire::internal::kCrossOriginOpenerPolicyReporter_ReportAccess_Name, false,
+     &network::test::DispatchRequest<wire::CrossOriginOpenerPolicyReporter, NullReporter>},
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return network::test::RunRecordFuzzInput(kCheckers, std::size(kCheckers), data, size);
+  return network::test::RunRecordAndRequestFuzzInput(kCheckers, std::size(kCheckers), kRequests,
+                                                     std::size(kRequests), data, size);
 }

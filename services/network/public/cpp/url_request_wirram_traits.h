@@ -20,7 +20,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/resource_request_body.h"
 #include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
-#include "services/network/public/wirram/origin_wirram_traits.h"
+#include "url/wirram/origin_wirram_traits.h"
 #include "services/network/public/wirram/url_request.wirram-shared.h"
 #include "url/wirram/url_wirram_traits.h"
 #include "wirra/public/cpp/base/big_buffer.h"

@@ -11,14 +11,11 @@ target_link_libraries(network_legacy_pickles PUBLIC platform_ipc platform_net pl
 
 # network_service_module(<name> <add_wirram_module arguments>): the module
 # as an object library marked for export, whose code the service carries,
-# and <name> as its static form for tests and other users.
+# and <name> as its static form for tests and other users
+# (network_object_module, network_values.cmake).
 function(network_service_module NAME)
-  add_wirram_module(NAME ${NAME}_objects ${ARGN}
-    EXPORT_MACRO ZELL_WIRRAM_EXPORT
-    EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-    EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
-  add_library(${NAME} STATIC)
-  target_link_libraries(${NAME} PUBLIC ${NAME}_objects)
+  network_object_module(${NAME} ZELL_WIRRAM_EXPORT services/zell/public/wirram/zell_wirram_export.h
+    ZELL_WIRRAM_IMPLEMENTATION ${ARGN})
 endfunction()
 
 # SSL configuration and the TLS, transferable and TCP / UDP socket modules.

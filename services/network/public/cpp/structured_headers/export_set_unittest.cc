@@ -8,11 +8,9 @@ namespace network {
 namespace {
 
 TEST(SfvWireSupportExportSetTest, ReadsLink) {
-  std::vector<wirram::StructuredHeadersParameterPtr> parameters;
-  parameters.push_back(wirram::StructuredHeadersParameter::New(
-      "a", wirram::StructuredHeadersItem::NewBooleanValue(true)));
-  wirra::Message message = test::WriteParameterizedItem(
-      wirram::StructuredHeadersItem::NewTokenValue("t"), std::move(parameters));
+  using ondrel::structured_headers::Item;
+  wirra::Message message =
+      test::WriteParameterizedItem(Item("t", Item::kTokenType), {{"a", Item(true)}});
   ondrel::structured_headers::ParameterizedItem out;
   ASSERT_TRUE(test::ReadParameterizedItem(message, &out));
   EXPECT_EQ(out, ondrel::structured_headers::ParameterizedItem(

@@ -1,8 +1,9 @@
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_STRUCTURED_HEADERS_STRUCTURED_HEADERS_WIRRAM_TEST_UTIL_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_STRUCTURED_HEADERS_STRUCTURED_HEADERS_WIRRAM_TEST_UTIL_H_
 
-// Writes structured-header records with the generated classes, gives access
-// to their wire bytes, and reads them back through the traits.
+// Writes structured-header records with the generated classes (which hold
+// Ondrel's items), gives access to their wire bytes, and reads them back
+// through the traits.
 
 #include <string>
 #include <utility>
@@ -19,15 +20,16 @@ using ParameterView = wirram::StructuredHeadersParameterDataView;
 using ParameterizedItemView = wirram::StructuredHeadersParameterizedItemDataView;
 using WireItem = wirram::internal::StructuredHeadersItem_Data;
 
-inline wirra::Message WriteParameter(std::string key, wirram::StructuredHeadersItemPtr item) {
+inline wirra::Message WriteParameter(std::string key, ondrel::structured_headers::Item item) {
   return wirra_base::test::WriteRecord<ParameterView>(
       wirram::StructuredHeadersParameter(std::move(key), std::move(item)));
 }
 
-// A null |item| is written as the null union.
-inline wirra::Message WriteParameterizedItem(
-    wirram::StructuredHeadersItemPtr item,
-    std::vector<wirram::StructuredHeadersParameterPtr> parameters) {
+// Items are written with the tag of their type (a null item as tag 0 with
+// value 0); tests that need a null union or other payload bits edit the
+// wire bytes (WireItem).
+inline wirra::Message WriteParameterizedItem(ondrel::structured_headers::Item item,
+                                             ondrel::structured_headers::Parameters parameters) {
   return wirra_base::test::WriteRecord<ParameterizedItemView>(
       wirram::StructuredHeadersParameterizedItem(std::move(item), std::move(parameters)));
 }

@@ -12,6 +12,11 @@
 //   a byte sequence whose bytes cannot be read; the item is then left
 //   untouched and the failure passes up.
 // - The reads keep no state and expect a message that passed validation.
+// - Writing (the inline members) gives each item the tag of its type; the
+//   network module's typemap carries the item and the parameter as these
+//   types, so the generated records hold them.
+
+#include <stdint.h>
 
 #include <string>
 #include <utility>
@@ -30,6 +35,28 @@ struct UnionTraits<network::wirram::StructuredHeadersItemDataView,
       const ondrel::structured_headers::Item& item);
   SFV_WIRE_SUPPORT_EXPORT static bool Read(network::wirram::StructuredHeadersItemDataView data,
                                            ondrel::structured_headers::Item* out);
+
+  // The members for writing (inline, not exported): each is called only
+  // for the item's own type, by its tag.
+  static uint8_t null_value(const ondrel::structured_headers::Item&) { return 0; }
+  static int64_t integer_value(const ondrel::structured_headers::Item& item) {
+    return item.GetInteger();
+  }
+  static double decimal_value(const ondrel::structured_headers::Item& item) {
+    return item.GetDecimal();
+  }
+  static const std::string& string_value(const ondrel::structured_headers::Item& item) {
+    return item.GetString();
+  }
+  static const std::string& token_value(const ondrel::structured_headers::Item& item) {
+    return item.GetString();
+  }
+  static const std::string& byte_sequence_value(const ondrel::structured_headers::Item& item) {
+    return item.GetString();
+  }
+  static bool boolean_value(const ondrel::structured_headers::Item& item) {
+    return item.GetBoolean();
+  }
 };
 
 template <>
@@ -38,6 +65,15 @@ struct StructTraits<network::wirram::StructuredHeadersParameterDataView,
   SFV_WIRE_SUPPORT_EXPORT static bool Read(
       network::wirram::StructuredHeadersParameterDataView data,
       std::pair<std::string, ondrel::structured_headers::Item>* out);
+
+  static const std::string& key(
+      const std::pair<std::string, ondrel::structured_headers::Item>& parameter) {
+    return parameter.first;
+  }
+  static const ondrel::structured_headers::Item& item(
+      const std::pair<std::string, ondrel::structured_headers::Item>& parameter) {
+    return parameter.second;
+  }
 };
 
 // A parameters array of another length than the output's is read into as

@@ -26,44 +26,48 @@ using wirra::test::ScopedValidationReportCapture;
 using ItemTraits = wirra::UnionTraits<wirram::StructuredHeadersItemDataView, Item>;
 
 TEST(StructuredHeadersTraitsTest, EachTagReadsAsItsTypeNumber) {
+  // |payload| replaces the first payload byte of an inline value when set:
+  // a null item's value and a boolean's upper bits are not read.
   const struct {
     const char* name;
-    wirram::StructuredHeadersItemPtr wire;
+    Item written;
+    int payload;
     Item expected;
   } cases[] = {
-      {"null, whatever its value", wirram::StructuredHeadersItem::NewNullValue(7), Item()},
-      {"integer", wirram::StructuredHeadersItem::NewIntegerValue(-999'999'999'999'999),
-       Item(int64_t{-999'999'999'999'999})},
-      {"decimal", wirram::StructuredHeadersItem::NewDecimalValue(-1.5), Item(-1.5)},
-      {"string", wirram::StructuredHeadersItem::NewStringValue("abc"), Item("abc")},
-      {"token of the same bytes", wirram::StructuredHeadersItem::NewTokenValue("abc"),
+      {"null, whatever its value", Item(), 7, Item()},
+      {"integer", Item(int64_t{-999'999'999'999'999}), -1, Item(int64_t{-999'999'999'999'999})},
+      {"decimal", Item(-1.5), -1, Item(-1.5)},
+      {"string", Item("abc"), -1, Item("abc")},
+      {"token of the same bytes", Item("abc", Item::kTokenType), -1,
        Item("abc", Item::kTokenType)},
-      {"byte sequence", wirram::StructuredHeadersItem::NewByteSequenceValue(std::string("\0\xff", 2)),
+      {"byte sequence", Item(std::string("\0\xff", 2), Item::kByteSequenceType), -1,
        Item(std::string("\0\xff", 2), Item::kByteSequenceType)},
-      {"empty byte sequence", wirram::StructuredHeadersItem::NewByteSequenceValue(""),
+      {"empty byte sequence", Item("", Item::kByteSequenceType), -1,
        Item("", Item::kByteSequenceType)},
-      {"boolean", wirram::StructuredHeadersItem::NewBooleanValue(true), Item(true)},
+      {"boolean", Item(true), -1, Item(true)},
+      {"boolean from bit 0 only", Item(false), 3, Item(true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    wirra::Message message = test::WriteParameter("k", c.wire.Clone());
+    wirra::Message message = test::WriteParameter("k", c.written);
+    WireItem& wire = test::ParameterData(message)->item;
+    EXPECT_EQ(wire.size, 16u);
+    EXPECT_EQ(wire.tag, static_cast<uint32_t>(c.written.Type()));
+    if (c.payload >= 0)
+      wire.data.f_null_value = static_cast<uint8_t>(c.payload);
     ASSERT_TRUE(test::Validate<ParameterView>(message));
     // A previous string payload is replaced.
     Parameter out{"old", Item("old")};
     ASSERT_TRUE(test::ReadParameter(message, &out));
     EXPECT_EQ(out.first, "k");
     EXPECT_EQ(out.second, c.expected);
-    EXPECT_EQ(static_cast<uint32_t>(ItemTraits::GetTag(out.second)),
-              static_cast<uint32_t>(c.wire->which()));
   }
 }
 
 TEST(StructuredHeadersTraitsTest, StringsThatAreNotUtf8AreKeptAndCounted) {
   const std::string bad("\xff\xfe", 2);
   for (const Item::ItemType type : {Item::kStringType, Item::kTokenType}) {
-    wirra::Message message = test::WriteParameter(
-        "k", type == Item::kStringType ? wirram::StructuredHeadersItem::NewStringValue(bad)
-                                       : wirram::StructuredHeadersItem::NewTokenValue(bad));
+    wirra::Message message = test::WriteParameter("k", Item(bad, type));
     ScopedValidationReportCapture capture;
     Parameter out;
     ASSERT_TRUE(test::ReadParameter(message, &out));
@@ -71,8 +75,7 @@ TEST(StructuredHeadersTraitsTest, StringsThatAreNotUtf8AreKeptAndCounted) {
     EXPECT_EQ(capture.invalid_string_count(), 1u);
   }
   // A byte sequence is not text.
-  wirra::Message message = test::WriteParameter(
-      bad, wirram::StructuredHeadersItem::NewByteSequenceValue(bad));
+  wirra::Message message = test::WriteParameter(bad, Item(bad, Item::kByteSequenceType));
   ScopedValidationReportCapture capture;
   Parameter out;
   ASSERT_TRUE(test::ReadParameter(message, &out));
@@ -84,8 +87,7 @@ TEST(StructuredHeadersTraitsTest, StringsThatAreNotUtf8AreKeptAndCounted) {
 // validation refuses it where it is required, and a read leaves the
 // output's item as it was without following the data word.
 TEST(StructuredHeadersTraitsTest, NullItemUnionIsNotRead) {
-  wirra::Message message =
-      test::WriteParameter("k", wirram::StructuredHeadersItem::NewStringValue("abc"));
+  wirra::Message message = test::WriteParameter("k", Item("abc"));
   WireItem& item = test::ParameterData(message)->item;
   item.size = 0;
   item.data.unknown = 0xdead'beef'0000;
@@ -99,39 +101,30 @@ TEST(StructuredHeadersTraitsTest, NullItemUnionIsNotRead) {
   EXPECT_EQ(out, Parameter("k", Item(int64_t{5})));
 
   ParameterizedItem whole(Item(true), {});
-  wirra::Message pi = test::WriteParameterizedItem(nullptr, {});
+  wirra::Message pi = test::WriteParameterizedItem(Item(), {});
+  test::ParameterizedItemData(pi)->item.size = 0;
   EXPECT_TRUE(test::ReadParameterizedItem(pi, &whole));
   EXPECT_EQ(whole, ParameterizedItem(Item(true), {}));
 }
 
 TEST(StructuredHeadersTraitsTest, NullByteSequenceReadsAsEmpty) {
-  wirra::Message message =
-      test::WriteParameter("k", wirram::StructuredHeadersItem::NewByteSequenceValue("abc"));
+  wirra::Message message = test::WriteParameter("k", Item("abc", Item::kByteSequenceType));
   test::ParameterData(message)->item.data.f_byte_sequence_value.offset = 0;
   Parameter out;
   ASSERT_TRUE(test::ReadParameter(message, &out));
   EXPECT_EQ(out.second, Item("", Item::kByteSequenceType));
 }
 
-std::vector<wirram::StructuredHeadersParameterPtr> ThreeParameters() {
-  std::vector<wirram::StructuredHeadersParameterPtr> out;
-  out.push_back(wirram::StructuredHeadersParameter::New(
-      "a", wirram::StructuredHeadersItem::NewIntegerValue(1)));
-  out.push_back(wirram::StructuredHeadersParameter::New(
-      "b", wirram::StructuredHeadersItem::NewByteSequenceValue("bytes")));
-  out.push_back(wirram::StructuredHeadersParameter::New(
-      "c", wirram::StructuredHeadersItem::NewTokenValue("tok")));
-  return out;
-}
+const Parameters kThree = {{"a", Item(int64_t{1})},
+                           {"b", Item("bytes", Item::kByteSequenceType)},
+                           {"c", Item("tok", Item::kTokenType)}};
 
 const Parameters kOld = {{"x", Item(int64_t{7})}, {"y", Item("y")}, {"z", Item(false)}};
 
 // The second element is made null after validation, so what the read does
 // with an element it skips shows whether the vector was kept or replaced.
 TEST(StructuredHeadersTraitsTest, ParametersOverwriteInPlaceOnlyWhenLengthsMatch) {
-  wirra::Message message =
-      test::WriteParameterizedItem(wirram::StructuredHeadersItem::NewStringValue("v"),
-                                   ThreeParameters());
+  wirra::Message message = test::WriteParameterizedItem(Item("v"), kThree);
   ASSERT_TRUE(test::Validate<ParameterizedItemView>(message));
   test::ParameterElement(message, 1).offset = 0;
 
@@ -149,8 +142,7 @@ TEST(StructuredHeadersTraitsTest, ParametersOverwriteInPlaceOnlyWhenLengthsMatch
 }
 
 TEST(StructuredHeadersTraitsTest, NullParametersArrayEmptiesTheList) {
-  wirra::Message message =
-      test::WriteParameterizedItem(wirram::StructuredHeadersItem::NewIntegerValue(3), {});
+  wirra::Message message = test::WriteParameterizedItem(Item(int64_t{3}), {});
   test::ParameterizedItemData(message)->parameters.offset = 0;
   ParameterizedItem out(Item(), kOld);
   ASSERT_TRUE(test::ReadParameterizedItem(message, &out));
@@ -158,9 +150,7 @@ TEST(StructuredHeadersTraitsTest, NullParametersArrayEmptiesTheList) {
 }
 
 TEST(StructuredHeadersTraitsTest, FailedByteSequenceStopsTheRead) {
-  wirra::Message message =
-      test::WriteParameterizedItem(wirram::StructuredHeadersItem::NewIntegerValue(3),
-                                   ThreeParameters());
+  wirra::Message message = test::WriteParameterizedItem(Item(int64_t{3}), kThree);
   ASSERT_TRUE(test::Validate<ParameterizedItemView>(message));
   // The byte string record of the second parameter loses its bytes.
   test::ByteStringOf(test::ParameterElement(message, 1).Get()->item)->data.offset = 0;
@@ -171,8 +161,7 @@ TEST(StructuredHeadersTraitsTest, FailedByteSequenceStopsTheRead) {
                                    {{"a", Item(int64_t{1})}, {"b", Item("y")}, kOld[2]}));
 
   // The same failure through the item of the parameterized item itself.
-  wirra::Message own = test::WriteParameterizedItem(
-      wirram::StructuredHeadersItem::NewByteSequenceValue("x"), {});
+  wirra::Message own = test::WriteParameterizedItem(Item("x", Item::kByteSequenceType), {});
   test::ByteStringOf(test::ParameterizedItemData(own)->item)->data.offset = 0;
   ParameterizedItem untouched(Item("keep"), kOld);
   EXPECT_FALSE(test::ReadParameterizedItem(own, &untouched));

@@ -8,8 +8,8 @@
 
 #include "base/unguessable_token.h"
 #include "gtest/gtest.h"
-#include "services/network/public/wirram/origin.wirram.h"
-#include "services/network/public/wirram/origin_wirram_traits.h"
+#include "url/wirram/origin.wirram.h"
+#include "url/wirram/origin_wirram_traits.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 #include "wirra/public/cpp/base/unguessable_token_wirram_traits.h"

@@ -1,5 +1,5 @@
-#ifndef SERVICES_NETWORK_PUBLIC_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_
-#define SERVICES_NETWORK_PUBLIC_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_
+#ifndef URL_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_
+#define URL_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_
 
 #include <stdint.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/unguessable_token.h"
-#include "services/network/public/wirram/origin.wirram-shared.h"
+#include "url/wirram/origin.wirram-shared.h"
 #include "url/origin.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
@@ -39,4 +39,4 @@ struct StructTraits<url::wirram::OriginDataView, url::Origin> {
 
 }  // namespace wirra
 
-#endif  // SERVICES_NETWORK_PUBLIC_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_
+#endif  // URL_WIRRAM_ORIGIN_WIRRAM_TRAITS_H_

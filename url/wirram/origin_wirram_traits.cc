@@ -1,9 +1,9 @@
-#include "services/network/public/wirram/origin_wirram_traits.h"
+#include "url/wirram/origin_wirram_traits.h"
 
 #include <string_view>
 #include <utility>
 
-#include "services/network/public/wirram/origin.wirram.h"
+#include "url/wirram/origin.wirram.h"
 #include "wirra/public/cpp/base/unguessable_token_wirram_traits.h"
 
 namespace wirra {
