@@ -165,11 +165,12 @@ VkResult VulkanDeviceQueue::Submit(const std::function<void(VkCommandBuffer)>& r
   if (!initialized())
     return VK_ERROR_INITIALIZATION_FAILED;
   if (!device_lost_ && submit_result_for_testing_ != VK_SUCCESS) {
-    device_lost_ = submit_result_for_testing_ == VK_ERROR_DEVICE_LOST;
+    const VkResult injected = std::exchange(submit_result_for_testing_, VK_SUCCESS);
+    device_lost_ = injected == VK_ERROR_DEVICE_LOST;
     if (!device_lost_) {
       if (on_done)
         std::move(on_done).Run();
-      return submit_result_for_testing_;
+      return injected;
     }
   }
   if (device_lost_) {
@@ -242,8 +243,9 @@ VkResult VulkanDeviceQueue::SubmitWithFence(const std::vector<VkSemaphore>& wait
   if (!initialized())
     return VK_ERROR_INITIALIZATION_FAILED;
   if (!device_lost_ && submit_result_for_testing_ != VK_SUCCESS) {
-    device_lost_ = submit_result_for_testing_ == VK_ERROR_DEVICE_LOST;
-    return submit_result_for_testing_;
+    const VkResult injected = std::exchange(submit_result_for_testing_, VK_SUCCESS);
+    device_lost_ = injected == VK_ERROR_DEVICE_LOST;
+    return injected;
   }
   if (device_lost_)
     return VK_ERROR_DEVICE_LOST;

@@ -77,8 +77,8 @@ class VulkanDeviceQueue {
   int64_t pending_transfer_bytes() const { return pending_transfer_bytes_; }
 
   bool device_lost() const { return device_lost_; }
-  // From now on submits answer `result` without submitting; a lost device
-  // stays lost.
+  // The next submit answers `result` without submitting; after
+  // VK_ERROR_DEVICE_LOST the device stays lost.
   void SetSubmitResultForTesting(VkResult result) { submit_result_for_testing_ = result; }
 
  private:

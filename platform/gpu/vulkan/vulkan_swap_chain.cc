@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "gpu/vulkan/vulkan_device_queue.h"
+#include "gpu/vulkan/vulkan_fence_helper.h"
 #include "gpu/vulkan/vulkan_util.h"
 
 namespace gpu {
@@ -104,18 +106,21 @@ void VulkanSwapChain::Destroy() {
   if (!device_queue_)
     return;
   DCHECK(!write_open_);
-  const VkDevice device = device_queue_->GetVulkanDevice();
   for (Image& image : images_)
     WaitForImage(&image);
-  // A write that ended unsubmitted drained its semaphore with a submission
-  // of its own: let it finish before the semaphores go.
-  device_queue_->WaitIdle();
-  for (Image& image : images_) {
-    vkDestroySemaphore(device, image.begin_semaphore, nullptr);
-    vkDestroySemaphore(device, image.end_semaphore, nullptr);
-    vkDestroyImage(device, image.image, nullptr);
-    vkFreeMemory(device, image.memory, nullptr);
-  }
+  // Work on the images may still be queued (an upload, the drain of an
+  // unused begin semaphore): they go once it has finished.
+  device_queue_->GetFenceHelper()->EnqueueCleanupTaskForSubmittedWork(base::BindOnce(
+      [](std::vector<Image> images, VulkanDeviceQueue* queue, bool device_lost) {
+        const VkDevice device = queue->GetVulkanDevice();
+        for (Image& image : images) {
+          vkDestroySemaphore(device, image.begin_semaphore, nullptr);
+          vkDestroySemaphore(device, image.end_semaphore, nullptr);
+          vkDestroyImage(device, image.image, nullptr);
+          vkFreeMemory(device, image.memory, nullptr);
+        }
+      },
+      std::move(images_)));
   images_.clear();
   {
     base::AutoLock hold(lock_);
@@ -141,7 +146,7 @@ bool VulkanSwapChain::BeginWrite(ScopedWrite* write) {
   uint32_t next = 0;
   {
     base::AutoLock hold(lock_);
-    next = current_index_ ? (*current_index_ + 1) % num_images() : 0;
+    next = current_index_.value_or(0);
   }
   Image& image = images_[next];
   // The presentation engine gives the image back once it has shown it.
@@ -167,6 +172,7 @@ void VulkanSwapChain::EndWrite(uint32_t index, bool submitted, VkImageLayout lay
   DCHECK(write_open_);
   write_open_ = false;
   Image& image = images_[index];
+  written_ = true;
   if (submitted) {
     image.end_pending = true;
     image.layout = layout;
@@ -178,8 +184,10 @@ void VulkanSwapChain::EndWrite(uint32_t index, bool submitted, VkImageLayout lay
 }
 
 gfx::SwapResult VulkanSwapChain::PostSubBuffer(const gfx::Rect& rect) {
-  if (!device_queue_ || write_open_)
+  // Only a written image is presented, once.
+  if (!device_queue_ || write_open_ || !written_)
     return gfx::SwapResult::FAILED;
+  written_ = false;
   uint32_t index = 0;
   {
     base::AutoLock hold(lock_);
@@ -203,6 +211,12 @@ gfx::SwapResult VulkanSwapChain::PostSubBuffer(const gfx::Rect& rect) {
   }
   image.present_fence = fence;
   presented_index_ = index;
+  // The next image is acquired at once, as a presentation engine hands it
+  // out; its begin semaphore is signalled when its write opens.
+  {
+    base::AutoLock hold(lock_);
+    current_index_ = (index + 1) % num_images();
+  }
   return gfx::SwapResult::ACK;
 }
 

@@ -21,8 +21,8 @@ class VulkanDeviceQueue;
 // A swap chain over images of its own: there is no window system here, so
 // the "presentation engine" is a queue submission that waits on the
 // frame's end semaphore, and tests read what was presented back from the
-// image. Acquiring rotates through the images; an image is handed out
-// again only once its last presentation has finished. Used on the device
+// image. The images are used in turn: a present makes the next one
+// current, and its write opens once its last presentation has finished. Used on the device
 // queue's thread; the current image index is also read under lock().
 class VulkanSwapChain {
  public:
@@ -87,7 +87,8 @@ class VulkanSwapChain {
   bool WaitForPresentation();
 
   base::Lock& lock() const { return lock_; }
-  // The image of the last acquire; requires lock() and an acquired image.
+  // The image being written, or after a present the next one to write;
+  // requires lock() and a first write.
   uint32_t current_image_index() const;
   bool has_current_image() const;
   uint32_t num_images() const { return static_cast<uint32_t>(images_.size()); }
@@ -127,6 +128,8 @@ class VulkanSwapChain {
   mutable base::Lock lock_;
   std::optional<uint32_t> current_index_;
   bool write_open_ = false;
+  // A write ended since the last present.
+  bool written_ = false;
   std::optional<uint32_t> presented_index_;
 };
 
