@@ -28,6 +28,8 @@ struct GpuPreferences;
 
 namespace zell {
 
+class VulkanContextProvider;
+
 // What a GPU-composited display needs of the GPU service: a task sequence
 // of its own and the service's managers. The returned objects are not owned
 // by the caller (except the sequence) and outlive the dependency.
@@ -53,6 +55,9 @@ class KelvarOutputSurfaceDependency {
   // Reports the loss of the display compositor's context to the service.
   virtual void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& active_url) = 0;
   virtual bool IsUsingCompositorGpuThread() = 0;
+  // The Vulkan context provider of the thread the display's GPU work runs
+  // on; none without Vulkan.
+  virtual VulkanContextProvider* GetVulkanContextProvider() { return nullptr; }
 
   // GL surfaces and presenters for the window, for the devices that draw
   // to one; the defaults make none.

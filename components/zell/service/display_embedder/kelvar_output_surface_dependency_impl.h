@@ -51,6 +51,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceDependencyImpl
   base::TimeDelta GetGpuBlockedTimeSinceLastSwap() override;
   bool NeedsSupportForExternalStencil() override;
   bool IsUsingCompositorGpuThread() override;
+  VulkanContextProvider* GetVulkanContextProvider() override;
 
   // The compositor GPU thread's runner when there is that thread, else the
   // GPU main thread's.

@@ -13,6 +13,7 @@
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
+#include "gpu/vulkan/vulkan_context_provider.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_yuv_color_space.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
@@ -321,7 +322,9 @@ KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
 KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   bool has_context = false;
   if (context_state_) {
-    context_state_->RemoveContextLostObserver(this);
+    // A GPU half whose initialisation failed never observed the context.
+    if (observing_context_)
+      context_state_->RemoveContextLostObserver(this);
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
   scoped_output_device_paint_.reset();
@@ -340,7 +343,9 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   }
   copy_output_images_.clear();
   if (has_context && zkx_context) {
-    zkx_context->flush();
+    ZkxFlushInfo flush_info;
+    gpu::AddVulkanCleanupTaskForKelvarFlush(vulkan_context_provider_, &flush_info);
+    zkx_context->flush(flush_info);
     zkx_context->submit(ZkxSyncCpu::kYes);
   }
   sync_point_client_state_->Destroy();
@@ -353,14 +358,23 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
   context_state_ = dependency_->GetSharedContextState();
   if (!context_state_ || !context_state_->zkx_context())
     return false;
-  // Without a Vulkan or WebGPU context provider the output surface draws
-  // through GL. Windows are presented by the platform devices, which this
-  // build does not have: only offscreen displays get a device here.
-  if (!dependency_->IsOffscreen())
-    return false;
-  device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+  vulkan_context_provider_ = dependency_->GetVulkanContextProvider();
+  is_using_vulkan_ = vulkan_context_provider_ &&
+                     dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kVulkan;
+  if (is_using_vulkan_) {
+    if (!InitializeForVulkan())
+      return false;
+  } else {
+    // Without a Vulkan or WebGPU context provider the output surface draws
+    // through GL. Windows are presented by the platform devices, which this
+    // build does not have: only offscreen displays get a device here.
+    if (!dependency_->IsOffscreen())
+      return false;
+    device_ = CreateOffscreenDevice(gpu::SurfaceOrigin::kTopLeft);
+  }
   max_resource_cache_bytes_ = context_state_->zkx_context()->getResourceCacheLimit();
   context_state_->AddContextLostObserver(this);
+  observing_context_ = true;
   return true;
 }
 
@@ -458,6 +472,12 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     destroy_after_swap_.push_back(std::move(overdraw_ddl));
   std::vector<ZkxBackendSemaphore> own = scoped_output_device_paint_->TakeEndPaintSemaphores();
   end_semaphores.insert(end_semaphores.end(), own.begin(), own.end());
+  if (return_release_fence_cb && is_using_vulkan_) {
+    // The fence is made from a semaphore the paint signals, once submitted.
+    const bool created = CreateAndStoreExternalSemaphoreVulkan(&end_semaphores);
+    release_fence_queue_.emplace_back(created ? end_semaphores.back() : ZkxBackendSemaphore(),
+                                      std::move(return_release_fence_cb));
+  }
   const bool had_semaphores = !end_semaphores.empty();
   const ZkxSemaphoresSubmitted submitted =
       scoped_output_device_paint_->Flush(std::move(end_semaphores), std::move(on_finished));
@@ -1024,13 +1044,15 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfa
   if (context_is_lost_)
     return;
   // The device runs the callback on this stack once it submitted.
-  device_->Submit(/*sync_cpu=*/false,
+  device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
+                      is_using_vulkan_ ? vulkan_context_provider_ : nullptr),
                   base::BindOnce(&KelvarOutputSurfaceImplOnGpu::PostSubmit, base::Unretained(this),
                                  std::move(frame)));
 }
 
 void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> frame) {
   scoped_output_device_paint_.reset();
+  ReturnReleaseFencesForVulkan();
   if (frame) {
     const OutputSurface::Capabilities& caps = device_->capabilities();
     bool present = true;
@@ -1084,7 +1106,7 @@ void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(
   if (params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
     waiting_for_full_damage_ = true;
   if (params.swap_response.result == gfx::SwapResult::FAILED &&
-      !context_state_->MakeCurrent(/*needs_gl=*/false)) {
+      (!context_state_->MakeCurrent(/*needs_gl=*/false) || IsVulkanDeviceLost())) {
     MarkContextLost(CONTEXT_LOST_SWAP_FAILED);
   }
   PostTaskToClientThread(base::BindOnce(did_swap_buffer_complete_callback_, std::move(params),

@@ -35,6 +35,7 @@
 #include "kelvar/core/kv_point.h"
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/core/kv_promise_image_texture.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -51,6 +52,7 @@ class DisplayCompositorMemoryAndTaskControllerOnGpu;
 namespace zell {
 
 class KelvarOutputSurfaceDependency;
+class VulkanContextProvider;
 
 // The GPU-thread half of the GPU output surface: replays the display
 // half's recordings onto its output device or onto render pass backings,
@@ -181,6 +183,14 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
 
  private:
   bool Initialize();
+  // Vulkan: the window's device, or the offscreen one.
+  bool InitializeForVulkan();
+  bool CreateAndStoreExternalSemaphoreVulkan(std::vector<ZkxBackendSemaphore>* end_semaphores);
+  gfx::GpuFenceHandle CreateReleaseFenceForVulkan(const ZkxBackendSemaphore& semaphore);
+  // Answers the queued release-fence callbacks once their paint was
+  // submitted.
+  void ReturnReleaseFencesForVulkan();
+  bool IsVulkanDeviceLost() const;
   void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
   void PostSubmit(std::optional<OutputSurfaceFrame> frame);
   void DidSwapBuffersCompleteInternal(gpu::SwapBuffersCompleteParams params,
@@ -232,6 +242,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   scoped_refptr<gpu::SharedContextState> context_state_;
   size_t max_resource_cache_bytes_ = 0;
   bool context_is_lost_ = false;
+  // Registered as the shared context's observer (the last step of Initialize).
+  bool observing_context_ = false;
   gfx::Size size_;
 
   std::unique_ptr<KelvarOutputDevice> device_;
@@ -248,6 +260,11 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
 
+  // Vulkan, when the dependency has a provider and the preferences ask for it.
+  VulkanContextProvider* vulkan_context_provider_ = nullptr;
+  bool is_using_vulkan_ = false;
+  // Release fences of painted frames, answered after their submit.
+  std::vector<std::pair<ZkxBackendSemaphore, ReleaseFenceCallback>> release_fence_queue_;
   base::WeakPtr<KelvarOutputSurfaceImplOnGpu> weak_ptr_;
   base::WeakPtrFactory<KelvarOutputSurfaceImplOnGpu> weak_ptr_factory_{this};
 };
