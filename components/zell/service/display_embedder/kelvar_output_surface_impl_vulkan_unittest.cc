@@ -23,6 +23,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_vulkan.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/presented_image.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
 #include "gpu/scheduler_sequence.h"
@@ -233,27 +234,7 @@ class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
     return static_cast<KelvarOutputDeviceVulkan*>(gpu_half->device_for_testing());
   }
 
-  // The last presented image, read back from the swap chain.
-  KvBitmap ReadPresented() {
-    KvBitmap result;
-    OnGpuHalf(base::BindOnce(
-        [](KvBitmap* result, KelvarOutputSurfaceImplOnGpu* gpu_half) {
-          gpu::VulkanSwapChain* chain =
-              VulkanDevice(gpu_half)->vulkan_surface_for_testing()->swap_chain();
-          std::vector<uint8_t> pixels;
-          if (!chain->presented_image_index() ||
-              !chain->ReadPixels(*chain->presented_image_index(), &pixels)) {
-            return;
-          }
-          const gfx::Size size = chain->size();
-          const KvImageInfo info = KvImageInfo::Make(size.width(), size.height(),
-                                                     kBGRA_8888_KvColorType, kPremul_KvAlphaType);
-          if (result->tryAllocPixels(info))
-            result->writePixels(KvPixmap(info, pixels.data(), info.minRowBytes()), 0, 0);
-        },
-        &result));
-    return result;
-  }
+  KvBitmap ReadPresented() { return ReadPresentedVulkanImage(output_surface_.get()); }
 
   void DrawGpu(int size) {
     AggregatedRenderPassList passes;
