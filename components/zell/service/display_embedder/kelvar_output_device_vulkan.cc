@@ -120,8 +120,6 @@ void KelvarOutputDeviceVulkan::DropImageSurfaces() {
       continue;
     memory_type_tracker()->TrackMemFree(entry.bytes);
     entry.surface.reset();
-    if (context())
-      context()->deleteBackendTexture(entry.texture);
   }
   image_surfaces_.clear();
 }
@@ -165,20 +163,15 @@ KvSurface* KelvarOutputDeviceVulkan::BeginPaint(std::vector<ZkxBackendSemaphore>
   const uint32_t index = scoped_write_->image_index();
   ImageSurface& entry = image_surfaces_[index];
   if (!entry.surface) {
+    // The 2D library draws on the CPU: the image's drawing surface is a
+    // raster surface of its size, copied into the image at submit.
     const gfx::Size size = vulkan_surface_->image_size();
-    ZkxBackendTexture texture =
-        context() ? context()->createBackendTexture(size.width(), size.height(), color_type_,
-                                                    ZkxMipmapped::kNo, ZkxRenderable::kYes)
-                  : ZkxBackendTexture();
     const KvSurfaceProps props(0, kUnknown_KvPixelGeometry);
-    kv_sp<KvSurface> surface =
-        texture.isValid()
-            ? KvSurface::MakeFromBackendTexture(context(), texture, kTopLeft_ZkxSurfaceOrigin,
-                                                sample_count_, color_type_, color_space_, &props)
-            : nullptr;
+    kv_sp<KvSurface> surface = KvSurface::MakeRaster(
+        KvImageInfo::Make(size.width(), size.height(), color_type_, kPremul_KvAlphaType,
+                          color_space_),
+        &props);
     if (!surface) {
-      if (texture.isValid())
-        context()->deleteBackendTexture(texture);
       scoped_write_.reset();
       return nullptr;
     }
@@ -186,7 +179,6 @@ KvSurface* KelvarOutputDeviceVulkan::BeginPaint(std::vector<ZkxBackendSemaphore>
     vkGetImageMemoryRequirements(context_provider_->GetDeviceQueue()->GetVulkanDevice(),
                                  scoped_write_->image(), &requirements);
     entry.surface = std::move(surface);
-    entry.texture = texture;
     entry.bytes = requirements.size;
     memory_type_tracker()->TrackMemAlloc(entry.bytes);
   }
@@ -213,12 +205,18 @@ ZkxSemaphoresSubmitted KelvarOutputDeviceVulkan::Flush(
     base::OnceClosure on_finished) {
   // The upload at submit signals every Vulkan semaphore of the flush.
   const VkSemaphore own_end = scoped_write_ ? scoped_write_->end_semaphore() : VK_NULL_HANDLE;
+  bool signalled = scoped_write_.has_value();
   for (const ZkxBackendSemaphore& semaphore : end_semaphores) {
     VkSemaphore vk = reinterpret_cast<VkSemaphore>(semaphore.vkSemaphore());
-    if (vk != VK_NULL_HANDLE && vk != own_end)
+    if (vk == VK_NULL_HANDLE)
+      signalled = false;
+    else if (vk != own_end)
       pending_signal_semaphores_.push_back(vk);
   }
-  return KelvarOutputDevice::Flush(surface, std::move(end_semaphores), std::move(on_finished));
+  // The raster surface's drawing is done when the flush returns.
+  const bool any = !end_semaphores.empty();
+  KelvarOutputDevice::Flush(surface, {}, std::move(on_finished));
+  return any && signalled ? ZkxSemaphoresSubmitted::kYes : ZkxSemaphoresSubmitted::kNo;
 }
 
 VkResult KelvarOutputDeviceVulkan::UploadOpenImage() {

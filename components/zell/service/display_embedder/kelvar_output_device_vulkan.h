@@ -13,7 +13,6 @@
 #include "components/zell/service/service_export.h"
 #include "gpu/surface_handle.h"
 #include "gpu/vulkan/vulkan_swap_chain.h"
-#include "kelvar/gpu/zkx_backend_surface.h"
 
 namespace gpu {
 class VulkanSurface;
@@ -24,8 +23,8 @@ namespace zell {
 class VulkanContextProvider;
 
 // Presents through the Vulkan swap chain of a window. Each swap-chain image
-// gets one drawing surface, made on first use and kept until the swap
-// chain changes; a frame opens a write on the swap chain (acquiring the
+// gets one drawing surface (the 2D library draws on the CPU), made on first
+// use and kept until the swap chain changes; a frame opens a write on the swap chain (acquiring the
 // next image), and its submit copies what was drawn into the image under
 // the write's semaphores, leaving it ready to present. Keeps per-image
 // damage, so a swap reports how much of the next image is out of date.
@@ -71,7 +70,6 @@ class ZELL_SERVICE_EXPORT KelvarOutputDeviceVulkan final : public KelvarOutputDe
     ~ImageSurface();
 
     kv_sp<KvSurface> surface;
-    ZkxBackendTexture texture;
     uint64_t bytes = 0;
   };
 
