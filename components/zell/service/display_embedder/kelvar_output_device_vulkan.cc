@@ -265,6 +265,9 @@ VkResult KelvarOutputDeviceVulkan::UploadOpenImage() {
 }
 
 void KelvarOutputDeviceVulkan::Submit(bool sync_cpu, base::OnceClosure callback) {
+  // What earlier frames' finished work held (staging buffers, surfaces of
+  // old swap chains) goes now.
+  context_provider_->GetDeviceQueue()->GetFenceHelper()->ProcessCleanupTasks();
   if (scoped_write_) {
     ImageSurface& entry = image_surfaces_[scoped_write_->image_index()];
     const kvgpu::MutableTextureState present_state(

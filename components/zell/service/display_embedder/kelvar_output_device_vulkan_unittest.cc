@@ -172,6 +172,9 @@ TEST_F(KelvarOutputDeviceVulkanTest, DamagePerImageStartsAtTheFirstFullPresent) 
   ASSERT_EQ(4u, completions_.size());
   for (size_t i = 0; i < 4; ++i)
     EXPECT_EQ(steps[i].reported, completions_[i].damage) << "step " << i;
+  // Each submit frees the staging memory of the uploads that finished:
+  // at most the last frame's is held.
+  EXPECT_LE(provider_->GetDeviceQueue()->pending_transfer_bytes(), 10 * 10 * 4);
 }
 
 TEST_F(KelvarOutputDeviceVulkanTest, ReshapeKeepsImageSurfacesUnlessTheSwapChainChanges) {
