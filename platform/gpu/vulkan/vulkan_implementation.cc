@@ -1,5 +1,7 @@
 #include "gpu/vulkan/vulkan_implementation.h"
 
+#include <dlfcn.h>
+
 #include "base/logging.h"
 #include "gpu/vulkan/vulkan_device_queue.h"
 #include "gpu/vulkan/vulkan_surface.h"
@@ -26,6 +28,12 @@ bool VulkanImplementation::InitializeVulkanInstance() {
     instance_ = VK_NULL_HANDLE;
     return false;
   }
+  // The loader unloads the driver with the last instance. Mesa's software
+  // driver allocates state in its one-time initialisation that it never
+  // frees, so every reload would lose another copy: it stays loaded for the
+  // process (the handle is never closed).
+  static void* const kept_driver = dlopen("libvulkan_lvp.so", RTLD_NOW | RTLD_NOLOAD);
+  (void)kept_driver;
   return true;
 }
 
