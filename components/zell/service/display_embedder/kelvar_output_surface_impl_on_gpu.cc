@@ -543,6 +543,8 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     info.fFinishedContext = new base::OnceClosure(std::move(on_finished));
   }
   surface->flush(info, nullptr);
+  if (return_release_fence_cb && is_using_vulkan_)
+    QueueRenderPassReleaseFenceForVulkan(std::move(return_release_fence_cb));
   // Without semaphores the flush counts as submitted.
   if (return_release_fence_cb)
     std::move(return_release_fence_cb).Run(gfx::GpuFenceHandle());

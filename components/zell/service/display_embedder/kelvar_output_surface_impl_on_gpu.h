@@ -187,6 +187,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool InitializeForVulkan();
   bool CreateAndStoreExternalSemaphoreVulkan(std::vector<ZkxBackendSemaphore>* end_semaphores);
   gfx::GpuFenceHandle CreateReleaseFenceForVulkan(const ZkxBackendSemaphore& semaphore);
+  // A render pass is drawn when its flush returns: a submission signals the
+  // semaphore of its release fence.
+  void QueueRenderPassReleaseFenceForVulkan(ReleaseFenceCallback callback);
   // Answers the queued release-fence callbacks once their paint was
   // submitted.
   void ReturnReleaseFencesForVulkan();

@@ -70,6 +70,21 @@ gfx::GpuFenceHandle KelvarOutputSurfaceImplOnGpu::CreateReleaseFenceForVulkan(
   return gfx::GpuFenceHandle();
 }
 
+void KelvarOutputSurfaceImplOnGpu::QueueRenderPassReleaseFenceForVulkan(
+    ReleaseFenceCallback callback) {
+  std::vector<ZkxBackendSemaphore> semaphores;
+  ZkxBackendSemaphore signalled;
+  if (CreateAndStoreExternalSemaphoreVulkan(&semaphores)) {
+    const VkSemaphore semaphore = reinterpret_cast<VkSemaphore>(semaphores[0].vkSemaphore());
+    gpu::VulkanDeviceQueue* queue = vulkan_context_provider_->GetDeviceQueue();
+    if (queue->Submit(nullptr, {}, {semaphore}) == VK_SUCCESS)
+      signalled = semaphores[0];
+    else
+      queue->GetFenceHelper()->EnqueueSemaphoresCleanupForSubmittedWork({semaphore});
+  }
+  release_fence_queue_.emplace_back(signalled, std::move(callback));
+}
+
 void KelvarOutputSurfaceImplOnGpu::ReturnReleaseFencesForVulkan() {
   if (release_fence_queue_.empty())
     return;

@@ -428,15 +428,22 @@ TEST_F(KelvarOutputSurfaceImplVulkanTest, ReleaseFencesAreAnsweredAfterTheSubmit
     ASSERT_TRUE(Start({.semaphore_export = c.semaphore_export}));
     DrawGpu(16);
     std::vector<bool> fences;
+    auto note_fence = [&] {
+      return base::BindPostTaskToCurrentDefault(base::BindOnce(
+          [](std::vector<bool>* fences, gfx::GpuFenceHandle fence) {
+            fences->push_back(!fence.is_null());
+          },
+          &fences));
+    };
+    // A render pass, then the root.
+    const gpu::Mailbox pass = output_surface_->CreateSharedImage(
+        RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace(), 0, gpu::kNullSurfaceHandle);
+    ASSERT_TRUE(output_surface_->BeginPaintRenderPass(AggregatedRenderPassId::FromUnsafeValue(7),
+                                                      gfx::Size(8, 8), RGBA_8888, false, nullptr,
+                                                      false, pass));
+    output_surface_->EndPaint(base::OnceClosure(), note_fence(), /*is_overlay=*/false);
     ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
-    output_surface_->EndPaint(
-        base::OnceClosure(),
-        base::BindPostTaskToCurrentDefault(base::BindOnce(
-            [](std::vector<bool>* fences, gfx::GpuFenceHandle fence) {
-              fences->push_back(!fence.is_null());
-            },
-            &fences)),
-        /*is_overlay=*/false);
+    output_surface_->EndPaint(base::OnceClosure(), note_fence(), /*is_overlay=*/false);
     // Not answered before the frame is submitted.
     OnGpuHalf(base::DoNothing());
     task_environment_.RunUntilIdle();
@@ -446,7 +453,8 @@ TEST_F(KelvarOutputSurfaceImplVulkanTest, ReleaseFencesAreAnsweredAfterTheSubmit
     output_surface_->SwapBuffers(std::move(frame));
     OnGpuHalf(base::DoNothing());
     task_environment_.RunUntilIdle();
-    EXPECT_EQ(std::vector<bool>{c.fence}, fences);
+    EXPECT_EQ((std::vector<bool>{c.fence, c.fence}), fences);
+    output_surface_->DestroySharedImage(pass);
   }
 }
 
