@@ -327,6 +327,7 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
       context_state_->RemoveContextLostObserver(this);
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
+  DropReleaseFencesForVulkan();
   scoped_output_device_paint_.reset();
   device_.reset();
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;

@@ -193,6 +193,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   // Answers the queued release-fence callbacks once their paint was
   // submitted.
   void ReturnReleaseFencesForVulkan();
+  // Paints never submitted: their callbacks get empty fences.
+  void DropReleaseFencesForVulkan();
   bool IsVulkanDeviceLost() const;
   void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
   void PostSubmit(std::optional<OutputSurfaceFrame> frame);

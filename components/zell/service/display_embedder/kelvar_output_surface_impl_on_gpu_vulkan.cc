@@ -104,6 +104,20 @@ void KelvarOutputSurfaceImplOnGpu::ReturnReleaseFencesForVulkan() {
   }
 }
 
+void KelvarOutputSurfaceImplOnGpu::DropReleaseFencesForVulkan() {
+  std::vector<VkSemaphore> semaphores;
+  for (auto& [semaphore, callback] : release_fence_queue_) {
+    if (VkSemaphore vk = reinterpret_cast<VkSemaphore>(semaphore.vkSemaphore()))
+      semaphores.push_back(vk);
+    std::move(callback).Run(gfx::GpuFenceHandle());
+  }
+  release_fence_queue_.clear();
+  if (!semaphores.empty()) {
+    vulkan_context_provider_->GetDeviceQueue()->GetFenceHelper()
+        ->EnqueueSemaphoresCleanupForSubmittedWork(std::move(semaphores));
+  }
+}
+
 bool KelvarOutputSurfaceImplOnGpu::IsVulkanDeviceLost() const {
   return is_using_vulkan_ && vulkan_context_provider_->GetDeviceQueue()->device_lost();
 }

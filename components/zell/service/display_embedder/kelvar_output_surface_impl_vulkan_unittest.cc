@@ -458,5 +458,24 @@ TEST_F(KelvarOutputSurfaceImplVulkanTest, ReleaseFencesAreAnsweredAfterTheSubmit
   }
 }
 
+TEST_F(KelvarOutputSurfaceImplVulkanTest, AReleaseFenceOfAPaintNeverSwappedIsAnsweredEmpty) {
+  ASSERT_TRUE(Start({.semaphore_export = SemaphoreExport::kWorks}));
+  DrawGpu(16);
+  std::vector<bool> fences;
+  ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->EndPaint(base::OnceClosure(),
+                            base::BindPostTaskToCurrentDefault(base::BindOnce(
+                                [](std::vector<bool>* fences, gfx::GpuFenceHandle fence) {
+                                  fences->push_back(!fence.is_null());
+                                },
+                                &fences)),
+                            /*is_overlay=*/false);
+  output_surface_->Flush();
+  OnGpuHalf(base::DoNothing());
+  Stop();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(std::vector<bool>{false}, fences);
+}
+
 }  // namespace
 }  // namespace zell
