@@ -95,9 +95,7 @@ bool KelvarOutputDeviceVulkan::Initialize() {
   capabilities_.supports_partial_present = true;
   capabilities_.applies_display_transform = true;
   capabilities_.buffer_count = 0;
-  const KvColorType color_type = vulkan_surface_->surface_format() == VK_FORMAT_R8G8B8A8_UNORM
-                                     ? kRGBA_8888_KvColorType
-                                     : kBGRA_8888_KvColorType;
+  const KvColorType color_type = ColorTypeOf(vulkan_surface_->surface_format());
   for (gfx::BufferFormat format : {gfx::BufferFormat::RGBA_8888, gfx::BufferFormat::BGRA_8888,
                                    gfx::BufferFormat::BGRX_8888}) {
     capabilities_.color_type_by_format[static_cast<size_t>(format)] = color_type;
