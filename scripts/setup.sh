@@ -20,6 +20,7 @@ PACKAGES=(
   unicode-data python3-numpy icu-devtools gettext dpkg-dev
   binutils publicsuffix libpsl-dev
   openssl
+  libvulkan-dev mesa-vulkan-drivers
 )
 
 missing=()

@@ -17,7 +17,8 @@
 // draws, presentation feedback and returned resources is printed.
 //
 //   zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]
-//             [--gl-device] [--reference=<directory>] [--video=<file>] [--help]
+//             [--gl-device] [--vulkan-device] [--reference=<directory>]
+//             [--video=<file>] [--help]
 //
 // --verify reads the PNG files back and checks their size, both clients'
 // colours at known pixels and every pixel of the video against libvpx
@@ -33,6 +34,9 @@
 // presented, read back from its GL framebuffer. --reference compares every
 // frame with the PNG of the same name in another run's directory (say the
 // software path's).
+// --vulkan-device (with --gpu) draws the display with Vulkan on Mesa's
+// software driver: the display gets a window, so the frames are presented
+// through the Vulkan output device's swap chain.
 #include <cairo.h>
 
 #include <atomic>
@@ -69,6 +73,7 @@
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/texture_store.h"
+#include "gpu/vulkan/vulkan_implementation.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
@@ -115,6 +120,8 @@ constexpr gfx::Size kVideoSize(160, 120);
 constexpr gfx::Vector2d kVideoOffset(kStageWidth, 40);
 // The video client's GPU channel.
 constexpr int32_t kVideoClientId = 1;
+// The window of the display on the Vulkan path (there is no real window).
+constexpr gpu::SurfaceHandle kDemoWindow = 1;
 // The parent's bar spans the display's width from here to the bottom.
 constexpr int kBarTop = 200;
 constexpr gfx::Size kBitmapSize(40, 40);
@@ -312,22 +319,28 @@ class DemoGpuHost : public zell::wirram::GpuHost {
 // thread of its own, and the display's GPU part made from it.
 class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
  public:
-  explicit GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host) {
+  GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host, bool vulkan) {
     features_.InitAndEnableFeature(features::kEnableDrDc);
     main_.Start();
     io_.Start();
+    gpu::GpuPreferences preferences;
+    if (vulkan && vulkan_.InitializeVulkanInstance())
+      preferences.gr_context_type = gpu::GrContextType::kVulkan;
     RunOnMain(base::BindOnce(
-        [](GpuProcess* self, wirra::PendingRemote<zell::wirram::GpuHost> host) {
+        [](GpuProcess* self, wirra::PendingRemote<zell::wirram::GpuHost> host,
+           gpu::GpuPreferences preferences) {
+          const bool vulkan = preferences.gr_context_type == gpu::GrContextType::kVulkan;
           self->service_ = std::make_unique<zell::GpuServiceImpl>(
               gpu::GPUInfo(), nullptr, self->io_.task_runner(), gpu::GpuFeatureInfo(),
-              gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              preferences, std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              vulkan ? &self->vulkan_ : nullptr,
               base::BindOnce([](zell::ExitCode code) {
                 std::fprintf(stderr, "GPU process exit %d\n", static_cast<int>(code));
               }));
           self->service_->InitializeWithHost(std::move(host), nullptr);
           self->service_->UpdateGPUInfoGL();
         },
-        this, std::move(host)));
+        this, std::move(host), preferences));
   }
   ~GpuProcess() override {
     RunOnMain(base::BindOnce([](std::unique_ptr<zell::GpuServiceImpl>) {}, std::move(service_)));
@@ -396,6 +409,7 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   }
 
   bool uses_compositor_gpu_thread() { return service_->compositor_gpu_thread() != nullptr; }
+  bool has_vulkan() { return service_->vulkan_context_provider() != nullptr; }
 
   // OutputSurfaceProviderImpl::GpuBranch:
   std::unique_ptr<zell::DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
@@ -479,6 +493,8 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   }
 
   base::test::ScopedFeatureList features_;
+  // Outlives the service, whose Vulkan context provider is made from it.
+  gpu::VulkanImplementation vulkan_;
   base::Thread main_{"GpuMain"};
   base::Thread io_{"GpuIO"};
   std::unique_ptr<zell::GpuServiceImpl> service_;
@@ -834,12 +850,14 @@ int main(int argc, char** argv) {
   if (command_line.HasSwitch("help")) {
     std::printf(
         "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]\n"
-        "          [--gl-device] [--reference=<directory>] [--video=<file>] [--help]\n"
+        "          [--gl-device] [--vulkan-device] [--reference=<directory>]\n"
+        "          [--video=<file>] [--help]\n"
         "  --out=<directory>  where the frame_<n>.png files go (default zell_demo_frames)\n"
         "  --frames=<n>       how many frames to draw, 1 to 100 (default 3)\n"
         "  --verify           read the files back and check both clients' pixels\n"
         "  --gpu              composite through the GPU service on the GPU path\n"
         "  --gl-device        on the GPU path, present through a window's GL surface\n"
+        "  --vulkan-device    with --gpu: present through the Vulkan output device\n"
         "  --reference=<dir>  compare every frame with the frame of the same name there\n"
         "  --video=<file>     the VP9 file (with its packet index) the video client shows\n"
         "  --help             print this\n");
@@ -862,13 +880,29 @@ int main(int argc, char** argv) {
 
   const bool gl_device = command_line.HasSwitch("gl-device");
   const bool gpu = gl_device || command_line.HasSwitch("gpu");
+  const bool vulkan = command_line.HasSwitch("vulkan-device");
+  if (vulkan && !command_line.HasSwitch("gpu")) {
+    std::fprintf(stderr, "--vulkan-device needs --gpu (see --help)\n");
+    return 2;
+  }
+  if (vulkan && gl_device) {
+    std::fprintf(stderr, "--vulkan-device and --gl-device exclude each other (see --help)\n");
+    return 2;
+  }
   base::test::TaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   // On the GPU path the GPU process runs beside the display compositor.
   DemoGpuHost gpu_host;
   wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
   // The GPU process decodes the video on either path.
-  auto gpu_process = std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote());
+  auto gpu_process =
+      std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote(), vulkan);
+  if (vulkan && !gpu_process->has_vulkan()) {
+    std::fprintf(stderr, "no Vulkan device: is Mesa's Vulkan driver installed?\n");
+    return 1;
+  }
+  if (vulkan)
+    std::printf("GPU path: the display is presented through the Vulkan output device\n");
   if (gpu) {
     std::printf("GPU path: %s\n", gpu_process->uses_compositor_gpu_thread()
                                       ? "the display's GPU work runs on the compositor GPU thread"
@@ -954,8 +988,11 @@ int main(int argc, char** argv) {
   wirra::AssociatedRemote<zell::wirram::DisplayPrivate> display_private;
   auto params = zell::wirram::RootCompositorFrameSinkParams::New();
   params->frame_sink_id = kParentSink;
-  // With the GL device the display draws to a window of its own.
-  const gpu::SurfaceHandle window = gl_device ? gpu::NativeWindow::Create() : gpu::kNullSurfaceHandle;
+  // With the GL device the display draws to a window of its own; a Vulkan
+  // device presents to a window too; the others draw offscreen.
+  const gpu::SurfaceHandle window = gl_device ? gpu::NativeWindow::Create()
+                                    : vulkan  ? kDemoWindow
+                                              : gpu::kNullSurfaceHandle;
   params->widget = window;
   if (gl_device)
     std::printf("GL device: the display presents on a window's GL surface\n");

@@ -22,6 +22,14 @@ struct GpuPreferences {
   // The watchdog starts disarmed, as if the browser were in the background.
   bool watchdog_starts_backgrounded = false;
   GrContextType gr_context_type = GrContextType::kGL;
+  // Which Vulkan implementation to use (VulkanImplementationName): 0 none,
+  // 1 native, 2 forced native, 3 software.
+  uint32_t use_vulkan = 0;
+  // Vulkan memory limits in bytes; 0 is none.
+  uint32_t vulkan_heap_memory_limit = 0;
+  uint32_t vulkan_sync_cpu_memory_limit = 0;
+  // Composite with Vulkan but present without a Vulkan surface.
+  bool disable_vulkan_surface = false;
 };
 
 // Ids of the driver-bug workarounds in GpuFeatureInfo's list.

@@ -29,6 +29,7 @@ struct GpuPreferences;
 namespace zell {
 
 class PellisContextProvider;
+class VulkanContextProvider;
 
 // What a GPU-composited display needs of the GPU service: a task sequence
 // of its own and the service's managers. The returned objects are not owned
@@ -57,6 +58,9 @@ class KelvarOutputSurfaceDependency {
   virtual bool IsUsingCompositorGpuThread() = 0;
   // The GPU service's WebGPU device and context; none by default.
   virtual PellisContextProvider* GetPellisContextProvider() { return nullptr; }
+  // The Vulkan context provider of the thread the display's GPU work runs
+  // on; none without Vulkan.
+  virtual VulkanContextProvider* GetVulkanContextProvider() { return nullptr; }
 
   // GL surfaces and presenters for the window, for the devices that draw
   // to one; the defaults make none.

@@ -171,4 +171,10 @@ bool KelvarOutputSurfaceDependencyImpl::IsUsingCompositorGpuThread() {
   return gpu_service_->compositor_gpu_thread() != nullptr;
 }
 
+VulkanContextProvider* KelvarOutputSurfaceDependencyImpl::GetVulkanContextProvider() {
+  if (CompositorGpuThread* thread = gpu_service_->compositor_gpu_thread())
+    return thread->vulkan_context_provider();
+  return gpu_service_->vulkan_context_provider();
+}
+
 }  // namespace zell

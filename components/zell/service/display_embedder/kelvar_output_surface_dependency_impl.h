@@ -52,6 +52,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceDependencyImpl
   bool NeedsSupportForExternalStencil() override;
   bool IsUsingCompositorGpuThread() override;
   PellisContextProvider* GetPellisContextProvider() override;
+  VulkanContextProvider* GetVulkanContextProvider() override;
 
   // The compositor GPU thread's runner when there is that thread, else the
   // GPU main thread's.

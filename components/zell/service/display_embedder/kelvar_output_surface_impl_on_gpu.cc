@@ -21,6 +21,7 @@
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
+#include "gpu/vulkan/vulkan_context_provider.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_image.h"
@@ -342,11 +343,13 @@ KelvarOutputSurfaceImplOnGpu::KelvarOutputSurfaceImplOnGpu(
 KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   bool has_context = false;
   if (context_state_) {
+    // A GPU half whose initialisation failed never observed the context.
     if (observing_context_)
       context_state_->RemoveContextLostObserver(this);
     observing_context_ = false;
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
+  DropReleaseFencesForVulkan();
   scoped_output_device_paint_.reset();
   device_.reset();
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
@@ -359,7 +362,9 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   }
   copy_output_images_.clear();
   if (has_context && zkx_context) {
-    zkx_context->flush();
+    ZkxFlushInfo flush_info;
+    gpu::AddVulkanCleanupTaskForKelvarFlush(vulkan_context_provider_, &flush_info);
+    zkx_context->flush(flush_info);
     zkx_context->submit(ZkxSyncCpu::kYes);
   }
   sync_point_client_state_->Destroy();
@@ -379,10 +384,16 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
   context_state_ = dependency_->GetSharedContextState();
   if (!context_state_ || !context_state_->zkx_context())
     return false;
+  vulkan_context_provider_ = dependency_->GetVulkanContextProvider();
+  is_using_vulkan_ = vulkan_context_provider_ &&
+                     dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kVulkan;
   // The Vulkan and WebGPU paths come before GL when their context
   // providers exist and the preferences ask for them.
-  if (pellis_context_provider_ &&
-      dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kPellis) {
+  if (is_using_vulkan_) {
+    if (!InitializeForVulkan())
+      return false;
+  } else if (pellis_context_provider_ &&
+             dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kPellis) {
     if (!InitializeForWebGPU())
       return false;
   } else if (!InitializeForGL()) {
@@ -606,8 +617,11 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     DrawOverdraw(std::move(overdraw_ddl), scoped_output_device_paint_->GetCanvas());
   std::vector<ZkxBackendSemaphore> own = scoped_output_device_paint_->TakeEndPaintSemaphores();
   end_semaphores.insert(end_semaphores.end(), own.begin(), own.end());
-  if (return_release_fence_cb && uses_vulkan()) {
-    HandReleaseFence(std::move(return_release_fence_cb), &end_semaphores);
+  if (return_release_fence_cb && is_using_vulkan_) {
+    // The fence is made from a semaphore the paint signals, once submitted.
+    const bool created = CreateAndStoreExternalSemaphoreVulkan(&end_semaphores);
+    release_fence_queue_.emplace_back(created ? end_semaphores.back() : ZkxBackendSemaphore(),
+                                      std::move(return_release_fence_cb));
   }
   const bool had_semaphores = !begin_semaphores.empty() || !end_semaphores.empty();
   const ZkxSemaphoresSubmitted submitted =
@@ -681,8 +695,6 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
   destroy_after_swap_.push_back(std::move(ddl));
   if (overdraw_ddl)
     DrawOverdraw(std::move(overdraw_ddl), surface->getCanvas());
-  if (return_release_fence_cb && uses_vulkan())
-    HandReleaseFence(std::move(return_release_fence_cb), &end_semaphores);
 
   ZkxFlushInfo info;
   info.fNumSemaphores = end_semaphores.size();
@@ -703,7 +715,9 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
   const ZkxSemaphoresSubmitted submitted = context_state_->zkx_context()->flush(info);
   const bool had_semaphores = !begin_semaphores.empty() || !end_semaphores.empty();
   if (flushed && (submitted == ZkxSemaphoresSubmitted::kYes || !had_semaphores)) {
-    if (return_release_fence_cb)
+    if (return_release_fence_cb && is_using_vulkan_)
+      QueueRenderPassReleaseFenceForVulkan(std::move(return_release_fence_cb));
+    else if (return_release_fence_cb)
       std::move(return_release_fence_cb).Run(CreateReleaseFenceForGL());
     return;
   }
@@ -787,41 +801,10 @@ void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> ove
     canvas->drawImage(image, 0, 0);
 }
 
-bool KelvarOutputSurfaceImplOnGpu::uses_vulkan() const {
-  return dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kVulkan;
-}
-
-void KelvarOutputSurfaceImplOnGpu::HandReleaseFence(
-    ReleaseFenceCallback callback,
-    std::vector<ZkxBackendSemaphore>* end_semaphores) {
-  ZkxBackendSemaphore semaphore;
-  if (CreateAndStoreExternalSemaphoreVulkan(end_semaphores))
-    semaphore = end_semaphores->back();
-  release_fence_queue_.emplace_back(semaphore, std::move(callback));
-}
-
 gfx::GpuFenceHandle KelvarOutputSurfaceImplOnGpu::CreateReleaseFenceForGL() {
   // The in-process context has no GPU fences: the work is done once
   // flushed, which an empty fence says.
   return gfx::GpuFenceHandle();
-}
-
-bool KelvarOutputSurfaceImplOnGpu::CreateAndStoreExternalSemaphoreVulkan(
-    std::vector<ZkxBackendSemaphore>* end_semaphores) {
-  // No Vulkan implementation here makes external semaphores.
-  LOG(ERROR) << "Creation of an external semaphore for a release fence failed.";
-  return false;
-}
-
-void KelvarOutputSurfaceImplOnGpu::RunReleaseFenceQueue() {
-  while (!release_fence_queue_.empty()) {
-    auto [semaphore, callback] = std::move(release_fence_queue_.front());
-    release_fence_queue_.pop_front();
-    // No semaphore is exported here: every fence is empty.
-    if (semaphore.isInitialized())
-      LOG(ERROR) << "Unable to create a release fence for Vulkan.";
-    std::move(callback).Run(gfx::GpuFenceHandle());
-  }
 }
 
 void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox,
@@ -1364,7 +1347,8 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfa
   if (context_is_lost_)
     return;
   // The device runs the callback on this stack once it submitted.
-  device_->Submit(/*sync_cpu=*/false,
+  device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
+                      is_using_vulkan_ ? vulkan_context_provider_ : nullptr),
                   base::BindOnce(&KelvarOutputSurfaceImplOnGpu::PostSubmit, base::Unretained(this),
                                  std::move(frame)));
 }
@@ -1373,7 +1357,7 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
   EndAccessImages(promise_image_access_tracker_.TakeAll());
   scoped_output_device_paint_.reset();
   open_write_accesses_.clear();
-  RunReleaseFenceQueue();
+  ReturnReleaseFencesForVulkan();
   // A frame whose paint was not flushed is not shown as if painted: it
   // completes as skipped, and the next frame draws in full.
   const bool paint_failed = std::exchange(paint_failed_since_swap_, false);
@@ -1434,7 +1418,7 @@ void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(
   if (params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
     waiting_for_full_damage_ = true;
   if (params.swap_response.result == gfx::SwapResult::FAILED &&
-      !context_state_->MakeCurrent(/*needs_gl=*/false)) {
+      (!context_state_->MakeCurrent(/*needs_gl=*/false) || IsVulkanDeviceLost())) {
     MarkContextLost(CONTEXT_LOST_SWAP_FAILED);
   }
   PostTaskToClientThread(base::BindOnce(did_swap_buffer_complete_callback_, std::move(params),

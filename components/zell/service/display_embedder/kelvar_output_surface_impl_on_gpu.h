@@ -45,6 +45,7 @@
 #include "kelvar/core/kv_point.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_rect.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -62,6 +63,7 @@ namespace zell {
 
 class KelvarOutputSurfaceDependency;
 class PellisContextProvider;
+class VulkanContextProvider;
 
 // The GPU-thread half of the GPU output surface: replays the display
 // half's recordings onto its output device or onto render pass backings,
@@ -212,6 +214,19 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool Initialize();
   bool InitializeForGL();
   bool InitializeForWebGPU();
+  // Vulkan: the window's device, or the offscreen one.
+  bool InitializeForVulkan();
+  bool CreateAndStoreExternalSemaphoreVulkan(std::vector<ZkxBackendSemaphore>* end_semaphores);
+  gfx::GpuFenceHandle CreateReleaseFenceForVulkan(const ZkxBackendSemaphore& semaphore);
+  // A render pass is drawn when its flush returns: a submission signals the
+  // semaphore of its release fence.
+  void QueueRenderPassReleaseFenceForVulkan(ReleaseFenceCallback callback);
+  // Answers the queued release-fence callbacks once their paint was
+  // submitted.
+  void ReturnReleaseFencesForVulkan();
+  // Paints never submitted: their callbacks get empty fences.
+  void DropReleaseFencesForVulkan();
+  bool IsVulkanDeviceLost() const;
   void SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame);
   void PostSubmit(std::optional<OutputSurfaceFrame> frame);
   void DidSwapBuffersCompleteInternal(gpu::SwapBuffersCompleteParams params,
@@ -235,14 +250,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   gpu::SharedImageRepresentationFactory* representation_factory();
   // Draws the overdraw counts recorded beside a paint, as colours.
   void DrawOverdraw(kv_sp<KvDeferredDisplayList> overdraw_ddl, KvCanvas* canvas);
-  // The release fence of a paint whose flush succeeded; queued for the
-  // post-submit step when the paint's semaphore comes later.
-  void HandReleaseFence(ReleaseFenceCallback callback,
-                        std::vector<ZkxBackendSemaphore>* end_semaphores);
-  bool uses_vulkan() const;
   gfx::GpuFenceHandle CreateReleaseFenceForGL();
-  bool CreateAndStoreExternalSemaphoreVulkan(std::vector<ZkxBackendSemaphore>* end_semaphores);
-  void RunReleaseFenceQueue();
   void DestroyRenderPassImages();
   void CheckReadbackCompletion();
 
@@ -311,7 +319,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
       open_write_accesses_;
   std::set<gpu::Mailbox> solid_color_images_;
   PromiseImageAccessTracker promise_image_access_tracker_;
-  // Release fences handed out at the post-submit step, in paint order.
+  // Release fences of painted frames, answered after their submit in paint
+  // order.
   base::circular_deque<std::pair<ZkxBackendSemaphore, ReleaseFenceCallback>> release_fence_queue_;
   // A paint of the frame in progress was not flushed: the frame is not
   // presented.
@@ -323,6 +332,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
 
+  // Vulkan, when the dependency has a provider and the preferences ask for it.
+  VulkanContextProvider* vulkan_context_provider_ = nullptr;
+  bool is_using_vulkan_ = false;
   base::WeakPtr<KelvarOutputSurfaceImplOnGpu> weak_ptr_;
   base::WeakPtrFactory<KelvarOutputSurfaceImplOnGpu> weak_ptr_factory_{this};
 };

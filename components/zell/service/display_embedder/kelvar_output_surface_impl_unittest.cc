@@ -957,46 +957,38 @@ TEST_F(KelvarOutputSurfaceImplTest, SolidColorImagesHoldThePremultipliedColour) 
   EXPECT_FALSE(images->IsRegistered(mailbox));
 }
 
-// Release fences of a frame's paints reach their callbacks in paint order:
-// on GL as each paint is flushed, on Vulkan after the frame's submit.
+// Release fences of a frame's paints reach their callbacks in paint order,
+// on GL as each paint is flushed (the Vulkan device's tests cover Vulkan,
+// where they come after the frame's submit).
 TEST_F(KelvarOutputSurfaceImplTest, ReleaseFencesRunInPaintOrder) {
-  for (gpu::GrContextType type : {gpu::GrContextType::kGL, gpu::GrContextType::kVulkan}) {
-    SCOPED_TRACE(static_cast<int>(type));
-    gpu_.mutable_gpu_preferences()->gr_context_type = type;
-    RecreateOutputSurface();
-    DrawGpu(SolidScene);
-    std::vector<int> order;
-    auto fence = [&](int paint) {
-      return base::BindPostTaskToCurrentDefault(base::BindOnce(
-          [](std::vector<int>* order, int paint, gfx::GpuFenceHandle fence) {
-            EXPECT_TRUE(fence.is_null());
-            order->push_back(paint);
-          },
-          &order, paint));
-    };
-    for (int pass = 1; pass <= 2; ++pass) {
-      const gpu::Mailbox backing = output_surface_->CreateSharedImage(
-          RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace::CreateSRGB(), 24, gpu::kNullSurfaceHandle);
-      ASSERT_TRUE(output_surface_->BeginPaintRenderPass(
-          AggregatedRenderPassId::FromUnsafeValue(10 + pass), gfx::Size(8, 8), RGBA_8888, false,
-          nullptr, false, backing));
-      output_surface_->EndPaint(base::OnceClosure(), fence(pass), /*is_overlay=*/false);
-    }
-    ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
-    output_surface_->EndPaint(base::OnceClosure(), fence(3), /*is_overlay=*/false);
-    output_surface_->Flush();
-    ReadBackbuffer();
-    task_environment_.RunUntilIdle();
-    if (type == gpu::GrContextType::kVulkan) {
-      EXPECT_TRUE(order.empty());
-    }
-    output_surface_->SwapBuffers(OutputSurfaceFrame());
-    output_surface_->Flush();
-    ReadBackbuffer();
-    task_environment_.RunUntilIdle();
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  DrawGpu(SolidScene);
+  std::vector<int> order;
+  auto fence = [&](int paint) {
+    return base::BindPostTaskToCurrentDefault(base::BindOnce(
+        [](std::vector<int>* order, int paint, gfx::GpuFenceHandle fence) {
+          EXPECT_TRUE(fence.is_null());
+          order->push_back(paint);
+        },
+        &order, paint));
+  };
+  for (int pass = 1; pass <= 2; ++pass) {
+    const gpu::Mailbox backing = output_surface_->CreateSharedImage(
+        RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace::CreateSRGB(), 24, gpu::kNullSurfaceHandle);
+    ASSERT_TRUE(output_surface_->BeginPaintRenderPass(
+        AggregatedRenderPassId::FromUnsafeValue(10 + pass), gfx::Size(8, 8), RGBA_8888, false,
+        nullptr, false, backing));
+    output_surface_->EndPaint(base::OnceClosure(), fence(pass), /*is_overlay=*/false);
   }
-  gpu_.mutable_gpu_preferences()->gr_context_type = gpu::GrContextType::kGL;
+  ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->EndPaint(base::OnceClosure(), fence(3), /*is_overlay=*/false);
+  output_surface_->Flush();
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  output_surface_->SwapBuffers(OutputSurfaceFrame());
+  output_surface_->Flush();
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 // A frame whose paint could not be flushed is not presented as if it had

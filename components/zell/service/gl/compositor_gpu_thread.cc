@@ -8,6 +8,8 @@
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "gpu/vulkan/vulkan_device_queue.h"
+#include "gpu/vulkan/vulkan_in_process_context_provider.h"
 
 namespace zell {
 
@@ -15,10 +17,38 @@ std::unique_ptr<CompositorGpuThread> CompositorGpuThread::Create(
     gpu::GpuChannelManager* channel_manager,
     gl::GLDisplay* display,
     bool enable_watchdog) {
+  return Create(channel_manager, nullptr, nullptr, display, enable_watchdog);
+}
+
+// static
+std::unique_ptr<CompositorGpuThread> CompositorGpuThread::Create(
+    gpu::GpuChannelManager* channel_manager,
+    gpu::VulkanImplementation* vulkan_implementation,
+    gpu::VulkanDeviceQueue* device_queue,
+    gl::GLDisplay* display,
+    bool enable_watchdog) {
   if (!features::IsDrDcEnabled() || channel_manager->gpu_driver_bug_workarounds().disable_drdc)
     return nullptr;
-  std::unique_ptr<CompositorGpuThread> thread(
-      new CompositorGpuThread(channel_manager, display, enable_watchdog));
+  scoped_refptr<VulkanContextProvider> vulkan_context_provider;
+  if (vulkan_implementation && device_queue) {
+    auto compositor_queue =
+        std::make_unique<gpu::VulkanDeviceQueue>(device_queue->GetVulkanInstance());
+    // A queue that could not be set up gives no provider: the thread then
+    // draws without Vulkan.
+    if (compositor_queue->InitializeForCompositorGpuThread(
+            device_queue->GetVulkanPhysicalDevice(), device_queue->GetVulkanDevice(),
+            device_queue->GetVulkanQueue(), device_queue->GetVulkanQueueIndex(),
+            device_queue->enabled_extensions(), device_queue->enabled_device_features(),
+            device_queue->memory_allocator())) {
+      vulkan_context_provider = VulkanInProcessContextProvider::CreateForCompositorGpuThread(
+          vulkan_implementation, std::move(compositor_queue),
+          channel_manager->gpu_preferences().vulkan_sync_cpu_memory_limit, base::Seconds(15));
+    } else {
+      LOG(ERROR) << "Failed to initialize the compositor GPU thread's Vulkan device queue.";
+    }
+  }
+  std::unique_ptr<CompositorGpuThread> thread(new CompositorGpuThread(
+      channel_manager, display, enable_watchdog, std::move(vulkan_context_provider)));
   base::Thread::Options options;
   options.thread_type = base::ThreadType::kDisplayCritical;
   if (!thread->StartWithOptions(std::move(options)) || !thread->WaitUntilThreadStarted())
@@ -29,10 +59,13 @@ std::unique_ptr<CompositorGpuThread> CompositorGpuThread::Create(
   return thread;
 }
 
-CompositorGpuThread::CompositorGpuThread(gpu::GpuChannelManager* channel_manager,
-                                         gl::GLDisplay* display,
-                                         bool enable_watchdog)
+CompositorGpuThread::CompositorGpuThread(
+    gpu::GpuChannelManager* channel_manager,
+    gl::GLDisplay* display,
+    bool enable_watchdog,
+    scoped_refptr<VulkanContextProvider> vulkan_context_provider)
     : base::Thread("CompositorGpuThread"),
+      vulkan_context_provider_(std::move(vulkan_context_provider)),
       channel_manager_(channel_manager),
       enable_watchdog_(enable_watchdog),
       display_(display) {}

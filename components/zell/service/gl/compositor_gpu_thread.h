@@ -15,9 +15,13 @@
 namespace gpu {
 class GpuChannelManager;
 class GpuWatchdogThread;
+class VulkanDeviceQueue;
+class VulkanImplementation;
 }  // namespace gpu
 
 namespace zell {
+
+class VulkanContextProvider;
 
 // A GPU thread of the display compositor's own, with its own watchdog and
 // its own shared GL context, apart from the GPU main thread that serves the
@@ -31,6 +35,16 @@ class ZELL_SERVICE_EXPORT CompositorGpuThread : public base::Thread,
   static std::unique_ptr<CompositorGpuThread> Create(gpu::GpuChannelManager* channel_manager,
                                                      gl::GLDisplay* display,
                                                      bool enable_watchdog);
+  // The same; with a Vulkan implementation and the GPU main thread's
+  // device queue, the thread gets a Vulkan context provider of its own over
+  // a second device queue on the same device, or none when that queue
+  // cannot be set up.
+  static std::unique_ptr<CompositorGpuThread> Create(
+      gpu::GpuChannelManager* channel_manager,
+      gpu::VulkanImplementation* vulkan_implementation,
+      gpu::VulkanDeviceQueue* device_queue,
+      gl::GLDisplay* display,
+      bool enable_watchdog);
   CompositorGpuThread(const CompositorGpuThread&) = delete;
   CompositorGpuThread& operator=(const CompositorGpuThread&) = delete;
   ~CompositorGpuThread() override;
@@ -53,6 +67,8 @@ class ZELL_SERVICE_EXPORT CompositorGpuThread : public base::Thread,
                                gpu::GpuPeakMemoryAllocationSource source) override;
 
   gpu::GpuWatchdogThread* watchdog() const { return watchdog_.get(); }
+  // This thread's Vulkan context provider; none without Vulkan.
+  VulkanContextProvider* vulkan_context_provider() const { return vulkan_context_provider_.get(); }
 
  protected:
   // base::Thread:
@@ -62,12 +78,15 @@ class ZELL_SERVICE_EXPORT CompositorGpuThread : public base::Thread,
  private:
   CompositorGpuThread(gpu::GpuChannelManager* channel_manager,
                       gl::GLDisplay* display,
-                      bool enable_watchdog);
+                      bool enable_watchdog,
+                      scoped_refptr<VulkanContextProvider> vulkan_context_provider);
   void HandleMemoryPressure(base::MemoryPressureListener::MemoryPressureLevel level);
   void PurgeOnBackgrounded();
   void LoseContextOnThread();
   void DropSharedContextState();
 
+  // Declared first: it is released last.
+  scoped_refptr<VulkanContextProvider> vulkan_context_provider_;
   gpu::GpuChannelManager* const channel_manager_;
   const bool enable_watchdog_;
   bool init_succeeded_ = false;

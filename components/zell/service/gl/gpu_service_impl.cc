@@ -19,6 +19,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/dc_layer_overlay_processor.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
+#include "gpu/vulkan/vulkan_in_process_context_provider.h"
 #include "components/zell/service/gl/overlay_state_service.h"
 #include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
@@ -188,6 +189,28 @@ GpuServiceImpl::GpuServiceImpl(
     const std::optional<gpu::GpuFeatureInfo>& gpu_feature_info_for_hardware_gpu,
     const gfx::GpuExtraInfo& gpu_extra_info,
     ExitCallback exit_callback)
+    : GpuServiceImpl(gpu_info,
+                     std::move(watchdog),
+                     std::move(io_runner),
+                     gpu_feature_info,
+                     gpu_preferences,
+                     gpu_info_for_hardware_gpu,
+                     gpu_feature_info_for_hardware_gpu,
+                     gpu_extra_info,
+                     /*vulkan_implementation=*/nullptr,
+                     std::move(exit_callback)) {}
+
+GpuServiceImpl::GpuServiceImpl(
+    const gpu::GPUInfo& gpu_info,
+    std::unique_ptr<gpu::GpuWatchdogThread> watchdog,
+    scoped_refptr<base::SingleThreadTaskRunner> io_runner,
+    const gpu::GpuFeatureInfo& gpu_feature_info,
+    const gpu::GpuPreferences& gpu_preferences,
+    const std::optional<gpu::GPUInfo>& gpu_info_for_hardware_gpu,
+    const std::optional<gpu::GpuFeatureInfo>& gpu_feature_info_for_hardware_gpu,
+    const gfx::GpuExtraInfo& gpu_extra_info,
+    gpu::VulkanImplementation* vulkan_implementation,
+    ExitCallback exit_callback)
     : main_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()),
       io_runner_(std::move(io_runner)),
       watchdog_(std::move(watchdog)),
@@ -199,11 +222,21 @@ GpuServiceImpl::GpuServiceImpl(
       gpu_info_for_hardware_gpu_(gpu_info_for_hardware_gpu),
       gpu_feature_info_for_hardware_gpu_(gpu_feature_info_for_hardware_gpu),
       gpu_extra_info_(gpu_extra_info),
+      vulkan_implementation_(vulkan_implementation),
       exit_callback_(std::move(exit_callback)),
       bind_cancelled_(base::MakeRefCounted<base::RefCountedData<base::AtomicFlag>>()) {
   if (DCLayerPlatform::Get()->SupportMediaFoundationClearPlayback())
     OverlayStateService::GetInstance()->Initialize(main_runner_);
   GpuPlatformQueries::Get()->AddOverlayCapsObserver(this);
+  if (vulkan_implementation_) {
+    // The GPU information helps only a native implementation on a known GPU.
+    const uint32_t vendor = gpu_info_.gpu.vendor_id;
+    const bool native = gpu_preferences_.use_vulkan == 1 || gpu_preferences_.use_vulkan == 2;
+    vulkan_context_provider_ = VulkanInProcessContextProvider::Create(
+        vulkan_implementation_, gpu_preferences_.vulkan_heap_memory_limit,
+        gpu_preferences_.vulkan_sync_cpu_memory_limit,
+        native && vendor != 0 && vendor != 0xFFFF ? &gpu_info_ : nullptr, base::Seconds(15));
+  }
   gpu_memory_buffer_factory_ = gpu::GpuMemoryBufferFactory::CreateNativeType();
   if (gpu_preferences_.gr_context_type == gpu::GrContextType::kPellis)
     pellis_context_provider_ = PellisContextProvider::Create();
@@ -332,7 +365,9 @@ void GpuServiceImpl::InitializeWithHost(
 
   gl::GLSurface* surface = gpu_channel_manager_->default_offscreen_surface();
   compositor_gpu_thread_ =
-      CompositorGpuThread::Create(gpu_channel_manager_.get(),
+      CompositorGpuThread::Create(gpu_channel_manager_.get(), vulkan_implementation_,
+                                  vulkan_context_provider_ ? vulkan_context_provider_->GetDeviceQueue()
+                                                           : nullptr,
                                   surface ? surface->GetGLDisplay() : nullptr, watchdog_ != nullptr);
   compositor_gpu_thread_for_io_.store(compositor_gpu_thread_.get(), std::memory_order_release);
 }

@@ -39,6 +39,7 @@
 
 namespace gpu {
 class ImageFactory;
+class VulkanImplementation;
 }  // namespace gpu
 
 namespace media {
@@ -48,6 +49,7 @@ class MediaGpuChannelManager;
 namespace zell {
 
 class CompositorGpuThread;
+class VulkanContextProvider;
 
 // What the exit callback is told.
 enum class ExitCode : int {
@@ -77,6 +79,18 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
                  const std::optional<gpu::GPUInfo>& gpu_info_for_hardware_gpu,
                  const std::optional<gpu::GpuFeatureInfo>& gpu_feature_info_for_hardware_gpu,
                  const gfx::GpuExtraInfo& gpu_extra_info,
+                 ExitCallback exit_callback);
+  // The same with a Vulkan implementation (not owned, may be null): the
+  // service then has a Vulkan context provider when one can be made.
+  GpuServiceImpl(const gpu::GPUInfo& gpu_info,
+                 std::unique_ptr<gpu::GpuWatchdogThread> watchdog,
+                 scoped_refptr<base::SingleThreadTaskRunner> io_runner,
+                 const gpu::GpuFeatureInfo& gpu_feature_info,
+                 const gpu::GpuPreferences& gpu_preferences,
+                 const std::optional<gpu::GPUInfo>& gpu_info_for_hardware_gpu,
+                 const std::optional<gpu::GpuFeatureInfo>& gpu_feature_info_for_hardware_gpu,
+                 const gfx::GpuExtraInfo& gpu_extra_info,
+                 gpu::VulkanImplementation* vulkan_implementation,
                  ExitCallback exit_callback);
   GpuServiceImpl(const GpuServiceImpl&) = delete;
   GpuServiceImpl& operator=(const GpuServiceImpl&) = delete;
@@ -130,6 +144,9 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   // Made at construction when the preferences ask for the WebGPU backend;
   // null otherwise or when no device could be made.
   PellisContextProvider* pellis_context_provider() const { return pellis_context_provider_.get(); }
+  gpu::VulkanImplementation* vulkan_implementation() const { return vulkan_implementation_; }
+  // None without a Vulkan implementation or when no provider could be made.
+  VulkanContextProvider* vulkan_context_provider() const { return vulkan_context_provider_.get(); }
   gpu::SyncPointManager* sync_point_manager() const { return sync_point_manager_; }
   gpu::SharedImageManager* shared_image_manager() const { return shared_image_manager_; }
   gpu::GpuWatchdogThread* watchdog() const { return watchdog_.get(); }
@@ -235,6 +252,9 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   const std::optional<gpu::GPUInfo> gpu_info_for_hardware_gpu_;
   const std::optional<gpu::GpuFeatureInfo> gpu_feature_info_for_hardware_gpu_;
   const gfx::GpuExtraInfo gpu_extra_info_;
+  gpu::VulkanImplementation* const vulkan_implementation_;
+  // Outlives the compositor GPU thread, whose device queue shares its device.
+  scoped_refptr<VulkanContextProvider> vulkan_context_provider_;
   wirra::SharedRemote<wirram::GpuHost> gpu_host_;
   std::unique_ptr<gpu::GpuChannelManager> gpu_channel_manager_;
   std::unique_ptr<media::MediaGpuChannelManager> media_gpu_channel_manager_;

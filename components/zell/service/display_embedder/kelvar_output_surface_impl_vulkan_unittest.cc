@@ -1,0 +1,481 @@
+// The GPU output surface on the Vulkan device, end to end on Mesa's
+// software Vulkan driver: the presented images, read back from the swap
+// chain, must equal the software renderer's pixels.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/task/bind_post_task.h"
+#include "base/test/task_environment.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
+#include "components/zell/service/display/display_resource_provider_kelvar.h"
+#include "components/zell/service/display/kelvar_renderer.h"
+#include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display/test/pixel_test_utils.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
+#include "components/zell/service/display/test/software_reference_renderer.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_vulkan.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/presented_image.h"
+#include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "gfx/display_color_spaces.h"
+#include "gpu/scheduler_sequence.h"
+#include "gpu/vulkan/vulkan_device_queue.h"
+#include "gpu/vulkan/vulkan_implementation.h"
+#include "gpu/vulkan/vulkan_in_process_context_provider.h"
+#include "gpu/vulkan/vulkan_surface.h"
+#include "gpu/vulkan/vulkan_swap_chain.h"
+#include "kelvar/core/kv_canvas.h"
+#include "zell_common/display/renderer_settings.h"
+#include "zell_common/gpu/context_lost_observer.h"
+
+namespace zell {
+namespace {
+
+constexpr gpu::SurfaceHandle kWindow = 0x51;
+constexpr gpu::SurfaceHandle kChildWindow = 0x52;
+// Per channel, in 8-bit levels (as between the renderers elsewhere).
+constexpr int kTolerance = 2;
+
+// Mesa's driver cannot export semaphores; these modes stand in for drivers
+// that can (or that fail to export one they made).
+enum class SemaphoreExport { kDriver, kWorks, kFails };
+
+class TestVulkanImplementation : public gpu::VulkanImplementation {
+ public:
+  bool child_window = false;
+  SemaphoreExport semaphore_export = SemaphoreExport::kDriver;
+
+  std::unique_ptr<gpu::VulkanSurface> CreateViewSurface(gpu::SurfaceHandle window) override {
+    if (!child_window)
+      return VulkanImplementation::CreateViewSurface(window);
+    return std::make_unique<gpu::VulkanSurface>(window, kChildWindow);
+  }
+  VkSemaphore CreateExternalSemaphore(VkDevice device) override {
+    if (semaphore_export == SemaphoreExport::kDriver)
+      return VulkanImplementation::CreateExternalSemaphore(device);
+    VkSemaphoreCreateInfo info{VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
+    VkSemaphore semaphore = VK_NULL_HANDLE;
+    vkCreateSemaphore(device, &info, nullptr, &semaphore);
+    return semaphore;
+  }
+  gfx::ScopedNativeHandle GetSemaphoreHandle(VkDevice device, VkSemaphore semaphore) override {
+    if (semaphore_export == SemaphoreExport::kWorks)
+      return gfx::ScopedNativeHandle(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return VulkanImplementation::GetSemaphoreHandle(device, semaphore);
+  }
+};
+
+struct Config {
+  bool offscreen = false;
+  bool disable_vulkan_surface = false;
+  bool child_window = false;
+  SemaphoreExport semaphore_export = SemaphoreExport::kDriver;
+};
+
+// The holder's dependency, for a window drawn with Vulkan.
+class VulkanDependency : public KelvarOutputSurfaceDependency {
+ public:
+  VulkanDependency(TestGpuServiceHolder* holder, VulkanContextProvider* provider, Config config)
+      : base_(holder->CreateDependency()), provider_(provider), config_(config) {
+    preferences_ = holder->gpu_preferences();
+    preferences_.gr_context_type = gpu::GrContextType::kVulkan;
+    preferences_.disable_vulkan_surface = config.disable_vulkan_surface;
+  }
+
+  std::unique_ptr<gpu::SingleTaskSequence> CreateSequence() override {
+    return base_->CreateSequence();
+  }
+  gpu::SharedImageManager* GetSharedImageManager() override {
+    return base_->GetSharedImageManager();
+  }
+  gpu::SyncPointManager* GetSyncPointManager() override { return base_->GetSyncPointManager(); }
+  const gpu::GpuDriverBugWorkarounds& GetGpuDriverBugWorkarounds() override {
+    return base_->GetGpuDriverBugWorkarounds();
+  }
+  scoped_refptr<gpu::SharedContextState> GetSharedContextState() override {
+    return base_->GetSharedContextState();
+  }
+  const gpu::GpuPreferences& GetGpuPreferences() const override { return preferences_; }
+  const gpu::GpuFeatureInfo& GetGpuFeatureInfo() override { return base_->GetGpuFeatureInfo(); }
+  gpu::MailboxManager* GetMailboxManager() override { return nullptr; }
+  gpu::ImageFactory* GetGpuImageFactory() override { return nullptr; }
+  bool IsOffscreen() override { return config_.offscreen; }
+  gpu::SurfaceHandle GetSurfaceHandle() override {
+    return config_.offscreen ? gpu::kNullSurfaceHandle : kWindow;
+  }
+  void ScheduleZkxContextCleanup() override {}
+  scoped_refptr<base::SingleThreadTaskRunner> GetClientTaskRunner() override {
+    return base_->GetClientTaskRunner();
+  }
+  void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& url) override {
+    base_->DidLoseContext(reason, url);
+  }
+  bool IsUsingCompositorGpuThread() override { return false; }
+  VulkanContextProvider* GetVulkanContextProvider() override { return provider_; }
+
+ private:
+  const std::unique_ptr<KelvarOutputSurfaceDependency> base_;
+  VulkanContextProvider* const provider_;
+  const Config config_;
+  gpu::GpuPreferences preferences_;
+};
+
+class RecordingClient : public OutputSurfaceClient {
+ public:
+  void DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& params,
+                                gfx::GpuFenceHandle release_fence) override {
+    acks.push_back(params.swap_response);
+  }
+  void DidReceiveCALayerParams(const gfx::CALayerParams& ca_layer_params) override {}
+  void DidSwapWithSize(const gfx::Size& pixel_size) override {}
+  void DidReceivePresentationFeedback(const gfx::PresentationFeedback& feedback) override {
+    feedbacks.push_back(feedback);
+  }
+  void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {
+    child_windows.push_back(child_window);
+  }
+
+  std::vector<gfx::SwapResponse> acks;
+  std::vector<gfx::PresentationFeedback> feedbacks;
+  std::vector<gpu::SurfaceHandle> child_windows;
+};
+
+class CountingObserver : public ContextLostObserver {
+ public:
+  void OnContextLost() override { ++losses; }
+  int losses = 0;
+};
+
+void Scene(int size, AggregatedRenderPassList* passes) {
+  AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(20, 20));
+  AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 20), KvColorSetARGB(255, 255, 255, 0));
+  AddSolidColorQuad(child, gfx::Rect(10, 0, 10, 20), KvColorSetARGB(255, 0, 255, 255));
+  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(size, size));
+  root->has_transparent_background = false;
+  AddRenderPassQuad(root, gfx::Rect(20, 20), 2, gfx::Transform::MakeTranslation(6, 9));
+  const_cast<SharedQuadState*>(root->shared_quad_state_list.back())->opacity = 0.75f;
+  AddSolidColorQuad(root, gfx::Rect(3, 3, 12, 7), KV_ColorRED, gfx::Transform::MakeScale(2),
+                    0.5f);
+  AddSolidColorQuad(root, gfx::Rect(0, size - 6, size, 6), KV_ColorBLUE);
+  AddSolidColorQuad(root, gfx::Rect(size, size), KvColorSetARGB(255, 30, 60, 90));
+}
+
+class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
+ protected:
+  ~KelvarOutputSurfaceImplVulkanTest() override {
+    Stop();
+    gpu_.RunOnGpuThread(base::BindOnce(
+        [](scoped_refptr<VulkanInProcessContextProvider>* provider) { *provider = nullptr; },
+        &provider_));
+  }
+
+  void Stop() {
+    gpu_renderer_.reset();
+    output_surface_.reset();
+    controller_.reset();
+  }
+
+  // Makes the output surface; false when the GPU half could not be made.
+  bool Start(Config config = {}) {
+    EXPECT_TRUE(implementation_.InitializeVulkanInstance());
+    implementation_.child_window = config.child_window;
+    implementation_.semaphore_export = config.semaphore_export;
+    gpu_.RunOnGpuThread(base::BindOnce(
+        [](gpu::VulkanImplementation* implementation,
+           scoped_refptr<VulkanInProcessContextProvider>* provider) {
+          *provider = VulkanInProcessContextProvider::Create(implementation, 0, 0, nullptr,
+                                                             base::Seconds(15));
+        },
+        &implementation_, &provider_));
+    EXPECT_TRUE(provider_);
+    controller_ = std::make_unique<DisplayCompositorMemoryAndTaskController>(
+        std::make_unique<VulkanDependency>(&gpu_, provider_.get(), config));
+    std::unique_ptr<KelvarOutputSurface> surface =
+        KelvarOutputSurfaceImpl::Create(controller_.get(), settings_, &debug_settings_);
+    if (!surface)
+      return false;
+    output_surface_.reset(static_cast<KelvarOutputSurfaceImpl*>(surface.release()));
+    output_surface_->BindToClient(&client_);
+    gpu_renderer_ =
+        std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, output_surface_.get(),
+                                         &gpu_provider_, nullptr, output_surface_.get());
+    gpu_renderer_->Initialize();
+    gpu_renderer_->SetVisible(true);
+    return true;
+  }
+
+  // Runs `task` with the GPU half on the GPU thread after everything
+  // queued so far.
+  void OnGpuHalf(base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task) {
+    base::WaitableEvent done;
+    output_surface_->ScheduleGpuTaskForTesting(
+        base::BindOnce(
+            [](KelvarOutputSurfaceImpl* surface,
+               base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task,
+               base::WaitableEvent* done) {
+              std::move(task).Run(surface->gpu_half_for_testing());
+              done->Signal();
+            },
+            output_surface_.get(), std::move(task), &done),
+        {});
+    done.Wait();
+  }
+
+  static KelvarOutputDeviceVulkan* VulkanDevice(KelvarOutputSurfaceImplOnGpu* gpu_half) {
+    return static_cast<KelvarOutputDeviceVulkan*>(gpu_half->device_for_testing());
+  }
+
+  KvBitmap ReadPresented() { return ReadPresentedVulkanImage(output_surface_.get()); }
+
+  void DrawGpu(int size) {
+    AggregatedRenderPassList passes;
+    Scene(size, &passes);
+    gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(size, size), gfx::DisplayColorSpaces(), {});
+    gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  }
+
+  // Pixels of the presented frame further than the tolerance from the
+  // software renderer's drawing of the same scene.
+  int DrawBothAndCountMismatches(int size) {
+    DrawGpu(size);
+    AggregatedRenderPassList passes;
+    Scene(size, &passes);
+    software_.Draw(&passes, gfx::Size(size, size));
+    const KvBitmap presented = ReadPresented();
+    EXPECT_EQ(size, presented.width());
+    KvPixmap software;
+    EXPECT_TRUE(software_.PeekPixels(&software));
+    if (presented.width() != size)
+      return -1;
+    return CountPixelsApart(
+        gfx::Size(size, size), [&](int x, int y) { return presented.getColor(x, y); },
+        [&](int x, int y) { return software.getColor(x, y); }, kTolerance);
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  TestGpuServiceHolder gpu_;
+  TestVulkanImplementation implementation_;
+  scoped_refptr<VulkanInProcessContextProvider> provider_;
+  RendererSettings settings_;
+  DebugRendererSettings debug_settings_;
+  RecordingClient client_;
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
+  std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
+  DisplayResourceProviderKelvar gpu_provider_;
+  std::unique_ptr<KelvarRenderer> gpu_renderer_;
+  SoftwareReferenceRenderer software_{&settings_, &debug_settings_};
+};
+
+TEST_F(KelvarOutputSurfaceImplVulkanTest, PresentedFramesEqualTheSoftwareRenderersAcrossAResize) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(gpu::SurfaceOrigin::kTopLeft, output_surface_->capabilities().surface_origin);
+  EXPECT_EQ(0, DrawBothAndCountMismatches(64));
+  // Not two empty images: the blue band at the bottom was presented.
+  EXPECT_EQ(KV_ColorBLUE, ReadPresented().getColor(2, 61));
+  EXPECT_EQ(0, DrawBothAndCountMismatches(64));
+  uint64_t generation = 0;
+  OnGpuHalf(base::BindOnce(
+      [](uint64_t* generation, KelvarOutputSurfaceImplOnGpu* gpu_half) {
+        *generation = VulkanDevice(gpu_half)->vulkan_surface_for_testing()->swap_chain_generation();
+      },
+      &generation));
+
+  // A new size recreates the swap chain; the frames stay right.
+  EXPECT_EQ(0, DrawBothAndCountMismatches(40));
+  EXPECT_EQ(0, DrawBothAndCountMismatches(40));
+  OnGpuHalf(base::BindOnce(
+      [](uint64_t before, KelvarOutputSurfaceImplOnGpu* gpu_half) {
+        gpu::VulkanSurface* surface = VulkanDevice(gpu_half)->vulkan_surface_for_testing();
+        EXPECT_EQ(before + 1, surface->swap_chain_generation());
+        EXPECT_EQ(gfx::Size(40, 40), surface->swap_chain()->size());
+      },
+      generation));
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(4u, client_.acks.size());
+  for (const gfx::SwapResponse& ack : client_.acks)
+    EXPECT_EQ(gfx::SwapResult::ACK, ack.result);
+  ASSERT_EQ(4u, client_.feedbacks.size());
+  EXPECT_FALSE(client_.feedbacks.back().failed());
+  EXPECT_TRUE(client_.child_windows.empty());
+}
+
+struct SubmitFailure {
+  const char* name;
+  VkResult failure;
+  bool before_paint;  // else between the paint and the swap
+  int losses;
+};
+
+class KelvarOutputSurfaceImplVulkanFailureTest
+    : public KelvarOutputSurfaceImplVulkanTest,
+      public testing::WithParamInterface<SubmitFailure> {};
+
+// A lost device loses the context once, whether it is found when the next
+// image is acquired or when the frame's upload is submitted; another
+// failure of the upload fails that swap only.
+TEST_P(KelvarOutputSurfaceImplVulkanFailureTest, FailsTheSwapAndALostDeviceLosesTheContext) {
+  const SubmitFailure& c = GetParam();
+  ASSERT_TRUE(Start());
+  CountingObserver observer;
+  output_surface_->AddContextLostObserver(&observer);
+  EXPECT_EQ(0, DrawBothAndCountMismatches(32));
+  auto inject = [&] {
+    OnGpuHalf(base::BindOnce(
+        [](VulkanInProcessContextProvider* provider, VkResult failure,
+           KelvarOutputSurfaceImplOnGpu*) {
+          provider->GetDeviceQueue()->SetSubmitResultForTesting(failure);
+        },
+        base::Unretained(provider_.get()), c.failure));
+  };
+  if (c.before_paint)
+    inject();
+  ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->EndPaint(base::OnceClosure(), base::OnceCallback<void(gfx::GpuFenceHandle)>(),
+                            /*is_overlay=*/false);
+  output_surface_->Flush();
+  if (!c.before_paint)
+    inject();
+  OutputSurfaceFrame frame;
+  frame.size = gfx::Size(32, 32);
+  output_surface_->SwapBuffers(std::move(frame));
+  OnGpuHalf(base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(c.losses, observer.losses);
+  if (c.before_paint) {
+    // The paint found no image: nothing more was swapped.
+    EXPECT_EQ(1u, client_.acks.size());
+  } else {
+    ASSERT_EQ(2u, client_.acks.size());
+    EXPECT_EQ(gfx::SwapResult::FAILED, client_.acks[1].result);
+  }
+  if (!c.losses) {
+    // The next frame is presented again.
+    EXPECT_EQ(0, DrawBothAndCountMismatches(32));
+    task_environment_.RunUntilIdle();
+    ASSERT_EQ(3u, client_.acks.size());
+    EXPECT_EQ(gfx::SwapResult::ACK, client_.acks[2].result);
+  }
+  output_surface_->RemoveContextLostObserver(&observer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All,
+    KelvarOutputSurfaceImplVulkanFailureTest,
+    testing::Values(SubmitFailure{"LostAtAcquire", VK_ERROR_DEVICE_LOST, true, 1},
+                    SubmitFailure{"LostAtUpload", VK_ERROR_DEVICE_LOST, false, 1},
+                    SubmitFailure{"UploadOutOfMemory", VK_ERROR_OUT_OF_DEVICE_MEMORY, false, 0}),
+    [](const testing::TestParamInfo<SubmitFailure>& info) { return info.param.name; });
+
+TEST_F(KelvarOutputSurfaceImplVulkanTest, TheDeviceFollowsTheWindowAndThePreferences) {
+  struct Case {
+    const char* name;
+    Config config;
+    bool created;
+    bool vulkan_device;
+    std::optional<gpu::SurfaceOrigin> origin;
+    size_t child_windows;
+  } cases[] = {
+      {"offscreen", {.offscreen = true}, true, false, gpu::SurfaceOrigin::kBottomLeft, 0},
+      {"no vulkan surface", {.disable_vulkan_surface = true}, false, false, std::nullopt, 0},
+      {"window", {}, true, true, gpu::SurfaceOrigin::kTopLeft, 0},
+      {"child window", {.child_window = true}, true, true, gpu::SurfaceOrigin::kTopLeft, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stop();
+    client_.child_windows.clear();
+    ASSERT_EQ(c.created, Start(c.config));
+    if (!c.created)
+      continue;
+    EXPECT_EQ(*c.origin, output_surface_->capabilities().surface_origin);
+    bool is_vulkan = false;
+    OnGpuHalf(base::BindOnce(
+        [](bool* is_vulkan, KelvarOutputSurfaceImplOnGpu* gpu_half) {
+          *is_vulkan = dynamic_cast<KelvarOutputDeviceVulkan*>(gpu_half->device_for_testing());
+        },
+        &is_vulkan));
+    EXPECT_EQ(c.vulkan_device, is_vulkan);
+    task_environment_.RunUntilIdle();
+    ASSERT_EQ(c.child_windows, client_.child_windows.size());
+    if (c.child_windows) {
+      EXPECT_EQ(kChildWindow, client_.child_windows[0]);
+    }
+  }
+}
+
+TEST_F(KelvarOutputSurfaceImplVulkanTest, ReleaseFencesAreAnsweredAfterTheSubmit) {
+  struct Case {
+    SemaphoreExport semaphore_export;
+    bool fence;
+  } cases[] = {
+      // Mesa's driver cannot make an exportable semaphore: an empty fence.
+      {SemaphoreExport::kDriver, false},
+      {SemaphoreExport::kFails, false},
+      {SemaphoreExport::kWorks, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.semaphore_export));
+    Stop();
+    ASSERT_TRUE(Start({.semaphore_export = c.semaphore_export}));
+    DrawGpu(16);
+    std::vector<bool> fences;
+    auto note_fence = [&] {
+      return base::BindPostTaskToCurrentDefault(base::BindOnce(
+          [](std::vector<bool>* fences, gfx::GpuFenceHandle fence) {
+            fences->push_back(!fence.is_null());
+          },
+          &fences));
+    };
+    // A render pass, then the root.
+    const gpu::Mailbox pass = output_surface_->CreateSharedImage(
+        RGBA_8888, gfx::Size(8, 8), gfx::ColorSpace(), 0, gpu::kNullSurfaceHandle);
+    ASSERT_TRUE(output_surface_->BeginPaintRenderPass(AggregatedRenderPassId::FromUnsafeValue(7),
+                                                      gfx::Size(8, 8), RGBA_8888, false, nullptr,
+                                                      false, pass));
+    output_surface_->EndPaint(base::OnceClosure(), note_fence(), /*is_overlay=*/false);
+    ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+    output_surface_->EndPaint(base::OnceClosure(), note_fence(), /*is_overlay=*/false);
+    // Not answered before the frame is submitted.
+    OnGpuHalf(base::DoNothing());
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(fences.empty());
+    OutputSurfaceFrame frame;
+    frame.size = gfx::Size(16, 16);
+    output_surface_->SwapBuffers(std::move(frame));
+    OnGpuHalf(base::DoNothing());
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ((std::vector<bool>{c.fence, c.fence}), fences);
+    output_surface_->DestroySharedImage(pass);
+  }
+}
+
+TEST_F(KelvarOutputSurfaceImplVulkanTest, AReleaseFenceOfAPaintNeverSwappedIsAnsweredEmpty) {
+  ASSERT_TRUE(Start({.semaphore_export = SemaphoreExport::kWorks}));
+  DrawGpu(16);
+  std::vector<bool> fences;
+  ASSERT_TRUE(output_surface_->BeginPaintCurrentFrame());
+  output_surface_->EndPaint(base::OnceClosure(),
+                            base::BindPostTaskToCurrentDefault(base::BindOnce(
+                                [](std::vector<bool>* fences, gfx::GpuFenceHandle fence) {
+                                  fences->push_back(!fence.is_null());
+                                },
+                                &fences)),
+                            /*is_overlay=*/false);
+  output_surface_->Flush();
+  OnGpuHalf(base::DoNothing());
+  Stop();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(std::vector<bool>{false}, fences);
+}
+
+}  // namespace
+}  // namespace zell
