@@ -7,7 +7,7 @@
 namespace gpu {
 
 // The 2D library's GPU backend (GpuPreferences::gr_context_type).
-enum class GrContextType : int32_t { kNone = 0, kGL = 1, kVulkan = 2, kPellis = 3 };
+enum class GrContextType : int32_t { kGL = 0, kVulkan = 1, kPellis = 3 };
 
 // How the GPU process was asked to run; plain values copied to each user.
 struct GpuPreferences {
