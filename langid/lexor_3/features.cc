@@ -389,23 +389,6 @@ bool KeyLess(const Ngram& a, const Ngram& b) {
   return a.size < b.size;
 }
 
-// Working storage of the n-gram functions, one per thread, kept from call
-// to call: an extraction allocates only for a text longer than any before.
-struct NgramScratch {
-  std::vector<uint32_t> framed;
-  std::vector<uint16_t> slots16;
-  std::vector<uint32_t> slots32;
-  std::vector<Ngram> ngrams;
-  std::vector<uint64_t> keys64;
-  std::vector<unsigned __int128> keys128;
-};
-
-// Out of line: the thread-local address is looked up once a call, not in loops.
-[[gnu::noinline]] NgramScratch& ThreadNgramScratch() {
-  thread_local NgramScratch scratch;
-  return scratch;
-}
-
 // The characters of a text as one run of bytes (with terminators, the
 // framed text "^word$ ^word$"), so that every n-gram is one contiguous
 // piece of it: starts[i] is character i's offset (starts[count] the end),
@@ -413,6 +396,7 @@ struct NgramScratch {
 // follow the text, so that a key can always load sixteen.
 class FramedText {
  public:
+  FramedText() = default;
   // `storage` holds the offsets, the space indices, then the bytes.
   FramedText(std::string_view source, bool include_terminators, std::vector<uint32_t>* storage) {
     constexpr size_t kPadding = 16;
@@ -486,6 +470,41 @@ class FramedText {
   int count_ = 0;
   int space_count_ = 0;
 };
+
+// Working storage of the n-gram functions, one per thread, kept from call
+// to call: an extraction allocates only for a text longer than any before.
+struct NgramScratch {
+  std::vector<uint32_t> framed_storage;
+  // The framed text of the last sentence seen, which the other n-gram
+  // functions of the same extraction reuse.
+  FramedText framed;
+  std::string framed_source;
+  bool framed_terminators = false;
+  std::vector<uint16_t> slots16;
+  std::vector<uint32_t> slots32;
+  std::vector<Ngram> ngrams;
+  std::vector<uint64_t> keys64;
+  std::vector<unsigned __int128> keys128;
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] NgramScratch& ThreadNgramScratch() {
+  thread_local NgramScratch scratch;
+  return scratch;
+}
+
+// The framed text of source, built at most once for the functions of one
+// extraction.
+const FramedText& FramedTextOf(std::string_view source, bool include_terminators,
+                               NgramScratch* scratch) {
+  if (scratch->framed_storage.empty() || scratch->framed_terminators != include_terminators ||
+      scratch->framed_source != source) {
+    scratch->framed = FramedText(source, include_terminators, &scratch->framed_storage);
+    scratch->framed_source.assign(source);
+    scratch->framed_terminators = include_terminators;
+  }
+  return scratch->framed;
+}
 
 // CountShortNgrams over a table of Slot: an index plus one, 0 when empty.
 template <typename Slot>
@@ -609,7 +628,7 @@ std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_space
 void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
                                             FeatureValueList* values) {
   NgramScratch& scratch = ThreadNgramScratch();
-  const FramedText text(sentence.text(), include_terminators_, &scratch.framed);
+  const FramedText& text = FramedTextOf(sentence.text(), include_terminators_, &scratch);
   // The distinct n-grams in byte order with their counts: the order of an
   // ordered map of strings, without a node or a string per n-gram.
   int total = 0;
