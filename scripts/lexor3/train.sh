@@ -34,7 +34,7 @@ mkdir -p "$WORK/out/train.feat" "$WORK/out/valid.feat"
 "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/train.feat" < "$WORK/out/train.tsv"
 "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/valid.feat" < "$WORK/out/valid.tsv"
 /usr/bin/python3 scripts/lexor3/train.py "$WORK/out/train.feat" "$WORK/out/valid.feat" \
-  "$DATA/lexor3_model.bin" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-12}"
+  "$DATA/lexor3_model.bin" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-14}"
 # The evaluation runs on the model just written.
 cmake --build --preset default --target lexor3_eval -j3
 "$BUILD/tools/lexor3/lexor3_eval" 1 1000 < "$WORK/out/eval.tsv" > "$WORK/out/answers_lexor3.tsv"
