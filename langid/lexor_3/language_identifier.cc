@@ -75,7 +75,7 @@ struct CallScratch {
   return scratch;
 }
 
-// The first kMaxInputBytes bytes at most, whole characters, with characters
+// The first max_bytes bytes at most, whole characters, with characters
 // not valid for interchange turned into spaces, into *usable.
 void UsableTextInto(const std::string& text, int max_bytes, std::string* usable) {
   const int limit = text.size() > static_cast<size_t>(max_bytes)
