@@ -23,6 +23,21 @@ int AsciiScript(unsigned char c) {
   return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
 }
 
+// Copies the run of ASCII letters of `script` (not 0) that starts text, at
+// most `limit` bytes, to out; returns its length. ('&', '<' and '>' have no
+// script, so the run holds none of them.)
+int CopyAsciiLetters(const char* text, int limit, int script, char* out) {
+  const uint16_t* const row =
+      static_cast<const uint16_t*>(kScriptTable.states) + kScriptTable.initial_state;
+  int n = 0;
+  for (; n < limit; ++n) {
+    const unsigned char c = static_cast<unsigned char>(text[n]);
+    if (c >= 0x80 || (row[c] & 0xFF) != script) break;
+    out[n] = static_cast<char>(c);
+  }
+  return n;
+}
+
 // Script of the character at text, no more than `length` bytes read.
 int ScriptAt(const char* text, int length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -330,19 +345,23 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     // Letters of one word; runs of copied bytes go to the map at once.
     int copied = 0;
     while (take < remaining_) {
-      const unsigned char c = static_cast<unsigned char>(next_[take]);
-      // An ASCII letter of the span's script is copied as it is.
-      if (c < 0x80 && !IsSpecial(c) && span->script != 0 && AsciiScript(c) == span->script) {
-        sc = span->script;
-        buf[put++] = static_cast<char>(c);
-        ++copied;
-        ++take;
-        if (put >= kMaxSpanBytes) {
-          span->truncated = true;
-          break;
+      // ASCII letters of the span's script are copied as they are.
+      if (span->script != 0) {
+        const int run = CopyAsciiLetters(next_ + take, std::min(remaining_ - take, kMaxSpanBytes - put),
+                                         span->script, buf + put);
+        if (run > 0) {
+          sc = span->script;
+          put += run;
+          copied += run;
+          take += run;
+          if (put >= kMaxSpanBytes) {
+            span->truncated = true;
+            break;
+          }
+          continue;
         }
-        continue;
       }
+      const unsigned char c = static_cast<unsigned char>(next_[take]);
       int consumed;
       int produced;
       if (!IsSpecial(c)) {
