@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "langid/lexor_3/check.h"
 #include "langid/lexor_3/model_data.h"
@@ -169,6 +172,19 @@ struct Term {
   float x;
 };
 
+// Working storage of the scoring, one per thread, kept from call to call.
+struct ScoringScratch {
+  std::vector<Term> terms;
+  std::vector<float> concat;
+  std::vector<float> hidden[2];
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] ScoringScratch& ThreadScoringScratch() {
+  thread_local ScoringScratch scratch;
+  return scratch;
+}
+
 // out[4k .. 4k+3] for each K = k, held in registers while every term adds
 // to them: each output still adds its terms one row after another, as one
 // row at a time would. `column` is out's column in the rows.
@@ -184,6 +200,37 @@ void AddTermsToColumns(float* out, const std::vector<Term>& terms, int column,
   (Store4(out + 4 * K, a[K]), ...);
 }
 
+#if defined(__x86_64__)
+// The same with eight columns a register where the processor has AVX. It
+// takes no fused multiply-add, so every output is rounded as above.
+template <size_t... K>
+[[gnu::target("avx")]] void AddTermsToColumnsAvx(float* out, const Term* terms, size_t count,
+                                                 int column, std::index_sequence<K...>) {
+  __m256 a[] = {_mm256_loadu_ps(out + 8 * K)...};
+  for (size_t t = 0; t < count; ++t) {
+    const __m256 s = _mm256_set1_ps(terms[t].x);
+    const float* w = terms[t].row + column;
+    ((a[K] = _mm256_add_ps(a[K], _mm256_mul_ps(s, _mm256_loadu_ps(w + 8 * K)))), ...);
+  }
+  (_mm256_storeu_ps(out + 8 * K, a[K]), ...);
+}
+
+// Columns [0, returned) of out, in blocks of 32 then 8.
+[[gnu::target("avx")]] int AddTermsAvx(float* out, const std::vector<Term>& terms, int n) {
+  int j = 0;
+  for (; j + 32 <= n; j += 32)
+    AddTermsToColumnsAvx(out + j, terms.data(), terms.size(), j, std::make_index_sequence<4>());
+  for (; j + 8 <= n; j += 8)
+    AddTermsToColumnsAvx(out + j, terms.data(), terms.size(), j, std::make_index_sequence<1>());
+  return j;
+}
+
+bool HasAvx() {
+  static const bool has_avx = __builtin_cpu_supports("avx");
+  return has_avx;
+}
+#endif
+
 }  // namespace
 
 void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weights,
@@ -191,7 +238,8 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
   y->assign(bias.data, bias.data + bias.size);
   LEXOR_CHECK(x.size() <= weights.size());
   const int n = bias.size;
-  std::vector<Term> terms;
+  std::vector<Term>& terms = ThreadScoringScratch().terms;
+  terms.clear();
   terms.reserve(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
     if (skip_non_positive && !(x[i] > 0)) continue;
@@ -201,6 +249,9 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
   // Column blocks of 32, then 16 and 4, then single columns.
   float* out = y->data();
   int j = 0;
+#if defined(__x86_64__)
+  if (HasAvx()) j = AddTermsAvx(out, terms, n);
+#endif
   for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<8>());
   for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<4>());
   for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<1>());
@@ -246,7 +297,7 @@ EmbeddingScorer::EmbeddingScorer(const ModelParameterSource* source) : source_(s
 
 void EmbeddingScorer::ComputeScores(const std::vector<FeatureValueList>& features,
                                     std::vector<float>* scores) const {
-  std::vector<float> concat;
+  std::vector<float>& concat = ThreadScoringScratch().concat;
   ConcatenateEmbeddings(features, &concat);
   scores->resize(softmax_bias_.size);
   ScoreFromConcatenation(concat, scores);
@@ -288,12 +339,13 @@ void EmbeddingScorer::ScoreFromConcatenation(const std::vector<float>& concat,
                                              std::vector<float>* scores) const {
   const int layers = static_cast<int>(hidden_weights_.size());
   LEXOR_CHECK(layers == 1 || layers == 2);
-  std::vector<float> h0;
+  std::vector<float>* const hidden = ThreadScoringScratch().hidden;
+  std::vector<float>& h0 = hidden[0];
   AddWeightedRows(false, hidden_weights_[0], hidden_biases_[0], concat, &h0);
   if (layers == 1) {
     AddWeightedRows(true, softmax_weights_, softmax_bias_, h0, scores);
   } else {
-    std::vector<float> h1;
+    std::vector<float>& h1 = hidden[1];
     AddWeightedRows(true, hidden_weights_[1], hidden_biases_[1], h0, &h1);
     AddWeightedRows(true, softmax_weights_, softmax_bias_, h1, scores);
   }

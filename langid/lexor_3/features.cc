@@ -396,12 +396,14 @@ bool KeyLess(const Ngram& a, const Ngram& b) {
 // follow the text, so that a key can always load sixteen.
 class FramedText {
  public:
-  FramedText(std::string_view source, bool include_terminators) {
+  FramedText() = default;
+  // `storage` holds the offsets, the space indices, then the bytes.
+  FramedText(std::string_view source, bool include_terminators, std::vector<uint32_t>* storage) {
     constexpr size_t kPadding = 16;
     const size_t most = source.size() * (include_terminators ? 3 : 1) + 2;
-    // One block: the offsets, the space indices, then the bytes.
-    storage_.reset(new uint32_t[2 * (most + 1) + (most + kPadding + 3) / 4]);
-    starts_ = storage_.get();
+    const size_t words = 2 * (most + 1) + (most + kPadding + 3) / 4;
+    if (storage->size() < words) storage->resize(words);
+    starts_ = storage->data();
     spaces_ = starts_ + most + 1;
     bytes_ = reinterpret_cast<char*>(spaces_ + most + 1);
     char* put = bytes_;
@@ -462,7 +464,6 @@ class FramedText {
   }
 
  private:
-  std::unique_ptr<uint32_t[]> storage_;
   uint32_t* starts_ = nullptr;
   uint32_t* spaces_ = nullptr;
   char* bytes_ = nullptr;
@@ -470,14 +471,50 @@ class FramedText {
   int space_count_ = 0;
 };
 
+// Working storage of the n-gram functions, one per thread, kept from call
+// to call: an extraction allocates only for a text longer than any before.
+struct NgramScratch {
+  std::vector<uint32_t> framed_storage;
+  // The framed text of the last sentence seen, which the other n-gram
+  // functions of the same extraction reuse.
+  FramedText framed;
+  std::string framed_source;
+  bool framed_terminators = false;
+  std::vector<uint16_t> slots16;
+  std::vector<uint32_t> slots32;
+  std::vector<Ngram> ngrams;
+  std::vector<uint64_t> keys64;
+  std::vector<unsigned __int128> keys128;
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] NgramScratch& ThreadNgramScratch() {
+  thread_local NgramScratch scratch;
+  return scratch;
+}
+
+// The framed text of source, built at most once for the functions of one
+// extraction.
+const FramedText& FramedTextOf(std::string_view source, bool include_terminators,
+                               NgramScratch* scratch) {
+  if (scratch->framed_storage.empty() || scratch->framed_terminators != include_terminators ||
+      scratch->framed_source != source) {
+    scratch->framed = FramedText(source, include_terminators, &scratch->framed_storage);
+    scratch->framed_source.assign(source);
+    scratch->framed_terminators = include_terminators;
+  }
+  return scratch->framed;
+}
+
 // CountShortNgrams over a table of Slot: an index plus one, 0 when empty.
 template <typename Slot>
-std::vector<Ngram> CountShortNgramsWith(const FramedText& text, int n, bool include_spaces,
-                                        int most, int* total) {
-  std::vector<Ngram> distinct;
+void CountShortNgramsWith(const FramedText& text, int n, bool include_spaces, int most,
+                          std::vector<Slot>* slot_storage, std::vector<Ngram>* out, int* total) {
+  std::vector<Ngram>& distinct = *out;
   int bits = 1;
   while ((1 << bits) < 2 * most) ++bits;
-  std::vector<Slot> slots(size_t{1} << bits, 0);
+  slot_storage->assign(size_t{1} << bits, 0);
+  Slot* const slots = slot_storage->data();
   const uint32_t mask = (1u << bits) - 1;
   distinct.reserve(static_cast<size_t>(most));
   int seen = 0;
@@ -502,19 +539,24 @@ std::vector<Ngram> CountShortNgramsWith(const FramedText& text, int n, bool incl
     }
   });
   *total = seen;
-  return distinct;
 }
 
 // The distinct n-grams of n characters (n at most 4, so that each fits its
 // key) with their counts, in first-seen order; *total counts them all.
 // Repeats fold through an open-addressing table of indices.
-std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_spaces,
-                                    int* total) {
+void CountShortNgrams(const FramedText& text, int n, bool include_spaces, NgramScratch* scratch,
+                      int* total) {
   *total = 0;
+  scratch->ngrams.clear();
   const int most = text.count() - n + 1;
-  if (n <= 0 || most <= 0) return {};
-  return most < 0xFFFF ? CountShortNgramsWith<uint16_t>(text, n, include_spaces, most, total)
-                       : CountShortNgramsWith<uint32_t>(text, n, include_spaces, most, total);
+  if (n <= 0 || most <= 0) return;
+  if (most < 0xFFFF) {
+    CountShortNgramsWith(text, n, include_spaces, most, &scratch->slots16, &scratch->ngrams,
+                         total);
+  } else {
+    CountShortNgramsWith(text, n, include_spaces, most, &scratch->slots32, &scratch->ngrams,
+                         total);
+  }
 }
 
 // Calls visit(n-gram) for distinct short n-grams in key order. When none
@@ -523,7 +565,7 @@ std::vector<Ngram> CountShortNgrams(const FramedText& text, int n, bool include_
 // between keys equal up to there as it does in the full comparison, and
 // the n-gram's index, so that plain 128-bit (64-bit) integers are sorted.
 template <typename Visit>
-void VisitInKeyOrder(std::vector<Ngram>* ngrams, Visit visit) {
+void VisitInKeyOrder(std::vector<Ngram>* ngrams, NgramScratch* scratch, Visit visit) {
   constexpr uint32_t kIndexLimit = 1u << 24;
   uint32_t longest = 0;
   for (const Ngram& g : *ngrams) longest = std::max(longest, g.size);
@@ -532,22 +574,24 @@ void VisitInKeyOrder(std::vector<Ngram>* ngrams, Visit visit) {
     for (const Ngram& g : *ngrams) visit(g);
     return;
   }
-  auto sort_and_visit = [ngrams, &visit](auto key_of) {
-    std::vector<decltype(key_of(Ngram{}, 0))> keys;
+  auto sort_and_visit = [ngrams, &visit](auto key_of, auto* key_storage) {
+    auto& keys = *key_storage;
+    keys.clear();
     keys.reserve(ngrams->size());
     for (size_t i = 0; i < ngrams->size(); ++i) keys.push_back(key_of((*ngrams)[i], i));
     std::sort(keys.begin(), keys.end());
     for (const auto key : keys) visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
   };
   if (longest <= 4) {
-    sort_and_visit([](const Ngram& g, size_t i) {
-      return g.high | (uint64_t{g.size} << 24) | i;
-    });
+    sort_and_visit([](const Ngram& g, size_t i) { return g.high | (uint64_t{g.size} << 24) | i; },
+                   &scratch->keys64);
   } else {
-    sort_and_visit([](const Ngram& g, size_t i) {
-      const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
-      return (static_cast<unsigned __int128>(g.high) << 64) | low;
-    });
+    sort_and_visit(
+        [](const Ngram& g, size_t i) {
+          const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
+          return (static_cast<unsigned __int128>(g.high) << 64) | low;
+        },
+        &scratch->keys128);
   }
 }
 
@@ -583,13 +627,18 @@ std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_space
 
 void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& sentence,
                                             FeatureValueList* values) {
-  const FramedText text(sentence.text(), include_terminators_);
+  NgramScratch& scratch = ThreadNgramScratch();
+  const FramedText& text = FramedTextOf(sentence.text(), include_terminators_, &scratch);
   // The distinct n-grams in byte order with their counts: the order of an
   // ordered map of strings, without a node or a string per n-gram.
   int total = 0;
   const bool short_ngrams = size_ <= 4;
-  std::vector<Ngram> ngrams = short_ngrams ? CountShortNgrams(text, size_, include_spaces_, &total)
-                                           : CountNgrams(text, size_, include_spaces_, &total);
+  if (short_ngrams) {
+    CountShortNgrams(text, size_, include_spaces_, &scratch, &total);
+  } else {
+    scratch.ngrams = CountNgrams(text, size_, include_spaces_, &total);
+  }
+  std::vector<Ngram>& ngrams = scratch.ngrams;
   const size_t distinct = ngrams.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
   values->Reserve(static_cast<size_t>(values->size()) + distinct);
@@ -600,7 +649,7 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
   };
   if (short_ngrams) {
-    VisitInKeyOrder(&ngrams, add);
+    VisitInKeyOrder(&ngrams, &scratch, add);
   } else {
     for (const Ngram& g : ngrams) add(g);
   }

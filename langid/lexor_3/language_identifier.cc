@@ -57,6 +57,56 @@ struct LanguageStats {
   std::vector<NNetLanguageIdentifier::ByteSpan> spans;
 };
 
+// Working storage of the identification calls, one per thread, kept from
+// call to call: once a thread has seen a text as long, a call allocates
+// nothing for it.
+struct CallScratch {
+  std::string usable;
+  std::string joined;
+  std::string prepared;
+  Sentence sentence;
+  std::vector<FeatureValueList> features;
+  std::vector<float> scores;
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] CallScratch& ThreadCallScratch() {
+  thread_local CallScratch scratch;
+  return scratch;
+}
+
+// The first max_bytes bytes at most, whole characters, with characters
+// not valid for interchange turned into spaces, into *usable.
+void UsableTextInto(const std::string& text, int max_bytes, std::string* usable) {
+  const int limit = text.size() > static_cast<size_t>(max_bytes)
+                        ? max_bytes
+                        : static_cast<int>(text.size());
+  usable->assign(text, 0, limit);
+  // A character not valid for interchange becomes spaces, one per byte, so
+  // that the text after it is still read and offsets stay those of the
+  // input; only a character cut by the limit is dropped.
+  int pos = 0;
+  while (pos < limit) {
+    pos += ValidUtf8PrefixLength(usable->data() + pos, limit - pos);
+    if (pos >= limit) break;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(usable->data() + pos);
+    uint32_t cp;
+    bool surrogate;
+    int n = DecodeStrictUtf8(p, limit - pos, &cp, &surrogate);
+    if (n == 0) {
+      const bool cut = DecodeStrictUtf8(reinterpret_cast<const unsigned char*>(text.data() + pos),
+                                        static_cast<int>(text.size()) - pos, &cp, &surrogate) > 0;
+      if (cut) {
+        usable->resize(pos);
+        break;
+      }
+      n = 1;
+    }
+    std::memset(usable->data() + pos, ' ', n);
+    pos += n;
+  }
+}
+
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
                             const std::pair<std::string, float>& b) {
   if (a.second != b.second) return a.second > b.second;
@@ -124,50 +174,34 @@ void NNetLanguageIdentifier::AppendUndeterminedResult(std::vector<Result>* resul
 }
 
 std::string NNetLanguageIdentifier::UsableText(const std::string& text) {
-  const int limit = text.size() > static_cast<size_t>(kMaxInputBytes)
-                        ? kMaxInputBytes
-                        : static_cast<int>(text.size());
-  std::string usable(text, 0, limit);
-  // A character not valid for interchange becomes spaces, one per byte, so
-  // that the text after it is still read and offsets stay those of the
-  // input; only a character cut by the limit is dropped.
-  int pos = 0;
-  while (pos < limit) {
-    pos += ValidUtf8PrefixLength(usable.data() + pos, limit - pos);
-    if (pos >= limit) break;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(usable.data() + pos);
-    uint32_t cp;
-    bool surrogate;
-    int n = DecodeStrictUtf8(p, limit - pos, &cp, &surrogate);
-    if (n == 0) {
-      const bool cut = DecodeStrictUtf8(reinterpret_cast<const unsigned char*>(text.data() + pos),
-                                        static_cast<int>(text.size()) - pos, &cp, &surrogate) > 0;
-      if (cut) {
-        usable.resize(pos);
-        break;
-      }
-      n = 1;
-    }
-    usable.replace(pos, n, n, ' ');
-    pos += n;
-  }
+  std::string usable;
+  UsableTextInto(text, kMaxInputBytes, &usable);
   return usable;
 }
 
-std::string NNetLanguageIdentifier::SelectSnippets(const char* begin, int length) const {
-  if (length <= max_bytes_) return std::string(begin, length);
+void NNetLanguageIdentifier::SelectSnippetsInto(const char* begin, int length,
+                                                std::string* out) const {
+  if (length <= max_bytes_) {
+    out->assign(begin, length);
+    return;
+  }
   const int skip = (length - max_bytes_) / (num_snippets_ + 1);
-  std::string out;
-  out.reserve(max_bytes_ + num_snippets_);
+  out->clear();
+  out->reserve(max_bytes_ + num_snippets_);
   const char* pos = begin;
   const char* const end = begin + length;
   for (int i = 0; i < num_snippets_; ++i) {
     pos += ValidUtf8PrefixLength(pos, std::min<int>(skip, static_cast<int>(end - pos)));
     const int k = ValidUtf8PrefixLength(pos, std::min<int>(snippet_size_, static_cast<int>(end - pos)));
-    out.append(pos, k);
-    out.push_back(' ');
+    out->append(pos, k);
+    out->push_back(' ');
     pos += k;
   }
+}
+
+std::string NNetLanguageIdentifier::SelectSnippets(const char* begin, int length) const {
+  std::string out;
+  SelectSnippetsInto(begin, length, &out);
   return out;
 }
 
@@ -177,17 +211,19 @@ std::string NNetLanguageIdentifier::SelectSpanSnippets(const char* text, int byt
 
 void NNetLanguageIdentifier::ExtractFeatures(const std::string& text,
                                              std::vector<FeatureValueList>* features) const {
-  Sentence sentence;
+  Sentence& sentence = ThreadCallScratch().sentence;
   sentence.set_text(text);
-  features->assign(extractor_.NumEmbeddings(), FeatureValueList());
+  // Each list is cleared by the extraction; their storage is kept.
+  features->resize(extractor_.NumEmbeddings());
   extractor_.Extract(workspaces_, sentence, features);
 }
 
 NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
     const std::string& text) const {
-  std::vector<FeatureValueList> features;
+  CallScratch& scratch = ThreadCallScratch();
+  std::vector<FeatureValueList>& features = scratch.features;
   ExtractFeatures(text, &features);
-  std::vector<float> scores;
+  std::vector<float>& scores = scratch.scores;
   network_.ComputeScores(features, &scores);
   int best = -1;
   float best_score = -std::numeric_limits<float>::infinity();
@@ -209,26 +245,30 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
 }
 
 bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
-  const std::string usable = UsableText(text);
+  CallScratch& scratch = ThreadCallScratch();
+  std::string& usable = scratch.usable;
+  UsableTextInto(text, kMaxInputBytes, &usable);
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
   scanner.set_map_offsets(false);
-  std::string joined;
+  std::string& joined = scratch.joined;
+  joined.clear();
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
   // No span means no letters: nothing to identify, whatever the minimum (every
   // span's text begins with a space, so a span is never empty).
-  if (joined.empty() || static_cast<int>(joined.size()) < min_bytes_) return false;
-  std::vector<char> buffer(joined.begin(), joined.end());
-  buffer.push_back('\0');
-  const int squeezed = SqueezeRepeats(buffer.data(), static_cast<int>(joined.size()), 0);
+  const int length = static_cast<int>(joined.size());
+  if (length == 0 || length < min_bytes_) return false;
+  // Squeezed in place, before a closing NUL.
+  joined.push_back('\0');
+  const int squeezed = SqueezeRepeats(joined.data(), length, 0);
   if (squeezed < min_bytes_) return false;
-  *prepared = SelectSnippets(buffer.data(), squeezed);
+  SelectSnippetsInto(joined.data(), squeezed, prepared);
   return true;
 }
 
 NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
     const std::string& text) const {
-  std::string prepared;
+  std::string& prepared = ThreadCallScratch().prepared;
   if (!PrepareText(text, &prepared)) return Result();
   return IdentifyPreparedText(prepared);
 }
@@ -236,7 +276,9 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
 std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopLanguages(
     const std::string& text, int n) const {
   std::vector<Result> results;
-  const std::string usable = UsableText(text);
+  CallScratch& scratch = ThreadCallScratch();
+  const std::string& usable = scratch.usable;
+  UsableTextInto(text, kMaxInputBytes, &scratch.usable);
   if (usable.empty()) {
     for (int i = 0; i < n; ++i) AppendUndeterminedResult(&results);
     return results;
@@ -249,7 +291,8 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     const int bytes = span.text_bytes;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
     if (squeezed < min_bytes_) continue;
-    const Result r = IdentifyPreparedText(SelectSnippets(span.text, squeezed));
+    SelectSnippetsInto(span.text, squeezed, &scratch.prepared);
+    const Result r = IdentifyPreparedText(scratch.prepared);
     LanguageStats& s = stats[r.language];
     s.byte_sum += bytes;
     s.probability_sum += r.probability * bytes;

@@ -53,6 +53,7 @@ class NNetLanguageIdentifier {
   Result IdentifyPreparedText(const std::string& text) const;
   // Long text reduced to evenly spread snippets.
   std::string SelectSnippets(const char* begin, int length) const;
+  void SelectSnippetsInto(const char* begin, int length, std::string* out) const;
   std::string SelectSpanSnippets(const char* text, int bytes) const;
   // The first 10000 bytes at most, whole characters, with characters not
   // valid for interchange turned into spaces.

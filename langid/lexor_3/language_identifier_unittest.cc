@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "langid/lexor_3/script_span.h"
@@ -204,6 +205,28 @@ TEST_F(LanguageIdentifierTest, ShortSpansAreNotCounted) {
 
 namespace ostrel_lang_id {
 namespace {
+
+TEST(LanguageIdentifierReuseTest, ResultsDoNotDependOnEarlierCalls) {
+  // Calls reuse their thread's working storage: a short text after a long
+  // one and after a text of another script must be identified as on a
+  // thread that has identified nothing yet.
+  const NNetLanguageIdentifier identifier(1, 1000);
+  const std::string short_text = "Die Datei wurde nicht gefunden";
+  NNetLanguageIdentifier::Result fresh;
+  std::thread([&] { fresh = identifier.IdentifyLanguage(short_text); }).join();
+  std::string long_text;
+  while (long_text.size() < 12000)
+    long_text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\x97\xA5\xE6\x9C\xAC "
+                 "bonjour tout le monde ";
+  for (const std::string& before : {long_text, std::string("\xCE\xB1\xCE\xB2\xCE\xB3")}) {
+    identifier.IdentifyLanguage(before);
+    identifier.IdentifyTopLanguages(before, 3);
+    const NNetLanguageIdentifier::Result again = identifier.IdentifyLanguage(short_text);
+    EXPECT_EQ(again.language, fresh.language);
+    EXPECT_EQ(again.probability, fresh.probability);
+    EXPECT_EQ(again.reliable, fresh.reliable);
+  }
+}
 
 TEST(LanguageIdentifierBadInputTest, ArbitraryBytesOfAnySize) {
   uint32_t state = 12345;

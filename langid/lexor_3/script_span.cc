@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,6 +21,21 @@ bool IsAsciiAlpha(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 // Script of a one-byte character: the initial row's entry.
 int AsciiScript(unsigned char c) {
   return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
+}
+
+// Copies the run of ASCII letters of `script` (not 0) that starts text, at
+// most `limit` bytes, to out; returns its length. ('&', '<' and '>' have no
+// script, so the run holds none of them.)
+int CopyAsciiLetters(const char* text, int limit, int script, char* out) {
+  const uint16_t* const row =
+      static_cast<const uint16_t*>(kScriptTable.states) + kScriptTable.initial_state;
+  int n = 0;
+  for (; n < limit; ++n) {
+    const unsigned char c = static_cast<unsigned char>(text[n]);
+    if (c >= 0x80 || (row[c] & 0xFF) != script) break;
+    out[n] = static_cast<char>(c);
+  }
+  return n;
 }
 
 // Script of the character at text, no more than `length` bytes read.
@@ -205,6 +219,28 @@ int ScriptOfCharacter(const char* text) {
   return Utf8Property16(kScriptTable, &p, &left);
 }
 
+namespace {
+
+// The buffers of the last scanner that ended on this thread, handed to the
+// next one, so that a scanner made for each call allocates nothing.
+struct SpareSpanBuffers {
+  std::unique_ptr<char[]> script;
+  std::unique_ptr<char[]> lower;
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] SpareSpanBuffers& ThreadSpareBuffers() {
+  thread_local SpareSpanBuffers spare;
+  return spare;
+}
+
+std::unique_ptr<char[]> TakeBuffer(std::unique_ptr<char[]>* spare, int size) {
+  if (*spare) return std::move(*spare);
+  return std::unique_ptr<char[]>(new char[size]);
+}
+
+}  // namespace
+
 ScriptSpanScanner::ScriptSpanScanner(const char* text, int length, bool plain_text)
     : ScriptSpanScanner(text, length, plain_text, false, false) {}
 
@@ -214,13 +250,17 @@ ScriptSpanScanner::ScriptSpanScanner(const char* text, int length, bool plain_te
       next_(text),
       remaining_(std::max(length, 0)),
       plain_text_(plain_text),
-      script_buffer_(new char[kScriptBufferSize]),
-      lower_buffer_(new char[kLowerBufferSize]),
+      script_buffer_(TakeBuffer(&ThreadSpareBuffers().script, kScriptBufferSize)),
+      lower_buffer_(TakeBuffer(&ThreadSpareBuffers().lower, kLowerBufferSize)),
       letters_only_(!any_text),
       one_script_only_(!any_script),
       tag_exit_state_(any_text ? 2 : 1) {}
 
-ScriptSpanScanner::~ScriptSpanScanner() = default;
+ScriptSpanScanner::~ScriptSpanScanner() {
+  SpareSpanBuffers& spare = ThreadSpareBuffers();
+  if (!spare.script) spare.script = std::move(script_buffer_);
+  if (!spare.lower) spare.lower = std::move(lower_buffer_);
+}
 
 bool ScriptSpanScanner::IsSpecial(unsigned char c) const {
   return !plain_text_ && (c == '&' || c == '<' || c == '>');
@@ -305,19 +345,23 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     // Letters of one word; runs of copied bytes go to the map at once.
     int copied = 0;
     while (take < remaining_) {
-      const unsigned char c = static_cast<unsigned char>(next_[take]);
-      // An ASCII letter of the span's script is copied as it is.
-      if (c < 0x80 && !IsSpecial(c) && span->script != 0 && AsciiScript(c) == span->script) {
-        sc = span->script;
-        buf[put++] = static_cast<char>(c);
-        ++copied;
-        ++take;
-        if (put >= kMaxSpanBytes) {
-          span->truncated = true;
-          break;
+      // ASCII letters of the span's script are copied as they are.
+      if (span->script != 0) {
+        const int run = CopyAsciiLetters(next_ + take, std::min(remaining_ - take, kMaxSpanBytes - put),
+                                         span->script, buf + put);
+        if (run > 0) {
+          sc = span->script;
+          put += run;
+          copied += run;
+          take += run;
+          if (put >= kMaxSpanBytes) {
+            span->truncated = true;
+            break;
+          }
+          continue;
         }
-        continue;
       }
+      const unsigned char c = static_cast<unsigned char>(next_[take]);
       int consumed;
       int produced;
       if (!IsSpecial(c)) {
@@ -530,13 +574,43 @@ int CountSpaces(const char* text, int length) {
   return count;
 }
 
+// The squeeze's prediction table, one per thread, so that a call neither
+// allocates it nor clears all of it: every call starts and ends with the
+// table all zero, and a call notes the entries it makes nonzero so that it
+// can clear just those when they are few.
+struct PredictionTable {
+  static constexpr int kEntries = 4096;
+
+  // Back to all zero after a call that made `written` entries nonzero.
+  void Clear(int written) {
+    if (written > kEntries / 4) {
+      std::memset(entries, 0, sizeof(entries));
+    } else {
+      for (int i = 0; i < written; ++i) entries[written_slots[i]] = 0;
+    }
+  }
+
+  int32_t entries[kEntries] = {};
+  // The first entries made nonzero by the current call.
+  uint16_t written_slots[kEntries];
+};
+
+// Out of line: the thread-local address is looked up once a call, not in loops.
+[[gnu::noinline]] PredictionTable& ThreadPredictionTable() {
+  thread_local PredictionTable table;
+  return table;
+}
+
 }  // namespace
 
 int SqueezeRepeats(char* text, int length, int chunk_size) {
   if (chunk_size <= 0) chunk_size = 48;
   const int space_limit = chunk_size * 30 / 100;
   const int predict_limit = chunk_size * 40 / 100;
-  std::vector<int32_t> table(4096, 0);
+  PredictionTable& prediction = ThreadPredictionTable();
+  int32_t* const table = prediction.entries;
+  uint16_t* const written_slots = prediction.written_slots;
+  int written = 0;
   uint32_t hash = 0;
   char* const end = text + length;
   char* src = text;
@@ -556,8 +630,17 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
         key = 0;
         for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
       }
-      if (table[hash] == static_cast<int32_t>(key)) predicted += n;
-      table[hash] = static_cast<int32_t>(key);
+      const int32_t entry = table[hash];
+      if (entry == static_cast<int32_t>(key)) {
+        predicted += n;
+      } else {
+        if (entry == 0) {
+          if (written < PredictionTable::kEntries)
+            written_slots[written] = static_cast<uint16_t>(hash);
+          ++written;
+        }
+        table[hash] = static_cast<int32_t>(key);
+      }
       hash = ((hash << 4) ^ key) & 0xFFF;
       i += n;
     }
@@ -611,6 +694,7 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
     }
     src += chunk;
   }
+  prediction.Clear(written);
   const int new_length = static_cast<int>(dst - text);
   if (new_length < length - 3) {
     std::memcpy(dst, "   ", 4);

@@ -193,5 +193,27 @@ TEST(ScriptSpanTest, SqueezeRepeats) {
   EXPECT_EQ(std::string(mixed.data(), squeezed).find("zzzzzz"), std::string::npos);
 }
 
+TEST(ScriptSpanTest, SqueezeRepeatsKeepsNothingFromAnEarlierCall) {
+  // Text that a call has seen would be predicted by a table that it left
+  // behind, and so dropped by the next call. A short text leaves a few
+  // entries; the long one, with many distinct characters, most of them.
+  std::string varied;
+  uint32_t state = 7;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 1103515245 + 12345;
+    varied += "\xD0" + std::string(1, static_cast<char>(0x90 + (state >> 16) % 48));
+  }
+  for (const std::string& text :
+       {std::string(" the quick brown fox jumps over the lazy dog beside murky fjords "), varied}) {
+    std::string first = text;
+    const int length = SqueezeRepeats(first.data(), static_cast<int>(first.size()), 0);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      std::string again = text;
+      EXPECT_EQ(SqueezeRepeats(again.data(), static_cast<int>(again.size()), 0), length);
+      EXPECT_EQ(again, first);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrel_lang_id

@@ -10,7 +10,7 @@ fortunes) and two thirds of the gettext catalogues of the machine under
 training source. A held-out string
 that also occurs in training is dropped. See SOURCES.md.
 
-Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES]
+Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_PIECES]]
 Writes OUT_DIR/train.tsv and OUT_DIR/valid.tsv ("label<TAB>text"),
 OUT_DIR/eval.tsv ("bucket<TAB>label<TAB>source<TAB>text", pieces of 20,
 40, 140 and 700 bytes) and OUT_DIR/sources.tsv (language, side, source,
@@ -331,6 +331,32 @@ def windows(strings, rng, count):
     return out
 
 
+def short_windows(strings, rng, count):
+    """Pieces of one to a few words, of 4 to 24 bytes, cut at spaces."""
+    strings = list(strings)
+    rng.shuffle(strings)
+    words = [w for w in ' '.join(strings).split(' ') if w]
+    out = []
+    for _ in range(count):
+        target = rng.randint(4, 24)
+        start = rng.randrange(len(words))
+        piece, size = [], 0
+        for i in range(start, start + len(words)):
+            w = words[i % len(words)]
+            if piece and size + len(w.encode()) > 24:
+                break
+            piece.append(w)
+            size += len(w.encode()) + 1
+            if size >= target:
+                break
+        text = ' '.join(piece)
+        if len(text.encode()) > 24:  # a long word, or a script without spaces
+            text = cut(text, max(target, 6))
+        if text:
+            out.append(text)
+    return out
+
+
 def cut(text, size):
     """At most `size` bytes of text, ended at a word end where one is past half."""
     data = text.encode()[:size]
@@ -367,7 +393,12 @@ def in_validation(text):
 def main():
     udhr_dir, packages_dir, locale_dir, out_dir = sys.argv[1:5]
     pieces_per_language = int(sys.argv[5]) if len(sys.argv) > 5 else 4000
+    # Short texts are the hardest: each language also gets this many pieces
+    # of 4 to 24 bytes, drawn by a generator of their own so that the other
+    # pieces and the held-out evaluation stay as they are.
+    short_per_language = int(sys.argv[6]) if len(sys.argv) > 6 else 3000
     rng = random.Random(20261227)
+    short_rng = random.Random(20261228)
     os.makedirs(out_dir, exist_ok=True)
     # (code, side) -> source -> list of cleaned, distinct strings
     texts = collections.defaultdict(lambda: collections.defaultdict(list))
@@ -444,6 +475,11 @@ def main():
                 for text in windows(fit or strings, rng, n):
                     train.write('%s\t%s\n' % (code, text))
                 for text in windows(held or strings, rng, max(1, n // 10)):
+                    valid.write('%s\t%s\n' % (code, text))
+                short = max(1, round(short_per_language * weight[source] / total))
+                for text in short_windows(fit or strings, short_rng, short):
+                    train.write('%s\t%s\n' % (code, text))
+                for text in short_windows(held or strings, short_rng, max(1, short // 10)):
                     valid.write('%s\t%s\n' % (code, text))
     with open(os.path.join(out_dir, 'eval.tsv'), 'w') as out:
         for code in TABLE:
