@@ -44,6 +44,7 @@
 #include "services/network/public/wirram/url_loader_factory.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
+#include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "wirra/public/cpp/bindings/pending_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -171,6 +172,32 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 1");
+}
+
+TEST_F(NetworkContextParamsTest, FactoryParamsWriteEveryFlagAndMoveTheirEndpointsOut) {
+  URLLoaderFactoryParams params;
+  params.isolation_info = IsolationInfo::New();
+  for (bool* flag : {&params.is_corb_enabled, &params.ignore_isolated_world_origin,
+                     &params.unsafe_non_webby_initiator, &params.disable_web_security,
+                     &params.disable_secure_dns, &params.is_trusted,
+                     &params.automatically_assign_isolation_info,
+                     &params.provide_loading_state_updates}) {
+    *flag = true;
+  }
+  params.cookie_observer = AnyRemote<CookieAccessObserver>();
+  params.header_client = AnyRemote<TrustedURLLoaderHeaderClient>();
+  wirra::Message message = WriteRecord<URLLoaderFactoryParamsDataView>(params);
+  EXPECT_EQ(message.payload()[12], 0xff);
+  // No override and no client security state: null pointers at 48 and 56.
+  auto* data = EditRecord<internal::URLLoaderFactoryParams_Data>(message);
+  EXPECT_TRUE(data->factory_override.is_null());
+  EXPECT_TRUE(data->client_security_state.is_null());
+  EXPECT_EQ(offsetof(internal::URLLoaderFactoryParams_Data, factory_override), 48u);
+  EXPECT_EQ(offsetof(internal::URLLoaderFactoryParams_Data, client_security_state), 56u);
+  // The endpoints went into the message; the native record keeps none.
+  EXPECT_FALSE(params.cookie_observer.is_valid());
+  EXPECT_FALSE(params.header_client.is_valid());
+  EXPECT_EQ(message.handles().size(), 2u);
 }
 
 TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
@@ -886,6 +913,26 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
        wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
       {"no ct policy", [](NetworkContext* c, const url::Origin&) { c->SetCTPolicy(nullptr); },
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      // An absent element of an array whose elements are required is
+      // written as a null pointer, never a crash, and refused.
+      {"absent second header",
+       [](NetworkContext* c, const url::Origin& o) {
+         std::vector<HttpHeaderPtr> headers;
+         headers.push_back(HttpHeader::New("a", "b"));
+         headers.push_back(nullptr);
+         c->CreateWebSocket(GURL("wss://a.example/"), {}, net::SiteForCookies(),
+                            IsolationInfo::New(), std::move(headers), 3, o, 0,
+                            TrafficAnnotationTag::New(1u), AnyRemote<WebSocketHandshakeClient>(),
+                            {}, {}, {}, std::nullopt);
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"absent pattern",
+       [](NetworkContext* c, const url::Origin& o) {
+         std::vector<CorsOriginPatternPtr> allow;
+         allow.push_back(nullptr);
+         c->SetCorsOriginAccessListsForOrigin(o, std::move(allow), {}, base::DoNothing());
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -900,6 +947,38 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
     EXPECT_EQ(capture.last_code(), k.code);
     EXPECT_TRUE(context_.calls().empty());
   }
+}
+
+TEST_F(NetworkContextTest, ArraysAboveTheLimitRefuseTheMessageAtTheSender) {
+  // The element limit lowered to 16: arrays, strings and maps of 17
+  // elements stand for those above the real limits of their widths.
+  wi::ScopedArrayWriteLimitForTesting limit(16);
+  base::test::ScopedLogCapture log;
+  const std::vector<std::string> sixteen(16, "h"), seventeen(17, "h");
+  base::flat_map<std::string, std::string> seventeen_endpoints;
+  for (char k = 'a'; k < 'a' + 17; ++k)
+    seventeen_endpoints[std::string(1, k)] = "u";
+  const url::Origin origin = url::Origin::Create(GURL("https://a.b"));
+  NetworkContext* c = remote_.get();
+
+  auto policy = [](const std::vector<std::string>& hosts) {
+    auto p = CTPolicy::New();
+    p->excluded_spkis = hosts;
+    return p;
+  };
+  c->SetCTPolicy(policy(seventeen));  // nested in a record
+  c->SetText28("12345678901234567");  // a string is an array of bytes
+  c->SetReportingEndpoints(base::UnguessableToken::Create(), origin, IsolationInfo::New(),
+                           seventeen_endpoints);
+  // A blocking call whose message is refused returns false at once.
+  EXPECT_FALSE(c->AddDomainReliabilityContextForTesting(origin, GURL("https://a.b/1234567")));
+  EXPECT_TRUE(log.Contains("not sent: an array of 17 elements is above the limit of 16"));
+  // Nothing was sent, so the pipe stays up; at the limit a call goes through.
+  c->SetCTPolicy(policy(sixteen));
+  c->SetText28("1234567890123456");
+  EXPECT_TRUE(c->AddDomainReliabilityContextForTesting(origin, GURL("https://a.b")));
+  EXPECT_EQ(context_.calls(), (std::vector<int>{31, 28, 62}));
+  EXPECT_TRUE(remote_.is_connected());
 }
 
 // Keeps what a proxy sends.

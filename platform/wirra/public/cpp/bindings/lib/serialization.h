@@ -344,7 +344,8 @@ struct Serializer<StringDataView, S> {
       size = StringTraits<In>::GetSize(input);
       bytes = StringTraits<In>::GetData(input);
     }
-    fragment.AllocateArrayData(size);
+    if (!fragment.AllocateArrayDataOrRefuse(size))
+      return;
     if (size)
       memcpy(fragment.data()->storage(), bytes, size);
   }
@@ -387,7 +388,8 @@ struct Serializer<ArrayDataView<E>, C> {
   template <typename In>
   static void Serialize(In&& input, MessageFragment<Data>& fragment) {
     const size_t size = Traits::GetSize(input);
-    fragment.AllocateArrayData(size);
+    if (!fragment.AllocateArrayDataOrRefuse(size))
+      return;
     for (size_t i = 0; i < size; ++i)
       WriteElement<E>(Traits::GetAt(input, i), fragment, i);
   }
@@ -431,7 +433,8 @@ struct Serializer<MapDataView<K, V>, M> {
     const size_t size = Traits::GetSize(input);
     {
       MessageFragment<Array_Data<KeyWire>> keys(fragment.message());
-      keys.AllocateArrayData(size);
+      if (!keys.AllocateArrayDataOrRefuse(size))
+        return;
       size_t i = 0;
       for (auto&& entry : input) {
         CHECK_LT(i, size);
@@ -441,7 +444,8 @@ struct Serializer<MapDataView<K, V>, M> {
     }
     {
       MessageFragment<Array_Data<ValueWire>> values(fragment.message());
-      values.AllocateArrayData(size);
+      if (!values.AllocateArrayDataOrRefuse(size))
+        return;
       size_t i = 0;
       for (auto&& entry : input) {
         CHECK_LT(i, size);
