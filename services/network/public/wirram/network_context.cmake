@@ -43,9 +43,15 @@ target_link_libraries(network_context_wirram PUBLIC network_context_wirram_objec
 add_wirram_test(network_context_wirram_unittests
   SOURCES "${nctx_dir}/../cpp/network_context_wirram_unittest.cc"
           "${nctx_dir}/../cpp/network_context_interface_wirram_unittest.cc"
-  DEPS network_context_wirram network_cookies_wirram platform_base_test_support)
+          "${nctx_dir}/../cpp/network_context_fuzz_seeds_unittest.cc"
+  DEPS network_context_wirram network_cookies_wirram platform_base_test_support
+       platform_wirra_test_support)
 
 # Validation and reading of the call records and client requests from any bytes.
 add_fuzz_target(network_context_records_fuzzer
   SOURCE "${nctx_dir}/../cpp/network_context_records_fuzzer.cc"
   DEPS network_context_wirram platform_wirra_test_support)
+# Messages of the 67 methods through a receiver, from any bytes.
+add_fuzz_target(network_context_messages_fuzzer
+  SOURCE "${nctx_dir}/../cpp/network_context_messages_fuzzer.cc"
+  DEPS network_context_wirram network_cookies_wirram platform_wirra_test_support)
