@@ -125,10 +125,8 @@ TEST_F(NetworkContextParamsTest, SenderIsToldOfMissingVerifierParams) {
 
 TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   // Three flags in the low bits of byte 16; missing tunnel headers name field 5.
-  CustomProxyConfig proxy(
-      ProxyRules::New(ProxyBypassRules::New(), false, ProxyRulesType::EMPTY, ProxyList::New(),
-                      ProxyList::New(), ProxyList::New(), ProxyList::New(), ProxyList::New()),
-      true, true, true, HttpRequestHeaders::New());
+  CustomProxyConfig proxy(net::ProxyConfig::ProxyRules(), true, true, true,
+                          HttpRequestHeaders::New());
   wirra::Message message = WriteRecord<CustomProxyConfigDataView>(proxy);
   EXPECT_EQ(message.payload()[16], 0x07);
   ASSERT_EQ(::network::test::FirstValidationCode<internal::CustomProxyConfig_Data>(message), wi::VALIDATION_ERROR_NONE);
