@@ -46,13 +46,13 @@ class Loader : public URLLoader {
  public:
   void ApplyRequestChanges(const std::vector<std::string>&, HttpRequestHeadersPtr,
                            HttpRequestHeadersPtr, url::wirram::UrlPtr) override {}
-  void SetPriority(RequestPriority priority, int32_t sub_priority) override {
+  void SetPriority(net::RequestPriority priority, int32_t sub_priority) override {
     priorities.push_back(priority);
   }
   void SignalFirst() override { ++signals; }
   void SignalSecond() override { ++signals; }
 
-  std::vector<RequestPriority> priorities;
+  std::vector<net::RequestPriority> priorities;
   int signals = 0;
 };
 
@@ -108,15 +108,15 @@ TEST_F(UrlLoaderTest, PrioritiesOutsideTheRangeAreRefused) {
   Loader loader;
   wirra::Remote<URLLoader> remote;
   wirra::Receiver<URLLoader> receiver(&loader, remote.BindNewPipeAndPassReceiver());
-  remote->SetPriority(RequestPriority::kHighest, 3);
+  remote->SetPriority(net::HIGHEST, 3);
   remote->SignalFirst();
   remote->SignalSecond();
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(loader.priorities, std::vector<RequestPriority>{RequestPriority::kHighest});
+  EXPECT_EQ(loader.priorities, std::vector<net::RequestPriority>{net::HIGHEST});
   EXPECT_EQ(loader.signals, 2);
 
   wirra::test::ScopedValidationReportCapture capture;
-  remote->SetPriority(static_cast<RequestPriority>(6), 0);
+  remote->SetPriority(static_cast<net::RequestPriority>(6), 0);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(loader.priorities.size(), 1u);
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
