@@ -26,6 +26,7 @@
 #include "services/network/public/wirram/url_loader_network_service_observer.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
 #include "services/network/public/wirram/websocket.wirram.h"
+#include "tressle/public/common/tokens/tokens.h"
 #include "tressle/public/wirram/tokens.wirram.h"
 #include "url/gurl.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -448,8 +449,7 @@ TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto token =
-        ExecutionContextToken::NewShadowRealmToken(tressle::wirram::ShadowRealmToken::New(value));
+    auto token = ExecutionContextToken::NewShadowRealmToken(tressle::ShadowRealmToken(value));
     wirra::Message message(0, 0, 0, 0, nullptr);
     wi::MessageFragment<Data> fragment(message);
     fragment.Allocate();
@@ -463,6 +463,43 @@ TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
               c.code == wi::VALIDATION_ERROR_NONE);
     EXPECT_EQ(capture.last_code(), c.code);
   }
+}
+
+// The unions hold typed tokens; a typed token is never empty, so a union
+// member whose token is all zero is refused by the reader.
+TEST_F(UrlLoaderTest, TokenUnionsHoldTypedTokensThatAreNeverEmpty) {
+  using tressle::wirram::ExecutionContextToken;
+  using tressle::wirram::ExecutionContextTokenDataView;
+  using Data = tressle::wirram::internal::ExecutionContextToken_Data;
+  // Writes a shadow-realm token, zeroed on the wire when `zero`, and reads
+  // it back.
+  auto read_back = [](const base::UnguessableToken& value, bool zero,
+                      wirra::StructPtr<ExecutionContextToken>* out) {
+    auto token = ExecutionContextToken::NewShadowRealmToken(tressle::ShadowRealmToken(value));
+    wirra::Message message(0, 0, 0, 0, nullptr);
+    wi::MessageFragment<Data> fragment(message);
+    fragment.Allocate();
+    wi::Serializer<ExecutionContextTokenDataView, ExecutionContextToken>::Serialize(*token, fragment,
+                                                                                    true);
+    auto* data = reinterpret_cast<Data*>(message.mutable_payload());
+    if (zero) {
+      auto* wire = data->data.f_shadow_realm_token.Get()->value.Get();
+      wire->high = 0;
+      wire->low = 0;
+    }
+    return wi::ReadUnion<ExecutionContextTokenDataView>(data, out, &message);
+  };
+  const base::UnguessableToken value = *base::UnguessableToken::Deserialize(3, 4);
+  wirra::StructPtr<ExecutionContextToken> read;
+  ASSERT_TRUE(read_back(value, false, &read));
+  ASSERT_TRUE(read->is_shadow_realm_token());
+  EXPECT_EQ(read->get_shadow_realm_token(), tressle::ShadowRealmToken(value));
+  EXPECT_EQ(read->which(), ExecutionContextToken::Tag::kShadowRealmToken);
+
+  // Refused, the output keeps what it held.
+  EXPECT_FALSE(read_back(*base::UnguessableToken::Deserialize(5, 6), true, &read));
+  ASSERT_TRUE(read->is_shadow_realm_token());
+  EXPECT_EQ(read->get_shadow_realm_token(), tressle::ShadowRealmToken(value));
 }
 
 class ConfigClient : public ProxyConfigClient {

@@ -257,6 +257,8 @@ void WriteUnion(In&& input, MessageFragment<typename V::InlineData_>& fragment, 
     Serializer<V, U>::Serialize(std::forward<In>(input), fragment, inlined);
 }
 
+// A holder is filled only when the read succeeds; a refused union leaves
+// it as it was.
 template <typename V, typename U>
 bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message) {
   const bool is_null = !input || IsUnionDataNull(input);
@@ -265,10 +267,15 @@ bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message
       HolderTraits<U>::Reset(output);
       return true;
     }
-    if constexpr (ReadsInPlace<U>)
+    if constexpr (ReadsInPlace<U>) {
       return Serializer<V, typename HolderTraits<U>::Value>::Deserialize(input, output, message);
-    else
-      return ReadUnion<V>(input, HolderTraits<U>::Emplace(output), message);
+    } else {
+      U read;
+      if (!ReadUnion<V>(input, HolderTraits<U>::Emplace(&read), message))
+        return false;
+      *output = std::move(read);
+      return true;
+    }
   } else {
     if constexpr (SelfNullable<V, U>) {
       if (is_null) {
