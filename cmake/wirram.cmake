@@ -2,7 +2,7 @@
 #                   [IMPORTS <wirram module targets>...] [TYPEMAPS <file.json>...]
 #                   [EXPORT_MACRO <macro> EXPORT_HEADER <header> EXPORT_DEFINE <define>
 #                    [EXPORT_ONLY <definition names>...]]
-#                   [SHARED_ONLY] [SHARED_OBJECTS]
+#                   [SHARED_ONLY] [SHARED_OBJECTS] [REFUSE_OVERSIZED_ARRAYS]
 #                   [LIBRARY <shared library target>])
 #
 # Generates the C++ bindings of each .wirram file at build time into
@@ -37,6 +37,11 @@
 # carries its own copy of the validators of a module whose bindings live
 # elsewhere.
 #
+# REFUSE_OVERSIZED_ARRAYS: the messages of the sources' interfaces refuse
+# an array, string or map above its width's element limit (the message is
+# logged and never sent; a synchronous call returns false) instead of ending
+# the process.
+#
 # LIBRARY puts the generated code into an existing shared library instead
 # (the IPC library's base module, which every deliverable shares): the
 # objects are compiled in <target>_objects and linked into that library,
@@ -59,7 +64,7 @@ file(GLOB_RECURSE NV_WIRRAM_COMPILER_FILES CONFIGURE_DEPENDS
 list(APPEND NV_WIRRAM_COMPILER_FILES "${NV_WIRRAM_DRIVER}")
 
 function(add_wirram_module)
-  cmake_parse_arguments(ARG "SHARED_ONLY;SHARED_OBJECTS" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE;LIBRARY"
+  cmake_parse_arguments(ARG "SHARED_ONLY;SHARED_OBJECTS;REFUSE_OVERSIZED_ARRAYS" "NAME;EXPORT_MACRO;EXPORT_HEADER;EXPORT_DEFINE;LIBRARY"
                         "SOURCES;IMPORTS;TYPEMAPS;EXPORT_ONLY" ${ARGN})
   if(NOT NV_SOURCE_ROOT)
     message(FATAL_ERROR "add_wirram_module needs NV_SOURCE_ROOT (the source root)")
@@ -83,6 +88,10 @@ function(add_wirram_module)
     endforeach()
   elseif(ARG_EXPORT_ONLY)
     message(FATAL_ERROR "add_wirram_module(${ARG_NAME}): EXPORT_ONLY needs EXPORT_MACRO")
+  endif()
+
+  if(ARG_REFUSE_OVERSIZED_ARRAYS)
+    list(APPEND export_args --refuse-oversized-arrays)
   endif()
 
   # .wirram files this module's sources may read through their imports.

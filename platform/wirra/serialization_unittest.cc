@@ -221,6 +221,53 @@ TEST(WirraSerializationDeathTest, WritingMoreElementsThanTheWidthAllowsEndsThePr
   EXPECT_DEATH(words.AllocateArrayData(1073741822), "num_elements <= Traits::kMaxNumElements");
 }
 
+TEST(WirraSerializationTest, RefusingMessagesRefuseOversizedArraysInsteadOfEndingTheProcess) {
+  ScopedArrayWriteLimitForTesting limit(2);
+  using Strings = Serializer<ArrayDataView<StringDataView>, std::vector<std::string>>;
+  using Map = Serializer<MapDataView<int32_t, int32_t>, std::map<int32_t, int32_t>>;
+  const std::vector<std::string> three = {"a", "b", "c"};
+  const std::map<int32_t, int32_t> three_entries = {{1, 1}, {2, 2}, {3, 3}};
+  const std::string refusal = "an array of 3 elements is above the limit of 2";
+
+  // A message that does not refuse oversized arrays keeps the width's limit.
+  Message plain(1, 0, 0, 0, nullptr);
+  MessageFragment<Strings::Data> written(plain);
+  Strings::Serialize(three, written);
+  MessageFragment<Map::Data> written_map(plain);
+  Map::Serialize(three_entries, written_map);
+  EXPECT_FALSE(written.is_null());
+  EXPECT_FALSE(written_map->keys.is_null());
+  EXPECT_EQ(plain.send_refusal(), "");
+
+  // An array, a string and a map above the limit: refused, left unwritten.
+  Message refusing(1, 0, 0, 0, nullptr);
+  refusing.set_refuses_oversized_arrays();
+  const size_t start = refusing.data_num_bytes();
+  MessageFragment<Strings::Data> array(refusing);
+  Strings::Serialize(three, array);
+  EXPECT_TRUE(array.is_null());
+  EXPECT_EQ(refusing.data_num_bytes(), start);
+  EXPECT_EQ(refusing.send_refusal(), refusal);
+  // At the limit an array is written.
+  MessageFragment<Strings::Data> two(refusing);
+  Strings::Serialize(std::vector<std::string>{"a", "b"}, two);
+  EXPECT_FALSE(two.is_null());
+
+  Message string_message(1, 0, 0, 0, nullptr);
+  string_message.set_refuses_oversized_arrays();
+  MessageFragment<String_Data> string(string_message);
+  Serializer<StringDataView, std::string>::Serialize(std::string("abc"), string);
+  EXPECT_TRUE(string.is_null());
+  EXPECT_EQ(string_message.send_refusal(), refusal);
+
+  Message map_message(1, 0, 0, 0, nullptr);
+  map_message.set_refuses_oversized_arrays();
+  MessageFragment<Map::Data> map(map_message);
+  Map::Serialize(three_entries, map);
+  EXPECT_TRUE(map->keys.is_null());
+  EXPECT_EQ(map_message.send_refusal(), refusal);
+}
+
 TEST(WirraSerializationDeathTest, IteratingPastTheEndEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::vector<float> values = {1.5f};

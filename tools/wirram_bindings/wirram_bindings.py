@@ -80,6 +80,9 @@ def main(argv=None):
     p.add_argument("--export-only", action="append", default=None, metavar="NAME",
                    help="mark only this definition (record, parameter record, union, "
                         "enum or interface) for export; repeatable")
+    p.add_argument("--refuse-oversized-arrays", action="store_true",
+                   help="messages of the interfaces refuse an array above its width's "
+                        "element limit (logged, never sent) instead of ending the process")
     p.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     if args.command == "generate" and bool(args.export_macro) != bool(args.export_header):
@@ -99,7 +102,8 @@ def main(argv=None):
             generator = GENERATORS[args.generator](root=args.root,
                                                    export_macro=args.export_macro,
                                                    export_header=args.export_header,
-                                                   export_only=args.export_only)
+                                                   export_only=args.export_only,
+                                                   refuse_oversized_arrays=args.refuse_oversized_arrays)
             if args.export_only:
                 known = set()
                 for module in modules:

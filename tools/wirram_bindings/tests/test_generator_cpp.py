@@ -387,6 +387,17 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         plain = cpp.CppGenerator(root=os.getcwd()).render(module, layout.module_layouts(module))
         self.assertNotIn("M_EXPORT", "".join(plain.values()))
 
+    def test_refusing_modules_mark_every_message_they_write(self):
+        module = compile_snippet(
+            "module m;\ninterface I { F(array<int32> a) => (string s); [Sync] G() => (); };\n")
+        layouts = layout.module_layouts(module)
+        marked = cpp.CppGenerator(root=os.getcwd(), refuse_oversized_arrays=True).render(
+            module, layouts)["snippet.wirram.cc"]
+        # F: request and reply; G: reply and both forms of its request.
+        self.assertEqual(marked.count("message.set_refuses_oversized_arrays();"), 5)
+        plain = cpp.CppGenerator(root=os.getcwd()).render(module, layouts)["snippet.wirram.cc"]
+        self.assertNotIn("set_refuses_oversized_arrays", plain)
+
     def test_export_list_marks_only_the_named_definitions(self):
         module = compile_snippet(
             "module m;\nenum E { kA };\nenum F { kB };\nstruct S { string s; };\n"

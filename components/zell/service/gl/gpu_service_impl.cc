@@ -550,9 +550,9 @@ void GpuServiceImpl::GetIsolationKey(int client_id,
   tressle::wirram::WebGPUExecutionContextTokenPtr wire_token =
       token.kind == gpu::ExecutionContextToken::Kind::kDocument
           ? tressle::wirram::WebGPUExecutionContextToken::NewDocumentToken(
-                tressle::wirram::DocumentToken::New(token.value))
+                tressle::DocumentToken(token.value))
           : tressle::wirram::WebGPUExecutionContextToken::NewDedicatedWorkerToken(
-                tressle::wirram::DedicatedWorkerToken::New(token.value));
+                tressle::DedicatedWorkerToken(token.value));
   gpu_host_->GetIsolationKey(client_id, std::move(wire_token), std::move(reply));
 }
 

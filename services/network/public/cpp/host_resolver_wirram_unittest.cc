@@ -135,7 +135,7 @@ TEST_F(HostResolverTest, RequestsAndResultsCrossThePipe) {
   wirra::Remote<ResolveHostHandle> handle;
   auto parameters = ResolveHostParameters::New();
   parameters->dns_query_type = net::DnsQueryType::kHTTPS;
-  parameters->initial_priority = RequestPriority::kHighest;
+  parameters->initial_priority = net::HIGHEST;
   parameters->source = net::HostResolverSource::kLocalOnly;
   parameters->control_handle = handle.BindNewPipeAndPassReceiver();
   parameters->is_speculative = true;
@@ -159,7 +159,7 @@ TEST_F(HostResolverTest, RequestsAndResultsCrossThePipe) {
   ASSERT_EQ(resolver.params.size(), 3u);
   ASSERT_TRUE(resolver.params[0]);
   EXPECT_EQ(resolver.params[0]->dns_query_type, net::DnsQueryType::kHTTPS);
-  EXPECT_EQ(resolver.params[0]->initial_priority, RequestPriority::kHighest);
+  EXPECT_EQ(resolver.params[0]->initial_priority, net::HIGHEST);
   EXPECT_EQ(resolver.params[0]->source, net::HostResolverSource::kLocalOnly);
   EXPECT_TRUE(resolver.params[0]->is_speculative);
   EXPECT_EQ(resolver.params[0]->purpose, ResolveHostParameters_Purpose::kPreconnect);

@@ -39,11 +39,13 @@
 #include "net/base/network_isolation_key.h"
 #include "services/network/public/cpp/record_validation.h"
 #include "services/network/public/cpp/record_wire.h"
+#include "services/network/public/cpp/network_context_test_support.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/wirram/network_context.wirram.h"
 #include "services/network/public/wirram/url_loader_factory.wirram.h"
 #include "url/gurl.h"
 #include "url/origin.h"
+#include "wirra/public/cpp/bindings/lib/message_fragment.h"
 #include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "wirra/public/cpp/bindings/pending_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -54,23 +56,13 @@ namespace network::wirram {
 namespace {
 
 namespace wi = ::wirra::internal;
+using ::network::wirram::test::AnyReceiver;
+using ::network::wirram::test::AnyRemote;
+using ::network::wirram::test::Counted;
 using ::network::test::EditRecord;
 using ::network::test::ReadRecord;
 using ::network::test::ValidateRecord;
 using ::network::test::WriteRecord;
-
-// A remote or receiver whose other end is dropped: a valid handle to send.
-template <typename T>
-wirra::PendingRemote<T> AnyRemote() {
-  wirra::PendingRemote<T> remote;
-  (void)remote.InitWithNewPipeAndPassReceiver();
-  return remote;
-}
-template <typename T>
-wirra::PendingReceiver<T> AnyReceiver() {
-  wirra::PendingRemote<T> remote;
-  return remote.InitWithNewPipeAndPassReceiver();
-}
 
 class NetworkContextParamsTest : public testing::Test {
  protected:
@@ -133,10 +125,8 @@ TEST_F(NetworkContextParamsTest, SenderIsToldOfMissingVerifierParams) {
 
 TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   // Three flags in the low bits of byte 16; missing tunnel headers name field 5.
-  CustomProxyConfig proxy(
-      ProxyRules::New(ProxyBypassRules::New(), false, ProxyRulesType::EMPTY, ProxyList::New(),
-                      ProxyList::New(), ProxyList::New(), ProxyList::New(), ProxyList::New()),
-      true, true, true, HttpRequestHeaders::New());
+  CustomProxyConfig proxy(net::ProxyConfig::ProxyRules(), true, true, true,
+                          HttpRequestHeaders::New());
   wirra::Message message = WriteRecord<CustomProxyConfigDataView>(proxy);
   EXPECT_EQ(message.payload()[16], 0x07);
   ASSERT_EQ(::network::test::FirstValidationCode<internal::CustomProxyConfig_Data>(message), wi::VALIDATION_ERROR_NONE);
@@ -171,6 +161,32 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message, &text),
             wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
   EXPECT_EQ(text, "null in field 1");
+}
+
+TEST_F(NetworkContextParamsTest, FactoryParamsWriteEveryFlagAndMoveTheirEndpointsOut) {
+  URLLoaderFactoryParams params;
+  params.isolation_info = IsolationInfo::New();
+  for (bool* flag : {&params.is_corb_enabled, &params.ignore_isolated_world_origin,
+                     &params.unsafe_non_webby_initiator, &params.disable_web_security,
+                     &params.disable_secure_dns, &params.is_trusted,
+                     &params.automatically_assign_isolation_info,
+                     &params.provide_loading_state_updates}) {
+    *flag = true;
+  }
+  params.cookie_observer = AnyRemote<CookieAccessObserver>();
+  params.header_client = AnyRemote<TrustedURLLoaderHeaderClient>();
+  wirra::Message message = WriteRecord<URLLoaderFactoryParamsDataView>(params);
+  EXPECT_EQ(message.payload()[12], 0xff);
+  // No override and no client security state: null pointers at 48 and 56.
+  auto* data = EditRecord<internal::URLLoaderFactoryParams_Data>(message);
+  EXPECT_TRUE(data->factory_override.is_null());
+  EXPECT_TRUE(data->client_security_state.is_null());
+  EXPECT_EQ(offsetof(internal::URLLoaderFactoryParams_Data, factory_override), 48u);
+  EXPECT_EQ(offsetof(internal::URLLoaderFactoryParams_Data, client_security_state), 56u);
+  // The endpoints went into the message; the native record keeps none.
+  EXPECT_FALSE(params.cookie_observer.is_valid());
+  EXPECT_FALSE(params.header_client.is_valid());
+  EXPECT_EQ(message.handles().size(), 2u);
 }
 
 TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
@@ -214,354 +230,6 @@ TEST_F(NetworkContextParamsTest, URLLoaderFactoryParamsAndOverride) {
             wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE);
 }
 
-// Records which method ran and answers every reply with default values.
-class Context : public NetworkContext {
- public:
-  using NetworkContext::AddDomainReliabilityContextForTesting;
-  using NetworkContext::EnableStaticKeyPinningForTesting;
-  using NetworkContext::ForceDomainReliabilityUploadsForTesting;
-
-  void SetRemote0(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(0); }
-  void CreateURLLoaderFactory(wirra::PendingReceiver<URLLoaderFactory>,
-                              wirra::StructPtr<URLLoaderFactoryParams>) override {
-    Record(1);
-  }
-  void Signal2() override { Record(2); }
-  void StartObliviousHttpRequest(wirra::StructPtr<ObliviousHttpRequest>,
-                                 wirra::PendingRemote<ObliviousHttpClient>) override {
-    Record(3);
-  }
-  void BindReceiver4(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(4); }
-  void CreateRestrictedCookieManager(wirra::PendingReceiver<RestrictedCookieManager>,
-                                     RestrictedCookieManagerRole,
-                                     const url::Origin&,
-                                     wirra::StructPtr<IsolationInfo>,
-                                     wirra::PendingRemote<CookieAccessObserver>) override {
-    Record(5);
-  }
-  void BindReceiverForOrigin6(wirra::PendingReceiver<wirra::UntypedInterface>,
-                              const url::Origin&) override {
-    Record(6);
-  }
-  void ClearTrustTokenData(wirra::StructPtr<ClearDataFilter>,
-                           ClearTrustTokenDataCallback callback) override {
-    Record(7);
-    Reply(std::move(callback));
-  }
-  void GetStoredTrustTokenCounts(GetStoredTrustTokenCountsCallback callback) override {
-    Record(8);
-    Reply(std::move(callback));
-  }
-  void DeleteStoredTrustTokens(const url::Origin&,
-                               DeleteStoredTrustTokensCallback callback) override {
-    Record(9);
-    Reply(std::move(callback));
-  }
-  void SetFlag10(bool) override { Record(10); }
-  void ClearNetworkingHistoryBetween(base::Time,
-                                     base::Time,
-                                     ClearNetworkingHistoryBetweenCallback callback) override {
-    Record(11);
-    Reply(std::move(callback));
-  }
-  void ClearHttpCache(base::Time,
-                      base::Time,
-                      wirra::StructPtr<ClearDataFilter>,
-                      ClearHttpCacheCallback callback) override {
-    Record(12);
-    Reply(std::move(callback));
-  }
-  void ComputeHttpCacheSize(base::Time,
-                            base::Time,
-                            ComputeHttpCacheSizeCallback callback) override {
-    Record(13);
-    Reply(std::move(callback));
-  }
-  void PassUrlRecord14(const GURL&,
-                       const std::string&,
-                       const net::NetworkIsolationKey&,
-                       bool,
-                       bool) override {
-    Record(14);
-  }
-  void ClearHostCache(wirra::StructPtr<ClearDataFilter>, ClearHostCacheCallback callback) override {
-    Record(15);
-    Reply(std::move(callback));
-  }
-  void ClearHttpAuthCache(base::Time, base::Time, ClearHttpAuthCacheCallback callback) override {
-    Record(16);
-    Reply(std::move(callback));
-  }
-  void ClearReportingCacheReports(wirra::StructPtr<ClearDataFilter>,
-                                  ClearReportingCacheReportsCallback callback) override {
-    Record(17);
-    Reply(std::move(callback));
-  }
-  void ClearReportingCacheClients(wirra::StructPtr<ClearDataFilter>,
-                                  ClearReportingCacheClientsCallback callback) override {
-    Record(18);
-    Reply(std::move(callback));
-  }
-  void ClearNetworkErrorLogging(wirra::StructPtr<ClearDataFilter>,
-                                ClearNetworkErrorLoggingCallback callback) override {
-    Record(19);
-    Reply(std::move(callback));
-  }
-  void ClearDomainReliability(wirra::StructPtr<ClearDataFilter>,
-                              NetworkContext_DomainReliabilityClearMode,
-                              ClearDomainReliabilityCallback callback) override {
-    Record(20);
-    Reply(std::move(callback));
-  }
-  void SetReportingEndpoints(base::UnguessableToken,
-                             const url::Origin&,
-                             wirra::StructPtr<IsolationInfo>,
-                             const base::flat_map<std::string, std::string>& endpoints) override {
-    Record(21);
-    base::AutoLock hold(lock_);
-    endpoints_ = endpoints;
-  }
-  void ReleaseReportingSource(base::UnguessableToken) override { Record(22); }
-  void QueueReport(const std::string&,
-                   const std::string&,
-                   const GURL&,
-                   std::optional<base::UnguessableToken>,
-                   const net::NetworkAnonymizationKey&,
-                   const std::optional<std::string>&,
-                   base::Value::Dict) override {
-    Record(23);
-  }
-  void QueueSignedExchangeReport(wirra::StructPtr<SignedExchangeReport>,
-                                 const net::NetworkAnonymizationKey&) override {
-    Record(24);
-  }
-  void CloseAllConnections(CloseAllConnectionsCallback callback) override {
-    Record(25);
-    Reply(std::move(callback));
-  }
-  void CloseIdleConnections(CloseIdleConnectionsCallback callback) override {
-    Record(26);
-    Reply(std::move(callback));
-  }
-  void SetNetworkConditions(base::UnguessableToken, wirra::StructPtr<NetworkConditions>) override {
-    Record(27);
-  }
-  void SetText28(const std::string&) override { Record(28); }
-  void SetFlag29(bool) override { Record(29); }
-  void SetFlag30(bool) override { Record(30); }
-  void SetCTPolicy(wirra::StructPtr<CTPolicy>) override { Record(31); }
-  void BindReceiverWithRemote32(wirra::PendingReceiver<wirra::UntypedInterface>,
-                                wirra::PendingRemote<wirra::UntypedInterface>) override {
-    Record(32);
-  }
-  void CreateTCPServerSocket(const net::IPEndPoint&,
-                             int32_t,
-                             const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
-                             wirra::PendingReceiver<TCPServerSocket>,
-                             CreateTCPServerSocketCallback callback) override {
-    Record(33);
-    Reply(std::move(callback));
-  }
-  void CreateTCPConnectedSocket(const std::optional<net::IPEndPoint>&,
-                                const net::AddressList&,
-                                wirra::StructPtr<TCPConnectedSocketOptions>,
-                                const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
-                                wirra::PendingReceiver<TCPConnectedSocket>,
-                                wirra::PendingRemote<SocketObserver>,
-                                CreateTCPConnectedSocketCallback callback) override {
-    Record(34);
-    Reply(std::move(callback));
-  }
-  void CreateTCPBoundSocket(const net::IPEndPoint&,
-                            const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
-                            wirra::PendingReceiver<TCPBoundSocket>,
-                            CreateTCPBoundSocketCallback callback) override {
-    Record(35);
-    Reply(std::move(callback));
-  }
-  void BindReceiver36(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(36); }
-  void PassUrlWithClient37(const GURL&,
-                           const net::NetworkAnonymizationKey&,
-                           wirra::PendingRemote<wirra::UntypedInterface>) override {
-    Record(37);
-  }
-  void ForceReloadProxyConfig(ForceReloadProxyConfigCallback callback) override {
-    Record(38);
-    Reply(std::move(callback));
-  }
-  void ClearBadProxiesCache(ClearBadProxiesCacheCallback callback) override {
-    Record(39);
-    Reply(std::move(callback));
-  }
-  void CreateWebSocket(const GURL&,
-                       const std::vector<std::string>&,
-                       const net::SiteForCookies&,
-                       wirra::StructPtr<IsolationInfo>,
-                       std::vector<wirra::StructPtr<HttpHeader>>,
-                       int32_t,
-                       const url::Origin&,
-                       int32_t,
-                       const wirra::InlinedStructPtr<TrafficAnnotationTag>&,
-                       wirra::PendingRemote<WebSocketHandshakeClient>,
-                       wirra::PendingRemote<URLLoaderNetworkServiceObserver>,
-                       wirra::PendingRemote<wirra::UntypedInterface>,
-                       wirra::PendingRemote<wirra::UntypedInterface>,
-                       std::optional<base::UnguessableToken>) override {
-    Record(40);
-  }
-  void CreateWebTransport(const GURL&,
-                          const url::Origin&,
-                          const net::NetworkAnonymizationKey&,
-                          std::vector<wirra::StructPtr<WebTransportCertificateFingerprint>>,
-                          wirra::PendingRemote<WebTransportHandshakeClient>) override {
-    Record(41);
-  }
-  void BindReceiver42(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(42); }
-  void PassCountForUrl43(int32_t, const GURL&, bool, const net::NetworkAnonymizationKey&) override {
-    Record(43);
-  }
-  void BindReceiverPair44(const net::NetworkAnonymizationKey&,
-                          wirra::PendingRemote<wirra::UntypedInterface>,
-                          wirra::PendingReceiver<wirra::UntypedInterface>,
-                          wirra::PendingReceiver<wirra::UntypedInterface>) override {
-    Record(44);
-  }
-  void BindReceiver45(wirra::PendingReceiver<wirra::UntypedInterface>) override { Record(45); }
-  void ResolveHost(wirra::StructPtr<HostResolverHost>,
-                   const net::NetworkAnonymizationKey&,
-                   wirra::StructPtr<ResolveHostParameters>,
-                   wirra::PendingRemote<ResolveHostClient>) override {
-    Record(46);
-  }
-  void CreateHostResolver(const std::optional<net::DnsConfigOverrides>&,
-                          wirra::PendingReceiver<HostResolver>) override {
-    Record(47);
-  }
-  void VerifyCertForSignedExchange(::scoped_refptr<net::X509Certificate>,
-                                   const GURL&,
-                                   const net::NetworkAnonymizationKey&,
-                                   const std::string&,
-                                   const std::string&,
-                                   VerifyCertForSignedExchangeCallback callback) override {
-    Record(48);
-    Reply(std::move(callback));
-  }
-  void AddHSTS(const std::string&, base::Time, bool, AddHSTSCallback callback) override {
-    Record(49);
-    Reply(std::move(callback));
-  }
-  void IsHSTSActiveForHost(const std::string&, IsHSTSActiveForHostCallback callback) override {
-    Record(50);
-    Reply(std::move(callback));
-  }
-  void GetHSTSState(const std::string&, GetHSTSStateCallback callback) override {
-    Record(51);
-    Reply(std::move(callback));
-  }
-  void SetCorsOriginAccessListsForOrigin(
-      const url::Origin&,
-      std::vector<wirra::StructPtr<CorsOriginPattern>>,
-      std::vector<wirra::StructPtr<CorsOriginPattern>>,
-      SetCorsOriginAccessListsForOriginCallback callback) override {
-    Record(52);
-    Reply(std::move(callback));
-  }
-  void DeleteDynamicDataForHost(const std::string&,
-                                DeleteDynamicDataForHostCallback callback) override {
-    Record(53);
-    Reply(std::move(callback));
-  }
-  void SetFlag54(bool) override { Record(54); }
-  void SaveHttpAuthCacheProxyEntries(SaveHttpAuthCacheProxyEntriesCallback callback) override {
-    Record(55);
-    Reply(std::move(callback));
-  }
-  void LoadHttpAuthCacheProxyEntries(base::UnguessableToken,
-                                     LoadHttpAuthCacheProxyEntriesCallback callback) override {
-    Record(56);
-    Reply(std::move(callback));
-  }
-  void AddAuthCacheEntry(const net::AuthChallengeInfo&,
-                         const net::NetworkAnonymizationKey&,
-                         const net::AuthCredentials&,
-                         AddAuthCacheEntryCallback callback) override {
-    Record(57);
-    Reply(std::move(callback));
-  }
-  void SetFlag58(bool) override { Record(58); }
-  void LookupServerBasicAuthCredentials(
-      const GURL&,
-      const net::NetworkAnonymizationKey&,
-      LookupServerBasicAuthCredentialsCallback callback) override {
-    Record(59);
-    Reply(std::move(callback));
-  }
-  void EnableStaticKeyPinningForTesting(
-      EnableStaticKeyPinningForTestingCallback callback) override {
-    Record(60);
-    Reply(std::move(callback));
-  }
-  void VerifyCertificateForTesting(::scoped_refptr<net::X509Certificate>,
-                                   const std::string&,
-                                   const std::string&,
-                                   const std::string&,
-                                   VerifyCertificateForTestingCallback callback) override {
-    Record(61);
-    Reply(std::move(callback));
-  }
-  void AddDomainReliabilityContextForTesting(
-      const url::Origin&,
-      const GURL&,
-      AddDomainReliabilityContextForTestingCallback callback) override {
-    Record(62);
-    Reply(std::move(callback));
-  }
-  void ForceDomainReliabilityUploadsForTesting(
-      ForceDomainReliabilityUploadsForTestingCallback callback) override {
-    Record(63);
-    Reply(std::move(callback));
-  }
-  void Signal64() override { Record(64); }
-  void SetSCTAuditingMode(SCTAuditingMode) override { Record(65); }
-  void SetRemote66(wirra::PendingRemote<wirra::UntypedInterface>) override { Record(66); }
-
-  std::vector<int> calls() {
-    base::AutoLock hold(lock_);
-    return calls_;
-  }
-  base::flat_map<std::string, std::string> endpoints() {
-    base::AutoLock hold(lock_);
-    return endpoints_;
-  }
-
- private:
-  void Record(int method) {
-    base::AutoLock hold(lock_);
-    calls_.push_back(method);
-  }
-  template <typename... Args>
-  void Reply(base::OnceCallback<void(Args...)> callback) {
-    std::move(callback).Run(std::remove_cvref_t<Args>()...);
-  }
-  void Reply(SaveHttpAuthCacheProxyEntriesCallback callback) {
-    std::move(callback).Run(base::UnguessableToken::Create());
-  }
-
-  base::Lock lock_;
-  std::vector<int> calls_;
-  base::flat_map<std::string, std::string> endpoints_;
-};
-
-// A reply callback of type `Callback` that only counts its run.
-template <typename Callback>
-struct Counted;
-template <typename... Args>
-struct Counted<base::OnceCallback<void(Args...)>> {
-  static base::OnceCallback<void(Args...)> Make(int* runs) {
-    return base::BindOnce([](int* runs, Args...) { ++*runs; }, runs);
-  }
-};
-
 class NetworkContextTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -590,7 +258,7 @@ class NetworkContextTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   base::test::ScopedRunLoopTimeout timeout_{FROM_HERE, base::Minutes(1)};
   base::Thread impl_thread_{"network context"};
-  Context context_;
+  test::RecordingNetworkContext context_;
   std::optional<wirra::Receiver<NetworkContext>> receiver_;
   wirra::Remote<NetworkContext> remote_;
 };
@@ -598,230 +266,10 @@ class NetworkContextTest : public testing::Test {
 TEST_F(NetworkContextTest, EveryMethodReachesTheImplementation) {
   const GURL url("https://a.example/path");
   const url::Origin origin = url::Origin::Create(url);
-  const net::NetworkAnonymizationKey nak;
-  const net::IPEndPoint endpoint(net::IPAddress(127, 0, 0, 1), 80);
-  const base::UnguessableToken token = base::UnguessableToken::Create();
-  const base::Time time = base::Time::UnixEpoch();
-  auto tag = [] { return TrafficAnnotationTag::New(7u); };
-  using Untyped = wirra::UntypedInterface;
-  using C = NetworkContext;
   int replies = 0;
-  int* r = &replies;
   NetworkContext* c = remote_.get();
-
-  // Every method with the least its validator accepts: required records
-  // present, required endpoints valid, optional ones absent.
-  const std::vector<std::pair<int, std::function<void()>>> table = {
-      {0, [&] { c->SetRemote0(AnyRemote<Untyped>()); }},
-      {1,
-       [&] {
-         auto params = URLLoaderFactoryParams::New();
-         params->isolation_info = IsolationInfo::New();
-         c->CreateURLLoaderFactory(AnyReceiver<URLLoaderFactory>(), std::move(params));
-       }},
-      {2, [&] { c->Signal2(); }},
-      {3,
-       [&] {
-         auto request = ObliviousHttpRequest::New();
-         request->relay_url = url::wirram::Url::New(url.spec());
-         request->traffic_annotation = tag();
-         request->resource_url = url::wirram::Url::New(url.spec());
-         request->method = "POST";
-         c->StartObliviousHttpRequest(std::move(request), AnyRemote<ObliviousHttpClient>());
-       }},
-      {4, [&] { c->BindReceiver4(AnyReceiver<Untyped>()); }},
-      {5,
-       [&] {
-         c->CreateRestrictedCookieManager(AnyReceiver<RestrictedCookieManager>(),
-                                          RestrictedCookieManagerRole::NETWORK, origin,
-                                          IsolationInfo::New(), {});
-       }},
-      {6, [&] { c->BindReceiverForOrigin6(AnyReceiver<Untyped>(), origin); }},
-      {7,
-       [&] { c->ClearTrustTokenData(nullptr, Counted<C::ClearTrustTokenDataCallback>::Make(r)); }},
-      {8,
-       [&] {
-         c->GetStoredTrustTokenCounts(Counted<C::GetStoredTrustTokenCountsCallback>::Make(r));
-       }},
-      {9,
-       [&] {
-         c->DeleteStoredTrustTokens(origin, Counted<C::DeleteStoredTrustTokensCallback>::Make(r));
-       }},
-      {10, [&] { c->SetFlag10(true); }},
-      {11,
-       [&] {
-         c->ClearNetworkingHistoryBetween(
-             time, time, Counted<C::ClearNetworkingHistoryBetweenCallback>::Make(r));
-       }},
-      {12,
-       [&] {
-         c->ClearHttpCache(time, time, nullptr, Counted<C::ClearHttpCacheCallback>::Make(r));
-       }},
-      {13,
-       [&] {
-         c->ComputeHttpCacheSize(time, time, Counted<C::ComputeHttpCacheSizeCallback>::Make(r));
-       }},
-      {14, [&] { c->PassUrlRecord14(url, "text", net::NetworkIsolationKey(), true, false); }},
-      {15,
-       [&] {
-         c->ClearHostCache(ClearDataFilter::New(), Counted<C::ClearHostCacheCallback>::Make(r));
-       }},
-      {16,
-       [&] { c->ClearHttpAuthCache(time, time, Counted<C::ClearHttpAuthCacheCallback>::Make(r)); }},
-      {17,
-       [&] {
-         c->ClearReportingCacheReports(nullptr,
-                                       Counted<C::ClearReportingCacheReportsCallback>::Make(r));
-       }},
-      {18,
-       [&] {
-         c->ClearReportingCacheClients(nullptr,
-                                       Counted<C::ClearReportingCacheClientsCallback>::Make(r));
-       }},
-      {19,
-       [&] {
-         c->ClearNetworkErrorLogging(nullptr,
-                                     Counted<C::ClearNetworkErrorLoggingCallback>::Make(r));
-       }},
-      {20,
-       [&] {
-         c->ClearDomainReliability(nullptr, C::DomainReliabilityClearMode::CLEAR_BEACONS,
-                                   Counted<C::ClearDomainReliabilityCallback>::Make(r));
-       }},
-      {21,
-       [&] {
-         c->SetReportingEndpoints(token, origin, IsolationInfo::New(),
-                                  {{"default", "https://a.example/reports"}});
-       }},
-      {22, [&] { c->ReleaseReportingSource(token); }},
-      {23,
-       [&] {
-         c->QueueReport("type", "group", url, std::nullopt, nak, std::nullopt, base::Value::Dict());
-       }},
-      {24,
-       [&] {
-         auto report = SignedExchangeReport::New();
-         c->QueueSignedExchangeReport(std::move(report), nak);
-       }},
-      {25, [&] { c->CloseAllConnections(Counted<C::CloseAllConnectionsCallback>::Make(r)); }},
-      {26, [&] { c->CloseIdleConnections(Counted<C::CloseIdleConnectionsCallback>::Make(r)); }},
-      {27, [&] { c->SetNetworkConditions(token, nullptr); }},
-      {28, [&] { c->SetText28("text"); }},
-      {29, [&] { c->SetFlag29(true); }},
-      {30, [&] { c->SetFlag30(false); }},
-      {31, [&] { c->SetCTPolicy(CTPolicy::New()); }},
-      {32, [&] { c->BindReceiverWithRemote32(AnyReceiver<Untyped>(), {}); }},
-      {33,
-       [&] {
-         c->CreateTCPServerSocket(endpoint, 5, tag(), AnyReceiver<TCPServerSocket>(),
-                                  Counted<C::CreateTCPServerSocketCallback>::Make(r));
-       }},
-      {34,
-       [&] {
-         c->CreateTCPConnectedSocket(std::nullopt, net::AddressList(endpoint), nullptr, tag(),
-                                     AnyReceiver<TCPConnectedSocket>(), {},
-                                     Counted<C::CreateTCPConnectedSocketCallback>::Make(r));
-       }},
-      {35,
-       [&] {
-         c->CreateTCPBoundSocket(endpoint, tag(), AnyReceiver<TCPBoundSocket>(),
-                                 Counted<C::CreateTCPBoundSocketCallback>::Make(r));
-       }},
-      {36, [&] { c->BindReceiver36(AnyReceiver<Untyped>()); }},
-      {37, [&] { c->PassUrlWithClient37(url, nak, AnyRemote<Untyped>()); }},
-      {38, [&] { c->ForceReloadProxyConfig(Counted<C::ForceReloadProxyConfigCallback>::Make(r)); }},
-      {39, [&] { c->ClearBadProxiesCache(Counted<C::ClearBadProxiesCacheCallback>::Make(r)); }},
-      {40,
-       [&] {
-         c->CreateWebSocket(url, {"chat"}, net::SiteForCookies(), IsolationInfo::New(), {}, 3,
-                            origin, 0, tag(), AnyRemote<WebSocketHandshakeClient>(), {}, {}, {},
-                            std::nullopt);
-       }},
-      {41,
-       [&] {
-         c->CreateWebTransport(url, origin, nak, {}, AnyRemote<WebTransportHandshakeClient>());
-       }},
-      {42, [&] { c->BindReceiver42(AnyReceiver<Untyped>()); }},
-      {43, [&] { c->PassCountForUrl43(-3, url, true, nak); }},
-      {44,
-       [&] {
-         c->BindReceiverPair44(nak, AnyRemote<Untyped>(), AnyReceiver<Untyped>(),
-                               AnyReceiver<Untyped>());
-       }},
-      {45, [&] { c->BindReceiver45(AnyReceiver<Untyped>()); }},
-      {46,
-       [&] {
-         c->ResolveHost(HostResolverHost::NewHostPortPair(net::HostPortPair("a.example", 443)), nak,
-                        nullptr, AnyRemote<ResolveHostClient>());
-       }},
-      {47, [&] { c->CreateHostResolver(std::nullopt, AnyReceiver<HostResolver>()); }},
-      {48,
-       [&] {
-         c->VerifyCertForSignedExchange(nullptr, url, nak, "", "",
-                                        Counted<C::VerifyCertForSignedExchangeCallback>::Make(r));
-       }},
-      {49, [&] { c->AddHSTS("a.example", time, true, Counted<C::AddHSTSCallback>::Make(r)); }},
-      {50,
-       [&] {
-         c->IsHSTSActiveForHost("a.example", Counted<C::IsHSTSActiveForHostCallback>::Make(r));
-       }},
-      {51, [&] { c->GetHSTSState("a.example", Counted<C::GetHSTSStateCallback>::Make(r)); }},
-      {52,
-       [&] {
-         c->SetCorsOriginAccessListsForOrigin(
-             origin, {}, {}, Counted<C::SetCorsOriginAccessListsForOriginCallback>::Make(r));
-       }},
-      {53,
-       [&] {
-         c->DeleteDynamicDataForHost("a.example",
-                                     Counted<C::DeleteDynamicDataForHostCallback>::Make(r));
-       }},
-      {54, [&] { c->SetFlag54(true); }},
-      {55,
-       [&] {
-         c->SaveHttpAuthCacheProxyEntries(
-             Counted<C::SaveHttpAuthCacheProxyEntriesCallback>::Make(r));
-       }},
-      {56,
-       [&] {
-         c->LoadHttpAuthCacheProxyEntries(
-             token, Counted<C::LoadHttpAuthCacheProxyEntriesCallback>::Make(r));
-       }},
-      {57,
-       [&] {
-         c->AddAuthCacheEntry(net::AuthChallengeInfo(), nak, net::AuthCredentials(),
-                              Counted<C::AddAuthCacheEntryCallback>::Make(r));
-       }},
-      {58, [&] { c->SetFlag58(false); }},
-      {59,
-       [&] {
-         c->LookupServerBasicAuthCredentials(
-             url, nak, Counted<C::LookupServerBasicAuthCredentialsCallback>::Make(r));
-       }},
-      {60,
-       [&] {
-         c->EnableStaticKeyPinningForTesting(
-             Counted<C::EnableStaticKeyPinningForTestingCallback>::Make(r));
-       }},
-      {61,
-       [&] {
-         c->VerifyCertificateForTesting(nullptr, "a.example", "", "",
-                                        Counted<C::VerifyCertificateForTestingCallback>::Make(r));
-       }},
-      {62,
-       [&] {
-         c->AddDomainReliabilityContextForTesting(
-             origin, url, Counted<C::AddDomainReliabilityContextForTestingCallback>::Make(r));
-       }},
-      {63,
-       [&] {
-         c->ForceDomainReliabilityUploadsForTesting(
-             Counted<C::ForceDomainReliabilityUploadsForTestingCallback>::Make(r));
-       }},
-      {64, [&] { c->Signal64(); }},
-      {65, [&] { c->SetSCTAuditingMode(SCTAuditingMode::kTormesk); }},
-      {66, [&] { c->SetRemote66(AnyRemote<Untyped>()); }},
-  };
+  const std::vector<std::pair<int, std::function<void()>>> table =
+      test::EveryMethodCall(c, &replies);
 
   std::vector<int> expected;
   for (const auto& [method, send] : table) {
@@ -886,6 +334,26 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
        wi::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
       {"no ct policy", [](NetworkContext* c, const url::Origin&) { c->SetCTPolicy(nullptr); },
        wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      // An absent element of an array whose elements are required is
+      // written as a null pointer, never a crash, and refused.
+      {"absent second header",
+       [](NetworkContext* c, const url::Origin& o) {
+         std::vector<HttpHeaderPtr> headers;
+         headers.push_back(HttpHeader::New("a", "b"));
+         headers.push_back(nullptr);
+         c->CreateWebSocket(GURL("wss://a.example/"), {}, net::SiteForCookies(),
+                            IsolationInfo::New(), std::move(headers), 3, o, 0,
+                            TrafficAnnotationTag::New(1u), AnyRemote<WebSocketHandshakeClient>(),
+                            {}, {}, {}, std::nullopt);
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
+      {"absent pattern",
+       [](NetworkContext* c, const url::Origin& o) {
+         std::vector<CorsOriginPatternPtr> allow;
+         allow.push_back(nullptr);
+         c->SetCorsOriginAccessListsForOrigin(o, std::move(allow), {}, base::DoNothing());
+       },
+       wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -900,6 +368,38 @@ TEST_F(NetworkContextTest, ValidatorRefusesClosedEnumsAndMissingRecords) {
     EXPECT_EQ(capture.last_code(), k.code);
     EXPECT_TRUE(context_.calls().empty());
   }
+}
+
+TEST_F(NetworkContextTest, ArraysAboveTheLimitRefuseTheMessageAtTheSender) {
+  // The element limit lowered to 16: arrays, strings and maps of 17
+  // elements stand for those above the real limits of their widths.
+  wi::ScopedArrayWriteLimitForTesting limit(16);
+  base::test::ScopedLogCapture log;
+  const std::vector<std::string> sixteen(16, "h"), seventeen(17, "h");
+  base::flat_map<std::string, std::string> seventeen_endpoints;
+  for (char k = 'a'; k < 'a' + 17; ++k)
+    seventeen_endpoints[std::string(1, k)] = "u";
+  const url::Origin origin = url::Origin::Create(GURL("https://a.b"));
+  NetworkContext* c = remote_.get();
+
+  auto policy = [](const std::vector<std::string>& hosts) {
+    auto p = CTPolicy::New();
+    p->excluded_spkis = hosts;
+    return p;
+  };
+  c->SetCTPolicy(policy(seventeen));  // nested in a record
+  c->SetText28("12345678901234567");  // a string is an array of bytes
+  c->SetReportingEndpoints(base::UnguessableToken::Create(), origin, IsolationInfo::New(),
+                           seventeen_endpoints);
+  // A blocking call whose message is refused returns false at once.
+  EXPECT_FALSE(c->AddDomainReliabilityContextForTesting(origin, GURL("https://a.b/1234567")));
+  EXPECT_TRUE(log.Contains("not sent: an array of 17 elements is above the limit of 16"));
+  // Nothing was sent, so the pipe stays up; at the limit a call goes through.
+  c->SetCTPolicy(policy(sixteen));
+  c->SetText28("1234567890123456");
+  EXPECT_TRUE(c->AddDomainReliabilityContextForTesting(origin, GURL("https://a.b")));
+  EXPECT_EQ(context_.calls(), (std::vector<int>{31, 28, 62}));
+  EXPECT_TRUE(remote_.is_connected());
 }
 
 // Keeps what a proxy sends.
@@ -933,7 +433,7 @@ TEST_F(NetworkContextParamsTest, RepeatedEndpointNameKeepsTheFirst) {
   at[8] = 'a';
   NetworkContextRequestValidator validator;
   ASSERT_TRUE(validator.Accept(&message));
-  Context context;
+  test::RecordingNetworkContext context;
   ASSERT_TRUE(NetworkContextStubDispatch::Accept(&context, &message));
   EXPECT_EQ(context.endpoints(), (base::flat_map<std::string, std::string>{{"a", "first"}}));
 }

@@ -5,7 +5,6 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "net/base/network_anonymization_key.h"
 #include "net/base/proxy_server.h"
 #include "net/dns/dns_over_https_config.h"
+#include "services/network/public/cpp/message_fuzz_seeds.h"
 #include "services/network/public/wirram/cert_verifier.wirram.h"
 #include "services/network/public/wirram/host_resolver.wirram.h"
 #include "services/network/public/wirram/http_cache_backend_file_operations.wirram.h"
@@ -36,29 +36,11 @@
 #include "services/network/public/wirram/udp_socket.wirram.h"
 #include "url/scheme_host_port.h"
 #include "wirra/public/cpp/bindings/remote.h"
-#include "wirra/public/cpp/test/message_capture.h"
-#include "wirra/public/cpp/test/message_fuzzing.h"
 
 namespace network::wirram {
 namespace {
 
-class Seeds {
- public:
-  explicit Seeds(const char* dir) : dir_(dir) {}
-
-  template <typename Interface, typename Send>
-  void Write(uint8_t target, const char* name, Send send) {
-    wirra::test::MessageCapture capture;
-    typename Interface::Proxy_ proxy(&capture);
-    send(proxy);
-    const std::vector<uint8_t> bytes = wirra::test::WriteFuzzInput(target, capture.messages);
-    std::ofstream(dir_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::string dir_;
-};
+using Seeds = ::network::test::MessageSeeds;
 
 template <typename Interface>
 wirra::PendingReceiver<Interface> Receiver() {

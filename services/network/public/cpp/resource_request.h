@@ -14,7 +14,9 @@
 #include "base/unguessable_token.h"
 #include "net/cookies/site_for_cookies.h"
 #include "net/http/http_request_headers.h"
+#include "net/base/request_priority.h"
 #include "net/log/net_log_source.h"
+#include "net/url_request/referrer_policy.h"
 #include "services/network/public/cpp/client_security_state.h"
 #include "services/network/public/cpp/resource_request_body.h"
 #include "services/network/public/wirram/accept_ch_frame_observer.wirram.h"
@@ -83,13 +85,12 @@ struct ResourceRequest {
   std::vector<GURL> navigation_redirect_chain;
   std::optional<url::Origin> isolated_world_origin;
   GURL referrer;
-  wirram::URLRequestReferrerPolicy referrer_policy =
-      wirram::URLRequestReferrerPolicy::kClearReferrerOnTransitionFromSecureToInsecure;
+  net::ReferrerPolicy referrer_policy = net::ReferrerPolicy::kClearOnTransitionFromSecureToInsecure;
   net::HttpRequestHeaders headers;
   net::HttpRequestHeaders cors_exempt_headers;
   int32_t load_flags = 0;
   int32_t resource_type = 0;
-  wirram::RequestPriority priority = wirram::RequestPriority::kIdle;
+  net::RequestPriority priority = net::IDLE;
   wirram::CorsPreflightPolicy cors_preflight_policy =
       wirram::CorsPreflightPolicy::kConsiderPreflight;
   bool originated_from_service_worker = false;

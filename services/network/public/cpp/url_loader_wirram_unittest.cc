@@ -4,14 +4,19 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/test/mock_log.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "net/base/proxy_string_util.h"
+#include "net/proxy_resolution/proxy_config_with_annotation.h"
+#include "services/network/public/cpp/record_validation.h"
 #include "services/network/public/cpp/record_wire.h"
 #include "services/network/public/wirram/network_change_manager.wirram.h"
 #include "services/network/public/wirram/proxy_config_with_annotation.wirram.h"
@@ -21,7 +26,9 @@
 #include "services/network/public/wirram/url_loader_network_service_observer.wirram.h"
 #include "services/network/public/wirram/web_transport.wirram.h"
 #include "services/network/public/wirram/websocket.wirram.h"
+#include "tressle/public/common/tokens/tokens.h"
 #include "tressle/public/wirram/tokens.wirram.h"
+#include "url/gurl.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "wirra/public/cpp/system/data_pipe.h"
@@ -40,13 +47,13 @@ class Loader : public URLLoader {
  public:
   void ApplyRequestChanges(const std::vector<std::string>&, HttpRequestHeadersPtr,
                            HttpRequestHeadersPtr, url::wirram::UrlPtr) override {}
-  void SetPriority(RequestPriority priority, int32_t sub_priority) override {
+  void SetPriority(net::RequestPriority priority, int32_t sub_priority) override {
     priorities.push_back(priority);
   }
   void SignalFirst() override { ++signals; }
   void SignalSecond() override { ++signals; }
 
-  std::vector<RequestPriority> priorities;
+  std::vector<net::RequestPriority> priorities;
   int signals = 0;
 };
 
@@ -102,15 +109,15 @@ TEST_F(UrlLoaderTest, PrioritiesOutsideTheRangeAreRefused) {
   Loader loader;
   wirra::Remote<URLLoader> remote;
   wirra::Receiver<URLLoader> receiver(&loader, remote.BindNewPipeAndPassReceiver());
-  remote->SetPriority(RequestPriority::kHighest, 3);
+  remote->SetPriority(net::HIGHEST, 3);
   remote->SignalFirst();
   remote->SignalSecond();
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(loader.priorities, std::vector<RequestPriority>{RequestPriority::kHighest});
+  EXPECT_EQ(loader.priorities, std::vector<net::RequestPriority>{net::HIGHEST});
   EXPECT_EQ(loader.signals, 2);
 
   wirra::test::ScopedValidationReportCapture capture;
-  remote->SetPriority(static_cast<RequestPriority>(6), 0);
+  remote->SetPriority(static_cast<net::RequestPriority>(6), 0);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(loader.priorities.size(), 1u);
   EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
@@ -442,8 +449,7 @@ TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto token =
-        ExecutionContextToken::NewShadowRealmToken(tressle::wirram::ShadowRealmToken::New(value));
+    auto token = ExecutionContextToken::NewShadowRealmToken(tressle::ShadowRealmToken(value));
     wirra::Message message(0, 0, 0, 0, nullptr);
     wi::MessageFragment<Data> fragment(message);
     fragment.Allocate();
@@ -459,65 +465,160 @@ TEST_F(UrlLoaderTest, TokenUnionsRefuseUnknownTagsAndMissingTokens) {
   }
 }
 
+// The unions hold typed tokens; a typed token is never empty, so a union
+// member whose token is all zero is refused by the reader.
+TEST_F(UrlLoaderTest, TokenUnionsHoldTypedTokensThatAreNeverEmpty) {
+  using tressle::wirram::ExecutionContextToken;
+  using tressle::wirram::ExecutionContextTokenDataView;
+  using Data = tressle::wirram::internal::ExecutionContextToken_Data;
+  // Writes a shadow-realm token, zeroed on the wire when `zero`, and reads
+  // it back.
+  auto read_back = [](const base::UnguessableToken& value, bool zero,
+                      wirra::StructPtr<ExecutionContextToken>* out) {
+    auto token = ExecutionContextToken::NewShadowRealmToken(tressle::ShadowRealmToken(value));
+    wirra::Message message(0, 0, 0, 0, nullptr);
+    wi::MessageFragment<Data> fragment(message);
+    fragment.Allocate();
+    wi::Serializer<ExecutionContextTokenDataView, ExecutionContextToken>::Serialize(*token, fragment,
+                                                                                    true);
+    auto* data = reinterpret_cast<Data*>(message.mutable_payload());
+    if (zero) {
+      auto* wire = data->data.f_shadow_realm_token.Get()->value.Get();
+      wire->high = 0;
+      wire->low = 0;
+    }
+    return wi::ReadUnion<ExecutionContextTokenDataView>(data, out, &message);
+  };
+  const base::UnguessableToken value = *base::UnguessableToken::Deserialize(3, 4);
+  wirra::StructPtr<ExecutionContextToken> read;
+  ASSERT_TRUE(read_back(value, false, &read));
+  ASSERT_TRUE(read->is_shadow_realm_token());
+  EXPECT_EQ(read->get_shadow_realm_token(), tressle::ShadowRealmToken(value));
+  EXPECT_EQ(read->which(), ExecutionContextToken::Tag::kShadowRealmToken);
+
+  // Refused, the output keeps what it held.
+  EXPECT_FALSE(read_back(*base::UnguessableToken::Deserialize(5, 6), true, &read));
+  ASSERT_TRUE(read->is_shadow_realm_token());
+  EXPECT_EQ(read->get_shadow_realm_token(), tressle::ShadowRealmToken(value));
+}
+
 class ConfigClient : public ProxyConfigClient {
  public:
-  void OnProxyConfigReceived(ProxyConfigWithAnnotationPtr config) override {
-    configs.push_back(std::move(config));
+  void OnProxyConfigReceived(const net::ProxyConfigWithAnnotation& config) override {
+    configs.push_back(config);
   }
   void FlushProxyConfig(FlushProxyConfigCallback done) override { std::move(done).Run(); }
-  std::vector<ProxyConfigWithAnnotationPtr> configs;
+  std::vector<net::ProxyConfigWithAnnotation> configs;
 };
 
-TEST_F(UrlLoaderTest, ProxyConfigurationsArriveAndUnknownRuleTypesAreRefused) {
+net::ProxyList Proxies(std::initializer_list<const char*> uris) {
+  net::ProxyList list;
+  for (const char* uri : uris)
+    list.AddProxyServer(net::ProxyUriToProxyServer(uri));
+  return list;
+}
+
+// A configuration with every field set travels whole over a pipe; a list
+// holding an invalid proxy is refused at the sender.
+TEST_F(UrlLoaderTest, ProxyConfigurationsArriveWhole) {
   ConfigClient client;
   wirra::Remote<ProxyConfigClient> remote;
   wirra::Receiver<ProxyConfigClient> receiver(&client, remote.BindNewPipeAndPassReceiver());
-  auto config = ProxyConfigWithAnnotation::New();
-  config->value = ProxyConfig::New();
-  config->value->pac_url = "https://a.test/proxy.pac";
-  config->value->pac_mandatory = true;
-  config->value->proxy_rules = ProxyRules::New();
-  config->value->proxy_rules->bypass_rules = ProxyBypassRules::New();
-  config->value->proxy_rules->type = ProxyRulesType::PROXY_LIST_PER_SCHEME;
-  for (auto* list : {&config->value->proxy_rules->single_proxies,
-                     &config->value->proxy_rules->proxies_for_http,
-                     &config->value->proxy_rules->proxies_for_https,
-                     &config->value->proxy_rules->proxies_for_ftp,
-                     &config->value->proxy_rules->fallback_proxies}) {
-    *list = ProxyList::New();
-  }
-  config->value->proxy_rules->proxies_for_https->proxies = {"https://p.test:443"};
-  config->traffic_annotation = TrafficAnnotationTag::New(0xffffffffu);
-  const ProxyConfigWithAnnotationPtr expected = config.Clone();
-  remote->OnProxyConfigReceived(std::move(config));
+  net::ProxyConfig config;
+  config.set_auto_detect(true);
+  config.set_from_system(true);
+  config.set_pac_url(GURL("https://a.test/proxy.pac"));
+  config.set_pac_mandatory(true);
+  net::ProxyConfig::ProxyRules& rules = config.proxy_rules();
+  ASSERT_TRUE(rules.bypass_rules.AddRuleFromString("*.local.test"));
+  ASSERT_TRUE(rules.bypass_rules.AddRuleFromString("<local>"));
+  rules.reverse_bypass = true;
+  rules.type = net::ProxyConfig::ProxyRules::Type::PROXY_LIST_PER_SCHEME;
+  rules.single_proxies = Proxies({"direct://"});
+  rules.proxies_for_http = Proxies({"http://p.test:8080", "socks5://[::1]:1080"});
+  rules.proxies_for_https = Proxies({"https://p.test:443", "quic://q.test:443", "direct://"});
+  rules.proxies_for_ftp = Proxies({"socks4://10.0.0.1:1080"});
+  const net::ProxyConfigWithAnnotation sent(config, net::NetworkTrafficAnnotationTag{0x80000001u});
+  remote->OnProxyConfigReceived(sent);
+  // The default annotation (every bit set) arrives as it is.
+  remote->OnProxyConfigReceived(net::ProxyConfigWithAnnotation());
   bool flushed = false;
   remote->FlushProxyConfig(base::BindOnce([](bool* done) { *done = true; }, &flushed));
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(client.configs.size(), 1u);
-  const ProxyConfigWithAnnotation& got = *client.configs[0];
-  EXPECT_EQ(got.value->pac_url, "https://a.test/proxy.pac");
-  EXPECT_TRUE(got.value->pac_mandatory);
-  EXPECT_FALSE(got.value->auto_detect);
-  EXPECT_EQ(got.value->proxy_rules->type, ProxyRulesType::PROXY_LIST_PER_SCHEME);
-  EXPECT_TRUE(got.value->proxy_rules->proxies_for_https.Equals(
-      expected->value->proxy_rules->proxies_for_https));
-  EXPECT_TRUE(got.value->proxy_rules->single_proxies->proxies.empty());
-  EXPECT_EQ(got.traffic_annotation->unique_id_hash_code, 0xffffffffu);
+  ASSERT_EQ(client.configs.size(), 2u);
+  EXPECT_EQ(client.configs[0], sent);
+  EXPECT_EQ(client.configs[1].traffic_annotation().unique_id_hash_code, 0xffffffffu);
   EXPECT_TRUE(flushed);
 
-  wirra::test::ScopedValidationReportCapture capture;
-  auto bad = expected.Clone();
-  bad->value->proxy_rules->type = static_cast<ProxyRulesType>(3);
-  remote->OnProxyConfigReceived(std::move(bad));
+  base::test::ScopedLogCapture log;
+  net::ProxyConfig invalid;
+  invalid.proxy_rules().fallback_proxies.AddProxyServer(net::ProxyServer());
+  remote->OnProxyConfigReceived(net::ProxyConfigWithAnnotation(invalid, {}));
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(client.configs.size(), 1u);
-  EXPECT_EQ(capture.last_code(), wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE);
+  EXPECT_TRUE(log.Contains("a proxy list holds an invalid proxy server"));
+  EXPECT_EQ(client.configs.size(), 2u);
+  EXPECT_TRUE(remote.is_connected());
+}
+
+// The wire form is the text of each proxy and rule; the reader refuses
+// text that is not one, rule types past the last and a script that is not
+// a URL.
+TEST_F(UrlLoaderTest, ProxyConfigurationReadersRefuseWhatTheyCannotHold) {
+  using View = ProxyConfigWithAnnotationDataView;
+  using Data = internal::ProxyConfigWithAnnotation_Data;
+  net::ProxyConfig config;
+  config.set_auto_detect(true);
+  config.set_from_system(true);
+  config.set_pac_mandatory(true);
+  ASSERT_TRUE(config.proxy_rules().bypass_rules.AddRuleFromString("a.test"));
+  config.proxy_rules().type = net::ProxyConfig::ProxyRules::Type::PROXY_LIST;
+  config.proxy_rules().single_proxies = Proxies({"https://p.test:443"});
+  const net::ProxyConfigWithAnnotation value(config, {7u});
+  auto rules_of = [](Data* d) { return d->value.Get()->proxy_rules.Get(); };
+  auto first_char = [](auto* strings) { return strings->at(0).Get()->storage(); };
+
+  wirra::Message message = WriteRecord<View>(value);
+  auto* data = EditRecord<Data>(message);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(data->value.Get())[8], 0x07);
+  const auto* proxies = rules_of(data)->single_proxies.Get()->proxies.Get();
+  ASSERT_EQ(proxies->size(), 1u);
+  EXPECT_EQ(std::string(proxies->at(0).Get()->storage(), proxies->at(0).Get()->size()),
+            "https://p.test:443");
+  net::ProxyConfigWithAnnotation read;
+  ASSERT_TRUE(ReadRecord<View>(message, &read));
+  EXPECT_EQ(read, value);
+
+  for (int32_t type : {3, -1}) {
+    message = WriteRecord<View>(value);
+    rules_of(EditRecord<Data>(message))->type = type;
+    EXPECT_EQ(::network::test::FirstValidationCode<Data>(message),
+              wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE) << type;
+  }
+  // Text that is not a proxy, a rule that holds a space.
+  message = WriteRecord<View>(value);
+  first_char(rules_of(EditRecord<Data>(message))->single_proxies.Get()->proxies.Get())[0] = 'f';
+  ASSERT_TRUE(ValidateRecord<Data>(message));
+  EXPECT_FALSE(ReadRecord<View>(message, &read));
+  message = WriteRecord<View>(value);
+  first_char(rules_of(EditRecord<Data>(message))->bypass_rules.Get()->rules.Get())[1] = ' ';
+  EXPECT_FALSE(ReadRecord<View>(message, &read));
+
+  net::ProxyConfig with_script;
+  with_script.set_pac_url(GURL("https://a.test/p.pac"));
+  message = WriteRecord<View>(net::ProxyConfigWithAnnotation(with_script, {}));
+  ASSERT_TRUE(ReadRecord<View>(message, &read));
+  EXPECT_EQ(read.value().pac_url(), GURL("https://a.test/p.pac"));
+  EditRecord<Data>(message)->traffic_annotation.Set(nullptr);
+  std::string text;
+  EXPECT_EQ(::network::test::FirstValidationCode<Data>(message, &text),
+            wi::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER);
+  EXPECT_EQ(text, "null in field 2");
 }
 
 class SystemResolver : public proxy_resolver_win::wirram::WindowsSystemProxyResolver {
  public:
   void GetProxyForUrl(url::wirram::UrlPtr url, GetProxyForUrlCallback callback) override {
-    std::move(callback).Run(ProxyList::New(std::vector<std::string>{}), status, -7);
+    std::move(callback).Run(net::ProxyList(), status, -7);
   }
   proxy_resolver_win::wirram::WinHttpStatus status{};
 };
@@ -533,7 +634,7 @@ TEST_F(UrlLoaderTest, SystemResolverStatusesPastTheLastAreRefused) {
     remote->GetProxyForUrl(url::wirram::Url::New("https://a.test/"),
                            base::BindOnce(
                                [](std::vector<std::pair<WinHttpStatus, int32_t>>* out,
-                                  ProxyListPtr list, WinHttpStatus status, int32_t error) {
+                                  const net::ProxyList&, WinHttpStatus status, int32_t error) {
                                  out->emplace_back(status, error);
                                },
                                &replies));

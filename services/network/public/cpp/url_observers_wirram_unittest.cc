@@ -330,7 +330,7 @@ URLResponseHeadDevToolsInfoPtr ResponseInfo() {
   auto info = URLResponseHeadDevToolsInfo::New();
   info->headers = net::HttpResponseHeaders::TryParse("HTTP/1.1 200 OK");
   info->mime_type = "text/html";
-  info->alternate_protocol_usage = AlternateProtocolUsage::kMaxValue;
+  info->alternate_protocol_usage = net::ALTERNATE_PROTOCOL_USAGE_MAX;
   info->service_worker_response_source = FetchResponseSource::kMaxValue;
   return info;
 }
@@ -339,8 +339,8 @@ URLRequestDevToolsInfoPtr RequestInfo() {
   auto info = URLRequestDevToolsInfo::New();
   info->method = "POST";
   info->url = GURL("https://a.test/form");
-  info->priority = RequestPriority::kHighest;
-  info->referrer_policy = URLRequestReferrerPolicy::kMaxValue;
+  info->priority = net::HIGHEST;
+  info->referrer_policy = net::ReferrerPolicy::kNoReferrer;
   return info;
 }
 

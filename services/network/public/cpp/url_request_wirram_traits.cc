@@ -238,11 +238,11 @@ bool StructTraits<network::wirram::URLRequestDataView, network::ResourceRequest>
       !data.ReadNetLogReferenceInfo(&r.net_log_reference_info)) {
     return false;
   }
+  if (!data.ReadReferrerPolicy(&r.referrer_policy) || !data.ReadPriority(&r.priority))
+    return false;
   r.update_first_party_url_on_redirect = data.update_first_party_url_on_redirect();
-  r.referrer_policy = data.referrer_policy();
   r.load_flags = data.load_flags();
   r.resource_type = data.resource_type();
-  r.priority = data.priority();
   r.cors_preflight_policy = data.cors_preflight_policy();
   r.originated_from_service_worker = data.originated_from_service_worker();
   r.skip_service_worker = data.skip_service_worker();

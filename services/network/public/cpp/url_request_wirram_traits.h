@@ -18,6 +18,7 @@
 #include "net/log/net_log_source.h"
 #include "services/network/public/cpp/client_security_state_wirram_traits.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/request_enums_wirram_traits.h"
 #include "services/network/public/cpp/resource_request_body.h"
 #include "services/network/public/cpp/site_for_cookies_wirram_traits.h"
 #include "url/wirram/origin_wirram_traits.h"
@@ -204,16 +205,14 @@ struct StructTraits<network::wirram::URLRequestDataView, network::ResourceReques
     return r.isolated_world_origin;
   }
   static const GURL& referrer(const R& r) { return r.referrer; }
-  static network::wirram::URLRequestReferrerPolicy referrer_policy(const R& r) {
-    return r.referrer_policy;
-  }
+  static net::ReferrerPolicy referrer_policy(const R& r) { return r.referrer_policy; }
   static const net::HttpRequestHeaders& headers(const R& r) { return r.headers; }
   static const net::HttpRequestHeaders& cors_exempt_headers(const R& r) {
     return r.cors_exempt_headers;
   }
   static int32_t load_flags(const R& r) { return r.load_flags; }
   static int32_t resource_type(const R& r) { return r.resource_type; }
-  static network::wirram::RequestPriority priority(const R& r) { return r.priority; }
+  static net::RequestPriority priority(const R& r) { return r.priority; }
   static network::wirram::CorsPreflightPolicy cors_preflight_policy(const R& r) {
     return r.cors_preflight_policy;
   }

@@ -174,13 +174,13 @@ ResourceRequest FullRequest() {
   r.navigation_redirect_chain = {GURL("https://c.test/1"), GURL("https://a.test/upload?x=1")};
   r.isolated_world_origin = url::Origin::Create(GURL("https://ext.test"));
   r.referrer = GURL("https://b.test/page");
-  r.referrer_policy = wirram::URLRequestReferrerPolicy::kNoReferrer;
+  r.referrer_policy = net::ReferrerPolicy::kNoReferrer;
   r.headers.SetHeader("Content-Type", "text/plain");
   r.headers.SetHeader("X-Two", "2");
   r.cors_exempt_headers.SetHeader("Purpose", "prefetch");
   r.load_flags = 0x41;
   r.resource_type = 7;
-  r.priority = wirram::RequestPriority::kHighest;
+  r.priority = net::HIGHEST;
   r.cors_preflight_policy = wirram::CorsPreflightPolicy::kPreventPreflight;
   r.skip_service_worker = true;
   r.mode = wirram::RequestMode::kNavigate;

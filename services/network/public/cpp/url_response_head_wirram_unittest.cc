@@ -49,7 +49,7 @@ URLResponseHead FullHead() {
   head.load_timing.receive_headers_end = Ticks(20);
   head.connection_info = net::HttpResponseInfo::ConnectionInfo::kHttp2;
   head.alpn_negotiated_protocol = "h2";
-  head.alternate_protocol_usage = AlternateProtocolUsage::kUnspecifiedReason;
+  head.alternate_protocol_usage = net::ALTERNATE_PROTOCOL_USAGE_UNSPECIFIED_REASON;
   head.remote_endpoint = net::IPEndPoint(net::IPAddress(192, 0, 2, 7), 443);
   head.client_address_space = IPAddressSpace::kPrivate;
   head.navigation_delivery_type = NavigationDeliveryType::kNavigationalPrefetch;
@@ -134,7 +134,7 @@ TEST(UrlResponseHeadTest, HeadWithTimingAndParsedHeadersRoundTrips) {
   EXPECT_EQ(got.load_timing, head.load_timing);
   EXPECT_EQ(got.connection_info, head.connection_info);
   EXPECT_EQ(got.alpn_negotiated_protocol, "h2");
-  EXPECT_EQ(got.alternate_protocol_usage, AlternateProtocolUsage::kUnspecifiedReason);
+  EXPECT_EQ(got.alternate_protocol_usage, net::ALTERNATE_PROTOCOL_USAGE_UNSPECIFIED_REASON);
   EXPECT_EQ(got.remote_endpoint, head.remote_endpoint);
   EXPECT_EQ(got.client_address_space, IPAddressSpace::kPrivate);
   EXPECT_EQ(got.navigation_delivery_type, NavigationDeliveryType::kNavigationalPrefetch);

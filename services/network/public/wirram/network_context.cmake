@@ -16,8 +16,9 @@ add_wirram_test(network_oblivious_http_wirram_unittests
   SOURCES "${nctx_dir}/../cpp/oblivious_http_wirram_unittest.cc"
   DEPS network_oblivious_http_wirram platform_base_test_support)
 # The URL record's traits come with the cookie modules, which the service
-# carries with this module (same export macro).
-add_wirram_module(NAME network_context_wirram_objects
+# carries with this module (same export macro). Its writers refuse arrays
+# above their limits.
+add_wirram_module(NAME network_context_wirram_objects REFUSE_OVERSIZED_ARRAYS
   SOURCES "${nctx_dir}/url_loader_factory.wirram" "${nctx_dir}/network_context.wirram"
   IMPORTS wirra_base_file_wirram wirra_base_file_path_wirram wirra_base_time_wirram
           wirra_base_unguessable_token_wirram wirra_base_values_wirram
@@ -42,9 +43,15 @@ target_link_libraries(network_context_wirram PUBLIC network_context_wirram_objec
 add_wirram_test(network_context_wirram_unittests
   SOURCES "${nctx_dir}/../cpp/network_context_wirram_unittest.cc"
           "${nctx_dir}/../cpp/network_context_interface_wirram_unittest.cc"
-  DEPS network_context_wirram network_cookies_wirram platform_base_test_support)
+          "${nctx_dir}/../cpp/network_context_fuzz_seeds_unittest.cc"
+  DEPS network_context_wirram network_cookies_wirram platform_base_test_support
+       platform_wirra_test_support)
 
 # Validation and reading of the call records and client requests from any bytes.
 add_fuzz_target(network_context_records_fuzzer
   SOURCE "${nctx_dir}/../cpp/network_context_records_fuzzer.cc"
   DEPS network_context_wirram platform_wirra_test_support)
+# Messages of the 67 methods through a receiver, from any bytes.
+add_fuzz_target(network_context_messages_fuzzer
+  SOURCE "${nctx_dir}/../cpp/network_context_messages_fuzzer.cc"
+  DEPS network_context_wirram network_cookies_wirram platform_wirra_test_support)

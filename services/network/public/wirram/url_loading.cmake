@@ -47,7 +47,10 @@ add_wirram_module(NAME network_proxy_config_wirram
   SOURCES "${NU_DIR}/proxy_config.wirram" "${NU_DIR}/proxy_config_with_annotation.wirram"
           "${NU_DIR}/proxy_resolver_win.wirram"
   IMPORTS zell_privileged_support_wirram_objects network_param_wirram
-          wirra_base_big_string_wirram)
+          wirra_base_big_string_wirram
+  TYPEMAPS "${NU_DIR}/proxy_config.typemap.json")
+target_sources(network_proxy_config_wirram PRIVATE "${NU_CPP}/proxy_config_wirram_traits.cc")
+target_link_libraries(network_proxy_config_wirram PUBLIC platform_net)
 
 # The network value tests print the websocket message types.
 if(TARGET network_wire_values_wirram_unittests)

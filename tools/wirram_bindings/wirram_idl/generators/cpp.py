@@ -68,8 +68,12 @@ def _close_ns(ns):
 class CppGenerator:
     name = "cpp"
 
-    def __init__(self, root=None, export_macro=None, export_header=None, export_only=None):
+    def __init__(self, root=None, export_macro=None, export_header=None, export_only=None,
+                 refuse_oversized_arrays=False):
         self.root = root or os.getcwd()
+        # Messages of the interfaces refuse an oversized array instead of
+        # ending the process.
+        self.refuse_oversized_arrays = refuse_oversized_arrays
         if bool(export_macro) != bool(export_header):
             raise ValueError("an export macro needs its header, and the reverse")
         if export_only is not None and not export_macro:
@@ -355,7 +359,7 @@ class CppGenerator:
                      else record_class_def(item))
         for i in interfaces:
             d.append("")
-            d.append(ci.interface_source(i, rel))
+            d.append(ci.interface_source(i, rel, self.refuse_oversized_arrays))
         d += ["", _close_ns(ns), ""]
 
         return {

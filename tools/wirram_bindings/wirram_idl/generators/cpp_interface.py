@@ -297,15 +297,18 @@ def _read_lines(fields, view_class, data_class, source, x, m, is_response, inden
     return out
 
 
-def _write_lines(fields, data_class, name_expr, flags, m, prefix="in_", indent="  "):
+def _write_lines(fields, data_class, name_expr, flags, m, prefix="in_", indent="  ",
+                 refuse_oversized_arrays=False):
     creation = m.creation_flags
     if creation is not None:
         ctor = "(%s, %s, 0, 0, %d, nullptr)" % (name_expr, flags, creation)
     else:
         ctor = "(%s, %s, 0, 0, nullptr)" % (name_expr, flags)
-    out = [indent + "::wirra::Message message%s;" % ctor,
-           indent + "::wirra::internal::MessageFragment<internal::%s> params(message);" % data_class,
-           indent + "params.Allocate();"]
+    out = [indent + "::wirra::Message message%s;" % ctor]
+    if refuse_oversized_arrays:
+        out.append(indent + "message.set_refuses_oversized_arrays();")
+    out += [indent + "::wirra::internal::MessageFragment<internal::%s> params(message);" % data_class,
+            indent + "params.Allocate();"]
     for f in fields:
         out += cr.field_write_lines(f, "%s%s" % (prefix, cc.cpp_name(f.name)), "params",
                                    "internal::%s" % data_class, indent, _WI)
@@ -324,8 +327,12 @@ def _moved(fields, prefix):
             for f in fields]
 
 
-def interface_source(interface, module_path):
+def interface_source(interface, module_path, refuse_oversized_arrays=False):
+    """The proxy, responders, stub and validators of |interface|. With
+    |refuse_oversized_arrays| its messages refuse an array above its width's
+    limit instead of ending the process."""
     x = interface.name
+    refuse = refuse_oversized_arrays
     out = []
     # Stable hashes and message info.
     for m in interface.methods:
@@ -396,7 +403,7 @@ def interface_source(interface, module_path):
                 "  }",
                 "  void Run(%s) {" % ", ".join(_params_decl(m.response, "in_"))]
         out += _write_lines(m.response, rname + "_Data", "internal::%s" % _name_const(m),
-                            "reply_flags()", m, indent="    ")
+                            "reply_flags()", m, indent="    ", refuse_oversized_arrays=refuse)
         out += ["    SendResponse(message);", "  }", "", " private:",
                 "  using ::wirra::internal::ProxyToResponder::ProxyToResponder;", "};", ""]
 
@@ -404,7 +411,8 @@ def interface_source(interface, module_path):
     for m in interface.methods:
         pname = m.params_record_name + "_Data"
         out.append("void %sProxy::%s(%s) {" % (x, m.name, ", ".join(_async_slots(m, "in_"))))
-        out += _write_lines(m.params, pname, "internal::%s" % _name_const(m), _flags(m), m)
+        out += _write_lines(m.params, pname, "internal::%s" % _name_const(m), _flags(m), m,
+                            refuse_oversized_arrays=refuse)
         if m.has_reply:
             out += ["  std::unique_ptr<::wirra::MessageReceiver> responder(",
                     "      new %s_%s_ForwardToCallback(std::move(callback)));" % (x, m.name),
@@ -416,7 +424,8 @@ def interface_source(interface, module_path):
             out.append("bool %sProxy::%s(%s) {" % (x, m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
             out.append("  TRACE_EVENT0(\"wirram\", \"%s::%s\");" % (x, m.name))
-            out += _write_lines(m.params, pname, "internal::%s" % _name_const(m), _flags(m, True), m)
+            out += _write_lines(m.params, pname, "internal::%s" % _name_const(m), _flags(m, True), m,
+                                refuse_oversized_arrays=refuse)
             args = ["&result"] + ["out_%s" % f.name for f in m.response]
             out += ["  bool result = false;",
                     "  std::unique_ptr<::wirra::MessageReceiver> responder(",

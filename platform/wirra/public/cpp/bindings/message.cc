@@ -2,7 +2,10 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "base/check.h"
+#include "wirra/public/cpp/bindings/lib/message_fragment.h"
 
 namespace wirra {
 
@@ -187,4 +190,28 @@ bool Message::DeserializeAssociatedEndpointHandles(AssociatedGroupController* co
   return true;
 }
 
+namespace internal {
+namespace {
+
+std::atomic<uint32_t> g_array_write_limit_for_testing{0};
+
+}  // namespace
+
+ScopedArrayWriteLimitForTesting::ScopedArrayWriteLimitForTesting(uint32_t max_elements)
+    : previous_(g_array_write_limit_for_testing.exchange(max_elements)) {}
+
+ScopedArrayWriteLimitForTesting::~ScopedArrayWriteLimitForTesting() {
+  g_array_write_limit_for_testing.store(previous_);
+}
+
+uint32_t ArrayWriteLimitForTesting() {
+  return g_array_write_limit_for_testing.load(std::memory_order_relaxed);
+}
+
+std::string OversizedArrayRefusal(size_t num_elements, uint32_t max_elements) {
+  return "an array of " + std::to_string(num_elements) + " elements is above the limit of " +
+         std::to_string(max_elements);
+}
+
+}  // namespace internal
 }  // namespace wirra

@@ -153,6 +153,12 @@ class Message {
   void RefuseSending(std::string reason);
   const std::string& send_refusal() const { return send_refusal_; }
 
+  // Set by the senders of modules whose writers refuse an array, string or
+  // map above the element limit of its width (the message is then refused
+  // as above) instead of ending the process.
+  void set_refuses_oversized_arrays() { refuses_oversized_arrays_ = true; }
+  bool refuses_oversized_arrays() const { return refuses_oversized_arrays_; }
+
  private:
   const internal::MessageHeader* header() const;
   internal::MessageHeader* mutable_header();
@@ -164,6 +170,7 @@ class Message {
   std::vector<ScopedInterfaceEndpointHandle> associated_endpoint_handles_;
   int creation_flags_ = 0;
   std::string send_refusal_;
+  bool refuses_oversized_arrays_ = false;
 };
 
 // Bad messages: a message that passed validation but that the receiving

@@ -216,8 +216,9 @@ class Host : public GpuHost {
   void GetIsolationKey(int32_t, tressle::wirram::WebGPUExecutionContextTokenPtr token,
                        GetIsolationKeyCallback callback) override {
     Log("GetIsolationKey");
-    const auto& value = token->is_document_token() ? token->get_document_token()->value
-                                                   : token->get_dedicated_worker_token()->value;
+    const base::UnguessableToken& value = token->is_document_token()
+                                              ? token->get_document_token().value()
+                                              : token->get_dedicated_worker_token().value();
     std::move(callback).Run((token->is_document_token() ? "doc:" : "worker:") + value.ToString());
   }
   void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& h, const std::string& k,
@@ -297,7 +298,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   remote->GetIsolationKey(
       1,
       tressle::wirram::WebGPUExecutionContextToken::NewDedicatedWorkerToken(
-          tressle::wirram::DedicatedWorkerToken::New(token)),
+          tressle::DedicatedWorkerToken(token)),
       base::BindOnce([](std::string* out, const std::string& k) { *out = k; }, &key));
   // A GL shader handle with its invalid value travels with that value.
   remote->StoreBlobToDisk(gpu::GpuDiskCacheGlShaderHandle{},
@@ -333,7 +334,7 @@ TEST_F(GpuHostModuleTest, EveryMethodReachesTheHost) {
   // The isolation key with a document token, through the waiter.
   EXPECT_EQ(GpuHostAsyncWaiter(remote.get())
                 .GetIsolationKey(2, tressle::wirram::WebGPUExecutionContextToken::NewDocumentToken(
-                                        tressle::wirram::DocumentToken::New(token))),
+                                        tressle::DocumentToken(token))),
             "doc:" + token.ToString());
 }
 
@@ -615,7 +616,7 @@ TEST_F(GpuHostModuleTest, IsolationKeyReplies) {
   wirra::Message request = CaptureMessage<GpuHost>([](GpuHost& p) {
     p.GetIsolationKey(1,
                       tressle::wirram::WebGPUExecutionContextToken::NewDocumentToken(
-                          tressle::wirram::DocumentToken::New(base::UnguessableToken::Create())),
+                          tressle::DocumentToken(base::UnguessableToken::Create())),
                       base::DoNothing());
   });
   wirra::Message reply = DispatchForReply<GpuHost>(&host, request);

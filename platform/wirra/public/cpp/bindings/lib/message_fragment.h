@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <new>
+#include <string>
 
 #include "base/check.h"
 #include "base/check_op.h"
@@ -12,6 +13,26 @@
 #include "wirra/public/cpp/bindings/message.h"
 
 namespace wirra::internal {
+
+// The element limit of arrays written into messages that refuse oversized
+// arrays, lowered while an object lives so that tests see the refusal
+// without a vector of gigabytes. Not nested across threads.
+class ScopedArrayWriteLimitForTesting {
+ public:
+  explicit ScopedArrayWriteLimitForTesting(uint32_t max_elements);
+  ScopedArrayWriteLimitForTesting(const ScopedArrayWriteLimitForTesting&) = delete;
+  ScopedArrayWriteLimitForTesting& operator=(const ScopedArrayWriteLimitForTesting&) = delete;
+  ~ScopedArrayWriteLimitForTesting();
+
+ private:
+  uint32_t previous_;
+};
+
+// The lowered limit, or 0 when none is set.
+uint32_t ArrayWriteLimitForTesting();
+
+// Why a message was refused: `num_elements` above `max_elements`.
+std::string OversizedArrayRefusal(size_t num_elements, uint32_t max_elements);
 
 // Writer cursor: the message being written and the offset of the object
 // allocated through it, or none when a nullable value was absent. Addresses
@@ -61,6 +82,25 @@ class MessageFragment {
     index_ = buffer()->Allocate(num_bytes);
     const ArrayHeader header{num_bytes, n};
     memcpy(static_cast<void*>(data()), &header, sizeof(header));
+  }
+
+  // The same, except that in a message that refuses oversized arrays a
+  // count above the limit refuses the message (Message::RefuseSending)
+  // and leaves the fragment null. False then; nothing is allocated.
+  bool AllocateArrayDataOrRefuse(size_t num_elements)
+    requires(IsArrayData<T>::value)
+  {
+    if (message_.refuses_oversized_arrays()) {
+      uint32_t max_elements = T::Traits::kMaxNumElements;
+      if (const uint32_t lowered = ArrayWriteLimitForTesting(); lowered && lowered < max_elements)
+        max_elements = lowered;
+      if (num_elements > max_elements) {
+        message_.RefuseSending(OversizedArrayRefusal(num_elements, max_elements));
+        return false;
+      }
+    }
+    AllocateArrayData(num_elements);
+    return true;
   }
 
  private:

@@ -257,6 +257,8 @@ void WriteUnion(In&& input, MessageFragment<typename V::InlineData_>& fragment, 
     Serializer<V, U>::Serialize(std::forward<In>(input), fragment, inlined);
 }
 
+// A holder is filled only when the read succeeds; a refused union leaves
+// it as it was.
 template <typename V, typename U>
 bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message) {
   const bool is_null = !input || IsUnionDataNull(input);
@@ -265,10 +267,15 @@ bool ReadUnion(const typename V::InlineData_* input, U* output, Message* message
       HolderTraits<U>::Reset(output);
       return true;
     }
-    if constexpr (ReadsInPlace<U>)
+    if constexpr (ReadsInPlace<U>) {
       return Serializer<V, typename HolderTraits<U>::Value>::Deserialize(input, output, message);
-    else
-      return ReadUnion<V>(input, HolderTraits<U>::Emplace(output), message);
+    } else {
+      U read;
+      if (!ReadUnion<V>(input, HolderTraits<U>::Emplace(&read), message))
+        return false;
+      *output = std::move(read);
+      return true;
+    }
   } else {
     if constexpr (SelfNullable<V, U>) {
       if (is_null) {
@@ -344,7 +351,8 @@ struct Serializer<StringDataView, S> {
       size = StringTraits<In>::GetSize(input);
       bytes = StringTraits<In>::GetData(input);
     }
-    fragment.AllocateArrayData(size);
+    if (!fragment.AllocateArrayDataOrRefuse(size))
+      return;
     if (size)
       memcpy(fragment.data()->storage(), bytes, size);
   }
@@ -387,7 +395,8 @@ struct Serializer<ArrayDataView<E>, C> {
   template <typename In>
   static void Serialize(In&& input, MessageFragment<Data>& fragment) {
     const size_t size = Traits::GetSize(input);
-    fragment.AllocateArrayData(size);
+    if (!fragment.AllocateArrayDataOrRefuse(size))
+      return;
     for (size_t i = 0; i < size; ++i)
       WriteElement<E>(Traits::GetAt(input, i), fragment, i);
   }
@@ -431,7 +440,8 @@ struct Serializer<MapDataView<K, V>, M> {
     const size_t size = Traits::GetSize(input);
     {
       MessageFragment<Array_Data<KeyWire>> keys(fragment.message());
-      keys.AllocateArrayData(size);
+      if (!keys.AllocateArrayDataOrRefuse(size))
+        return;
       size_t i = 0;
       for (auto&& entry : input) {
         CHECK_LT(i, size);
@@ -441,7 +451,8 @@ struct Serializer<MapDataView<K, V>, M> {
     }
     {
       MessageFragment<Array_Data<ValueWire>> values(fragment.message());
-      values.AllocateArrayData(size);
+      if (!values.AllocateArrayDataOrRefuse(size))
+        return;
       size_t i = 0;
       for (auto&& entry : input) {
         CHECK_LT(i, size);
