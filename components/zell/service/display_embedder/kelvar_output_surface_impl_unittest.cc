@@ -31,6 +31,7 @@
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
 #include "gpu/shared_image_manager.h"
@@ -51,24 +52,6 @@ namespace {
 constexpr int kSize = 64;
 // Per channel, in 8-bit levels (as between the renderers elsewhere).
 constexpr int kTolerance = 2;
-
-class RecordingClient : public OutputSurfaceClient {
- public:
-  void DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& params,
-                                gfx::GpuFenceHandle release_fence) override {
-    acks.push_back(params.swap_response);
-  }
-  void DidReceiveCALayerParams(const gfx::CALayerParams& ca_layer_params) override {}
-  void DidSwapWithSize(const gfx::Size& pixel_size) override {}
-  void DidReceivePresentationFeedback(const gfx::PresentationFeedback& feedback) override {
-    feedbacks.push_back(feedback);
-  }
-  void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) override {}
-  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
-
-  std::vector<gfx::SwapResponse> acks;
-  std::vector<gfx::PresentationFeedback> feedbacks;
-};
 
 using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
 
@@ -123,20 +106,16 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
   // after everything queued so far.
   KvBitmap ReadBackbuffer() {
     KvBitmap copy;
-    base::WaitableEvent done;
-    output_surface_->ScheduleGpuTaskForTesting(
-        base::BindOnce(
-            [](KelvarOutputSurfaceImpl* surface, KvBitmap* copy, base::WaitableEvent* done) {
-              auto* device = static_cast<KelvarOutputDeviceOffscreen*>(
-                  surface->gpu_half_for_testing()->device_for_testing());
-              KvBitmap store = device->backbuffer_for_testing();
-              if (copy->tryAllocPixels(store.info()))
-                store.readPixels(copy->pixmap(), 0, 0);
-              done->Signal();
-            },
-            output_surface_.get(), &copy, &done),
-        {});
-    done.Wait();
+    RunOnGpuHalf(output_surface_.get(),
+                 base::BindOnce(
+                     [](KvBitmap* copy, KelvarOutputSurfaceImplOnGpu* gpu_half) {
+                       auto* device =
+                           static_cast<KelvarOutputDeviceOffscreen*>(gpu_half->device_for_testing());
+                       KvBitmap store = device->backbuffer_for_testing();
+                       if (copy->tryAllocPixels(store.info()))
+                         store.readPixels(copy->pixmap(), 0, 0);
+                     },
+                     &copy));
     return copy;
   }
 
@@ -172,7 +151,7 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
   TestGpuServiceHolder gpu_;
   RendererSettings settings_;
   DebugRendererSettings debug_settings_;
-  RecordingClient client_;
+  RecordingOutputSurfaceClient client_;
   std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
   std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
   DisplayResourceProviderKelvar gpu_provider_;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
@@ -23,6 +22,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_vulkan.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/presented_image.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
@@ -128,27 +128,6 @@ class VulkanDependency : public KelvarOutputSurfaceDependency {
   gpu::GpuPreferences preferences_;
 };
 
-class RecordingClient : public OutputSurfaceClient {
- public:
-  void DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& params,
-                                gfx::GpuFenceHandle release_fence) override {
-    acks.push_back(params.swap_response);
-  }
-  void DidReceiveCALayerParams(const gfx::CALayerParams& ca_layer_params) override {}
-  void DidSwapWithSize(const gfx::Size& pixel_size) override {}
-  void DidReceivePresentationFeedback(const gfx::PresentationFeedback& feedback) override {
-    feedbacks.push_back(feedback);
-  }
-  void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) override {}
-  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {
-    child_windows.push_back(child_window);
-  }
-
-  std::vector<gfx::SwapResponse> acks;
-  std::vector<gfx::PresentationFeedback> feedbacks;
-  std::vector<gpu::SurfaceHandle> child_windows;
-};
-
 class CountingObserver : public ContextLostObserver {
  public:
   void OnContextLost() override { ++losses; }
@@ -216,18 +195,7 @@ class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
   // Runs `task` with the GPU half on the GPU thread after everything
   // queued so far.
   void OnGpuHalf(base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task) {
-    base::WaitableEvent done;
-    output_surface_->ScheduleGpuTaskForTesting(
-        base::BindOnce(
-            [](KelvarOutputSurfaceImpl* surface,
-               base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task,
-               base::WaitableEvent* done) {
-              std::move(task).Run(surface->gpu_half_for_testing());
-              done->Signal();
-            },
-            output_surface_.get(), std::move(task), &done),
-        {});
-    done.Wait();
+    RunOnGpuHalf(output_surface_.get(), std::move(task));
   }
 
   static KelvarOutputDeviceVulkan* VulkanDevice(KelvarOutputSurfaceImplOnGpu* gpu_half) {
@@ -267,7 +235,7 @@ class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
   scoped_refptr<VulkanInProcessContextProvider> provider_;
   RendererSettings settings_;
   DebugRendererSettings debug_settings_;
-  RecordingClient client_;
+  RecordingOutputSurfaceClient client_;
   std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
   std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
   DisplayResourceProviderKelvar gpu_provider_;

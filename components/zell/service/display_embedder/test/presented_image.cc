@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/synchronization/waitable_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_vulkan.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "gpu/vulkan/vulkan_surface.h"
 #include "gpu/vulkan/vulkan_swap_chain.h"
 #include "kelvar/core/kv_image_info.h"
@@ -34,16 +34,12 @@ KvBitmap ReadPresentedVulkanImage(KelvarOutputSurfaceImplOnGpu* gpu_half) {
 
 KvBitmap ReadPresentedVulkanImage(KelvarOutputSurfaceImpl* output_surface) {
   KvBitmap result;
-  base::WaitableEvent done;
-  output_surface->ScheduleGpuTaskForTesting(
-      base::BindOnce(
-          [](KelvarOutputSurfaceImpl* surface, KvBitmap* result, base::WaitableEvent* done) {
-            *result = ReadPresentedVulkanImage(surface->gpu_half_for_testing());
-            done->Signal();
-          },
-          output_surface, &result, &done),
-      {});
-  done.Wait();
+  RunOnGpuHalf(output_surface,
+               base::BindOnce(
+                   [](KvBitmap* result, KelvarOutputSurfaceImplOnGpu* gpu_half) {
+                     *result = ReadPresentedVulkanImage(gpu_half);
+                   },
+                   &result));
   return result;
 }
 

@@ -4,7 +4,6 @@
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
-#include "base/synchronization/waitable_event.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "gfx/display_color_spaces.h"
 #include "kelvar/core/kv_image_info.h"
@@ -20,7 +19,7 @@ WindowOutputSurfaceHarness::WindowOutputSurfaceHarness(
   output_surface_.reset(static_cast<KelvarOutputSurfaceImpl*>(surface.release()));
   if (!output_surface_)
     return;
-  output_surface_->BindToClient(this);
+  output_surface_->BindToClient(&client_);
   renderer_ = std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, output_surface_.get(),
                                                &provider_, nullptr, output_surface_.get());
   renderer_->Initialize();
@@ -48,34 +47,8 @@ KvPixmap WindowOutputSurfaceHarness::DrawBoth(const FrameBuilder& build, const g
 
 void WindowOutputSurfaceHarness::RunOnGpu(
     base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task) {
-  base::WaitableEvent done;
-  output_surface_->ScheduleGpuTaskForTesting(
-      base::BindOnce(
-          [](KelvarOutputSurfaceImpl* surface,
-             base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task,
-             base::WaitableEvent* done) {
-            std::move(task).Run(surface->gpu_half_for_testing());
-            done->Signal();
-          },
-          output_surface_.get(), std::move(task), &done),
-      {});
-  done.Wait();
+  RunOnGpuHalf(output_surface_.get(), std::move(task));
   base::RunLoop().RunUntilIdle();
-}
-
-void WindowOutputSurfaceHarness::DidReceiveSwapBuffersAck(
-    const gpu::SwapBuffersCompleteParams& params,
-    gfx::GpuFenceHandle release_fence) {
-  acks_.push_back(params.swap_response);
-}
-
-void WindowOutputSurfaceHarness::DidReceivePresentationFeedback(
-    const gfx::PresentationFeedback& feedback) {
-  feedbacks_.push_back(feedback);
-}
-
-void WindowOutputSurfaceHarness::AddChildWindowToBrowser(gpu::SurfaceHandle child_window) {
-  child_windows_.push_back(child_window);
 }
 
 KvSurfaceCharacterization MakeRGBACharacterization(ZkxDirectContext* context,

@@ -13,6 +13,7 @@
 #include "components/zell/service/display/test/software_reference_renderer.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl.h"
+#include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "kelvar/core/kv_pixmap.h"
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/gpu/zkx_direct_context.h"
@@ -28,12 +29,12 @@ using FrameBuilder = std::function<void(AggregatedRenderPassList*)>;
 // A GPU output surface over a given dependency, with the GPU renderer
 // drawing into it and the software renderer drawing the same frames for
 // comparison. Made and used on the display thread of a task environment.
-class WindowOutputSurfaceHarness : public OutputSurfaceClient {
+class WindowOutputSurfaceHarness {
  public:
   explicit WindowOutputSurfaceHarness(std::unique_ptr<KelvarOutputSurfaceDependency> dependency);
   WindowOutputSurfaceHarness(const WindowOutputSurfaceHarness&) = delete;
   WindowOutputSurfaceHarness& operator=(const WindowOutputSurfaceHarness&) = delete;
-  ~WindowOutputSurfaceHarness() override;
+  ~WindowOutputSurfaceHarness();
 
   // Null when the output surface could not be made.
   KelvarOutputSurfaceImpl* output_surface() const { return output_surface_.get(); }
@@ -45,30 +46,20 @@ class WindowOutputSurfaceHarness : public OutputSurfaceClient {
   void RunOnGpu(base::OnceCallback<void(KelvarOutputSurfaceImplOnGpu*)> task);
 
   // What the output surface told its client.
-  const std::vector<gfx::SwapResponse>& acks() const { return acks_; }
-  const std::vector<gfx::PresentationFeedback>& feedbacks() const { return feedbacks_; }
-  const std::vector<gpu::SurfaceHandle>& child_windows() const { return child_windows_; }
-
-  // OutputSurfaceClient:
-  void DidReceiveSwapBuffersAck(const gpu::SwapBuffersCompleteParams& params,
-                                gfx::GpuFenceHandle release_fence) override;
-  void DidReceiveCALayerParams(const gfx::CALayerParams& ca_layer_params) override {}
-  void DidSwapWithSize(const gfx::Size& pixel_size) override {}
-  void DidReceivePresentationFeedback(const gfx::PresentationFeedback& feedback) override;
-  void DidReceiveReleasedOverlays(const std::vector<gpu::Mailbox>& released_overlays) override {}
-  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override;
+  const std::vector<gfx::SwapResponse>& acks() const { return client_.acks; }
+  const std::vector<gfx::PresentationFeedback>& feedbacks() const { return client_.feedbacks; }
+  const std::vector<gpu::SurfaceHandle>& child_windows() const { return client_.child_windows; }
 
  private:
   RendererSettings settings_;
   DebugRendererSettings debug_settings_;
+  // Outlives the output surface bound to it.
+  RecordingOutputSurfaceClient client_;
   std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
   std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
   DisplayResourceProviderKelvar provider_;
   std::unique_ptr<KelvarRenderer> renderer_;
   SoftwareReferenceRenderer software_{&settings_, &debug_settings_};
-  std::vector<gfx::SwapResponse> acks_;
-  std::vector<gfx::PresentationFeedback> feedbacks_;
-  std::vector<gpu::SurfaceHandle> child_windows_;
 };
 
 // A top-left RGBA_8888 characterization of `size` on `context`, as the
