@@ -232,9 +232,27 @@ template <int kKind, uint32_t kOutputs>
 static inline void NodeValues(const uint8_t* grid, const float* decoded, I node, F* e) {
   if constexpr (kKind == 2) {
     const I at = node * static_cast<int32_t>(kOutputs);
+#if KVCMS_LANES == 8
+    // A node's entries are adjacent: one 4-float load per lane (decoded
+    // grids carry a padding float past the last node), then a transpose.
+    // Gathers of the same values are slower on many processors.
+    const __m256 t0 = _mm256_set_m128(_mm_loadu_ps(decoded + at[4]), _mm_loadu_ps(decoded + at[0]));
+    const __m256 t1 = _mm256_set_m128(_mm_loadu_ps(decoded + at[5]), _mm_loadu_ps(decoded + at[1]));
+    const __m256 t2 = _mm256_set_m128(_mm_loadu_ps(decoded + at[6]), _mm_loadu_ps(decoded + at[2]));
+    const __m256 t3 = _mm256_set_m128(_mm_loadu_ps(decoded + at[7]), _mm_loadu_ps(decoded + at[3]));
+    const __m256 lo01 = _mm256_unpacklo_ps(t0, t1), hi01 = _mm256_unpackhi_ps(t0, t1);
+    const __m256 lo23 = _mm256_unpacklo_ps(t2, t3), hi23 = _mm256_unpackhi_ps(t2, t3);
+    e[0] = (F)_mm256_shuffle_ps(lo01, lo23, 0x44);
+    e[1] = (F)_mm256_shuffle_ps(lo01, lo23, 0xEE);
+    e[2] = (F)_mm256_shuffle_ps(hi01, hi23, 0x44);
+    if constexpr (kOutputs == 4) {
+      e[3] = (F)_mm256_shuffle_ps(hi01, hi23, 0xEE);
+    }
+#else
     for (uint32_t o = 0; o < kOutputs; ++o) {
       e[o] = Gather(decoded + o, at);
     }
+#endif
   } else {
     U raw[4];
     GridNode(grid, kKind == 1, kOutputs, node, raw);
@@ -274,15 +292,22 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
   const I top = base + step[0] + step[1] + step[2];
   const I nodes[4] = {base, base + first, top - last, top};
   const F weights[4] = {1.0f - hi, hi - mid, mid - lo, lo};
+  // Sums in locals, so that they stay in registers.
+  F sum[kOutputs];
   for (uint32_t o = 0; o < kOutputs; ++o) {
-    out[o] = F{};
+    sum[o] = F{};
   }
+#pragma GCC unroll 4
   for (int c = 0; c < 4; ++c) {
     F e[4];
     NodeValues<kKind, kOutputs>(grid, decoded, nodes[c], e);
+#pragma GCC unroll 4
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      out[o] = out[o] + e[o] * weights[c];
+      sum[o] = sum[o] + e[o] * weights[c];
     }
+  }
+  for (uint32_t o = 0; o < kOutputs; ++o) {
+    out[o] = sum[o];
   }
 }
 
@@ -674,10 +699,12 @@ struct DecodedGrids {
     if (entries == 0 || entries > max_entries) {
       return;
     }
-    float* grid = static_cast<float*>(__builtin_malloc(entries * sizeof(float)));
+    // One float of padding: the 8-lane reader loads four floats per node.
+    float* grid = static_cast<float*>(__builtin_malloc((entries + 1) * sizeof(float)));
     if (!grid) {
       return;
     }
+    grid[entries] = 0.0f;
     for (size_t i = 0; i < entries; ++i) {
       grid[i] = grid8 ? static_cast<float>(grid8[i]) * 0.003921569f
                       : static_cast<float>((grid16[2 * i] << 8) | grid16[2 * i + 1]) *
