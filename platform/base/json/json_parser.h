@@ -59,6 +59,8 @@ class BASE_EXPORT JSONParser {
 
  private:
   struct Frame;
+  struct SpareStacks;
+  static SpareStacks& Spare();
 
   bool ParseDocument(Value* out);
   // Skips whitespace and, when allowed, comments; false on an unterminated
