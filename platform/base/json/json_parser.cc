@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -14,6 +15,10 @@
 #include "base/json/json_reader.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversion_utils.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace base {
 namespace internal {
@@ -44,6 +49,21 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
 size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; as signed bytes, the control characters and
+  // every byte from 0x80 up are below 0x20.
+  const __m128i below = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmplt_epi8(bytes, below),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+      return pos + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
   return SkipPlainBytes(data, pos, size, NonPlainStringBytes,
                         [](uint8_t c) { return kPlainStringBytes.plain[c]; });
 }
@@ -234,13 +254,10 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         continue;
       }
-      case '"': {
-        std::string s;
-        if (!ParseString(&s))
+      case '"':
+        if (!ParseString(AddString(out)))
           return false;
-        Add(Value(std::move(s)), out);
         break;
-      }
       case 't':
         if (!ParseLiteral("true"))
           return false;
@@ -319,6 +336,14 @@ void JSONParser::Add(Value&& value, Value* root) {
   } else {
     items_.push_back(std::move(value));
   }
+}
+
+std::string* JSONParser::AddString(Value* root) {
+  Value* slot = root;
+  if (!stack_.empty())
+    slot = stack_.back().is_dict ? &entries_.back().second : &items_.emplace_back();
+  // The slot holds none; the string is read straight into it.
+  return &slot->data_.emplace<std::string>();
 }
 
 Value JSONParser::CloseTop() {
