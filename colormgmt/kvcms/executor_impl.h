@@ -235,7 +235,8 @@ static inline void NodeValues(const uint8_t* grid, const float* decoded, I node,
 #if KVCMS_LANES == 8
     // A node's entries are adjacent: one 4-float load per lane (decoded
     // grids carry a padding float past the last node), then a transpose.
-    // Gathers of the same values are slower on many processors.
+    // Gathers of the same values are slower on many processors, and the
+    // 4-lane form below replaces twelve scalar loads.
     const __m256 t0 = _mm256_set_m128(_mm_loadu_ps(decoded + at[4]), _mm_loadu_ps(decoded + at[0]));
     const __m256 t1 = _mm256_set_m128(_mm_loadu_ps(decoded + at[5]), _mm_loadu_ps(decoded + at[1]));
     const __m256 t2 = _mm256_set_m128(_mm_loadu_ps(decoded + at[6]), _mm_loadu_ps(decoded + at[2]));
@@ -247,6 +248,16 @@ static inline void NodeValues(const uint8_t* grid, const float* decoded, I node,
     e[2] = (F)_mm256_shuffle_ps(hi01, hi23, 0x44);
     if constexpr (kOutputs == 4) {
       e[3] = (F)_mm256_shuffle_ps(hi01, hi23, 0xEE);
+    }
+#elif KVCMS_LANES == 4 && defined(__SSE2__)
+    __m128 n0 = _mm_loadu_ps(decoded + at[0]), n1 = _mm_loadu_ps(decoded + at[1]);
+    __m128 n2 = _mm_loadu_ps(decoded + at[2]), n3 = _mm_loadu_ps(decoded + at[3]);
+    _MM_TRANSPOSE4_PS(n0, n1, n2, n3);
+    e[0] = (F)n0;
+    e[1] = (F)n1;
+    e[2] = (F)n2;
+    if constexpr (kOutputs == 4) {
+      e[3] = (F)n3;
     }
 #else
     for (uint32_t o = 0; o < kOutputs; ++o) {
@@ -699,7 +710,8 @@ struct DecodedGrids {
     if (entries == 0 || entries > max_entries) {
       return;
     }
-    // One float of padding: the 8-lane reader loads four floats per node.
+    // One float of padding: the 4- and 8-lane readers load four floats per
+    // node.
     float* grid = static_cast<float*>(__builtin_malloc((entries + 1) * sizeof(float)));
     if (!grid) {
       return;
