@@ -276,11 +276,13 @@ static inline void NodeValues(const uint8_t* grid, const float* decoded, I node,
 // Tetrahedral interpolation of a three-input grid: the cell splits into six
 // tetrahedra along its main diagonal, and each point blends the four corners
 // of its own, walking up the axes from the largest fraction to the smallest.
-// `offset` is added to every node (the slice of a leading input).
-template <uint32_t kOutputs, int kKind>
+// Slice `k` adds `offsets[k]` to every node (the slices of a leading input
+// share the cell, its weights and its corners).
+template <uint32_t kOutputs, int kKind, int kSlices>
 static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid,
-                                         const float* decoded, const F* in, I offset, F* out) {
-  I base = offset, step[3];
+                                         const float* decoded, const F* in, const I* offsets,
+                                         F (*out)[4]) {
+  I base = I{}, step[3];
   F t[3];
   int32_t stride = 1;
   for (int k = 2; k >= 0; --k) {
@@ -303,22 +305,25 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
   const I top = base + step[0] + step[1] + step[2];
   const I nodes[4] = {base, base + first, top - last, top};
   const F weights[4] = {1.0f - hi, hi - mid, mid - lo, lo};
-  // Sums in locals, so that they stay in registers.
-  F sum[kOutputs];
-  for (uint32_t o = 0; o < kOutputs; ++o) {
-    sum[o] = F{};
-  }
-#pragma GCC unroll 4
-  for (int c = 0; c < 4; ++c) {
-    F e[4];
-    NodeValues<kKind, kOutputs>(grid, decoded, nodes[c], e);
-#pragma GCC unroll 4
+#pragma GCC unroll 2
+  for (int slice = 0; slice < kSlices; ++slice) {
+    // Sums in locals, so that they stay in registers.
+    F sum[kOutputs];
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      sum[o] = sum[o] + e[o] * weights[c];
+      sum[o] = F{};
     }
-  }
-  for (uint32_t o = 0; o < kOutputs; ++o) {
-    out[o] = sum[o];
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      F e[4];
+      NodeValues<kKind, kOutputs>(grid, decoded, nodes[c] + offsets[slice], e);
+#pragma GCC unroll 4
+      for (uint32_t o = 0; o < kOutputs; ++o) {
+        sum[o] = sum[o] + e[o] * weights[c];
+      }
+    }
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[slice][o] = sum[o];
+    }
   }
 }
 
@@ -329,7 +334,12 @@ template <uint32_t kInputs, uint32_t kOutputs, int kKind>
 static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
                                    const float* decoded, const F* in, F* out) {
   if constexpr (kInputs == 3) {
-    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, I{}, out);
+    const I offsets[1] = {I{}};
+    F sampled[1][4];
+    SampleClutTetrahedral<kOutputs, kKind, 1>(points, grid, decoded, in, offsets, sampled);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[o] = sampled[0][o];
+    }
     return;
   }
   if constexpr (kInputs == 4) {
@@ -340,11 +350,11 @@ static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
     const I h = Trunc(JustBelow(s + 1.0f));
     const F t = s - ToF(l);
     const int32_t stride = points[1] * points[2] * points[3];
-    F low[4], high[4];
-    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, l * stride, low);
-    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, h * stride, high);
+    const I offsets[2] = {l * stride, h * stride};
+    F slices[2][4];
+    SampleClutTetrahedral<kOutputs, kKind, 2>(points + 1, grid, decoded, in + 1, offsets, slices);
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      out[o] = low[o] * (1.0f - t) + high[o] * t;
+      out[o] = slices[0][o] * (1.0f - t) + slices[1][o] * t;
     }
     return;
   }
