@@ -3,6 +3,11 @@
 // profile when installed), kvcms at each processor level beside lcms2 (its optimised 8-bit path, transform built once). The
 // max_err counters give the largest 8-bit difference from lcms2 in float
 // mode without optimisation, over the same pixels.
+//
+// BM_KvcmsBesideLcms2 (times in turn, ratio of medians of 5 repetitions, a
+// loaded 15-core Zen 3): at the AVX2 level 0.39 of lcms2's time to the
+// matrix profile, 0.37 to the table profile and 0.33 from CMYK; at the
+// portable level 0.81, 0.72 and 0.57.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
