@@ -175,19 +175,31 @@ int MaxError(const Setup& s, Pair pair, const std::vector<uint8_t>& out) {
 }
 #endif
 
-void BM_Kvcms(benchmark::State& state) {
+// The setup with the benchmark's level forced, or null with the benchmark
+// skipped when the processor or the CMYK profile is missing.
+const Setup* StartKvcms(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
   const int level = static_cast<int>(state.range(1));
   if (level > DetectProcessorLevel()) {
     state.SkipWithError("processor level not available");
-    return;
+    return nullptr;
   }
   const Setup& s = GetSetup();
   if (pair == kFromCmyk && !s.have_cmyk) {
     state.SkipWithError("no CMYK profile installed");
-    return;
+    return nullptr;
   }
   SetProcessorLevelForTesting(level);
+  return &s;
+}
+
+void BM_Kvcms(benchmark::State& state) {
+  const Pair pair = static_cast<Pair>(state.range(0));
+  const Setup* setup = StartKvcms(state);
+  if (!setup) {
+    return;
+  }
+  const Setup& s = *setup;
   std::vector<uint8_t> out(kPixels * DstBytes(pair));
   for (auto _ : state) {
     RunKvcms(s, pair, out.data(), kPixels);
@@ -226,17 +238,11 @@ BENCHMARK(BM_Lcms2)->ArgName("pair")->DenseRange(0, 3)->Unit(benchmark::kMillise
 // same machine state; x_lcms2 is the ratio of their median times.
 void BM_KvcmsBesideLcms2(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
-  const int level = static_cast<int>(state.range(1));
-  if (level > DetectProcessorLevel()) {
-    state.SkipWithError("processor level not available");
+  const Setup* setup = StartKvcms(state);
+  if (!setup) {
     return;
   }
-  const Setup& s = GetSetup();
-  if (pair == kFromCmyk && !s.have_cmyk) {
-    state.SkipWithError("no CMYK profile installed");
-    return;
-  }
-  SetProcessorLevelForTesting(level);
+  const Setup& s = *setup;
   cmsHTRANSFORM t = MakeLcms(s, pair, false);
   std::vector<uint8_t> out(kPixels * DstBytes(pair));
   std::vector<double> times[2];
