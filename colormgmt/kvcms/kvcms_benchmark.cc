@@ -6,8 +6,8 @@
 //
 // BM_KvcmsBesideLcms2 (times in turn, ratio of medians of 5 repetitions, a
 // loaded 15-core Zen 3): at the AVX2 level 0.39 of lcms2's time to the
-// matrix profile, 0.37 to the table profile and 0.33 from CMYK; at the
-// portable level 0.81, 0.72 and 0.57.
+// matrix profile, 0.34 to the table profile and 0.25 from CMYK; at the
+// portable level 0.84, 0.67 and 0.52.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
