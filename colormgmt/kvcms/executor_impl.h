@@ -232,9 +232,38 @@ template <int kKind, uint32_t kOutputs>
 static inline void NodeValues(const uint8_t* grid, const float* decoded, I node, F* e) {
   if constexpr (kKind == 2) {
     const I at = node * static_cast<int32_t>(kOutputs);
+#if KVCMS_LANES == 8
+    // A node's entries are adjacent: one 4-float load per lane (decoded
+    // grids carry a padding float past the last node), then a transpose.
+    // Gathers of the same values are slower on many processors, and the
+    // 4-lane form below replaces twelve scalar loads.
+    const __m256 t0 = _mm256_set_m128(_mm_loadu_ps(decoded + at[4]), _mm_loadu_ps(decoded + at[0]));
+    const __m256 t1 = _mm256_set_m128(_mm_loadu_ps(decoded + at[5]), _mm_loadu_ps(decoded + at[1]));
+    const __m256 t2 = _mm256_set_m128(_mm_loadu_ps(decoded + at[6]), _mm_loadu_ps(decoded + at[2]));
+    const __m256 t3 = _mm256_set_m128(_mm_loadu_ps(decoded + at[7]), _mm_loadu_ps(decoded + at[3]));
+    const __m256 lo01 = _mm256_unpacklo_ps(t0, t1), hi01 = _mm256_unpackhi_ps(t0, t1);
+    const __m256 lo23 = _mm256_unpacklo_ps(t2, t3), hi23 = _mm256_unpackhi_ps(t2, t3);
+    e[0] = (F)_mm256_shuffle_ps(lo01, lo23, 0x44);
+    e[1] = (F)_mm256_shuffle_ps(lo01, lo23, 0xEE);
+    e[2] = (F)_mm256_shuffle_ps(hi01, hi23, 0x44);
+    if constexpr (kOutputs == 4) {
+      e[3] = (F)_mm256_shuffle_ps(hi01, hi23, 0xEE);
+    }
+#elif KVCMS_LANES == 4 && defined(__SSE2__)
+    __m128 n0 = _mm_loadu_ps(decoded + at[0]), n1 = _mm_loadu_ps(decoded + at[1]);
+    __m128 n2 = _mm_loadu_ps(decoded + at[2]), n3 = _mm_loadu_ps(decoded + at[3]);
+    _MM_TRANSPOSE4_PS(n0, n1, n2, n3);
+    e[0] = (F)n0;
+    e[1] = (F)n1;
+    e[2] = (F)n2;
+    if constexpr (kOutputs == 4) {
+      e[3] = (F)n3;
+    }
+#else
     for (uint32_t o = 0; o < kOutputs; ++o) {
       e[o] = Gather(decoded + o, at);
     }
+#endif
   } else {
     U raw[4];
     GridNode(grid, kKind == 1, kOutputs, node, raw);
@@ -247,11 +276,13 @@ static inline void NodeValues(const uint8_t* grid, const float* decoded, I node,
 // Tetrahedral interpolation of a three-input grid: the cell splits into six
 // tetrahedra along its main diagonal, and each point blends the four corners
 // of its own, walking up the axes from the largest fraction to the smallest.
-// `offset` is added to every node (the slice of a leading input).
-template <uint32_t kOutputs, int kKind>
+// Slice `k` adds `offsets[k]` to every node (the slices of a leading input
+// share the cell, its weights and its corners).
+template <uint32_t kOutputs, int kKind, int kSlices>
 static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* grid,
-                                         const float* decoded, const F* in, I offset, F* out) {
-  I base = offset, step[3];
+                                         const float* decoded, const F* in, const I* offsets,
+                                         F (*out)[4]) {
+  I base = I{}, step[3];
   F t[3];
   int32_t stride = 1;
   for (int k = 2; k >= 0; --k) {
@@ -274,14 +305,24 @@ static inline void SampleClutTetrahedral(const uint8_t* points, const uint8_t* g
   const I top = base + step[0] + step[1] + step[2];
   const I nodes[4] = {base, base + first, top - last, top};
   const F weights[4] = {1.0f - hi, hi - mid, mid - lo, lo};
-  for (uint32_t o = 0; o < kOutputs; ++o) {
-    out[o] = F{};
-  }
-  for (int c = 0; c < 4; ++c) {
-    F e[4];
-    NodeValues<kKind, kOutputs>(grid, decoded, nodes[c], e);
+#pragma GCC unroll 2
+  for (int slice = 0; slice < kSlices; ++slice) {
+    // Sums in locals, so that they stay in registers.
+    F sum[kOutputs];
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      out[o] = out[o] + e[o] * weights[c];
+      sum[o] = F{};
+    }
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      F e[4];
+      NodeValues<kKind, kOutputs>(grid, decoded, nodes[c] + offsets[slice], e);
+#pragma GCC unroll 4
+      for (uint32_t o = 0; o < kOutputs; ++o) {
+        sum[o] = sum[o] + e[o] * weights[c];
+      }
+    }
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[slice][o] = sum[o];
     }
   }
 }
@@ -293,7 +334,12 @@ template <uint32_t kInputs, uint32_t kOutputs, int kKind>
 static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
                                    const float* decoded, const F* in, F* out) {
   if constexpr (kInputs == 3) {
-    SampleClutTetrahedral<kOutputs, kKind>(points, grid, decoded, in, I{}, out);
+    const I offsets[1] = {I{}};
+    F sampled[1][4];
+    SampleClutTetrahedral<kOutputs, kKind, 1>(points, grid, decoded, in, offsets, sampled);
+    for (uint32_t o = 0; o < kOutputs; ++o) {
+      out[o] = sampled[0][o];
+    }
     return;
   }
   if constexpr (kInputs == 4) {
@@ -304,11 +350,11 @@ static inline void SampleClutFixed(const uint8_t* points, const uint8_t* grid,
     const I h = Trunc(JustBelow(s + 1.0f));
     const F t = s - ToF(l);
     const int32_t stride = points[1] * points[2] * points[3];
-    F low[4], high[4];
-    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, l * stride, low);
-    SampleClutTetrahedral<kOutputs, kKind>(points + 1, grid, decoded, in + 1, h * stride, high);
+    const I offsets[2] = {l * stride, h * stride};
+    F slices[2][4];
+    SampleClutTetrahedral<kOutputs, kKind, 2>(points + 1, grid, decoded, in + 1, offsets, slices);
     for (uint32_t o = 0; o < kOutputs; ++o) {
-      out[o] = low[o] * (1.0f - t) + high[o] * t;
+      out[o] = slices[0][o] * (1.0f - t) + slices[1][o] * t;
     }
     return;
   }
@@ -674,10 +720,13 @@ struct DecodedGrids {
     if (entries == 0 || entries > max_entries) {
       return;
     }
-    float* grid = static_cast<float*>(__builtin_malloc(entries * sizeof(float)));
+    // One float of padding: the 4- and 8-lane readers load four floats per
+    // node.
+    float* grid = static_cast<float*>(__builtin_malloc((entries + 1) * sizeof(float)));
     if (!grid) {
       return;
     }
+    grid[entries] = 0.0f;
     for (size_t i = 0; i < entries; ++i) {
       grid[i] = grid8 ? static_cast<float>(grid8[i]) * 0.003921569f
                       : static_cast<float>((grid16[2 * i] << 8) | grid16[2 * i + 1]) *

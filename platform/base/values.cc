@@ -404,8 +404,13 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
   }
   // Keep the last entry of each run of equal keys.
   size_t kept = 0;
+  auto equal = [first](uint32_t a, uint32_t b) {
+    const std::string& x = first[a].first;
+    const std::string& y = first[b].first;
+    return x.size() == y.size() && (x.empty() || x[0] == y[0]) && x == y;
+  };
   for (size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && first[order[i]].first == first[order[i + 1]].first)
+    if (i + 1 < count && equal(order[i], order[i + 1]))
       continue;
     order[kept++] = order[i];
   }

@@ -481,6 +481,8 @@ class BASE_EXPORT Value {
 
  private:
   friend void internal::PrefetchValueStorage(const Value& value);
+  // Reads strings straight into their value.
+  friend class internal::JSONParser;
 
   std::variant<std::monostate, bool, int, double, std::string, BlobStorage, Dict, List> data_;
 };

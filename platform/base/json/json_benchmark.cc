@@ -1,5 +1,13 @@
 // JSON reading and writing beside RapidJSON and simdjson on the same
 // generated document, and dictionary lookups.
+//
+// Reading the 1 MB document costs about 57 million instructions against
+// RapidJSON's 50 (1.14 times; callgrind) and allocates 5.7 MB in 24,000
+// blocks against about 2.6 MB in 200. Times depend on the heap: a process
+// whose freed memory goes back to the kernel zero-fills it again on the
+// next parse (which of the peers pays for that depends on the order of
+// their allocations), and the larger tree misses the caches more when other
+// processes share them, so timed ratios vary far more than the counts.
 #include <stddef.h>
 #include <stdint.h>
 

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -14,6 +15,10 @@
 #include "base/json/json_reader.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversion_utils.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace base {
 namespace internal {
@@ -44,6 +49,21 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
 size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; as signed bytes, the control characters and
+  // every byte from 0x80 up are below 0x20.
+  const __m128i below = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmplt_epi8(bytes, below),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+      return pos + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
   return SkipPlainBytes(data, pos, size, NonPlainStringBytes,
                         [](uint8_t c) { return kPlainStringBytes.plain[c]; });
 }
@@ -102,10 +122,49 @@ const char* JSONParser::ErrorToString(Error error) {
   return "Unknown error.";
 }
 
-JSONParser::JSONParser(int options, size_t max_depth)
-    : options_(options), max_depth_(std::min(max_depth, kAbsoluteMaxJSONDepth)) {}
+// The scratch stacks of the last parser on this thread, kept empty with
+// their capacity so that the next parse does not grow them again.
+struct JSONParser::SpareStacks {
+  std::vector<Frame> stack;
+  std::vector<Value::Dict::PendingEntry> entries;
+  std::vector<Value> items;
+};
 
-JSONParser::~JSONParser() = default;
+namespace {
+
+// Stacks larger than this are freed rather than kept.
+constexpr size_t kMaxSpareStackBytes = 1 << 20;
+
+template <typename T>
+void KeepSpare(std::vector<T>& mine, std::vector<T>& spare) {
+  mine.clear();
+  if (mine.capacity() > spare.capacity() && mine.capacity() <= kMaxSpareStackBytes / sizeof(T))
+    mine.swap(spare);
+}
+
+}  // namespace
+
+// static
+JSONParser::SpareStacks& JSONParser::Spare() {
+  thread_local SpareStacks spare;
+  return spare;
+}
+
+JSONParser::JSONParser(int options, size_t max_depth)
+    : options_(options), max_depth_(std::min(max_depth, kAbsoluteMaxJSONDepth)) {
+  // A second parser alive on this thread starts with empty stacks.
+  SpareStacks& spare = Spare();
+  stack_.swap(spare.stack);
+  entries_.swap(spare.entries);
+  items_.swap(spare.items);
+}
+
+JSONParser::~JSONParser() {
+  SpareStacks& spare = Spare();
+  KeepSpare(stack_, spare.stack);
+  KeepSpare(entries_, spare.entries);
+  KeepSpare(items_, spare.items);
+}
 
 std::optional<Value> JSONParser::Parse(std::string_view input) {
   input_ = input;
@@ -195,13 +254,10 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         continue;
       }
-      case '"': {
-        std::string s;
-        if (!ParseString(&s))
+      case '"':
+        if (!ParseString(AddString(out)))
           return false;
-        Add(Value(std::move(s)), out);
         break;
-      }
       case 't':
         if (!ParseLiteral("true"))
           return false;
@@ -280,6 +336,14 @@ void JSONParser::Add(Value&& value, Value* root) {
   } else {
     items_.push_back(std::move(value));
   }
+}
+
+std::string* JSONParser::AddString(Value* root) {
+  Value* slot = root;
+  if (!stack_.empty())
+    slot = stack_.back().is_dict ? &entries_.back().second : &items_.emplace_back();
+  // The slot holds none; the string is read straight into it.
+  return &slot->data_.emplace<std::string>();
 }
 
 Value JSONParser::CloseTop() {
@@ -471,20 +535,21 @@ bool JSONParser::ParseNumber(Value* root) {
   const bool negative = data[p] == '-';
   if (negative)
     ++p;
-  // Integer part: 0, or a non-zero digit and more digits. The value of the
-  // first ten digits is kept for the integer case.
+  // Integer part: 0, or a non-zero digit and more digits. The digits of the
+  // integer and fraction parts accumulate into `mantissa` while they fit
+  // (19 digits always do).
   if (!digit_at(p))
     return Fail(Error::kInvalidNumber, p);
   const size_t int_start = p;
-  int64_t magnitude = 0;
+  uint64_t mantissa = 0;
   if (data[p] == '0') {
     ++p;
     if (digit_at(p))
       return Fail(Error::kInvalidNumber, p);  // Leading zero.
   } else {
     for (; digit_at(p); ++p) {
-      if (p - int_start < 10)
-        magnitude = magnitude * 10 + (data[p] - '0');
+      if (p - int_start < 19)
+        mantissa = mantissa * 10 + static_cast<uint64_t>(data[p] - '0');
     }
   }
   const size_t int_end = p;
@@ -495,8 +560,11 @@ bool JSONParser::ParseNumber(Value* root) {
     if (!digit_at(p))
       return Fail(Error::kInvalidNumber, p);
     frac_start = p;
-    while (digit_at(p))
-      ++p;
+    const size_t room = int_end - int_start < 19 ? 19 - (int_end - int_start) : 0;
+    for (; digit_at(p); ++p) {
+      if (p - frac_start < room)
+        mantissa = mantissa * 10 + static_cast<uint64_t>(data[p] - '0');
+    }
     frac_end = p;
     integral = false;
   }
@@ -521,11 +589,30 @@ bool JSONParser::ParseNumber(Value* root) {
   }
   pos_ = p;
 
+  const size_t digits = (int_end - int_start) + (frac_end - frac_start);
   // Integers of up to ten digits are exact in int64; keep those in int32.
-  if (integral && int_end - int_start <= 10) {
+  if (integral && digits <= 10) {
+    const int64_t magnitude = static_cast<int64_t>(mantissa);
     const int64_t v = negative ? -magnitude : magnitude;
     if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
       Add(Value(static_cast<int>(v)), root);
+      return true;
+    }
+  }
+
+  // When the digits and the power of ten are both exact doubles, one
+  // multiplication or division rounds correctly: the same double as the
+  // full conversion below.
+  static constexpr double kExactPowersOfTen[] = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
+  if (digits <= 19 && mantissa <= kMaxExactMantissa) {
+    const int64_t power = exponent - static_cast<int64_t>(frac_end - frac_start);
+    if (power >= -22 && power <= 22) {
+      const double m = static_cast<double>(mantissa);
+      double d = power < 0 ? m / kExactPowersOfTen[-power] : m * kExactPowersOfTen[power];
+      Add(Value(negative ? -d : d), root);
       return true;
     }
   }

@@ -59,6 +59,8 @@ class BASE_EXPORT JSONParser {
 
  private:
   struct Frame;
+  struct SpareStacks;
+  static SpareStacks& Spare();
 
   bool ParseDocument(Value* out);
   // Skips whitespace and, when allowed, comments; false on an unterminated
@@ -82,6 +84,8 @@ class BASE_EXPORT JSONParser {
   // Stores a complete value in the innermost open container, or as the
   // root when none is open.
   ALWAYS_INLINE void Add(Value&& value, Value* root);
+  // Stores an empty string where Add() would store a value and returns it.
+  ALWAYS_INLINE std::string* AddString(Value* root);
   // Closes the innermost container and returns it.
   Value CloseTop();
 

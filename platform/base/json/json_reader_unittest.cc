@@ -2,8 +2,11 @@
 
 #include <stddef.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +112,52 @@ TEST(JSONReaderTest, NumberTypes) {
   // GetIfInt() is how callers ask for a 32-bit integer.
   EXPECT_FALSE(JSONReader::Read("2147483648")->GetIfInt().has_value());
   EXPECT_FALSE(JSONReader::Read("5.0")->GetIfInt().has_value());
+}
+
+// Doubles are read to the correctly rounded value, whichever way the reader
+// takes: the bits equal those of the full conversion, for numbers at the
+// edges of the short forms (2^53, 10^22, 19 digits) and for random ones.
+TEST(JSONReaderTest, DoublesRoundCorrectly) {
+  std::vector<std::string> inputs = {
+      "9007199254740992",     "9007199254740993",     "9007199254740993.0",
+      "9007199254740992e22",  "9007199254740993e-22", "1e22",
+      "1e23",                 "1e-22",                "1e-23",
+      "123456789012345678e3", "1234567890123456789",  "12345678901234567890",
+      "0.1",                  "0.3",                  "2.2250738585072014e-308",
+      "4.9e-324",             "1.7976931348623157e308", "0.0000000000000000001",
+      "0.00000000000000000001", "-0.0e5",             "3000000000",
+      "-9999999999.5",        "89255.0e-22",          "1.448997445238699",
+  };
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = std::to_string(rng() % 2000000000000000000u);
+    text.resize(1 + rng() % text.size());
+    if (rng() % 2)
+      text.insert(1 + rng() % text.size(), ".");
+    if (text.back() == '.')
+      text.push_back('5');
+    if (rng() % 2)
+      text += "e" + std::to_string(static_cast<int>(rng() % 70) - 35);
+    if (rng() % 2)
+      text.insert(0, "-");
+    inputs.push_back(text);
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    double expected = 0;
+    ASSERT_EQ(std::from_chars(input.data(), input.data() + input.size(), expected).ec,
+              std::errc());
+    std::optional<Value> value = JSONReader::Read("[" + input + "]");
+    ASSERT_TRUE(value.has_value());
+    const Value& item = value->GetList()[0];
+    if (item.is_int()) {
+      EXPECT_EQ(expected, item.GetInt());
+      continue;
+    }
+    ASSERT_TRUE(item.is_double());
+    const double read = item.GetDouble();
+    EXPECT_EQ(0, std::memcmp(&read, &expected, sizeof(read))) << read << " vs " << expected;
+  }
 }
 
 struct ErrorCase {
