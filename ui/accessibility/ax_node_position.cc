@@ -171,7 +171,9 @@ AX_POSITION::AXPosition(const AXPosition& other)
       anchor_id_(other.anchor_id_),
       child_index_(other.child_index_),
       text_offset_(other.text_offset_),
-      affinity_(other.affinity_) {}
+      affinity_(other.affinity_),
+      manager_(other.manager_),
+      manager_generation_(other.manager_generation_) {}
 
 AX_POSITION_TEMPLATE
 AX_POSITION::~AXPosition() = default;
@@ -191,6 +193,8 @@ void AX_POSITION::swap(AXPosition& other) {
   std::swap(child_index_, other.child_index_);
   std::swap(text_offset_, other.text_offset_);
   std::swap(affinity_, other.affinity_);
+  std::swap(manager_, other.manager_);
+  std::swap(manager_generation_, other.manager_generation_);
   name_.clear();
   other.name_.clear();
 }
@@ -204,6 +208,7 @@ void AX_POSITION::Initialize(AXPositionKind kind, AXTreeID tree_id, int32_t anch
   child_index_ = child_index;
   text_offset_ = text_offset;
   affinity_ = affinity;
+  manager_generation_ = 0;
 }
 
 AX_POSITION_TEMPLATE
