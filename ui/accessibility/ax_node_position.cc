@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "ui/accessibility/ax_node_position_internal.h"
@@ -48,10 +49,28 @@ bool HostChainEnds(const AXNode& tree_root) {
   }
 }
 
+// AXTreeManager::ForChildTree, with the last tree id read from text kept:
+// hosts are asked for their child tree on nearly every step of a walk,
+// mostly for the same few ids, and reading the id from its text was a
+// seventh of the time a move took.
+AXTreeManager* ManagerForChildTree(const AXNode& host) {
+  const std::string& value =
+      host.data().GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
+  if (value.empty())
+    return nullptr;
+  thread_local std::string last_text;
+  thread_local AXTreeID last_id;
+  if (value != last_text) {
+    last_id = AXTreeID::FromString(value);
+    last_text = value;
+  }
+  return AXTreeManager::FromID(last_id);
+}
+
 // The root of the tree |host| hosts, when the link holds; null otherwise.
 // |hosts| tells whether |host| names a child tree that has a manager.
 AXNode* HostedRoot(const AXNode& host, bool* hosts) {
-  AXTreeManager* child_manager = AXTreeManager::ForChildTree(host);
+  AXTreeManager* child_manager = ManagerForChildTree(host);
   *hosts = child_manager != nullptr;
   if (!child_manager)
     return nullptr;

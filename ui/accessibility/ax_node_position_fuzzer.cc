@@ -114,18 +114,40 @@ std::unique_ptr<ui::AXDummyTreeManager> MakeManager(const ui::AXTreeUpdate& upda
   return std::make_unique<ui::AXDummyTreeManager>(std::move(tree));
 }
 
-void Exercise(const Position& position) {
+// Prints the position and makes two of its conversions, which |pick|
+// chooses.
+void Exercise(const Position& position, uint8_t pick) {
   if (position->IsNullPosition())
     return;
   (void)position->ToString();
-  (void)position->AsLeafTextPosition()->AsTreePosition();
-  (void)position->AsLeafTreePosition()->AsTextPosition();
-  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveForward);
-  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveBackward);
-  (void)position->AsValidPosition();
-  (void)position->AsDomSelectionPosition();
-  (void)position->CreatePositionAtStartOfContent();
-  (void)position->CreatePositionAtEndOfContent();
+  for (int conversion : {pick & 7, (pick >> 3) & 7}) {
+    switch (conversion) {
+      case 0:
+        (void)position->AsLeafTextPosition()->AsTreePosition();
+        break;
+      case 1:
+        (void)position->AsLeafTreePosition()->AsTextPosition();
+        break;
+      case 2:
+        (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveForward);
+        break;
+      case 3:
+        (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveBackward);
+        break;
+      case 4:
+        (void)position->AsValidPosition();
+        break;
+      case 5:
+        (void)position->AsDomSelectionPosition();
+        break;
+      case 6:
+        (void)position->CreatePositionAtStartOfContent();
+        break;
+      default:
+        (void)position->CreatePositionAtEndOfContent();
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -151,11 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::g_ax_embedded_object_behavior = ui::AXEmbeddedObjectBehavior::kSuppressCharacter;
   }
 
-  // Two starting points at most, one move each of up to three steps by a
-  // boundary the bytes pick, and bounded leaf walks. A move costs a walk over
-  // the trees per step, and an input that did every boundary from every node
-  // ran at a few inputs a second; the fuzzer reaches the other combinations
-  // through other inputs.
+  // Two starting points at most, two conversions before and after one move
+  // each of up to three steps by a boundary the bytes pick, and a bounded
+  // leaf walk. A move costs a walk over the trees per step, and an input
+  // that did every boundary from every node ran at a few inputs a second;
+  // the fuzzer reaches the other combinations through other inputs.
   std::vector<Position> starts;
   for (ui::AXDummyTreeManager* manager : {main.get(), child.get()}) {
     const int count = static_cast<int>(manager->GetTree()->size());
@@ -179,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ui::AXBoundaryDetection::kDontCheckInitialPosition};
   const int32_t max_boundary = static_cast<int32_t>(TextBoundary::kMaxValue);
   for (const Position& start : starts) {
-    Exercise(start);
+    Exercise(start, bytes.Next());
     const uint8_t pick = bytes.Next();
     const TextBoundary boundary = static_cast<TextBoundary>(1 + pick % max_boundary);
     const MoveDirection direction =
@@ -193,17 +215,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)next->CompareTo(*position);
       position = std::move(next);
     }
-    Exercise(position);
+    Exercise(position, bytes.Next());
     if (how & 0x40) {
       (void)start->ExpandToEnclosingTextBoundary(boundary, ui::AXRangeExpandBehavior::kLeftFirst)
           .GetText();
     }
   }
-  // Leaf walks, a bounded number of leaves in either direction.
+  // A leaf walk, a few leaves in either direction.
   if (!starts.empty()) {
     const uint8_t walk = bytes.Next();
     Position p = starts[0]->Clone();
-    for (int i = 0; i < 8 && !p->IsNullPosition(); ++i) {
+    for (int i = 0; i < 4 && !p->IsNullPosition(); ++i) {
       (void)p->AtStartOfWord();
       p = (walk & 1) ? p->CreatePreviousLeafTreePosition() : p->CreateNextLeafTextPosition();
     }
