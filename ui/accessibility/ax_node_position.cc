@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/accessibility/ax_node_position_internal.h"
 #include "ui/accessibility/ax_tree.h"
@@ -32,16 +32,33 @@ AXNode* HostOfTreeOf(const AXNode& node) {
 }
 
 // Whether the chain of hosts above |tree_root|'s tree ends without a cycle.
+// Chains are short and this is asked on most steps of a walk that crosses
+// trees, so the first trees met are searched in an array on the stack, not
+// kept in a set.
 bool HostChainEnds(const AXNode& tree_root) {
-  std::set<const AXTree*> seen;
+  constexpr size_t kInline = 8;
+  const AXTree* first[kInline];
+  std::vector<const AXTree*> more;
+  size_t count = 0;
+  auto met = [&](const AXTree* tree) {
+    const AXTree* const* begin = first;
+    const AXTree* const* end = begin + std::min(count, kInline);
+    return std::find(begin, end, tree) != end ||
+           std::find(more.begin(), more.end(), tree) != more.end();
+  };
   const AXNode* root = &tree_root;
   while (true) {
-    if (!seen.insert(root->tree()).second)
+    if (met(root->tree()))
       return false;
+    if (count < kInline)
+      first[count] = root->tree();
+    else
+      more.push_back(root->tree());
+    ++count;
     AXNode* host = HostOfTreeOf(*root);
     if (!host)
       return true;
-    if (seen.count(host->tree()))
+    if (met(host->tree()))
       return false;
     root = host;
     while (root->GetParent())
