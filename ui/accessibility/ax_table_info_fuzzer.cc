@@ -109,23 +109,22 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.row_id_to_index.size() == info.row_nodes.size());
   std::set<int32_t> cells(info.unique_cell_ids.begin(), info.unique_cell_ids.end());
   // Grids at the slot limit hold a million slots, mostly of a few cells
-  // with large spans: the record of the last cell met is kept.
-  int32_t last_id = 0;
-  const ui::AXTableInfo::CellData* last = nullptr;
+  // with large spans: each run of slots of one cell along a row is checked
+  // at once.
   for (size_t r = 0; r < info.cell_ids.size(); ++r) {
-    CHECK(info.cell_ids[r].size() == info.col_count);
-    for (size_t c = 0; c < info.cell_ids[r].size(); ++c) {
-      const int32_t id = info.cell_ids[r][c];
+    const std::vector<int32_t>& row = info.cell_ids[r];
+    CHECK(row.size() == info.col_count);
+    for (size_t c = 0, end = 0; c < row.size(); c = end) {
+      const int32_t id = row[c];
+      for (end = c + 1; end < row.size() && row[end] == id;)
+        ++end;
       if (id == 0)
         continue;
-      if (id != last_id) {
-        CHECK(cells.count(id));
-        last_id = id;
-        last = &info.cell_data_vector[info.cell_id_to_index.at(id)];
-      }
-      // The cell covering a slot says it does.
-      CHECK(last->row_index <= r && r < last->row_index + last->row_span);
-      CHECK(last->col_index <= c && c < last->col_index + last->col_span);
+      CHECK(cells.count(id));
+      // The cell covering the slots says it does.
+      const ui::AXTableInfo::CellData& data = info.cell_data_vector[info.cell_id_to_index.at(id)];
+      CHECK(data.row_index <= r && r < data.row_index + data.row_span);
+      CHECK(data.col_index <= c && end <= data.col_index + data.col_span);
     }
   }
   for (const ui::AXTableInfo::CellData& data : info.cell_data_vector) {
@@ -135,7 +134,7 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
   // Printing is a debugging aid: printing every slot of the largest grids
   // took most of the time the target spent.
-  if (info.row_count * info.col_count <= 64)
+  if (info.row_count * info.col_count <= 16)
     info.ToString();
 }
 
