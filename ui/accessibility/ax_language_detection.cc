@@ -124,13 +124,23 @@ void AXLanguageDetectionObserver::OnAtomicUpdateFinished(AXTree* tree, bool root
   manager->lang_info_stats_.ReportMetrics();
 }
 
-AXLanguageDetectionManager::AXLanguageDetectionManager(AXTree* tree)
-    : language_identifier_(std::make_unique<ostrel_lang_id::NNetLanguageIdentifier>()),
-      short_text_language_identifier_(std::make_unique<ostrel_lang_id::NNetLanguageIdentifier>(
-          kShortTextMinBytes, kShortTextMaxBytes)),
-      tree_(tree) {}
+AXLanguageDetectionManager::AXLanguageDetectionManager(AXTree* tree) : tree_(tree) {}
 
 AXLanguageDetectionManager::~AXLanguageDetectionManager() = default;
+
+ostrel_lang_id::NNetLanguageIdentifier& AXLanguageDetectionManager::LanguageIdentifier() {
+  if (!language_identifier_)
+    language_identifier_ = std::make_unique<ostrel_lang_id::NNetLanguageIdentifier>();
+  return *language_identifier_;
+}
+
+ostrel_lang_id::NNetLanguageIdentifier& AXLanguageDetectionManager::ShortTextLanguageIdentifier() {
+  if (!short_text_language_identifier_) {
+    short_text_language_identifier_ = std::make_unique<ostrel_lang_id::NNetLanguageIdentifier>(
+        kShortTextMinBytes, kShortTextMaxBytes);
+  }
+  return *short_text_language_identifier_;
+}
 
 bool AXLanguageDetectionManager::IsStaticLanguageDetectionEnabled() {
   return features::IsAccessibilityLanguageDetectionEnabled() ||
@@ -161,7 +171,7 @@ void AXLanguageDetectionManager::DetectLanguagesForNode(AXNode* node) {
   const std::string text = node->GetStringAttribute(ax::wirram::StringAttribute::kName);
   std::vector<std::string> reliable;
   for (const auto& result :
-       language_identifier_->IdentifyTopLanguages(text, kMaxDetectedLanguagesPerNode)) {
+       LanguageIdentifier().IdentifyTopLanguages(text, kMaxDetectedLanguagesPerNode)) {
     if (result.reliable) reliable.push_back(result.language);
   }
   if (reliable.empty()) return;
@@ -231,7 +241,7 @@ std::vector<AXLanguageSpan> AXLanguageDetectionManager::GetLanguageAnnotationFor
     return spans;
   }
   for (const auto& result :
-       short_text_language_identifier_->IdentifyTopLanguages(value, kMaxDetectedLanguagesPerNode)) {
+       ShortTextLanguageIdentifier().IdentifyTopLanguages(value, kMaxDetectedLanguagesPerNode)) {
     for (const auto& span : result.spans)
       spans.push_back({span.begin, span.end, result.language, span.probability});
   }

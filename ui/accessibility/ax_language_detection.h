@@ -128,6 +128,10 @@ class AX_EXPORT AXLanguageDetectionManager {
   void LabelLanguagesForNode(AXNode* node);
   static bool IsStaticLanguageDetectionEnabled();
   static bool IsDynamicLanguageDetectionEnabled();
+  // The identifiers are made on first use: most trees never detect a
+  // language, and making one costs far more than a small tree update.
+  ostrel_lang_id::NNetLanguageIdentifier& LanguageIdentifier();
+  ostrel_lang_id::NNetLanguageIdentifier& ShortTextLanguageIdentifier();
 
   std::unique_ptr<ostrel_lang_id::NNetLanguageIdentifier> language_identifier_;
   std::unique_ptr<ostrel_lang_id::NNetLanguageIdentifier> short_text_language_identifier_;

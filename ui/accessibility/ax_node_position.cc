@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/accessibility/ax_node_position_internal.h"
 #include "ui/accessibility/ax_tree.h"
@@ -31,16 +32,33 @@ AXNode* HostOfTreeOf(const AXNode& node) {
 }
 
 // Whether the chain of hosts above |tree_root|'s tree ends without a cycle.
+// Chains are short and this is asked on most steps of a walk that crosses
+// trees, so the first trees met are searched in an array on the stack, not
+// kept in a set.
 bool HostChainEnds(const AXNode& tree_root) {
-  std::set<const AXTree*> seen;
+  constexpr size_t kInline = 8;
+  const AXTree* first[kInline];
+  std::vector<const AXTree*> more;
+  size_t count = 0;
+  auto met = [&](const AXTree* tree) {
+    const AXTree* const* begin = first;
+    const AXTree* const* end = begin + std::min(count, kInline);
+    return std::find(begin, end, tree) != end ||
+           std::find(more.begin(), more.end(), tree) != more.end();
+  };
   const AXNode* root = &tree_root;
   while (true) {
-    if (!seen.insert(root->tree()).second)
+    if (met(root->tree()))
       return false;
+    if (count < kInline)
+      first[count] = root->tree();
+    else
+      more.push_back(root->tree());
+    ++count;
     AXNode* host = HostOfTreeOf(*root);
     if (!host)
       return true;
-    if (seen.count(host->tree()))
+    if (met(host->tree()))
       return false;
     root = host;
     while (root->GetParent())
@@ -48,10 +66,28 @@ bool HostChainEnds(const AXNode& tree_root) {
   }
 }
 
+// AXTreeManager::ForChildTree, with the last tree id read from text kept:
+// hosts are asked for their child tree on nearly every step of a walk,
+// mostly for the same few ids, and reading the id from its text was a
+// seventh of the time a move took.
+AXTreeManager* ManagerForChildTree(const AXNode& host) {
+  const std::string& value =
+      host.data().GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
+  if (value.empty())
+    return nullptr;
+  thread_local std::string last_text;
+  thread_local AXTreeID last_id;
+  if (value != last_text) {
+    last_id = AXTreeID::FromString(value);
+    last_text = value;
+  }
+  return AXTreeManager::FromID(last_id);
+}
+
 // The root of the tree |host| hosts, when the link holds; null otherwise.
 // |hosts| tells whether |host| names a child tree that has a manager.
 AXNode* HostedRoot(const AXNode& host, bool* hosts) {
-  AXTreeManager* child_manager = AXTreeManager::ForChildTree(host);
+  AXTreeManager* child_manager = ManagerForChildTree(host);
   *hosts = child_manager != nullptr;
   if (!child_manager)
     return nullptr;
@@ -171,7 +207,9 @@ AX_POSITION::AXPosition(const AXPosition& other)
       anchor_id_(other.anchor_id_),
       child_index_(other.child_index_),
       text_offset_(other.text_offset_),
-      affinity_(other.affinity_) {}
+      affinity_(other.affinity_),
+      manager_(other.manager_),
+      manager_generation_(other.manager_generation_) {}
 
 AX_POSITION_TEMPLATE
 AX_POSITION::~AXPosition() = default;
@@ -191,6 +229,8 @@ void AX_POSITION::swap(AXPosition& other) {
   std::swap(child_index_, other.child_index_);
   std::swap(text_offset_, other.text_offset_);
   std::swap(affinity_, other.affinity_);
+  std::swap(manager_, other.manager_);
+  std::swap(manager_generation_, other.manager_generation_);
   name_.clear();
   other.name_.clear();
 }
@@ -204,6 +244,7 @@ void AX_POSITION::Initialize(AXPositionKind kind, AXTreeID tree_id, int32_t anch
   child_index_ = child_index;
   text_offset_ = text_offset;
   affinity_ = affinity;
+  manager_generation_ = 0;
 }
 
 AX_POSITION_TEMPLATE

@@ -57,7 +57,11 @@ std::string ReadText(Bytes& bytes) {
   return text;
 }
 
-// A tree of up to 16 nodes: node i hangs under one of the nodes before it.
+// A tree of up to kMaxNodes nodes: node i hangs under one of the nodes before
+// it. Every step of a move walks the trees, so small trees keep inputs fast;
+// they still hold every shape the moves care about.
+constexpr int kMaxNodes = 8;
+
 ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
                           const ui::AXTreeID& parent_tree_id, const ui::AXTreeID& hosted) {
   ui::AXTreeUpdate update;
@@ -65,7 +69,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
   update.tree_data.tree_id = tree_id;
   update.tree_data.parent_tree_id = parent_tree_id;
   update.root_id = 1;
-  const int count = 1 + bytes.Next() % 16;
+  const int count = 1 + bytes.Next() % kMaxNodes;
   for (int id = 1; id <= count; ++id) {
     ui::AXNodeData data;
     data.id = id;
@@ -83,9 +87,10 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
     if (extras & 2)
       data.AddBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject, true);
     if (extras & 4)
-      data.AddIntAttribute(ax::wirram::IntAttribute::kNextOnLineId, 1 + bytes.Next() % 18);
+      data.AddIntAttribute(ax::wirram::IntAttribute::kNextOnLineId, 1 + bytes.Next() % 10);
     if (extras & 8)
-      data.AddIntAttribute(ax::wirram::IntAttribute::kPreviousOnLineId, 1 + bytes.Next() % 18);
+      data.AddIntAttribute(ax::wirram::IntAttribute::kPreviousOnLineId,
+                           1 + bytes.Next() % 10);
     if (extras & 16)
       data.AddStringAttribute(ax::wirram::StringAttribute::kDisplay, "inline-block");
     if (extras & 32)
@@ -109,18 +114,40 @@ std::unique_ptr<ui::AXDummyTreeManager> MakeManager(const ui::AXTreeUpdate& upda
   return std::make_unique<ui::AXDummyTreeManager>(std::move(tree));
 }
 
-void Exercise(const Position& position) {
+// Prints the position and makes two of its conversions, which |pick|
+// chooses.
+void Exercise(const Position& position, uint8_t pick) {
   if (position->IsNullPosition())
     return;
   (void)position->ToString();
-  (void)position->AsLeafTextPosition()->AsTreePosition();
-  (void)position->AsLeafTreePosition()->AsTextPosition();
-  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveForward);
-  (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveBackward);
-  (void)position->AsValidPosition();
-  (void)position->AsDomSelectionPosition();
-  (void)position->CreatePositionAtStartOfContent();
-  (void)position->CreatePositionAtEndOfContent();
+  for (int conversion : {pick & 7, (pick >> 3) & 7}) {
+    switch (conversion) {
+      case 0:
+        (void)position->AsLeafTextPosition()->AsTreePosition();
+        break;
+      case 1:
+        (void)position->AsLeafTreePosition()->AsTextPosition();
+        break;
+      case 2:
+        (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveForward);
+        break;
+      case 3:
+        (void)position->AsUnignoredPosition(ui::AXPositionAdjustmentBehavior::kMoveBackward);
+        break;
+      case 4:
+        (void)position->AsValidPosition();
+        break;
+      case 5:
+        (void)position->AsDomSelectionPosition();
+        break;
+      case 6:
+        (void)position->CreatePositionAtStartOfContent();
+        break;
+      default:
+        (void)position->CreatePositionAtEndOfContent();
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -146,16 +173,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::g_ax_embedded_object_behavior = ui::AXEmbeddedObjectBehavior::kSuppressCharacter;
   }
 
+  // Two starting points at most, two conversions before and after one move
+  // each of up to three steps by a boundary the bytes pick, and a bounded
+  // leaf walk. A move costs a walk over the trees per step, and an input
+  // that did every boundary from every node ran at a few inputs a second;
+  // the fuzzer reaches the other combinations through other inputs.
   std::vector<Position> starts;
   for (ui::AXDummyTreeManager* manager : {main.get(), child.get()}) {
     const int count = static_cast<int>(manager->GetTree()->size());
-    for (int id = 1; id <= count && starts.size() < 4; ++id) {
-      ui::AXNode* node = manager->GetTree()->GetFromId(id);
-      if (!node || (bytes.Next() & 1))
-        continue;
-      const int value = static_cast<int>(bytes.Next() % 8) - 1;
+    ui::AXNode* node = manager->GetTree()->GetFromId(1 + bytes.Next() % count);
+    if (!node || (bytes.Next() & 1))
+      continue;
+    const int value = static_cast<int>(bytes.Next() % 8) - 1;
+    if (bytes.Next() & 1) {
       starts.push_back(ui::AXNodePosition::CreatePosition(
           *node, value, (bytes.Next() & 1) ? TextAffinity::kUpstream : TextAffinity::kDownstream));
+    } else {
       starts.push_back(ui::AXNodePosition::CreateTreePosition(*node, value));
     }
   }
@@ -166,45 +199,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ui::AXBoundaryDetection detections[] = {
       ui::AXBoundaryDetection::kCheckInitialPosition,
       ui::AXBoundaryDetection::kDontCheckInitialPosition};
-  // The bytes pick a few boundaries per start: moving by every boundary in
-  // both directions from every start made one input take a fifth of a
-  // second, and the fuzzer reaches the others through other inputs.
   const int32_t max_boundary = static_cast<int32_t>(TextBoundary::kMaxValue);
   for (const Position& start : starts) {
-    Exercise(start);
-    for (int move = 0; move < 2; ++move) {
-      const uint8_t pick = bytes.Next();
-      const TextBoundary boundary = static_cast<TextBoundary>(1 + pick % max_boundary);
-      const MoveDirection direction =
-          (pick & 0x80) ? MoveDirection::kBackward : MoveDirection::kForward;
-      const ui::AXMovementOptions options(stops[bytes.Next() % 3], detections[bytes.Next() % 2]);
-      Position position = start->Clone();
-      for (int step = 0; step < 4 && !position->IsNullPosition(); ++step) {
-        Position next = position->CreatePositionAtTextBoundary(boundary, direction, options);
-        (void)next->CompareTo(*position);
-        position = std::move(next);
-      }
-      Exercise(position);
+    Exercise(start, bytes.Next());
+    const uint8_t pick = bytes.Next();
+    const TextBoundary boundary = static_cast<TextBoundary>(1 + pick % max_boundary);
+    const MoveDirection direction =
+        (pick & 0x80) ? MoveDirection::kBackward : MoveDirection::kForward;
+    const uint8_t how = bytes.Next();
+    const ui::AXMovementOptions options(stops[how % 3], detections[(how >> 2) & 1]);
+    Position position = start->Clone();
+    const int steps = 1 + (how >> 3) % 3;
+    for (int step = 0; step < steps && !position->IsNullPosition(); ++step) {
+      Position next = position->CreatePositionAtTextBoundary(boundary, direction, options);
+      (void)next->CompareTo(*position);
+      position = std::move(next);
+    }
+    Exercise(position, bytes.Next());
+    if (how & 0x40) {
       (void)start->ExpandToEnclosingTextBoundary(boundary, ui::AXRangeExpandBehavior::kLeftFirst)
           .GetText();
     }
   }
-  // Leaf walks run to the end of the content in both directions.
+  // A leaf walk, a few leaves in either direction.
   if (!starts.empty()) {
-    for (Position p = starts[0]->Clone(); !p->IsNullPosition(); p = p->CreateNextLeafTextPosition())
+    const uint8_t walk = bytes.Next();
+    Position p = starts[0]->Clone();
+    for (int i = 0; i < 4 && !p->IsNullPosition(); ++i) {
       (void)p->AtStartOfWord();
-    for (Position p = starts[0]->Clone(); !p->IsNullPosition();
-         p = p->CreatePreviousLeafTreePosition()) {
-      (void)p->IsIgnored();
+      p = (walk & 1) ? p->CreatePreviousLeafTreePosition() : p->CreateNextLeafTextPosition();
     }
   }
 
   ui::AXSelection selection;
   selection.tree_id = main_id;
   selection.is_backward = bytes.Next() & 1;
-  selection.anchor_object_id = 1 + bytes.Next() % 16;
+  selection.anchor_object_id = 1 + bytes.Next() % kMaxNodes;
   selection.anchor_offset = static_cast<int>(bytes.Next() % 8) - 1;
-  selection.focus_object_id = 1 + bytes.Next() % 16;
+  selection.focus_object_id = 1 + bytes.Next() % kMaxNodes;
   selection.focus_offset = static_cast<int>(bytes.Next() % 8) - 1;
   selection.ToUnignoredSelection();
 

@@ -5,6 +5,7 @@
 
 #include "ax_base/ax_role_properties.h"
 #include "ui/accessibility/ax_node_position_internal.h"
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
 namespace ui {
@@ -23,12 +24,18 @@ const std::u16string& EmbeddedCharacterString() {
 
 AX_POSITION_TEMPLATE
 AXTreeManager* AX_POSITION::GetManager() const {
-  return AXTreeManager::FromID(tree_id_);
+  const uint64_t generation = internal::CurrentStructureGeneration();
+  if (manager_generation_ != generation) {
+    manager_ = AXTreeManager::FromID(tree_id_);
+    manager_generation_ = generation;
+  }
+  return manager_;
 }
 
 AX_POSITION_TEMPLATE
 AXNodeType* AX_POSITION::GetAnchor() const {
-  if (tree_id_ == AXTreeIDUnknown() || anchor_id_ == 0)
+  // No manager is ever found for the unknown tree id.
+  if (anchor_id_ == 0)
     return nullptr;
   AXTreeManager* manager = GetManager();
   return manager ? manager->GetNode(anchor_id_) : nullptr;

@@ -276,10 +276,17 @@ TEST_F(AXPositionTest, VanishedAnchorIsNull) {
   // A tree whose manager goes away takes its positions with it, and the
   // host then has no child.
   Position inside = AXNodePosition::CreateTreePositionAtStartOfAnchor(*child_->Node(3));
+  ASSERT_EQ(inside->GetAnchor(), child_->Node(3));
   child_.reset();
   EXPECT_TRUE(inside->IsNullPosition());
   EXPECT_EQ(Describe(Tree(14, 0)->AsLeafTextPosition()), "14:0");
   EXPECT_EQ(Describe(Text(13, 1)->CreateNextLeafTextPosition()), "14:0");
+
+  // A new manager under the same tree id serves the same position.
+  child_ = std::make_unique<FixtureTree>(kChildTree, std::map<std::string, std::string>{},
+                                         child_id_, main_id_);
+  EXPECT_EQ(inside->GetAnchor(), child_->Node(3));
+  EXPECT_EQ(Describe(Text(13, 1)->CreateNextLeafTextPosition()), "c3:0");
 }
 
 TEST_F(AXPositionTest, GraphemeClustersAreNeverSplit) {

@@ -415,6 +415,12 @@ class AX_EXPORT AXPosition {
   ax::wirram::TextAffinity affinity_;
   // Backs the grapheme iterator; never copied.
   mutable std::u16string name_;
+  // The manager of |tree_id_| as last looked up, good while the structure
+  // generation stays at |manager_generation_| (every change to the manager
+  // map moves it on; 0 is no generation). Anchors are looked up on nearly
+  // every step of a move, and the map lookup hashes the tree id each time.
+  mutable AXTreeManager* manager_ = nullptr;
+  mutable uint64_t manager_generation_ = 0;
 };
 
 }  // namespace ui

@@ -1,12 +1,16 @@
 #include "ui/accessibility/ax_table_info.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "ax_base/ax_enums.h"
 #include "ax_base/ax_role_properties.h"
 #include "base/auto_reset.h"
+#include "base/check.h"
+#include "base/check_op.h"
 #include "base/numerics/safe_conversions.h"
 #include "base/strings/string_number_conversions.h"
 #include "ui/accessibility/ax_node.h"
@@ -28,6 +32,9 @@ uint64_t PositiveOrZero(const AXNode& node, IntAttribute attribute) {
 }
 
 int32_t SaturatedInt32(uint64_t value) { return base::saturated_cast<int32_t>(value); }
+
+constexpr uint64_t kSlotKeyMask = 0xFFFFFFFF00000000ull;
+constexpr size_t kMinSlotMapCapacity = 64;
 
 // Calls |visit| on the unignored children of |parent| in order, and on the
 // unignored children of every child for which |visit| returns true, in
@@ -88,6 +95,57 @@ bool AXTableInfo::Update() {
   return true;
 }
 
+AXTableInfo::SlotMap::SlotMap() = default;
+AXTableInfo::SlotMap::~SlotMap() = default;
+
+size_t AXTableInfo::SlotMap::Probe(uint64_t key) const {
+  // Fibonacci hashing: the top bits of the product, as many as the
+  // capacity (a power of two) needs.
+  const size_t mask = entries_.size() - 1;
+  size_t index = static_cast<size_t>(((key >> 32) * 0x9E3779B97F4A7C15ull) >> shift_);
+  while (entries_[index] != kEmpty && (entries_[index] & kSlotKeyMask) != key)
+    index = (index + 1) & mask;
+  return index;
+}
+
+std::optional<uint32_t> AXTableInfo::SlotMap::Find(uint64_t row, uint64_t col) const {
+  if (entries_.empty() || row >= kMaxTableDimension || col >= kMaxTableDimension)
+    return std::nullopt;
+  const size_t index = Probe((row << 48) | (col << 32));
+  if (entries_[index] == kEmpty)
+    return std::nullopt;
+  return static_cast<uint32_t>(entries_[index]);
+}
+
+void AXTableInfo::SlotMap::Set(uint64_t row, uint64_t col, uint32_t record) {
+  DCHECK(row < kMaxTableDimension && col < kMaxTableDimension);
+  DCHECK_NE(record, 0xFFFFFFFFu);
+  if ((size_ + 1) * 2 > entries_.size())
+    Grow();
+  const uint64_t key = (row << 48) | (col << 32);
+  const size_t index = Probe(key);
+  if (entries_[index] == kEmpty)
+    ++size_;
+  entries_[index] = key | record;
+}
+
+void AXTableInfo::SlotMap::Grow() {
+  std::vector<uint64_t> old(std::max(kMinSlotMapCapacity, entries_.size() * 2), kEmpty);
+  old.swap(entries_);
+  shift_ = 64 - static_cast<int>(std::countr_zero(entries_.size()));
+  for (uint64_t entry : old) {
+    if (entry != kEmpty)
+      entries_[Probe(entry & kSlotKeyMask)] = entry;
+  }
+}
+
+void AXTableInfo::SlotMap::Clear() {
+  // Released, not kept: the next build is usually far smaller.
+  std::vector<uint64_t>().swap(entries_);
+  size_ = 0;
+  shift_ = 64;
+}
+
 void AXTableInfo::ClearVectors() {
   col_headers.clear();
   row_headers.clear();
@@ -98,7 +156,7 @@ void AXTableInfo::ClearVectors() {
   cell_id_to_index.clear();
   row_id_to_index.clear();
   row_nodes.clear();
-  incremental_slot_map_.clear();
+  incremental_slot_map_.Clear();
 }
 
 void AXTableInfo::FindRowsAndCells(std::vector<std::vector<AXNode*>>* cell_nodes_per_row) {
@@ -179,10 +237,11 @@ void AXTableInfo::BuildCellDataVectorFromRowAndCellNodes(
 
       // Slots held by cells of earlier rows that span into this one. Each
       // step moves past one of them, so the loop ends.
-      for (auto it = incremental_slot_map_.find({current_row_index, data.col_index});
-           it != incremental_slot_map_.end();
-           it = incremental_slot_map_.find({current_row_index, data.col_index})) {
-        const CellData& holder = cell_data_vector[it->second];
+      for (std::optional<uint32_t> holder_index =
+               incremental_slot_map_.Find(current_row_index, data.col_index);
+           holder_index;
+           holder_index = incremental_slot_map_.Find(current_row_index, data.col_index)) {
+        const CellData& holder = cell_data_vector[*holder_index];
         data.col_index = holder.col_index + holder.col_span;
       }
 
@@ -206,7 +265,7 @@ void AXTableInfo::BuildCellDataVectorFromRowAndCellNodes(
       const size_t record_index = cell_data_vector.size();
       for (uint64_t r = data.row_index; r < data.row_index + rows_entered; ++r) {
         for (uint64_t c = data.col_index; c < data.col_index + cols_entered; ++c)
-          incremental_slot_map_[{r, c}] = record_index;
+          incremental_slot_map_.Set(r, c, static_cast<uint32_t>(record_index));
       }
 
       data.aria_col_index = std::max(data.aria_col_index, current_aria_col_index);
@@ -243,11 +302,11 @@ void AXTableInfo::BuildCellAndHeaderVectorsFromCellData() {
   row_headers.resize(rows);
   col_headers.resize(cols);
   cell_ids.assign(rows, std::vector<int32_t>(cols, 0));
-  for (const auto& [slot, record_index] : incremental_slot_map_) {
-    if (slot.first < row_count && slot.second < col_count)
-      cell_ids[slot.first][slot.second] = cell_data_vector[record_index].cell->id();
-  }
-  incremental_slot_map_.clear();
+  incremental_slot_map_.ForEach([this](uint64_t row, uint64_t col, uint32_t record_index) {
+    if (row < row_count && col < col_count)
+      cell_ids[row][col] = cell_data_vector[record_index].cell->id();
+  });
+  incremental_slot_map_.Clear();
 
   auto append = [this](std::vector<int32_t>& headers, int32_t id) {
     if (!headers.empty() && headers.back() == id)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ui/accessibility/ax_export.h"
@@ -105,13 +105,40 @@ class AX_EXPORT AXTableInfo {
   bool valid_ = false;
 
   // Occupied slots while cells are placed: (row, column) to the index of the
-  // covering cell in cell_data_vector. Emptied after each build.
-  struct SlotHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& slot) const {
-      return std::hash<uint64_t>()(slot.first * 0x9E3779B97F4A7C15ull ^ slot.second);
+  // cell in cell_data_vector that entered the slot last. Only slots within
+  // the largest grid are entered, so a row and a column each fit 16 bits and
+  // a slot is one 32-bit key. Open addressing, so that a table at the slot
+  // limit enters a million slots without a million allocations. Emptied
+  // after each build.
+  class SlotMap {
+   public:
+    SlotMap();
+    ~SlotMap();
+    // The record entered at the slot, if any.
+    std::optional<uint32_t> Find(uint64_t row, uint64_t col) const;
+    void Set(uint64_t row, uint64_t col, uint32_t record);
+    // Calls |visit(row, col, record)| once per entered slot, in no order.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+      for (uint64_t entry : entries_) {
+        if (entry != kEmpty)
+          visit(entry >> 48, (entry >> 32) & 0xFFFF, static_cast<uint32_t>(entry));
+      }
     }
+    void Clear();
+
+   private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    size_t Probe(uint64_t key) const;
+    void Grow();
+
+    // (row << 48) | (col << 32) | record; kEmpty when free. A record is
+    // never 0xFFFFFFFF, so no entry equals kEmpty.
+    std::vector<uint64_t> entries_;
+    size_t size_ = 0;
+    int shift_ = 64;
   };
-  std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, SlotHash> incremental_slot_map_;
+  SlotMap incremental_slot_map_;
 };
 
 }  // namespace ui

@@ -31,17 +31,20 @@ class ByteReader : public ui::AXFuzzByteReader {
  public:
   using AXFuzzByteReader::AXFuzzByteReader;
   int32_t Id() { return AXFuzzByteReader::Id(20); }
-  // Mostly small, now and then large or at the edges of the range (these
-  // build tables at the size limits, which is slow, so they are rare).
+  // Mostly small, now and then large or at the edges of the range. Values
+  // from 2^14 up build tables at the slot limit, a million slots, so they
+  // take a second byte: with one byte in sixteen picking them, four inputs
+  // in five built such a table, and the target ran below a hundred inputs a
+  // second. The limit is still reached within seconds.
   int32_t Value() {
     const uint8_t byte = Next();
-    if (byte < 4)
-      return std::numeric_limits<int32_t>::max();
-    if (byte < 8)
-      return std::numeric_limits<int32_t>::min();
-    if (byte < 16)
-      return (byte & 7) << 14;
-    return (byte & 15) - 3;
+    if (byte >= 16)
+      return (byte & 15) - 3;
+    if (byte >= 8)
+      return Next() < 16 ? (byte & 7) << 14 : byte;
+    if (Next() >= 16)
+      return -byte;
+    return byte < 4 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
   }
 };
 
@@ -105,17 +108,23 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.cell_id_to_index.size() == info.unique_cell_ids.size());
   CHECK(info.row_id_to_index.size() == info.row_nodes.size());
   std::set<int32_t> cells(info.unique_cell_ids.begin(), info.unique_cell_ids.end());
+  // Grids at the slot limit hold a million slots, mostly of a few cells
+  // with large spans: each run of slots of one cell along a row is checked
+  // at once.
   for (size_t r = 0; r < info.cell_ids.size(); ++r) {
-    CHECK(info.cell_ids[r].size() == info.col_count);
-    for (size_t c = 0; c < info.cell_ids[r].size(); ++c) {
-      const int32_t id = info.cell_ids[r][c];
+    const std::vector<int32_t>& row = info.cell_ids[r];
+    CHECK(row.size() == info.col_count);
+    for (size_t c = 0, end = 0; c < row.size(); c = end) {
+      const int32_t id = row[c];
+      for (end = c + 1; end < row.size() && row[end] == id;)
+        ++end;
       if (id == 0)
         continue;
       CHECK(cells.count(id));
-      // The cell covering a slot says it does.
+      // The cell covering the slots says it does.
       const ui::AXTableInfo::CellData& data = info.cell_data_vector[info.cell_id_to_index.at(id)];
       CHECK(data.row_index <= r && r < data.row_index + data.row_span);
-      CHECK(data.col_index <= c && c < data.col_index + data.col_span);
+      CHECK(data.col_index <= c && end <= data.col_index + data.col_span);
     }
   }
   for (const ui::AXTableInfo::CellData& data : info.cell_data_vector) {
@@ -125,7 +134,7 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
   // Printing is a debugging aid: printing every slot of the largest grids
   // took most of the time the target spent.
-  if (info.row_count * info.col_count <= 1024)
+  if (info.row_count * info.col_count <= 16)
     info.ToString();
 }
 

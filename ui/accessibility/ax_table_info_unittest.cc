@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@ namespace ui {
 class AXTableInfoTestPeer {
  public:
   static void UpdateExtraMacNodes(AXTableInfo* info) { info->UpdateExtraMacNodes(); }
+  using SlotMap = AXTableInfo::SlotMap;
 };
 
 namespace {
@@ -275,6 +278,38 @@ TEST(AXTableInfo, AuthorSizesAreBounded) {
   std::unique_ptr<AXTree> tree = MakeTree(cases[4].nodes);
   EXPECT_EQ(tree->root()->GetTableAriaRowCount(), kMax);
   EXPECT_EQ(tree->root()->GetTableAriaColCount(), kMax);
+}
+
+// The slot map answers as an ordered map does: the record entered last,
+// through overwrites and growth, at the corners of the largest grid too.
+TEST(AXTableInfo, SlotMapAgreesWithAnOrderedMap) {
+  constexpr uint64_t kEdge = AXTableInfo::kMaxTableDimension - 1;
+  AXTableInfoTestPeer::SlotMap slots;
+  std::map<std::pair<uint64_t, uint64_t>, uint32_t> reference;
+  uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  for (uint32_t record = 0; record < 20000; ++record) {
+    // Small coordinates collide often; every eighth one is at an edge.
+    const uint64_t row = (record % 8 == 0) ? kEdge : next() % 64;
+    const uint64_t col = (record % 16 == 0) ? kEdge : next() % 512;
+    slots.Set(row, col, record);
+    reference[{row, col}] = record;
+    const uint64_t probe_row = next() % 70, probe_col = next() % 520;
+    auto it = reference.find({probe_row, probe_col});
+    EXPECT_EQ(slots.Find(probe_row, probe_col),
+              it == reference.end() ? std::nullopt : std::optional<uint32_t>(it->second));
+  }
+  std::map<std::pair<uint64_t, uint64_t>, uint32_t> visited;
+  slots.ForEach([&visited](uint64_t row, uint64_t col, uint32_t record) {
+    EXPECT_TRUE(visited.emplace(std::make_pair(row, col), record).second);
+  });
+  EXPECT_EQ(visited, reference);
+  EXPECT_EQ(slots.Find(kEdge + 1, 0), std::nullopt);
+  slots.Clear();
+  EXPECT_EQ(slots.Find(0, 0), std::nullopt);
 }
 
 TEST(AXTableInfo, NodeQueries) {

@@ -346,6 +346,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < node_count; ++i)
       update.nodes.push_back(ReadNode(reader));
 
+    // Every node is queried after the last update only: the state after any
+    // earlier update is the last state of a shorter input. Querying after
+    // every update multiplied the coverage features of an input, and the
+    // fuzzer's bookkeeping of rare features, which grows with them, took
+    // most of its time.
+    const bool last = round == 7 || reader.empty();
     const bool ok = tree.Unserialize(update);
     all_applied = all_applied && ok;
     const size_t reachable = CheckStructure(tree);
@@ -366,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     node->GetRole() == ax::wirram::Role::kSelectComboBox;
         CHECK(!pos || *pos >= 1 || own_attributes);
         CHECK(!size || *size >= 0 || own_attributes);
-        if (pass == 0)
+        if (pass == 0 && last)
           QueryNode(*node, all_applied);
         stack.insert(stack.end(), node->children().begin(), node->children().end());
       }

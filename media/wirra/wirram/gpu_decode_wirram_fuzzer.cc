@@ -38,7 +38,8 @@ class ClientImpl : public mw::GpuAcceleratedVideoDecoderClient {
   void NotifyEndOfBitstreamBuffer(int32_t) override {}
   void ProvidePictureBuffers(uint32_t, media::VideoPixelFormat, uint32_t, gfx::Size size,
                              uint32_t) override {
-    sum += size.GetArea();
+    // The size comes from the peer: its area may not fit an int.
+    sum += size.GetCheckedArea().ValueOrDefault(0);
   }
   void PictureReady(mw::PicturePtr picture) override { sum += picture->visible_rect.width(); }
   void DismissPictureBuffer(int32_t) override {}

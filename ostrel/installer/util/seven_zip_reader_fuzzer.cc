@@ -1,5 +1,8 @@
 // Walks the input as a 7z archive with a client that keeps entries of a
-// modest size in memory.
+// modest size in memory. The archive is one file, made once in the
+// workspace (FuzzWorkspace) and rewritten for every input without being
+// closed (closing a file emptied and rewritten makes a disk file system
+// write it out), and the reader's temporary files live beside it.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -7,7 +10,8 @@
 #include <vector>
 
 #include "base/files/file_util.h"
-#include "base/files/scoped_temp_dir.h"
+#include "base/no_destructor.h"
+#include "ostrel/installer/util/fuzz_workspace.h"
 #include "ostrel/installer/util/seven_zip_reader.h"
 
 namespace {
@@ -20,7 +24,13 @@ class MemoryClient : public installer::SevenZipClient {
   void OnOpenError(installer::SevenZipResult) override {}
   base::File OnTempFileNeeded() override {
     base::FilePath path;
-    return base::CreateAndOpenTemporaryFileInDir(dir_, &path);
+    base::File file = base::CreateAndOpenTemporaryFileInDir(dir_, &path);
+    temp_files_.push_back(path);
+    return file;
+  }
+  ~MemoryClient() override {
+    for (const base::FilePath& path : temp_files_)
+      base::DeleteFile(path);
   }
   bool OnEntry(const installer::SevenZipEntry& entry, base::span<uint8_t>* output) override {
     if (entry.file_size > kMaxEntry)
@@ -37,19 +47,26 @@ class MemoryClient : public installer::SevenZipClient {
  private:
   base::FilePath dir_;
   std::vector<uint8_t> buffer_;
+  std::vector<base::FilePath> temp_files_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  base::ScopedTempDir dir;
-  if (!dir.CreateUniqueTempDir())
+  const base::FilePath& dir = installer::FuzzWorkspace();
+  if (dir.empty())
     return 0;
-  const base::FilePath archive = dir.GetPath().Append(FILE_PATH_LITERAL("input.7z"));
-  if (!base::WriteFile(archive, base::span<const uint8_t>(data, size)))
+  static base::NoDestructor<base::File> file(dir.Append(FILE_PATH_LITERAL("input.7z")),
+                                             base::File::FLAG_CREATE_ALWAYS |
+                                                 base::File::FLAG_READ | base::File::FLAG_WRITE);
+  base::File& archive = *file;
+  if (!archive.IsValid() || !archive.SetLength(0) ||
+      archive.Write(0, reinterpret_cast<const char*>(data), static_cast<int>(size)) !=
+          static_cast<int>(size) ||
+      archive.Seek(base::File::FROM_BEGIN, 0) != 0) {
     return 0;
-  MemoryClient client(dir.GetPath());
-  installer::SevenZipReader::Extract(
-      base::File(archive, base::File::FLAG_OPEN | base::File::FLAG_READ), &client);
+  }
+  MemoryClient client(dir);
+  installer::SevenZipReader::Extract(archive.Duplicate(), &client);
   return 0;
 }
