@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
-#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -33,6 +32,14 @@ namespace zell {
 // by anything but construction at the end or replacement in place. Each
 // element's class must fit the bound given at construction, checked at every
 // construction.
+//
+// Destroying the list or clearing it runs the destructors of the elements
+// that need one. A class whose destructor does nothing but end its life (it
+// is trivially destructible, or it is polymorphic and declares
+// `using SkippableDestructor = <the class itself>;` because every field, its
+// bases' included, is trivially destructible) is not visited: a list of such
+// elements is freed without touching them. The alias names the class so that
+// a derived class does not inherit the promise.
 template <class BaseElementType>
 class ListContainer {
   using Order = std::vector<BaseElementType*>;
@@ -94,7 +101,7 @@ class ListContainer {
             RoundUp(std::max(max_size_for_derived_class, sizeof(BaseElementType)), alignment_)),
         next_chunk_bytes_(std::max<size_t>(initial_capacity, 1) * max_slot_size_) {
     CHECK_EQ(alignment_ & (alignment_ - 1), 0u) << "alignment must be a power of two";
-    CHECK_LE(max_slot_size_, std::numeric_limits<uint32_t>::max());
+    CHECK_LT(max_slot_size_, size_t{kNeedsDestructor});
     order_.reserve(initial_capacity);
     slot_sizes_.reserve(initial_capacity);
   }
@@ -102,10 +109,7 @@ class ListContainer {
   ListContainer(const ListContainer&) = delete;
   ListContainer& operator=(const ListContainer&) = delete;
 
-  ~ListContainer() {
-    for (BaseElementType* element : order_)
-      element->~BaseElementType();
-  }
+  ~ListContainer() { DestroyAll(); }
 
   // Builds a T at the end; returns it.
   template <typename T, typename... Args>
@@ -133,14 +137,15 @@ class ListContainer {
     const size_t index = static_cast<size_t>(at.it_ - order_.begin());
     BaseElementType* old = *at.it_;
     void* slot = SlotOf(old);
-    if (SlotSize<T>() > slot_sizes_[index]) {
-      old->~BaseElementType();
-      FreeSlot(slot, slot_sizes_[index]);
-      slot = TakeSlot(SlotSize<T>());
-      slot_sizes_[index] = SlotSize<T>();
-    } else {
-      old->~BaseElementType();
+    const uint32_t old_slot = slot_sizes_[index];
+    EndLife(old, old_slot);
+    uint32_t slot_size = old_slot & kSizeMask;
+    if (SlotSize<T>() > slot_size) {
+      FreeSlot(slot, slot_size);
+      slot_size = SlotSize<T>();
+      slot = TakeSlot(slot_size);
     }
+    slot_sizes_[index] = Tagged<T>(slot_size);
     T* element = new (slot) T(std::forward<Args>(args)...);
     *at.it_ = element;
     return element;
@@ -175,8 +180,7 @@ class ListContainer {
   // Destroys every element; the chunks are kept and filled again from the
   // start.
   void clear() {
-    for (BaseElementType* element : order_)
-      element->~BaseElementType();
+    DestroyAll();
     order_.clear();
     slot_sizes_.clear();
     free_slots_.clear();
@@ -200,6 +204,7 @@ class ListContainer {
     std::swap(limit_, other.limit_);
     free_slots_.swap(other.free_slots_);
     std::swap(free_slot_count_, other.free_slot_count_);
+    std::swap(destructor_count_, other.destructor_count_);
     order_.swap(other.order_);
     slot_sizes_.swap(other.slot_sizes_);
   }
@@ -256,7 +261,8 @@ class ListContainer {
   }
 
  protected:
-  // An element built in a slot of its own but not yet in the order.
+  // An element built in a slot of its own but not yet in the order; its
+  // slot size carries kNeedsDestructor when its class needs its destructor.
   template <typename T>
   struct Detached {
     T* element;
@@ -289,14 +295,15 @@ class ListContainer {
     CheckFits<T>();
     const uint32_t slot_size = SlotSize<T>();
     void* slot = TakeSlot(slot_size);
-    return {new (slot) T(std::forward<Args>(args)...), slot_size};
+    T* element = new (slot) T(std::forward<Args>(args)...);
+    return {element, Tagged<T>(slot_size)};
   }
 
   template <typename T>
   void CheckFits() const {
     static_assert(std::is_base_of_v<BaseElementType, T>, "not an element class");
     CHECK_LE(SlotSize<T>(), max_slot_size_) << "element class larger than the list's slots";
-    CHECK_EQ(alignment_ % alignof(T), 0u) << "element class needs a larger alignment";
+    CHECK_EQ(alignment_ & (alignof(T) - 1), 0u) << "element class needs a larger alignment";
   }
 
  private:
@@ -322,8 +329,47 @@ class ListContainer {
     std::vector<void*> slots;
   };
 
+  // The top bit of a slot size tells that the element needs its destructor.
+  static constexpr uint32_t kNeedsDestructor = 1u << 31;
+  static constexpr uint32_t kSizeMask = kNeedsDestructor - 1;
+
+  // |alignment| is a power of two.
   static constexpr size_t RoundUp(size_t value, size_t alignment) {
-    return (value + alignment - 1) / alignment * alignment;
+    return (value + alignment - 1) & ~(alignment - 1);
+  }
+
+  template <typename T>
+  static constexpr bool NeedsDestructor() {
+    if constexpr (std::is_trivially_destructible_v<T>)
+      return false;
+    else if constexpr (requires { typename T::SkippableDestructor; })
+      return !std::is_same_v<typename T::SkippableDestructor, T>;
+    else
+      return true;
+  }
+
+  // |slot_size| tagged for a T, which is now counted as live.
+  template <typename T>
+  uint32_t Tagged(uint32_t slot_size) {
+    if constexpr (NeedsDestructor<T>()) {
+      ++destructor_count_;
+      return slot_size | kNeedsDestructor;
+    } else {
+      return slot_size;
+    }
+  }
+
+  // Runs |element|'s destructor when its tagged slot size asks for it.
+  void EndLife(BaseElementType* element, uint32_t tagged_slot_size) {
+    if (tagged_slot_size & kNeedsDestructor) {
+      element->~BaseElementType();
+      --destructor_count_;
+    }
+  }
+
+  void DestroyAll() {
+    for (size_t i = 0; destructor_count_ != 0 && i < order_.size(); ++i)
+      EndLife(order_[i], slot_sizes_[i]);
   }
 
   // Slots are multiples of the list's alignment, which every class the list
@@ -370,8 +416,8 @@ class ListContainer {
         Chunk chunk;
         chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
         chunk.alignment = alignment_;
-        chunk.data = static_cast<std::byte*>(
-            ::operator new(chunk.bytes, std::align_val_t(alignment_)));
+        chunk.data =
+            static_cast<std::byte*>(::operator new(chunk.bytes, std::align_val_t(alignment_)));
         chunks_.push_back(std::move(chunk));
         current_chunk_ = chunks_.size() - 1;
         next_chunk_bytes_ *= 2;
@@ -398,8 +444,8 @@ class ListContainer {
   void Destroy(size_t index) {
     BaseElementType* element = order_[index];
     void* slot = SlotOf(element);
-    element->~BaseElementType();
-    FreeSlot(slot, slot_sizes_[index]);
+    EndLife(element, slot_sizes_[index]);
+    FreeSlot(slot, slot_sizes_[index] & kSizeMask);
   }
 
   size_t alignment_;
@@ -413,8 +459,11 @@ class ListContainer {
   std::byte* limit_ = nullptr;
   std::vector<FreeSlots> free_slots_;
   size_t free_slot_count_ = 0;
+  // Live elements whose destructor must run.
+  size_t destructor_count_ = 0;
   Order order_;
-  // The size of each element's slot, in the order's order.
+  // The size of each element's slot, tagged with kNeedsDestructor, in the
+  // order's order.
   std::vector<uint32_t> slot_sizes_;
 };
 

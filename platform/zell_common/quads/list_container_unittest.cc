@@ -87,6 +87,57 @@ TEST(ListContainerTest, ElementsTakeTheSizeOfTheirClass) {
   EXPECT_EQ(live, 0);
 }
 
+// A class that promises a destructor with nothing to do is not destroyed;
+// every other element still is, through erasure, replacement, clear() and the
+// list's destructor, also one of a class derived from a promising one.
+struct Element {
+  virtual ~Element() = default;
+};
+struct Skippable : Element {
+  using SkippableDestructor = Skippable;
+  int value = 0;
+};
+struct CountedElement : Element {
+  explicit CountedElement(int* live) : live(live) { ++*live; }
+  ~CountedElement() override { --*live; }
+  int* live;
+};
+struct CountedSkippable : Skippable {
+  explicit CountedSkippable(int* live) : live(live) { ++*live; }
+  ~CountedSkippable() override { --*live; }
+  int* live;
+};
+
+TEST(ListContainerTest, RunsEveryDestructorThatIsNeeded) {
+  int live = 0;
+  {
+    ListContainer<Element> list(sizeof(CountedSkippable), alignof(CountedSkippable), 2);
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 6; ++i) {
+        if (i % 3 == 0)
+          list.AllocateAndConstruct<Skippable>();
+        else if (i % 3 == 1)
+          list.AllocateAndConstruct<CountedElement>(&live);
+        else
+          list.AllocateAndConstruct<CountedSkippable>(&live);
+      }
+      EXPECT_EQ(live, 4);
+      // Each removes a counted element but the second replacement, which
+      // replaces a skippable one by a counted one.
+      list.EraseAndInvalidateAllPointers(list.begin() + 1);
+      list.ReplaceExistingElement<Skippable>(list.begin() + 1);
+      list.ReplaceExistingElement<CountedElement>(list.begin(), &live);
+      list.RemoveLast();
+      EXPECT_EQ(live, 2);
+      if (round == 0) {
+        list.clear();
+        EXPECT_EQ(live, 0);
+      }
+    }
+  }
+  EXPECT_EQ(live, 0);
+}
+
 TEST(ListContainerTest, FreedSlotsAreReused) {
   int live = 0;
   CountedList list(sizeof(Counted), alignof(Counted), 4);
