@@ -17,6 +17,9 @@
 //   200 surfaces: 201 ->  88 us
 //   1000 surfaces: 199 ->  91 us (1000 over 10: 3.7 -> 2.1 times)
 // unchanged_no_merge at 1000 surfaces: 204 -> 99 us.
+// Simulated caches (callgrind, 32 KiB D1, 32 MiB last level), per surface and
+// aggregation at 200 surfaces: last-level misses 5,600 -> 3,050 (reads
+// 3,150 -> 1,170), D1 misses 9,200 -> 5,700, instructions 269k -> 248k.
 #include <stddef.h>
 #include <stdint.h>
 
