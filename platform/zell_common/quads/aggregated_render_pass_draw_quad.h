@@ -16,6 +16,9 @@ class AggregatedRenderPassDrawQuad
     : public RenderPassDrawQuadWithId<AggregatedRenderPassDrawQuad, AggregatedRenderPassId> {
  public:
   static constexpr Material kMaterial = Material::kAggregatedRenderPass;
+  // Every field, the bases' included, is trivially destructible: quad lists
+  // need not run the destructor.
+  using SkippableDestructor = AggregatedRenderPassDrawQuad;
 
   // The content of |quad| (its shared quad state replaced by
   // |shared_quad_state|) drawing the aggregated pass |id|.

@@ -10,6 +10,9 @@ namespace zell {
 class DebugBorderDrawQuad : public DrawQuad {
  public:
   static constexpr Material kMaterial = Material::kDebugBorder;
+  // Every field, the bases' included, is trivially destructible: quad lists
+  // need not run the destructor.
+  using SkippableDestructor = DebugBorderDrawQuad;
 
   DebugBorderDrawQuad();
   DebugBorderDrawQuad(const DebugBorderDrawQuad&);

@@ -34,7 +34,6 @@ bool operator==(const DrawQuad::Resources& a, const DrawQuad::Resources& b) {
 }
 
 DrawQuad::DrawQuad() = default;
-DrawQuad::DrawQuad(const DrawQuad&) = default;
 DrawQuad& DrawQuad::operator=(const DrawQuad&) = default;
 DrawQuad::~DrawQuad() = default;
 

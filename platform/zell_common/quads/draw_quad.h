@@ -107,7 +107,7 @@ class DrawQuad {
  protected:
   DrawQuad();
   // Copies only as part of a quad class, never sliced.
-  DrawQuad(const DrawQuad&);
+  DrawQuad(const DrawQuad&) = default;
   DrawQuad& operator=(const DrawQuad&);
 
   // CHECKs a material other than kInvalid and a shared quad state; DCHECKs

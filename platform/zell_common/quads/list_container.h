@@ -2,6 +2,7 @@
 #define ZELL_COMMON_QUADS_LIST_CONTAINER_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -18,15 +19,27 @@
 namespace zell {
 
 // An ordered list of objects of |BaseElementType| or of classes derived from
-// it, each built in place in slots of one fixed size that the container owns
-// (no allocation per element). Slots come in chunks that never move, so an
-// element keeps its address for as long as it is in the list; a removed
-// element's slot is reused by the next one built.
+// it, each built in place in memory the container owns (no allocation per
+// element). An element takes the size of its own class, rounded up to the
+// list's alignment, so a list of small elements stays small whatever the
+// largest class it may hold. Elements are laid out one after another, in the
+// order they are built, in chunks that never move: an element keeps its
+// address for as long as it is in the list. The slot of a removed element is
+// reused by the next element of the same slot size; clear() keeps the chunks
+// and builds again from the start of the first.
 //
 // Iterators yield element pointers and stay valid until the list is changed
 // by anything but construction at the end or replacement in place. Each
-// element's class must fit the slot size given at construction, checked at
-// every construction.
+// element's class must fit the bound given at construction, checked at every
+// construction.
+//
+// Destroying the list or clearing it runs the destructors of the elements
+// that need one. A class whose destructor does nothing but end its life (it
+// is trivially destructible, or it is polymorphic and declares
+// `using SkippableDestructor = <the class itself>;` because every field, its
+// bases' included, is trivially destructible) is not visited: a list of such
+// elements is freed without touching them. The alias names the class so that
+// a derived class does not inherit the promise.
 template <class BaseElementType>
 class ListContainer {
   using Order = std::vector<BaseElementType*>;
@@ -80,27 +93,31 @@ class ListContainer {
   using ConstReverseIterator = IteratorBase<typename Order::const_reverse_iterator>;
 
   // |max_size_for_derived_class| and |alignment| bound every class the list
-  // holds; |initial_capacity| sizes the first chunk (at least one slot).
+  // holds; |initial_capacity| sizes the first chunk (room for at least that
+  // many elements of the largest class, and at least one).
   ListContainer(size_t max_size_for_derived_class, size_t alignment, size_t initial_capacity)
       : alignment_(std::max(alignment, alignof(BaseElementType))),
-        slot_size_(
+        max_slot_size_(
             RoundUp(std::max(max_size_for_derived_class, sizeof(BaseElementType)), alignment_)),
-        next_chunk_capacity_(std::max<size_t>(initial_capacity, 1)) {
+        next_chunk_bytes_(std::max<size_t>(initial_capacity, 1) * max_slot_size_) {
     CHECK_EQ(alignment_ & (alignment_ - 1), 0u) << "alignment must be a power of two";
+    CHECK_LT(max_slot_size_, size_t{kNeedsDestructor});
+    order_.reserve(initial_capacity);
+    slot_sizes_.reserve(initial_capacity);
   }
 
   ListContainer(const ListContainer&) = delete;
   ListContainer& operator=(const ListContainer&) = delete;
 
-  ~ListContainer() { clear(); }
+  ~ListContainer() { DestroyAll(); }
 
   // Builds a T at the end; returns it.
   template <typename T, typename... Args>
   T* AllocateAndConstruct(Args&&... args) {
-    CheckFits<T>();
-    T* element = new (TakeSlot()) T(std::forward<Args>(args)...);
-    order_.push_back(element);
-    return element;
+    Detached<T> made = AllocateDetached<T>(std::forward<Args>(args)...);
+    order_.push_back(made.element);
+    slot_sizes_.push_back(made.slot_size);
+    return made.element;
   }
 
   // Builds a copy of |source| (as a T) at the end; returns it.
@@ -110,15 +127,25 @@ class ListContainer {
     return AllocateAndConstruct<T>(*source);
   }
 
-  // Destroys the element at |at| and builds a T in its slot, at the same
-  // position; returns it. Other iterators and pointers stay valid.
+  // Destroys the element at |at| and builds a T at the same position, in the
+  // same slot when T fits it (else in another); returns it. Other iterators
+  // and pointers stay valid.
   template <typename T, typename... Args>
   T* ReplaceExistingElement(Iterator at, Args&&... args) {
     CheckFits<T>();
     CHECK(at.it_ >= order_.begin() && at.it_ < order_.end());
+    const size_t index = static_cast<size_t>(at.it_ - order_.begin());
     BaseElementType* old = *at.it_;
     void* slot = SlotOf(old);
-    old->~BaseElementType();
+    const uint32_t old_slot = slot_sizes_[index];
+    EndLife(old, old_slot);
+    uint32_t slot_size = old_slot & kSizeMask;
+    if (SlotSize<T>() > slot_size) {
+      FreeSlot(slot, slot_size);
+      slot_size = SlotSize<T>();
+      slot = TakeSlot(slot_size);
+    }
+    slot_sizes_[index] = Tagged<T>(slot_size);
     T* element = new (slot) T(std::forward<Args>(args)...);
     *at.it_ = element;
     return element;
@@ -136,33 +163,50 @@ class ListContainer {
   // it. Invalidates all iterators.
   Iterator EraseAndInvalidateAllPointers(Iterator at) {
     CHECK(at.it_ >= order_.begin() && at.it_ < order_.end());
-    Destroy(*at.it_);
+    const size_t index = static_cast<size_t>(at.it_ - order_.begin());
+    Destroy(index);
+    slot_sizes_.erase(slot_sizes_.begin() + static_cast<ptrdiff_t>(index));
     auto next = order_.erase(at.it_);
     return Iterator(next, order_.begin());
   }
 
   void RemoveLast() {
     CHECK(!order_.empty());
-    Destroy(order_.back());
+    Destroy(order_.size() - 1);
     order_.pop_back();
+    slot_sizes_.pop_back();
   }
 
-  // Destroys every element; the chunks are kept for reuse.
+  // Destroys every element; the chunks are kept and filled again from the
+  // start.
   void clear() {
-    for (BaseElementType* element : order_)
-      Destroy(element);
+    DestroyAll();
     order_.clear();
+    slot_sizes_.clear();
+    free_slots_.clear();
+    free_slot_count_ = 0;
+    current_chunk_ = 0;
+    if (chunks_.empty()) {
+      cursor_ = limit_ = nullptr;
+    } else {
+      cursor_ = chunks_.front().data;
+      limit_ = cursor_ + chunks_.front().bytes;
+    }
   }
 
   void swap(ListContainer& other) {
     std::swap(alignment_, other.alignment_);
-    std::swap(slot_size_, other.slot_size_);
-    std::swap(next_chunk_capacity_, other.next_chunk_capacity_);
+    std::swap(max_slot_size_, other.max_slot_size_);
+    std::swap(next_chunk_bytes_, other.next_chunk_bytes_);
     chunks_.swap(other.chunks_);
+    std::swap(current_chunk_, other.current_chunk_);
+    std::swap(cursor_, other.cursor_);
+    std::swap(limit_, other.limit_);
     free_slots_.swap(other.free_slots_);
-    std::swap(used_in_last_chunk_, other.used_in_last_chunk_);
-    std::swap(last_chunk_capacity_, other.last_chunk_capacity_);
+    std::swap(free_slot_count_, other.free_slot_count_);
+    std::swap(destructor_count_, other.destructor_count_);
     order_.swap(other.order_);
+    slot_sizes_.swap(other.slot_sizes_);
   }
 
   size_t size() const { return order_.size(); }
@@ -208,61 +252,58 @@ class ListContainer {
     return ConstReverseIterator(order_.crend(), order_.crbegin());
   }
 
-  // Slots held (in use or free), for tests of reuse.
-  size_t CapacityForTesting() const {
-    size_t slots = 0;
+  // Bytes of element memory held (in use or free), for tests of reuse.
+  size_t BytesHeldForTesting() const {
+    size_t bytes = 0;
     for (const Chunk& chunk : chunks_)
-      slots += chunk.capacity;
-    return slots;
+      bytes += chunk.bytes;
+    return bytes;
   }
 
  protected:
+  // An element built in a slot of its own but not yet in the order; its
+  // slot size carries kNeedsDestructor when its class needs its destructor.
+  template <typename T>
+  struct Detached {
+    T* element;
+    uint32_t slot_size;
+  };
+
   // For derived lists that copy elements of classes only they know:
-  // |make| builds one element in a slot from TakeSlot() and returns it.
+  // |make| builds one element with AllocateDetached() and returns it.
   template <typename Make>
   Iterator InsertBeforeWith(Iterator at, size_t count, Make make) {
     CHECK(at.it_ >= order_.begin() && at.it_ <= order_.end());
-    const size_t index = static_cast<size_t>(at.it_ - order_.begin());
+    const auto index = static_cast<ptrdiff_t>(at.it_ - order_.begin());
     std::vector<BaseElementType*> made;
+    std::vector<uint32_t> made_sizes;
     made.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-      made.push_back(make());
-    order_.insert(order_.begin() + static_cast<ptrdiff_t>(index), made.begin(), made.end());
-    return Iterator(order_.begin() + static_cast<ptrdiff_t>(index), order_.begin());
+    made_sizes.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      auto element = make();
+      made.push_back(element.element);
+      made_sizes.push_back(element.slot_size);
+    }
+    order_.insert(order_.begin() + index, made.begin(), made.end());
+    slot_sizes_.insert(slot_sizes_.begin() + index, made_sizes.begin(), made_sizes.end());
+    return Iterator(order_.begin() + index, order_.begin());
   }
 
   // Builds a T in a fresh slot without putting it in the order.
   template <typename T, typename... Args>
-  T* AllocateDetached(Args&&... args) {
+  Detached<T> AllocateDetached(Args&&... args) {
     CheckFits<T>();
-    return new (TakeSlot()) T(std::forward<Args>(args)...);
+    const uint32_t slot_size = SlotSize<T>();
+    void* slot = TakeSlot(slot_size);
+    T* element = new (slot) T(std::forward<Args>(args)...);
+    return {element, Tagged<T>(slot_size)};
   }
 
   template <typename T>
   void CheckFits() const {
     static_assert(std::is_base_of_v<BaseElementType, T>, "not an element class");
-    CHECK_LE(sizeof(T), slot_size_) << "element class larger than the list's slots";
-    CHECK_EQ(alignment_ % alignof(T), 0u) << "element class needs a larger alignment";
-  }
-
-  void* TakeSlot() {
-    if (!free_slots_.empty()) {
-      void* slot = free_slots_.back();
-      free_slots_.pop_back();
-      return slot;
-    }
-    if (chunks_.empty() || used_in_last_chunk_ == last_chunk_capacity_) {
-      Chunk chunk;
-      chunk.capacity = next_chunk_capacity_;
-      chunk.alignment = alignment_;
-      chunk.data = static_cast<std::byte*>(
-          ::operator new(chunk.capacity* slot_size_, std::align_val_t(alignment_)));
-      chunks_.push_back(std::move(chunk));
-      last_chunk_capacity_ = next_chunk_capacity_;
-      used_in_last_chunk_ = 0;
-      next_chunk_capacity_ *= 2;
-    }
-    return chunks_.back().data + slot_size_ * used_in_last_chunk_++;
+    CHECK_LE(SlotSize<T>(), max_slot_size_) << "element class larger than the list's slots";
+    CHECK_EQ(alignment_ & (alignof(T) - 1), 0u) << "element class needs a larger alignment";
   }
 
  private:
@@ -270,7 +311,7 @@ class ListContainer {
     Chunk() = default;
     Chunk(Chunk&& other) noexcept
         : data(std::exchange(other.data, nullptr)),
-          capacity(other.capacity),
+          bytes(other.bytes),
           alignment(other.alignment) {}
     Chunk& operator=(Chunk&&) = delete;
     ~Chunk() {
@@ -278,12 +319,64 @@ class ListContainer {
         ::operator delete(data, std::align_val_t(alignment));
     }
     std::byte* data = nullptr;
-    size_t capacity = 0;
+    size_t bytes = 0;
     size_t alignment = alignof(std::max_align_t);
   };
 
-  static size_t RoundUp(size_t value, size_t alignment) {
-    return (value + alignment - 1) / alignment * alignment;
+  // Removed elements' slots of one size.
+  struct FreeSlots {
+    uint32_t slot_size;
+    std::vector<void*> slots;
+  };
+
+  // The top bit of a slot size tells that the element needs its destructor.
+  static constexpr uint32_t kNeedsDestructor = 1u << 31;
+  static constexpr uint32_t kSizeMask = kNeedsDestructor - 1;
+
+  // |alignment| is a power of two.
+  static constexpr size_t RoundUp(size_t value, size_t alignment) {
+    return (value + alignment - 1) & ~(alignment - 1);
+  }
+
+  template <typename T>
+  static constexpr bool NeedsDestructor() {
+    if constexpr (std::is_trivially_destructible_v<T>)
+      return false;
+    else if constexpr (requires { typename T::SkippableDestructor; })
+      return !std::is_same_v<typename T::SkippableDestructor, T>;
+    else
+      return true;
+  }
+
+  // |slot_size| tagged for a T, which is now counted as live.
+  template <typename T>
+  uint32_t Tagged(uint32_t slot_size) {
+    if constexpr (NeedsDestructor<T>()) {
+      ++destructor_count_;
+      return slot_size | kNeedsDestructor;
+    } else {
+      return slot_size;
+    }
+  }
+
+  // Runs |element|'s destructor when its tagged slot size asks for it.
+  void EndLife(BaseElementType* element, uint32_t tagged_slot_size) {
+    if (tagged_slot_size & kNeedsDestructor) {
+      element->~BaseElementType();
+      --destructor_count_;
+    }
+  }
+
+  void DestroyAll() {
+    for (size_t i = 0; destructor_count_ != 0 && i < order_.size(); ++i)
+      EndLife(order_[i], slot_sizes_[i]);
+  }
+
+  // Slots are multiples of the list's alignment, which every class the list
+  // holds divides (CheckFits()), so slots laid end to end stay aligned.
+  template <typename T>
+  uint32_t SlotSize() const {
+    return static_cast<uint32_t>(RoundUp(sizeof(T), alignment_));
   }
 
   // The slot an element was built in: the address of its complete object.
@@ -294,20 +387,84 @@ class ListContainer {
       return static_cast<void*>(element);
   }
 
-  void Destroy(BaseElementType* element) {
+  void* TakeSlot(uint32_t slot_size) {
+    if (free_slot_count_ == 0 && static_cast<size_t>(limit_ - cursor_) >= slot_size) {
+      void* slot = cursor_;
+      cursor_ += slot_size;
+      return slot;
+    }
+    return TakeSlotSlow(slot_size);
+  }
+
+  void* TakeSlotSlow(uint32_t slot_size) {
+    if (free_slot_count_ != 0) {
+      for (FreeSlots& free : free_slots_) {
+        if (free.slot_size == slot_size && !free.slots.empty()) {
+          void* slot = free.slots.back();
+          free.slots.pop_back();
+          --free_slot_count_;
+          return slot;
+        }
+      }
+    }
+    // Later chunks are free again after clear(); a chunk's tail too small
+    // for the element is left unused.
+    while (static_cast<size_t>(limit_ - cursor_) < slot_size) {
+      if (!chunks_.empty() && current_chunk_ + 1 < chunks_.size()) {
+        ++current_chunk_;
+      } else {
+        Chunk chunk;
+        chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
+        chunk.alignment = alignment_;
+        chunk.data =
+            static_cast<std::byte*>(::operator new(chunk.bytes, std::align_val_t(alignment_)));
+        chunks_.push_back(std::move(chunk));
+        current_chunk_ = chunks_.size() - 1;
+        next_chunk_bytes_ *= 2;
+      }
+      cursor_ = chunks_[current_chunk_].data;
+      limit_ = cursor_ + chunks_[current_chunk_].bytes;
+    }
+    void* slot = cursor_;
+    cursor_ += slot_size;
+    return slot;
+  }
+
+  void FreeSlot(void* slot, uint32_t slot_size) {
+    ++free_slot_count_;
+    for (FreeSlots& free : free_slots_) {
+      if (free.slot_size == slot_size) {
+        free.slots.push_back(slot);
+        return;
+      }
+    }
+    free_slots_.push_back(FreeSlots{slot_size, {slot}});
+  }
+
+  void Destroy(size_t index) {
+    BaseElementType* element = order_[index];
     void* slot = SlotOf(element);
-    element->~BaseElementType();
-    free_slots_.push_back(slot);
+    EndLife(element, slot_sizes_[index]);
+    FreeSlot(slot, slot_sizes_[index] & kSizeMask);
   }
 
   size_t alignment_;
-  size_t slot_size_;
-  size_t next_chunk_capacity_;
+  size_t max_slot_size_;
+  size_t next_chunk_bytes_;
   std::vector<Chunk> chunks_;
-  std::vector<void*> free_slots_;
-  size_t used_in_last_chunk_ = 0;
-  size_t last_chunk_capacity_ = 0;
+  // Elements are built at |cursor_| in chunks_[current_chunk_], up to
+  // |limit_|.
+  size_t current_chunk_ = 0;
+  std::byte* cursor_ = nullptr;
+  std::byte* limit_ = nullptr;
+  std::vector<FreeSlots> free_slots_;
+  size_t free_slot_count_ = 0;
+  // Live elements whose destructor must run.
+  size_t destructor_count_ = 0;
   Order order_;
+  // The size of each element's slot, tagged with kNeedsDestructor, in the
+  // order's order.
+  std::vector<uint32_t> slot_sizes_;
 };
 
 }  // namespace zell

@@ -57,12 +57,93 @@ TEST(ListContainerTest, ElementsKeepTheirAddressesAndAreDestroyedOnce) {
   EXPECT_EQ(live, 0);
 }
 
+// Each element takes the size of its own class, not that of the largest one
+// the list may hold; a cleared list builds again in the memory it holds.
+TEST(ListContainerTest, ElementsTakeTheSizeOfTheirClass) {
+  int live = 0;
+  CountedList list(sizeof(BigCounted), alignof(BigCounted), 8);
+  auto build = [&] {
+    std::vector<const char*> at;
+    for (int i = 0; i < 4; ++i) {
+      const Counted* element = i == 2 ? list.AllocateAndConstruct<BigCounted>(i, &live)
+                                      : list.AllocateAndConstruct<Counted>(i, &live);
+      at.push_back(reinterpret_cast<const char*>(element));
+    }
+    return at;
+  };
+  std::vector<const char*> at = build();
+  EXPECT_EQ(at[1] - at[0], static_cast<ptrdiff_t>(sizeof(Counted)));
+  EXPECT_EQ(at[2] - at[1], static_cast<ptrdiff_t>(sizeof(Counted)));
+  EXPECT_EQ(at[3] - at[2], static_cast<ptrdiff_t>(sizeof(BigCounted)));
+  const size_t bytes = list.BytesHeldForTesting();
+  EXPECT_EQ(bytes, 8 * sizeof(BigCounted));
+
+  list.clear();
+  EXPECT_EQ(build(), at);
+  build();  // Twice the elements still fit the first chunk.
+  EXPECT_EQ(list.BytesHeldForTesting(), bytes);
+  EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+  list.clear();
+  EXPECT_EQ(live, 0);
+}
+
+// A class that promises a destructor with nothing to do is not destroyed;
+// every other element still is, through erasure, replacement, clear() and the
+// list's destructor, also one of a class derived from a promising one.
+struct Element {
+  virtual ~Element() = default;
+};
+struct Skippable : Element {
+  using SkippableDestructor = Skippable;
+  int value = 0;
+};
+struct CountedElement : Element {
+  explicit CountedElement(int* live) : live(live) { ++*live; }
+  ~CountedElement() override { --*live; }
+  int* live;
+};
+struct CountedSkippable : Skippable {
+  explicit CountedSkippable(int* live) : live(live) { ++*live; }
+  ~CountedSkippable() override { --*live; }
+  int* live;
+};
+
+TEST(ListContainerTest, RunsEveryDestructorThatIsNeeded) {
+  int live = 0;
+  {
+    ListContainer<Element> list(sizeof(CountedSkippable), alignof(CountedSkippable), 2);
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 6; ++i) {
+        if (i % 3 == 0)
+          list.AllocateAndConstruct<Skippable>();
+        else if (i % 3 == 1)
+          list.AllocateAndConstruct<CountedElement>(&live);
+        else
+          list.AllocateAndConstruct<CountedSkippable>(&live);
+      }
+      EXPECT_EQ(live, 4);
+      // Each removes a counted element but the second replacement, which
+      // replaces a skippable one by a counted one.
+      list.EraseAndInvalidateAllPointers(list.begin() + 1);
+      list.ReplaceExistingElement<Skippable>(list.begin() + 1);
+      list.ReplaceExistingElement<CountedElement>(list.begin(), &live);
+      list.RemoveLast();
+      EXPECT_EQ(live, 2);
+      if (round == 0) {
+        list.clear();
+        EXPECT_EQ(live, 0);
+      }
+    }
+  }
+  EXPECT_EQ(live, 0);
+}
+
 TEST(ListContainerTest, FreedSlotsAreReused) {
   int live = 0;
   CountedList list(sizeof(Counted), alignof(Counted), 4);
   for (int i = 0; i < 4; ++i)
     list.AllocateAndConstruct<Counted>(i, &live);
-  const size_t capacity = list.CapacityForTesting();
+  const size_t bytes = list.BytesHeldForTesting();
   for (int round = 0; round < 10; ++round) {
     list.EraseAndInvalidateAllPointers(list.begin());
     list.AllocateAndConstruct<Counted>(100 + round, &live);
@@ -70,7 +151,7 @@ TEST(ListContainerTest, FreedSlotsAreReused) {
   list.clear();
   for (int i = 0; i < 4; ++i)
     list.AllocateAndConstruct<Counted>(i, &live);
-  EXPECT_EQ(list.CapacityForTesting(), capacity);
+  EXPECT_EQ(list.BytesHeldForTesting(), bytes);
   EXPECT_EQ(live, 4);
 }
 
@@ -141,6 +222,22 @@ TEST(QuadListTest, HoldsTheLargestQuadClass) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.front()->material, DrawQuad::Material::kSolidColor);
   EXPECT_EQ(list.front()->resources.count, 0u);
+}
+
+// Quads of a small class lie one after another, not in slots of the largest
+// class.
+TEST(QuadListTest, HoldsEachQuadInTheSizeOfItsClass) {
+  QuadList list(4);
+  SharedQuadState state;
+  std::vector<const char*> at;
+  for (int i = 0; i < 3; ++i) {
+    auto* solid = list.AllocateAndConstruct<SolidColorDrawQuad>();
+    solid->SetNew(&state, gfx::Rect(4, 4), gfx::Rect(4, 4), KvColors::kRed, false);
+    at.push_back(reinterpret_cast<const char*>(solid));
+  }
+  EXPECT_LT(sizeof(SolidColorDrawQuad), LargestDrawQuadSize());
+  EXPECT_EQ(at[1] - at[0], static_cast<ptrdiff_t>(sizeof(SolidColorDrawQuad)));
+  EXPECT_EQ(at[2] - at[1], static_cast<ptrdiff_t>(sizeof(SolidColorDrawQuad)));
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ using AllQuadClasses = QuadClasses<AggregatedRenderPassDrawQuad,
                                    VideoHoleDrawQuad,
                                    YUVVideoDrawQuad>;
 
-// Runs |copy| with |quad| viewed as its class. Materials without a class
-// here cannot be copied.
-template <typename Copy>
-DrawQuad* CopyByMaterial(const DrawQuad& quad, Copy copy) {
+// Runs |copy| with |quad| viewed as its class; returns what it returns.
+// Materials without a class here cannot be copied.
+template <typename Result, typename Copy>
+Result CopyByMaterial(const DrawQuad& quad, Copy copy) {
   switch (quad.material) {
     case DrawQuad::Material::kAggregatedRenderPass:
       return copy(*AggregatedRenderPassDrawQuad::MaterialCast(&quad));
@@ -72,7 +72,7 @@ DrawQuad* CopyByMaterial(const DrawQuad& quad, Copy copy) {
       break;
   }
   CHECK(false) << "cannot copy a quad of material " << DrawQuadMaterialToString(quad.material);
-  return nullptr;
+  return Result{};
 }
 
 }  // namespace
@@ -96,15 +96,16 @@ QuadList::Iterator QuadList::InsertCopyBeforeDrawQuad(Iterator at, size_t count)
   CHECK(at != end());
   const DrawQuad& original = **at;
   return InsertBeforeWith(at, count, [this, &original] {
-    return CopyByMaterial(original, [this](const auto& quad) -> DrawQuad* {
-      return AllocateDetached<std::decay_t<decltype(quad)>>(quad);
+    return CopyByMaterial<Detached<DrawQuad>>(original, [this](const auto& quad) {
+      auto copy = AllocateDetached<std::decay_t<decltype(quad)>>(quad);
+      return Detached<DrawQuad>{copy.element, copy.slot_size};
     });
   });
 }
 
 DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* shared_quad_state) {
   CHECK(shared_quad_state);
-  DrawQuad* copy = CopyByMaterial(
+  DrawQuad* copy = CopyByMaterial<DrawQuad*>(
       quad, [this](const auto& typed) -> DrawQuad* { return AllocateAndCopyFrom(&typed); });
   copy->shared_quad_state = shared_quad_state;
   return copy;

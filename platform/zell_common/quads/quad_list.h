@@ -9,8 +9,8 @@
 
 namespace zell {
 
-// The size and alignment of the largest quad class; every quad list's slots
-// hold any quad class.
+// The size and alignment of the largest quad class: the bound of every quad
+// list, which holds each quad in the size of its own class.
 size_t LargestDrawQuadSize();
 size_t LargestDrawQuadAlignment();
 

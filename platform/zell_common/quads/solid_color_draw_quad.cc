@@ -3,7 +3,6 @@
 namespace zell {
 
 SolidColorDrawQuad::SolidColorDrawQuad() = default;
-SolidColorDrawQuad::SolidColorDrawQuad(const SolidColorDrawQuad&) = default;
 SolidColorDrawQuad& SolidColorDrawQuad::operator=(const SolidColorDrawQuad&) = default;
 SolidColorDrawQuad::~SolidColorDrawQuad() = default;
 

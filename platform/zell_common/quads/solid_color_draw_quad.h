@@ -10,9 +10,12 @@ namespace zell {
 class SolidColorDrawQuad : public DrawQuad {
  public:
   static constexpr Material kMaterial = Material::kSolidColor;
+  // Every field, the bases' included, is trivially destructible: quad lists
+  // need not run the destructor.
+  using SkippableDestructor = SolidColorDrawQuad;
 
   SolidColorDrawQuad();
-  SolidColorDrawQuad(const SolidColorDrawQuad&);
+  SolidColorDrawQuad(const SolidColorDrawQuad&) = default;
   SolidColorDrawQuad& operator=(const SolidColorDrawQuad&);
   ~SolidColorDrawQuad() override;
 

@@ -12,6 +12,9 @@ namespace zell {
 class TileDrawQuad : public ContentDrawQuadBase {
  public:
   static constexpr Material kMaterial = Material::kTiledContent;
+  // Every field, the bases' included, is trivially destructible: quad lists
+  // need not run the destructor.
+  using SkippableDestructor = TileDrawQuad;
 
   TileDrawQuad();
   TileDrawQuad(const TileDrawQuad&);

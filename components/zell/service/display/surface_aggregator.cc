@@ -1065,7 +1065,10 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
     } else {
       dest_quad = dest_pass->CopyFromAndAppendDrawQuad(quad);
     }
-    dest_quad->resources = quad_data[index].remapped_resources;
+    // A quad without resources has nothing to remap (its copy already holds
+    // the same), so its resolved data is not read.
+    if (quad->resources.count != 0)
+      dest_quad->resources = quad_data[index].remapped_resources;
   }
 }
 

@@ -1,8 +1,25 @@
 // Aggregate over a root surface embedding 1 to 1000 surfaces, each of 5
-// passes of 200 quads (the "per_surface" time should stay flat): the first aggregation (every surface resolved), an
-// unchanged tree (the "resolutions" counter must be 0), one embedded surface
-// changed (1), and merging embedded surfaces versus drawing each as a pass
-// of its own (opacity 0.5).
+// passes of 200 quads (the "per_surface" time should stay flat): the first
+// aggregation (every surface resolved), an unchanged tree (the "resolutions"
+// counter must be 0), one embedded surface changed (1), and merging embedded
+// surfaces versus drawing each as a pass of its own (opacity 0.5).
+//
+// The cost is memory once the frames leave the cache: about 1,000 quads per
+// surface are read from its frame and written to the aggregated one. Quad
+// lists hold each quad in the size of its class (96 bytes for a solid colour
+// quad, where every quad took the 264 bytes of the largest class before),
+// and the aggregated frame is freed without visiting quads whose destructor
+// has nothing to do. unchanged_merge per surface, default preset, pinned to
+// one CPU, median of 5, on a machine shared with other builds (load 15-17 on
+// 15 CPUs), before -> after:
+//   10 surfaces:   53 ->  44 us
+//   50 surfaces:  243 ->  69 us
+//   200 surfaces: 201 ->  88 us
+//   1000 surfaces: 199 ->  91 us (1000 over 10: 3.7 -> 2.1 times)
+// unchanged_no_merge at 1000 surfaces: 204 -> 99 us.
+// Simulated caches (callgrind, 32 KiB D1, 32 MiB last level), per surface and
+// aggregation at 200 surfaces: last-level misses 5,600 -> 3,050 (reads
+// 3,150 -> 1,170), D1 misses 9,200 -> 5,700, instructions 269k -> 248k.
 #include <stddef.h>
 #include <stdint.h>
 
