@@ -31,10 +31,10 @@ void AdvanceStructureGeneration() {
 AXNode::AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
                size_t unignored_index_in_parent)
     : tree_(tree),
-      index_in_parent_(index_in_parent),
-      unignored_index_in_parent_(unignored_index_in_parent),
       parent_(parent),
-      id_(id) {
+      id_(id),
+      index_in_parent_(index_in_parent),
+      unignored_index_in_parent_(unignored_index_in_parent) {
   data_.id = id;
 }
 
@@ -80,6 +80,10 @@ void AXNode::UpdateUnignoredCachedValues() {
   computed_node_data_.reset();
   if (IsIgnored())
     return;
+  if (children_.empty()) {
+    unignored_child_count_ = 0;
+    return;
+  }
   // Walks down through ignored children with an explicit stack, so a long
   // chain of ignored nodes cannot exhaust the call stack.
   struct Frame {
@@ -100,6 +104,9 @@ void AXNode::UpdateUnignoredCachedValues() {
         stack.back().count += count;
       continue;
     }
+    // The children lie apart in memory: ask for those coming up.
+    if (frame.next_child + 8 < frame.node->children_.size())
+      frame.node->children_[frame.next_child + 8]->PrefetchForUpdate(/*data=*/false);
     AXNode* child = frame.node->children_[frame.next_child++];
     const size_t index = frame.start + frame.count;
     if (child->IsIgnored()) {

@@ -30,6 +30,10 @@ constexpr size_t kCrashKeyLength = 256;
 using ax::wirram::Role;
 using ax::wirram::State;
 
+// How many entries ahead a pass asks for the nodes it will read: far enough
+// to hide a memory access behind the work on the entries between.
+constexpr size_t kPrefetchDistance = 8;
+
 void RecordTime(const char* name, base::TimeDelta elapsed) {
   base::UmaHistogramCustomTimes(name, elapsed, base::Milliseconds(1), base::Seconds(10), 50);
 }
@@ -91,13 +95,6 @@ std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
   return result;
 }
 
-// |ids| in ascending order.
-base::flat_set<int32_t> Sorted(const std::pmr::unordered_set<int32_t>& ids) {
-  std::vector<int32_t> sorted(ids.begin(), ids.end());
-  std::sort(sorted.begin(), sorted.end());
-  return base::flat_set<int32_t>(base::sorted_unique, std::move(sorted));
-}
-
 std::string IdList(const base::flat_set<int32_t>& ids) {
   std::string result;
   for (int32_t id : ids)
@@ -144,6 +141,9 @@ AXTree::~AXTree() {
   Destroy();
   language_detection_manager_.reset();
   event_data_.reset();
+  // Nodes that a failed update left outside the root's subtree.
+  id_map_.ForEach([](int32_t, AXNode* node) { delete node; });
+  id_map_.clear();
 }
 
 void AXTree::Destroy() {
@@ -188,8 +188,8 @@ void AXTree::RemoveObserver(AXTreeObserver* observer) { observers_.RemoveObserve
 AXNode* AXTree::GetFromId(int32_t id) const {
   if (id == 0)
     return nullptr;
-  auto it = id_map_.find(id);
-  return it == id_map_.end() ? nullptr : it->second.get();
+  AXNode* const* node = id_map_.Find(id);
+  return node ? *node : nullptr;
 }
 
 int32_t AXTree::GetNextNegativeInternalNodeId() {
@@ -358,21 +358,21 @@ void AXTree::NotifyPendingDataChanges(AXTreeUpdateState& update_state) {
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
   const int32_t root_id = update_state.pending_tree_update.root_id;
-  std::unordered_set<int32_t> notified;
-  for (const AXNodeData* new_data : update_state.updated_nodes) {
-    if (update_state.root_will_be_created && new_data->id == root_id)
+  const std::vector<int32_t>& ids = update_state.updated_node_ids;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (update_state.root_will_be_created && ids[i] == root_id)
       continue;
-    AXNode* node = GetFromId(new_data->id);
-    if (node && notified.insert(new_data->id).second) {
+    AXNode* node = GetFromId(ids[i]);
+    if (node && update_state.MarkDataChangeNotified(ids[i])) {
       NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
-                                     new_tree_data, *new_data);
+                                     new_tree_data, *update_state.updated_nodes[i]);
     }
   }
 }
 
 void AXTree::NotifyPendingIgnoredChanges(const AXTreeUpdateState& update_state) {
   // In ascending id order.
-  for (int32_t id : Sorted(update_state.ignored_state_changed_ids)) {
+  for (int32_t id : update_state.ignored_state_changed_ids.Sorted()) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -415,7 +415,10 @@ int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
 
 bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
   const int32_t root_id = update_state->pending_tree_update.root_id;
-  for (const AXNodeData* entry : update_state->updated_nodes) {
+  const std::vector<const AXNodeData*>& entries = update_state->updated_nodes;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    PrefetchNodeOf(update_state->updated_node_ids, i + kPrefetchDistance, /*data=*/true);
+    const AXNodeData* entry = entries[i];
     const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
     if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
@@ -430,9 +433,9 @@ bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
 void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state) {
   if (table_info_map_.empty())
     return;
-  std::unordered_set<int32_t> visited;
-  for (const AXNodeData* entry : update_state.updated_nodes) {
-    for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
+  internal::AXIdSet visited;
+  for (int32_t id : update_state.updated_node_ids) {
+    for (AXNode* node = GetFromId(id); node && visited.insert(node->id());
          node = node->parent()) {
       auto it = table_info_map_.find(node->id());
       if (it != table_info_map_.end())
@@ -444,20 +447,23 @@ void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_
 std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
                                                             AXTreeUpdateState* update_state) {
   std::vector<AXTreeObserver::Change> changes;
-  changes.reserve(update_state->updated_nodes.size());
-  for (const AXNodeData* entry : update_state->updated_nodes) {
-    AXNode* node = GetFromId(entry->id);
+  const std::vector<int32_t>& ids = update_state->updated_node_ids;
+  changes.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    const int32_t id = ids[i];
+    AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(entry->id);
+    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(id);
     if (record && record->data_changed)
       ClearComputedDataUpward(node, update_state);
-    if (!update_state->AddToChangeList(entry->id))
+    if (!update_state->AddToChangeList(id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
     const bool parent_created = parent && update_state->IsNewNode(parent->id());
-    if (!update_state->IsNewNode(entry->id)) {
+    if (!update_state->IsNewNode(id)) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
     } else if (update_state->IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
@@ -473,6 +479,13 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   return changes;
 }
 
+void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const {
+  if (index >= ids.size())
+    return;
+  if (const AXNode* node = GetFromId(ids[index]))
+    node->PrefetchForUpdate(data);
+}
+
 void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
@@ -483,10 +496,15 @@ void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_sta
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
-  std::unordered_set<int32_t> refreshed;
-  for (int32_t id : Sorted(update_state->invalidate_unignored_cached_values_ids)) {
+  const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
+  for (auto it = ids.begin(); it != ids.end(); ++it) {
+    if (ids.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance)) {
+      if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
+        ahead->PrefetchForUpdate(/*data=*/false);
+    }
+    const int32_t id = *it;
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
-    if (!ancestor || !refreshed.insert(ancestor->id()).second)
+    if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
       continue;
     ancestor->UpdateUnignoredCachedValues();
     if (ancestor->id() != id && update_state->AddToChangeList(ancestor->id()))
@@ -501,8 +519,13 @@ void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_chang
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::created)) {
-    if (AXNode* node = GetFromId(id))
+  const base::flat_set<int32_t> created = update_state.NodeIdsWith(&PendingNodeChanges::created);
+  for (auto it = created.begin(); it != created.end(); ++it) {
+    if (created.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance)) {
+      if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
+        ahead->PrefetchForUpdate(/*data=*/false);
+    }
+    if (AXNode* node = GetFromId(*it))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
@@ -597,10 +620,15 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
   }
   update_state->updated_nodes.reserve(update.nodes.size() +
                                       update_state->added_focus_nodes.size());
-  for (const AXNodeData& entry : update.nodes)
+  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
+  for (const AXNodeData& entry : update.nodes) {
     update_state->updated_nodes.push_back(&entry);
-  for (const AXNodeData& entry : update_state->added_focus_nodes)
+    update_state->updated_node_ids.push_back(entry.id);
+  }
+  for (const AXNodeData& entry : update_state->added_focus_nodes) {
     update_state->updated_nodes.push_back(&entry);
+    update_state->updated_node_ids.push_back(entry.id);
+  }
 
   if (update.root_id != 0) {
     update_state->root_will_be_created =
@@ -799,10 +827,10 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
                            AXTreeUpdateState* update_state) {
   update_state->DecrementPendingCreateNodeCount(id);
   update_state->SetNodeCreated(id);
-  auto node = std::make_unique<AXNode>(this, parent, id, index_in_parent,
-                                       parent ? 0 : index_in_parent);
-  auto [it, inserted] = id_map_.try_emplace(id, std::move(node));
-  return it->second.get();
+  auto [slot, inserted] = id_map_.TryEmplace(id);
+  if (inserted)
+    *slot = new AXNode(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+  return *slot;
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -891,10 +919,10 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       table_info_map_.erase(current->id());
     if (current == root_)
       root_ = nullptr;
-    auto it = id_map_.find(current->id());
-    if (it != id_map_.end() && it->second.get() == current) {
-      doomed.push_back(std::move(it->second));
-      id_map_.erase(it);
+    AXNode** entry = id_map_.Find(current->id());
+    if (entry && *entry == current) {
+      doomed.emplace_back(current);
+      id_map_.Erase(current->id());
     }
     for (auto child = current->children().rbegin(); child != current->children().rend(); ++child)
       stack.push_back(*child);
