@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,14 @@ inline base::flat_set<int32_t> SortedUniqueIds(std::vector<int32_t> ids) {
   if (!std::is_sorted(ids.begin(), ids.end()))
     std::sort(ids.begin(), ids.end());
   return base::flat_set<int32_t>(base::sorted_unique, std::move(ids));
+}
+
+// The distinct ids of |ids|. A list that is strictly ascending already, as
+// child lists mostly are, is taken as it is instead of being sorted.
+inline base::flat_set<int32_t> IdSetOf(const std::vector<int32_t>& ids) {
+  if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
+    return base::flat_set<int32_t>(base::sorted_unique, ids.begin(), ids.end());
+  return base::flat_set<int32_t>(ids.begin(), ids.end());
 }
 
 // A set of node ids that also lists them in the order they were added.

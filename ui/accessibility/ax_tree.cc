@@ -672,8 +672,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     update_state->pending_root_id = new_data.id;
   }
 
-  const base::flat_set<int32_t> new_child_ids(new_data.child_ids.begin(),
-                                              new_data.child_ids.end());
+  const base::flat_set<int32_t> new_child_ids = internal::IdSetOf(new_data.child_ids);
   if (new_child_ids.size() != new_data.child_ids.size() || new_child_ids.contains(0)) {
     // The first offending entry in list order is the one reported.
     std::unordered_set<int32_t> seen;
@@ -726,8 +725,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   if (ignored_changed)
     update_state->ignored_state_changed_ids.insert(new_data.id);
 
-  const base::flat_set<int32_t> old_child_ids(old_data.child_ids.begin(),
-                                              old_data.child_ids.end());
+  const base::flat_set<int32_t> old_child_ids = internal::IdSetOf(old_data.child_ids);
   std::vector<int32_t> difference;
   std::set_symmetric_difference(old_child_ids.begin(), old_child_ids.end(),
                                 new_child_ids.begin(), new_child_ids.end(),
@@ -835,7 +833,7 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
-  const base::flat_set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
+  const base::flat_set<int32_t> keep = internal::IdSetOf(new_child_ids);
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
   // destroyed child before the new children vector is swapped in.
