@@ -292,9 +292,16 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     ~TimeRecorder() { RecordTime(kUnserializeTimeHistogram, base::TimeTicks::Now() - start); }
   } time_recorder{start};
 
-  NotifyPendingRemovals(update_state);
-  NotifyPendingDataChanges(update_state);
-  NotifyPendingIgnoredChanges(update_state);
+  // The notifications call nothing but the observers (and drop the table
+  // information of nodes about to go): without observers their passes over
+  // the update are skipped.
+  const bool notify = !observers_.empty();
+  if (notify || !table_info_map_.empty())
+    NotifyPendingRemovals(update_state);
+  if (notify) {
+    NotifyPendingDataChanges(update_state);
+    NotifyPendingIgnoredChanges(update_state);
+  }
 
   ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
 
@@ -320,12 +327,14 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   node_set_size_pos_in_set_info_map_.clear();
   std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
   const base::flat_set<int32_t> node_data_changed_ids =
-      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
+      notify ? update_state.NodeIdsWith(&PendingNodeChanges::data_changed)
+             : base::flat_set<int32_t>();
   RefreshUnignoredCachedValues(&update_state, &changes);
 
   in_progress.Restore();
 
-  NotifyAppliedChanges(node_data_changed_ids, update_state);
+  if (notify)
+    NotifyAppliedChanges(node_data_changed_ids, update_state);
   const bool root_changed = root_->id() != old_root_id;
   for (AXTreeObserver& observer : observers_)
     observer.OnAtomicUpdateFinished(this, root_changed, changes);

@@ -14,6 +14,7 @@
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree.h"
+#include "ui/accessibility/ax_tree_observer.h"
 
 namespace {
 
@@ -54,12 +55,19 @@ ui::AXTreeUpdate Chain(int depth) {
   return update;
 }
 
+// Listens to everything and does nothing.
+class IdleObserver : public ui::AXTreeObserver {};
+
 // Times the update alone: making and destroying the tree are left out.
-void BM_UnserializeFlatTree(benchmark::State& state) {
+// With |observed|, one observer listens, so every notification is made.
+void UnserializeFlatTree(benchmark::State& state, bool observed) {
   const ui::AXTreeUpdate update = FlatTree(static_cast<int>(state.range(0)));
+  IdleObserver observer;
   for (auto _ : state) {
     state.PauseTiming();
     auto tree = std::make_unique<ui::AXTree>();
+    if (observed)
+      tree->AddObserver(&observer);
     state.ResumeTiming();
     CHECK(tree->Unserialize(update));
     benchmark::DoNotOptimize(tree->size());
@@ -72,7 +80,15 @@ void BM_UnserializeFlatTree(benchmark::State& state) {
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_UnserializeFlatTree(benchmark::State& state) { UnserializeFlatTree(state, false); }
 BENCHMARK(BM_UnserializeFlatTree)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+void BM_UnserializeFlatTreeObserved(benchmark::State& state) { UnserializeFlatTree(state, true); }
+BENCHMARK(BM_UnserializeFlatTreeObserved)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMicrosecond)
