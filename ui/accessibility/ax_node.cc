@@ -48,14 +48,26 @@ bool AXNode::IsIgnored() const {
   return AXTree::ComputeNodeIsIgnored(tree_ ? &tree_->data() : nullptr, data_);
 }
 
+namespace {
+
+// A change made while the node's tree applies an update needs no step of its
+// own: nothing is kept during an update, and leaving it moves the generation
+// on. That saves an atomic step or two per node of a large update.
+void StructureChanged(const AXTree* tree) {
+  if (!tree || !tree->GetTreeUpdateInProgressState())
+    internal::AdvanceStructureGeneration();
+}
+
+}  // namespace
+
 void AXNode::SetData(const AXNodeData& src) {
   data_ = src;
-  internal::AdvanceStructureGeneration();
+  StructureChanged(tree_);
 }
 
 void AXNode::SwapChildren(std::vector<AXNode*>* children) {
   children_.swap(*children);
-  internal::AdvanceStructureGeneration();
+  StructureChanged(tree_);
 }
 
 void AXNode::SetLocation(int32_t offset_container_id, const gfx::RectF& location,
