@@ -326,15 +326,14 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   InvalidateTableInfosOfUpdatedNodes(update_state);
   node_set_size_pos_in_set_info_map_.clear();
   std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
-  const base::flat_set<int32_t> node_data_changed_ids =
-      notify ? update_state.NodeIdsWith(&PendingNodeChanges::data_changed)
-             : base::flat_set<int32_t>();
+  // No mark changes from here on.
+  const AppliedNodeIds applied = notify ? update_state.GetAppliedNodeIds() : AppliedNodeIds();
   RefreshUnignoredCachedValues(&update_state, &changes);
 
   in_progress.Restore();
 
   if (notify)
-    NotifyAppliedChanges(node_data_changed_ids, update_state);
+    NotifyAppliedChanges(applied, update_state);
   const bool root_changed = root_->id() != old_root_id;
   for (AXTreeObserver& observer : observers_)
     observer.OnAtomicUpdateFinished(this, root_changed, changes);
@@ -495,6 +494,14 @@ void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool 
     node->PrefetchForUpdate(data);
 }
 
+void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
+                               base::flat_set<int32_t>::const_iterator it) const {
+  if (ids.end() - it <= static_cast<ptrdiff_t>(kPrefetchDistance))
+    return;
+  if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
+    ahead->PrefetchForUpdate(/*data=*/false);
+}
+
 void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
@@ -507,10 +514,7 @@ void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
   const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
   for (auto it = ids.begin(); it != ids.end(); ++it) {
-    if (ids.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance)) {
-      if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
-        ahead->PrefetchForUpdate(/*data=*/false);
-    }
+    PrefetchNodeAhead(ids, it);
     const int32_t id = *it;
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
     if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
@@ -521,24 +525,21 @@ void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
   }
 }
 
-void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
+void AXTree::NotifyAppliedChanges(const AppliedNodeIds& applied,
                                   AXTreeUpdateState& update_state) {
   if (update_state.old_tree_data) {
     for (AXTreeObserver& observer : observers_)
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  const base::flat_set<int32_t> created = update_state.NodeIdsWith(&PendingNodeChanges::created);
+  const base::flat_set<int32_t>& created = applied.created;
   for (auto it = created.begin(); it != created.end(); ++it) {
-    if (created.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance)) {
-      if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
-        ahead->PrefetchForUpdate(/*data=*/false);
-    }
+    PrefetchNodeAhead(created, it);
     if (AXNode* node = GetFromId(*it))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
-  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::removed)) {
+  for (int32_t id : applied.removed) {
     if (!update_state.IsNewNode(id))
       NotifyNodeHasBeenDeleted(id);
   }
@@ -548,7 +549,10 @@ void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_chang
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
   const int32_t root_id = update_state.pending_tree_update.root_id;
-  for (int32_t id : node_data_changed_ids) {
+  const base::flat_set<int32_t>& changed = applied.data_changed;
+  for (auto it = changed.begin(); it != changed.end(); ++it) {
+    PrefetchNodeAhead(changed, it);
+    const int32_t id = *it;
     AXNode* node = GetFromId(id);
     if (!node)
       continue;

@@ -29,6 +29,7 @@ class AXLanguageDetectionManager;
 class AXNode;
 class AXTableInfo;
 class AXTreeUpdateState;
+struct AppliedNodeIds;
 
 // Kinds of refused updates, as samples of
 // "Accessibility.Reliability.Tree.UnserializeError".
@@ -183,11 +184,13 @@ class AX_EXPORT AXTree {
   void ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state);
   // Asks for the cache lines of the node |ids[index]|, if any.
   void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
+  // The same for the id a few places after |it| in |ids|, if any.
+  void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
+                         base::flat_set<int32_t>::const_iterator it) const;
   // Adds the unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                     std::vector<AXTreeObserver::Change>* changes);
-  void NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
-                            AXTreeUpdateState& update_state);
+  void NotifyAppliedChanges(const AppliedNodeIds& applied, AXTreeUpdateState& update_state);
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);

@@ -1,5 +1,6 @@
 #include "ui/accessibility/ax_tree_update_state.h"
 
+#include <array>
 #include <new>
 #include <utility>
 
@@ -195,13 +196,38 @@ bool AXTreeUpdateState::MarkUnignoredValuesRefreshed(int32_t node_id) {
   return !std::exchange(GetAppliedNodeChanges(node_id).unignored_values_refreshed, true);
 }
 
-base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
-  std::vector<int32_t> ids;
-  for (const auto& [id, changes] : records_in_order_) {
-    if (changes->*mark)
-      ids.push_back(id);
+namespace {
+
+// For each of |marks|, the ids whose record has it set, ascending, gathered
+// in one walk over the records.
+template <size_t N>
+std::array<base::flat_set<int32_t>, N> IdsWithMarks(
+    const std::vector<std::pair<int32_t, PendingNodeChanges*>>& records,
+    const std::array<bool PendingNodeChanges::*, N>& marks) {
+  std::array<std::vector<int32_t>, N> ids;
+  for (const auto& [id, changes] : records) {
+    for (size_t i = 0; i < N; ++i) {
+      if (changes->*marks[i])
+        ids[i].push_back(id);
+    }
   }
-  return internal::SortedUniqueIds(std::move(ids));
+  std::array<base::flat_set<int32_t>, N> result;
+  for (size_t i = 0; i < N; ++i)
+    result[i] = internal::SortedUniqueIds(std::move(ids[i]));
+  return result;
+}
+
+}  // namespace
+
+base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
+  return std::move(IdsWithMarks<1>(records_in_order_, {mark})[0]);
+}
+
+AppliedNodeIds AXTreeUpdateState::GetAppliedNodeIds() const {
+  auto [data_changed, created, removed] = IdsWithMarks<3>(
+      records_in_order_, {&PendingNodeChanges::data_changed, &PendingNodeChanges::created,
+                          &PendingNodeChanges::removed});
+  return {std::move(data_changed), std::move(created), std::move(removed)};
 }
 
 }  // namespace ui

@@ -52,6 +52,13 @@ struct AX_EXPORT PendingNodeChanges {
 // Records live in the update's arena, which never runs destructors.
 static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
 
+// The nodes an applied update created, changed and removed, each ascending.
+struct AppliedNodeIds {
+  base::flat_set<int32_t> data_changed;
+  base::flat_set<int32_t> created;
+  base::flat_set<int32_t> removed;
+};
+
 // The bookkeeping of one AXTree::Unserialize call.
 class AX_EXPORT AXTreeUpdateState {
   // The records live here, in the order they are made, and are freed
@@ -100,6 +107,8 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
   // The ids whose record has |mark| set, ascending.
   base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
+  // The three lists at once, in one walk over the records.
+  AppliedNodeIds GetAppliedNodeIds() const;
   // Every record in the order they were made; walking them so meets the
   // records in the order they lie in memory.
   const std::vector<std::pair<int32_t, PendingNodeChanges*>>& records_in_order() const {
