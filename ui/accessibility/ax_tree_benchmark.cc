@@ -1,6 +1,23 @@
 // Scaling of tree work that peers can drive with large trees. Compare the
 // times across sizes (the reported complexity should be linear), not the
 // absolute numbers.
+//
+// Figures for the flat-tree update (default preset, pinned to one CPU, a
+// machine loaded 13 to 26 by other builds; medians of 15 runs, three
+// rounds), against the update with node-based hash tables and one
+// allocation per record that came before the id tables:
+//   time per node, 1k / 100k:       before 760-920 / 1340-1570 ns,
+//                                   now 580-620 / 770-990 ns without an
+//                                   observer, 660-730 / 910-1040 ns with one
+//   time per node at 100k, now/before: 0.57-0.71 (0.58-0.77 observed)
+//   100k over 1k:                   before 1.56-1.76, now 1.33-1.64
+//                                   (1.25-1.56 observed)
+//   instructions per node (callgrind), 1k / 100k: before 5234 / 5331, now
+//   3617 / 3543 without an observer, 4353 / 4282 with one
+//   simulated last-level misses per node at 100k (8 MiB): before 59, now
+//   37 (41 observed)
+// Under that load 100k stays 25 to 60% above 1k: what is left is the memory
+// traffic of touching each of 100k nodes in a few passes.
 
 #include <cstdint>
 #include <memory>
