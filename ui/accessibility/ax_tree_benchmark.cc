@@ -3,9 +3,9 @@
 // absolute numbers.
 //
 // Figures for the flat-tree update (default preset, pinned to one CPU, a
-// machine loaded 13 to 26 by other builds; medians of 15 runs, three
-// rounds), against the update with node-based hash tables and one
-// allocation per record that came before the id tables:
+// machine loaded 13 to 26 by other builds; medians of 9 to 15 runs in each
+// of three rounds, the range over the rounds), before (node-based hash
+// tables for nodes, records and id sets) and now (id tables):
 //   time per node, 1k / 100k:       before 760-920 / 1340-1570 ns,
 //                                   now 580-620 / 770-990 ns without an
 //                                   observer, 660-730 / 910-1040 ns with one
