@@ -31,10 +31,10 @@ void AdvanceStructureGeneration() {
 AXNode::AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
                size_t unignored_index_in_parent)
     : tree_(tree),
-      index_in_parent_(index_in_parent),
-      unignored_index_in_parent_(unignored_index_in_parent),
       parent_(parent),
-      id_(id) {
+      id_(id),
+      index_in_parent_(index_in_parent),
+      unignored_index_in_parent_(unignored_index_in_parent) {
   data_.id = id;
 }
 
@@ -48,14 +48,26 @@ bool AXNode::IsIgnored() const {
   return AXTree::ComputeNodeIsIgnored(tree_ ? &tree_->data() : nullptr, data_);
 }
 
+namespace {
+
+// A change made while the node's tree applies an update needs no step of its
+// own: nothing is kept during an update, and leaving it moves the generation
+// on. That saves an atomic step or two per node of a large update.
+void StructureChanged(const AXTree* tree) {
+  if (!tree || !tree->GetTreeUpdateInProgressState())
+    internal::AdvanceStructureGeneration();
+}
+
+}  // namespace
+
 void AXNode::SetData(const AXNodeData& src) {
   data_ = src;
-  internal::AdvanceStructureGeneration();
+  StructureChanged(tree_);
 }
 
 void AXNode::SwapChildren(std::vector<AXNode*>* children) {
   children_.swap(*children);
-  internal::AdvanceStructureGeneration();
+  StructureChanged(tree_);
 }
 
 void AXNode::SetLocation(int32_t offset_container_id, const gfx::RectF& location,
@@ -80,6 +92,10 @@ void AXNode::UpdateUnignoredCachedValues() {
   computed_node_data_.reset();
   if (IsIgnored())
     return;
+  if (children_.empty()) {
+    unignored_child_count_ = 0;
+    return;
+  }
   // Walks down through ignored children with an explicit stack, so a long
   // chain of ignored nodes cannot exhaust the call stack.
   struct Frame {
@@ -100,6 +116,9 @@ void AXNode::UpdateUnignoredCachedValues() {
         stack.back().count += count;
       continue;
     }
+    // The children lie apart in memory: ask for those coming up.
+    if (frame.next_child + 8 < frame.node->children_.size())
+      frame.node->children_[frame.next_child + 8]->PrefetchForUpdate(/*data=*/false);
     AXNode* child = frame.node->children_[frame.next_child++];
     const size_t index = frame.start + frame.count;
     if (child->IsIgnored()) {

@@ -405,27 +405,51 @@ class AX_EXPORT AXNode {
   friend class AXComputedNodeData;
   friend class AXTree;
 
+  // Asks for the cache lines an update pass reads of this node: the first
+  // two, or with |data| also those of the data, which applying rewrites.
+  void PrefetchForUpdate(bool data) const {
+    const char* start = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    for (size_t offset = 128; data && offset < 128 + sizeof(AXNodeData); offset += 64)
+      __builtin_prefetch(start + offset, 1);
+  }
+
   void UpdateHypertext() const;
   std::string GetTextForRangeValue() const;
   std::string GetValueForColorWell() const;
   uint32_t ComputeColorAttribute(ax::wirram::IntAttribute attribute) const;
 
+  // What the passes of an update read for every node comes first: the
+  // links, indexes and cached-data pointer fill the first cache line, the
+  // children and the head of the data (id, role, state) the second. Aligning
+  // the children to a line aligns the whole node, so those are two lines.
   AXTree* const tree_;
+  AXNode* const parent_;
+  const int32_t id_;
+  mutable bool child_of_leaf_ = false;
   size_t index_in_parent_;
   size_t unignored_index_in_parent_;
   size_t unignored_child_count_ = 0;
-  AXNode* const parent_;
+  mutable std::unique_ptr<AXComputedNodeData> computed_node_data_;
   std::vector<AXNode*> children_;
   AXNodeData data_;
-  const int32_t id_;
-  mutable AXHypertext hypertext_;
-  mutable AXHypertext old_hypertext_;
-  mutable std::unique_ptr<AXComputedNodeData> computed_node_data_;
-  std::unique_ptr<AXLanguageInfo> language_info_;
-  // IsChildOfLeaf, valid while the structure generation it was found under
-  // lasts (0: never found).
+  // IsChildOfLeaf (in |child_of_leaf_|), valid while the structure
+  // generation it was found under lasts (0: never found).
   mutable uint64_t child_of_leaf_generation_ = 0;
-  mutable bool child_of_leaf_ = false;
+  // Made on first use: most nodes are never asked for their hypertext, and
+  // a smaller node lets an update over a large tree touch fewer pages.
+  struct Hypertexts {
+    AXHypertext current;
+    AXHypertext old;
+  };
+  Hypertexts& hypertexts() const {
+    if (!hypertexts_)
+      hypertexts_ = std::make_unique<Hypertexts>();
+    return *hypertexts_;
+  }
+  mutable std::unique_ptr<Hypertexts> hypertexts_;
+  std::unique_ptr<AXLanguageInfo> language_info_;
 };
 
 AX_EXPORT std::ostream& operator<<(std::ostream& stream, const AXNode& node);

@@ -163,44 +163,46 @@ gfx::RectF AXNode::GetTextContentRangeBoundsUTF8(int start_offset, int end_offse
 // Hypertext.
 
 void AXNode::UpdateHypertext() const {
-  hypertext_ = AXHypertext();
+  AXHypertext& hypertext = hypertexts().current;
+  hypertext = AXHypertext();
   if (IsLeaf() || IsChildOfLeaf()) {
-    hypertext_.hypertext = GetTextContentUTF16();
+    hypertext.hypertext = GetTextContentUTF16();
   } else {
     int32_t child_index = 0;
     for (auto it = UnignoredChildrenCrossingTreeBoundaryBegin();
          it != UnignoredChildrenCrossingTreeBoundaryEnd(); ++it, ++child_index) {
       if (it->IsText()) {
-        hypertext_.hypertext += it->GetTextContentUTF16();
+        hypertext.hypertext += it->GetTextContentUTF16();
         continue;
       }
-      const int32_t offset = base::saturated_cast<int32_t>(hypertext_.hypertext.length());
-      hypertext_.hypertext_offset_to_hyperlink_child_index.emplace(offset, child_index);
-      hypertext_.hypertext += kEmbeddedObjectCharacterUTF16;
+      const int32_t offset = base::saturated_cast<int32_t>(hypertext.hypertext.length());
+      hypertext.hypertext_offset_to_hyperlink_child_index.emplace(offset, child_index);
+      hypertext.hypertext += kEmbeddedObjectCharacterUTF16;
     }
   }
-  hypertext_.needs_update = false;
+  hypertext.needs_update = false;
 }
 
 const std::u16string& AXNode::GetHypertext() const {
   UpdateHypertext();
-  return hypertext_.hypertext;
+  return hypertexts().current.hypertext;
 }
 
 void AXNode::SetNeedsToUpdateHypertext() {
-  old_hypertext_ = hypertext_;
-  hypertext_.needs_update = true;
+  Hypertexts& texts = hypertexts();
+  texts.old = texts.current;
+  texts.current.needs_update = true;
   UpdateHypertext();
 }
 
 const std::map<int32_t, int32_t>& AXNode::GetHypertextOffsetToHyperlinkChildIndex() const {
   UpdateHypertext();
-  return hypertext_.hypertext_offset_to_hyperlink_child_index;
+  return hypertexts().current.hypertext_offset_to_hyperlink_child_index;
 }
 
 const AXHypertext& AXNode::GetOldHypertext() const {
   UpdateHypertext();
-  return old_hypertext_;
+  return hypertexts().old;
 }
 
 // Name and values.

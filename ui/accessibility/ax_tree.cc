@@ -30,6 +30,10 @@ constexpr size_t kCrashKeyLength = 256;
 using ax::wirram::Role;
 using ax::wirram::State;
 
+// How many entries ahead a pass asks for the nodes it will read: far enough
+// to hide a memory access behind the work on the entries between.
+constexpr size_t kPrefetchDistance = 8;
+
 void RecordTime(const char* name, base::TimeDelta elapsed) {
   base::UmaHistogramCustomTimes(name, elapsed, base::Milliseconds(1), base::Seconds(10), 50);
 }
@@ -91,13 +95,6 @@ std::vector<std::pair<Attr, Value>> LastValuePerAttribute(
   return result;
 }
 
-// |ids| in ascending order.
-base::flat_set<int32_t> Sorted(const std::pmr::unordered_set<int32_t>& ids) {
-  std::vector<int32_t> sorted(ids.begin(), ids.end());
-  std::sort(sorted.begin(), sorted.end());
-  return base::flat_set<int32_t>(base::sorted_unique, std::move(sorted));
-}
-
 std::string IdList(const base::flat_set<int32_t>& ids) {
   std::string result;
   for (int32_t id : ids)
@@ -144,6 +141,9 @@ AXTree::~AXTree() {
   Destroy();
   language_detection_manager_.reset();
   event_data_.reset();
+  // Nodes that a failed update left outside the root's subtree.
+  id_map_.ForEach([](int32_t, AXNode* node) { delete node; });
+  id_map_.clear();
 }
 
 void AXTree::Destroy() {
@@ -188,8 +188,8 @@ void AXTree::RemoveObserver(AXTreeObserver* observer) { observers_.RemoveObserve
 AXNode* AXTree::GetFromId(int32_t id) const {
   if (id == 0)
     return nullptr;
-  auto it = id_map_.find(id);
-  return it == id_map_.end() ? nullptr : it->second.get();
+  AXNode* const* node = id_map_.Find(id);
+  return node ? *node : nullptr;
 }
 
 int32_t AXTree::GetNextNegativeInternalNodeId() {
@@ -292,9 +292,16 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
     ~TimeRecorder() { RecordTime(kUnserializeTimeHistogram, base::TimeTicks::Now() - start); }
   } time_recorder{start};
 
-  NotifyPendingRemovals(update_state);
-  NotifyPendingDataChanges(update_state);
-  NotifyPendingIgnoredChanges(update_state);
+  // The notifications call nothing but the observers (and drop the table
+  // information of nodes about to go): without observers their passes over
+  // the update are skipped.
+  const bool notify = !observers_.empty();
+  if (notify || !table_info_map_.empty())
+    NotifyPendingRemovals(update_state);
+  if (notify) {
+    NotifyPendingDataChanges(update_state);
+    NotifyPendingIgnoredChanges(update_state);
+  }
 
   ScopedUpdateInProgress in_progress(&tree_update_in_progress_);
 
@@ -319,13 +326,14 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   InvalidateTableInfosOfUpdatedNodes(update_state);
   node_set_size_pos_in_set_info_map_.clear();
   std::vector<AXTreeObserver::Change> changes = BuildChangeList(root_stays, &update_state);
-  const base::flat_set<int32_t> node_data_changed_ids =
-      update_state.NodeIdsWith(&PendingNodeChanges::data_changed);
+  // No mark changes from here on.
+  const AppliedNodeIds applied = notify ? update_state.GetAppliedNodeIds() : AppliedNodeIds();
   RefreshUnignoredCachedValues(&update_state, &changes);
 
   in_progress.Restore();
 
-  NotifyAppliedChanges(node_data_changed_ids, update_state);
+  if (notify)
+    NotifyAppliedChanges(applied, update_state);
   const bool root_changed = root_->id() != old_root_id;
   for (AXTreeObserver& observer : observers_)
     observer.OnAtomicUpdateFinished(this, root_changed, changes);
@@ -358,21 +366,21 @@ void AXTree::NotifyPendingDataChanges(AXTreeUpdateState& update_state) {
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
   const int32_t root_id = update_state.pending_tree_update.root_id;
-  std::unordered_set<int32_t> notified;
-  for (const AXNodeData* new_data : update_state.updated_nodes) {
-    if (update_state.root_will_be_created && new_data->id == root_id)
+  const std::vector<int32_t>& ids = update_state.updated_node_ids;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (update_state.root_will_be_created && ids[i] == root_id)
       continue;
-    AXNode* node = GetFromId(new_data->id);
-    if (node && notified.insert(new_data->id).second) {
+    AXNode* node = GetFromId(ids[i]);
+    if (node && update_state.MarkDataChangeNotified(ids[i])) {
       NotifyNodeAttributesWillChange(node, update_state, old_tree_data, node->data(),
-                                     new_tree_data, *new_data);
+                                     new_tree_data, *update_state.updated_nodes[i]);
     }
   }
 }
 
 void AXTree::NotifyPendingIgnoredChanges(const AXTreeUpdateState& update_state) {
   // In ascending id order.
-  for (int32_t id : Sorted(update_state.ignored_state_changed_ids)) {
+  for (int32_t id : update_state.ignored_state_changed_ids.Sorted()) {
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -415,7 +423,10 @@ int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
 
 bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
   const int32_t root_id = update_state->pending_tree_update.root_id;
-  for (const AXNodeData* entry : update_state->updated_nodes) {
+  const std::vector<const AXNodeData*>& entries = update_state->updated_nodes;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    PrefetchNodeOf(update_state->updated_node_ids, i + kPrefetchDistance, /*data=*/true);
+    const AXNodeData* entry = entries[i];
     const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
     if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
@@ -430,9 +441,9 @@ bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
 void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state) {
   if (table_info_map_.empty())
     return;
-  std::unordered_set<int32_t> visited;
-  for (const AXNodeData* entry : update_state.updated_nodes) {
-    for (AXNode* node = GetFromId(entry->id); node && visited.insert(node->id()).second;
+  internal::AXIdSet visited;
+  for (int32_t id : update_state.updated_node_ids) {
+    for (AXNode* node = GetFromId(id); node && visited.insert(node->id());
          node = node->parent()) {
       auto it = table_info_map_.find(node->id());
       if (it != table_info_map_.end())
@@ -444,20 +455,23 @@ void AXTree::InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_
 std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
                                                             AXTreeUpdateState* update_state) {
   std::vector<AXTreeObserver::Change> changes;
-  changes.reserve(update_state->updated_nodes.size());
-  for (const AXNodeData* entry : update_state->updated_nodes) {
-    AXNode* node = GetFromId(entry->id);
+  const std::vector<int32_t>& ids = update_state->updated_node_ids;
+  changes.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    const int32_t id = ids[i];
+    AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(entry->id);
+    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(id);
     if (record && record->data_changed)
       ClearComputedDataUpward(node, update_state);
-    if (!update_state->AddToChangeList(entry->id))
+    if (!update_state->AddToChangeList(id))
       continue;
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
     const bool parent_created = parent && update_state->IsNewNode(parent->id());
-    if (!update_state->IsNewNode(entry->id)) {
+    if (!update_state->IsNewNode(id)) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
     } else if (update_state->IsReparentedNode(node)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
@@ -473,6 +487,21 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   return changes;
 }
 
+void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const {
+  if (index >= ids.size())
+    return;
+  if (const AXNode* node = GetFromId(ids[index]))
+    node->PrefetchForUpdate(data);
+}
+
+void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
+                               base::flat_set<int32_t>::const_iterator it) const {
+  if (ids.end() - it <= static_cast<ptrdiff_t>(kPrefetchDistance))
+    return;
+  if (const AXNode* ahead = GetFromId(it[kPrefetchDistance]))
+    ahead->PrefetchForUpdate(/*data=*/false);
+}
+
 void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
@@ -483,10 +512,12 @@ void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_sta
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
-  std::unordered_set<int32_t> refreshed;
-  for (int32_t id : Sorted(update_state->invalidate_unignored_cached_values_ids)) {
+  const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
+  for (auto it = ids.begin(); it != ids.end(); ++it) {
+    PrefetchNodeAhead(ids, it);
+    const int32_t id = *it;
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
-    if (!ancestor || !refreshed.insert(ancestor->id()).second)
+    if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
       continue;
     ancestor->UpdateUnignoredCachedValues();
     if (ancestor->id() != id && update_state->AddToChangeList(ancestor->id()))
@@ -494,19 +525,21 @@ void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
   }
 }
 
-void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
+void AXTree::NotifyAppliedChanges(const AppliedNodeIds& applied,
                                   AXTreeUpdateState& update_state) {
   if (update_state.old_tree_data) {
     for (AXTreeObserver& observer : observers_)
       observer.OnTreeDataChanged(this, *update_state.old_tree_data, data_);
   }
 
-  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::created)) {
-    if (AXNode* node = GetFromId(id))
+  const base::flat_set<int32_t>& created = applied.created;
+  for (auto it = created.begin(); it != created.end(); ++it) {
+    PrefetchNodeAhead(created, it);
+    if (AXNode* node = GetFromId(*it))
       NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
   }
 
-  for (int32_t id : update_state.NodeIdsWith(&PendingNodeChanges::removed)) {
+  for (int32_t id : applied.removed) {
     if (!update_state.IsNewNode(id))
       NotifyNodeHasBeenDeleted(id);
   }
@@ -516,7 +549,10 @@ void AXTree::NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_chang
   const AXTreeData* new_tree_data =
       update_state.new_tree_data ? &*update_state.new_tree_data : nullptr;
   const int32_t root_id = update_state.pending_tree_update.root_id;
-  for (int32_t id : node_data_changed_ids) {
+  const base::flat_set<int32_t>& changed = applied.data_changed;
+  for (auto it = changed.begin(); it != changed.end(); ++it) {
+    PrefetchNodeAhead(changed, it);
+    const int32_t id = *it;
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
@@ -597,10 +633,15 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
   }
   update_state->updated_nodes.reserve(update.nodes.size() +
                                       update_state->added_focus_nodes.size());
-  for (const AXNodeData& entry : update.nodes)
+  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
+  for (const AXNodeData& entry : update.nodes) {
     update_state->updated_nodes.push_back(&entry);
-  for (const AXNodeData& entry : update_state->added_focus_nodes)
+    update_state->updated_node_ids.push_back(entry.id);
+  }
+  for (const AXNodeData& entry : update_state->added_focus_nodes) {
     update_state->updated_nodes.push_back(&entry);
+    update_state->updated_node_ids.push_back(entry.id);
+  }
 
   if (update.root_id != 0) {
     update_state->root_will_be_created =
@@ -644,8 +685,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     update_state->pending_root_id = new_data.id;
   }
 
-  const base::flat_set<int32_t> new_child_ids(new_data.child_ids.begin(),
-                                              new_data.child_ids.end());
+  const base::flat_set<int32_t> new_child_ids = internal::IdSetOf(new_data.child_ids);
   if (new_child_ids.size() != new_data.child_ids.size() || new_child_ids.contains(0)) {
     // The first offending entry in list order is the one reported.
     std::unordered_set<int32_t> seen;
@@ -698,8 +738,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   if (ignored_changed)
     update_state->ignored_state_changed_ids.insert(new_data.id);
 
-  const base::flat_set<int32_t> old_child_ids(old_data.child_ids.begin(),
-                                              old_data.child_ids.end());
+  const base::flat_set<int32_t> old_child_ids = internal::IdSetOf(old_data.child_ids);
   std::vector<int32_t> difference;
   std::set_symmetric_difference(old_child_ids.begin(), old_child_ids.end(),
                                 new_child_ids.begin(), new_child_ids.end(),
@@ -799,15 +838,15 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
                            AXTreeUpdateState* update_state) {
   update_state->DecrementPendingCreateNodeCount(id);
   update_state->SetNodeCreated(id);
-  auto node = std::make_unique<AXNode>(this, parent, id, index_in_parent,
-                                       parent ? 0 : index_in_parent);
-  auto [it, inserted] = id_map_.try_emplace(id, std::move(node));
-  return it->second.get();
+  auto [slot, inserted] = id_map_.TryEmplace(id);
+  if (inserted)
+    *slot = new AXNode(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+  return *slot;
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
-  const base::flat_set<int32_t> keep(new_child_ids.begin(), new_child_ids.end());
+  const base::flat_set<int32_t> keep = internal::IdSetOf(new_child_ids);
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
   // destroyed child before the new children vector is swapped in.
@@ -891,10 +930,10 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       table_info_map_.erase(current->id());
     if (current == root_)
       root_ = nullptr;
-    auto it = id_map_.find(current->id());
-    if (it != id_map_.end() && it->second.get() == current) {
-      doomed.push_back(std::move(it->second));
-      id_map_.erase(it);
+    AXNode** entry = id_map_.Find(current->id());
+    if (entry && *entry == current) {
+      doomed.emplace_back(current);
+      id_map_.Erase(current->id());
     }
     for (auto child = current->children().rbegin(); child != current->children().rend(); ++child)
       stack.push_back(*child);

@@ -19,6 +19,7 @@
 #include "base/observer_list.h"
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
+#include "ui/accessibility/ax_id_table.h"
 #include "ui/accessibility/ax_selection.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
@@ -28,6 +29,7 @@ class AXLanguageDetectionManager;
 class AXNode;
 class AXTableInfo;
 class AXTreeUpdateState;
+struct AppliedNodeIds;
 
 // Kinds of refused updates, as samples of
 // "Accessibility.Reliability.Tree.UnserializeError".
@@ -180,11 +182,15 @@ class AX_EXPORT AXTree {
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
   void ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state);
+  // Asks for the cache lines of the node |ids[index]|, if any.
+  void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
+  // The same for the id a few places after |it| in |ids|, if any.
+  void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
+                         base::flat_set<int32_t>::const_iterator it) const;
   // Adds the unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                     std::vector<AXTreeObserver::Change>* changes);
-  void NotifyAppliedChanges(const base::flat_set<int32_t>& node_data_changed_ids,
-                            AXTreeUpdateState& update_state);
+  void NotifyAppliedChanges(const AppliedNodeIds& applied, AXTreeUpdateState& update_state);
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
@@ -273,7 +279,8 @@ class AX_EXPORT AXTree {
   std::unique_ptr<AXLanguageDetectionManager> language_detection_manager_;
   base::ObserverList<AXTreeObserver> observers_;
   AXNode* root_ = nullptr;
-  std::unordered_map<int32_t, std::unique_ptr<AXNode>> id_map_;
+  // Owns the nodes.
+  internal::AXIdTable<AXNode*> id_map_;
   std::string error_;
   bool disallow_crash_keys_ = false;
   AXTreeData data_;

@@ -1,6 +1,23 @@
 // Scaling of tree work that peers can drive with large trees. Compare the
 // times across sizes (the reported complexity should be linear), not the
 // absolute numbers.
+//
+// Figures for the flat-tree update (default preset, pinned to one CPU, a
+// machine loaded 13 to 26 by other builds; medians of 9 to 15 runs in each
+// of three rounds, the range over the rounds), before (node-based hash
+// tables for nodes, records and id sets) and now (id tables):
+//   time per node, 1k / 100k:       before 760-920 / 1340-1570 ns,
+//                                   now 580-620 / 770-990 ns without an
+//                                   observer, 660-730 / 910-1040 ns with one
+//   time per node at 100k, now/before: 0.57-0.71 (0.58-0.77 observed)
+//   100k over 1k:                   before 1.56-1.76, now 1.33-1.64
+//                                   (1.25-1.56 observed)
+//   instructions per node (callgrind), 1k / 100k: before 5234 / 5331, now
+//   3617 / 3543 without an observer, 4353 / 4282 with one
+//   simulated last-level misses per node at 100k (8 MiB): before 59, now
+//   37 (41 observed)
+// Under that load 100k stays 25 to 60% above 1k: what is left is the memory
+// traffic of touching each of 100k nodes in a few passes.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +31,7 @@
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree.h"
+#include "ui/accessibility/ax_tree_observer.h"
 
 namespace {
 
@@ -54,12 +72,19 @@ ui::AXTreeUpdate Chain(int depth) {
   return update;
 }
 
+// Listens to everything and does nothing.
+class IdleObserver : public ui::AXTreeObserver {};
+
 // Times the update alone: making and destroying the tree are left out.
-void BM_UnserializeFlatTree(benchmark::State& state) {
+// With |observed|, one observer listens, so every notification is made.
+void UnserializeFlatTree(benchmark::State& state, bool observed) {
   const ui::AXTreeUpdate update = FlatTree(static_cast<int>(state.range(0)));
+  IdleObserver observer;
   for (auto _ : state) {
     state.PauseTiming();
     auto tree = std::make_unique<ui::AXTree>();
+    if (observed)
+      tree->AddObserver(&observer);
     state.ResumeTiming();
     CHECK(tree->Unserialize(update));
     benchmark::DoNotOptimize(tree->size());
@@ -72,7 +97,15 @@ void BM_UnserializeFlatTree(benchmark::State& state) {
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_UnserializeFlatTree(benchmark::State& state) { UnserializeFlatTree(state, false); }
 BENCHMARK(BM_UnserializeFlatTree)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+void BM_UnserializeFlatTreeObserved(benchmark::State& state) { UnserializeFlatTree(state, true); }
+BENCHMARK(BM_UnserializeFlatTreeObserved)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMicrosecond)

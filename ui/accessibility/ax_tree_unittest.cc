@@ -258,6 +258,29 @@ TEST(AXTreeUpdateScenarios, Table) {
   }
 }
 
+// Without observers the tree skips its notification passes; what each update
+// does to the tree stays the same.
+TEST(AXTreeUpdateScenarios, UnobservedTreeEndsTheSame) {
+  for (const Scenario& scenario : Scenarios()) {
+    SCOPED_TRACE(scenario.name);
+    AXTree observed;
+    AXTree unobserved;
+    RecordingObserver observer;
+    observed.AddObserver(&observer);
+    for (AXTree* tree : {&observed, &unobserved}) {
+      if (scenario.initial) {
+        ASSERT_TRUE(tree->Unserialize(*scenario.initial)) << tree->GetError();
+      }
+      EXPECT_EQ(tree->Unserialize(scenario.update), scenario.succeeds);
+    }
+    EXPECT_EQ(unobserved.GetError(), observed.GetError());
+    EXPECT_EQ(Shape(unobserved), Shape(observed));
+    EXPECT_EQ(unobserved.ToString(), observed.ToString());
+    EXPECT_EQ(unobserved.size(), observed.size());
+    observed.RemoveObserver(&observer);
+  }
+}
+
 TEST(AXTreeUpdate, DryRunFailureLeavesTreeAndTimeUntouched) {
   AXTree tree(ThreeNodes());
   RecordingObserver observer;

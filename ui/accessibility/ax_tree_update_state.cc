@@ -1,6 +1,7 @@
 #include "ui/accessibility/ax_tree_update_state.h"
 
-#include <algorithm>
+#include <array>
+#include <new>
 #include <utility>
 
 #include "base/no_destructor.h"
@@ -13,28 +14,32 @@ AXTreeUpdateState::AXTreeUpdateState(const AXTree& tree, const AXTreeUpdate& upd
     : pending_tree_update(update), tree(tree) {
   // Most updates touch about as many nodes as they list; growing the tables
   // step by step would rehash them several times.
-  node_id_to_pending_data.reserve(update.nodes.size());
+  records_by_id_.reserve(update.nodes.size());
   records_in_order_.reserve(update.nodes.size());
+  invalidate_unignored_cached_values_ids.reserve(update.nodes.size());
 }
 
 AXTreeUpdateState::~AXTreeUpdateState() = default;
 
 const PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) const {
-  auto it = node_id_to_pending_data.find(node_id);
-  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
+  PendingNodeChanges* const* record = records_by_id_.Find(node_id);
+  return record ? *record : nullptr;
 }
 
 PendingNodeChanges* AXTreeUpdateState::FindPendingNodeChanges(int32_t node_id) {
-  auto it = node_id_to_pending_data.find(node_id);
-  return it == node_id_to_pending_data.end() ? nullptr : &it->second;
+  PendingNodeChanges** record = records_by_id_.Find(node_id);
+  return record ? *record : nullptr;
 }
 
 std::pair<PendingNodeChanges*, bool> AXTreeUpdateState::FindOrAddRecord(int32_t node_id) {
-  // Elements of an unordered map keep their address when it grows.
-  auto [it, inserted] = node_id_to_pending_data.try_emplace(node_id);
-  if (inserted)
-    records_in_order_.emplace_back(node_id, &it->second);
-  return {&it->second, inserted};
+  auto [slot, inserted] = records_by_id_.TryEmplace(node_id);
+  if (inserted) {
+    // The table moves its slots as it grows; the records stay put.
+    *slot = new (arena_.allocate(sizeof(PendingNodeChanges), alignof(PendingNodeChanges)))
+        PendingNodeChanges();
+    records_in_order_.emplace_back(node_id, *slot);
+  }
+  return {*slot, inserted};
 }
 
 PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t node_id) {
@@ -183,16 +188,46 @@ bool AXTreeUpdateState::MarkComputedDataCleared(int32_t node_id) {
   return !std::exchange(GetAppliedNodeChanges(node_id).computed_data_cleared, true);
 }
 
-base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
-  std::vector<int32_t> ids;
-  for (const auto& [id, changes] : records_in_order_) {
-    if (changes->*mark)
-      ids.push_back(id);
+bool AXTreeUpdateState::MarkDataChangeNotified(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).data_change_notified, true);
+}
+
+bool AXTreeUpdateState::MarkUnignoredValuesRefreshed(int32_t node_id) {
+  return !std::exchange(GetAppliedNodeChanges(node_id).unignored_values_refreshed, true);
+}
+
+namespace {
+
+// For each of |marks|, the ids whose record has it set, ascending, gathered
+// in one walk over the records.
+template <size_t N>
+std::array<base::flat_set<int32_t>, N> IdsWithMarks(
+    const std::vector<std::pair<int32_t, PendingNodeChanges*>>& records,
+    const std::array<bool PendingNodeChanges::*, N>& marks) {
+  std::array<std::vector<int32_t>, N> ids;
+  for (const auto& [id, changes] : records) {
+    for (size_t i = 0; i < N; ++i) {
+      if (changes->*marks[i])
+        ids[i].push_back(id);
+    }
   }
-  // Records are often made in ascending id order; each id has one.
-  if (!std::is_sorted(ids.begin(), ids.end()))
-    std::sort(ids.begin(), ids.end());
-  return base::flat_set<int32_t>(base::sorted_unique, std::move(ids));
+  std::array<base::flat_set<int32_t>, N> result;
+  for (size_t i = 0; i < N; ++i)
+    result[i] = internal::SortedUniqueIds(std::move(ids[i]));
+  return result;
+}
+
+}  // namespace
+
+base::flat_set<int32_t> AXTreeUpdateState::NodeIdsWith(bool PendingNodeChanges::*mark) const {
+  return std::move(IdsWithMarks<1>(records_in_order_, {mark})[0]);
+}
+
+AppliedNodeIds AXTreeUpdateState::GetAppliedNodeIds() const {
+  auto [data_changed, created, removed] = IdsWithMarks<3>(
+      records_in_order_, {&PendingNodeChanges::data_changed, &PendingNodeChanges::created,
+                          &PendingNodeChanges::removed});
+  return {std::move(data_changed), std::move(created), std::move(removed)};
 }
 
 }  // namespace ui

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "ax_base/ax_tree_update.h"
 #include "base/containers/flat_set.h"
 #include "ui/accessibility/ax_export.h"
+#include "ui/accessibility/ax_id_table.h"
 
 namespace ui {
 
@@ -45,13 +46,24 @@ struct AX_EXPORT PendingNodeChanges {
   bool data_changed = false;
   bool in_change_list = false;
   bool computed_data_cleared = false;
+  bool data_change_notified = false;
+  bool unignored_values_refreshed = false;
+};
+// Records live in the update's arena, which never runs destructors.
+static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
+
+// The nodes an applied update created, changed and removed, each ascending.
+struct AppliedNodeIds {
+  base::flat_set<int32_t> data_changed;
+  base::flat_set<int32_t> created;
+  base::flat_set<int32_t> removed;
 };
 
 // The bookkeeping of one AXTree::Unserialize call.
 class AX_EXPORT AXTreeUpdateState {
-  // The tables' entries live here and are freed together with the state:
-  // a large update neither frees its records one by one nor scatters them.
-  // Declared first, so that it outlives the tables.
+  // The records live here, in the order they are made, and are freed
+  // together with the state: a large update neither frees its records one
+  // by one nor scatters them. Declared first, so that it outlives them.
   std::pmr::monotonic_buffer_resource arena_;
 
  public:
@@ -91,10 +103,14 @@ class AX_EXPORT AXTreeUpdateState {
   // Each false when the node was marked already.
   bool AddToChangeList(int32_t node_id);
   bool MarkComputedDataCleared(int32_t node_id);
+  bool MarkDataChangeNotified(int32_t node_id);
+  bool MarkUnignoredValuesRefreshed(int32_t node_id);
   // The ids whose record has |mark| set, ascending.
   base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
-  // Every record of |node_id_to_pending_data| in the order they were made;
-  // walking them so meets the records in the order they lie in memory.
+  // The three lists at once, in one walk over the records.
+  AppliedNodeIds GetAppliedNodeIds() const;
+  // Every record in the order they were made; walking them so meets the
+  // records in the order they lie in memory.
   const std::vector<std::pair<int32_t, PendingNodeChanges*>>& records_in_order() const {
     return records_in_order_;
   }
@@ -104,11 +120,12 @@ class AX_EXPORT AXTreeUpdateState {
   bool root_will_be_created = false;
   // The update's node list, then the focused nodes added to it.
   std::vector<const AXNodeData*> updated_nodes;
+  // Their ids, side by side: the passes that need no more than the id read
+  // these rather than every entry.
+  std::vector<int32_t> updated_node_ids;
   std::vector<AXNodeData> added_focus_nodes;
-  // Unordered; whoever needs the ids in order sorts them.
-  std::pmr::unordered_set<int32_t> invalidate_unignored_cached_values_ids{&arena_};
-  std::pmr::unordered_set<int32_t> ignored_state_changed_ids{&arena_};
-  std::pmr::unordered_map<int32_t, PendingNodeChanges> node_id_to_pending_data{&arena_};
+  internal::AXIdSet invalidate_unignored_cached_values_ids;
+  internal::AXIdSet ignored_state_changed_ids;
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
@@ -124,6 +141,7 @@ class AX_EXPORT AXTreeUpdateState {
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
   size_t pending_node_count_ = 0;
+  internal::AXIdTable<PendingNodeChanges*> records_by_id_;
   std::vector<std::pair<int32_t, PendingNodeChanges*>> records_in_order_;
 };
 
