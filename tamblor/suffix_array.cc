@@ -521,6 +521,78 @@ void SortSubstringBlock(PagedIntCursor first,
     first[i] = items[i].index;
 }
 
+// After this many entries in a row from one side, a merge finds the length
+// of that side's stretch by exponential search. Runs of equal substrings are
+// common, so long stretches cost a few comparisons instead of one per entry.
+constexpr int kGallopAfter = 7;
+
+// The number of leading entries run[0], run[step], ... (at most |size|) for
+// which |pred| holds, when it holds for run[0] and, once false, stays false.
+template <typename Pred>
+ptrdiff_t CountLeading(PagedIntCursor run, ptrdiff_t step, ptrdiff_t size, const Pred& pred) {
+  ptrdiff_t low = 1;
+  ptrdiff_t reach = 1;
+  while (low + reach - 1 < size && pred(run[(low + reach - 1) * step])) {
+    low += reach;
+    reach *= 2;
+  }
+  ptrdiff_t high = std::min(size, low + reach - 1);
+  while (low < high) {
+    const ptrdiff_t mid = low + (high - low) / 2;
+    if (pred(run[mid * step]))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+// Merges the sorted sequences |a| (a_size entries) and |b| (b_size) into the
+// slots from |out| on, all walked by |step| (1 forward, -1 backward); each
+// entry moves by a swap with its slot. |b_first|(x, y) tells whether b's
+// entry x goes before a's entry y. The slots run up to b's entries, so b's
+// rest stays where it is.
+template <typename BFirst>
+void GallopMerge(PagedIntCursor out,
+                 PagedIntCursor a,
+                 ptrdiff_t a_size,
+                 PagedIntCursor b,
+                 ptrdiff_t b_size,
+                 ptrdiff_t step,
+                 const BFirst& b_first) {
+  int a_streak = 0;
+  int b_streak = 0;
+  bool gallop = false;
+  auto move = [&out, step](PagedIntCursor& from, ptrdiff_t& size, ptrdiff_t count) {
+    size -= count;
+    for (; count > 0; --count, out += step, from += step)
+      std::swap(*out, *from);
+  };
+  while (a_size > 0 && b_size > 0) {
+    ptrdiff_t count = 1;
+    if (b_first(*b, *a)) {
+      a_streak = 0;
+      if (gallop || ++b_streak >= kGallopAfter) {
+        const int32_t head = *a;
+        count = CountLeading(b, step, b_size, [&](int32_t x) { return b_first(x, head); });
+        gallop = count >= kGallopAfter;
+        b_streak = 0;
+      }
+      move(b, b_size, count);
+    } else {
+      b_streak = 0;
+      if (gallop || ++a_streak >= kGallopAfter) {
+        const int32_t head = *b;
+        count = CountLeading(a, step, a_size, [&](int32_t x) { return !b_first(head, x); });
+        gallop = count >= kGallopAfter;
+        a_streak = 0;
+      }
+      move(a, a_size, count);
+    }
+  }
+  move(a, a_size, a_size);
+}
+
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
 // |buffer|, which holds at least middle - first entries and whose contents
 // are kept (in some order).
@@ -530,20 +602,8 @@ void MergeForward(PagedIntCursor first,
                   PagedIntCursor last,
                   PagedIntCursor buffer,
                   const Less& less) {
-  const ptrdiff_t left = middle - first;
   std::swap_ranges(first, middle, buffer);
-  ptrdiff_t i = 0;
-  PagedIntCursor out = first;
-  PagedIntCursor right = middle;
-  while (i < left && right < last) {
-    if (less(*right, buffer[i]))
-      std::swap(*out, *right++);
-    else
-      std::swap(*out, buffer[i++]);
-    ++out;
-  }
-  for (; i < left; ++i, ++out)
-    std::swap(*out, buffer[i]);
+  GallopMerge(first, buffer, middle - first, middle, last - middle, 1, less);
 }
 
 // As MergeForward, with a buffer of at least last - middle entries, from the
@@ -556,18 +616,8 @@ void MergeBackward(PagedIntCursor first,
                    const Less& less) {
   const ptrdiff_t right = last - middle;
   std::swap_ranges(middle, last, buffer);
-  ptrdiff_t i = right - 1;
-  PagedIntCursor out = last - 1;
-  PagedIntCursor left = middle - 1;
-  while (i >= 0 && left >= first) {
-    if (less(buffer[i], *left))
-      std::swap(*out, *left--);
-    else
-      std::swap(*out, buffer[i--]);
-    --out;
-  }
-  for (; i >= 0; --i, --out)
-    std::swap(*out, buffer[i]);
+  GallopMerge(last - 1, buffer + (right - 1), right, middle - 1, middle - first, -1,
+              [&less](int32_t x, int32_t y) { return less(y, x); });
 }
 
 // Merges two adjacent sorted runs without a buffer: the last entry of the
