@@ -136,17 +136,6 @@ class SubstringLess {
 };
 
 template <typename Less>
-void InsertionSort(PagedIntCursor first, int32_t size, const Less& less) {
-  for (int32_t i = 1; i < size; ++i) {
-    const int32_t value = first[i];
-    int32_t j = i;
-    for (; j > 0 && less(value, first[j - 1]); --j)
-      first[j] = first[j - 1];
-    first[j] = value;
-  }
-}
-
-template <typename Less>
 void HeapSort(PagedIntCursor first, int32_t size, const Less& less) {
   auto sift_down = [&](int32_t root, int32_t end) {
     const int32_t value = first[root];
@@ -276,62 +265,6 @@ bool ContinueWithSmallestPart(Frame (&parts)[3],
     return false;
   current = parts[count - 1];
   return true;
-}
-
-// An introsort over a three-way partition by the key at the current depth.
-// |key_at|(entry, depth) is the key, |less_at|(a, b, depth) orders entries
-// whose keys agree below |depth|. With |multikey| the part equal to the
-// pivot goes one key deeper unless the pivot is negative (past the end);
-// otherwise it is done.
-template <int kStackSize, typename KeyAt, typename LessAt, typename Prefetch>
-void Introsort(PagedIntCursor first,
-               int32_t size,
-               int32_t depth,
-               const KeyAt& key_at,
-               const LessAt& less_at,
-               const Prefetch& prefetch,
-               bool multikey) {
-  struct Frame {
-    PagedIntCursor first;
-    int32_t size;
-    int32_t depth;
-    int limit;
-  };
-  Frame stack[kStackSize];
-  int top = 0;
-  Frame current = {first, size, depth, Log2(size)};
-  auto sort_small = [&less_at](const Frame& part, bool heap) {
-    auto less = [&less_at, d = part.depth](int32_t a, int32_t b) { return less_at(a, b, d); };
-    if (heap)
-      HeapSort(part.first, part.size, less);
-    else
-      InsertionSort(part.first, part.size, less);
-  };
-  for (;;) {
-    bool done = true;
-    if (current.size <= 8) {
-      sort_small(current, false);
-    } else if (current.limit-- == 0) {
-      sort_small(current, true);
-    } else {
-      auto key = [&key_at, d = current.depth](int32_t k) { return key_at(k, d); };
-      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
-      int32_t lt;
-      int32_t gt;
-      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
-      const bool deeper = multikey && pivot >= 0;
-      Frame parts[3] = {
-          {current.first, lt, current.depth, current.limit},
-          {current.first + lt, deeper ? gt - lt : 0, current.depth + 1, Log2(gt - lt)},
-          {current.first + gt, current.size - gt, current.depth, current.limit}};
-      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
-    }
-    if (done) {
-      if (top == 0)
-        return;
-      current = stack[--top];
-    }
-  }
 }
 
 // A substring of a block being sorted, with the key of its bytes at the
@@ -797,13 +730,69 @@ struct SortBudget {
   int32_t units;
 };
 
+// An entry of a rank group with its key, gathered for sorting.
+struct KeyedEntry {
+  int32_t key;
+  int32_t entry;
+};
+
+// Parts of a rank group up to this size are sorted on their keys gathered
+// into a fixed array, so that each key is read from the scattered ranks once.
+constexpr int32_t kGatherSize = 2048;
+
 // Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
-// Partition3.
+// Partition3. An introsort over a three-way partition on the keys in place,
+// down to parts that are sorted gathered.
 template <typename Key, typename Prefetch>
 void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
-  Introsort<64>(
-      first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
-      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, prefetch, false);
+  struct Frame {
+    PagedIntCursor first;
+    int32_t size;
+    int limit;
+  };
+  constexpr int kStackSize = 64;
+  Frame stack[kStackSize];
+  int top = 0;
+  auto sort_small = [&](const Frame& part, bool heap) {
+    if (part.size > kGatherSize) {
+      HeapSort(part.first, part.size, [&key](int32_t a, int32_t b) { return key(a) < key(b); });
+      return;
+    }
+    KeyedEntry items[kGatherSize];
+    for (int32_t i = 0; i < part.size; ++i) {
+      if (i + kPrefetchDistance < part.size)
+        prefetch(part.first[i + kPrefetchDistance]);
+      items[i].entry = part.first[i];
+      items[i].key = key(items[i].entry);
+    }
+    KeyIntrosort<16>(
+        items, part.size, [](KeyedEntry*, int32_t) { return false; }, [](KeyedEntry*, int32_t) {});
+    for (int32_t i = 0; i < part.size; ++i)
+      part.first[i] = items[i].entry;
+  };
+  Frame current = {first, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= kGatherSize) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
+      int32_t lt;
+      int32_t gt;
+      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
+      Frame parts[3] = {{current.first, lt, current.limit},
+                        {current.first + lt, 0, 0},
+                        {current.first + gt, current.size - gt, current.limit}};
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
