@@ -1058,7 +1058,12 @@ void SortBStarSuffixes(const uint8_t* text,
                            sab[previous_start] == t - 1);
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
+        // Positions are fetched two distances ahead, their text one.
         for (int32_t i = end - 1; i > previous_start; --i) {
+          if (i - 2 * kPrefetchDistance > previous_start)
+            less.PrefetchPosition(sab[i - 2 * kPrefetchDistance]);
+          if (i - kPrefetchDistance > previous_start)
+            __builtin_prefetch(less.text() + less.Start(sab[i - kPrefetchDistance]) + 2);
           if (less.EqualFrom(sab[i - 1], sab[i], 2))
             sab[i] = ~sab[i];
         }
