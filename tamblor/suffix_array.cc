@@ -740,6 +740,27 @@ struct KeyedEntry {
 // into a fixed array, so that each key is read from the scattered ranks once.
 constexpr int32_t kGatherSize = 2048;
 
+// Reads the entries of |first|[0, size) (at most kGatherSize) with their
+// keys into |items|; |prefetch| as for Partition3.
+template <typename Key, typename Prefetch>
+void GatherKeys(PagedIntCursor first,
+                int32_t size,
+                const Key& key,
+                const Prefetch& prefetch,
+                KeyedEntry* items) {
+  for (int32_t i = 0; i < size; ++i) {
+    if (i + kPrefetchDistance < size)
+      prefetch(first[i + kPrefetchDistance]);
+    items[i].entry = first[i];
+    items[i].key = key(items[i].entry);
+  }
+}
+
+void SortGathered(KeyedEntry* items, int32_t size) {
+  KeyIntrosort<16>(
+      items, size, [](KeyedEntry*, int32_t) { return false; }, [](KeyedEntry*, int32_t) {});
+}
+
 // Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
 // Partition3. An introsort over a three-way partition on the keys in place,
 // down to parts that are sorted gathered.
@@ -759,14 +780,8 @@ void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetc
       return;
     }
     KeyedEntry items[kGatherSize];
-    for (int32_t i = 0; i < part.size; ++i) {
-      if (i + kPrefetchDistance < part.size)
-        prefetch(part.first[i + kPrefetchDistance]);
-      items[i].entry = part.first[i];
-      items[i].key = key(items[i].entry);
-    }
-    KeyIntrosort<16>(
-        items, part.size, [](KeyedEntry*, int32_t) { return false; }, [](KeyedEntry*, int32_t) {});
+    GatherKeys(part.first, part.size, key, prefetch, items);
+    SortGathered(items, part.size);
     for (int32_t i = 0; i < part.size; ++i)
       part.first[i] = items[i].entry;
   };
@@ -890,6 +905,9 @@ class RankSorter {
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
     };
+    auto prefetch = [this, offset](int32_t k) {
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
+    };
     // A group whose entries all have one key keeps its order and ranks (its
     // tandem part, if any, is all of it), so it is left as it is.
     {
@@ -904,9 +922,11 @@ class RankSorter {
       if (p == end)
         return;
     }
-    SortByKey(sa_ + begin, end - begin, key, [this, offset](int32_t k) {
-      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
-    });
+    if (end - begin <= kGatherSize) {
+      SplitGathered(begin, end, offset, key, prefetch);
+      return;
+    }
+    SortByKey(sa_ + begin, end - begin, key, prefetch);
     // Marks the first entry of each part before any rank changes, since the
     // tandem entries' keys are ranks of this group.
     int32_t equal_begin = end;
@@ -940,6 +960,39 @@ class RankSorter {
       isa_[sa_[p]] = part_last;
       if (starts_part)
         part_last = p - 1;
+    }
+    if (equal_begin < equal_end)
+      CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
+  }
+
+  // The rest of SplitGroup for a group of at most kGatherSize entries whose
+  // keys differ: the keys are read once more, before any rank changes, and
+  // the parts are told from them.
+  template <typename Key, typename Prefetch>
+  void SplitGathered(int32_t begin,
+                     int32_t end,
+                     int64_t offset,
+                     const Key& key,
+                     const Prefetch& prefetch) {
+    const int32_t size = end - begin;
+    KeyedEntry items[kGatherSize];
+    GatherKeys(sa_ + begin, size, key, prefetch, items);
+    SortGathered(items, size);
+    const int32_t rank = end - 1;
+    int32_t equal_begin = end;
+    int32_t equal_end = end;
+    int32_t part_last = end - 1;
+    for (int32_t i = size - 1; i >= 0; --i) {
+      const int32_t p = begin + i;
+      if (i + 1 < size && items[i].key != items[i + 1].key)
+        part_last = p;
+      if (items[i].key == rank) {
+        if (equal_begin == equal_end)
+          equal_end = p + 1;
+        equal_begin = p;
+      }
+      sa_[p] = items[i].entry;
+      isa_[items[i].entry] = part_last;
     }
     if (equal_begin < equal_end)
       CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
