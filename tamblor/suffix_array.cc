@@ -209,6 +209,9 @@ int32_t ChoosePivot(PagedIntCursor first, int32_t size, const Key& key) {
 // How far ahead of a scan over entries the memory they lead to is fetched.
 constexpr int32_t kPrefetchDistance = 16;
 
+// The same for the induction passes, whose steps are short.
+constexpr int32_t kInduceDistance = 64;
+
 // Three-way partition of |first|[0, size) around |pivot|: on return
 // [0, *lt) has smaller keys, [*lt, *gt) equal keys and [*gt, size) greater.
 // |prefetch|(entry) asks for the memory of an entry's key ahead of its turn.
@@ -1264,8 +1267,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
     for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
       // Entries ahead may not be written yet; only a position is fetched.
-      if (i - kPrefetchDistance >= a_end[c0]) {
-        const int32_t ahead = sa[i - kPrefetchDistance];
+      if (i - kInduceDistance >= a_end[c0]) {
+        const int32_t ahead = sa[i - kInduceDistance];
         if (ahead > 0 && ahead < n)
           __builtin_prefetch(text + ahead - 1);
       }
@@ -1279,8 +1282,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n; ++i) {
     // Entries ahead may not be written yet; only a position is fetched.
-    if (i + kPrefetchDistance < n) {
-      const int32_t ahead = sa[i + kPrefetchDistance];
+    if (i + kInduceDistance < n) {
+      const int32_t ahead = sa[i + kInduceDistance];
       if (ahead > 0 && ahead < n)
         __builtin_prefetch(text + ahead - 1);
     }
