@@ -126,6 +126,7 @@ class SubstringLess {
   void PrefetchPosition(int32_t k) const { __builtin_prefetch(&positions_[k]); }
   int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
   const uint8_t* text() const { return text_; }
+  int32_t n() const { return n_; }
 
  private:
 
@@ -285,13 +286,18 @@ constexpr uint64_t kChunkGoesOn = kChunkBytes + 1;
 // Seven bytes of the substring text[p, end), big-endian in the high bytes
 // (zero past its end), and in the low byte how many of them belong to it, or
 // kChunkGoesOn when more follow. Keys order as the substrings' next seven
-// bytes do, a proper prefix first.
-inline uint64_t ChunkKey(const uint8_t* text, int32_t p, int32_t end) {
+// bytes do, a proper prefix first. |n| is the length of the text.
+inline uint64_t ChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end) {
   const int32_t left = end - p;
-  if (left > kChunkBytes) {
+  if (left <= 0)
+    return 0;
+  if (p + 8 <= n) {
     uint64_t word;
     memcpy(&word, text + p, 8);
-    return (__builtin_bswap64(word) & ~uint64_t{0xFF}) | kChunkGoesOn;
+    word = __builtin_bswap64(word);
+    if (left > kChunkBytes)
+      return (word & ~uint64_t{0xFF}) | kChunkGoesOn;
+    return (word & (~uint64_t{0} << (64 - 8 * left))) | static_cast<uint64_t>(left);
   }
   uint64_t key = 0;
   for (int32_t i = 0; i < left; ++i)
@@ -423,6 +429,7 @@ void SortSubstringBlock(PagedIntCursor first,
                         const SubstringLess& less) {
   KeyedSubstring items[kBlockSize];
   const uint8_t* text = less.text();
+  const int32_t n = less.n();
   // In three passes, so that the scattered positions and text bytes are
   // fetched together instead of one after the other.
   for (int32_t i = 0; i < size; ++i) {
@@ -436,15 +443,15 @@ void SortSubstringBlock(PagedIntCursor first,
     __builtin_prefetch(text + items[i].next);
   }
   for (int32_t i = 0; i < size; ++i)
-    items[i].key = ChunkKey(text, items[i].next, items[i].end);
+    items[i].key = ChunkKey(text, n, items[i].next, items[i].end);
   KeyIntrosort<16>(
       items, size,
-      [text](KeyedSubstring* run, int32_t count) {
+      [text, n](KeyedSubstring* run, int32_t count) {
         if ((run[0].key & 0xFF) != kChunkGoesOn)
           return false;
         for (int32_t i = 0; i < count; ++i) {
           run[i].next += kChunkBytes;
-          run[i].key = ChunkKey(text, run[i].next, run[i].end);
+          run[i].key = ChunkKey(text, n, run[i].next, run[i].end);
         }
         return true;
       },
@@ -483,47 +490,99 @@ ptrdiff_t CountLeading(PagedIntCursor run, ptrdiff_t step, ptrdiff_t size, const
   return low;
 }
 
+// Swaps the entries of a[0, count) and b[0, count), which do not overlap, a
+// page at a time.
+void SwapEntries(PagedIntCursor a, PagedIntCursor b, ptrdiff_t count) {
+  auto room = [](PagedIntCursor c) {
+    return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
+           (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
+  };
+  while (count > 0) {
+    const ptrdiff_t chunk = std::min({count, room(a), room(b)});
+    std::swap_ranges(&*a, &*a + chunk, &*b);
+    a += chunk;
+    b += chunk;
+    count -= chunk;
+  }
+}
+
+// Orders substrings that agree on their first |depth| bytes. Merges compare
+// the keys of their next seven bytes, read once per entry that reaches the
+// head of a run, and the rest only when those keys agree.
+class SubstringOrder {
+ public:
+  SubstringOrder(const SubstringLess& less, int32_t depth) : less_(less), depth_(depth) {}
+
+  bool operator()(int32_t a, int32_t b) const { return less_.CompareFrom(a, b, depth_) < 0; }
+  uint64_t Key(int32_t k) const {
+    return ChunkKey(less_.text(), less_.n(), less_.Start(k) + depth_, less_.End(k));
+  }
+  bool Less(int32_t a, uint64_t key_a, int32_t b, uint64_t key_b) const {
+    if (key_a != key_b)
+      return key_a < key_b;
+    return less_.CompareFrom(a, b, depth_ + kChunkBytes) < 0;
+  }
+
+ private:
+  const SubstringLess& less_;
+  int32_t depth_;
+};
+
 // Merges the sorted sequences |a| (a_size entries) and |b| (b_size) into the
-// slots from |out| on, all walked by |step| (1 forward, -1 backward); each
-// entry moves by a swap with its slot. |b_first|(x, y) tells whether b's
-// entry x goes before a's entry y. The slots run up to b's entries, so b's
-// rest stays where it is.
-template <typename BFirst>
+// slots from |out| on, all walked forward or, with |kBackward|, backward;
+// each entry moves by a swap with its slot. On a tie a's entry goes first
+// (last, walking backward). The slots run up to b's entries, so b's rest
+// stays where it is.
+template <bool kBackward>
 void GallopMerge(PagedIntCursor out,
                  PagedIntCursor a,
                  ptrdiff_t a_size,
                  PagedIntCursor b,
                  ptrdiff_t b_size,
-                 ptrdiff_t step,
-                 const BFirst& b_first) {
+                 const SubstringOrder& order) {
+  constexpr ptrdiff_t kStep = kBackward ? -1 : 1;
+  // Whether b's entry x goes before a's entry y in the walk.
+  auto b_first = [&order](int32_t x, uint64_t key_x, int32_t y, uint64_t key_y) {
+    return kBackward ? order.Less(y, key_y, x, key_x) : order.Less(x, key_x, y, key_y);
+  };
   int a_streak = 0;
   int b_streak = 0;
   bool gallop = false;
-  auto move = [&out, step](PagedIntCursor& from, ptrdiff_t& size, ptrdiff_t count) {
+  auto move = [&out](PagedIntCursor& from, ptrdiff_t& size, ptrdiff_t count) {
     size -= count;
-    for (; count > 0; --count, out += step, from += step)
+    for (; count > 0; --count, out += kStep, from += kStep)
       std::swap(*out, *from);
   };
+  uint64_t key_a = a_size > 0 ? order.Key(*a) : 0;
+  uint64_t key_b = b_size > 0 ? order.Key(*b) : 0;
   while (a_size > 0 && b_size > 0) {
+    const int32_t head_a = *a;
+    const int32_t head_b = *b;
     ptrdiff_t count = 1;
-    if (b_first(*b, *a)) {
+    if (b_first(head_b, key_b, head_a, key_a)) {
       a_streak = 0;
       if (gallop || ++b_streak >= kGallopAfter) {
-        const int32_t head = *a;
-        count = CountLeading(b, step, b_size, [&](int32_t x) { return b_first(x, head); });
+        count = CountLeading(b, kStep, b_size, [&](int32_t x) {
+          return b_first(x, order.Key(x), head_a, key_a);
+        });
         gallop = count >= kGallopAfter;
         b_streak = 0;
       }
       move(b, b_size, count);
+      if (b_size > 0)
+        key_b = order.Key(*b);
     } else {
       b_streak = 0;
       if (gallop || ++a_streak >= kGallopAfter) {
-        const int32_t head = *b;
-        count = CountLeading(a, step, a_size, [&](int32_t x) { return !b_first(head, x); });
+        count = CountLeading(a, kStep, a_size, [&](int32_t x) {
+          return !b_first(head_b, key_b, x, order.Key(x));
+        });
         gallop = count >= kGallopAfter;
         a_streak = 0;
       }
       move(a, a_size, count);
+      if (a_size > 0)
+        key_a = order.Key(*a);
     }
   }
   move(a, a_size, a_size);
@@ -532,28 +591,25 @@ void GallopMerge(PagedIntCursor out,
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
 // |buffer|, which holds at least middle - first entries and whose contents
 // are kept (in some order).
-template <typename Less>
 void MergeForward(PagedIntCursor first,
                   PagedIntCursor middle,
                   PagedIntCursor last,
                   PagedIntCursor buffer,
-                  const Less& less) {
-  std::swap_ranges(first, middle, buffer);
-  GallopMerge(first, buffer, middle - first, middle, last - middle, 1, less);
+                  const SubstringOrder& order) {
+  SwapEntries(first, buffer, middle - first);
+  GallopMerge<false>(first, buffer, middle - first, middle, last - middle, order);
 }
 
 // As MergeForward, with a buffer of at least last - middle entries, from the
 // back.
-template <typename Less>
 void MergeBackward(PagedIntCursor first,
                    PagedIntCursor middle,
                    PagedIntCursor last,
                    PagedIntCursor buffer,
-                   const Less& less) {
+                   const SubstringOrder& order) {
   const ptrdiff_t right = last - middle;
-  std::swap_ranges(middle, last, buffer);
-  GallopMerge(last - 1, buffer + (right - 1), right, middle - 1, middle - first, -1,
-              [&less](int32_t x, int32_t y) { return less(y, x); });
+  SwapEntries(middle, buffer, right);
+  GallopMerge<true>(last - 1, buffer + (right - 1), right, middle - 1, middle - first, order);
 }
 
 // Merges two adjacent sorted runs without a buffer: the last entry of the
@@ -589,13 +645,12 @@ void InplaceMerge(PagedIntCursor first,
 // Merges the sorted runs [first, middle) and [middle, last) in place: runs
 // that fit |buffer| are merged through it, larger ones are split by a block
 // swap into two independent merges, the larger one deferred.
-template <typename Less>
 void SwapMerge(PagedIntCursor first,
                PagedIntCursor middle,
                PagedIntCursor last,
                PagedIntCursor buffer,
                ptrdiff_t buffer_size,
-               const Less& less) {
+               const SubstringOrder& less) {
   struct Frame {
     PagedIntCursor first, middle, last;
   };
@@ -630,7 +685,7 @@ void SwapMerge(PagedIntCursor first,
         else
           high = m;
       }
-      std::swap_ranges(mid - low, mid, mid);
+      SwapEntries(mid - low, mid, low);
       Frame a = {f, mid - low, mid};
       Frame b = {mid, mid + low, l};
       if (a.last - a.first < b.last - b.first)
@@ -660,9 +715,7 @@ void SortSubstringRange(PagedIntCursor first,
                         bool last_suffix) {
   if (last_suffix)
     ++first;
-  auto by_depth = [&less, depth](int32_t a, int32_t b) {
-    return less.CompareFrom(a, b, depth) < 0;
-  };
+  const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
   PagedIntCursor middle = last;
   int32_t tail = 0;
