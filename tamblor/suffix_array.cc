@@ -887,8 +887,13 @@ class RankSorter {
       int32_t i = 0;
       int32_t sorted_start = -1;
       while (i < t_) {
-        if (i + kPrefetchDistance < t_)
-          FetchRank(sa_[i + kPrefetchDistance]);
+        if (i + kPrefetchDistance < t_) {
+          // The rank of an entry ahead, and the one its group is split by.
+          const int32_t ahead = sa_[i + kPrefetchDistance];
+          FetchRank(ahead);
+          if (ahead >= 0)
+            FetchRank(ahead + step);
+        }
         const int32_t s = sa_[i];
         if (s < 0 || isa_[s] == i) {
           if (sorted_start < 0)
@@ -967,6 +972,9 @@ class RankSorter {
     // A group whose entries all have one key keeps its order and ranks (its
     // tandem part, if any, is all of it), so it is left as it is.
     {
+      // The keys of the first entries are asked for together.
+      for (int32_t p = begin; p < end && p < begin + kPrefetchDistance; ++p)
+        prefetch(sa_[p]);
       const int32_t first_key = key(sa_[begin]);
       int32_t p = begin + 1;
       for (; p < end; ++p) {
