@@ -522,6 +522,15 @@ class SubstringOrder {
       return key_a < key_b;
     return less_.CompareFrom(a, b, depth_ + kChunkBytes) < 0;
   }
+  // Asks for what Key reads: a run's entry two distances ahead of its head
+  // for the position, one distance ahead for the text.
+  template <ptrdiff_t kStep>
+  void FetchAhead(PagedIntCursor head, ptrdiff_t size) const {
+    if (size > 2 * kPrefetchDistance) {
+      less_.PrefetchPosition(head[2 * kPrefetchDistance * kStep]);
+      __builtin_prefetch(less_.text() + less_.Start(head[kPrefetchDistance * kStep]) + depth_);
+    }
+  }
 
  private:
   const SubstringLess& less_;
@@ -569,6 +578,7 @@ void GallopMerge(PagedIntCursor out,
         b_streak = 0;
       }
       move(b, b_size, count);
+      order.FetchAhead<kStep>(b, b_size);
       if (b_size > 0)
         key_b = order.Key(*b);
     } else {
@@ -581,6 +591,7 @@ void GallopMerge(PagedIntCursor out,
         a_streak = 0;
       }
       move(a, a_size, count);
+      order.FetchAhead<kStep>(a, a_size);
       if (a_size > 0)
         key_a = order.Key(*a);
     }
