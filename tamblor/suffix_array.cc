@@ -805,7 +805,7 @@ struct KeyedEntry {
 
 // Parts of a rank group up to this size are sorted on their keys gathered
 // into a fixed array, so that each key is read from the scattered ranks once.
-constexpr int32_t kGatherSize = 2048;
+constexpr int32_t kGatherSize = 8192;
 
 // Reads the entries of |first|[0, size) (at most kGatherSize) with their
 // keys into |items|; |prefetch| as for Partition3.
