@@ -197,6 +197,18 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
          b.push_back('a');
          return b;
        }()},
+      // Few distinct substrings: large buckets merged over long stretches of
+      // equal entries, and rank groups of tens of thousands of entries.
+      {"few words in random order", [] {
+         static const char* kWords[] = {"alpha ", "beta ", "gamma ", "delta\n"};
+         std::mt19937 rng(15);
+         Bytes b;
+         while (b.size() < 300000) {
+           const char* word = kWords[rng() % 4];
+           b.insert(b.end(), word, word + strlen(word));
+         }
+         return b;
+       }()},
       {"runs of one byte between breaks", [] {
          Bytes b = Repeat("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 200000);
          b[b.size() / 3] = 'c';
