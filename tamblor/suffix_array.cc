@@ -877,6 +877,115 @@ void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetc
   }
 }
 
+// (key, entry) pairs of a rank group laid out in free entries of the suffix
+// array, two entries a pair.
+class KeyedRun {
+ public:
+  KeyedRun() = default;
+  explicit KeyedRun(PagedIntCursor base) : base_(base) {}
+
+  int32_t& key(ptrdiff_t j) const { return base_[2 * j]; }
+  int32_t& entry(ptrdiff_t j) const { return base_[2 * j + 1]; }
+  void Swap(ptrdiff_t a, ptrdiff_t b) const {
+    std::swap(key(a), key(b));
+    std::swap(entry(a), entry(b));
+  }
+  KeyedRun operator+(ptrdiff_t j) const { return KeyedRun(base_ + 2 * j); }
+
+ private:
+  PagedIntCursor base_;
+};
+
+void HeapSortRun(const KeyedRun& run, int32_t size) {
+  auto sift_down = [&run](int32_t root, int32_t end) {
+    for (;;) {
+      int32_t child = 2 * root + 1;
+      if (child >= end)
+        return;
+      if (child + 1 < end && run.key(child) < run.key(child + 1))
+        ++child;
+      if (run.key(root) >= run.key(child))
+        return;
+      run.Swap(root, child);
+      root = child;
+    }
+  };
+  for (int32_t i = size / 2 - 1; i >= 0; --i)
+    sift_down(i, size);
+  for (int32_t end = size - 1; end > 0; --end) {
+    run.Swap(0, end);
+    sift_down(0, end);
+  }
+}
+
+// Sorts the pairs [0, size) of |run| by key: an introsort over a three-way
+// partition on the keys at hand, down to parts of kGatherSize that are
+// sorted in a fixed array.
+void SortRun(const KeyedRun& run, int32_t size) {
+  struct Frame {
+    KeyedRun first;
+    int32_t size;
+    int limit;
+  };
+  constexpr int kStackSize = 64;
+  Frame stack[kStackSize];
+  int top = 0;
+  auto sort_small = [](const Frame& part, bool heap) {
+    if (part.size > kGatherSize) {
+      HeapSortRun(part.first, part.size);
+      return;
+    }
+    KeyedEntry items[kGatherSize];
+    for (int32_t i = 0; i < part.size; ++i)
+      items[i] = {part.first.key(i), part.first.entry(i)};
+    SortGathered(items, part.size);
+    for (int32_t i = 0; i < part.size; ++i) {
+      part.first.key(i) = items[i].key;
+      part.first.entry(i) = items[i].entry;
+    }
+  };
+  Frame current = {run, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= kGatherSize) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      const KeyedRun& p = current.first;
+      const int32_t n = current.size;
+      const int32_t middle = n / 2;
+      const int32_t e = n / 8;
+      const int32_t last = n - 1;
+      const int32_t pivot =
+          MedianKey(MedianKey(p.key(0), p.key(e), p.key(2 * e)),
+                    MedianKey(p.key(middle - e), p.key(middle), p.key(middle + e)),
+                    MedianKey(p.key(last - 2 * e), p.key(last - e), p.key(last)));
+      int32_t lt = 0;
+      int32_t i = 0;
+      int32_t gt = n;
+      while (i < gt) {
+        const int32_t k = p.key(i);
+        if (k < pivot)
+          p.Swap(lt++, i++);
+        else if (k > pivot)
+          p.Swap(i, --gt);
+        else
+          ++i;
+      }
+      Frame parts[3] = {{p, lt, current.limit},
+                        {p + lt, 0, 0},
+                        {p + gt, n - gt, current.limit}};
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
+}
+
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling. An unsorted group is a range of sa whose entries all have its
 // last index as rank; ranks are only ever refined. A group sorted by the
@@ -889,8 +998,18 @@ void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetc
 // suffix's final index; sa is left in pieces.
 class RankSorter {
  public:
-  RankSorter(PagedIntCursor sa, PagedIntCursor isa, int32_t t)
-      : sa_(sa), isa_(isa), t_(t), budget_{Log2(t) * 2 / 3, t, t} {}
+  // [spare, spare + spare_size) is free for the rank sort to use.
+  RankSorter(PagedIntCursor sa,
+             PagedIntCursor isa,
+             int32_t t,
+             PagedIntCursor spare,
+             ptrdiff_t spare_size)
+      : sa_(sa),
+        isa_(isa),
+        t_(t),
+        spare_(spare),
+        spare_pairs_(spare_size / 2),
+        budget_{Log2(t) * 2 / 3, t, t} {}
 
   void Sort() {
     for (int64_t step = 1;; step *= 2) {
@@ -1001,6 +1120,19 @@ class RankSorter {
       SplitGathered(begin, end, offset, key, prefetch);
       return;
     }
+    if (end - begin <= spare_pairs_) {
+      const KeyedRun run(spare_);
+      for (int32_t i = 0; i < end - begin; ++i) {
+        if (begin + i + kPrefetchDistance < end)
+          prefetch(sa_[begin + i + kPrefetchDistance]);
+        const int32_t entry = sa_[begin + i];
+        run.key(i) = key(entry);
+        run.entry(i) = entry;
+      }
+      SortRun(run, end - begin);
+      AssignParts(begin, end, offset, run);
+      return;
+    }
     SortByKey(sa_ + begin, end - begin, key, prefetch);
     // Marks the first entry of each part before any rank changes, since the
     // tandem entries' keys are ranks of this group.
@@ -1042,7 +1174,8 @@ class RankSorter {
 
   // The rest of SplitGroup for a group of at most kGatherSize entries whose
   // keys differ: the keys are read once more, before any rank changes, and
-  // the parts are told from them.
+  // the parts are told from them. Larger groups do the same in the spare
+  // entries when they fit.
   template <typename Key, typename Prefetch>
   void SplitGathered(int32_t begin,
                      int32_t end,
@@ -1053,21 +1186,39 @@ class RankSorter {
     KeyedEntry items[kGatherSize];
     GatherKeys(sa_ + begin, size, key, prefetch, items);
     SortGathered(items, size);
+    struct {
+      const KeyedEntry* items;
+      int32_t key(int32_t i) const { return items[i].key; }
+      int32_t entry(int32_t i) const { return items[i].entry; }
+    } sorted{items};
+    AssignParts(begin, end, offset, sorted);
+  }
+
+  // Writes the entries of the group [begin, end), sorted with their keys in
+  // |sorted| (key(i), entry(i)), back in order, gives each part its rank and
+  // orders the tandem part.
+  template <typename Sorted>
+  void AssignParts(int32_t begin, int32_t end, int64_t offset, const Sorted& sorted) {
+    const int32_t size = end - begin;
     const int32_t rank = end - 1;
     int32_t equal_begin = end;
     int32_t equal_end = end;
     int32_t part_last = end - 1;
+    int32_t next_key = 0;
     for (int32_t i = size - 1; i >= 0; --i) {
       const int32_t p = begin + i;
-      if (i + 1 < size && items[i].key != items[i + 1].key)
+      const int32_t k = sorted.key(i);
+      if (i + 1 < size && k != next_key)
         part_last = p;
-      if (items[i].key == rank) {
+      next_key = k;
+      if (k == rank) {
         if (equal_begin == equal_end)
           equal_end = p + 1;
         equal_begin = p;
       }
-      sa_[p] = items[i].entry;
-      isa_[items[i].entry] = part_last;
+      const int32_t entry = sorted.entry(i);
+      sa_[p] = entry;
+      isa_[entry] = part_last;
     }
     if (equal_begin < equal_end)
       CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
@@ -1138,6 +1289,8 @@ class RankSorter {
   PagedIntCursor sa_;
   PagedIntCursor isa_;
   int32_t t_;
+  PagedIntCursor spare_;
+  ptrdiff_t spare_pairs_;
   SortBudget budget_;
 };
 
@@ -1231,7 +1384,8 @@ void SortBStarSuffixes(const uint8_t* text,
   }
   if (run_end > 0)
     sab[0] = -run_end;
-  RankSorter(sab, isab, t).Sort();
+  RankSorter(sab, isab, t, sa + 2 * static_cast<ptrdiff_t>(t), n - 2 * static_cast<ptrdiff_t>(t))
+      .Sort();
   // Finds the B* positions again, right to left, and puts each at its rank.
   int32_t k = t;
   int32_t i = n - 1;
