@@ -1036,6 +1036,13 @@ class RankSorter {
           sorted_start = -1;
         }
         const int32_t last = isa_[s];
+        // The next group's first rank and key are on their way meanwhile.
+        if (last + 1 < t_) {
+          const int32_t next = sa_[last + 1];
+          FetchRank(next);
+          if (next >= 0)
+            FetchRank(next + step);
+        }
         if (SortGroup(i, last + 1, step))
           unsorted = true;
         i = last + 1;
