@@ -3,6 +3,21 @@
 // TAMBLOR_BENCH_OLD and TAMBLOR_BENCH_NEW name a source and target file to
 // patch; without them a synthetic pair (random bytes with scattered edits)
 // is used. TAMBLOR_BENCH_PATCH, when set, receives the created patch.
+//
+// Suffix sort against the sort of commit 063801e, both built with the
+// default preset and run side by side on two pinned cores of a shared,
+// loaded 15-core machine (load 13-21), four pairs each, old time / new time:
+//
+//   kind       16 MiB        64 MiB
+//   random     2.45-2.92     2.60-3.35
+//   text       2.94-3.56     3.25-3.79
+//   periodic   1.60-2.15     2.00-2.17
+//   binary     1.43-1.73     1.74-2.15
+//   patch creation (8 MiB pair): 2.54-2.73
+//
+// Periodic input spends most of its time in rank-doubling rounds over
+// groups whose keys are all equal; binary input in merges of its largest
+// bucket and in the induction passes, which wait on scattered memory.
 
 #include <stdlib.h>
 #include <string.h>

@@ -126,6 +126,7 @@ class SubstringLess {
   void PrefetchPosition(int32_t k) const { __builtin_prefetch(&positions_[k]); }
   int32_t End(int32_t k) const { return k + 1 < count_ ? positions_[k + 1] + 2 : n_; }
   const uint8_t* text() const { return text_; }
+  int32_t n() const { return n_; }
 
  private:
 
@@ -134,17 +135,6 @@ class SubstringLess {
   PagedIntCursor positions_;
   int32_t count_;
 };
-
-template <typename Less>
-void InsertionSort(PagedIntCursor first, int32_t size, const Less& less) {
-  for (int32_t i = 1; i < size; ++i) {
-    const int32_t value = first[i];
-    int32_t j = i;
-    for (; j > 0 && less(value, first[j - 1]); --j)
-      first[j] = first[j - 1];
-    first[j] = value;
-  }
-}
 
 template <typename Less>
 void HeapSort(PagedIntCursor first, int32_t size, const Less& less) {
@@ -220,6 +210,9 @@ int32_t ChoosePivot(PagedIntCursor first, int32_t size, const Key& key) {
 // How far ahead of a scan over entries the memory they lead to is fetched.
 constexpr int32_t kPrefetchDistance = 16;
 
+// The same for the induction passes, whose steps are short.
+constexpr int32_t kInduceDistance = 64;
+
 // Three-way partition of |first|[0, size) around |pivot|: on return
 // [0, *lt) has smaller keys, [*lt, *gt) equal keys and [*gt, size) greater.
 // |prefetch|(entry) asks for the memory of an entry's key ahead of its turn.
@@ -278,62 +271,6 @@ bool ContinueWithSmallestPart(Frame (&parts)[3],
   return true;
 }
 
-// An introsort over a three-way partition by the key at the current depth.
-// |key_at|(entry, depth) is the key, |less_at|(a, b, depth) orders entries
-// whose keys agree below |depth|. With |multikey| the part equal to the
-// pivot goes one key deeper unless the pivot is negative (past the end);
-// otherwise it is done.
-template <int kStackSize, typename KeyAt, typename LessAt, typename Prefetch>
-void Introsort(PagedIntCursor first,
-               int32_t size,
-               int32_t depth,
-               const KeyAt& key_at,
-               const LessAt& less_at,
-               const Prefetch& prefetch,
-               bool multikey) {
-  struct Frame {
-    PagedIntCursor first;
-    int32_t size;
-    int32_t depth;
-    int limit;
-  };
-  Frame stack[kStackSize];
-  int top = 0;
-  Frame current = {first, size, depth, Log2(size)};
-  auto sort_small = [&less_at](const Frame& part, bool heap) {
-    auto less = [&less_at, d = part.depth](int32_t a, int32_t b) { return less_at(a, b, d); };
-    if (heap)
-      HeapSort(part.first, part.size, less);
-    else
-      InsertionSort(part.first, part.size, less);
-  };
-  for (;;) {
-    bool done = true;
-    if (current.size <= 8) {
-      sort_small(current, false);
-    } else if (current.limit-- == 0) {
-      sort_small(current, true);
-    } else {
-      auto key = [&key_at, d = current.depth](int32_t k) { return key_at(k, d); };
-      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
-      int32_t lt;
-      int32_t gt;
-      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
-      const bool deeper = multikey && pivot >= 0;
-      Frame parts[3] = {
-          {current.first, lt, current.depth, current.limit},
-          {current.first + lt, deeper ? gt - lt : 0, current.depth + 1, Log2(gt - lt)},
-          {current.first + gt, current.size - gt, current.depth, current.limit}};
-      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
-    }
-    if (done) {
-      if (top == 0)
-        return;
-      current = stack[--top];
-    }
-  }
-}
-
 // A substring of a block being sorted, with the key of its bytes at the
 // current depth.
 struct KeyedSubstring {
@@ -349,13 +286,18 @@ constexpr uint64_t kChunkGoesOn = kChunkBytes + 1;
 // Seven bytes of the substring text[p, end), big-endian in the high bytes
 // (zero past its end), and in the low byte how many of them belong to it, or
 // kChunkGoesOn when more follow. Keys order as the substrings' next seven
-// bytes do, a proper prefix first.
-inline uint64_t ChunkKey(const uint8_t* text, int32_t p, int32_t end) {
+// bytes do, a proper prefix first. |n| is the length of the text.
+inline uint64_t ChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end) {
   const int32_t left = end - p;
-  if (left > kChunkBytes) {
+  if (left <= 0)
+    return 0;
+  if (p + 8 <= n) {
     uint64_t word;
     memcpy(&word, text + p, 8);
-    return (__builtin_bswap64(word) & ~uint64_t{0xFF}) | kChunkGoesOn;
+    word = __builtin_bswap64(word);
+    if (left > kChunkBytes)
+      return (word & ~uint64_t{0xFF}) | kChunkGoesOn;
+    return (word & (~uint64_t{0} << (64 - 8 * left))) | static_cast<uint64_t>(left);
   }
   uint64_t key = 0;
   for (int32_t i = 0; i < left; ++i)
@@ -487,6 +429,7 @@ void SortSubstringBlock(PagedIntCursor first,
                         const SubstringLess& less) {
   KeyedSubstring items[kBlockSize];
   const uint8_t* text = less.text();
+  const int32_t n = less.n();
   // In three passes, so that the scattered positions and text bytes are
   // fetched together instead of one after the other.
   for (int32_t i = 0; i < size; ++i) {
@@ -500,15 +443,15 @@ void SortSubstringBlock(PagedIntCursor first,
     __builtin_prefetch(text + items[i].next);
   }
   for (int32_t i = 0; i < size; ++i)
-    items[i].key = ChunkKey(text, items[i].next, items[i].end);
+    items[i].key = ChunkKey(text, n, items[i].next, items[i].end);
   KeyIntrosort<16>(
       items, size,
-      [text](KeyedSubstring* run, int32_t count) {
+      [text, n](KeyedSubstring* run, int32_t count) {
         if ((run[0].key & 0xFF) != kChunkGoesOn)
           return false;
         for (int32_t i = 0; i < count; ++i) {
           run[i].next += kChunkBytes;
-          run[i].key = ChunkKey(text, run[i].next, run[i].end);
+          run[i].key = ChunkKey(text, n, run[i].next, run[i].end);
         }
         return true;
       },
@@ -521,53 +464,163 @@ void SortSubstringBlock(PagedIntCursor first,
     first[i] = items[i].index;
 }
 
+// After this many entries in a row from one side, a merge finds the length
+// of that side's stretch by exponential search. Runs of equal substrings are
+// common, so long stretches cost a few comparisons instead of one per entry.
+constexpr int kGallopAfter = 7;
+
+// The number of leading entries run[0], run[step], ... (at most |size|) for
+// which |pred| holds, when it holds for run[0] and, once false, stays false.
+template <typename Pred>
+ptrdiff_t CountLeading(PagedIntCursor run, ptrdiff_t step, ptrdiff_t size, const Pred& pred) {
+  ptrdiff_t low = 1;
+  ptrdiff_t reach = 1;
+  while (low + reach - 1 < size && pred(run[(low + reach - 1) * step])) {
+    low += reach;
+    reach *= 2;
+  }
+  ptrdiff_t high = std::min(size, low + reach - 1);
+  while (low < high) {
+    const ptrdiff_t mid = low + (high - low) / 2;
+    if (pred(run[mid * step]))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+// Swaps the entries of a[0, count) and b[0, count), which do not overlap, a
+// page at a time.
+void SwapEntries(PagedIntCursor a, PagedIntCursor b, ptrdiff_t count) {
+  auto room = [](PagedIntCursor c) {
+    return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
+           (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
+  };
+  while (count > 0) {
+    const ptrdiff_t chunk = std::min({count, room(a), room(b)});
+    std::swap_ranges(&*a, &*a + chunk, &*b);
+    a += chunk;
+    b += chunk;
+    count -= chunk;
+  }
+}
+
+// Orders substrings that agree on their first |depth| bytes. Merges compare
+// the keys of their next seven bytes, read once per entry that reaches the
+// head of a run, and the rest only when those keys agree.
+class SubstringOrder {
+ public:
+  SubstringOrder(const SubstringLess& less, int32_t depth) : less_(less), depth_(depth) {}
+
+  bool operator()(int32_t a, int32_t b) const { return less_.CompareFrom(a, b, depth_) < 0; }
+  uint64_t Key(int32_t k) const {
+    return ChunkKey(less_.text(), less_.n(), less_.Start(k) + depth_, less_.End(k));
+  }
+  bool Less(int32_t a, uint64_t key_a, int32_t b, uint64_t key_b) const {
+    if (key_a != key_b)
+      return key_a < key_b;
+    return less_.CompareFrom(a, b, depth_ + kChunkBytes) < 0;
+  }
+  // Asks for what Key reads: a run's entry two distances ahead of its head
+  // for the position, one distance ahead for the text.
+  template <ptrdiff_t kStep>
+  void FetchAhead(PagedIntCursor head, ptrdiff_t size) const {
+    if (size > 2 * kPrefetchDistance) {
+      less_.PrefetchPosition(head[2 * kPrefetchDistance * kStep]);
+      __builtin_prefetch(less_.text() + less_.Start(head[kPrefetchDistance * kStep]) + depth_);
+    }
+  }
+
+ private:
+  const SubstringLess& less_;
+  int32_t depth_;
+};
+
+// Merges the sorted sequences |a| (a_size entries) and |b| (b_size) into the
+// slots from |out| on, all walked forward or, with |kBackward|, backward;
+// each entry moves by a swap with its slot. On a tie a's entry goes first
+// (last, walking backward). The slots run up to b's entries, so b's rest
+// stays where it is.
+template <bool kBackward>
+void GallopMerge(PagedIntCursor out,
+                 PagedIntCursor a,
+                 ptrdiff_t a_size,
+                 PagedIntCursor b,
+                 ptrdiff_t b_size,
+                 const SubstringOrder& order) {
+  constexpr ptrdiff_t kStep = kBackward ? -1 : 1;
+  // Whether b's entry x goes before a's entry y in the walk.
+  auto b_first = [&order](int32_t x, uint64_t key_x, int32_t y, uint64_t key_y) {
+    return kBackward ? order.Less(y, key_y, x, key_x) : order.Less(x, key_x, y, key_y);
+  };
+  int a_streak = 0;
+  int b_streak = 0;
+  bool gallop = false;
+  auto move = [&out](PagedIntCursor& from, ptrdiff_t& size, ptrdiff_t count) {
+    size -= count;
+    for (; count > 0; --count, out += kStep, from += kStep)
+      std::swap(*out, *from);
+  };
+  uint64_t key_a = a_size > 0 ? order.Key(*a) : 0;
+  uint64_t key_b = b_size > 0 ? order.Key(*b) : 0;
+  while (a_size > 0 && b_size > 0) {
+    const int32_t head_a = *a;
+    const int32_t head_b = *b;
+    ptrdiff_t count = 1;
+    if (b_first(head_b, key_b, head_a, key_a)) {
+      a_streak = 0;
+      if (gallop || ++b_streak >= kGallopAfter) {
+        count = CountLeading(b, kStep, b_size, [&](int32_t x) {
+          return b_first(x, order.Key(x), head_a, key_a);
+        });
+        gallop = count >= kGallopAfter;
+        b_streak = 0;
+      }
+      move(b, b_size, count);
+      order.FetchAhead<kStep>(b, b_size);
+      if (b_size > 0)
+        key_b = order.Key(*b);
+    } else {
+      b_streak = 0;
+      if (gallop || ++a_streak >= kGallopAfter) {
+        count = CountLeading(a, kStep, a_size, [&](int32_t x) {
+          return !b_first(head_b, key_b, x, order.Key(x));
+        });
+        gallop = count >= kGallopAfter;
+        a_streak = 0;
+      }
+      move(a, a_size, count);
+      order.FetchAhead<kStep>(a, a_size);
+      if (a_size > 0)
+        key_a = order.Key(*a);
+    }
+  }
+  move(a, a_size, a_size);
+}
+
 // Merges the sorted runs [first, middle) and [middle, last) with the help of
 // |buffer|, which holds at least middle - first entries and whose contents
 // are kept (in some order).
-template <typename Less>
 void MergeForward(PagedIntCursor first,
                   PagedIntCursor middle,
                   PagedIntCursor last,
                   PagedIntCursor buffer,
-                  const Less& less) {
-  const ptrdiff_t left = middle - first;
-  std::swap_ranges(first, middle, buffer);
-  ptrdiff_t i = 0;
-  PagedIntCursor out = first;
-  PagedIntCursor right = middle;
-  while (i < left && right < last) {
-    if (less(*right, buffer[i]))
-      std::swap(*out, *right++);
-    else
-      std::swap(*out, buffer[i++]);
-    ++out;
-  }
-  for (; i < left; ++i, ++out)
-    std::swap(*out, buffer[i]);
+                  const SubstringOrder& order) {
+  SwapEntries(first, buffer, middle - first);
+  GallopMerge<false>(first, buffer, middle - first, middle, last - middle, order);
 }
 
 // As MergeForward, with a buffer of at least last - middle entries, from the
 // back.
-template <typename Less>
 void MergeBackward(PagedIntCursor first,
                    PagedIntCursor middle,
                    PagedIntCursor last,
                    PagedIntCursor buffer,
-                   const Less& less) {
+                   const SubstringOrder& order) {
   const ptrdiff_t right = last - middle;
-  std::swap_ranges(middle, last, buffer);
-  ptrdiff_t i = right - 1;
-  PagedIntCursor out = last - 1;
-  PagedIntCursor left = middle - 1;
-  while (i >= 0 && left >= first) {
-    if (less(buffer[i], *left))
-      std::swap(*out, *left--);
-    else
-      std::swap(*out, buffer[i--]);
-    --out;
-  }
-  for (; i >= 0; --i, --out)
-    std::swap(*out, buffer[i]);
+  SwapEntries(middle, buffer, right);
+  GallopMerge<true>(last - 1, buffer + (right - 1), right, middle - 1, middle - first, order);
 }
 
 // Merges two adjacent sorted runs without a buffer: the last entry of the
@@ -603,13 +656,12 @@ void InplaceMerge(PagedIntCursor first,
 // Merges the sorted runs [first, middle) and [middle, last) in place: runs
 // that fit |buffer| are merged through it, larger ones are split by a block
 // swap into two independent merges, the larger one deferred.
-template <typename Less>
 void SwapMerge(PagedIntCursor first,
                PagedIntCursor middle,
                PagedIntCursor last,
                PagedIntCursor buffer,
                ptrdiff_t buffer_size,
-               const Less& less) {
+               const SubstringOrder& less) {
   struct Frame {
     PagedIntCursor first, middle, last;
   };
@@ -644,7 +696,7 @@ void SwapMerge(PagedIntCursor first,
         else
           high = m;
       }
-      std::swap_ranges(mid - low, mid, mid);
+      SwapEntries(mid - low, mid, low);
       Frame a = {f, mid - low, mid};
       Frame b = {mid, mid + low, l};
       if (a.last - a.first < b.last - b.first)
@@ -674,9 +726,7 @@ void SortSubstringRange(PagedIntCursor first,
                         bool last_suffix) {
   if (last_suffix)
     ++first;
-  auto by_depth = [&less, depth](int32_t a, int32_t b) {
-    return less.CompareFrom(a, b, depth) < 0;
-  };
+  const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
   PagedIntCursor middle = last;
   int32_t tail = 0;
@@ -747,13 +797,193 @@ struct SortBudget {
   int32_t units;
 };
 
+// An entry of a rank group with its key, gathered for sorting.
+struct KeyedEntry {
+  int32_t key;
+  int32_t entry;
+};
+
+// Parts of a rank group up to this size are sorted on their keys gathered
+// into a fixed array, so that each key is read from the scattered ranks once.
+constexpr int32_t kGatherSize = 8192;
+
+// Reads the entries of |first|[0, size) (at most kGatherSize) with their
+// keys into |items|; |prefetch| as for Partition3.
+template <typename Key, typename Prefetch>
+void GatherKeys(PagedIntCursor first,
+                int32_t size,
+                const Key& key,
+                const Prefetch& prefetch,
+                KeyedEntry* items) {
+  for (int32_t i = 0; i < size; ++i) {
+    if (i + kPrefetchDistance < size)
+      prefetch(first[i + kPrefetchDistance]);
+    items[i].entry = first[i];
+    items[i].key = key(items[i].entry);
+  }
+}
+
+void SortGathered(KeyedEntry* items, int32_t size) {
+  KeyIntrosort<16>(
+      items, size, [](KeyedEntry*, int32_t) { return false; }, [](KeyedEntry*, int32_t) {});
+}
+
 // Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
-// Partition3.
+// Partition3. An introsort over a three-way partition on the keys in place,
+// down to parts that are sorted gathered.
 template <typename Key, typename Prefetch>
 void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
-  Introsort<64>(
-      first, size, 0, [&key](int32_t k, int32_t) { return key(k); },
-      [&key](int32_t a, int32_t b, int32_t) { return key(a) < key(b); }, prefetch, false);
+  struct Frame {
+    PagedIntCursor first;
+    int32_t size;
+    int limit;
+  };
+  constexpr int kStackSize = 64;
+  Frame stack[kStackSize];
+  int top = 0;
+  auto sort_small = [&](const Frame& part, bool heap) {
+    if (part.size > kGatherSize) {
+      HeapSort(part.first, part.size, [&key](int32_t a, int32_t b) { return key(a) < key(b); });
+      return;
+    }
+    KeyedEntry items[kGatherSize];
+    GatherKeys(part.first, part.size, key, prefetch, items);
+    SortGathered(items, part.size);
+    for (int32_t i = 0; i < part.size; ++i)
+      part.first[i] = items[i].entry;
+  };
+  Frame current = {first, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= kGatherSize) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
+      int32_t lt;
+      int32_t gt;
+      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
+      Frame parts[3] = {{current.first, lt, current.limit},
+                        {current.first + lt, 0, 0},
+                        {current.first + gt, current.size - gt, current.limit}};
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
+}
+
+// (key, entry) pairs of a rank group laid out in free entries of the suffix
+// array, two entries a pair.
+class KeyedRun {
+ public:
+  KeyedRun() = default;
+  explicit KeyedRun(PagedIntCursor base) : base_(base) {}
+
+  int32_t& key(ptrdiff_t j) const { return base_[2 * j]; }
+  int32_t& entry(ptrdiff_t j) const { return base_[2 * j + 1]; }
+  void Swap(ptrdiff_t a, ptrdiff_t b) const {
+    std::swap(key(a), key(b));
+    std::swap(entry(a), entry(b));
+  }
+  KeyedRun operator+(ptrdiff_t j) const { return KeyedRun(base_ + 2 * j); }
+
+ private:
+  PagedIntCursor base_;
+};
+
+void HeapSortRun(const KeyedRun& run, int32_t size) {
+  auto sift_down = [&run](int32_t root, int32_t end) {
+    for (;;) {
+      int32_t child = 2 * root + 1;
+      if (child >= end)
+        return;
+      if (child + 1 < end && run.key(child) < run.key(child + 1))
+        ++child;
+      if (run.key(root) >= run.key(child))
+        return;
+      run.Swap(root, child);
+      root = child;
+    }
+  };
+  for (int32_t i = size / 2 - 1; i >= 0; --i)
+    sift_down(i, size);
+  for (int32_t end = size - 1; end > 0; --end) {
+    run.Swap(0, end);
+    sift_down(0, end);
+  }
+}
+
+// Sorts the pairs [0, size) of |run| by key: an introsort over a three-way
+// partition on the keys at hand, down to parts of kGatherSize that are
+// sorted in a fixed array.
+void SortRun(const KeyedRun& run, int32_t size) {
+  struct Frame {
+    KeyedRun first;
+    int32_t size;
+    int limit;
+  };
+  constexpr int kStackSize = 64;
+  Frame stack[kStackSize];
+  int top = 0;
+  auto sort_small = [](const Frame& part, bool heap) {
+    if (part.size > kGatherSize) {
+      HeapSortRun(part.first, part.size);
+      return;
+    }
+    KeyedEntry items[kGatherSize];
+    for (int32_t i = 0; i < part.size; ++i)
+      items[i] = {part.first.key(i), part.first.entry(i)};
+    SortGathered(items, part.size);
+    for (int32_t i = 0; i < part.size; ++i) {
+      part.first.key(i) = items[i].key;
+      part.first.entry(i) = items[i].entry;
+    }
+  };
+  Frame current = {run, size, Log2(size)};
+  for (;;) {
+    bool done = true;
+    if (current.size <= kGatherSize) {
+      sort_small(current, false);
+    } else if (current.limit-- == 0) {
+      sort_small(current, true);
+    } else {
+      const KeyedRun& p = current.first;
+      const int32_t n = current.size;
+      const int32_t middle = n / 2;
+      const int32_t e = n / 8;
+      const int32_t last = n - 1;
+      const int32_t pivot =
+          MedianKey(MedianKey(p.key(0), p.key(e), p.key(2 * e)),
+                    MedianKey(p.key(middle - e), p.key(middle), p.key(middle + e)),
+                    MedianKey(p.key(last - 2 * e), p.key(last - e), p.key(last)));
+      int32_t lt = 0;
+      int32_t i = 0;
+      int32_t gt = n;
+      while (i < gt) {
+        const int32_t k = p.key(i);
+        if (k < pivot)
+          p.Swap(lt++, i++);
+        else if (k > pivot)
+          p.Swap(i, --gt);
+        else
+          ++i;
+      }
+      Frame parts[3] = {{p, lt, current.limit},
+                        {p + lt, 0, 0},
+                        {p + gt, n - gt, current.limit}};
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
+    }
+    if (done) {
+      if (top == 0)
+        return;
+      current = stack[--top];
+    }
+  }
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
@@ -768,8 +998,18 @@ void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetc
 // suffix's final index; sa is left in pieces.
 class RankSorter {
  public:
-  RankSorter(PagedIntCursor sa, PagedIntCursor isa, int32_t t)
-      : sa_(sa), isa_(isa), t_(t), budget_{Log2(t) * 2 / 3, t, t} {}
+  // [spare, spare + spare_size) is free for the rank sort to use.
+  RankSorter(PagedIntCursor sa,
+             PagedIntCursor isa,
+             int32_t t,
+             PagedIntCursor spare,
+             ptrdiff_t spare_size)
+      : sa_(sa),
+        isa_(isa),
+        t_(t),
+        spare_(spare),
+        spare_pairs_(spare_size / 2),
+        budget_{Log2(t) * 2 / 3, t, t} {}
 
   void Sort() {
     for (int64_t step = 1;; step *= 2) {
@@ -777,8 +1017,13 @@ class RankSorter {
       int32_t i = 0;
       int32_t sorted_start = -1;
       while (i < t_) {
-        if (i + kPrefetchDistance < t_)
-          FetchRank(sa_[i + kPrefetchDistance]);
+        if (i + kPrefetchDistance < t_) {
+          // The rank of an entry ahead, and the one its group is split by.
+          const int32_t ahead = sa_[i + kPrefetchDistance];
+          FetchRank(ahead);
+          if (ahead >= 0)
+            FetchRank(ahead + step);
+        }
         const int32_t s = sa_[i];
         if (s < 0 || isa_[s] == i) {
           if (sorted_start < 0)
@@ -791,6 +1036,13 @@ class RankSorter {
           sorted_start = -1;
         }
         const int32_t last = isa_[s];
+        // The next group's first rank and key are on their way meanwhile.
+        if (last + 1 < t_) {
+          const int32_t next = sa_[last + 1];
+          FetchRank(next);
+          if (next >= 0)
+            FetchRank(next + step);
+        }
         if (SortGroup(i, last + 1, step))
           unsorted = true;
         i = last + 1;
@@ -851,9 +1103,15 @@ class RankSorter {
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
     };
+    auto prefetch = [this, offset](int32_t k) {
+      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
+    };
     // A group whose entries all have one key keeps its order and ranks (its
     // tandem part, if any, is all of it), so it is left as it is.
     {
+      // The keys of the first entries are asked for together.
+      for (int32_t p = begin; p < end && p < begin + kPrefetchDistance; ++p)
+        prefetch(sa_[p]);
       const int32_t first_key = key(sa_[begin]);
       int32_t p = begin + 1;
       for (; p < end; ++p) {
@@ -865,9 +1123,24 @@ class RankSorter {
       if (p == end)
         return;
     }
-    SortByKey(sa_ + begin, end - begin, key, [this, offset](int32_t k) {
-      __builtin_prefetch(&isa_[static_cast<ptrdiff_t>(k + offset)]);
-    });
+    if (end - begin <= kGatherSize) {
+      SplitGathered(begin, end, offset, key, prefetch);
+      return;
+    }
+    if (end - begin <= spare_pairs_) {
+      const KeyedRun run(spare_);
+      for (int32_t i = 0; i < end - begin; ++i) {
+        if (begin + i + kPrefetchDistance < end)
+          prefetch(sa_[begin + i + kPrefetchDistance]);
+        const int32_t entry = sa_[begin + i];
+        run.key(i) = key(entry);
+        run.entry(i) = entry;
+      }
+      SortRun(run, end - begin);
+      AssignParts(begin, end, offset, run);
+      return;
+    }
+    SortByKey(sa_ + begin, end - begin, key, prefetch);
     // Marks the first entry of each part before any rank changes, since the
     // tandem entries' keys are ranks of this group.
     int32_t equal_begin = end;
@@ -901,6 +1174,58 @@ class RankSorter {
       isa_[sa_[p]] = part_last;
       if (starts_part)
         part_last = p - 1;
+    }
+    if (equal_begin < equal_end)
+      CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
+  }
+
+  // The rest of SplitGroup for a group of at most kGatherSize entries whose
+  // keys differ: the keys are read once more, before any rank changes, and
+  // the parts are told from them. Larger groups do the same in the spare
+  // entries when they fit.
+  template <typename Key, typename Prefetch>
+  void SplitGathered(int32_t begin,
+                     int32_t end,
+                     int64_t offset,
+                     const Key& key,
+                     const Prefetch& prefetch) {
+    const int32_t size = end - begin;
+    KeyedEntry items[kGatherSize];
+    GatherKeys(sa_ + begin, size, key, prefetch, items);
+    SortGathered(items, size);
+    struct {
+      const KeyedEntry* items;
+      int32_t key(int32_t i) const { return items[i].key; }
+      int32_t entry(int32_t i) const { return items[i].entry; }
+    } sorted{items};
+    AssignParts(begin, end, offset, sorted);
+  }
+
+  // Writes the entries of the group [begin, end), sorted with their keys in
+  // |sorted| (key(i), entry(i)), back in order, gives each part its rank and
+  // orders the tandem part.
+  template <typename Sorted>
+  void AssignParts(int32_t begin, int32_t end, int64_t offset, const Sorted& sorted) {
+    const int32_t size = end - begin;
+    const int32_t rank = end - 1;
+    int32_t equal_begin = end;
+    int32_t equal_end = end;
+    int32_t part_last = end - 1;
+    int32_t next_key = 0;
+    for (int32_t i = size - 1; i >= 0; --i) {
+      const int32_t p = begin + i;
+      const int32_t k = sorted.key(i);
+      if (i + 1 < size && k != next_key)
+        part_last = p;
+      next_key = k;
+      if (k == rank) {
+        if (equal_begin == equal_end)
+          equal_end = p + 1;
+        equal_begin = p;
+      }
+      const int32_t entry = sorted.entry(i);
+      sa_[p] = entry;
+      isa_[entry] = part_last;
     }
     if (equal_begin < equal_end)
       CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
@@ -971,6 +1296,8 @@ class RankSorter {
   PagedIntCursor sa_;
   PagedIntCursor isa_;
   int32_t t_;
+  PagedIntCursor spare_;
+  ptrdiff_t spare_pairs_;
   SortBudget budget_;
 };
 
@@ -1019,7 +1346,12 @@ void SortBStarSuffixes(const uint8_t* text,
                            sab[previous_start] == t - 1);
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
+        // Positions are fetched two distances ahead, their text one.
         for (int32_t i = end - 1; i > previous_start; --i) {
+          if (i - 2 * kPrefetchDistance > previous_start)
+            less.PrefetchPosition(sab[i - 2 * kPrefetchDistance]);
+          if (i - kPrefetchDistance > previous_start)
+            __builtin_prefetch(less.text() + less.Start(sab[i - kPrefetchDistance]) + 2);
           if (less.EqualFrom(sab[i - 1], sab[i], 2))
             sab[i] = ~sab[i];
         }
@@ -1059,7 +1391,8 @@ void SortBStarSuffixes(const uint8_t* text,
   }
   if (run_end > 0)
     sab[0] = -run_end;
-  RankSorter(sab, isab, t).Sort();
+  RankSorter(sab, isab, t, sa + 2 * static_cast<ptrdiff_t>(t), n - 2 * static_cast<ptrdiff_t>(t))
+      .Sort();
   // Finds the B* positions again, right to left, and puts each at its rank.
   int32_t k = t;
   int32_t i = n - 1;
@@ -1167,8 +1500,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
     for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
       // Entries ahead may not be written yet; only a position is fetched.
-      if (i - kPrefetchDistance >= a_end[c0]) {
-        const int32_t ahead = sa[i - kPrefetchDistance];
+      if (i - kInduceDistance >= a_end[c0]) {
+        const int32_t ahead = sa[i - kInduceDistance];
         if (ahead > 0 && ahead < n)
           __builtin_prefetch(text + ahead - 1);
       }
@@ -1182,8 +1515,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n; ++i) {
     // Entries ahead may not be written yet; only a position is fetched.
-    if (i + kPrefetchDistance < n) {
-      const int32_t ahead = sa[i + kPrefetchDistance];
+    if (i + kInduceDistance < n) {
+      const int32_t ahead = sa[i + kInduceDistance];
       if (ahead > 0 && ahead < n)
         __builtin_prefetch(text + ahead - 1);
     }

@@ -156,6 +156,15 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
            b[i] = static_cast<uint8_t>(2 + rng() % 2);
          return b;
        }()},
+      // The same at a size where rank groups exceed what fits a fixed array
+      // and no free entries are left to sort them beside the array.
+      {"alternating low and high bytes, large rank groups", [] {
+         Bytes b = Random(400001, 16, 2);
+         std::mt19937 rng(17);
+         for (size_t i = 1; i < b.size(); i += 2)
+           b[i] = static_cast<uint8_t>(2 + rng() % 2);
+         return b;
+       }()},
       // Buckets of many blocks merged through the work buffer, with long
       // equal substrings.
       {"large buckets", [] {
@@ -195,6 +204,18 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
          b.push_back('a');
          b.push_back('b');
          b.push_back('a');
+         return b;
+       }()},
+      // Few distinct substrings: large buckets merged over long stretches of
+      // equal entries, and rank groups of tens of thousands of entries.
+      {"few words in random order", [] {
+         static const char* kWords[] = {"alpha ", "beta ", "gamma ", "delta\n"};
+         std::mt19937 rng(15);
+         Bytes b;
+         while (b.size() < 300000) {
+           const char* word = kWords[rng() % 4];
+           b.insert(b.end(), word, word + strlen(word));
+         }
          return b;
        }()},
       {"runs of one byte between breaks", [] {
