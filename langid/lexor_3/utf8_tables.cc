@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "langid/lexor_3/offset_edit_map.h"
 
 namespace ostrel_lang_id {
@@ -269,12 +273,166 @@ bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text)
   return size != 0 && FinalEntry<WideEntries>(table, text, size) != 0;
 }
 
+void Utf8MultiByteValues16(const Utf8StateMachine& table, uint8_t* two, uint8_t* three) {
+  const auto* e = static_cast<const uint16_t*>(table.states);
+  const uint32_t initial = table.initial_state;
+  const int shift = table.row_shift;
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    const uint32_t row = initial + (static_cast<uint32_t>(e[initial + (0xC0 | b0)]) << shift);
+    for (uint32_t b1 = 0; b1 < 64; ++b1) two[(b0 << 6) | b1] = WideEntries::Low(e[row + (0x80 | b1)]);
+  }
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    const uint32_t row1 = initial + (static_cast<uint32_t>(e[initial + (0xE0 | b0)]) << shift);
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint32_t row2 = initial + (static_cast<uint32_t>(e[row1 + (0x80 | b1)]) << shift);
+      for (uint32_t b2 = 0; b2 < 64; ++b2)
+        three[(b0 << 12) | (b1 << 6) | b2] = WideEntries::Low(e[row2 + (0x80 | b2)]);
+    }
+  }
+}
+
+void Utf8MultiByteStopsAfterSpace(const Utf8StateMachine& table, uint64_t* two,
+                                  uint64_t* three) {
+  const auto* e = static_cast<const uint8_t*>(table.states);
+  const uint32_t initial = table.initial_state;
+  const int shift = table.row_shift;
+  // The space must take the scan back to a row between characters, and the
+  // fast skip must not pass the lead byte (it looks at fast_stop there).
+  const uint8_t space = e[initial + ' '];
+  if (space >= kScanIllegal) return;
+  const uint32_t after_space = initial + (static_cast<uint32_t>(space) << shift);
+  if (after_space - initial >= table.boundary_size) return;
+  // Whether the scan stops (kScanStop) within the character c of n bytes
+  // and, backing to its lead, has passed just the space.
+  auto stops = [&](const uint32_t* c, int n) {
+    if (table.fast_stop && !table.fast_stop[c[0]]) return false;
+    uint32_t row = after_space;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t entry = e[row + c[i]];
+      if (entry >= kScanIllegal) {
+        return entry == kScanStop && (i == 0 || row - initial >= table.boundary_size);
+      }
+      row = initial + (static_cast<uint32_t>(entry) << shift);
+    }
+    return false;
+  };
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const uint32_t c[2] = {0xC0 | (i >> 6), 0x80 | (i & 0x3F)};
+    if (stops(c, 2)) two[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  for (uint32_t i = 0; i < (1u << 16); ++i) {
+    const uint32_t c[3] = {0xE0 | (i >> 12), 0x80 | ((i >> 6) & 0x3F), 0x80 | (i & 0x3F)};
+    if (stops(c, 3)) three[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
 namespace {
+
+// Two- and three-byte characters that a one-byte replacement table takes
+// from its initial row back to it with output of the same length (copied,
+// or rewritten in place), read once from the table so that a replacement
+// need not walk it byte by byte. Indexed by the low bits of the lead and
+// continuation bytes.
+struct SameLengthReplacements {
+  // Two-byte characters: output bytes (first in the low byte), kTwoKnown
+  // where the entry holds, kTwoChanged where the character is rewritten.
+  static constexpr uint32_t kTwoKnown = 1u << 16;
+  static constexpr uint32_t kTwoChanged = 1u << 17;
+  uint32_t two[1 << 11];
+  // Three-byte characters copied unchanged, one bit each.
+  uint64_t three_copied[(1 << 16) / 64];
+  // Whether the table rewrites A..Z into a..z and copies the rest of ASCII.
+  bool ascii_lowered;
+};
+
+const SameLengthReplacements* BuildSameLengthReplacements(const Utf8StateMachine& st) {
+  auto* r = new SameLengthReplacements{};
+  const uint8_t* const e = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  const uint32_t R = 1u << shift;
+  auto next_row = [&](uint32_t row, unsigned char b, uint32_t* out) {
+    const uint8_t entry = e[row + b];
+    if (ByteEntries::IsCode(entry)) return false;
+    *out = initial + (static_cast<uint32_t>(entry) << shift);
+    return true;
+  };
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const unsigned char b0 = static_cast<unsigned char>(0xC0 | (i >> 6));
+    const unsigned char b1 = static_cast<unsigned char>(0x80 | (i & 0x3F));
+    uint32_t row;
+    if (!next_row(initial, b0, &row)) continue;
+    const uint8_t entry = e[row + b1];
+    if (entry == 0) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | b0 | (b1 << 8);
+    } else if (entry == kReplaceLastByte) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | SameLengthReplacements::kTwoChanged | b0 |
+                  (static_cast<uint32_t>(e[row + R + b1]) << 8);
+    } else if (entry == kReplaceLastTwoBytes) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | SameLengthReplacements::kTwoChanged |
+                  e[row + 2 * R + b1] | (static_cast<uint32_t>(e[row + R + b1]) << 8);
+    }
+  }
+  r->ascii_lowered = true;
+  for (uint32_t b = 0; b < 0x80; ++b) {
+    const uint8_t entry = e[initial + b];
+    const bool upper = b >= 'A' && b <= 'Z';
+    if (upper ? !(entry == kReplaceAsciiByte && e[initial + 256 + b] == b + 0x20) : entry != 0)
+      r->ascii_lowered = false;
+  }
+  for (uint32_t i = 0; i < (1u << 16); ++i) {
+    const unsigned char b0 = static_cast<unsigned char>(0xE0 | (i >> 12));
+    const unsigned char b1 = static_cast<unsigned char>(0x80 | ((i >> 6) & 0x3F));
+    const unsigned char b2 = static_cast<unsigned char>(0x80 | (i & 0x3F));
+    uint32_t row1, row2;
+    if (next_row(initial, b0, &row1) && next_row(row1, b1, &row2) && e[row2 + b2] == 0)
+      r->three_copied[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  return r;
+}
+
+// Out of line: the guard of the one-time build is checked once a call.
+[[gnu::noinline]] const SameLengthReplacements& LowerCaseReplacements() {
+  static const SameLengthReplacements* const r = BuildSameLengthReplacements(kLowerCaseTable);
+  return *r;
+}
+
+// Passes the characters at in[take, length) that `r` knows, as the table
+// walk would from its initial row; stops before any other character.
+void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* in, int length,
+                         unsigned char* out, int* take_io, int* put_io, int* changes_io) {
+  int take = *take_io, put = *put_io, changes = *changes_io;
+  while (take < length) {
+    const unsigned char b0 = in[take];
+    if (b0 >= 0xC0 && b0 < 0xE0) {
+      if (length - take < 2 || !IsCont(in[take + 1])) break;
+      const uint32_t v = r.two[((b0 & 0x1F) << 6) | (in[take + 1] & 0x3F)];
+      if (!(v & SameLengthReplacements::kTwoKnown)) break;
+      out[put] = static_cast<unsigned char>(v);
+      out[put + 1] = static_cast<unsigned char>(v >> 8);
+      changes += (v & SameLengthReplacements::kTwoChanged) != 0;
+      take += 2;
+      put += 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+      if (length - take < 3 || !IsCont(in[take + 1]) || !IsCont(in[take + 2])) break;
+      const uint32_t i = ((b0 & 0x0F) << 12) | ((in[take + 1] & 0x3F) << 6) | (in[take + 2] & 0x3F);
+      if (!((r.three_copied[i / 64] >> (i % 64)) & 1)) break;
+      std::memcpy(out + put, in + take, 3);
+      take += 3;
+      put += 3;
+    } else {
+      break;
+    }
+  }
+  *take_io = take;
+  *put_io = put;
+  *changes_io = changes;
+}
 
 template <typename Entries>
 int Replace(const Utf8StateMachine& st, const char* input, int input_length, char* output,
             int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
-            int* chars_changed, OffsetEditMap* map) {
+            int* chars_changed, OffsetEditMap* map, const SameLengthReplacements* known) {
   using Entry = typename Entries::Entry;
   constexpr bool kWide = sizeof(Entry) == 2;
   const Entry* const e = static_cast<const Entry*>(st.states);
@@ -298,6 +456,22 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
         // One-byte characters that stay in the initial row or replace
         // their byte, as the steps below would take them.
         while (take < input_length && in[take] < 0x80) {
+#if defined(__SSE2__)
+          // Sixteen bytes of ASCII at once where the table only lowers A..Z.
+          if (known && known->ascii_lowered && input_length - take >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + take));
+            if (_mm_movemask_epi8(bytes) == 0) {
+              const __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
+              const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(out + put),
+                               _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+              changes += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(upper)));
+              take += 16;
+              put += 16;
+              continue;
+            }
+          }
+#endif
           const unsigned char b = in[take];
           const Entry entry = e[initial + b];
           if (entry == 0) {
@@ -309,6 +483,10 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
             break;
           }
           ++take;
+        }
+        if (known && take < input_length && in[take] >= 0x80) {
+          PassKnownCharacters(*known, in, input_length, out, &take, &put, &changes);
+          if (take < input_length && in[take] < 0x80) continue;
         }
       }
       if (take >= input_length) {
@@ -452,45 +630,55 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
 
 }  // namespace
 
+namespace {
+
+const SameLengthReplacements* KnownReplacements(const Utf8StateMachine& table) {
+  return &table == &kLowerCaseTable ? &LowerCaseReplacements() : nullptr;
+}
+
+}  // namespace
+
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed, OffsetEditMap* map) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, map);
+                              bytes_consumed, bytes_filled, chars_changed, map, KnownReplacements(table));
 }
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, int* bytes_consumed, int* bytes_filled, int* chars_changed) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, false,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, bool plain_text, int* bytes_consumed,
                   int* bytes_filled, int* chars_changed, OffsetEditMap* map) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, map);
+                              bytes_consumed, bytes_filled, chars_changed, map, nullptr);
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, bool plain_text, int* bytes_consumed,
                   int* bytes_filled, int* chars_changed) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr, nullptr);
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, int* bytes_consumed, int* bytes_filled,
                   int* chars_changed) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, false,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr, nullptr);
 }
 
 }  // namespace ostrel_lang_id
