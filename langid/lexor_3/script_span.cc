@@ -130,11 +130,15 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
       const uint32_t before = (letters << 1) | (after_letter ? 1u : 0u);
       const uint32_t after = (letters >> 1) | (IsAsciiAlpha(static_cast<char>(t[n + 16])) ? 0x8000u : 0u);
-      if ((letters | spaces) == 0xFFFF && (spaces & ~(before & after) & 0xFFFF) == 0) {
+      // The bytes before the first that is neither a letter nor a space
+      // between letters are taken (the others are written again after).
+      const uint32_t bad = (~(letters | spaces) | (spaces & ~(before & after))) & 0xFFFF;
+      const int k = bad ? __builtin_ctz(bad) : 16;
+      if (k > 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
-        n += 16;
+        n += k;
         after_letter = t[n - 1] != ' ';
-        continue;
+        if (k == 16) continue;
       }
     }
 #endif

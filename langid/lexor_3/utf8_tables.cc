@@ -104,6 +104,92 @@ int DecodeStrictUtf8(const unsigned char* t, int length, uint32_t* cp, bool* sur
   return n;
 }
 
+namespace {
+
+// Two- and three-byte characters that a one-byte table takes from its
+// initial row back to it without a code, one bit each, indexed by the low
+// bits of the lead and continuation bytes.
+struct PassedCharacters {
+  uint64_t two[(1 << 11) / 64];
+  uint64_t three[(1 << 16) / 64];
+};
+
+void FillPassedCharacters(const Utf8StateMachine& st, PassedCharacters* passed) {
+  const uint8_t* const e = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    const uint8_t lead = e[initial + (0xC0 | b0)];
+    if (lead >= kScanIllegal) continue;
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      if (e[row_of(lead) + (0x80 | b1)] == 0) {
+        const uint32_t i = (b0 << 6) | b1;
+        passed->two[i / 64] |= uint64_t{1} << (i % 64);
+      }
+    }
+  }
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    const uint8_t lead = e[initial + (0xE0 | b0)];
+    if (lead >= kScanIllegal) continue;
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint8_t second = e[row_of(lead) + (0x80 | b1)];
+      if (second >= kScanIllegal) continue;
+      const uint32_t row = row_of(second);
+      for (uint32_t b2 = 0; b2 < 64; ++b2) {
+        if (e[row + (0x80 | b2)] == 0) {
+          const uint32_t i = (b0 << 12) | (b1 << 6) | b2;
+          passed->three[i / 64] |= uint64_t{1} << (i % 64);
+        }
+      }
+    }
+  }
+}
+
+const PassedCharacters* BuildPassedCharacters(const Utf8StateMachine& st) {
+  auto* passed = new PassedCharacters{};
+  FillPassedCharacters(st, passed);
+  return passed;
+}
+
+// The characters that the validity and letter scans pass, built on first use.
+[[gnu::noinline]] const PassedCharacters* PassedBy(const Utf8StateMachine& st) {
+  if (&st == &kValidUtf8Table) {
+    static const PassedCharacters* const valid = BuildPassedCharacters(kValidUtf8Table);
+    return valid;
+  }
+  if (&st == &kLetterScanTable) {
+    static const PassedCharacters* const non_letters = BuildPassedCharacters(kLetterScanTable);
+    return non_letters;
+  }
+  return nullptr;
+}
+
+bool TestBit(const uint64_t* bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
+
+// Past the two- and three-byte characters at p that `passed` holds.
+const unsigned char* PassCharacters(const PassedCharacters& passed, const unsigned char* p,
+                                    const unsigned char* end) {
+  while (p < end) {
+    const unsigned char b0 = *p;
+    if (b0 >= 0xC0 && b0 < 0xE0) {
+      if (end - p < 2 || !IsCont(p[1]) || !TestBit(passed.two, ((b0 & 0x1F) << 6) | (p[1] & 0x3F)))
+        break;
+      p += 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+      if (end - p < 3 || !IsCont(p[1]) || !IsCont(p[2]) ||
+          !TestBit(passed.three, ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)))
+        break;
+      p += 3;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* consumed) {
   *consumed = 0;
   if (length <= 0) return kScanEnd;
@@ -112,12 +198,17 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
   const uint8_t* const states = static_cast<const uint8_t*>(st.states);
   const uint32_t initial = st.initial_state;
   const int shift = st.row_shift;
+  const PassedCharacters* const passed = PassedBy(st);
   const unsigned char* p = begin;
   for (;;) {
     if (st.fast_stop) p = FastSkip(st, p, end);
     uint32_t state = initial;
     uint8_t e = 0;
     while (p < end) {
+      if (passed && *p >= 0xC0 && state == initial) {
+        p = PassCharacters(*passed, p, end);
+        if (p == end) break;
+      }
       e = states[state + *p];
       if (e >= kScanIllegal) break;
       ++p;
@@ -302,27 +393,40 @@ void Utf8MultiByteStopsAfterSpace(const Utf8StateMachine& table, uint64_t* two,
   if (space >= kScanIllegal) return;
   const uint32_t after_space = initial + (static_cast<uint32_t>(space) << shift);
   if (after_space - initial >= table.boundary_size) return;
-  // Whether the scan stops (kScanStop) within the character c of n bytes
-  // and, backing to its lead, has passed just the space.
-  auto stops = [&](const uint32_t* c, int n) {
-    if (table.fast_stop && !table.fast_stop[c[0]]) return false;
-    uint32_t row = after_space;
-    for (int i = 0; i < n; ++i) {
-      const uint8_t entry = e[row + c[i]];
-      if (entry >= kScanIllegal) {
-        return entry == kScanStop && (i == 0 || row - initial >= table.boundary_size);
-      }
-      row = initial + (static_cast<uint32_t>(entry) << shift);
-    }
-    return false;
+  // A code read within the character stops the scan there; backing to the
+  // lead, it has passed just the space where the code is read with the lead
+  // byte (from the row after the space) or from a row inside the character.
+  auto stop_at = [&](uint8_t entry, uint32_t row, bool lead) {
+    return entry == kScanStop && (lead || row - initial >= table.boundary_size);
   };
-  for (uint32_t i = 0; i < (1u << 11); ++i) {
-    const uint32_t c[2] = {0xC0 | (i >> 6), 0x80 | (i & 0x3F)};
-    if (stops(c, 2)) two[i / 64] |= uint64_t{1} << (i % 64);
+  auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
+  auto set = [](uint64_t* bits, uint32_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); };
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    if (table.fast_stop && !table.fast_stop[0xC0 | b0]) continue;
+    const uint8_t lead = e[after_space + (0xC0 | b0)];
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      if (lead >= kScanIllegal ? stop_at(lead, after_space, true)
+                               : stop_at(e[row_of(lead) + (0x80 | b1)], row_of(lead), false))
+        set(two, (b0 << 6) | b1);
+    }
   }
-  for (uint32_t i = 0; i < (1u << 16); ++i) {
-    const uint32_t c[3] = {0xE0 | (i >> 12), 0x80 | ((i >> 6) & 0x3F), 0x80 | (i & 0x3F)};
-    if (stops(c, 3)) three[i / 64] |= uint64_t{1} << (i % 64);
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    if (table.fast_stop && !table.fast_stop[0xE0 | b0]) continue;
+    const uint8_t lead = e[after_space + (0xE0 | b0)];
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint8_t second = lead >= kScanIllegal ? 0 : e[row_of(lead) + (0x80 | b1)];
+      for (uint32_t b2 = 0; b2 < 64; ++b2) {
+        bool stops;
+        if (lead >= kScanIllegal) {
+          stops = stop_at(lead, after_space, true);
+        } else if (second >= kScanIllegal) {
+          stops = stop_at(second, row_of(lead), false);
+        } else {
+          stops = stop_at(e[row_of(second) + (0x80 | b2)], row_of(second), false);
+        }
+        if (stops) set(three, (b0 << 12) | (b1 << 6) | b2);
+      }
+    }
   }
 }
 
@@ -380,14 +484,9 @@ const SameLengthReplacements* BuildSameLengthReplacements(const Utf8StateMachine
     if (upper ? !(entry == kReplaceAsciiByte && e[initial + 256 + b] == b + 0x20) : entry != 0)
       r->ascii_lowered = false;
   }
-  for (uint32_t i = 0; i < (1u << 16); ++i) {
-    const unsigned char b0 = static_cast<unsigned char>(0xE0 | (i >> 12));
-    const unsigned char b1 = static_cast<unsigned char>(0x80 | ((i >> 6) & 0x3F));
-    const unsigned char b2 = static_cast<unsigned char>(0x80 | (i & 0x3F));
-    uint32_t row1, row2;
-    if (next_row(initial, b0, &row1) && next_row(row1, b1, &row2) && e[row2 + b2] == 0)
-      r->three_copied[i / 64] |= uint64_t{1} << (i % 64);
-  }
+  PassedCharacters copied{};
+  FillPassedCharacters(st, &copied);
+  std::memcpy(r->three_copied, copied.three, sizeof(r->three_copied));
   return r;
 }
 
@@ -397,14 +496,41 @@ const SameLengthReplacements* BuildSameLengthReplacements(const Utf8StateMachine
   return *r;
 }
 
-// Passes the characters at in[take, length) that `r` knows, as the table
-// walk would from its initial row; stops before any other character.
+// Passes the characters at in[take, length) that `r` knows (and ASCII
+// where the table only lowers A..Z), as the table walk would from its
+// initial row; stops before any other character.
 void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* in, int length,
                          unsigned char* out, int* take_io, int* put_io, int* changes_io) {
   int take = *take_io, put = *put_io, changes = *changes_io;
   while (take < length) {
     const unsigned char b0 = in[take];
-    if (b0 >= 0xC0 && b0 < 0xE0) {
+    if (b0 < 0x80) {
+      // ASCII between the characters, as the initial row takes it.
+      if (!r.ascii_lowered) break;
+#if defined(__SSE2__)
+      // Sixteen bytes at once, of which those up to the first non-ASCII one
+      // count (the output has room for the rest of the input, the same
+      // length, and the others are written again after).
+      if (length - take >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + take));
+        const __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
+        const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + put),
+                         _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        const unsigned non_ascii = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const int k = non_ascii ? __builtin_ctz(non_ascii) : 16;
+        changes += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(upper)) &
+                                      ((1u << k) - 1));
+        take += k;
+        put += k;
+        continue;
+      }
+#endif
+      const bool upper = b0 >= 'A' && b0 <= 'Z';
+      out[put++] = upper ? static_cast<unsigned char>(b0 + 0x20) : b0;
+      changes += upper;
+      ++take;
+    } else if (b0 >= 0xC0 && b0 < 0xE0) {
       if (length - take < 2 || !IsCont(in[take + 1])) break;
       const uint32_t v = r.two[((b0 & 0x1F) << 6) | (in[take + 1] & 0x3F)];
       if (!(v & SameLengthReplacements::kTwoKnown)) break;
@@ -416,8 +542,10 @@ void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* i
     } else if (b0 >= 0xE0 && b0 < 0xF0) {
       if (length - take < 3 || !IsCont(in[take + 1]) || !IsCont(in[take + 2])) break;
       const uint32_t i = ((b0 & 0x0F) << 12) | ((in[take + 1] & 0x3F) << 6) | (in[take + 2] & 0x3F);
-      if (!((r.three_copied[i / 64] >> (i % 64)) & 1)) break;
-      std::memcpy(out + put, in + take, 3);
+      if (!TestBit(r.three_copied, i)) break;
+      out[put] = b0;
+      out[put + 1] = in[take + 1];
+      out[put + 2] = in[take + 2];
       take += 3;
       put += 3;
     } else {
@@ -453,25 +581,11 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
     int changes = 0;
     for (;;) {
       if (state == initial) {
-        // One-byte characters that stay in the initial row or replace
-        // their byte, as the steps below would take them.
+        // Characters known to come back to the initial row, then one-byte
+        // characters that stay in it or replace their byte, as the steps
+        // below would take them.
+        if (known) PassKnownCharacters(*known, in, input_length, out, &take, &put, &changes);
         while (take < input_length && in[take] < 0x80) {
-#if defined(__SSE2__)
-          // Sixteen bytes of ASCII at once where the table only lowers A..Z.
-          if (known && known->ascii_lowered && input_length - take >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + take));
-            if (_mm_movemask_epi8(bytes) == 0) {
-              const __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
-              const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
-              _mm_storeu_si128(reinterpret_cast<__m128i*>(out + put),
-                               _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
-              changes += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(upper)));
-              take += 16;
-              put += 16;
-              continue;
-            }
-          }
-#endif
           const unsigned char b = in[take];
           const Entry entry = e[initial + b];
           if (entry == 0) {
@@ -483,10 +597,6 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
             break;
           }
           ++take;
-        }
-        if (known && take < input_length && in[take] >= 0x80) {
-          PassKnownCharacters(*known, in, input_length, out, &take, &put, &changes);
-          if (take < input_length && in[take] < 0x80) continue;
         }
       }
       if (take >= input_length) {
