@@ -82,28 +82,34 @@ inline int ScriptAt(const MultiByteScripts& scripts, const char* text, int lengt
 }
 
 // Bytes of the whole character at t (length bytes left) if it is of
-// `script` (ASCII, two or three bytes); 0 otherwise. *after_space tells
-// whether the letter scan, at a space before it, stops at it.
+// `script` (ASCII, two or three bytes); 0 otherwise.
 inline int LetterOfScript(const MultiByteScripts& scripts, const unsigned char* t, int length,
-                          int script, bool* after_space) {
+                          int script) {
   const unsigned char b0 = t[0];
-  if (b0 < 0x80) {
-    *after_space = IsAsciiAlpha(static_cast<char>(b0));
-    return AsciiScript(b0) == script ? 1 : 0;
-  }
+  if (b0 < 0x80) return AsciiScript(b0) == script ? 1 : 0;
   if (b0 >= 0xC0 && b0 < 0xE0) {
-    if (length < 2 || !IsCont(t[1])) return 0;
-    const uint32_t i = ((b0 & 0x1F) << 6) | (t[1] & 0x3F);
-    *after_space = TestBit(scripts.two_stops, i);
-    return scripts.two[i] == script ? 2 : 0;
+    return length >= 2 && IsCont(t[1]) &&
+                   scripts.two[((b0 & 0x1F) << 6) | (t[1] & 0x3F)] == script
+               ? 2
+               : 0;
   }
   if (b0 >= 0xE0 && b0 < 0xF0) {
-    if (length < 3 || !IsCont(t[1]) || !IsCont(t[2])) return 0;
-    const uint32_t i = ((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F);
-    *after_space = TestBit(scripts.three_stops, i);
-    return scripts.three[i] == script ? 3 : 0;
+    return length >= 3 && IsCont(t[1]) && IsCont(t[2]) &&
+                   scripts.three[((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F)] ==
+                       script
+               ? 3
+               : 0;
   }
   return 0;
+}
+
+// Whether the letter scan, at a space before the character at t (whole,
+// of two or three bytes or ASCII), stops at that character.
+inline bool LetterScanStopsAfterSpace(const MultiByteScripts& scripts, const unsigned char* t) {
+  const unsigned char b0 = t[0];
+  if (b0 < 0x80) return IsAsciiAlpha(static_cast<char>(b0));
+  if (b0 < 0xE0) return TestBit(scripts.two_stops, ((b0 & 0x1F) << 6) | (t[1] & 0x3F));
+  return TestBit(scripts.three_stops, ((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F));
 }
 
 // Copies the run of whole characters of `script` (not 0) that starts text,
@@ -142,16 +148,16 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
       }
     }
 #endif
-    bool after_space;
     if (t[n] == ' ') {
-      if (!after_letter || n >= space_room || n + 1 >= length) break;
-      const int next = LetterOfScript(scripts, t + n + 1, length - n - 1, script, &after_space);
-      if (next == 0 || !after_space) break;
+      if (!after_letter || n >= space_room || n + 1 >= length ||
+          LetterOfScript(scripts, t + n + 1, length - n - 1, script) == 0 ||
+          !LetterScanStopsAfterSpace(scripts, t + n + 1))
+        break;
       out[n++] = ' ';
       after_letter = false;
       continue;
     }
-    const int size = LetterOfScript(scripts, t + n, length - n, script, &after_space);
+    const int size = LetterOfScript(scripts, t + n, length - n, script);
     if (size == 0) break;
     out[n] = static_cast<char>(t[n]);
     if (size > 1) {
@@ -160,6 +166,13 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
     }
     n += size;
     after_letter = true;
+    // More letters of two bytes, as long as they come.
+    while (size == 2 && n + 1 < length && n < room && t[n] >= 0xC0 && t[n] < 0xE0 &&
+           IsCont(t[n + 1]) && scripts.two[((t[n] & 0x1F) << 6) | (t[n + 1] & 0x3F)] == script) {
+      out[n] = static_cast<char>(t[n]);
+      out[n + 1] = static_cast<char>(t[n + 1]);
+      n += 2;
+    }
   }
   return n;
 }
@@ -744,22 +757,8 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
     while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
     const int spaces = CountSpaces(src, chunk & ~3);
     int predicted = 0;
-    for (int i = 0; i < chunk;) {
-      const unsigned char* const c = reinterpret_cast<const unsigned char*>(src + i);
-      const unsigned char b = c[0];
-      int n = 1;
-      uint32_t key = b;
-      if (b >= 0x80) {
-        n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
-        if (n == 2) {
-          key = (static_cast<uint32_t>(b) << 8) | c[1];
-        } else if (n == 3) {
-          key = (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c[1]) << 8) | c[2];
-        } else {
-          key = 0;
-          for (int k = 0; k < n; ++k) key = (key << 8) | c[k];
-        }
-      }
+    // Predicts the character `key` of n bytes from the hash of those before.
+    const auto predict = [&](uint32_t key, int n) {
       const int32_t entry = table[hash];
       if (entry == static_cast<int32_t>(key)) {
         predicted += n;
@@ -772,6 +771,26 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
         table[hash] = static_cast<int32_t>(key);
       }
       hash = ((hash << 4) ^ key) & 0xFFF;
+    };
+    const unsigned char* const c = reinterpret_cast<const unsigned char*>(src);
+    for (int i = 0; i < chunk;) {
+      const unsigned char b = c[i];
+      if (b < 0x80) {
+        predict(b, 1);
+        ++i;
+        continue;
+      }
+      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+      uint32_t key;
+      if (n == 2) {
+        key = (static_cast<uint32_t>(b) << 8) | c[i + 1];
+      } else if (n == 3) {
+        key = (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c[i + 1]) << 8) | c[i + 2];
+      } else {
+        key = 0;
+        for (int k = 0; k < n; ++k) key = (key << 8) | c[i + k];
+      }
+      predict(key, n);
       i += n;
     }
     if (spaces < space_limit && predicted < predict_limit) {

@@ -112,6 +112,9 @@ namespace {
 struct PassedCharacters {
   uint64_t two[(1 << 11) / 64];
   uint64_t three[(1 << 16) / 64];
+  // Whether every row between characters takes the lead bytes C0..EF as
+  // the initial row does, so that the characters pass from any of them.
+  bool from_any_boundary;
 };
 
 void FillPassedCharacters(const Utf8StateMachine& st, PassedCharacters* passed) {
@@ -119,6 +122,12 @@ void FillPassedCharacters(const Utf8StateMachine& st, PassedCharacters* passed) 
   const uint32_t initial = st.initial_state;
   const int shift = st.row_shift;
   auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
+  passed->from_any_boundary = true;
+  for (uint32_t row = initial + (1u << shift); row - initial < st.boundary_size; row += 1u << shift) {
+    for (uint32_t b = 0xC0; b < 0xF0; ++b) {
+      if (e[row + b] != e[initial + b]) passed->from_any_boundary = false;
+    }
+  }
   for (uint32_t b0 = 0; b0 < 32; ++b0) {
     const uint8_t lead = e[initial + (0xC0 | b0)];
     if (lead >= kScanIllegal) continue;
@@ -205,7 +214,9 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
     uint32_t state = initial;
     uint8_t e = 0;
     while (p < end) {
-      if (passed && *p >= 0xC0 && state == initial) {
+      if (passed && *p >= 0xC0 &&
+          (state == initial ||
+           (passed->from_any_boundary && state - initial < st.boundary_size))) {
         p = PassCharacters(*passed, p, end);
         if (p == end) break;
       }
@@ -511,7 +522,7 @@ void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* i
       // Sixteen bytes at once, of which those up to the first non-ASCII one
       // count (the output has room for the rest of the input, the same
       // length, and the others are written again after).
-      if (length - take >= 16) {
+      if (length - take >= 16 && in[take + 1] < 0x80) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + take));
         const __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
         const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
