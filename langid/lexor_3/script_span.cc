@@ -675,13 +675,26 @@ bool ScriptSpanScanner::NextSpanLowered(ScriptSpan* span) {
 
 void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
   to_mixed_case_.Clear();
-  int consumed, filled, changed;
-  Utf8Replace(kLowerCaseTable, span->text, span->text_bytes + 3, lower_buffer_.get(),
-              kLowerBufferSize, plain_text_, &consumed, &filled, &changed,
-              map_offsets_ ? &to_mixed_case_ : nullptr);
-  lower_buffer_[filled] = '\0';
-  span->text = lower_buffer_.get();
-  span->text_bytes = filled - 3;
+  OffsetEditMap* const map = map_offsets_ ? &to_mixed_case_ : nullptr;
+  char* const lower = lower_buffer_.get();
+  const int length = span->text_bytes + 3;
+  int take = 0, put = 0;
+  for (;;) {
+    int consumed, filled, changed;
+    const int code = Utf8Replace(kLowerCaseTable, span->text + take, length - take, lower + put,
+                                 kLowerBufferSize - put, plain_text_, &consumed, &filled,
+                                 &changed, map);
+    take += consumed;
+    put += filled;
+    if (code != kScanIllegal || take >= length) break;
+    // A malformed byte (the scan takes any bytes) is kept as it is, and the
+    // text after it is lowered too.
+    lower[put++] = span->text[take++];
+    if (map) map->Copy(1);
+  }
+  lower[put] = '\0';
+  span->text = lower;
+  span->text_bytes = put - 3;
   to_mixed_case_.Finish();
 }
 
