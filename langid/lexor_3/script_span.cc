@@ -775,24 +775,22 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
       const int32_t entry = table[hash];
       if (entry == static_cast<int32_t>(key)) {
         predicted += n;
-      } else {
-        if (entry == 0) {
-          if (written < PredictionTable::kEntries)
-            written_slots[written] = static_cast<uint16_t>(hash);
-          ++written;
-        }
-        table[hash] = static_cast<int32_t>(key);
+      } else if (entry == 0) {
+        if (written < PredictionTable::kEntries) written_slots[written] = static_cast<uint16_t>(hash);
+        ++written;
       }
+      table[hash] = static_cast<int32_t>(key);
       hash = ((hash << 4) ^ key) & 0xFFF;
     };
     const unsigned char* const c = reinterpret_cast<const unsigned char*>(src);
     for (int i = 0; i < chunk;) {
-      const unsigned char b = c[i];
-      if (b < 0x80) {
-        predict(b, 1);
+      // ASCII as it comes.
+      while (i < chunk && c[i] < 0x80) {
+        predict(c[i], 1);
         ++i;
-        continue;
       }
+      if (i >= chunk) break;
+      const unsigned char b = c[i];
       const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
       uint32_t key;
       if (n == 2) {
