@@ -138,9 +138,10 @@ TEST_F(LanguageIdentifierTest, SnippetsSampleLongText) {
 // and sampled with the snippets cut where the validity scan would cut them
 // (the join is valid for interchange, so no scan of the skipped text).
 TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpans) {
-  static const char* const kPieces[] = {"Word ", "\xD0\x96\xD0\xB8\xD0\xB2 ", "\xE4\xB8\xAD\xE6\x96\x87",
-                                        "caf\xC3\xA9 ", "\xC2\x85", "\xEF\xBF\xBE", "\xF0\x9D\x90\x80 ",
-                                        "12, ", "\xC4\xB0", "aaaaaaaaaaaaaaaaaaaa", "\xE0\xB8\x81\xE0\xB8\xB2 "};
+  static const char* const kPieces[] = {
+      "Word ", "\xD0\x96\xD0\xB8\xD0\xB2 ", "\xE4\xB8\xAD\xE6\x96\x87", "caf\xC3\xA9 ", "\xC2\x85",
+      "\xEF\xBF\xBE", "\xF0\x9D\x90\x80 ", "12, ", "\xC4\xB0", "aaaaaaaaaaaaaaaaaaaa",
+      "\xE0\xB8\x81\xE0\xB8\xB2 "};
   const NNetLanguageIdentifier id(0, 1000, &model_);
   uint32_t seed = 3;
   for (int bytes : {900, 1500, 4000, 9990, 12000}) {

@@ -54,7 +54,8 @@ const MultiByteScripts* BuildMultiByteScripts() {
   Utf8MultiByteStopsAfterSpace(kLetterScanTable, scripts->two_stops, scripts->three_stops);
   scripts->ascii_letters_latin = true;
   for (int b = 0; b < 0x80; ++b) {
-    if ((AsciiScript(static_cast<unsigned char>(b)) == kScriptLatin) != IsAsciiAlpha(static_cast<char>(b)))
+    if ((AsciiScript(static_cast<unsigned char>(b)) == kScriptLatin) !=
+        IsAsciiAlpha(static_cast<char>(b)))
       scripts->ascii_letters_latin = false;
   }
   return scripts;
@@ -129,13 +130,15 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
     // Sixteen bytes of ASCII letters and single spaces between them at once.
     if (blocks && n + 16 < length && n + 16 <= space_room) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + n));
-      const __m128i from_a = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+      const __m128i from_a =
+          _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
       const __m128i alpha = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
       const uint32_t letters = static_cast<uint32_t>(_mm_movemask_epi8(alpha));
       const uint32_t spaces =
           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
       const uint32_t before = (letters << 1) | (after_letter ? 1u : 0u);
-      const uint32_t after = (letters >> 1) | (IsAsciiAlpha(static_cast<char>(t[n + 16])) ? 0x8000u : 0u);
+      const uint32_t after =
+          (letters >> 1) | (IsAsciiAlpha(static_cast<char>(t[n + 16])) ? 0x8000u : 0u);
       // The bytes before the first that is neither a letter nor a space
       // between letters are taken (the others are written again after).
       const uint32_t bad = (~(letters | spaces) | (spaces & ~(before & after))) & 0xFFFF;
@@ -518,7 +521,8 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (sc == 0) break;
       if (sc != kScriptInherited && sc != span->script) {
         const int after = take + consumed;
-        const int following = after < remaining_ ? ScriptAt(*scripts_, next_ + after, remaining_ - after) : 0;
+        const int following =
+            after < remaining_ ? ScriptAt(*scripts_, next_ + after, remaining_ - after) : 0;
         if (following != 0 && following != span->script && one_script_only_) break;
       }
       put += produced;
@@ -776,7 +780,8 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
       if (entry == static_cast<int32_t>(key)) {
         predicted += n;
       } else if (entry == 0) {
-        if (written < PredictionTable::kEntries) written_slots[written] = static_cast<uint16_t>(hash);
+        if (written < PredictionTable::kEntries)
+          written_slots[written] = static_cast<uint16_t>(hash);
         ++written;
       }
       table[hash] = static_cast<int32_t>(key);

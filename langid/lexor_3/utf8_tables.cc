@@ -123,7 +123,8 @@ void FillPassedCharacters(const Utf8StateMachine& st, PassedCharacters* passed) 
   const int shift = st.row_shift;
   auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
   passed->from_any_boundary = true;
-  for (uint32_t row = initial + (1u << shift); row - initial < st.boundary_size; row += 1u << shift) {
+  const uint32_t step = 1u << shift;
+  for (uint32_t row = initial + step; row - initial < st.boundary_size; row += step) {
     for (uint32_t b = 0xC0; b < 0xF0; ++b) {
       if (e[row + b] != e[initial + b]) passed->from_any_boundary = false;
     }
@@ -381,7 +382,8 @@ void Utf8MultiByteValues16(const Utf8StateMachine& table, uint8_t* two, uint8_t*
   const int shift = table.row_shift;
   for (uint32_t b0 = 0; b0 < 32; ++b0) {
     const uint32_t row = initial + (static_cast<uint32_t>(e[initial + (0xC0 | b0)]) << shift);
-    for (uint32_t b1 = 0; b1 < 64; ++b1) two[(b0 << 6) | b1] = WideEntries::Low(e[row + (0x80 | b1)]);
+    for (uint32_t b1 = 0; b1 < 64; ++b1)
+      two[(b0 << 6) | b1] = WideEntries::Low(e[row + (0x80 | b1)]);
   }
   for (uint32_t b0 = 0; b0 < 16; ++b0) {
     const uint32_t row1 = initial + (static_cast<uint32_t>(e[initial + (0xE0 | b0)]) << shift);
@@ -763,7 +765,8 @@ int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_leng
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed, OffsetEditMap* map) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, map, KnownReplacements(table));
+                              bytes_consumed, bytes_filled, chars_changed, map,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
