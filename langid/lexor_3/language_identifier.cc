@@ -181,6 +181,20 @@ std::string NNetLanguageIdentifier::UsableText(const std::string& text) {
 
 void NNetLanguageIdentifier::SelectSnippetsInto(const char* begin, int length,
                                                 std::string* out) const {
+  SelectSnippetsInto(begin, length, /*prepared=*/false, out);
+}
+
+void NNetLanguageIdentifier::SelectSnippetsInto(const char* begin, int length, bool prepared,
+                                                std::string* out) const {
+  // Text prepared by the scan is valid for interchange throughout (letters
+  // of the usable text, lowered, and spaces, cut only between characters),
+  // so its valid prefix of n bytes is that of whole characters; other text
+  // is scanned.
+  const auto prefix = [prepared](const char* text, int n, const char* end) {
+    if (!prepared) return ValidUtf8PrefixLength(text, n);
+    while (n > 0 && text + n < end && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
+  };
   if (length <= max_bytes_) {
     out->assign(begin, length);
     return;
@@ -191,8 +205,8 @@ void NNetLanguageIdentifier::SelectSnippetsInto(const char* begin, int length,
   const char* pos = begin;
   const char* const end = begin + length;
   for (int i = 0; i < num_snippets_; ++i) {
-    pos += ValidUtf8PrefixLength(pos, std::min<int>(skip, static_cast<int>(end - pos)));
-    const int k = ValidUtf8PrefixLength(pos, std::min<int>(snippet_size_, static_cast<int>(end - pos)));
+    pos += prefix(pos, std::min<int>(skip, static_cast<int>(end - pos)), end);
+    const int k = prefix(pos, std::min<int>(snippet_size_, static_cast<int>(end - pos)), end);
     out->append(pos, k);
     out->push_back(' ');
     pos += k;
@@ -262,7 +276,7 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
   if (squeezed < min_bytes_) return false;
-  SelectSnippetsInto(joined.data(), squeezed, prepared);
+  SelectSnippetsInto(joined.data(), squeezed, /*prepared=*/true, prepared);
   return true;
 }
 
@@ -291,7 +305,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     const int bytes = span.text_bytes;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
     if (squeezed < min_bytes_) continue;
-    SelectSnippetsInto(span.text, squeezed, &scratch.prepared);
+    SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
     const Result r = IdentifyPreparedText(scratch.prepared);
     LanguageStats& s = stats[r.language];
     s.byte_sum += bytes;

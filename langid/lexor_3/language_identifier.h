@@ -69,6 +69,8 @@ class NNetLanguageIdentifier {
 
  private:
   static void AppendUndeterminedResult(std::vector<Result>* results);
+  // `prepared`: the text is a squeezed span text or join of them.
+  void SelectSnippetsInto(const char* begin, int length, bool prepared, std::string* out) const;
   void ConfigureExtractor(TaskSpecContext* context);
   void InitializeExtractor(TaskSpecContext* context);
 

@@ -134,6 +134,38 @@ TEST_F(LanguageIdentifierTest, SnippetsSampleLongText) {
             static_cast<int>(sampled.size()));
 }
 
+// The prepared text is the usable text's lowered spans, joined, squeezed
+// and sampled with the snippets cut where the validity scan would cut them
+// (the join is valid for interchange, so no scan of the skipped text).
+TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpans) {
+  static const char* const kPieces[] = {
+      "Word ", "\xD0\x96\xD0\xB8\xD0\xB2 ", "\xE4\xB8\xAD\xE6\x96\x87", "caf\xC3\xA9 ", "\xC2\x85",
+      "\xEF\xBF\xBE", "\xF0\x9D\x90\x80 ", "12, ", "\xC4\xB0", "aaaaaaaaaaaaaaaaaaaa",
+      "\xE0\xB8\x81\xE0\xB8\xB2 "};
+  const NNetLanguageIdentifier id(0, 1000, &model_);
+  uint32_t seed = 3;
+  for (int bytes : {900, 1500, 4000, 9990, 12000}) {
+    for (int round = 0; round < 4; ++round) {
+      std::string text;
+      while (static_cast<int>(text.size()) < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        text += kPieces[(seed >> 16) % (sizeof(kPieces) / sizeof(kPieces[0]))];
+      }
+      const std::string usable = NNetLanguageIdentifier::UsableText(text);
+      ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), true);
+      std::string joined;
+      ScriptSpan span;
+      while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
+      const int length = static_cast<int>(joined.size());
+      joined.push_back('\0');
+      const int squeezed = SqueezeRepeats(joined.data(), length, 0);
+      std::string prepared;
+      ASSERT_TRUE(id.PrepareText(text, &prepared));
+      EXPECT_EQ(prepared, id.SelectSnippets(joined.data(), squeezed)) << bytes << " " << round;
+    }
+  }
+}
+
 TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_TRUE(IsReliableResult("hr", 0.6f));
   EXPECT_TRUE(IsReliableResult("bs", 0.5f));

@@ -23,27 +23,161 @@ int AsciiScript(unsigned char c) {
   return static_cast<const uint16_t*>(kScriptTable.states)[kScriptTable.initial_state + c] & 0xFF;
 }
 
-// Copies the run of ASCII letters of `script` (not 0) that starts text, at
-// most `limit` bytes, to out; returns its length. ('&', '<' and '>' have no
-// script, so the run holds none of them.)
-int CopyAsciiLetters(const char* text, int limit, int script, char* out) {
-  const uint16_t* const row =
-      static_cast<const uint16_t*>(kScriptTable.states) + kScriptTable.initial_state;
-  int n = 0;
-  for (; n < limit; ++n) {
-    const unsigned char c = static_cast<unsigned char>(text[n]);
-    if (c >= 0x80 || (row[c] & 0xFF) != script) break;
-    out[n] = static_cast<char>(c);
-  }
-  return n;
-}
-
-// Script of the character at text, no more than `length` bytes read.
-int ScriptAt(const char* text, int length) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  if (p[0] < 0x80) return AsciiScript(p[0]);
+int SlowScriptAt(const unsigned char* p, int length) {
   int left = std::min(length, Utf8LeadLength(p[0]));
   return Utf8Property16(kScriptTable, &p, &left);
+}
+
+}  // namespace
+
+// The script table's value for every two-byte (lead C0..DF) and three-byte
+// (lead E0..EF) character, indexed by the low bits of its lead and
+// continuation bytes, and whether the letter scan stops at it after a
+// space: read once from the tables, so that a scan looks a character up
+// instead of walking the tables byte by byte.
+struct MultiByteScripts {
+  uint8_t two[1 << 11];
+  uint8_t three[1 << 16];
+  uint64_t two_stops[(1 << 11) / 64];
+  uint64_t three_stops[(1 << 16) / 64];
+  // Whether every ASCII letter, and nothing else of ASCII, is Latin.
+  bool ascii_letters_latin;
+};
+
+namespace {
+
+bool TestBit(const uint64_t* bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
+
+const MultiByteScripts* BuildMultiByteScripts() {
+  auto* scripts = new MultiByteScripts{};
+  Utf8MultiByteValues16(kScriptTable, scripts->two, scripts->three);
+  Utf8MultiByteStopsAfterSpace(kLetterScanTable, scripts->two_stops, scripts->three_stops);
+  scripts->ascii_letters_latin = true;
+  for (int b = 0; b < 0x80; ++b) {
+    if ((AsciiScript(static_cast<unsigned char>(b)) == kScriptLatin) !=
+        IsAsciiAlpha(static_cast<char>(b)))
+      scripts->ascii_letters_latin = false;
+  }
+  return scripts;
+}
+
+// Out of line: the guard of the one-time build is checked once a scanner.
+[[gnu::noinline]] const MultiByteScripts& TheMultiByteScripts() {
+  static const MultiByteScripts* const scripts = BuildMultiByteScripts();
+  return *scripts;
+}
+
+// Script of the character at text, no more than `length` bytes read; the
+// same value as the table walk.
+inline int ScriptAt(const MultiByteScripts& scripts, const char* text, int length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) return AsciiScript(b0);
+  if (b0 >= 0xC0 && b0 < 0xE0) {
+    if (length >= 2 && IsCont(p[1])) return scripts.two[((b0 & 0x1F) << 6) | (p[1] & 0x3F)];
+  } else if (b0 >= 0xE0 && b0 < 0xF0) {
+    if (length >= 3 && IsCont(p[1]) && IsCont(p[2]))
+      return scripts.three[((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)];
+  }
+  return SlowScriptAt(p, length);
+}
+
+// Bytes of the whole character at t (length bytes left) if it is of
+// `script` (ASCII, two or three bytes); 0 otherwise.
+inline int LetterOfScript(const MultiByteScripts& scripts, const unsigned char* t, int length,
+                          int script) {
+  const unsigned char b0 = t[0];
+  if (b0 < 0x80) return AsciiScript(b0) == script ? 1 : 0;
+  if (b0 >= 0xC0 && b0 < 0xE0) {
+    return length >= 2 && IsCont(t[1]) &&
+                   scripts.two[((b0 & 0x1F) << 6) | (t[1] & 0x3F)] == script
+               ? 2
+               : 0;
+  }
+  if (b0 >= 0xE0 && b0 < 0xF0) {
+    return length >= 3 && IsCont(t[1]) && IsCont(t[2]) &&
+                   scripts.three[((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F)] ==
+                       script
+               ? 3
+               : 0;
+  }
+  return 0;
+}
+
+// Whether the letter scan, at a space before the character at t (whole,
+// of two or three bytes or ASCII), stops at that character.
+inline bool LetterScanStopsAfterSpace(const MultiByteScripts& scripts, const unsigned char* t) {
+  const unsigned char b0 = t[0];
+  if (b0 < 0x80) return IsAsciiAlpha(static_cast<char>(b0));
+  if (b0 < 0xE0) return TestBit(scripts.two_stops, ((b0 & 0x1F) << 6) | (t[1] & 0x3F));
+  return TestBit(scripts.three_stops, ((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F));
+}
+
+// Copies the run of whole characters of `script` (not 0) that starts text,
+// within `length` bytes, to out, taking each character that starts before
+// `room` bytes are out; returns the bytes copied. With `space_room` above
+// 0, a single space between two words of the script, that the scan would
+// pass as a gap, is taken too while fewer than space_room bytes are out.
+// ('&', '<' and '>' have no script, so the run holds none of them.)
+int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int length, int room,
+                        int space_room, int script, char* out) {
+  const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
+  int n = 0;
+  bool after_letter = false;
+  const bool blocks = script == kScriptLatin && scripts.ascii_letters_latin;
+  while (n < length && n < room) {
+#if defined(__SSE2__)
+    // Sixteen bytes of ASCII letters and single spaces between them at once.
+    if (blocks && n + 16 < length && n + 16 <= space_room) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + n));
+      const __m128i from_a =
+          _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+      const __m128i alpha = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
+      const uint32_t letters = static_cast<uint32_t>(_mm_movemask_epi8(alpha));
+      const uint32_t spaces =
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+      const uint32_t before = (letters << 1) | (after_letter ? 1u : 0u);
+      const uint32_t after =
+          (letters >> 1) | (IsAsciiAlpha(static_cast<char>(t[n + 16])) ? 0x8000u : 0u);
+      // The bytes before the first that is neither a letter nor a space
+      // between letters are taken (the others are written again after).
+      const uint32_t bad = (~(letters | spaces) | (spaces & ~(before & after))) & 0xFFFF;
+      const int k = bad ? __builtin_ctz(bad) : 16;
+      if (k > 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+        n += k;
+        after_letter = t[n - 1] != ' ';
+        if (k == 16) continue;
+      }
+    }
+#endif
+    if (t[n] == ' ') {
+      if (!after_letter || n >= space_room || n + 1 >= length ||
+          LetterOfScript(scripts, t + n + 1, length - n - 1, script) == 0 ||
+          !LetterScanStopsAfterSpace(scripts, t + n + 1))
+        break;
+      out[n++] = ' ';
+      after_letter = false;
+      continue;
+    }
+    const int size = LetterOfScript(scripts, t + n, length - n, script);
+    if (size == 0) break;
+    out[n] = static_cast<char>(t[n]);
+    if (size > 1) {
+      out[n + 1] = static_cast<char>(t[n + 1]);
+      if (size > 2) out[n + 2] = static_cast<char>(t[n + 2]);
+    }
+    n += size;
+    after_letter = true;
+    // More letters of two bytes, as long as they come.
+    while (size == 2 && n + 1 < length && n < room && t[n] >= 0xC0 && t[n] < 0xE0 &&
+           IsCont(t[n + 1]) && scripts.two[((t[n] & 0x1F) << 6) | (t[n + 1] & 0x3F)] == script) {
+      out[n] = static_cast<char>(t[n]);
+      out[n + 1] = static_cast<char>(t[n + 1]);
+      n += 2;
+    }
+  }
+  return n;
 }
 
 // Tag state machine: 19 byte classes, 40 states.
@@ -254,7 +388,8 @@ ScriptSpanScanner::ScriptSpanScanner(const char* text, int length, bool plain_te
       lower_buffer_(TakeBuffer(&ThreadSpareBuffers().lower, kLowerBufferSize)),
       letters_only_(!any_text),
       one_script_only_(!any_script),
-      tag_exit_state_(any_text ? 2 : 1) {}
+      tag_exit_state_(any_text ? 2 : 1),
+      scripts_(&TheMultiByteScripts()) {}
 
 ScriptSpanScanner::~ScriptSpanScanner() {
   SpareSpanBuffers& spare = ThreadSpareBuffers();
@@ -278,7 +413,7 @@ int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
     unsigned char c = static_cast<unsigned char>(text[at]);
     int step;
     if (!IsSpecial(c)) {
-      int s = ScriptAt(text + at, length - at);
+      int s = ScriptAt(*scripts_, text + at, length - at);
       if (s != 0) {
         *script = s;
         return at;
@@ -289,7 +424,7 @@ int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
       int consumed;
       int produced = DecodeCharacterReference(text + at, length - at, scratch, &consumed);
       if (produced > 0) {
-        int s = ScriptAt(scratch, produced);
+        int s = ScriptAt(*scripts_, scratch, produced);
         if (s != 0) {
           *script = s;
           return at;
@@ -345,10 +480,14 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
     // Letters of one word; runs of copied bytes go to the map at once.
     int copied = 0;
     while (take < remaining_) {
-      // ASCII letters of the span's script are copied as they are.
+      // Letters of the span's script are copied as they are.
       if (span->script != 0) {
-        const int run = CopyAsciiLetters(next_ + take, std::min(remaining_ - take, kMaxSpanBytes - put),
-                                         span->script, buf + put);
+        // Spaces between words are taken along where no offsets are mapped
+        // (the gap's edits would be recorded otherwise).
+        const int run = CopyLettersOfScript(*scripts_, next_ + take, remaining_ - take,
+                                            kMaxSpanBytes - put,
+                                            map_offsets_ ? 0 : soft_limit - put - 1, span->script,
+                                            buf + put);
         if (run > 0) {
           sc = span->script;
           put += run;
@@ -371,10 +510,10 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         } else {
           std::memcpy(buf + put, next_ + take, consumed);
         }
-        sc = ScriptAt(next_ + take, consumed);
+        sc = ScriptAt(*scripts_, next_ + take, consumed);
       } else if (c == '&') {
         produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put, &consumed);
-        if (produced > 0) sc = ScriptAt(buf + put, produced);
+        if (produced > 0) sc = ScriptAt(*scripts_, buf + put, produced);
       } else {
         sc = 0;
         break;
@@ -382,7 +521,8 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (sc == 0) break;
       if (sc != kScriptInherited && sc != span->script) {
         const int after = take + consumed;
-        const int following = after < remaining_ ? ScriptAt(next_ + after, remaining_ - after) : 0;
+        const int following =
+            after < remaining_ ? ScriptAt(*scripts_, next_ + after, remaining_ - after) : 0;
         if (following != 0 && following != span->script && one_script_only_) break;
       }
       put += produced;
@@ -418,7 +558,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       const unsigned char c = static_cast<unsigned char>(next_[take]);
       if (!IsSpecial(c)) {
         const int len = std::min(Utf8LeadLength(c), remaining_ - take);
-        sc = ScriptAt(next_ + take, len);
+        sc = ScriptAt(*scripts_, next_ + take, len);
         if (sc != 0) break;
         MapDelete(len);
         take += len;
@@ -426,7 +566,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
         int consumed;
         int produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put,
                                                 &consumed);
-        sc = produced > 0 ? ScriptAt(buf + put, produced) : 0;
+        sc = produced > 0 ? ScriptAt(*scripts_, buf + put, produced) : 0;
         if (sc != 0) break;
         MapDelete(consumed);
         take += consumed;
@@ -539,13 +679,26 @@ bool ScriptSpanScanner::NextSpanLowered(ScriptSpan* span) {
 
 void ScriptSpanScanner::LowerSpan(ScriptSpan* span) {
   to_mixed_case_.Clear();
-  int consumed, filled, changed;
-  Utf8Replace(kLowerCaseTable, span->text, span->text_bytes + 3, lower_buffer_.get(),
-              kLowerBufferSize, plain_text_, &consumed, &filled, &changed,
-              map_offsets_ ? &to_mixed_case_ : nullptr);
-  lower_buffer_[filled] = '\0';
-  span->text = lower_buffer_.get();
-  span->text_bytes = filled - 3;
+  OffsetEditMap* const map = map_offsets_ ? &to_mixed_case_ : nullptr;
+  char* const lower = lower_buffer_.get();
+  const int length = span->text_bytes + 3;
+  int take = 0, put = 0;
+  for (;;) {
+    int consumed, filled, changed;
+    const int code = Utf8Replace(kLowerCaseTable, span->text + take, length - take, lower + put,
+                                 kLowerBufferSize - put, plain_text_, &consumed, &filled,
+                                 &changed, map);
+    take += consumed;
+    put += filled;
+    if (code != kScanIllegal || take >= length) break;
+    // A malformed byte (the scan takes any bytes) is kept as it is, and the
+    // text after it is lowered too.
+    lower[put++] = span->text[take++];
+    if (map) map->Copy(1);
+  }
+  lower[put] = '\0';
+  span->text = lower;
+  span->text_bytes = put - 3;
   to_mixed_case_.Finish();
 }
 
@@ -621,27 +774,39 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
     while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
     const int spaces = CountSpaces(src, chunk & ~3);
     int predicted = 0;
-    for (int i = 0; i < chunk;) {
-      const unsigned char b = static_cast<unsigned char>(src[i]);
-      int n = 1;
-      uint32_t key = b;
-      if (b >= 0x80) {
-        n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
-        key = 0;
-        for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(src[i + k]);
-      }
+    // Predicts the character `key` of n bytes from the hash of those before.
+    const auto predict = [&](uint32_t key, int n) {
       const int32_t entry = table[hash];
       if (entry == static_cast<int32_t>(key)) {
         predicted += n;
-      } else {
-        if (entry == 0) {
-          if (written < PredictionTable::kEntries)
-            written_slots[written] = static_cast<uint16_t>(hash);
-          ++written;
-        }
-        table[hash] = static_cast<int32_t>(key);
+      } else if (entry == 0) {
+        if (written < PredictionTable::kEntries)
+          written_slots[written] = static_cast<uint16_t>(hash);
+        ++written;
       }
+      table[hash] = static_cast<int32_t>(key);
       hash = ((hash << 4) ^ key) & 0xFFF;
+    };
+    const unsigned char* const c = reinterpret_cast<const unsigned char*>(src);
+    for (int i = 0; i < chunk;) {
+      // ASCII as it comes.
+      while (i < chunk && c[i] < 0x80) {
+        predict(c[i], 1);
+        ++i;
+      }
+      if (i >= chunk) break;
+      const unsigned char b = c[i];
+      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+      uint32_t key;
+      if (n == 2) {
+        key = (static_cast<uint32_t>(b) << 8) | c[i + 1];
+      } else if (n == 3) {
+        key = (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c[i + 1]) << 8) | c[i + 2];
+      } else {
+        key = 0;
+        for (int k = 0; k < n; ++k) key = (key << 8) | c[i + k];
+      }
+      predict(key, n);
       i += n;
     }
     if (spaces < space_limit && predicted < predict_limit) {

@@ -8,6 +8,8 @@
 
 namespace ostrel_lang_id {
 
+struct MultiByteScripts;
+
 // Script codes of the text layer. Han, Hiragana, Katakana and Hangul share
 // kScriptHani; kScriptHangul is only produced by the script feature.
 enum ScriptCode : int {
@@ -89,6 +91,7 @@ class ScriptSpanScanner {
   bool letters_only_;
   bool one_script_only_;
   int tag_exit_state_;
+  const MultiByteScripts* scripts_;
   bool map_offsets_ = true;
   OffsetEditMap to_source_;
   OffsetEditMap to_mixed_case_;

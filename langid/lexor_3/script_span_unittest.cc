@@ -215,5 +215,43 @@ TEST(ScriptSpanTest, SqueezeRepeatsKeepsNothingFromAnEarlierCall) {
   }
 }
 
+// Without offsets to map, words and the single spaces between them are
+// copied in runs (sixteen bytes at a time for Latin); the spans are those
+// of the scan that takes each gap on its own, as it does when it maps, for
+// malformed bytes too.
+TEST(ScriptSpanTest, RunsOfWordsGiveTheSpansOfTheGapByGapScan) {
+  static const char* const kPieces[] = {
+      "a", "Q", " ", "  ", "word ", "LETTERS and more words of Latin ", "\xC3\xA9", "\xD0\xB6",
+      "\xD0\x96\xD0\xB8 ", " \xD0\xB6\xD0\xB8", "\xC4\xB0", "\xE4\xB8\xAD", "\xE0\xB8\x81 ",
+      "\xCC\x81", "7", ", ", "\xC2\x85", "\xCE\xA3 ", "\xF0\x9D\x90\x80", "&amp;", "<b>", "\n",
+      "\xE0\xA4\x95\xE0\xA4\xBE ", "\xD2\x82", "\xC1\x81", "\xED\xA0\x80", "\x80"};
+  uint32_t seed = 5;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = 1 + round % 150;
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += kPieces[(seed >> 16) % (sizeof(kPieces) / sizeof(kPieces[0]))];
+    }
+    for (const bool plain_text : {true, false}) {
+      ScriptSpanScanner mapping(text.data(), static_cast<int>(text.size()), plain_text);
+      ScriptSpanScanner runs(text.data(), static_cast<int>(text.size()), plain_text);
+      runs.set_map_offsets(false);
+      ScriptSpan a, b;
+      for (;;) {
+        const bool more = mapping.NextSpanLowered(&a);
+        ASSERT_EQ(runs.NextSpanLowered(&b), more) << text;
+        if (!more) break;
+        ASSERT_GE(a.text_bytes, 0) << text;
+        ASSERT_EQ(std::string(a.text, a.text_bytes + 3),
+                  std::string(b.text, b.text_bytes) + "   ") << text;
+        ASSERT_EQ(a.script, b.script);
+        ASSERT_EQ(a.offset, b.offset);
+        ASSERT_EQ(a.truncated, b.truncated);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrel_lang_id

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "langid/lexor_3/offset_edit_map.h"
 
 namespace ostrel_lang_id {
@@ -100,6 +104,102 @@ int DecodeStrictUtf8(const unsigned char* t, int length, uint32_t* cp, bool* sur
   return n;
 }
 
+namespace {
+
+// Two- and three-byte characters that a one-byte table takes from its
+// initial row back to it without a code, one bit each, indexed by the low
+// bits of the lead and continuation bytes.
+struct PassedCharacters {
+  uint64_t two[(1 << 11) / 64];
+  uint64_t three[(1 << 16) / 64];
+  // Whether every row between characters takes the lead bytes C0..EF as
+  // the initial row does, so that the characters pass from any of them.
+  bool from_any_boundary;
+};
+
+void FillPassedCharacters(const Utf8StateMachine& st, PassedCharacters* passed) {
+  const uint8_t* const e = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
+  passed->from_any_boundary = true;
+  const uint32_t step = 1u << shift;
+  for (uint32_t row = initial + step; row - initial < st.boundary_size; row += step) {
+    for (uint32_t b = 0xC0; b < 0xF0; ++b) {
+      if (e[row + b] != e[initial + b]) passed->from_any_boundary = false;
+    }
+  }
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    const uint8_t lead = e[initial + (0xC0 | b0)];
+    if (lead >= kScanIllegal) continue;
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      if (e[row_of(lead) + (0x80 | b1)] == 0) {
+        const uint32_t i = (b0 << 6) | b1;
+        passed->two[i / 64] |= uint64_t{1} << (i % 64);
+      }
+    }
+  }
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    const uint8_t lead = e[initial + (0xE0 | b0)];
+    if (lead >= kScanIllegal) continue;
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint8_t second = e[row_of(lead) + (0x80 | b1)];
+      if (second >= kScanIllegal) continue;
+      const uint32_t row = row_of(second);
+      for (uint32_t b2 = 0; b2 < 64; ++b2) {
+        if (e[row + (0x80 | b2)] == 0) {
+          const uint32_t i = (b0 << 12) | (b1 << 6) | b2;
+          passed->three[i / 64] |= uint64_t{1} << (i % 64);
+        }
+      }
+    }
+  }
+}
+
+const PassedCharacters* BuildPassedCharacters(const Utf8StateMachine& st) {
+  auto* passed = new PassedCharacters{};
+  FillPassedCharacters(st, passed);
+  return passed;
+}
+
+// The characters that the validity and letter scans pass, built on first use.
+[[gnu::noinline]] const PassedCharacters* PassedBy(const Utf8StateMachine& st) {
+  if (&st == &kValidUtf8Table) {
+    static const PassedCharacters* const valid = BuildPassedCharacters(kValidUtf8Table);
+    return valid;
+  }
+  if (&st == &kLetterScanTable) {
+    static const PassedCharacters* const non_letters = BuildPassedCharacters(kLetterScanTable);
+    return non_letters;
+  }
+  return nullptr;
+}
+
+bool TestBit(const uint64_t* bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
+
+// Past the two- and three-byte characters at p that `passed` holds.
+const unsigned char* PassCharacters(const PassedCharacters& passed, const unsigned char* p,
+                                    const unsigned char* end) {
+  while (p < end) {
+    const unsigned char b0 = *p;
+    if (b0 >= 0xC0 && b0 < 0xE0) {
+      if (end - p < 2 || !IsCont(p[1]) || !TestBit(passed.two, ((b0 & 0x1F) << 6) | (p[1] & 0x3F)))
+        break;
+      p += 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+      if (end - p < 3 || !IsCont(p[1]) || !IsCont(p[2]) ||
+          !TestBit(passed.three, ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)))
+        break;
+      p += 3;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* consumed) {
   *consumed = 0;
   if (length <= 0) return kScanEnd;
@@ -108,12 +208,19 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
   const uint8_t* const states = static_cast<const uint8_t*>(st.states);
   const uint32_t initial = st.initial_state;
   const int shift = st.row_shift;
+  const PassedCharacters* const passed = PassedBy(st);
   const unsigned char* p = begin;
   for (;;) {
     if (st.fast_stop) p = FastSkip(st, p, end);
     uint32_t state = initial;
     uint8_t e = 0;
     while (p < end) {
+      if (passed && *p >= 0xC0 &&
+          (state == initial ||
+           (passed->from_any_boundary && state - initial < st.boundary_size))) {
+        p = PassCharacters(*passed, p, end);
+        if (p == end) break;
+      }
       e = states[state + *p];
       if (e >= kScanIllegal) break;
       ++p;
@@ -269,12 +376,204 @@ bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text)
   return size != 0 && FinalEntry<WideEntries>(table, text, size) != 0;
 }
 
+void Utf8MultiByteValues16(const Utf8StateMachine& table, uint8_t* two, uint8_t* three) {
+  const auto* e = static_cast<const uint16_t*>(table.states);
+  const uint32_t initial = table.initial_state;
+  const int shift = table.row_shift;
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    const uint32_t row = initial + (static_cast<uint32_t>(e[initial + (0xC0 | b0)]) << shift);
+    for (uint32_t b1 = 0; b1 < 64; ++b1)
+      two[(b0 << 6) | b1] = WideEntries::Low(e[row + (0x80 | b1)]);
+  }
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    const uint32_t row1 = initial + (static_cast<uint32_t>(e[initial + (0xE0 | b0)]) << shift);
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint32_t row2 = initial + (static_cast<uint32_t>(e[row1 + (0x80 | b1)]) << shift);
+      for (uint32_t b2 = 0; b2 < 64; ++b2)
+        three[(b0 << 12) | (b1 << 6) | b2] = WideEntries::Low(e[row2 + (0x80 | b2)]);
+    }
+  }
+}
+
+void Utf8MultiByteStopsAfterSpace(const Utf8StateMachine& table, uint64_t* two,
+                                  uint64_t* three) {
+  const auto* e = static_cast<const uint8_t*>(table.states);
+  const uint32_t initial = table.initial_state;
+  const int shift = table.row_shift;
+  // The space must take the scan back to a row between characters, and the
+  // fast skip must not pass the lead byte (it looks at fast_stop there).
+  const uint8_t space = e[initial + ' '];
+  if (space >= kScanIllegal) return;
+  const uint32_t after_space = initial + (static_cast<uint32_t>(space) << shift);
+  if (after_space - initial >= table.boundary_size) return;
+  // A code read within the character stops the scan there; backing to the
+  // lead, it has passed just the space where the code is read with the lead
+  // byte (from the row after the space) or from a row inside the character.
+  auto stop_at = [&](uint8_t entry, uint32_t row, bool lead) {
+    return entry == kScanStop && (lead || row - initial >= table.boundary_size);
+  };
+  auto row_of = [&](uint8_t entry) { return initial + (static_cast<uint32_t>(entry) << shift); };
+  auto set = [](uint64_t* bits, uint32_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); };
+  for (uint32_t b0 = 0; b0 < 32; ++b0) {
+    if (table.fast_stop && !table.fast_stop[0xC0 | b0]) continue;
+    const uint8_t lead = e[after_space + (0xC0 | b0)];
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      if (lead >= kScanIllegal ? stop_at(lead, after_space, true)
+                               : stop_at(e[row_of(lead) + (0x80 | b1)], row_of(lead), false))
+        set(two, (b0 << 6) | b1);
+    }
+  }
+  for (uint32_t b0 = 0; b0 < 16; ++b0) {
+    if (table.fast_stop && !table.fast_stop[0xE0 | b0]) continue;
+    const uint8_t lead = e[after_space + (0xE0 | b0)];
+    for (uint32_t b1 = 0; b1 < 64; ++b1) {
+      const uint8_t second = lead >= kScanIllegal ? 0 : e[row_of(lead) + (0x80 | b1)];
+      for (uint32_t b2 = 0; b2 < 64; ++b2) {
+        bool stops;
+        if (lead >= kScanIllegal) {
+          stops = stop_at(lead, after_space, true);
+        } else if (second >= kScanIllegal) {
+          stops = stop_at(second, row_of(lead), false);
+        } else {
+          stops = stop_at(e[row_of(second) + (0x80 | b2)], row_of(second), false);
+        }
+        if (stops) set(three, (b0 << 12) | (b1 << 6) | b2);
+      }
+    }
+  }
+}
+
 namespace {
+
+// Two- and three-byte characters that a one-byte replacement table takes
+// from its initial row back to it with output of the same length (copied,
+// or rewritten in place), read once from the table so that a replacement
+// need not walk it byte by byte. Indexed by the low bits of the lead and
+// continuation bytes.
+struct SameLengthReplacements {
+  // Two-byte characters: output bytes (first in the low byte), kTwoKnown
+  // where the entry holds, kTwoChanged where the character is rewritten.
+  static constexpr uint32_t kTwoKnown = 1u << 16;
+  static constexpr uint32_t kTwoChanged = 1u << 17;
+  uint32_t two[1 << 11];
+  // Three-byte characters copied unchanged, one bit each.
+  uint64_t three_copied[(1 << 16) / 64];
+  // Whether the table rewrites A..Z into a..z and copies the rest of ASCII.
+  bool ascii_lowered;
+};
+
+const SameLengthReplacements* BuildSameLengthReplacements(const Utf8StateMachine& st) {
+  auto* r = new SameLengthReplacements{};
+  const uint8_t* const e = static_cast<const uint8_t*>(st.states);
+  const uint32_t initial = st.initial_state;
+  const int shift = st.row_shift;
+  const uint32_t R = 1u << shift;
+  auto next_row = [&](uint32_t row, unsigned char b, uint32_t* out) {
+    const uint8_t entry = e[row + b];
+    if (ByteEntries::IsCode(entry)) return false;
+    *out = initial + (static_cast<uint32_t>(entry) << shift);
+    return true;
+  };
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const unsigned char b0 = static_cast<unsigned char>(0xC0 | (i >> 6));
+    const unsigned char b1 = static_cast<unsigned char>(0x80 | (i & 0x3F));
+    uint32_t row;
+    if (!next_row(initial, b0, &row)) continue;
+    const uint8_t entry = e[row + b1];
+    if (entry == 0) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | b0 | (b1 << 8);
+    } else if (entry == kReplaceLastByte) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | SameLengthReplacements::kTwoChanged | b0 |
+                  (static_cast<uint32_t>(e[row + R + b1]) << 8);
+    } else if (entry == kReplaceLastTwoBytes) {
+      r->two[i] = SameLengthReplacements::kTwoKnown | SameLengthReplacements::kTwoChanged |
+                  e[row + 2 * R + b1] | (static_cast<uint32_t>(e[row + R + b1]) << 8);
+    }
+  }
+  r->ascii_lowered = true;
+  for (uint32_t b = 0; b < 0x80; ++b) {
+    const uint8_t entry = e[initial + b];
+    const bool upper = b >= 'A' && b <= 'Z';
+    if (upper ? !(entry == kReplaceAsciiByte && e[initial + 256 + b] == b + 0x20) : entry != 0)
+      r->ascii_lowered = false;
+  }
+  PassedCharacters copied{};
+  FillPassedCharacters(st, &copied);
+  std::memcpy(r->three_copied, copied.three, sizeof(r->three_copied));
+  return r;
+}
+
+// Out of line: the guard of the one-time build is checked once a call.
+[[gnu::noinline]] const SameLengthReplacements& LowerCaseReplacements() {
+  static const SameLengthReplacements* const r = BuildSameLengthReplacements(kLowerCaseTable);
+  return *r;
+}
+
+// Passes the characters at in[take, length) that `r` knows (and ASCII
+// where the table only lowers A..Z), as the table walk would from its
+// initial row; stops before any other character.
+void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* in, int length,
+                         unsigned char* out, int* take_io, int* put_io, int* changes_io) {
+  int take = *take_io, put = *put_io, changes = *changes_io;
+  while (take < length) {
+    const unsigned char b0 = in[take];
+    if (b0 < 0x80) {
+      // ASCII between the characters, as the initial row takes it.
+      if (!r.ascii_lowered) break;
+#if defined(__SSE2__)
+      // Sixteen bytes at once, of which those up to the first non-ASCII one
+      // count (the output has room for the rest of the input, the same
+      // length, and the others are written again after).
+      if (length - take >= 16 && in[take + 1] < 0x80) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + take));
+        const __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
+        const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + put),
+                         _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        const unsigned non_ascii = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const int k = non_ascii ? __builtin_ctz(non_ascii) : 16;
+        changes += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(upper)) &
+                                      ((1u << k) - 1));
+        take += k;
+        put += k;
+        continue;
+      }
+#endif
+      const bool upper = b0 >= 'A' && b0 <= 'Z';
+      out[put++] = upper ? static_cast<unsigned char>(b0 + 0x20) : b0;
+      changes += upper;
+      ++take;
+    } else if (b0 >= 0xC0 && b0 < 0xE0) {
+      if (length - take < 2 || !IsCont(in[take + 1])) break;
+      const uint32_t v = r.two[((b0 & 0x1F) << 6) | (in[take + 1] & 0x3F)];
+      if (!(v & SameLengthReplacements::kTwoKnown)) break;
+      out[put] = static_cast<unsigned char>(v);
+      out[put + 1] = static_cast<unsigned char>(v >> 8);
+      changes += (v & SameLengthReplacements::kTwoChanged) != 0;
+      take += 2;
+      put += 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+      if (length - take < 3 || !IsCont(in[take + 1]) || !IsCont(in[take + 2])) break;
+      const uint32_t i = ((b0 & 0x0F) << 12) | ((in[take + 1] & 0x3F) << 6) | (in[take + 2] & 0x3F);
+      if (!TestBit(r.three_copied, i)) break;
+      out[put] = b0;
+      out[put + 1] = in[take + 1];
+      out[put + 2] = in[take + 2];
+      take += 3;
+      put += 3;
+    } else {
+      break;
+    }
+  }
+  *take_io = take;
+  *put_io = put;
+  *changes_io = changes;
+}
 
 template <typename Entries>
 int Replace(const Utf8StateMachine& st, const char* input, int input_length, char* output,
             int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
-            int* chars_changed, OffsetEditMap* map) {
+            int* chars_changed, OffsetEditMap* map, const SameLengthReplacements* known) {
   using Entry = typename Entries::Entry;
   constexpr bool kWide = sizeof(Entry) == 2;
   const Entry* const e = static_cast<const Entry*>(st.states);
@@ -295,8 +594,10 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
     int changes = 0;
     for (;;) {
       if (state == initial) {
-        // One-byte characters that stay in the initial row or replace
-        // their byte, as the steps below would take them.
+        // Characters known to come back to the initial row, then one-byte
+        // characters that stay in it or replace their byte, as the steps
+        // below would take them.
+        if (known) PassKnownCharacters(*known, in, input_length, out, &take, &put, &changes);
         while (take < input_length && in[take] < 0x80) {
           const unsigned char b = in[take];
           const Entry entry = e[initial + b];
@@ -452,45 +753,56 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
 
 }  // namespace
 
+namespace {
+
+const SameLengthReplacements* KnownReplacements(const Utf8StateMachine& table) {
+  return &table == &kLowerCaseTable ? &LowerCaseReplacements() : nullptr;
+}
+
+}  // namespace
+
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed, OffsetEditMap* map) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, map);
+                              bytes_consumed, bytes_filled, chars_changed, map,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, int* bytes_consumed, int* bytes_filled, int* chars_changed) {
   return Replace<ByteEntries>(table, input, input_length, output, output_capacity, false,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr,
+                              KnownReplacements(table));
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, bool plain_text, int* bytes_consumed,
                   int* bytes_filled, int* chars_changed, OffsetEditMap* map) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, map);
+                              bytes_consumed, bytes_filled, chars_changed, map, nullptr);
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, bool plain_text, int* bytes_consumed,
                   int* bytes_filled, int* chars_changed) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, plain_text,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr, nullptr);
 }
 
 int Utf8Replace16(const Utf8StateMachine& table, const char* input, int input_length,
                   char* output, int output_capacity, int* bytes_consumed, int* bytes_filled,
                   int* chars_changed) {
   return Replace<WideEntries>(table, input, input_length, output, output_capacity, false,
-                              bytes_consumed, bytes_filled, chars_changed, nullptr);
+                              bytes_consumed, bytes_filled, chars_changed, nullptr, nullptr);
 }
 
 }  // namespace ostrel_lang_id

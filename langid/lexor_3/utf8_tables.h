@@ -88,6 +88,15 @@ bool Utf8HasPropertyWide(const Utf8StateMachine& table, const unsigned char* tex
 // The same over 16-bit entries, the value being the final entry's low byte.
 int Utf8Property16(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
 bool Utf8HasProperty16(const Utf8StateMachine& table, const unsigned char* text);
+// The values of every two-byte (lead C0..DF, into two[2048]) and three-byte
+// (lead E0..EF, into three[65536]) character of a 16-bit property table,
+// indexed by the low bits of the lead and continuation bytes (5 or 4, 6, 6),
+// as Utf8Property16 reads them.
+void Utf8MultiByteValues16(const Utf8StateMachine& table, uint8_t* two, uint8_t* three);
+// Sets the bits, indexed the same way, of the characters at which Utf8Scan
+// of a space then that character stops (kScanStop), having passed just the
+// space; leaves the others as they are.
+void Utf8MultiByteStopsAfterSpace(const Utf8StateMachine& table, uint64_t* two, uint64_t* three);
 
 // Copies input to output, rewriting characters by `table`, and records the
 // edits in `map` (optional) with the output as the edited side.

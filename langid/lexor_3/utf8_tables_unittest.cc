@@ -176,6 +176,110 @@ TEST(Utf8TablesTest, EveryCodePointAgainstUnicode63) {
   EXPECT_EQ(lowered, 1001);
 }
 
+// The per-character tables that the scans read instead of walking the
+// state machines agree with the walks for every two- and three-byte lead
+// and continuation bytes, code point or not.
+TEST(Utf8TablesTest, MultiByteTablesAgreeWithTheWalks) {
+  std::vector<uint8_t> two(1 << 11), three(1 << 16);
+  Utf8MultiByteValues16(kScriptTable, two.data(), three.data());
+  std::vector<uint64_t> two_stops((1 << 11) / 64), three_stops((1 << 16) / 64);
+  Utf8MultiByteStopsAfterSpace(kLetterScanTable, two_stops.data(), three_stops.data());
+  int stops = 0;
+  for (uint32_t i = 0; i < (1u << 16) + (1u << 11); ++i) {
+    const bool is_two = i < (1u << 11);
+    const uint32_t j = is_two ? i : i - (1u << 11);
+    unsigned char c[4] = {' '};
+    if (is_two) {
+      c[1] = static_cast<unsigned char>(0xC0 | (j >> 6));
+      c[2] = static_cast<unsigned char>(0x80 | (j & 0x3F));
+    } else {
+      c[1] = static_cast<unsigned char>(0xE0 | (j >> 12));
+      c[2] = static_cast<unsigned char>(0x80 | ((j >> 6) & 0x3F));
+      c[3] = static_cast<unsigned char>(0x80 | (j & 0x3F));
+    }
+    const int n = is_two ? 2 : 3;
+    const unsigned char* p = c + 1;
+    int left = n;
+    ASSERT_EQ(Utf8Property16(kScriptTable, &p, &left), is_two ? two[j] : three[j]) << i;
+    int consumed;
+    const bool stop = Utf8Scan(kLetterScanTable, reinterpret_cast<const char*>(c), n + 1,
+                               &consumed) == kScanStop &&
+                      consumed == 1;
+    const uint64_t* bits = is_two ? two_stops.data() : three_stops.data();
+    ASSERT_EQ(stop, ((bits[j / 64] >> (j % 64)) & 1) != 0) << i;
+    stops += stop;
+  }
+  EXPECT_GT(stops, 40000);  // most of the two- and three-byte letters
+}
+
+// Pseudo-random text of the given pieces: letters of several scripts and
+// cases, long ASCII words, single and double spaces, marks, digits,
+// punctuation, characters not valid for interchange and four-byte ones.
+std::vector<std::string> MixedPieces(uint32_t seed, int count) {
+  static const char* const kPieces[] = {
+      "a", "Q", " ", "  ", "word ", "LETTERS and words ", "\xC3\xA9", "\xC3\x89", "\xD0\xB6",
+      "\xD0\x96", "\xC4\xB0", "\xC3\x9F", "\xE4\xB8\xAD", "\xE0\xB8\x81", "\xCC\x81", "7", ",",
+      "\xC2\x85", "\xEF\xB7\x90", "\xC7\x85", "\xCE\xA3", "\xCF\x82", "\xEF\xAC\x80",
+      "\xF0\x9D\x90\x80", "&", "<", "\n", "\xE1\x82\xA0", "\xD5\x80"};
+  std::vector<std::string> pieces;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    pieces.push_back(kPieces[(seed >> 16) % (sizeof(kPieces) / sizeof(kPieces[0]))]);
+  }
+  return pieces;
+}
+
+// Over whole texts the scans and the lower-casing, which pass known
+// characters and blocks of ASCII without walking the tables, give what
+// the tables give character by character.
+TEST(Utf8TablesTest, MixedTextAgreesWithCharacterByCharacter) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::vector<std::string> pieces = MixedPieces(seed, 1 + seed % 97);
+    std::string text, lowered_by_piece;
+    int changed_by_piece = 0;
+    int valid_prefix = -1, non_letter_prefix = -1;
+    for (const std::string& piece : pieces) {
+      // Pieces are whole characters (several ASCII ones at most), each
+      // lowered alone.
+      for (size_t at = 0; at < piece.size();) {
+        const int n = (static_cast<unsigned char>(piece[at]) < 0x80) ? 1
+                      : (static_cast<unsigned char>(piece[at]) < 0xE0) ? 2
+                      : (static_cast<unsigned char>(piece[at]) < 0xF0) ? 3 : 4;
+        const std::string c = piece.substr(at, n);
+        int consumed;
+        if (valid_prefix < 0 &&
+            Utf8Scan(kValidUtf8Table, c.data(), n, &consumed) != kScanEnd)
+          valid_prefix = static_cast<int>(text.size());
+        if (non_letter_prefix < 0 &&
+            Utf8Scan(kLetterScanTable, c.data(), n, &consumed) != kScanEnd)
+          non_letter_prefix = static_cast<int>(text.size());
+        char out[16];
+        int used, filled, changed;
+        ASSERT_EQ(Utf8Replace(kLowerCaseTable, c.data(), n, out, sizeof(out), true, &used, &filled,
+                              &changed, nullptr),
+                  kScanEnd);
+        lowered_by_piece.append(out, filled);
+        changed_by_piece += changed;
+        text += c;
+        at += n;
+      }
+    }
+    const int length = static_cast<int>(text.size());
+    int consumed;
+    Utf8Scan(kValidUtf8Table, text.data(), length, &consumed);
+    EXPECT_EQ(consumed, valid_prefix < 0 ? length : valid_prefix) << seed;
+    Utf8Scan(kLetterScanTable, text.data(), length, &consumed);
+    EXPECT_EQ(consumed, non_letter_prefix < 0 ? length : non_letter_prefix) << seed;
+    std::string out(text.size() * 3 + 16, '\0');
+    int used, filled, changed;
+    ASSERT_EQ(Utf8Replace(kLowerCaseTable, text.data(), length, out.data(),
+                          static_cast<int>(out.size()), true, &used, &filled, &changed, nullptr),
+              kScanEnd);
+    EXPECT_EQ(out.substr(0, filled), lowered_by_piece) << seed;
+    EXPECT_EQ(changed, changed_by_piece) << seed;
+  }
+}
+
 TEST(Utf8TablesTest, TellingRows) {
   struct Case {
     const char* bytes;

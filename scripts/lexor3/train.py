@@ -10,6 +10,8 @@ thresholds are calibrated; embeddings are then quantised per row to 8 bits
 with a bfloat16 scale and accuracy is measured again.
 
 Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.bin REPORT.txt [EPOCHS]
+LEXOR3_PEAK_RATE and LEXOR3_DROPOUT (environment) replace the peak learning
+rate (0.003) and the hidden units' dropout (0.1) for trial runs.
 Deterministic: fixed seed, one BLAS thread.
 """
 import os
@@ -33,10 +35,10 @@ HIDDEN = 208
 EPOCHS = 14
 BATCH = 256
 SMOOTHING = 0.05
-PEAK_RATE = 0.003
+PEAK_RATE = float(os.environ.get('LEXOR3_PEAK_RATE', '0.003'))
 WARMUP_STEPS = 500
 WEIGHT_DECAY = 0.01  # decoupled (AdamW), on the two weight matrices
-HIDDEN_DROPOUT = 0.1
+HIDDEN_DROPOUT = float(os.environ.get('LEXOR3_DROPOUT', '0.1'))
 
 
 class Features:

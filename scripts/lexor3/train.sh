@@ -13,7 +13,8 @@
 # unicode-data, nodejs and npm.
 # LEXOR3_WORK: scratch folder (default /work/scratch/langid, outside the
 # repository); LEXOR3_EPOCHS: training epochs; LEXOR3_SHORT_PIECES: the
-# pieces of 4 to 24 bytes per language added to the training text.
+# pieces of 4 to 24 bytes per language added to the training text;
+# LEXOR3_PEAK_RATE, LEXOR3_DROPOUT: passed to train.py.
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=${LEXOR3_WORK:-/work/scratch/langid}
