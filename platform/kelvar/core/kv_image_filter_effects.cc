@@ -107,29 +107,30 @@ KvBlurBoxes KvBlurBoxes::ForSigma(float sigma) {
 }
 
 void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
-  const int n = static_cast<int>(line.size());
-  if (n == 0 || count == 0) return;
-  int pad = 0;
-  for (int k = 0; k < count; ++k) pad = std::max({pad, -box[k].first, box[k].first + box[k].size});
-  // The line between `pad` zeros on each side, so that every window index
-  // reads a sample (0 outside the line) without a range test.
-  std::vector<uint32_t> cur(static_cast<size_t>(n) + 2 * pad, 0), next(cur.size(), 0);
-  std::copy(line.begin(), line.end(), cur.begin() + pad);
+  std::vector<uint32_t> scratch;
+  apply(line, scratch);
+}
+
+void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch) const {
+  const int64_t n = static_cast<int64_t>(line.size());
   for (int k = 0; k < count; ++k) {
-    const uint32_t size = static_cast<uint32_t>(box[k].size);
-    const uint32_t* in = cur.data() + pad + box[k].first;  // window of i: in[i, i + size)
-    uint32_t* out = next.data() + pad;
-    // Running sums of the four bytes over the window.
+    const int64_t size = box[k].size, first = box[k].first;
+    scratch.resize(line.size());
+    const uint32_t* in = line.data();
+    uint32_t* out = scratch.data();
+    auto sample = [in, n](int64_t j) { return j >= 0 && j < n ? in[j] : 0u; };
+    // Running sums of the four bytes over the window [i + first, i + first + size).
     uint32_t sum[4] = {0, 0, 0, 0};
-    for (uint32_t j = 0; j < size; ++j) {
-      for (int c = 0; c < 4; ++c) sum[c] += (in[j] >> (8 * c)) & 0xFF;
+    for (int64_t j = first; j < first + size; ++j) {
+      const uint32_t p = sample(j);
+      for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
     }
-    const RoundedDivider divide(size);
+    const RoundedDivider divide(static_cast<uint32_t>(size));
     uint32_t mean = 0;
     for (int c = 0; c < 4; ++c) mean |= divide(sum[c]) << (8 * c);
-    for (int i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < n; ++i) {
       out[i] = mean;
-      const uint32_t leaving = in[i], entering = in[i + size];
+      const uint32_t leaving = sample(i + first), entering = sample(i + first + size);
       // A window that drops the sample it takes in keeps its mean.
       if (leaving == entering) continue;
       mean = 0;
@@ -138,9 +139,8 @@ void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
         mean |= divide(sum[c]) << (8 * c);
       }
     }
-    cur.swap(next);
+    line.swap(scratch);
   }
-  std::copy_n(cur.begin() + pad, n, line.begin());
 }
 
 namespace {
@@ -171,8 +171,9 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
     return false;
   }
 
-  // Horizontal pass over the source rows, keeping the output columns.
-  std::vector<uint32_t> line;
+  // Horizontal pass over the source rows, keeping the output columns. The
+  // line buffers serve every row and column.
+  std::vector<uint32_t> line, scratch;
   const size_t mid_stride = mid.rowBytes() / 4, out_stride = out.rowBytes() / 4;
   uint32_t* const mid0 = y1 > y0 ? mid.getAddr32(0, 0) : nullptr;
   uint32_t* const out0 = out.getAddr32(0, 0);
@@ -186,7 +187,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
         line[i + rx + w] = row[TileIndex(i + w, w, mode)];
       }
     }
-    bx.apply(line);
+    bx.apply(line, scratch);
     std::copy_n(line.begin() + col0, out_w, mid0 + (y - y0) * mid_stride);
   }
   // Vertical pass over the output columns.
@@ -199,7 +200,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
         line[i + ry + h] = mid0[TileIndex(i + h, h, mode) * mid_stride + x];
       }
     }
-    by.apply(line);
+    by.apply(line, scratch);
     for (int y = 0; y < out_h; ++y) out0[y * out_stride + x] = line[row0 + y];
   }
   *dst = std::move(out);
