@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/check.h"
 #include "base/numerics/safe_conversions.h"
@@ -11,6 +12,51 @@
 #include "kelvar/core/kv_convert_pixels.h"
 
 namespace {
+
+// Device coordinates cairo takes safely (its fixed-point range is 2^23).
+constexpr double kCairoCoordLimit = 1 << 22;
+
+struct DevicePoint {
+  double x, y;
+};
+
+// The part of a convex polygon inside [x0, x1] x [y0, y1] (Sutherland-Hodgman).
+std::vector<DevicePoint> ClipPolygonToBox(std::vector<DevicePoint> poly, double x0, double y0,
+                                          double x1, double y1) {
+  auto clip = [&poly](auto inside, auto cross) {
+    std::vector<DevicePoint> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const DevicePoint& a = poly[i];
+      const DevicePoint& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  // Crossings are interpolated from the inside point, so that a far outside
+  // one costs no precision.
+  auto at_x = [](double x, auto inside) {
+    return [x, inside](DevicePoint a, DevicePoint b) {
+      if (!inside(a)) std::swap(a, b);
+      return DevicePoint{x, a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x))};
+    };
+  };
+  auto at_y = [](double y, auto inside) {
+    return [y, inside](DevicePoint a, DevicePoint b) {
+      if (!inside(a)) std::swap(a, b);
+      return DevicePoint{a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)), y};
+    };
+  };
+  auto right_of = [x0](const DevicePoint& p) { return p.x >= x0; };
+  auto left_of = [x1](const DevicePoint& p) { return p.x <= x1; };
+  auto below = [y0](const DevicePoint& p) { return p.y >= y0; };
+  auto above = [y1](const DevicePoint& p) { return p.y <= y1; };
+  clip(right_of, at_x(x0, right_of));
+  clip(left_of, at_x(x1, left_of));
+  clip(below, at_y(y0, below));
+  clip(above, at_y(y1, above));
+  return poly;
+}
 
 cairo_user_data_key_t kKeepAliveKey;
 
@@ -888,7 +934,48 @@ void KvRasterDevice::clipPath(const KvPath* path, const KvRect* rect, const KvMa
     cairo_rectangle(fCr, -1, -1, fTarget.width() + 2, fTarget.height() + 2);
   }
   cairo_set_matrix(fCr, &cm);
+  bool far = false;
   if (rect) {
+    const double xs[4] = {r.fLeft, r.fRight, r.fRight, r.fLeft};
+    const double ys[4] = {r.fTop, r.fTop, r.fBottom, r.fBottom};
+    for (int i = 0; i < 4; ++i) {
+      far |= !(std::fabs(cm.xx * xs[i] + cm.xy * ys[i] + cm.x0) <= kCairoCoordLimit &&
+               std::fabs(cm.yx * xs[i] + cm.yy * ys[i] + cm.y0) <= kCairoCoordLimit);
+    }
+  }
+  if (far) {
+    // Corners beyond cairo's range: the rectangle's part within a pixel of
+    // the target covers every target pixel alike. It is cut in the
+    // rectangle's own space (the target's preimage against the rectangle's
+    // edges) and handed to cairo in device space.
+    const double x1 = fTarget.width() + 1.0, y1 = fTarget.height() + 1.0;
+    std::vector<DevicePoint> area;
+    cairo_matrix_t inverse = cm;
+    if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+      for (DevicePoint p : {DevicePoint{-1, -1}, DevicePoint{x1, -1}, DevicePoint{x1, y1},
+                            DevicePoint{-1, y1}}) {
+        cairo_matrix_transform_point(&inverse, &p.x, &p.y);
+        area.push_back(p);
+      }
+      area = ClipPolygonToBox(std::move(area), r.fLeft, r.fTop, r.fRight, r.fBottom);
+    }
+    cairo_identity_matrix(fCr);
+    if (area.size() >= 3) {
+      for (size_t i = 0; i < area.size(); ++i) {
+        double x = area[i].x, y = area[i].y;
+        cairo_matrix_transform_point(&cm, &x, &y);
+        x = std::clamp(std::isfinite(x) ? x : 0.0, -1.0, x1);
+        y = std::clamp(std::isfinite(y) ? y : 0.0, -1.0, y1);
+        if (i == 0)
+          cairo_move_to(fCr, x, y);
+        else
+          cairo_line_to(fCr, x, y);
+      }
+      cairo_close_path(fCr);
+    }
+    cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(fCr, &cm);
+  } else if (rect) {
     cairo_rectangle(fCr, r.fLeft, r.fTop, r.width(), r.height());
     cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
   } else {
