@@ -767,19 +767,29 @@ TEST(KvSurfaceTest, DirectReleaseRunsExactlyOnce) {
 
 }  // namespace
 
-// Rect clips whose corners map far beyond the rasterizer's fixed-point range
-// (one edge at -1e30 under a skewing matrix; they used to crash it) clip the
-// target as the same rect cut off well outside it does, for both clip
-// operations.
-TEST(KvCanvasTest, FarReachingRectClipsCoverTheTargetAsNearOnes) {
+// Rect and path clips whose corners map far beyond the rasterizer's
+// fixed-point range (one edge at -1e30 under a skewing matrix; they used to
+// crash or hang it) clip the target as the same shape cut off well outside
+// it does, for both clip operations.
+TEST(KvCanvasTest, FarReachingClipsCoverTheTargetAsNearOnes) {
   KvMatrix m;
   m.setAll(1, 0.5f, 2, 0.25f, 1, 3, 0, 0, 1);
-  auto draw = [&m](float top, KvClipOp op, bool aa) {
+  auto draw = [&m](float top, KvClipOp op, bool aa, bool as_path) {
     auto s = KvSurface::MakeRasterN32Premul(16, 16);
     KvCanvas* c = s->getCanvas();
     c->clear(KV_ColorWHITE);
     c->setMatrix(m);
-    c->clipRect(KvRect::MakeLTRB(0.5f, top, 9.25f, 6.5f), op, aa);
+    if (as_path) {
+      KvPath path;
+      path.moveTo(0.5f, top);
+      path.lineTo(9.25f, top);
+      path.lineTo(9.25f, 6.5f);
+      path.lineTo(0.5f, 6.5f);
+      path.close();
+      c->clipPath(path, op, aa);
+    } else {
+      c->clipRect(KvRect::MakeLTRB(0.5f, top, 9.25f, 6.5f), op, aa);
+    }
     c->resetMatrix();
     KvPaint paint;
     paint.setColor(KvColorSetARGB(0xC0, 0x20, 0x40, 0xFF));
@@ -793,11 +803,13 @@ TEST(KvCanvasTest, FarReachingRectClipsCoverTheTargetAsNearOnes) {
   };
   for (KvClipOp op : {KvClipOp::kIntersect, KvClipOp::kDifference}) {
     for (bool aa : {false, true}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(op) << " " << aa);
-      const std::vector<uint32_t> near = draw(-1e4f, op, aa);
-      EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 0);
-      EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 256);
-      EXPECT_EQ(draw(-1e30f, op, aa), near);
+      for (bool as_path : {false, true}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(op) << " " << aa << " " << as_path);
+        const std::vector<uint32_t> near = draw(-1e4f, op, aa, as_path);
+        EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 0);
+        EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 256);
+        EXPECT_EQ(draw(-1e30f, op, aa, as_path), near);
+      }
     }
   }
 }

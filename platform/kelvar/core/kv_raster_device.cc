@@ -552,6 +552,83 @@ void KvRasterDevice::restore() {
   didDraw();
 }
 
+bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm) {
+  // Device points of each contour, curves in 16 chords.
+  std::vector<std::vector<DevicePoint>> contours;
+  const auto& pts = path.points();
+  size_t pi = 0;
+  bool far = false;
+  DevicePoint last{cm.x0, cm.y0};
+  auto device = [&cm, &far](const KvPoint& p) {
+    double x = p.fX, y = p.fY;
+    cairo_matrix_transform_point(&cm, &x, &y);
+    far |= !(std::fabs(x) <= kCairoCoordLimit && std::fabs(y) <= kCairoCoordLimit);
+    return DevicePoint{x, y};
+  };
+  auto add = [&contours, &last](const DevicePoint& p) {
+    if (contours.empty()) contours.push_back({last});
+    contours.back().push_back(p);
+    last = p;
+  };
+  for (KvPathVerb v : path.verbs()) {
+    switch (v) {
+      case KvPathVerb::kMove:
+        last = device(pts[pi++]);
+        contours.push_back({last});
+        break;
+      case KvPathVerb::kLine:
+        add(device(pts[pi++]));
+        break;
+      case KvPathVerb::kQuad:
+      case KvPathVerb::kCubic: {
+        const int n = v == KvPathVerb::kQuad ? 2 : 3;
+        DevicePoint c[4] = {last};
+        for (int k = 1; k <= n; ++k) c[k] = device(pts[pi++]);
+        if (n == 2) c[3] = c[2], c[2] = c[1];  // a quad as a cubic with its control twice
+        for (int step = 1; step <= 16; ++step) {
+          const double t = step / 16.0, u = 1 - t;
+          const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+          add({a * c[0].x + b * c[1].x + d * c[2].x + e * c[3].x,
+               a * c[0].y + b * c[1].y + d * c[2].y + e * c[3].y});
+        }
+        break;
+      }
+      case KvPathVerb::kClose:
+        if (!contours.empty()) last = contours.back().front();
+        contours.push_back({last});
+        break;
+    }
+  }
+  if (!far) return false;
+  // Each closed contour cut to the target outset by a pixel keeps the
+  // winding of every point inside it, so the fill is the same there.
+  const double x1 = fTarget.width() + 1.0, y1 = fTarget.height() + 1.0;
+  cairo_save(fCr);
+  cairo_identity_matrix(fCr);
+  for (std::vector<DevicePoint>& contour : contours) {
+    for (DevicePoint& p : contour) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
+    }
+    contour = ClipPolygonToBox(std::move(contour), -1, -1, x1, y1);
+    if (contour.size() < 3) continue;
+    cairo_move_to(fCr, contour[0].x, contour[0].y);
+    for (size_t i = 1; i < contour.size(); ++i) cairo_line_to(fCr, contour[i].x, contour[i].y);
+    cairo_close_path(fCr);
+  }
+  cairo_restore(fCr);
+  KvPathFillType ft = path.getFillType();
+  bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
+  if (path.isInverseFillType()) {
+    cairo_save(fCr);
+    cairo_identity_matrix(fCr);
+    cairo_rectangle(fCr, -1, -1, fTarget.width() + 2, fTarget.height() + 2);
+    cairo_restore(fCr);
+    even_odd = true;
+  }
+  cairo_set_fill_rule(fCr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  return true;
+}
+
 void KvRasterDevice::appendPath(const KvPath& path) {
   const auto& pts = path.points();
   size_t pi = 0;
@@ -978,7 +1055,7 @@ void KvRasterDevice::clipPath(const KvPath* path, const KvRect* rect, const KvMa
   } else if (rect) {
     cairo_rectangle(fCr, r.fLeft, r.fTop, r.width(), r.height());
     cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
-  } else {
+  } else if (!appendFarPath(*path, cm)) {
     appendPath(*path);
   }
   if (op == KvClipOp::kDifference) cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_EVEN_ODD);
