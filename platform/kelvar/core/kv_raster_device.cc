@@ -616,16 +616,7 @@ bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm)
     cairo_close_path(fCr);
   }
   cairo_restore(fCr);
-  KvPathFillType ft = path.getFillType();
-  bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
-  if (path.isInverseFillType()) {
-    cairo_save(fCr);
-    cairo_identity_matrix(fCr);
-    cairo_rectangle(fCr, -1, -1, fTarget.width() + 2, fTarget.height() + 2);
-    cairo_restore(fCr);
-    even_odd = true;
-  }
-  cairo_set_fill_rule(fCr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  setPathFillRule(path);
   return true;
 }
 
@@ -664,6 +655,10 @@ void KvRasterDevice::appendPath(const KvPath& path) {
         break;
     }
   }
+  setPathFillRule(path);
+}
+
+void KvRasterDevice::setPathFillRule(const KvPath& path) {
   KvPathFillType ft = path.getFillType();
   bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
   if (path.isInverseFillType()) {
