@@ -1,5 +1,6 @@
 // Replays fuzz inputs without libFuzzer: every argument is a file or a
-// directory of files, each fed once to LLVMFuzzerTestOneInput.
+// directory of files, each fed once to LLVMFuzzerTestOneInput. Arguments
+// that start with '-' are libFuzzer's flags and are skipped.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   size_t runs = 0;
   for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-')
+      continue;
     std::filesystem::path p(argv[i]);
     if (std::filesystem::is_directory(p)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(p)) {

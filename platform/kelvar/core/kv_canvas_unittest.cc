@@ -766,3 +766,50 @@ TEST(KvSurfaceTest, DirectReleaseRunsExactlyOnce) {
 }
 
 }  // namespace
+
+// Rect and path clips whose corners map far beyond the rasterizer's
+// fixed-point range (one edge at -1e30 under a skewing matrix; they used to
+// crash or hang it) clip the target as the same shape cut off well outside
+// it does, for both clip operations.
+TEST(KvCanvasTest, FarReachingClipsCoverTheTargetAsNearOnes) {
+  KvMatrix m;
+  m.setAll(1, 0.5f, 2, 0.25f, 1, 3, 0, 0, 1);
+  auto draw = [&m](float top, KvClipOp op, bool aa, bool as_path) {
+    auto s = KvSurface::MakeRasterN32Premul(16, 16);
+    KvCanvas* c = s->getCanvas();
+    c->clear(KV_ColorWHITE);
+    c->setMatrix(m);
+    if (as_path) {
+      KvPath path;
+      path.moveTo(0.5f, top);
+      path.lineTo(9.25f, top);
+      path.lineTo(9.25f, 6.5f);
+      path.lineTo(0.5f, 6.5f);
+      path.close();
+      c->clipPath(path, op, aa);
+    } else {
+      c->clipRect(KvRect::MakeLTRB(0.5f, top, 9.25f, 6.5f), op, aa);
+    }
+    c->resetMatrix();
+    KvPaint paint;
+    paint.setColor(KvColorSetARGB(0xC0, 0x20, 0x40, 0xFF));
+    c->saveLayer(KvCanvas::SaveLayerRec(nullptr, &paint, nullptr, 0));
+    c->drawPaint(paint);
+    c->restore();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) px.push_back(Px(s.get(), x, y));
+    return px;
+  };
+  for (KvClipOp op : {KvClipOp::kIntersect, KvClipOp::kDifference}) {
+    for (bool aa : {false, true}) {
+      for (bool as_path : {false, true}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(op) << " " << aa << " " << as_path);
+        const std::vector<uint32_t> near = draw(-1e4f, op, aa, as_path);
+        EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 0);
+        EXPECT_NE(std::count(near.begin(), near.end(), 0xFFFFFFFFu), 256);
+        EXPECT_EQ(draw(-1e30f, op, aa, as_path), near);
+      }
+    }
+  }
+}

@@ -132,8 +132,11 @@ struct KvBlurBoxes {
   Box box[3];
 
   static KvBlurBoxes ForSigma(float sigma);
-  // Runs the passes over a line of packed 8-bit channels, in place.
+  // Runs the passes over a line of packed 8-bit channels, in place; samples
+  // outside the line count as 0. The second form keeps its working buffer
+  // in `scratch`, for callers that blur many lines.
   void apply(std::vector<uint32_t>& line) const;
+  void apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch) const;
 };
 
 // Source-over of premultiplied native 32-bit pixels, rounded per channel.

@@ -69,6 +69,24 @@ int32_t TileIndex(int64_t i, int32_t n, KvTileMode mode) {
   return i >= 0 && i < n ? static_cast<int32_t>(i) : -1;
 }
 
+// Rounded quotient (sum + divisor / 2) / divisor of window sums, by a
+// multiply and shift: for divisors below 4096 and sums of at most 255 per
+// sample, the 32-bit reciprocal rounded up gives exact quotients.
+class RoundedDivider {
+ public:
+  explicit RoundedDivider(uint32_t divisor)
+      : fDivisor(divisor), fHalf(divisor / 2),
+        fReciprocal(divisor < 4096 ? (uint64_t{1} << 32) / divisor + 1 : 0) {}
+  uint32_t operator()(uint32_t sum) const {
+    const uint32_t x = sum + fHalf;
+    return fReciprocal ? static_cast<uint32_t>((x * fReciprocal) >> 32) : x / fDivisor;
+  }
+
+ private:
+  uint32_t fDivisor, fHalf;
+  uint64_t fReciprocal;
+};
+
 }  // namespace
 
 KvBlurBoxes KvBlurBoxes::ForSigma(float sigma) {
@@ -89,31 +107,39 @@ KvBlurBoxes KvBlurBoxes::ForSigma(float sigma) {
 }
 
 void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
-  const int n = static_cast<int>(line.size());
-  std::vector<uint32_t> next(line.size());
+  std::vector<uint32_t> scratch;
+  apply(line, scratch);
+}
+
+void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch) const {
+  const int64_t n = static_cast<int64_t>(line.size());
   for (int k = 0; k < count; ++k) {
-    const int size = box[k].size, lo = box[k].first;
-    // Running sums of the four bytes over the window [i + lo, i + lo + size).
+    const int64_t size = box[k].size, first = box[k].first;
+    scratch.resize(line.size());
+    const uint32_t* in = line.data();
+    uint32_t* out = scratch.data();
+    auto sample = [in, n](int64_t j) { return j >= 0 && j < n ? in[j] : 0u; };
+    // Running sums of the four bytes over the window [i + first, i + first + size).
     uint32_t sum[4] = {0, 0, 0, 0};
-    auto add = [&](int j, int sign) {
-      if (j < 0 || j >= n) return;
-      uint32_t p = line[j];
-      for (int c = 0; c < 4; ++c) {
-        uint32_t v = (p >> (8 * c)) & 0xFF;
-        sum[c] = sign > 0 ? sum[c] + v : sum[c] - v;
-      }
-    };
-    for (int j = lo; j < lo + size; ++j) add(j, 1);
-    for (int i = 0; i < n; ++i) {
-      uint32_t p = 0;
-      for (int c = 0; c < 4; ++c) {
-        p |= ((sum[c] + static_cast<uint32_t>(size) / 2) / static_cast<uint32_t>(size)) << (8 * c);
-      }
-      next[i] = p;
-      add(i + lo, -1);
-      add(i + lo + size, 1);
+    for (int64_t j = first; j < first + size; ++j) {
+      const uint32_t p = sample(j);
+      for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
     }
-    line.swap(next);
+    const RoundedDivider divide(static_cast<uint32_t>(size));
+    uint32_t mean = 0;
+    for (int c = 0; c < 4; ++c) mean |= divide(sum[c]) << (8 * c);
+    for (int64_t i = 0; i < n; ++i) {
+      out[i] = mean;
+      const uint32_t leaving = sample(i + first), entering = sample(i + first + size);
+      // A window that drops the sample it takes in keeps its mean.
+      if (leaving == entering) continue;
+      mean = 0;
+      for (int c = 0; c < 4; ++c) {
+        sum[c] += ((entering >> (8 * c)) & 0xFF) - ((leaving >> (8 * c)) & 0xFF);
+        mean |= divide(sum[c]) << (8 * c);
+      }
+    }
+    line.swap(scratch);
   }
 }
 
@@ -145,26 +171,37 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
     return false;
   }
 
-  // Horizontal pass over the source rows, keeping the output columns.
-  std::vector<uint32_t> line;
+  // Horizontal pass over the source rows, keeping the output columns. The
+  // line buffers serve every row and column.
+  std::vector<uint32_t> line, scratch;
+  const size_t mid_stride = mid.rowBytes() / 4, out_stride = out.rowBytes() / 4;
+  uint32_t* const mid0 = y1 > y0 ? mid.getAddr32(0, 0) : nullptr;
+  uint32_t* const out0 = out.getAddr32(0, 0);
   for (int y = y0; y < y1; ++y) {
+    const uint32_t* row = src.getAddr32(0, y);
     line.assign(static_cast<size_t>(w) + 2 * rx, 0);
-    for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
-      int32_t sx = TileIndex(i - rx, w, mode);
-      if (sx >= 0) line[i] = *src.getAddr32(sx, y);
+    std::copy_n(row, w, line.begin() + rx);
+    if (!decal) {
+      for (int64_t i = 0; i < rx; ++i) {
+        line[i] = row[TileIndex(i - rx, w, mode)];
+        line[i + rx + w] = row[TileIndex(i + w, w, mode)];
+      }
     }
-    bx.apply(line);
-    std::copy_n(line.begin() + col0, out_w, mid.getAddr32(0, y - y0));
+    bx.apply(line, scratch);
+    std::copy_n(line.begin() + col0, out_w, mid0 + (y - y0) * mid_stride);
   }
   // Vertical pass over the output columns.
   for (int x = 0; x < out_w; ++x) {
     line.assign(static_cast<size_t>(h) + 2 * ry, 0);
-    for (int64_t i = 0; i < static_cast<int64_t>(line.size()); ++i) {
-      int32_t sy = TileIndex(i - ry, h, mode);
-      if (sy >= y0 && sy < y1) line[i] = *mid.getAddr32(x, sy - y0);
+    for (int y = y0; y < y1; ++y) line[ry + y] = mid0[(y - y0) * mid_stride + x];
+    if (!decal) {
+      for (int64_t i = 0; i < ry; ++i) {
+        line[i] = mid0[TileIndex(i - ry, h, mode) * mid_stride + x];
+        line[i + ry + h] = mid0[TileIndex(i + h, h, mode) * mid_stride + x];
+      }
     }
-    by.apply(line);
-    for (int y = 0; y < out_h; ++y) *out.getAddr32(x, y) = line[row0 + y];
+    by.apply(line, scratch);
+    for (int y = 0; y < out_h; ++y) out0[y * out_stride + x] = line[row0 + y];
   }
   *dst = std::move(out);
   *dst_origin = area.topLeft();

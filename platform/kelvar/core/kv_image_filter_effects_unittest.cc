@@ -71,6 +71,44 @@ TEST(KvImageFilterEffectsTest, BlurBoxesFollowTheSigmaRule) {
   }
 }
 
+TEST(KvImageFilterEffectsTest, BlurBoxesMatchReferenceOnPaddedAndBusyLines) {
+  // Lines as the blur builds them (a source between long runs of padding)
+  // and busy ones, for box sizes up to those of the largest device sigma.
+  uint32_t seed = 12345;
+  auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  auto padded = [&](int pad, int n, bool constant_padding) {
+    const uint32_t edge = constant_padding ? Pm(200, 150, 100, 50) : 0;
+    std::vector<uint32_t> line(pad, edge);
+    for (int i = 0; i < n; ++i) line.push_back(i % 3 ? random() : 0xFFFFFFFFu);
+    line.insert(line.end(), pad, edge);
+    return line;
+  };
+  std::vector<std::vector<uint32_t>> lines = {{}, {0x80FF4020u}, padded(2, 3, false),
+                                              padded(768, 16, false), padded(768, 16, true),
+                                              padded(30, 5, true)};
+  std::vector<uint32_t> busy(700);
+  for (uint32_t& px : busy) px = random();
+  lines.push_back(busy);
+  KvBlurBoxes offset_boxes;
+  offset_boxes.count = 2;
+  offset_boxes.box[0] = {3, 1};
+  offset_boxes.box[1] = {7, -6};
+  std::vector<KvBlurBoxes> all = {offset_boxes};
+  for (float sigma : {0.8f, 1.6f, 2.0f, 3.0f, 7.5f, 33.0f, 256.0f})
+    all.push_back(KvBlurBoxes::ForSigma(sigma));
+  for (const KvBlurBoxes& boxes : all) {
+    for (const std::vector<uint32_t>& line : lines) {
+      SCOPED_TRACE(testing::Message() << "box " << boxes.box[0].size << ", line " << line.size());
+      std::vector<uint32_t> fast = line;
+      boxes.apply(fast);
+      ASSERT_EQ(fast, ReferenceBoxes(line, boxes));
+    }
+  }
+}
+
 TEST(KvImageFilterEffectsTest, BlurMatchesReferenceBoxesAndApproximatesGaussian) {
   // A 5x3 opaque block with distinct colours per column in a 9x7 bitmap.
   KvBitmap src = MakeBitmap(9, 7);
@@ -120,6 +158,41 @@ TEST(KvImageFilterEffectsTest, BlurMatchesReferenceBoxesAndApproximatesGaussian)
     }
   }
   EXPECT_NEAR(total, 255, 40);
+}
+
+TEST(KvImageFilterEffectsTest, TiledBlurMatchesReferenceBoxesOnTiledLines) {
+  // Reaches (6 and 9) longer than the source, so that the tiles wrap.
+  KvBitmap src = MakeBitmap(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) *src.getAddr32(x, y) = Pm(255 - 9 * x, 50 * x, 60 * y, 10 * x * y);
+  const float sx = 2, sy = 3;
+  const int rx = 6, ry = 9;
+  auto tile = [](int i, int n, KvTileMode mode) {
+    if (mode == KvTileMode::kClamp) return std::clamp(i, 0, n - 1);
+    const int m = ((i % (2 * n)) + 2 * n) % (2 * n);
+    if (mode == KvTileMode::kRepeat) return m % n;
+    return m < n ? m : 2 * n - 1 - m;
+  };
+  for (KvTileMode mode : {KvTileMode::kClamp, KvTileMode::kRepeat, KvTileMode::kMirror}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    KvBitmap out;
+    KvIPoint origin;
+    ASSERT_TRUE(KvImageFilters::Blur(sx, sy, mode, nullptr)
+                    ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+    ASSERT_EQ(out.bounds(), src.bounds());
+    std::vector<std::vector<uint32_t>> rows(4);
+    for (int y = 0; y < 4; ++y) {
+      std::vector<uint32_t> line;
+      for (int i = -rx; i < 5 + rx; ++i) line.push_back(*src.getAddr32(tile(i, 5, mode), y));
+      rows[y] = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sx));
+    }
+    for (int x = 0; x < 5; ++x) {
+      std::vector<uint32_t> line;
+      for (int i = -ry; i < 4 + ry; ++i) line.push_back(rows[tile(i, 4, mode)][x + rx]);
+      line = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sy));
+      for (int y = 0; y < 4; ++y) ASSERT_EQ(*out.getAddr32(x, y), line[y + ry]) << x << "," << y;
+    }
+  }
 }
 
 TEST(KvImageFilterEffectsTest, BlurTileModesKeepBoundsAndScaleWithMatrix) {

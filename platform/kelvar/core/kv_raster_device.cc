@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/check.h"
 #include "base/numerics/safe_conversions.h"
@@ -11,6 +12,51 @@
 #include "kelvar/core/kv_convert_pixels.h"
 
 namespace {
+
+// Device coordinates cairo takes safely (its fixed-point range is 2^23).
+constexpr double kCairoCoordLimit = 1 << 22;
+
+struct DevicePoint {
+  double x, y;
+};
+
+// The part of a convex polygon inside [x0, x1] x [y0, y1] (Sutherland-Hodgman).
+std::vector<DevicePoint> ClipPolygonToBox(std::vector<DevicePoint> poly, double x0, double y0,
+                                          double x1, double y1) {
+  auto clip = [&poly](auto inside, auto cross) {
+    std::vector<DevicePoint> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const DevicePoint& a = poly[i];
+      const DevicePoint& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  // Crossings are interpolated from the inside point, so that a far outside
+  // one costs no precision.
+  auto at_x = [](double x, auto inside) {
+    return [x, inside](DevicePoint a, DevicePoint b) {
+      if (!inside(a)) std::swap(a, b);
+      return DevicePoint{x, a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x))};
+    };
+  };
+  auto at_y = [](double y, auto inside) {
+    return [y, inside](DevicePoint a, DevicePoint b) {
+      if (!inside(a)) std::swap(a, b);
+      return DevicePoint{a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)), y};
+    };
+  };
+  auto right_of = [x0](const DevicePoint& p) { return p.x >= x0; };
+  auto left_of = [x1](const DevicePoint& p) { return p.x <= x1; };
+  auto below = [y0](const DevicePoint& p) { return p.y >= y0; };
+  auto above = [y1](const DevicePoint& p) { return p.y <= y1; };
+  clip(right_of, at_x(x0, right_of));
+  clip(left_of, at_x(x1, left_of));
+  clip(below, at_y(y0, below));
+  clip(above, at_y(y1, above));
+  return poly;
+}
 
 cairo_user_data_key_t kKeepAliveKey;
 
@@ -506,6 +552,74 @@ void KvRasterDevice::restore() {
   didDraw();
 }
 
+bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm) {
+  // Device points of each contour, curves in 16 chords.
+  std::vector<std::vector<DevicePoint>> contours;
+  const auto& pts = path.points();
+  size_t pi = 0;
+  bool far = false;
+  DevicePoint last{cm.x0, cm.y0};
+  auto device = [&cm, &far](const KvPoint& p) {
+    double x = p.fX, y = p.fY;
+    cairo_matrix_transform_point(&cm, &x, &y);
+    far |= !(std::fabs(x) <= kCairoCoordLimit && std::fabs(y) <= kCairoCoordLimit);
+    return DevicePoint{x, y};
+  };
+  auto add = [&contours, &last](const DevicePoint& p) {
+    if (contours.empty()) contours.push_back({last});
+    contours.back().push_back(p);
+    last = p;
+  };
+  for (KvPathVerb v : path.verbs()) {
+    switch (v) {
+      case KvPathVerb::kMove:
+        last = device(pts[pi++]);
+        contours.push_back({last});
+        break;
+      case KvPathVerb::kLine:
+        add(device(pts[pi++]));
+        break;
+      case KvPathVerb::kQuad:
+      case KvPathVerb::kCubic: {
+        const int n = v == KvPathVerb::kQuad ? 2 : 3;
+        DevicePoint c[4] = {last};
+        for (int k = 1; k <= n; ++k) c[k] = device(pts[pi++]);
+        if (n == 2) c[3] = c[2], c[2] = c[1];  // a quad as a cubic with its control twice
+        for (int step = 1; step <= 16; ++step) {
+          const double t = step / 16.0, u = 1 - t;
+          const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+          add({a * c[0].x + b * c[1].x + d * c[2].x + e * c[3].x,
+               a * c[0].y + b * c[1].y + d * c[2].y + e * c[3].y});
+        }
+        break;
+      }
+      case KvPathVerb::kClose:
+        if (!contours.empty()) last = contours.back().front();
+        contours.push_back({last});
+        break;
+    }
+  }
+  if (!far) return false;
+  // Each closed contour cut to the target outset by a pixel keeps the
+  // winding of every point inside it, so the fill is the same there.
+  const double x1 = fTarget.width() + 1.0, y1 = fTarget.height() + 1.0;
+  cairo_save(fCr);
+  cairo_identity_matrix(fCr);
+  for (std::vector<DevicePoint>& contour : contours) {
+    for (DevicePoint& p : contour) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
+    }
+    contour = ClipPolygonToBox(std::move(contour), -1, -1, x1, y1);
+    if (contour.size() < 3) continue;
+    cairo_move_to(fCr, contour[0].x, contour[0].y);
+    for (size_t i = 1; i < contour.size(); ++i) cairo_line_to(fCr, contour[i].x, contour[i].y);
+    cairo_close_path(fCr);
+  }
+  cairo_restore(fCr);
+  setPathFillRule(path);
+  return true;
+}
+
 void KvRasterDevice::appendPath(const KvPath& path) {
   const auto& pts = path.points();
   size_t pi = 0;
@@ -541,6 +655,10 @@ void KvRasterDevice::appendPath(const KvPath& path) {
         break;
     }
   }
+  setPathFillRule(path);
+}
+
+void KvRasterDevice::setPathFillRule(const KvPath& path) {
   KvPathFillType ft = path.getFillType();
   bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
   if (path.isInverseFillType()) {
@@ -888,10 +1006,51 @@ void KvRasterDevice::clipPath(const KvPath* path, const KvRect* rect, const KvMa
     cairo_rectangle(fCr, -1, -1, fTarget.width() + 2, fTarget.height() + 2);
   }
   cairo_set_matrix(fCr, &cm);
+  bool far = false;
   if (rect) {
+    const double xs[4] = {r.fLeft, r.fRight, r.fRight, r.fLeft};
+    const double ys[4] = {r.fTop, r.fTop, r.fBottom, r.fBottom};
+    for (int i = 0; i < 4; ++i) {
+      far |= !(std::fabs(cm.xx * xs[i] + cm.xy * ys[i] + cm.x0) <= kCairoCoordLimit &&
+               std::fabs(cm.yx * xs[i] + cm.yy * ys[i] + cm.y0) <= kCairoCoordLimit);
+    }
+  }
+  if (far) {
+    // Corners beyond cairo's range: the rectangle's part within a pixel of
+    // the target covers every target pixel alike. It is cut in the
+    // rectangle's own space (the target's preimage against the rectangle's
+    // edges) and handed to cairo in device space.
+    const double x1 = fTarget.width() + 1.0, y1 = fTarget.height() + 1.0;
+    std::vector<DevicePoint> area;
+    cairo_matrix_t inverse = cm;
+    if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+      for (DevicePoint p : {DevicePoint{-1, -1}, DevicePoint{x1, -1}, DevicePoint{x1, y1},
+                            DevicePoint{-1, y1}}) {
+        cairo_matrix_transform_point(&inverse, &p.x, &p.y);
+        area.push_back(p);
+      }
+      area = ClipPolygonToBox(std::move(area), r.fLeft, r.fTop, r.fRight, r.fBottom);
+    }
+    cairo_identity_matrix(fCr);
+    if (area.size() >= 3) {
+      for (size_t i = 0; i < area.size(); ++i) {
+        double x = area[i].x, y = area[i].y;
+        cairo_matrix_transform_point(&cm, &x, &y);
+        x = std::clamp(std::isfinite(x) ? x : 0.0, -1.0, x1);
+        y = std::clamp(std::isfinite(y) ? y : 0.0, -1.0, y1);
+        if (i == 0)
+          cairo_move_to(fCr, x, y);
+        else
+          cairo_line_to(fCr, x, y);
+      }
+      cairo_close_path(fCr);
+    }
+    cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(fCr, &cm);
+  } else if (rect) {
     cairo_rectangle(fCr, r.fLeft, r.fTop, r.width(), r.height());
     cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
-  } else {
+  } else if (!appendFarPath(*path, cm)) {
     appendPath(*path);
   }
   if (op == KvClipOp::kDifference) cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_EVEN_ODD);

@@ -133,7 +133,12 @@ class KvRasterDevice {
                       const KvMatrix& ctm, float alpha);
   // The premultiplied pixel source (a solid pattern) paints with alpha.
   uint32_t solidPixel(cairo_pattern_t* source, float alpha);
+  // A path whose device points lie beyond cairo's range, cut near the target
+  // in device space (false, appending nothing, for any other path).
+  bool appendFarPath(const KvPath& path, const cairo_matrix_t& cm);
   void appendPath(const KvPath& path);
+  // The fill rule of `path`; an inverse fill adds a rectangle around the target.
+  void setPathFillRule(const KvPath& path);
   void setCoverageParams(const KvPaint& paint);
   void drawCoverage(const KvPath* path, const KvPaint& paint);
   void didDraw();

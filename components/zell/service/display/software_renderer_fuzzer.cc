@@ -53,13 +53,13 @@ class Reader {
     }
     return static_cast<int>(sel) - 32;
   }
-  // Sizes mostly up to twice the viewport, now and then up to 960: a
-  // backing of a thousand pixels square, blurred under the sanitizers, cost
-  // tens of milliseconds, and one in eight rects used to be that wide.
+  // Sizes mostly up to twice the viewport, rarely up to 960: a backing of a
+  // thousand pixels square, blurred under the sanitizers, costs tens to
+  // hundreds of milliseconds, and an input has a dozen rects.
   int size() {
     const uint8_t sel = byte();
-    if (sel >= 0xF8)
-      return 512 + (sel & 7) * 64;
+    if (sel == 0xFF)
+      return 512 + (byte() & 7) * 64;
     return sel % (2 * kViewport);
   }
   // Origins may be far.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/check_op.h"
+#include "base/test/fuzzer_flags.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_capture/test/fake_capturable_frame_sink.h"
@@ -165,6 +166,14 @@ void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
 
 }  // namespace
 }  // namespace zell
+
+// Each input touches thousands of features; libFuzzer's rare-feature
+// bookkeeping (entropic) then took two thirds of the time, and five-minute
+// runs without it reach more coverage. `-entropic=1` turns it back on.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One environment for every run: making one starts threads, which took
