@@ -309,7 +309,7 @@ TEST(WirraValidationTest, HeaderOnlyRecordsCheckedInPlaceGiveTheCalledResults) {
     alignas(8) uint8_t bytes[48] = {};
     memcpy(bytes + 8, &c.offset, sizeof(c.offset));
     // The record, where an in-range offset puts it.
-    if (c.offset >= 8 && c.offset + 8 + sizeof(StructHeader) <= sizeof(bytes))
+    if (c.offset >= 8 && c.offset <= sizeof(bytes) - 8 - sizeof(StructHeader))
       memcpy(bytes + 8 + c.offset, &c.header, sizeof(c.header));
 
     struct Outcome {
