@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,89 @@ TEST(WirraValidationTest, NestingDepthLimitIs200Pointers) {
     EXPECT_EQ(capture.last_code(), c.valid ? VALIDATION_ERROR_NONE
                                            : VALIDATION_ERROR_MAX_RECURSION_DEPTH);
     EXPECT_EQ(context.stack_depth(), 0);
+  }
+}
+
+// Two records of one layout: the first marked header-only, so that a
+// pointer to it is checked in place; the second through its Validate.
+struct InPlaceLeaf_Data {
+  static constexpr uint32_t kSize = 16;
+  static constexpr bool kValidatesHeaderOnly = true;
+  static bool Validate(const void* data, ValidationContext* context) {
+    return !data || ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context);
+  }
+  StructHeader header_;
+  uint64_t value;
+};
+struct CalledLeaf_Data {
+  static constexpr uint32_t kSize = 16;
+  static bool Validate(const void* data, ValidationContext* context) {
+    return !data || ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context);
+  }
+  StructHeader header_;
+  uint64_t value;
+};
+static_assert(HeaderOnlyStructDataType<InPlaceLeaf_Data>);
+static_assert(!HeaderOnlyStructDataType<CalledLeaf_Data>);
+
+TEST(WirraValidationTest, HeaderOnlyRecordsCheckedInPlaceGiveTheCalledResults) {
+  // A pointer at byte 8 to a 16-byte record; each case spoils one thing.
+  struct Case {
+    const char* what;
+    uint64_t offset;
+    StructHeader header;
+    int depth;
+    size_t claimed;  // bytes claimed before the pointer is followed
+    size_t size;     // bytes of the buffer in the context
+  } cases[] = {
+      {"valid", 8, {16, 0}, 0, 16, 48},
+      {"null", 0, {16, 0}, 0, 16, 48},
+      {"valid at depth 199", 8, {16, 0}, 199, 16, 48},
+      {"depth 200", 8, {16, 0}, 200, 16, 48},
+      {"depth 260", 8, {16, 0}, 260, 16, 48},
+      {"offset above 32 bits", uint64_t{1} << 32, {16, 0}, 0, 16, 48},
+      {"offset wrapping", ~uint64_t{0} - 3, {16, 0}, 0, 16, 48},
+      {"misaligned", 12, {16, 0}, 0, 16, 48},
+      {"past the end", 40, {16, 0}, 0, 16, 48},
+      {"record cut by the end", 8, {16, 0}, 0, 16, 24},
+      {"already claimed", 8, {16, 0}, 0, 32, 48},
+      {"wrong size", 8, {24, 0}, 0, 16, 48},
+      {"short size", 8, {8, 0}, 0, 16, 48},
+      {"version 1", 8, {16, 1}, 0, 16, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    alignas(8) uint8_t bytes[48] = {};
+    memcpy(bytes + 8, &c.offset, sizeof(c.offset));
+    // The record, where an in-range offset puts it.
+    if (c.offset >= 8 && c.offset <= sizeof(bytes) - 8 - sizeof(StructHeader))
+      memcpy(bytes + 8 + c.offset, &c.header, sizeof(c.header));
+
+    struct Outcome {
+      bool valid;
+      std::vector<int> codes;
+      int depth;
+      bool unclaimed;  // whether the record's place can still be claimed
+    };
+    auto run = [&](auto* record) {
+      using Record = std::remove_pointer_t<decltype(record)>;
+      ScopedValidationReportCapture capture;
+      ValidationContext context(bytes, c.size, 0, 0, nullptr, {}, c.depth);
+      EXPECT_TRUE(context.ClaimMemory(bytes, c.claimed));
+      const auto& pointer = *reinterpret_cast<const Pointer<Record>*>(bytes + 8);
+      Outcome out{ValidateStructPointer(pointer, &context), {}, context.stack_depth(),
+                  context.IsValidRange(bytes + 16, 8)};
+      for (const ValidationReport& report : capture.reports())
+        out.codes.push_back(report.code);
+      return out;
+    };
+    const Outcome in_place = run(static_cast<InPlaceLeaf_Data*>(nullptr));
+    const Outcome called = run(static_cast<CalledLeaf_Data*>(nullptr));
+    EXPECT_EQ(in_place.valid, called.valid);
+    EXPECT_EQ(in_place.codes, called.codes);
+    EXPECT_EQ(in_place.depth, c.depth);
+    EXPECT_EQ(called.depth, c.depth);
+    EXPECT_EQ(in_place.unclaimed, called.unclaimed);
   }
 }
 

@@ -133,7 +133,7 @@ class FilesAndConstantsTest(unittest.TestCase):
         self.assertIn("namespace m::wirram {", shared)
         # An imported enum is checked by its own module's helper.
         self.assertIn("::c::internal::Kind_Data::Validate(object->kind, context)",
-                      files["snippet.wirram-shared.cc"])
+                      shared + files["snippet.wirram-shared.cc"])
         bindings = files["snippet.wirram.h"]
         self.assertIn('#include "snippet.wirram-shared.h"', bindings)
         self.assertIn('#include "common.wirram.h"', bindings)
@@ -190,6 +190,39 @@ class RecordGenerationTest(unittest.TestCase):
         self.assertNotIn("S_Data::Validate", files["snippet.wirram-shared.cc"])
         self.assertIn("fragment->set_class(Traits::class_(input));", files["snippet.wirram.h"])
 
+    def test_pointed_to_records_are_checked_in_place_where_that_ends(self):
+        # Leaf: header only, marked for callers. Outer: its checks in the
+        # header (ValidateInPlace), the source forwarding to them. A record
+        # that reaches itself, one needing a container rule of its own and
+        # a parameter record keep their checks in the source.
+        files = render_snippet(
+            "module m;\nstruct Leaf { int32 x; };\n"
+            "struct Outer { Leaf a; Leaf? b; string s; };\n"
+            "struct Node { int32 v; Node? next; };\n"
+            "struct Fixed { array<float, 4> f; Leaf l; };\n"
+            "interface I { Put(Outer o); };\n")
+        shared, source = files["snippet.wirram-shared.h"], files["snippet.wirram-shared.cc"]
+        leaf = shared[shared.index("class Leaf_Data {"):]
+        self.assertIn("static constexpr bool kValidatesHeaderOnly = true;",
+                      leaf[:leaf.index("};")])
+        self.assertEqual(shared.count("kValidatesHeaderOnly"), 1)
+        outer = shared[shared.index("ALWAYS_INLINE bool Outer_Data::ValidateInPlace("):]
+        outer = outer[:outer.index("\n}\n")]
+        for needle in ("ValidateUnversionedStructHeaderAndSizeAndClaimMemory(data, kSize, context)",
+                       "ValidatePointerNonNullable(object->a, 1, context)",
+                       "ValidateStructPointer(object->b, context)",
+                       "ValidateContainerPointer(object->s, context, "
+                       "&::wirra::internal::kDefaultContainerValidateParams)"):
+            self.assertIn(needle, outer)
+        self.assertIn("bool Outer_Data::Validate(const void* data, "
+                      "::wirra::internal::ValidationContext* context) {\n"
+                      "  return !data || ValidateInPlace(data, context);\n}", source)
+        for name in ("Node", "Fixed", "I_Put_Params"):
+            self.assertNotIn("%s_Data::ValidateInPlace" % name, shared)
+            self.assertIn("bool %s_Data::Validate(const void* data, "
+                          "::wirra::internal::ValidationContext* context) {\n"
+                          "  if (!data)" % name, source)
+
     def test_versioned_checks_and_reads(self):
         files = render_snippet(
             "module m;\nenum E { kA, kB };\n"
@@ -198,7 +231,7 @@ class RecordGenerationTest(unittest.TestCase):
         shared = files["snippet.wirram-shared.h"]
         self.assertIn("kVersionSizes[] = {{0u, 16u}, {1u, 24u}, {2u, 32u}};", shared)
         self.assertIn("static constexpr uint32_t kVersion = 2u;", shared)
-        source = files["snippet.wirram-shared.cc"]
+        source = shared + files["snippet.wirram-shared.cc"]
         self.assertIn("ValidateStructHeaderAndVersionSizeAndClaimMemory(data, kVersionSizes, context)",
                       source)
         self.assertIn("ValidatePointerNonNullable(object->s, 1, context)", source)
@@ -248,7 +281,7 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         # A union member that is a union is the one held behind a pointer.
         self.assertIn("::wirra::internal::Pointer<::m::internal::V_Data> f_v;", shared)
         self.assertIn("::m::internal::U_Data u;  // 8", shared)
-        source = files["snippet.wirram-shared.cc"]
+        source = shared + files["snippet.wirram-shared.cc"]
         self.assertIn('"unknown tag in U");', source)
         self.assertIn("ValidatePointerNonNullable(object->data.f_p, 2, context)", source)
         self.assertIn("ValidateStructPointer(object->data.f_v, context)", source)
@@ -526,9 +559,10 @@ class ContainerAndUnionGenerationTest(unittest.TestCase):
         self.assertIn("ReadValue<::wirra::native::NativeStructDataView>(data_->maybe.Get(), "
                       "output, message_)", shared_h)
         # Required native structs are non-null pointers to a validated record.
-        self.assertIn("ValidatePointerNonNullable(object->p, 1, context)", shared_cc)
-        self.assertIn("ValidateStructPointer(object->maybe, context)", shared_cc)
-        self.assertNotIn("ValidatePointerNonNullable(object->maybe", shared_cc)
+        validators = shared_h + shared_cc
+        self.assertIn("ValidatePointerNonNullable(object->p, 1, context)", validators)
+        self.assertIn("ValidateStructPointer(object->maybe, context)", validators)
+        self.assertNotIn("ValidatePointerNonNullable(object->maybe", validators)
         # In-memory: the mapped type, optional when nullable; no Equals.
         self.assertIn("  ::o::P p;\n  std::optional<::o::P> maybe;", h)
         self.assertNotIn("bool Equals(", h)

@@ -44,7 +44,7 @@ from .cpp_enums import (
     enum_functions_def)
 from .cpp_containers import ParamsTable
 from .cpp_records import (
-    record_class_decl, record_class_def, record_data_decl, record_data_def,
+    record_class_decl, record_class_def, record_data_decl, record_data_def, record_in_place_def,
     record_serializer_decl, record_traits_decl, record_view_decl, record_view_defs, RecordSpec)
 from .cpp_unions import (
     union_class_decl, union_class_def, union_data_decl, union_data_def, union_serializer_decl,
@@ -220,6 +220,11 @@ class CppGenerator:
         for sp in specs + pspecs:
             h.append("")
             h.append(record_data_decl(sp, export))
+        for sp in specs:
+            text = record_in_place_def(sp)
+            if text:
+                h.append("")
+                h.append(text)
         for i in interfaces:
             h.append("")
             h.append(ci.validation_table(i))

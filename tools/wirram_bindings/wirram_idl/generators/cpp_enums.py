@@ -142,7 +142,7 @@ def enum_data_decl(enum):
     q = "::%s::%s" % (_namespace(enum.module), name)
     out = ["struct %s_Data {" % name]
     check = _known_check(enum, "value")
-    out.append("  static bool IsKnownValue(int32_t value) {")
+    out.append("  ALWAYS_INLINE static bool IsKnownValue(int32_t value) {")
     known = enum.known_values()
     if known and known[0] == 0 and _is_contiguous(enum):
         out.append("    return ::wirra::internal::IsEnumValueInRange(value, %du);"
@@ -152,7 +152,8 @@ def enum_data_decl(enum):
     else:
         out.append("    return IsKnownEnumValue(static_cast<%s>(value));" % q)
     out.append("  }")
-    out.append("  static bool Validate(int32_t value, ::wirra::internal::ValidationContext* context) {")
+    out.append("  ALWAYS_INLINE static bool Validate(int32_t value, "
+               "::wirra::internal::ValidationContext* context) {")
     if enum.validated:
         out.append("    return ::wirra::internal::ValidateKnownEnumValue(IsKnownValue(value), context);")
     else:

@@ -3,6 +3,7 @@ data view, the in-memory class with its holder and capabilities, the traits
 and the serializer."""
 
 from .. import layout as layout_mod
+from .. import model
 from .cpp_common import NO_EXPORT, cpp_name, _namespace, _qualified, _SCALAR_CPP
 from .cpp_types import (
     nested_enum_alias,
@@ -97,6 +98,11 @@ def record_data_decl(spec, export=NO_EXPORT):
         out.append("  %s_Data() { ::wirra::internal::WriteStructHeader(this, kSize, kVersion); }"
                    % name)
     out.append("")
+    if _is_leaf(spec):
+        # Pointers to the record check its header in place (the runtime's
+        # ValidateStructPointer), exported or not.
+        out.append("  static constexpr bool kValidatesHeaderOnly = true;")
+    out.append("")
     out.append("  // A null record passes; nullability is the caller's check.")
     if _is_leaf(spec) and not x:
         # Only the header to check: inline, so that callers need no call
@@ -108,6 +114,11 @@ def record_data_decl(spec, export=NO_EXPORT):
         out.append("  }")
     else:
         out.append("  static bool Validate(const void* data, "
+                   "::wirra::internal::ValidationContext* context);")
+    if has_in_place_body(spec):
+        out.append("  // Validate() of a non-null record, defined in the header: a pointer")
+        out.append("  // followed to the record runs it in place (ValidateStructPointer).")
+        out.append("  static bool ValidateInPlace(const void* data, "
                    "::wirra::internal::ValidationContext* context);")
     bit_fields = [f for f in s.fields if f.wire == "bit"]
     if bit_fields:
@@ -161,21 +172,76 @@ def _is_leaf(spec):
     return not spec.layout.versioned and not _field_checks(spec, ParamsTable())
 
 
-def record_data_def(spec, params, export=NO_EXPORT):
+# Records whose checks, with those of the records they reach in place,
+# come to at most this many are also defined in their header
+# (ValidateInPlace), so that a followed pointer runs them without a call.
+_IN_PLACE_LIMIT = 24
+_INFINITE = float("inf")
+
+
+def _record_fields(struct):
+    """The generated records |struct|'s fields point to."""
+    return [f.type.definition for f in struct.fields
+            if f.type.kind == "struct" and not f.type.definition.native]
+
+
+def _reaches_itself(struct):
+    """Whether |struct| reaches itself through record fields (arrays,
+    maps and unions are validated by calls, which end any in-place chain)."""
+    seen = set()
+    todo = list(_record_fields(struct))
+    while todo:
+        d = todo.pop()
+        if d is struct:
+            return True
+        if id(d) not in seen:
+            seen.add(id(d))
+            todo += _record_fields(d)
+    return False
+
+
+def _check_cost(struct, memo):
+    """The checks of |struct|'s in-place body: one for the header, one per
+    field check, and for a pointed-to record with an in-place body that
+    body's cost instead. Infinite for records that reach themselves, and
+    for those whose checks need a container rule of their own (the rules
+    live in the module's source)."""
+    key = id(struct)
+    if key in memo:
+        return memo[key]
+    spec = RecordSpec(struct, layout_mod.struct_layout(struct))
+    table = ParamsTable()
+    _field_checks(spec, table)
+    if table.rows or _reaches_itself(struct):
+        memo[key] = _INFINITE
+        return _INFINITE
+    cost = 1
+    for f in struct.fields:
+        t = f.type
+        if t.kind == "struct" and not t.definition.native:
+            child = _check_cost(t.definition, memo)
+            cost += child if child <= _IN_PLACE_LIMIT else 1
+        elif _value_checks(t, "x", 1, ParamsTable()):
+            cost += 1
+    memo[key] = cost
+    return cost
+
+
+_COST_MEMO = {}
+
+
+def has_in_place_body(spec):
+    """Whether a record gets ValidateInPlace: a module's record (not a
+    parameter record) with more than its header to check, within the limit."""
+    if not isinstance(spec.struct, model.Struct) or _is_leaf(spec):
+        return False
+    return _check_cost(spec.struct, _COST_MEMO) <= _IN_PLACE_LIMIT
+
+
+def _validate_body(spec, params):
+    """The checks of a non-null record: header, then fields."""
     s = spec.layout
-    name = spec.name
     out = []
-    if export(name):
-        out += ["%s_Data::%s_Data() {" % (name, name),
-                "  ::wirra::internal::WriteStructHeader(this, kSize, kVersion);",
-                "}", ""]
-    if _is_leaf(spec) and not export(name):
-        return "\n".join(out).rstrip("\n")
-    out += ["// static",
-           "bool %s_Data::Validate(const void* data, "
-           "::wirra::internal::ValidationContext* context) {" % name,
-           "  if (!data)",
-           "    return true;"]
     if s.versioned:
         out.append("  if (!::wirra::internal::ValidateStructHeaderAndVersionSizeAndClaimMemory("
                    "data, kVersionSizes, context))")
@@ -186,9 +252,42 @@ def record_data_def(spec, params, export=NO_EXPORT):
     checks = _field_checks(spec, params)
     if checks:
         out.append("  [[maybe_unused]] const auto* object = static_cast<const %s_Data*>(data);"
-                   % name)
+                   % spec.name)
         out.extend(checks)
     out.append("  return true;")
+    return out
+
+
+def record_in_place_def(spec):
+    """The header-defined ValidateInPlace of a record that has one, else
+    None. Its checks use only the default container rule."""
+    if not has_in_place_body(spec):
+        return None
+    out = ["ALWAYS_INLINE bool %s_Data::ValidateInPlace(const void* data, "
+           "::wirra::internal::ValidationContext* context) {" % spec.name]
+    out += _validate_body(spec, ParamsTable())
+    out.append("}")
+    return "\n".join(out)
+
+
+def record_data_def(spec, params, export=NO_EXPORT):
+    name = spec.name
+    out = []
+    if export(name):
+        out += ["%s_Data::%s_Data() {" % (name, name),
+                "  ::wirra::internal::WriteStructHeader(this, kSize, kVersion);",
+                "}", ""]
+    if _is_leaf(spec) and not export(name):
+        return "\n".join(out).rstrip("\n")
+    out += ["// static",
+           "bool %s_Data::Validate(const void* data, "
+           "::wirra::internal::ValidationContext* context) {" % name]
+    if has_in_place_body(spec):
+        out.append("  return !data || ValidateInPlace(data, context);")
+    else:
+        out += ["  if (!data)",
+                "    return true;"]
+        out += _validate_body(spec, params)
     out.append("}")
     return "\n".join(out)
 

@@ -113,13 +113,13 @@ class Array_Data {
     return ValidateAndReport(data, context, params);
   }
 
-  uint32_t size() const { return header_.num_elements; }
+  ALWAYS_INLINE uint32_t size() const { return header_.num_elements; }
   const ArrayHeader& header() const { return header_; }
 
   StorageType* storage() {
     return reinterpret_cast<StorageType*>(reinterpret_cast<uint8_t*>(this) + sizeof(ArrayHeader));
   }
-  const StorageType* storage() const {
+  ALWAYS_INLINE const StorageType* storage() const {
     return reinterpret_cast<const StorageType*>(reinterpret_cast<const uint8_t*>(this) +
                                                 sizeof(ArrayHeader));
   }
@@ -141,7 +141,7 @@ class Array_Data {
   {
     return storage()[index];
   }
-  const T& at(uint32_t index) const
+  ALWAYS_INLINE const T& at(uint32_t index) const
     requires(!std::is_same_v<T, bool>)
   {
     return storage()[index];

@@ -8,6 +8,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/compiler_specific.h"
+
 // Wire primitives shared by the runtime and the generated `_Data` types. All
 // values are little-endian; every out-of-line object starts on an 8-byte
 // boundary.
@@ -54,7 +56,7 @@ inline void WriteStructHeader(void* data, uint32_t num_bytes, uint32_t version) 
 
 // A union is null exactly when its size word is 0; nothing else of a null
 // union is read.
-inline bool IsUnionDataNull(const void* union_data) {
+ALWAYS_INLINE bool IsUnionDataNull(const void* union_data) {
   uint32_t size;
   memcpy(&size, union_data, sizeof(size));
   return size == 0;
@@ -70,11 +72,11 @@ struct Pointer {
   // memory is a null pointer.
   uint64_t offset;
 
-  bool is_null() const { return offset == 0; }
+  ALWAYS_INLINE bool is_null() const { return offset == 0; }
 
   // Only meaningful after the offset has been validated.
-  T* Get() { return is_null() ? nullptr : reinterpret_cast<T*>(Address() + offset); }
-  const T* Get() const {
+  ALWAYS_INLINE T* Get() { return is_null() ? nullptr : reinterpret_cast<T*>(Address() + offset); }
+  ALWAYS_INLINE const T* Get() const {
     return is_null() ? nullptr : reinterpret_cast<const T*>(Address() + offset);
   }
 
@@ -87,7 +89,7 @@ struct Pointer {
     offset = reinterpret_cast<uintptr_t>(ptr) - Address();
   }
 
-  uintptr_t Address() const { return reinterpret_cast<uintptr_t>(this); }
+  ALWAYS_INLINE uintptr_t Address() const { return reinterpret_cast<uintptr_t>(this); }
 };
 static_assert(sizeof(Pointer<char>) == 8);
 static_assert(std::is_trivial_v<Pointer<char>>);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/compiler_specific.h"
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
 
@@ -38,7 +39,7 @@ class ValidationContext {
 
   // Claims [position, position + num_bytes): it must lie inside the
   // unclaimed range; the lowest unclaimed address moves to its end.
-  bool ClaimMemory(const void* position, uint64_t num_bytes) {
+  ALWAYS_INLINE bool ClaimMemory(const void* position, uint64_t num_bytes) {
     if (!IsValidRange(position, num_bytes))
       return false;
     data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
@@ -46,13 +47,13 @@ class ValidationContext {
   }
 
   // ClaimMemory() of a range that IsValidRange() has just accepted.
-  void ClaimCheckedRange(const void* position, uint64_t num_bytes) {
+  ALWAYS_INLINE void ClaimCheckedRange(const void* position, uint64_t num_bytes) {
     data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
   }
 
   // Whether [position, position + num_bytes) lies inside the unclaimed range
   // without wrapping. Claims nothing.
-  bool IsValidRange(const void* position, uint64_t num_bytes) const {
+  ALWAYS_INLINE bool IsValidRange(const void* position, uint64_t num_bytes) const {
     const uintptr_t begin = reinterpret_cast<uintptr_t>(position);
     if (begin < data_begin_ || begin > data_end_)
       return false;
@@ -64,10 +65,10 @@ class ValidationContext {
   bool ClaimHandle(const Handle_Data& encoded_handle);
   bool ClaimAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& encoded_handle);
 
-  void IncreaseStackDepth() { ++stack_depth_; }
-  void DecreaseStackDepth() { --stack_depth_; }
-  bool ExceedsMaxDepth() const { return stack_depth_ > kMaxRecursionDepth; }
-  int stack_depth() const { return stack_depth_; }
+  ALWAYS_INLINE void IncreaseStackDepth() { ++stack_depth_; }
+  ALWAYS_INLINE void DecreaseStackDepth() { --stack_depth_; }
+  ALWAYS_INLINE bool ExceedsMaxDepth() const { return stack_depth_ > kMaxRecursionDepth; }
+  ALWAYS_INLINE int stack_depth() const { return stack_depth_; }
 
   const Message* message() const { return message_; }
   const std::string& description() const { return description_; }
@@ -100,12 +101,12 @@ class ValidationContext {
 // Raises the context's nesting depth for its lifetime.
 class ScopedDepthTracker {
  public:
-  explicit ScopedDepthTracker(ValidationContext* context) : context_(context) {
+  ALWAYS_INLINE explicit ScopedDepthTracker(ValidationContext* context) : context_(context) {
     context_->IncreaseStackDepth();
   }
   ScopedDepthTracker(const ScopedDepthTracker&) = delete;
   ScopedDepthTracker& operator=(const ScopedDepthTracker&) = delete;
-  ~ScopedDepthTracker() { context_->DecreaseStackDepth(); }
+  ALWAYS_INLINE ~ScopedDepthTracker() { context_->DecreaseStackDepth(); }
 
  private:
   ValidationContext* const context_;

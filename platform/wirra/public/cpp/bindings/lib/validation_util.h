@@ -39,13 +39,13 @@ concept ContainerDataType =
       { T::Validate(data, context, params) } -> std::same_as<bool>;
     };
 
-inline bool IsAligned(const void* data) {
+ALWAYS_INLINE bool IsAligned(const void* data) {
   return (reinterpret_cast<uintptr_t>(data) & 7) == 0;
 }
 
 // Whether |offset|, read from a pointer slot at |slot_address|, is below
 // 2^32 and does not wrap the address space.
-inline bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset) {
+ALWAYS_INLINE bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset) {
   if (offset > 0xFFFFFFFFu)
     return false;
   return offset <= UINTPTR_MAX - slot_address;
@@ -67,19 +67,78 @@ ALWAYS_INLINE bool ValidatePointerOffset(const Pointer<T>& input, ValidationCont
   return ValidatePointerOffset(&input, input.offset, context);
 }
 
+// Record and union headers. Each checks alignment (1) and range (2), the
+// header (3), and claims the object's bytes (2).
+bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context);
+// Version 0 with exactly |v0_size| bytes.
+bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
+                                                              size_t v0_size,
+                                                              ValidationContext* context);
+ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
+                                                                        size_t v0_size,
+                                                                        ValidationContext* context) {
+  // Fast path: the whole record is in range, so its header is too.
+  if (IsAligned(data) && context->IsValidRange(data, v0_size)) {
+    // Both header words in one comparison.
+    const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
+    if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
+      context->ClaimCheckedRange(data, v0_size);
+      return true;
+    }
+  }
+  return ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(data, v0_size, context);
+}
+
+// ValidatePointerOffset() of a pointer followed one nesting level below
+// the context's depth, without raising it: the same results and reports.
+ALWAYS_INLINE bool ValidatePointerOffsetOneDeeper(const void* slot,
+                                                  uint64_t offset,
+                                                  ValidationContext* context) {
+  if (LIKELY(offset == 0 || (context->stack_depth() < kMaxRecursionDepth &&
+                             IsValidPointerOffset(reinterpret_cast<uintptr_t>(slot), offset))))
+    return true;
+  ScopedDepthTracker depth(context);
+  return ValidatePointerOffsetSlow(slot, offset, context);
+}
+
+// Records whose whole check is their unversioned header (the generator
+// marks them with kValidatesHeaderOnly): a pointer to one is checked in
+// place, without a call to the record's Validate and without raising the
+// depth, since nothing below the record is followed.
+template <typename T>
+concept HeaderOnlyStructDataType = StructDataType<T> && requires {
+  { T::kSize } -> std::convertible_to<uint32_t>;
+  requires T::kValidatesHeaderOnly;
+};
+
+// Records whose Validate() is also defined in their header as
+// ValidateInPlace(data, context), for a non-null record: run in place.
+template <typename T>
+concept InPlaceStructDataType =
+    StructDataType<T> && requires(const void* data, ValidationContext* context) {
+      { T::ValidateInPlace(data, context) } -> std::same_as<bool>;
+    };
+
 // Follows a pointer to a record, or to a union held out of line, one
 // nesting level deeper. A null pointer passes (nothing is followed).
 template <typename T>
 ALWAYS_INLINE bool ValidateStructPointer(const Pointer<T>& input, ValidationContext* context) {
   if (input.is_null())
     return true;
-  ScopedDepthTracker depth(context);
-  if (!ValidatePointerOffset(input, context))
-    return false;
-  if constexpr (UnionDataType<T>)
-    return T::Validate(input.Get(), context, false);
-  else
-    return T::Validate(input.Get(), context);
+  if constexpr (HeaderOnlyStructDataType<T>) {
+    return ValidatePointerOffsetOneDeeper(&input, input.offset, context) &&
+           ValidateUnversionedStructHeaderAndSizeAndClaimMemory(input.Get(), T::kSize, context);
+  } else {
+    ScopedDepthTracker depth(context);
+    if (!ValidatePointerOffset(input, context))
+      return false;
+    if constexpr (UnionDataType<T>)
+      return T::Validate(input.Get(), context, false);
+    else if constexpr (InPlaceStructDataType<T>)
+      return T::ValidateInPlace(input.Get(), context);
+    else
+      return T::Validate(input.Get(), context);
+  }
 }
 
 // Follows a pointer to an array, string or map; the depth is tested but
@@ -108,7 +167,7 @@ bool ValidatePointer(const Pointer<T>& input,
 
 // Code 8 naming |field_index| when the pointer is null.
 template <typename T>
-bool ValidatePointerNonNullable(const Pointer<T>& input,
+ALWAYS_INLINE bool ValidatePointerNonNullable(const Pointer<T>& input,
                                 int field_index,
                                 ValidationContext* context) {
   if (!input.is_null())
@@ -127,7 +186,7 @@ bool ValidateContainer(const T* data,
 // An inline union (a record field or an array element): the depth is
 // tested, not raised; a size word of 0 is a null union and passes.
 template <typename T>
-bool ValidateInlinedUnion(const T& input, ValidationContext* context) {
+ALWAYS_INLINE bool ValidateInlinedUnion(const T& input, ValidationContext* context) {
   if (context->ExceedsMaxDepth()) {
     ReportValidationError(context, VALIDATION_ERROR_MAX_RECURSION_DEPTH);
     return false;
@@ -137,7 +196,7 @@ bool ValidateInlinedUnion(const T& input, ValidationContext* context) {
 
 // Code 8 naming |field_index| when the union's size word is 0.
 template <typename T>
-bool ValidateInlinedUnionNonNullable(const T& input,
+ALWAYS_INLINE bool ValidateInlinedUnionNonNullable(const T& input,
                                      int field_index,
                                      ValidationContext* context) {
   if (!IsUnionDataNull(&input))
@@ -146,27 +205,7 @@ bool ValidateInlinedUnionNonNullable(const T& input,
   return false;
 }
 
-// Record and union headers. Each checks alignment (1) and range (2), the
-// header (3), and claims the object's bytes (2).
-bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context);
-// Version 0 with exactly |v0_size| bytes.
-bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
-                                                              size_t v0_size,
-                                                              ValidationContext* context);
-ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
-                                                                        size_t v0_size,
-                                                                        ValidationContext* context) {
-  // Fast path: the whole record is in range, so its header is too.
-  if (IsAligned(data) && context->IsValidRange(data, v0_size)) {
-    // Both header words in one comparison.
-    const StructHeader expected{static_cast<uint32_t>(v0_size), 0};
-    if (v0_size <= UINT32_MAX && memcmp(data, &expected, sizeof(expected)) == 0) {
-      context->ClaimCheckedRange(data, v0_size);
-      return true;
-    }
-  }
-  return ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(data, v0_size, context);
-}
+// The other headers, with the same checks and codes.
 // |version_sizes| ascending, starting at version 0: a known version (or one
 // between known versions) must have exactly the size of the newest listed
 // version not above it; a newer version at least the newest size.
@@ -208,7 +247,7 @@ bool ValidateAssociatedEndpointHandle(const AssociatedEndpointHandle_Data& input
 
 // Enumerations. Closed enums of values 0..n-1 compare unsigned; others test
 // membership in their sorted value list. Failures report code 16.
-inline bool IsEnumValueInRange(int32_t value, uint32_t num_values) {
+ALWAYS_INLINE bool IsEnumValueInRange(int32_t value, uint32_t num_values) {
   return static_cast<uint32_t>(value) < num_values;
 }
 bool IsEnumValueInSet(int32_t value, base::span<const int32_t> sorted_values);
