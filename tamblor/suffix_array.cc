@@ -828,46 +828,38 @@ void SortGathered(KeyedEntry* items, int32_t size) {
       items, size, [](KeyedEntry*, int32_t) { return false; }, [](KeyedEntry*, int32_t) {});
 }
 
-// Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
-// Partition3. An introsort over a three-way partition on the keys in place,
-// down to parts that are sorted gathered.
-template <typename Key, typename Prefetch>
-void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
+// An introsort over three-way partitions on integer keys: parts of at most
+// kGatherSize entries, and parts past the depth limit of floor(log2 size),
+// go to |sort_small|(part, count); |partition|(part, count, &lt, &gt) splits
+// a larger part around its pivot key. |Cursor| is any position that can be
+// advanced by a count of entries.
+template <typename Cursor, typename Partition, typename SortSmall>
+void IntrosortByKey(Cursor first,
+                    int32_t size,
+                    const Partition& partition,
+                    const SortSmall& sort_small) {
   struct Frame {
-    PagedIntCursor first;
+    Cursor first;
     int32_t size;
     int limit;
   };
   constexpr int kStackSize = 64;
   Frame stack[kStackSize];
   int top = 0;
-  auto sort_small = [&](const Frame& part, bool heap) {
-    if (part.size > kGatherSize) {
-      HeapSort(part.first, part.size, [&key](int32_t a, int32_t b) { return key(a) < key(b); });
-      return;
-    }
-    KeyedEntry items[kGatherSize];
-    GatherKeys(part.first, part.size, key, prefetch, items);
-    SortGathered(items, part.size);
-    for (int32_t i = 0; i < part.size; ++i)
-      part.first[i] = items[i].entry;
-  };
+  auto sort_part = [&sort_small](const Frame& part, bool) { sort_small(part.first, part.size); };
   Frame current = {first, size, Log2(size)};
   for (;;) {
     bool done = true;
-    if (current.size <= kGatherSize) {
-      sort_small(current, false);
-    } else if (current.limit-- == 0) {
-      sort_small(current, true);
+    if (current.size <= kGatherSize || current.limit-- == 0) {
+      sort_part(current, false);
     } else {
-      const int pivot = key(current.first[ChoosePivot(current.first, current.size, key)]);
       int32_t lt;
       int32_t gt;
-      Partition3(current.first, current.size, pivot, key, prefetch, &lt, &gt);
+      partition(current.first, current.size, &lt, &gt);
       Frame parts[3] = {{current.first, lt, current.limit},
                         {current.first + lt, 0, 0},
                         {current.first + gt, current.size - gt, current.limit}};
-      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
+      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_part);
     }
     if (done) {
       if (top == 0)
@@ -875,6 +867,29 @@ void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetc
       current = stack[--top];
     }
   }
+}
+
+// Sorts the entries of |first|[0, size) by an integer key; |prefetch| as for
+// Partition3. Parts too large to gather go by heap sort in place.
+template <typename Key, typename Prefetch>
+void SortByKey(PagedIntCursor first, int32_t size, const Key& key, const Prefetch& prefetch) {
+  IntrosortByKey(
+      first, size,
+      [&](PagedIntCursor part, int32_t count, int32_t* lt, int32_t* gt) {
+        const int pivot = key(part[ChoosePivot(part, count, key)]);
+        Partition3(part, count, pivot, key, prefetch, lt, gt);
+      },
+      [&](PagedIntCursor part, int32_t count) {
+        if (count > kGatherSize) {
+          HeapSort(part, count, [&key](int32_t a, int32_t b) { return key(a) < key(b); });
+          return;
+        }
+        KeyedEntry items[kGatherSize];
+        GatherKeys(part, count, key, prefetch, items);
+        SortGathered(items, count);
+        for (int32_t i = 0; i < count; ++i)
+          part[i] = items[i].entry;
+      });
 }
 
 // (key, entry) pairs of a rank group laid out in free entries of the suffix
@@ -918,72 +933,48 @@ void HeapSortRun(const KeyedRun& run, int32_t size) {
   }
 }
 
-// Sorts the pairs [0, size) of |run| by key: an introsort over a three-way
-// partition on the keys at hand, down to parts of kGatherSize that are
-// sorted in a fixed array.
+// Sorts the pairs [0, size) of |run| by key, down to parts of kGatherSize
+// that are sorted in a fixed array.
 void SortRun(const KeyedRun& run, int32_t size) {
-  struct Frame {
-    KeyedRun first;
-    int32_t size;
-    int limit;
-  };
-  constexpr int kStackSize = 64;
-  Frame stack[kStackSize];
-  int top = 0;
-  auto sort_small = [](const Frame& part, bool heap) {
-    if (part.size > kGatherSize) {
-      HeapSortRun(part.first, part.size);
-      return;
-    }
-    KeyedEntry items[kGatherSize];
-    for (int32_t i = 0; i < part.size; ++i)
-      items[i] = {part.first.key(i), part.first.entry(i)};
-    SortGathered(items, part.size);
-    for (int32_t i = 0; i < part.size; ++i) {
-      part.first.key(i) = items[i].key;
-      part.first.entry(i) = items[i].entry;
-    }
-  };
-  Frame current = {run, size, Log2(size)};
-  for (;;) {
-    bool done = true;
-    if (current.size <= kGatherSize) {
-      sort_small(current, false);
-    } else if (current.limit-- == 0) {
-      sort_small(current, true);
-    } else {
-      const KeyedRun& p = current.first;
-      const int32_t n = current.size;
-      const int32_t middle = n / 2;
-      const int32_t e = n / 8;
-      const int32_t last = n - 1;
-      const int32_t pivot =
-          MedianKey(MedianKey(p.key(0), p.key(e), p.key(2 * e)),
-                    MedianKey(p.key(middle - e), p.key(middle), p.key(middle + e)),
-                    MedianKey(p.key(last - 2 * e), p.key(last - e), p.key(last)));
-      int32_t lt = 0;
-      int32_t i = 0;
-      int32_t gt = n;
-      while (i < gt) {
-        const int32_t k = p.key(i);
-        if (k < pivot)
-          p.Swap(lt++, i++);
-        else if (k > pivot)
-          p.Swap(i, --gt);
-        else
-          ++i;
-      }
-      Frame parts[3] = {{p, lt, current.limit},
-                        {p + lt, 0, 0},
-                        {p + gt, n - gt, current.limit}};
-      done = !ContinueWithSmallestPart(parts, stack, top, current, sort_small);
-    }
-    if (done) {
-      if (top == 0)
-        return;
-      current = stack[--top];
-    }
-  }
+  IntrosortByKey(
+      run, size,
+      [](const KeyedRun& p, int32_t n, int32_t* lt_out, int32_t* gt_out) {
+        const int32_t middle = n / 2;
+        const int32_t e = n / 8;
+        const int32_t last = n - 1;
+        const int32_t pivot =
+            MedianKey(MedianKey(p.key(0), p.key(e), p.key(2 * e)),
+                      MedianKey(p.key(middle - e), p.key(middle), p.key(middle + e)),
+                      MedianKey(p.key(last - 2 * e), p.key(last - e), p.key(last)));
+        int32_t lt = 0;
+        int32_t i = 0;
+        int32_t gt = n;
+        while (i < gt) {
+          const int32_t k = p.key(i);
+          if (k < pivot)
+            p.Swap(lt++, i++);
+          else if (k > pivot)
+            p.Swap(i, --gt);
+          else
+            ++i;
+        }
+        *lt_out = lt;
+        *gt_out = gt;
+      },
+      [](const KeyedRun& part, int32_t count) {
+        if (count > kGatherSize) {
+          HeapSortRun(part, count);
+          return;
+        }
+        KeyedEntry items[kGatherSize];
+        for (int32_t i = 0; i < count; ++i)
+          items[i] = {part.key(i), part.entry(i)};
+        SortGathered(items, count);
+        for (int32_t i = 0; i < count; ++i) {
+          part.key(i) = items[i].key;
+          part.entry(i) = items[i].entry;
+        }
+      });
 }
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
