@@ -353,6 +353,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // most of its time.
     const bool last = round == 7 || reader.empty();
     const bool ok = tree.Unserialize(update);
+    // The crash keys are made for the first refused update of an input only:
+    // they hold the text of the whole update and tree, and a later refusal
+    // formats them the same way again.
+    if (!ok)
+      tree.set_disallow_fail_fast_crash_keys_for_testing(true);
     all_applied = all_applied && ok;
     const size_t reachable = CheckStructure(tree);
     CHECK(!tree.GetTreeUpdateInProgressState());
