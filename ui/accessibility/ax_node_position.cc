@@ -69,28 +69,10 @@ bool HostChainEnds(const AXNode& tree_root) {
   }
 }
 
-// AXTreeManager::ForChildTree, with the last tree id read from text kept:
-// hosts are asked for their child tree on nearly every step of a walk,
-// mostly for the same few ids, and reading the id from its text was a
-// seventh of the time a move took.
-AXTreeManager* ManagerForChildTree(const AXNode& host) {
-  const std::string& value =
-      host.data().GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
-  if (value.empty())
-    return nullptr;
-  thread_local std::string last_text;
-  thread_local AXTreeID last_id;
-  if (value != last_text) {
-    last_id = AXTreeID::FromString(value);
-    last_text = value;
-  }
-  return AXTreeManager::FromID(last_id);
-}
-
 // The root of the tree |host| hosts, when the link holds; null otherwise.
 // |hosts| tells whether |host| names a child tree that has a manager.
 AXNode* FindHostedRoot(const AXNode& host, bool* hosts) {
-  AXTreeManager* child_manager = ManagerForChildTree(host);
+  AXTreeManager* child_manager = AXTreeManager::ForChildTree(host);
   *hosts = child_manager != nullptr;
   if (!child_manager)
     return nullptr;
@@ -261,7 +243,9 @@ AX_POSITION::AXPosition(const AXPosition& other)
       text_offset_(other.text_offset_),
       affinity_(other.affinity_),
       manager_(other.manager_),
-      manager_generation_(other.manager_generation_) {}
+      manager_generation_(other.manager_generation_),
+      anchor_(other.anchor_),
+      anchor_generation_(other.anchor_generation_) {}
 
 AX_POSITION_TEMPLATE
 AX_POSITION::~AXPosition() = default;
@@ -283,6 +267,8 @@ void AX_POSITION::swap(AXPosition& other) {
   std::swap(affinity_, other.affinity_);
   std::swap(manager_, other.manager_);
   std::swap(manager_generation_, other.manager_generation_);
+  std::swap(anchor_, other.anchor_);
+  std::swap(anchor_generation_, other.anchor_generation_);
   name_.clear();
   other.name_.clear();
 }
@@ -297,6 +283,7 @@ void AX_POSITION::Initialize(AXPositionKind kind, AXTreeID tree_id, int32_t anch
   text_offset_ = text_offset;
   affinity_ = affinity;
   manager_generation_ = 0;
+  anchor_generation_ = 0;
 }
 
 AX_POSITION_TEMPLATE
