@@ -195,7 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int node_count = reader.Next() % 16;
     for (int i = 0; i < node_count; ++i)
       update.nodes.push_back(ReadNode(reader));
-    tree.Unserialize(update);
+    // Crash keys for the first refused update only: they hold the text of
+    // the whole update and tree, and a fourth of the time went to making
+    // them again for every refusal.
+    if (!tree.Unserialize(update))
+      tree.set_disallow_fail_fast_crash_keys_for_testing(true);
     AskEveryNode(tree);
   }
   return 0;
