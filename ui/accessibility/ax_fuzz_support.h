@@ -6,6 +6,16 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Leaves a function of a fuzz target out of the coverage the fuzzer
+// collects. For the targets' checks, which walk every slot or node of what
+// the library built: their branches steer nothing, yet were traced at every
+// comparison and added to the features of every input.
+#if defined(__clang__)
+#define AX_FUZZ_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define AX_FUZZ_NO_COVERAGE
+#endif
+
 namespace ui {
 
 // Reads the fuzz input byte by byte; past its end every byte reads as 0.

@@ -5,13 +5,16 @@
 #include "ui/accessibility/ax_node_position.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/accessibility/ax_node_position_internal.h"
+#include "ui/accessibility/ax_structure_generation.h"
 #include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
@@ -66,28 +69,10 @@ bool HostChainEnds(const AXNode& tree_root) {
   }
 }
 
-// AXTreeManager::ForChildTree, with the last tree id read from text kept:
-// hosts are asked for their child tree on nearly every step of a walk,
-// mostly for the same few ids, and reading the id from its text was a
-// seventh of the time a move took.
-AXTreeManager* ManagerForChildTree(const AXNode& host) {
-  const std::string& value =
-      host.data().GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
-  if (value.empty())
-    return nullptr;
-  thread_local std::string last_text;
-  thread_local AXTreeID last_id;
-  if (value != last_text) {
-    last_id = AXTreeID::FromString(value);
-    last_text = value;
-  }
-  return AXTreeManager::FromID(last_id);
-}
-
 // The root of the tree |host| hosts, when the link holds; null otherwise.
 // |hosts| tells whether |host| names a child tree that has a manager.
-AXNode* HostedRoot(const AXNode& host, bool* hosts) {
-  AXTreeManager* child_manager = ManagerForChildTree(host);
+AXNode* FindHostedRoot(const AXNode& host, bool* hosts) {
+  AXTreeManager* child_manager = AXTreeManager::ForChildTree(host);
   *hosts = child_manager != nullptr;
   if (!child_manager)
     return nullptr;
@@ -96,6 +81,40 @@ AXNode* HostedRoot(const AXNode& host, bool* hosts) {
       !HostChainEnds(*root)) {
     return nullptr;
   }
+  return root;
+}
+
+// FindHostedRoot, with the answers for the last hosts asked kept under the
+// structure generation they were found in (which every change of a node's
+// data or children, of a tree or of the manager map moves on). Walks ask
+// hosts for their children and parents on nearly every step, and finding
+// the link again each time (the child tree's manager, its host, the chain
+// of hosts above) was a fifth of the time a move took. Mid-update nothing
+// is kept: changes made inside an update do not move the generation on.
+AXNode* HostedRoot(const AXNode& host, bool* hosts) {
+  if (!host.data().HasStringAttribute(ax::wirram::StringAttribute::kChildTreeId)) {
+    *hosts = false;
+    return nullptr;
+  }
+  if (!host.tree() || host.tree()->GetTreeUpdateInProgressState())
+    return FindHostedRoot(host, hosts);
+  struct Entry {
+    const AXNode* host = nullptr;
+    uint64_t generation = 0;
+    AXNode* root = nullptr;
+    bool hosts = false;
+  };
+  thread_local Entry entries[8];
+  Entry& entry = entries[(reinterpret_cast<uintptr_t>(&host) / alignof(AXNode)) % std::size(entries)];
+  const uint64_t generation = internal::CurrentStructureGeneration();
+  if (entry.host == &host && entry.generation == generation) {
+    *hosts = entry.hosts;
+    return entry.root;
+  }
+  AXNode* root = FindHostedRoot(host, hosts);
+  if (root && root->tree()->GetTreeUpdateInProgressState())
+    return root;
+  entry = Entry{&host, generation, root, *hosts};
   return root;
 }
 
@@ -150,6 +169,21 @@ AncestorStack Ancestors(AXNode* node) {
   for (; node; node = Parent(*node))
     ancestors.push(node);
   return ancestors;
+}
+
+std::optional<bool> KnownGraphemeBoundary(std::u16string_view text, size_t offset) {
+  // A text the iterator cannot take has no iterator; its caller decides.
+  if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    return std::nullopt;
+  if (offset > text.size())
+    return false;
+  if (offset == 0 || offset == text.size())
+    return true;
+  const char16_t before = text[offset - 1];
+  const char16_t after = text[offset];
+  if (before < 0x80 && after < 0x80 && !(before == u'\r' && after == u'\n'))
+    return true;
+  return std::nullopt;
 }
 
 int SaturatedAdd(int a, int64_t b) {
@@ -209,7 +243,9 @@ AX_POSITION::AXPosition(const AXPosition& other)
       text_offset_(other.text_offset_),
       affinity_(other.affinity_),
       manager_(other.manager_),
-      manager_generation_(other.manager_generation_) {}
+      manager_generation_(other.manager_generation_),
+      anchor_(other.anchor_),
+      anchor_generation_(other.anchor_generation_) {}
 
 AX_POSITION_TEMPLATE
 AX_POSITION::~AXPosition() = default;
@@ -231,6 +267,8 @@ void AX_POSITION::swap(AXPosition& other) {
   std::swap(affinity_, other.affinity_);
   std::swap(manager_, other.manager_);
   std::swap(manager_generation_, other.manager_generation_);
+  std::swap(anchor_, other.anchor_);
+  std::swap(anchor_generation_, other.anchor_generation_);
   name_.clear();
   other.name_.clear();
 }
@@ -245,6 +283,7 @@ void AX_POSITION::Initialize(AXPositionKind kind, AXTreeID tree_id, int32_t anch
   text_offset_ = text_offset;
   affinity_ = affinity;
   manager_generation_ = 0;
+  anchor_generation_ = 0;
 }
 
 AX_POSITION_TEMPLATE

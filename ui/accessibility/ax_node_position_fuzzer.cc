@@ -159,8 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
   Bytes bytes(data, size);
-  const ui::AXTreeID main_id = ui::AXTreeID::CreateNewAXTreeID();
-  const ui::AXTreeID child_id = ui::AXTreeID::CreateNewAXTreeID();
+  // The trees of one input are gone before the next one starts, so their
+  // ids can be made once.
+  static const ui::AXTreeID main_id = ui::AXTreeID::CreateNewAXTreeID();
+  static const ui::AXTreeID child_id = ui::AXTreeID::CreateNewAXTreeID();
   const uint8_t shape = bytes.Next();
   // Bit 0: the child tree also hosts the main tree, and the main tree names
   // the child as its parent, a cycle of hosting links.
@@ -221,9 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           .GetText();
     }
   }
-  // A leaf walk, a few leaves in either direction.
-  if (!starts.empty()) {
-    const uint8_t walk = bytes.Next();
+  // A leaf walk, a few leaves in either direction, in half the inputs: a
+  // word start test on every leaf costs as much as a move.
+  const uint8_t walk = starts.empty() ? 0 : bytes.Next();
+  if (walk & 2) {
     Position p = starts[0]->Clone();
     for (int i = 0; i < 4 && !p->IsNullPosition(); ++i) {
       (void)p->AtStartOfWord();

@@ -283,11 +283,12 @@ AX_INSTANCE AX_POSITION::CreateNextCharacterPosition(AXMovementOptions options) 
     if (order && *order == 0)
       return Clone();
   }
-  std::unique_ptr<base::i18n::BreakIterator> iterator = text->GetGraphemeIterator();
+  internal::LazyGraphemeBoundaries boundaries(text->IsLeafTextPosition(), text->GetText(),
+                                              [&text] { return text->GetGraphemeIterator(); });
   const int max_offset = text->MaxTextOffset();
   while (text->text_offset_ < max_offset) {
     ++text->text_offset_;
-    if (!iterator || iterator->IsGraphemeBoundary(static_cast<size_t>(text->text_offset_)))
+    if (boundaries.IsBoundary(static_cast<size_t>(text->text_offset_)))
       break;
   }
   AXNodeType* common = text->LowestCommonAnchor(*this);
@@ -319,10 +320,11 @@ AX_INSTANCE AX_POSITION::CreatePreviousCharacterPosition(AXMovementOptions optio
       if ((upstream && *upstream == 0) || (downstream && *downstream == 0))
         return Clone();
     }
-    std::unique_ptr<base::i18n::BreakIterator> iterator = text->GetGraphemeIterator();
+    internal::LazyGraphemeBoundaries boundaries(text->IsLeafTextPosition(), text->GetText(),
+                                                [&text] { return text->GetGraphemeIterator(); });
     while (text->text_offset_ > 0) {
       --text->text_offset_;
-      if (!iterator || iterator->IsGraphemeBoundary(static_cast<size_t>(text->text_offset_)))
+      if (boundaries.IsBoundary(static_cast<size_t>(text->text_offset_)))
         break;
     }
   }

@@ -169,12 +169,13 @@ AX_INSTANCE AX_POSITION::AsLeafTextPositionNextToCharacter(bool after_character)
   if (text->text_offset_ < 0 || text->text_offset_ > text->MaxTextOffset())
     return CreateNullPosition();
   // Snaps away from the character, onto the nearest grapheme boundary.
-  std::unique_ptr<base::i18n::BreakIterator> iterator = text->GetGraphemeIterator();
   const std::u16string content = text->GetText();
+  internal::LazyGraphemeBoundaries boundaries(text->IsLeafTextPosition(), content,
+                                              [&text] { return text->GetGraphemeIterator(); });
   const int step = after_character ? 1 : -1;
   while (!at_edge(text, /*end=*/after_character) &&
          !(gfx::IsValidCodePointIndex(content, static_cast<size_t>(text->text_offset_)) &&
-           (!iterator || iterator->IsGraphemeBoundary(static_cast<size_t>(text->text_offset_))))) {
+           boundaries.IsBoundary(static_cast<size_t>(text->text_offset_)))) {
     text->text_offset_ += step;
   }
   text->affinity_ = TextAffinity::kDownstream;

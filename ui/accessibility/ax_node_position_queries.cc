@@ -6,6 +6,7 @@
 #include "ax_base/ax_role_properties.h"
 #include "ui/accessibility/ax_node_position_internal.h"
 #include "ui/accessibility/ax_structure_generation.h"
+#include "ui/accessibility/ax_tree.h"
 #include "ui/accessibility/ax_tree_manager.h"
 
 namespace ui {
@@ -37,8 +38,17 @@ AXNodeType* AX_POSITION::GetAnchor() const {
   // No manager is ever found for the unknown tree id.
   if (anchor_id_ == 0)
     return nullptr;
+  const uint64_t generation = internal::CurrentStructureGeneration();
+  if (anchor_generation_ == generation)
+    return anchor_;
   AXTreeManager* manager = GetManager();
-  return manager ? manager->GetNode(anchor_id_) : nullptr;
+  AXNodeType* anchor = manager ? manager->GetNode(anchor_id_) : nullptr;
+  // Nodes come and go inside an update without moving the generation on.
+  if (!manager || !manager->ax_tree() || !manager->ax_tree()->GetTreeUpdateInProgressState()) {
+    anchor_ = anchor;
+    anchor_generation_ = generation;
+  }
+  return anchor;
 }
 
 AX_POSITION_TEMPLATE

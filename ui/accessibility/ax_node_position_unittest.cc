@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "ax_base/ax_tree_update.h"
+#include "base/i18n/break_iterator.h"
 #include "base/strings/utf_string_conversions.h"
+#include "ui/accessibility/ax_node_position_internal.h"
 #include "ui/accessibility/ax_node_unittest_fixture.h"
 #include "ui/accessibility/ax_range.h"
 #include "ui/accessibility/ax_selection.h"
@@ -289,6 +291,34 @@ TEST_F(AXPositionTest, VanishedAnchorIsNull) {
   EXPECT_EQ(Describe(Text(13, 1)->CreateNextLeafTextPosition()), "c3:0");
 }
 
+// Walks follow the host links as updates change them, also after the same
+// walk was made under the old links.
+TEST_F(AXPositionTest, HostLinksFollowUpdates) {
+  const Position before_host = Text(13, 1);
+  const Position child_root = AXNodePosition::CreateTreePositionAtStartOfAnchor(*child_->Node(1));
+  auto walk = [&] {
+    return Describe(before_host->CreateNextLeafTextPosition()) + " " +
+           Describe(child_root->CreateParentPosition(MoveDirection::kBackward));
+  };
+  ASSERT_EQ(walk(), "c3:0 14/t0");
+  // The host stops naming the child tree, then names it again.
+  ASSERT_TRUE(main_.Apply("14 iframe"));
+  EXPECT_EQ(walk(), "14:0 null");
+  AXTreeUpdate rename = test::FixtureUpdate("14 iframe childTreeId=$child",
+                                            {{"child", child_id_.ToString()}});
+  rename.root_id = 1;
+  ASSERT_TRUE(main_.tree().Unserialize(rename));
+  EXPECT_EQ(walk(), "c3:0 14/t0");
+  // The child tree names another parent: the link is no longer mutual.
+  AXTreeUpdate reparent;
+  reparent.has_tree_data = true;
+  reparent.tree_data = child_->tree().data();
+  reparent.tree_data.parent_tree_id = AXTreeID::CreateNewAXTreeID();
+  reparent.root_id = 1;
+  ASSERT_TRUE(child_->tree().Unserialize(reparent));
+  EXPECT_EQ(walk(), "14:0 null");
+}
+
 TEST_F(AXPositionTest, GraphemeClustersAreNeverSplit) {
   struct Case {
     int offset;
@@ -313,6 +343,35 @@ TEST_F(AXPositionTest, GraphemeClustersAreNeverSplit) {
   }
   // Inside the static text the move stays on its anchor.
   EXPECT_EQ(Describe(Text(11, 3)->CreateNextCharacterPosition(cross)), "11:5");
+}
+
+// The boundaries answered from the text alone agree with the break iterator,
+// and ASCII text other than CR LF needs no iterator.
+TEST(AXPositionGraphemeTest, KnownBoundariesAgreeWithTheIterator) {
+  const std::u16string texts[] = {
+      u"",          u"a",           u"Word. bc \n",     u"a\r\nb",      u"\r\r\n\n",
+      u"\x01\x7f\t", u"e\u0301x",     u"a\U0001F600b",   u"x\uFFFC y",   u"\uD55C\uAD6D",
+      u"\U0001F1E9\U0001F1EA!", u"#\uFE0F\u20E3", u"a\u200Db", u"\u0915\u094D\u0937",
+  };
+  for (const std::u16string& text : texts) {
+    base::i18n::BreakIterator iterator(text, base::i18n::BreakIterator::BREAK_CHARACTER);
+    ASSERT_TRUE(iterator.Init());
+    bool ascii = true;
+    for (char16_t c : text)
+      ascii = ascii && c < 0x80;
+    for (size_t offset = 0; offset <= text.size() + 1; ++offset) {
+      SCOPED_TRACE(base::UTF16ToUTF8(text) + " at " + std::to_string(offset));
+      const std::optional<bool> known = internal::KnownGraphemeBoundary(text, offset);
+      if (known) {
+        EXPECT_EQ(*known, iterator.IsGraphemeBoundary(offset));
+      }
+      const bool crlf = offset > 0 && offset < text.size() && text[offset - 1] == u'\r' &&
+                        text[offset] == u'\n';
+      if (ascii && !crlf) {
+        EXPECT_TRUE(known);
+      }
+    }
+  }
 }
 
 TEST_F(AXPositionTest, CharacterMovesAtEdges) {

@@ -421,6 +421,11 @@ class AX_EXPORT AXPosition {
   // every step of a move, and the map lookup hashes the tree id each time.
   mutable AXTreeManager* manager_ = nullptr;
   mutable uint64_t manager_generation_ = 0;
+  // The anchor as last looked up, kept the same way (nodes are made and
+  // destroyed only by updates, which move the generation on, and nothing is
+  // kept mid-update). The node table lookup was a sixth of a move.
+  mutable AXNodeType* anchor_ = nullptr;
+  mutable uint64_t anchor_generation_ = 0;
 };
 
 }  // namespace ui

@@ -95,7 +95,7 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
   return data;
 }
 
-void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
+AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.valid());
   const uint64_t limit = ui::AXTableInfo::kMaxTableSlots;
   CHECK(info.row_count * info.col_count <= limit);
@@ -133,8 +133,9 @@ void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   }
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
   // Printing is a debugging aid: printing every slot of the largest grids
-  // took most of the time the target spent.
-  if (info.row_count * info.col_count <= 16)
+  // took most of the time the target spent, and so did a line per row of a
+  // grid of many rows and no column.
+  if (info.row_count <= 16 && info.row_count * info.col_count <= 16)
     info.ToString();
 }
 
@@ -194,7 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int node_count = reader.Next() % 16;
     for (int i = 0; i < node_count; ++i)
       update.nodes.push_back(ReadNode(reader));
-    tree.Unserialize(update);
+    // Crash keys for the first refused update only: they hold the text of
+    // the whole update and tree, and a fourth of the time went to making
+    // them again for every refusal.
+    if (!tree.Unserialize(update))
+      tree.set_disallow_fail_fast_crash_keys_for_testing(true);
     AskEveryNode(tree);
   }
   return 0;

@@ -19,6 +19,7 @@
 #include "base/check.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/fuzzer_flags.h"
 #include "ui/accessibility/ax_computed_node_data.h"
 #include "ui/accessibility/ax_dummy_tree_manager.h"
 #include "ui/accessibility/ax_fuzz_support.h"
@@ -305,6 +306,14 @@ void QueryNode(ui::AXNode& node, bool settled) {
 
 }  // namespace
 
+// libFuzzer's rare-feature bookkeeping (entropic) took two thirds of the
+// time an input spent, and five-minute runs without it reached more edges
+// and features in each comparison. `-entropic=1` turns it back on.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     logging::SetMinLogLevel(logging::LOGGING_FATAL);
@@ -353,6 +362,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // most of its time.
     const bool last = round == 7 || reader.empty();
     const bool ok = tree.Unserialize(update);
+    // The crash keys are made for the first refused update of an input only:
+    // they hold the text of the whole update and tree, and a later refusal
+    // formats them the same way again.
+    if (!ok)
+      tree.set_disallow_fail_fast_crash_keys_for_testing(true);
     all_applied = all_applied && ok;
     const size_t reachable = CheckStructure(tree);
     CHECK(!tree.GetTreeUpdateInProgressState());
