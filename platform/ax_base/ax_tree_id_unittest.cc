@@ -114,6 +114,14 @@ TEST(AXTreeUpdateTest, ToStringIndentsAndSurvivesCycles) {
 
   AXTreeUpdate copy = update;
   EXPECT_EQ(copy.ToString(), text);
+
+  // A capped text is the full text's prefix, header lines and nodes alike.
+  update.has_tree_data = true;
+  update.tree_data.title = "a title";
+  const std::string full = update.ToString();
+  for (size_t length : {size_t{0}, size_t{1}, size_t{20}, full.find("id=2"), full.size() - 1,
+                        full.size(), full.size() + 50})
+    EXPECT_EQ(update.ToString(length), full.substr(0, length)) << length;
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ AXTreeUpdate& AXTreeUpdate::operator=(AXTreeUpdate&&) noexcept = default;
 AXTreeUpdate::~AXTreeUpdate() = default;
 
 std::string AXTreeUpdate::ToString() const {
+  return ToString(std::string::npos);
+}
+
+std::string AXTreeUpdate::ToString(size_t max_length) const {
   std::string result;
   if (has_tree_data)
     result += "AXTreeUpdate tree data:" + tree_data.ToString() + "\n";
@@ -31,8 +35,8 @@ std::string AXTreeUpdate::ToString() const {
   }
   for (const AXEventIntent& intent : event_intents)
     result += "AXTreeUpdate: intent " + intent.ToString() + "\n";
-  if (nodes.empty())
-    return result;
+  if (nodes.empty() || result.size() >= max_length)
+    return result.substr(0, max_length);
   result += "AXTreeUpdate: root id " + base::NumberToString(root_id) + "\n";
 
   // The first record of an id wins; each record is printed once, so
@@ -44,7 +48,7 @@ std::string AXTreeUpdate::ToString() const {
   std::vector<std::pair<size_t, size_t>> stack;  // (node index, depth)
   const auto print_from = [&](size_t start) {
     stack.emplace_back(start, 0);
-    while (!stack.empty()) {
+    while (!stack.empty() && result.size() < max_length) {
       const auto [index, depth] = stack.back();
       stack.pop_back();
       if (printed[index])
@@ -59,10 +63,12 @@ std::string AXTreeUpdate::ToString() const {
       }
     }
   };
-  for (size_t i = 0; i < nodes.size(); ++i) {
+  for (size_t i = 0; i < nodes.size() && result.size() < max_length; ++i) {
     if (!printed[i])
       print_from(i);
   }
+  if (result.size() > max_length)
+    result.resize(max_length);
   return result;
 }
 

@@ -27,6 +27,9 @@ struct AXTreeUpdate {
   // per node, indented two spaces per level of the tree the nodes describe
   // (nodes not reached from the first one follow unindented).
   std::string ToString() const;
+  // The first `max_length` characters of ToString(), formatting no more of
+  // the update than they need.
+  std::string ToString(size_t max_length) const;
 
   bool has_tree_data = false;
   AXTreeData tree_data;
