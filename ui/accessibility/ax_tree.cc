@@ -142,7 +142,7 @@ AXTree::~AXTree() {
   language_detection_manager_.reset();
   event_data_.reset();
   // Nodes that a failed update left outside the root's subtree.
-  id_map_.ForEach([](int32_t, AXNode* node) { delete node; });
+  id_map_.ForEach([this](int32_t, AXNode* node) { node_slab_.Delete(node); });
   id_map_.clear();
 }
 
@@ -463,17 +463,25 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(id);
-    if (record && record->data_changed)
+    // Every node of the list has a record by now.
+    PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
+    if (record.data_changed)
       ClearComputedDataUpward(node, update_state);
-    if (!update_state->AddToChangeList(id))
+    if (!AXTreeUpdateState::AddToChangeList(record))
       continue;
+    // Refreshed here while the node is at hand rather than in a later walk:
+    // the counts depend only on the applied structure, and each refresh
+    // writes to its own node and the ignored nodes below it alone.
+    if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
+        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+      node->UpdateUnignoredCachedValues();
+    }
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
     const bool parent_created = parent && update_state->IsNewNode(parent->id());
-    if (!update_state->IsNewNode(id)) {
+    if (!record.created) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
-    } else if (update_state->IsReparentedNode(node)) {
+    } else if (AXTreeUpdateState::IsReparented(record)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
                                          : AXTreeObserver::kNodeReparented);
@@ -516,6 +524,10 @@ void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
   for (auto it = ids.begin(); it != ids.end(); ++it) {
     PrefetchNodeAhead(ids, it);
     const int32_t id = *it;
+    // Refreshed already: such a node is unignored, so it is its own
+    // unignored ancestor.
+    if (update_state->IsUnignoredValuesRefreshed(id))
+      continue;
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
     if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
       continue;
@@ -796,10 +808,12 @@ void AXTree::MarkNodesForDestructionRecursive(int32_t node_id,
 bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                         AXTreeUpdateState* update_state) {
   AXNode* node = GetFromId(src.id);
+  PendingNodeChanges* changes = nullptr;
   if (node) {
-    update_state->SetNodePending(node->id(), false);
+    changes = &update_state->GetAppliedNodeChanges(node->id());
+    update_state->SetNodePending(*changes, false);
     UpdateReverseRelations(node, src);
-    if (!update_state->IsNewNode(node->id()) || update_state->IsReparentedNode(node)) {
+    if (!changes->created || AXTreeUpdateState::IsReparented(*changes)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
         update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
     }
@@ -810,14 +824,15 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                   AXTreeUnserializeError::kNotInTree);
       return false;
     }
-    node = CreateNode(nullptr, src.id, 0, update_state);
+    changes = &update_state->SetNodeCreated(src.id);
+    node = CreateNode(nullptr, src.id, 0);
     UpdateReverseRelations(node, src);
   }
 
   node->SetData(src);
   if (src.GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject))
     has_pagination_support_ = true;
-  update_state->SetNodeDataChanged(node->id());
+  changes->data_changed = true;
 
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
@@ -834,13 +849,10 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   return success;
 }
 
-AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                           AXTreeUpdateState* update_state) {
-  update_state->DecrementPendingCreateNodeCount(id);
-  update_state->SetNodeCreated(id);
+AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
   auto [slot, inserted] = id_map_.TryEmplace(id);
   if (inserted)
-    *slot = new AXNode(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+    *slot = node_slab_.New(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
   return *slot;
 }
 
@@ -902,8 +914,9 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       RecordError(*update_state, diagnostic);
       continue;
     }
-    child = CreateNode(node, child_id, new_children->size(), update_state);
-    update_state->SetNodePending(child_id, true);
+    PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
+    child = CreateNode(node, child_id, new_children->size());
+    update_state->SetNodePending(changes, true);
     new_children->push_back(child);
   }
   return success;
@@ -917,7 +930,7 @@ void AXTree::DestroySubtree(AXNode* node, AXTreeUpdateState* update_state) {
 void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state) {
   // Pre-order with an explicit stack, so deep trees cannot exhaust the call
   // stack. Nodes leave the table as they are met and are freed at the end.
-  std::vector<std::unique_ptr<AXNode>> doomed;
+  std::vector<AXNode*> doomed;
   std::vector<AXNode*> stack{node};
   while (!stack.empty()) {
     AXNode* current = stack.back();
@@ -947,6 +960,8 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       }
     }
   }
+  for (AXNode* doomed_node : doomed)
+    node_slab_.Delete(doomed_node);
 }
 
 bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {

@@ -20,6 +20,7 @@
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
 #include "ui/accessibility/ax_id_table.h"
+#include "ui/accessibility/ax_node_slab.h"
 #include "ui/accessibility/ax_selection.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
@@ -194,8 +195,8 @@ class AX_EXPORT AXTree {
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
-  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                     AXTreeUpdateState* update_state);
+  // The caller marks the node's record created (SetNodeCreated).
+  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent);
   void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                          AXTreeUpdateState* update_state);
   bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -276,10 +277,13 @@ class AX_EXPORT AXTree {
 
   static bool is_focused_node_always_unignored_;
 
+  // Holds the nodes, in the order they were made; declared first, so that
+  // it outlives everything pointing at them.
+  internal::AXNodeSlab<AXNode> node_slab_;
   std::unique_ptr<AXLanguageDetectionManager> language_detection_manager_;
   base::ObserverList<AXTreeObserver> observers_;
   AXNode* root_ = nullptr;
-  // Owns the nodes.
+  // Owns the nodes (made in |node_slab_|).
   internal::AXIdTable<AXNode*> id_map_;
   std::string error_;
   bool disallow_crash_keys_ = false;
