@@ -683,7 +683,9 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
       update_state->InvalidateParentNodeUnignoredCacheValues(child->id());
   }
 
-  if (!update_state->ShouldPendingNodeExistInTree(new_data.id)) {
+  // Records never move: the node's own is looked up once here.
+  PendingNodeChanges& record = *update_state->GetOrCreatePendingNodeChanges(new_data.id);
+  if (!record.node_exists) {
     if (!is_new_root) {
       RecordError(*update_state,
                   base::NumberToString(new_data.id) +
@@ -728,19 +730,19 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     return false;
   };
 
-  if (update_state->DoesPendingNodeRequireNewData(new_data.id)) {
+  if (AXTreeUpdateState::RequiresNewData(record)) {
     update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(record);
     for (int32_t child_id : new_child_ids) {
       update_state->invalidate_unignored_cached_values_ids.insert(child_id);
       if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
         return creation_refused(child_id);
     }
-    update_state->SetLastKnownPendingNodeData(&new_data);
+    record.last_known_data = &new_data;
     return true;
   }
 
-  const AXNodeData& old_data = update_state->GetLastKnownPendingNodeData(new_data.id);
+  const AXNodeData& old_data = AXTreeUpdateState::GetLastKnownPendingNodeData(record);
   const AXTreeData* old_tree_data =
       update_state->old_tree_data ? &*update_state->old_tree_data : nullptr;
   const AXTreeData* new_tree_data =
@@ -757,7 +759,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
                                 std::back_inserter(difference));
   if (!difference.empty() || ignored_changed) {
     update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(record);
   }
 
   for (int32_t child_id : difference) {
@@ -778,7 +780,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     }
   }
 
-  update_state->SetLastKnownPendingNodeData(&new_data);
+  record.last_known_data = &new_data;
   return true;
 }
 

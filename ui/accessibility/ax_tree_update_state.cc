@@ -59,23 +59,21 @@ bool AXTreeUpdateState::ShouldPendingNodeExistInTree(int32_t node_id) {
   return GetOrCreatePendingNodeChanges(node_id)->node_exists;
 }
 
-bool AXTreeUpdateState::DoesPendingNodeRequireNewData(int32_t node_id) const {
+const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(int32_t node_id) const {
+  static constexpr PendingNodeChanges kNoRecord;
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->node_exists && !changes->last_known_data;
+  return GetLastKnownPendingNodeData(changes ? *changes : kNoRecord);
 }
 
-const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(int32_t node_id) const {
+// static
+const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(
+    const PendingNodeChanges& changes) {
   static const base::NoDestructor<AXNodeData> empty_data;
-  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->last_known_data ? *changes->last_known_data : *empty_data;
+  return changes.last_known_data ? *changes.last_known_data : *empty_data;
 }
 
 void AXTreeUpdateState::ClearLastKnownPendingNodeData(int32_t node_id) {
   GetOrCreatePendingNodeChanges(node_id)->last_known_data = nullptr;
-}
-
-void AXTreeUpdateState::SetLastKnownPendingNodeData(const AXNodeData* data) {
-  GetOrCreatePendingNodeChanges(data->id)->last_known_data = data;
 }
 
 bool AXTreeUpdateState::IsReparentedNode(const AXNode* node) const {
@@ -118,9 +116,13 @@ void AXTreeUpdateState::IncrementPendingDestroyNodeCount(int32_t node_id) {
 }
 
 void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(int32_t node_id) {
-  const PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
-  if (changes->parent_node_id)
-    invalidate_unignored_cached_values_ids.insert(*changes->parent_node_id);
+  InvalidateParentNodeUnignoredCacheValues(*GetOrCreatePendingNodeChanges(node_id));
+}
+
+void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(
+    const PendingNodeChanges& changes) {
+  if (changes.parent_node_id)
+    invalidate_unignored_cached_values_ids.insert(*changes.parent_node_id);
 }
 
 void AXTreeUpdateState::DecrementPendingDestroySubtreeCount(int32_t node_id) {

@@ -73,16 +73,22 @@ class AX_EXPORT AXTreeUpdateState {
   ~AXTreeUpdateState();
 
   bool ShouldPendingNodeExistInTree(int32_t node_id);
-  bool DoesPendingNodeRequireNewData(int32_t node_id) const;
   const AXNodeData& GetLastKnownPendingNodeData(int32_t node_id) const;
   void ClearLastKnownPendingNodeData(int32_t node_id);
-  void SetLastKnownPendingNodeData(const AXNodeData* data);
   bool IsReparentedNode(const AXNode* node) const;
   // False when the node will already exist.
   bool IncrementPendingCreateNodeCount(int32_t node_id, std::optional<int32_t> parent_node_id);
   void IncrementPendingDestroySubtreeCount(int32_t node_id);
   void IncrementPendingDestroyNodeCount(int32_t node_id);
   void InvalidateParentNodeUnignoredCacheValues(int32_t node_id);
+  // The id's record, made from the tree when missing; the forms below read
+  // it as the id forms above do.
+  PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
+  static bool RequiresNewData(const PendingNodeChanges& changes) {
+    return changes.node_exists && !changes.last_known_data;
+  }
+  static const AXNodeData& GetLastKnownPendingNodeData(const PendingNodeChanges& changes);
+  void InvalidateParentNodeUnignoredCacheValues(const PendingNodeChanges& changes);
   void DecrementPendingDestroySubtreeCount(int32_t node_id);
   void DecrementPendingDestroyNodeCount(int32_t node_id);
 
@@ -145,7 +151,6 @@ class AX_EXPORT AXTreeUpdateState {
  private:
   // The id's record, and whether it was made now.
   std::pair<PendingNodeChanges*, bool> FindOrAddRecord(int32_t node_id);
-  PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
   const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
