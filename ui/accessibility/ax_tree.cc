@@ -1165,44 +1165,49 @@ void AXTree::UpdateReverseRelations(AXNode* node, const AXNodeData& new_data) {
   const int32_t id = node->id();
 
   // A list from the wire may repeat an attribute; the maps follow the value
-  // the getters see, so that a later change removes what was added.
-  ForEachChangedAttribute(
-      LastValuePerAttribute(old_data.int_attributes, IsNodeIdIntAttribute),
-      LastValuePerAttribute(new_data.int_attributes, IsNodeIdIntAttribute), int32_t{0},
-      [&](ax::wirram::IntAttribute attr, int32_t old_id, int32_t new_id) {
-        auto& targets = int_reverse_relations_[attr];
-        auto it = targets.find(old_id);
-        if (it != targets.end()) {
-          it->second.erase(id);
-          if (it->second.empty())
-            targets.erase(it);
-        }
-        if (new_id != 0)
-          targets[new_id].insert(id);
-        if (targets.empty())
-          int_reverse_relations_.erase(attr);
-      });
+  // the getters see, so that a later change removes what was added. Most
+  // nodes have no integer attributes before or after: nothing to compare.
+  if (!old_data.int_attributes.empty() || !new_data.int_attributes.empty()) {
+    ForEachChangedAttribute(LastValuePerAttribute(old_data.int_attributes, IsNodeIdIntAttribute),
+                            LastValuePerAttribute(new_data.int_attributes, IsNodeIdIntAttribute),
+                            int32_t{0},
+                            [&](ax::wirram::IntAttribute attr, int32_t old_id, int32_t new_id) {
+                              auto& targets = int_reverse_relations_[attr];
+                              auto it = targets.find(old_id);
+                              if (it != targets.end()) {
+                                it->second.erase(id);
+                                if (it->second.empty())
+                                  targets.erase(it);
+                              }
+                              if (new_id != 0)
+                                targets[new_id].insert(id);
+                              if (targets.empty())
+                                int_reverse_relations_.erase(attr);
+                            });
+  }
 
-  ForEachChangedAttribute(
-      LastValuePerAttribute(old_data.intlist_attributes, IsNodeIdIntListAttribute),
-      LastValuePerAttribute(new_data.intlist_attributes, IsNodeIdIntListAttribute),
-      std::vector<int32_t>(),
-      [&](ax::wirram::IntListAttribute attr, const std::vector<int32_t>& old_ids,
-          const std::vector<int32_t>& new_ids) {
-        auto& targets = intlist_reverse_relations_[attr];
-        for (int32_t old_id : old_ids) {
-          auto it = targets.find(old_id);
-          if (it == targets.end())
-            continue;
-          it->second.erase(id);
-          if (it->second.empty())
-            targets.erase(it);
-        }
-        for (int32_t new_id : new_ids)
-          targets[new_id].insert(id);
-        if (targets.empty())
-          intlist_reverse_relations_.erase(attr);
-      });
+  if (!old_data.intlist_attributes.empty() || !new_data.intlist_attributes.empty()) {
+    ForEachChangedAttribute(
+        LastValuePerAttribute(old_data.intlist_attributes, IsNodeIdIntListAttribute),
+        LastValuePerAttribute(new_data.intlist_attributes, IsNodeIdIntListAttribute),
+        std::vector<int32_t>(),
+        [&](ax::wirram::IntListAttribute attr, const std::vector<int32_t>& old_ids,
+            const std::vector<int32_t>& new_ids) {
+          auto& targets = intlist_reverse_relations_[attr];
+          for (int32_t old_id : old_ids) {
+            auto it = targets.find(old_id);
+            if (it == targets.end())
+              continue;
+            it->second.erase(id);
+            if (it->second.empty())
+              targets.erase(it);
+          }
+          for (int32_t new_id : new_ids)
+            targets[new_id].insert(id);
+          if (targets.empty())
+            intlist_reverse_relations_.erase(attr);
+        });
+  }
 
   const std::string& old_child_tree =
       old_data.GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);
