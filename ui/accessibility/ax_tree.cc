@@ -466,7 +466,7 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     // Every node of the list has a record by now.
     PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
     if (record.data_changed)
-      ClearComputedDataUpward(node, update_state);
+      ClearComputedDataUpward(node, record, update_state);
     if (!AXTreeUpdateState::AddToChangeList(record))
       continue;
     // Refreshed here while the node is at hand rather than in a later walk:
@@ -510,19 +510,30 @@ void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
     ahead->PrefetchForUpdate(/*data=*/false);
 }
 
-void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
+void AXTree::ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
+                                     AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
   // met before had its ancestors cleared then, so the walk stops there.
-  for (; node && update_state->MarkComputedDataCleared(node->id()); node = node->parent())
+  if (!AXTreeUpdateState::MarkComputedDataCleared(changes))
+    return;
+  node->ClearComputedNodeData();
+  for (node = node->parent(); node && update_state->MarkComputedDataCleared(node->id());
+       node = node->parent()) {
     node->ClearComputedNodeData();
+  }
 }
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
   const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
   for (auto it = ids.begin(); it != ids.end(); ++it) {
-    PrefetchNodeAhead(ids, it);
+    // Most nodes were refreshed in the change-list walk: ask only for those
+    // still to be read.
+    if (ids.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance) &&
+        !update_state->IsUnignoredValuesRefreshed(it[kPrefetchDistance])) {
+      PrefetchNodeAhead(ids, it);
+    }
     const int32_t id = *it;
     // Refreshed already: such a node is unignored, so it is its own
     // unignored ancestor.

@@ -30,6 +30,7 @@ class AXLanguageDetectionManager;
 class AXNode;
 class AXTableInfo;
 class AXTreeUpdateState;
+struct PendingNodeChanges;
 struct AppliedNodeIds;
 
 // Kinds of refused updates, as samples of
@@ -178,17 +179,21 @@ class AX_EXPORT AXTree {
   // left without a root or with changes the update did not complete.
   bool ApplyNodeUpdates(AXTreeUpdateState* update_state);
   void InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state);
-  // Also drops the computed data of the changed nodes, in the same walk
-  // over the node list.
+  // Also drops the computed data of the changed nodes and refreshes the
+  // unignored counts of the listed nodes that need it, in the same walk over
+  // the node list.
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
-  void ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state);
+  // |changes| is the record of |node|.
+  void ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
+                               AXTreeUpdateState* update_state);
   // Asks for the cache lines of the node |ids[index]|, if any.
   void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
   // The same for the id a few places after |it| in |ids|, if any.
   void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
                          base::flat_set<int32_t>::const_iterator it) const;
-  // Adds the unignored ancestors refreshed that are not in |changes| yet.
+  // Refreshes the unignored counts the change-list walk left, and adds the
+  // unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                     std::vector<AXTreeObserver::Change>* changes);
   void NotifyAppliedChanges(const AppliedNodeIds& applied, AXTreeUpdateState& update_state);

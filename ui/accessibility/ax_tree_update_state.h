@@ -118,6 +118,9 @@ class AX_EXPORT AXTreeUpdateState {
   static bool AddToChangeList(PendingNodeChanges& changes) {
     return !std::exchange(changes.in_change_list, true);
   }
+  static bool MarkComputedDataCleared(PendingNodeChanges& changes) {
+    return !std::exchange(changes.computed_data_cleared, true);
+  }
   static bool MarkUnignoredValuesRefreshed(PendingNodeChanges& changes) {
     return !std::exchange(changes.unignored_values_refreshed, true);
   }
