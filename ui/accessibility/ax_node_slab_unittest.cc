@@ -77,5 +77,24 @@ TEST(AXNodeSlabTest, ManyObjectsAcrossBlocksAndAfterRelease) {
   }
 }
 
+#if defined(AX_NODE_SLAB_POISONS)
+// A freed slot stays poisoned until it is handed out again, so reading a
+// deleted node is still reported.
+TEST(AXNodeSlabDeathTest, UseAfterDeleteIsReported) {
+  int live = 0;
+  AXNodeSlab<Counted> slab;
+  Counted* kept = slab.New(&live, 1);
+  Counted* deleted = slab.New(&live, 2);
+  slab.Delete(deleted);
+  EXPECT_DEATH(
+      {
+        volatile int value = deleted->value;
+        (void)value;
+      },
+      "use-after-poison");
+  slab.Delete(kept);
+}
+#endif
+
 }  // namespace
 }  // namespace ui::internal
