@@ -871,6 +871,9 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
+  // Most nodes of a large update are new leaves: nothing to drop.
+  if (node->children().empty())
+    return;
   const base::flat_set<int32_t> keep = internal::IdSetOf(new_child_ids);
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
