@@ -9,19 +9,19 @@
 // with one.
 // Now (nodes in a slab in creation order, each record looked up once per
 // pass, unignored counts refreshed in the change-list walk), against the
-// id tables alone built side by side and run alternately in one session,
-// load 17 to 25 on 15 CPUs, CPU time, medians of 18 runs:
-//   ns per node, 1k / 10k / 100k:  before 624 / 610 / 729, now 450 / 429 /
-//                                  510 without an observer; before 717 /
-//                                  789 / 826, now 611 / 483 / 649 with one
-//   time per node, now/before:     0.70 to 0.72 without an observer, 0.61
-//                                  to 0.85 with one (0.79 at 100k)
-//   100k over 1k:                  now 1.13 without, 1.06 with an observer
-//                                  (before 1.17 and 1.15 in that session,
-//                                  1.11 and 1.31 on a quieter one)
+// id tables alone built side by side and run alternately in one session;
+// two sessions at load 17 to 26 on 15 CPUs, CPU time, medians of 18 runs
+// each (the second session's times, then the range over both):
+//   ns per node, 1k / 10k / 100k:  before 465 / 440 / 566, now 362 / 349 /
+//                                  339 without an observer; before 554 /
+//                                  704 / 816, now 378 / 432 / 460 with one
+//   time per node at 100k, now/before: 0.60-0.70 without an observer,
+//                                  0.56-0.79 with one
+//   100k over 1k:                  now 0.94-1.13 without, 1.06-1.22 with an
+//                                  observer; before 1.17-1.22 and 1.15-1.47
 //   instructions per node (callgrind), 1k / 10k / 100k: before 3618 /
-//   3535 / 3543, now 2686 / 2602 / 2610 without an observer; before 4353 /
-//   4274 / 4282, now 3423 / 3342 / 3349 with one
+//   3535 / 3543, now 2584 / 2497 / 2505 without an observer; before 4353 /
+//   4274 / 4282, now 3321 / 3237 / 3244 with one
 //   simulated level-2 misses per node (512 KiB), 100k: before 26 reads and
 //   12 writes, now 24 and 11. Callgrind ignores prefetches, so these count
 //   the lines each pass reads, not the stalls.
