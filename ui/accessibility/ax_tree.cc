@@ -142,7 +142,7 @@ AXTree::~AXTree() {
   language_detection_manager_.reset();
   event_data_.reset();
   // Nodes that a failed update left outside the root's subtree.
-  id_map_.ForEach([](int32_t, AXNode* node) { delete node; });
+  id_map_.ForEach([this](int32_t, AXNode* node) { node_slab_.Delete(node); });
   id_map_.clear();
 }
 
@@ -463,17 +463,25 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
-    const PendingNodeChanges* record = update_state->GetPendingNodeChanges(id);
-    if (record && record->data_changed)
-      ClearComputedDataUpward(node, update_state);
-    if (!update_state->AddToChangeList(id))
+    // Every node of the list has a record by now.
+    PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
+    if (record.data_changed)
+      ClearComputedDataUpward(node, record, update_state);
+    if (!AXTreeUpdateState::AddToChangeList(record))
       continue;
+    // Refreshed here while the node is at hand rather than in a later walk:
+    // the counts depend only on the applied structure, and each refresh
+    // writes to its own node and the ignored nodes below it alone.
+    if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
+        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+      node->UpdateUnignoredCachedValues();
+    }
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
     const bool parent_created = parent && update_state->IsNewNode(parent->id());
-    if (!update_state->IsNewNode(id)) {
+    if (!record.created) {
       changes.emplace_back(node, AXTreeObserver::kNodeChanged);
-    } else if (update_state->IsReparentedNode(node)) {
+    } else if (AXTreeUpdateState::IsReparented(record)) {
       const bool subtree = !parent || !parent_created || parent_is_staying_root;
       changes.emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
                                          : AXTreeObserver::kNodeReparented);
@@ -502,20 +510,35 @@ void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
     ahead->PrefetchForUpdate(/*data=*/false);
 }
 
-void AXTree::ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state) {
+void AXTree::ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
+                                     AXTreeUpdateState* update_state) {
   // Cached text and offsets of a node depend on its descendants: drop them
   // for every changed node and all its ancestors, each node once. A node
   // met before had its ancestors cleared then, so the walk stops there.
-  for (; node && update_state->MarkComputedDataCleared(node->id()); node = node->parent())
+  if (!AXTreeUpdateState::MarkComputedDataCleared(changes))
+    return;
+  node->ClearComputedNodeData();
+  for (node = node->parent(); node && update_state->MarkComputedDataCleared(node->id());
+       node = node->parent()) {
     node->ClearComputedNodeData();
+  }
 }
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
   const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
   for (auto it = ids.begin(); it != ids.end(); ++it) {
-    PrefetchNodeAhead(ids, it);
+    // Most nodes were refreshed in the change-list walk: ask only for those
+    // still to be read.
+    if (ids.end() - it > static_cast<ptrdiff_t>(kPrefetchDistance) &&
+        !update_state->IsUnignoredValuesRefreshed(it[kPrefetchDistance])) {
+      PrefetchNodeAhead(ids, it);
+    }
     const int32_t id = *it;
+    // Refreshed already: such a node is unignored, so it is its own
+    // unignored ancestor.
+    if (update_state->IsUnignoredValuesRefreshed(id))
+      continue;
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
     if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
       continue;
@@ -671,7 +694,9 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
       update_state->InvalidateParentNodeUnignoredCacheValues(child->id());
   }
 
-  if (!update_state->ShouldPendingNodeExistInTree(new_data.id)) {
+  // Records never move: the node's own is looked up once here.
+  PendingNodeChanges& record = *update_state->GetOrCreatePendingNodeChanges(new_data.id);
+  if (!record.node_exists) {
     if (!is_new_root) {
       RecordError(*update_state,
                   base::NumberToString(new_data.id) +
@@ -716,19 +741,19 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     return false;
   };
 
-  if (update_state->DoesPendingNodeRequireNewData(new_data.id)) {
+  if (AXTreeUpdateState::RequiresNewData(record)) {
     update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(record);
     for (int32_t child_id : new_child_ids) {
       update_state->invalidate_unignored_cached_values_ids.insert(child_id);
       if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
         return creation_refused(child_id);
     }
-    update_state->SetLastKnownPendingNodeData(&new_data);
+    record.last_known_data = &new_data;
     return true;
   }
 
-  const AXNodeData& old_data = update_state->GetLastKnownPendingNodeData(new_data.id);
+  const AXNodeData& old_data = AXTreeUpdateState::GetLastKnownPendingNodeData(record);
   const AXTreeData* old_tree_data =
       update_state->old_tree_data ? &*update_state->old_tree_data : nullptr;
   const AXTreeData* new_tree_data =
@@ -745,7 +770,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
                                 std::back_inserter(difference));
   if (!difference.empty() || ignored_changed) {
     update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(new_data.id);
+    update_state->InvalidateParentNodeUnignoredCacheValues(record);
   }
 
   for (int32_t child_id : difference) {
@@ -766,7 +791,7 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
     }
   }
 
-  update_state->SetLastKnownPendingNodeData(&new_data);
+  record.last_known_data = &new_data;
   return true;
 }
 
@@ -796,10 +821,12 @@ void AXTree::MarkNodesForDestructionRecursive(int32_t node_id,
 bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                         AXTreeUpdateState* update_state) {
   AXNode* node = GetFromId(src.id);
+  PendingNodeChanges* changes = nullptr;
   if (node) {
-    update_state->SetNodePending(node->id(), false);
+    changes = &update_state->GetAppliedNodeChanges(node->id());
+    update_state->SetNodePending(*changes, false);
     UpdateReverseRelations(node, src);
-    if (!update_state->IsNewNode(node->id()) || update_state->IsReparentedNode(node)) {
+    if (!changes->created || AXTreeUpdateState::IsReparented(*changes)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
         update_state->old_node_id_to_data.emplace(node->id(), node->TakeData());
     }
@@ -810,14 +837,15 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
                   AXTreeUnserializeError::kNotInTree);
       return false;
     }
-    node = CreateNode(nullptr, src.id, 0, update_state);
+    changes = &update_state->SetNodeCreated(src.id);
+    node = CreateNode(nullptr, src.id, 0);
     UpdateReverseRelations(node, src);
   }
 
   node->SetData(src);
   if (src.GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject))
     has_pagination_support_ = true;
-  update_state->SetNodeDataChanged(node->id());
+  changes->data_changed = true;
 
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
@@ -834,18 +862,18 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   return success;
 }
 
-AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                           AXTreeUpdateState* update_state) {
-  update_state->DecrementPendingCreateNodeCount(id);
-  update_state->SetNodeCreated(id);
+AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
   auto [slot, inserted] = id_map_.TryEmplace(id);
   if (inserted)
-    *slot = new AXNode(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+    *slot = node_slab_.New(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
   return *slot;
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                                AXTreeUpdateState* update_state) {
+  // Most nodes of a large update are new leaves: nothing to drop.
+  if (node->children().empty())
+    return;
   const base::flat_set<int32_t> keep = internal::IdSetOf(new_child_ids);
   // The node keeps only the children that stay, so that nothing reached
   // through it (the tree's text form in an error report, say) meets a
@@ -902,8 +930,9 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       RecordError(*update_state, diagnostic);
       continue;
     }
-    child = CreateNode(node, child_id, new_children->size(), update_state);
-    update_state->SetNodePending(child_id, true);
+    PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
+    child = CreateNode(node, child_id, new_children->size());
+    update_state->SetNodePending(changes, true);
     new_children->push_back(child);
   }
   return success;
@@ -917,7 +946,7 @@ void AXTree::DestroySubtree(AXNode* node, AXTreeUpdateState* update_state) {
 void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state) {
   // Pre-order with an explicit stack, so deep trees cannot exhaust the call
   // stack. Nodes leave the table as they are met and are freed at the end.
-  std::vector<std::unique_ptr<AXNode>> doomed;
+  std::vector<AXNode*> doomed;
   std::vector<AXNode*> stack{node};
   while (!stack.empty()) {
     AXNode* current = stack.back();
@@ -947,6 +976,8 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
       }
     }
   }
+  for (AXNode* doomed_node : doomed)
+    node_slab_.Delete(doomed_node);
 }
 
 bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_state) {
@@ -1148,44 +1179,49 @@ void AXTree::UpdateReverseRelations(AXNode* node, const AXNodeData& new_data) {
   const int32_t id = node->id();
 
   // A list from the wire may repeat an attribute; the maps follow the value
-  // the getters see, so that a later change removes what was added.
-  ForEachChangedAttribute(
-      LastValuePerAttribute(old_data.int_attributes, IsNodeIdIntAttribute),
-      LastValuePerAttribute(new_data.int_attributes, IsNodeIdIntAttribute), int32_t{0},
-      [&](ax::wirram::IntAttribute attr, int32_t old_id, int32_t new_id) {
-        auto& targets = int_reverse_relations_[attr];
-        auto it = targets.find(old_id);
-        if (it != targets.end()) {
-          it->second.erase(id);
-          if (it->second.empty())
-            targets.erase(it);
-        }
-        if (new_id != 0)
-          targets[new_id].insert(id);
-        if (targets.empty())
-          int_reverse_relations_.erase(attr);
-      });
+  // the getters see, so that a later change removes what was added. Most
+  // nodes have no integer attributes before or after: nothing to compare.
+  if (!old_data.int_attributes.empty() || !new_data.int_attributes.empty()) {
+    ForEachChangedAttribute(LastValuePerAttribute(old_data.int_attributes, IsNodeIdIntAttribute),
+                            LastValuePerAttribute(new_data.int_attributes, IsNodeIdIntAttribute),
+                            int32_t{0},
+                            [&](ax::wirram::IntAttribute attr, int32_t old_id, int32_t new_id) {
+                              auto& targets = int_reverse_relations_[attr];
+                              auto it = targets.find(old_id);
+                              if (it != targets.end()) {
+                                it->second.erase(id);
+                                if (it->second.empty())
+                                  targets.erase(it);
+                              }
+                              if (new_id != 0)
+                                targets[new_id].insert(id);
+                              if (targets.empty())
+                                int_reverse_relations_.erase(attr);
+                            });
+  }
 
-  ForEachChangedAttribute(
-      LastValuePerAttribute(old_data.intlist_attributes, IsNodeIdIntListAttribute),
-      LastValuePerAttribute(new_data.intlist_attributes, IsNodeIdIntListAttribute),
-      std::vector<int32_t>(),
-      [&](ax::wirram::IntListAttribute attr, const std::vector<int32_t>& old_ids,
-          const std::vector<int32_t>& new_ids) {
-        auto& targets = intlist_reverse_relations_[attr];
-        for (int32_t old_id : old_ids) {
-          auto it = targets.find(old_id);
-          if (it == targets.end())
-            continue;
-          it->second.erase(id);
-          if (it->second.empty())
-            targets.erase(it);
-        }
-        for (int32_t new_id : new_ids)
-          targets[new_id].insert(id);
-        if (targets.empty())
-          intlist_reverse_relations_.erase(attr);
-      });
+  if (!old_data.intlist_attributes.empty() || !new_data.intlist_attributes.empty()) {
+    ForEachChangedAttribute(
+        LastValuePerAttribute(old_data.intlist_attributes, IsNodeIdIntListAttribute),
+        LastValuePerAttribute(new_data.intlist_attributes, IsNodeIdIntListAttribute),
+        std::vector<int32_t>(),
+        [&](ax::wirram::IntListAttribute attr, const std::vector<int32_t>& old_ids,
+            const std::vector<int32_t>& new_ids) {
+          auto& targets = intlist_reverse_relations_[attr];
+          for (int32_t old_id : old_ids) {
+            auto it = targets.find(old_id);
+            if (it == targets.end())
+              continue;
+            it->second.erase(id);
+            if (it->second.empty())
+              targets.erase(it);
+          }
+          for (int32_t new_id : new_ids)
+            targets[new_id].insert(id);
+          if (targets.empty())
+            intlist_reverse_relations_.erase(attr);
+        });
+  }
 
   const std::string& old_child_tree =
       old_data.GetStringAttribute(ax::wirram::StringAttribute::kChildTreeId);

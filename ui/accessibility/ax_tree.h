@@ -20,6 +20,7 @@
 #include "gfx/geometry/rect_f.h"
 #include "ui/accessibility/ax_export.h"
 #include "ui/accessibility/ax_id_table.h"
+#include "ui/accessibility/ax_node_slab.h"
 #include "ui/accessibility/ax_selection.h"
 #include "ui/accessibility/ax_tree_observer.h"
 
@@ -29,6 +30,7 @@ class AXLanguageDetectionManager;
 class AXNode;
 class AXTableInfo;
 class AXTreeUpdateState;
+struct PendingNodeChanges;
 struct AppliedNodeIds;
 
 // Kinds of refused updates, as samples of
@@ -177,25 +179,29 @@ class AX_EXPORT AXTree {
   // left without a root or with changes the update did not complete.
   bool ApplyNodeUpdates(AXTreeUpdateState* update_state);
   void InvalidateTableInfosOfUpdatedNodes(const AXTreeUpdateState& update_state);
-  // Also drops the computed data of the changed nodes, in the same walk
-  // over the node list.
+  // Also drops the computed data of the changed nodes and refreshes the
+  // unignored counts of the listed nodes that need it, in the same walk over
+  // the node list.
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
-  void ClearComputedDataUpward(AXNode* node, AXTreeUpdateState* update_state);
+  // |changes| is the record of |node|.
+  void ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
+                               AXTreeUpdateState* update_state);
   // Asks for the cache lines of the node |ids[index]|, if any.
   void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
   // The same for the id a few places after |it| in |ids|, if any.
   void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
                          base::flat_set<int32_t>::const_iterator it) const;
-  // Adds the unignored ancestors refreshed that are not in |changes| yet.
+  // Refreshes the unignored counts the change-list walk left, and adds the
+  // unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                     std::vector<AXTreeObserver::Change>* changes);
   void NotifyAppliedChanges(const AppliedNodeIds& applied, AXTreeUpdateState& update_state);
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
-  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                     AXTreeUpdateState* update_state);
+  // The caller marks the node's record created (SetNodeCreated).
+  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent);
   void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                          AXTreeUpdateState* update_state);
   bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -276,10 +282,13 @@ class AX_EXPORT AXTree {
 
   static bool is_focused_node_always_unignored_;
 
+  // Holds the nodes, in the order they were made; declared first, so that
+  // it outlives everything pointing at them.
+  internal::AXNodeSlab<AXNode> node_slab_;
   std::unique_ptr<AXLanguageDetectionManager> language_detection_manager_;
   base::ObserverList<AXTreeObserver> observers_;
   AXNode* root_ = nullptr;
-  // Owns the nodes.
+  // Owns the nodes (made in |node_slab_|).
   internal::AXIdTable<AXNode*> id_map_;
   std::string error_;
   bool disallow_crash_keys_ = false;

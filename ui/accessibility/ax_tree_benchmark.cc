@@ -2,22 +2,32 @@
 // times across sizes (the reported complexity should be linear), not the
 // absolute numbers.
 //
-// Figures for the flat-tree update (default preset, pinned to one CPU, a
-// machine loaded 13 to 26 by other builds; medians of 9 to 15 runs in each
-// of three rounds, the range over the rounds), before (node-based hash
-// tables for nodes, records and id sets) and now (id tables):
-//   time per node, 1k / 100k:       before 760-920 / 1340-1570 ns,
-//                                   now 580-620 / 770-990 ns without an
-//                                   observer, 660-730 / 910-1040 ns with one
-//   time per node at 100k, now/before: 0.57-0.71 (0.58-0.77 observed)
-//   100k over 1k:                   before 1.56-1.76, now 1.33-1.64
-//                                   (1.25-1.56 observed)
-//   instructions per node (callgrind), 1k / 100k: before 5234 / 5331, now
-//   3617 / 3543 without an observer, 4353 / 4282 with one
-//   simulated last-level misses per node at 100k (8 MiB): before 59, now
-//   37 (41 observed)
-// Under that load 100k stays 25 to 60% above 1k: what is left is the memory
-// traffic of touching each of 100k nodes in a few passes.
+// Figures for the flat-tree update (default preset, pinned to one CPU).
+// Earlier rounds, on a machine loaded 13 to 26: node-based hash tables
+// gave 760-920 / 1340-1570 ns per node at 1k / 100k; the id tables brought
+// that to 580-620 / 770-990 ns without an observer, 660-730 / 910-1040 ns
+// with one.
+// Now (nodes in a slab in creation order, each record looked up once per
+// pass, unignored counts refreshed in the change-list walk), against the
+// id tables alone built side by side and run alternately in one session;
+// two sessions at load 17 to 26 on 15 CPUs, CPU time, medians of 18 runs
+// each (the second session's times, then the range over both):
+//   ns per node, 1k / 10k / 100k:  before 465 / 440 / 566, now 362 / 349 /
+//                                  339 without an observer; before 554 /
+//                                  704 / 816, now 378 / 432 / 460 with one
+//   time per node at 100k, now/before: 0.60-0.70 without an observer,
+//                                  0.56-0.79 with one
+//   100k over 1k:                  now 0.94-1.13 without, 1.06-1.22 with an
+//                                  observer; before 1.17-1.22 and 1.15-1.47
+//   instructions per node (callgrind), 1k / 10k / 100k: before 3618 /
+//   3535 / 3543, now 2584 / 2497 / 2505 without an observer; before 4353 /
+//   4274 / 4282, now 3321 / 3237 / 3244 with one
+//   simulated level-2 misses per node (512 KiB), 100k: before 26 reads and
+//   12 writes, now 24 and 11. Callgrind ignores prefetches, so these count
+//   the lines each pass reads, not the stalls.
+// What is left at 100k is the memory traffic of a few passes over nodes
+// of six cache lines each, and the copy of each entry's data with its
+// attribute vectors (one allocation per node).
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -915,6 +917,119 @@ TEST(AXTreeBounds, RelativeRectsAndContainerCycles) {
                           BoundsNode({2, {}, {10, 0, 10, 10}, 3}),
                           BoundsNode({3, {}, {0, 10, 10, 10}, 2})}));
   EXPECT_EQ(cycle.GetTreeBounds(cycle.GetFromId(2)).size(), gfx::SizeF(10, 10));
+}
+
+// The unignored children of |node| as a recount finds them: through ignored
+// children, in order.
+void CollectUnignoredChildren(const AXNode* node, std::vector<const AXNode*>* out) {
+  for (const AXNode* child : node->children()) {
+    if (child->IsIgnored())
+      CollectUnignoredChildren(child, out);
+    else
+      out->push_back(child);
+  }
+}
+
+// Checks every node's cached unignored child count and each unignored
+// child's index against a recount from scratch.
+void ExpectUnignoredValuesRecounted(const AXNode* node) {
+  std::vector<const AXNode*> unignored;
+  CollectUnignoredChildren(node, &unignored);
+  EXPECT_EQ(node->GetUnignoredChildCount(), unignored.size()) << "node " << node->id();
+  if (!node->IsIgnored()) {
+    for (size_t i = 0; i < unignored.size(); ++i)
+      EXPECT_EQ(unignored[i]->GetUnignoredIndexInParent(), i) << "node " << unignored[i]->id();
+  }
+  for (const AXNode* child : node->children())
+    ExpectUnignoredValuesRecounted(child);
+}
+
+// Random updates that flip ignored states, drop children and add new ones,
+// in one update or several: the cached unignored counts and indexes always
+// match a recount, and the tree has the shape the updates describe.
+TEST(AXTreeTest, UnignoredValuesMatchRecountAfterRandomUpdates) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    struct ModelNode {
+      std::vector<int32_t> children;
+      bool ignored = false;
+    };
+    std::map<int32_t, ModelNode> model{{1, {}}};
+    int32_t next_id = 2;
+    auto data_of = [&](int32_t id) {
+      AXNodeData data = Node(id, model[id].children);
+      if (model[id].ignored)
+        data.AddState(State::kIgnored);
+      return data;
+    };
+    auto remove_subtree = [&](int32_t id) {
+      std::vector<int32_t> stack{id};
+      while (!stack.empty()) {
+        const int32_t current = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), model[current].children.begin(), model[current].children.end());
+        model.erase(current);
+      }
+    };
+    auto random_node = [&] {
+      auto it = model.begin();
+      std::advance(it, random() % model.size());
+      return it->first;
+    };
+    auto model_shape = [&](auto&& self, int32_t id) -> std::string {
+      std::string result = std::to_string(id);
+      const std::vector<int32_t>& children = model[id].children;
+      if (children.empty())
+        return result;
+      result += "(";
+      for (size_t i = 0; i < children.size(); ++i)
+        result += (i ? " " : "") + self(self, children[i]);
+      return result + ")";
+    };
+
+    AXTree tree(Update(1, {data_of(1)}));
+    for (int step = 0; step < 30; ++step) {
+      std::vector<int32_t> listed;
+      std::vector<int32_t> fresh;
+      if (random() % 3 != 0) {
+        // New children list for one node: some kept in order, some added.
+        const int32_t parent = random_node();
+        std::vector<int32_t> kept;
+        for (int32_t child : model[parent].children) {
+          if (random() % 4 == 0)
+            remove_subtree(child);
+          else
+            kept.push_back(child);
+        }
+        for (int added = static_cast<int>(random() % 4); added > 0; --added) {
+          const int32_t id = next_id++;
+          kept.insert(kept.begin() + static_cast<ptrdiff_t>(random() % (kept.size() + 1)), id);
+          model[id].ignored = random() % 2 == 0;
+          fresh.push_back(id);
+        }
+        model[parent].children = kept;
+        listed.push_back(parent);
+      }
+      for (int flips = static_cast<int>(random() % 3); flips > 0; --flips) {
+        const int32_t id = random_node();
+        // An ignored root has no unignored ancestor to count for it.
+        if (id == 1 || std::find(fresh.begin(), fresh.end(), id) != fresh.end() ||
+            std::find(listed.begin(), listed.end(), id) != listed.end())
+          continue;
+        model[id].ignored = !model[id].ignored;
+        listed.push_back(id);
+      }
+      listed.insert(listed.end(), fresh.begin(), fresh.end());
+      std::vector<AXNodeData> nodes;
+      for (int32_t id : listed)
+        nodes.push_back(data_of(id));
+      ASSERT_TRUE(tree.Unserialize(Update(1, nodes))) << tree.GetError();
+      ASSERT_EQ(Shape(tree.root()), model_shape(model_shape, 1)) << "seed " << seed;
+      ExpectUnignoredValuesRecounted(tree.root());
+      if (HasFailure())
+        return;
+    }
+  }
 }
 
 }  // namespace

@@ -55,38 +55,35 @@ PendingNodeChanges* AXTreeUpdateState::GetOrCreatePendingNodeChanges(int32_t nod
   return changes;
 }
 
-const PendingNodeChanges* AXTreeUpdateState::GetPendingNodeChanges(int32_t node_id) const {
-  return FindPendingNodeChanges(node_id);
-}
-
 bool AXTreeUpdateState::ShouldPendingNodeExistInTree(int32_t node_id) {
   return GetOrCreatePendingNodeChanges(node_id)->node_exists;
 }
 
-bool AXTreeUpdateState::DoesPendingNodeRequireNewData(int32_t node_id) const {
+const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(int32_t node_id) const {
+  static constexpr PendingNodeChanges kNoRecord;
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->node_exists && !changes->last_known_data;
+  return GetLastKnownPendingNodeData(changes ? *changes : kNoRecord);
 }
 
-const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(int32_t node_id) const {
+// static
+const AXNodeData& AXTreeUpdateState::GetLastKnownPendingNodeData(
+    const PendingNodeChanges& changes) {
   static const base::NoDestructor<AXNodeData> empty_data;
-  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->last_known_data ? *changes->last_known_data : *empty_data;
+  return changes.last_known_data ? *changes.last_known_data : *empty_data;
 }
 
 void AXTreeUpdateState::ClearLastKnownPendingNodeData(int32_t node_id) {
   GetOrCreatePendingNodeChanges(node_id)->last_known_data = nullptr;
 }
 
-void AXTreeUpdateState::SetLastKnownPendingNodeData(const AXNodeData* data) {
-  GetOrCreatePendingNodeChanges(data->id)->last_known_data = data;
-}
-
 bool AXTreeUpdateState::IsReparentedNode(const AXNode* node) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node->id());
-  if (!changes || !changes->node_exists)
-    return false;
-  return changes->destroy_node_count != 0 || changes->removed;
+  return changes && IsReparented(*changes);
+}
+
+// static
+bool AXTreeUpdateState::IsReparented(const PendingNodeChanges& changes) {
+  return changes.node_exists && (changes.destroy_node_count != 0 || changes.removed);
 }
 
 bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
@@ -119,9 +116,13 @@ void AXTreeUpdateState::IncrementPendingDestroyNodeCount(int32_t node_id) {
 }
 
 void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(int32_t node_id) {
-  const PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
-  if (changes->parent_node_id)
-    invalidate_unignored_cached_values_ids.insert(*changes->parent_node_id);
+  InvalidateParentNodeUnignoredCacheValues(*GetOrCreatePendingNodeChanges(node_id));
+}
+
+void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(
+    const PendingNodeChanges& changes) {
+  if (changes.parent_node_id)
+    invalidate_unignored_cached_values_ids.insert(*changes.parent_node_id);
 }
 
 void AXTreeUpdateState::DecrementPendingDestroySubtreeCount(int32_t node_id) {
@@ -134,17 +135,15 @@ void AXTreeUpdateState::DecrementPendingDestroyNodeCount(int32_t node_id) {
     --changes->destroy_node_count;
 }
 
-void AXTreeUpdateState::DecrementPendingCreateNodeCount(int32_t node_id) {
-  if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
-    --changes->create_node_count;
-}
-
 PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
   return *FindOrAddRecord(node_id).first;
 }
 
 void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
-  PendingNodeChanges& changes = GetAppliedNodeChanges(node_id);
+  SetNodePending(GetAppliedNodeChanges(node_id), pending);
+}
+
+void AXTreeUpdateState::SetNodePending(PendingNodeChanges& changes, bool pending) {
   if (changes.pending == pending)
     return;
   changes.pending = pending;
@@ -154,17 +153,18 @@ void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
     --pending_node_count_;
 }
 
-void AXTreeUpdateState::SetNodeCreated(int32_t node_id) {
-  GetAppliedNodeChanges(node_id).created = true;
+PendingNodeChanges& AXTreeUpdateState::SetNodeCreated(int32_t node_id) {
+  auto [changes, inserted] = FindOrAddRecord(node_id);
+  // A record made now had no creation pending.
+  if (!inserted)
+    --changes->create_node_count;
+  changes->created = true;
+  return *changes;
 }
 
 bool AXTreeUpdateState::IsNewNode(int32_t node_id) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
   return changes && changes->created;
-}
-
-void AXTreeUpdateState::SetNodeDataChanged(int32_t node_id) {
-  GetAppliedNodeChanges(node_id).data_changed = true;
 }
 
 void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
@@ -181,7 +181,7 @@ bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
 }
 
 bool AXTreeUpdateState::AddToChangeList(int32_t node_id) {
-  return !std::exchange(GetAppliedNodeChanges(node_id).in_change_list, true);
+  return AddToChangeList(GetAppliedNodeChanges(node_id));
 }
 
 bool AXTreeUpdateState::MarkComputedDataCleared(int32_t node_id) {
@@ -193,7 +193,12 @@ bool AXTreeUpdateState::MarkDataChangeNotified(int32_t node_id) {
 }
 
 bool AXTreeUpdateState::MarkUnignoredValuesRefreshed(int32_t node_id) {
-  return !std::exchange(GetAppliedNodeChanges(node_id).unignored_values_refreshed, true);
+  return MarkUnignoredValuesRefreshed(GetAppliedNodeChanges(node_id));
+}
+
+bool AXTreeUpdateState::IsUnignoredValuesRefreshed(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->unignored_values_refreshed;
 }
 
 namespace {

@@ -73,30 +73,33 @@ class AX_EXPORT AXTreeUpdateState {
   ~AXTreeUpdateState();
 
   bool ShouldPendingNodeExistInTree(int32_t node_id);
-  bool DoesPendingNodeRequireNewData(int32_t node_id) const;
   const AXNodeData& GetLastKnownPendingNodeData(int32_t node_id) const;
   void ClearLastKnownPendingNodeData(int32_t node_id);
-  void SetLastKnownPendingNodeData(const AXNodeData* data);
   bool IsReparentedNode(const AXNode* node) const;
   // False when the node will already exist.
   bool IncrementPendingCreateNodeCount(int32_t node_id, std::optional<int32_t> parent_node_id);
   void IncrementPendingDestroySubtreeCount(int32_t node_id);
   void IncrementPendingDestroyNodeCount(int32_t node_id);
   void InvalidateParentNodeUnignoredCacheValues(int32_t node_id);
+  // The id's record, made from the tree when missing; the forms below read
+  // it as the id forms above do.
+  PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
+  static bool RequiresNewData(const PendingNodeChanges& changes) {
+    return changes.node_exists && !changes.last_known_data;
+  }
+  static const AXNodeData& GetLastKnownPendingNodeData(const PendingNodeChanges& changes);
+  void InvalidateParentNodeUnignoredCacheValues(const PendingNodeChanges& changes);
   void DecrementPendingDestroySubtreeCount(int32_t node_id);
   void DecrementPendingDestroyNodeCount(int32_t node_id);
-  void DecrementPendingCreateNodeCount(int32_t node_id);
-  // Null when no record was made for the id.
-  const PendingNodeChanges* GetPendingNodeChanges(int32_t node_id) const;
 
   // What applying the update does to a node; for use once the dry run is
   // over. A record first made here starts empty rather than from the tree,
   // which the queries above read as no record.
   void SetNodePending(int32_t node_id, bool pending);
   bool HasPendingNodes() const { return pending_node_count_ != 0; }
-  void SetNodeCreated(int32_t node_id);
   bool IsNewNode(int32_t node_id) const;
-  void SetNodeDataChanged(int32_t node_id);
+  // Counts down the node's pending creation and marks it created.
+  PendingNodeChanges& SetNodeCreated(int32_t node_id);
   // Also clears the node's pending, created and changed marks.
   void SetNodeRemoved(int32_t node_id);
   bool IsRemovedNode(int32_t node_id) const;
@@ -105,6 +108,22 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkComputedDataCleared(int32_t node_id);
   bool MarkDataChangeNotified(int32_t node_id);
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
+  bool IsUnignoredValuesRefreshed(int32_t node_id) const;
+  // The record the marks above change, made empty when missing. Records
+  // never move, so a pass looks a node's record up once and reads and marks
+  // it through the forms below.
+  PendingNodeChanges& GetAppliedNodeChanges(int32_t node_id);
+  void SetNodePending(PendingNodeChanges& changes, bool pending);
+  static bool IsReparented(const PendingNodeChanges& changes);
+  static bool AddToChangeList(PendingNodeChanges& changes) {
+    return !std::exchange(changes.in_change_list, true);
+  }
+  static bool MarkComputedDataCleared(PendingNodeChanges& changes) {
+    return !std::exchange(changes.computed_data_cleared, true);
+  }
+  static bool MarkUnignoredValuesRefreshed(PendingNodeChanges& changes) {
+    return !std::exchange(changes.unignored_values_refreshed, true);
+  }
   // The ids whose record has |mark| set, ascending.
   base::flat_set<int32_t> NodeIdsWith(bool PendingNodeChanges::*mark) const;
   // The three lists at once, in one walk over the records.
@@ -135,8 +154,6 @@ class AX_EXPORT AXTreeUpdateState {
  private:
   // The id's record, and whether it was made now.
   std::pair<PendingNodeChanges*, bool> FindOrAddRecord(int32_t node_id);
-  PendingNodeChanges* GetOrCreatePendingNodeChanges(int32_t node_id);
-  PendingNodeChanges& GetAppliedNodeChanges(int32_t node_id);
   const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
