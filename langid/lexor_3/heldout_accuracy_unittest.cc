@@ -28,7 +28,7 @@ TEST(HeldOutAccuracyTest, BuiltInModelPerLengthBucket) {
     correct += identifier.IdentifyLanguage(line.substr(b + 1)).language == code;
     ++total;
   }
-  const std::map<int, double> floors = {{20, 0.65}, {40, 0.77}, {140, 0.88}, {700, 0.90}};
+  const std::map<int, double> floors = {{20, 0.65}, {40, 0.77}, {140, 0.90}, {700, 0.92}};
   for (const auto& [bucket, floor] : floors) {
     const auto& [correct, total] = counts[bucket];
     ASSERT_GT(total, 0);

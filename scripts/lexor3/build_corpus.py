@@ -72,6 +72,21 @@ TABLE = ('eo co eu ta de mt ps te su uz zh-Latn ne nl sw sq hmn ja no mn so ko k
          'mi hi bn hi-Latn fr yi hu xh my tg ro ar lb el-Latn st ceb kn az si ky mg en gu es '
          'pl ja-Latn ga lt sn yo pa ku').split()
 TRAIN_PACKAGES = ('libreoffice-l10n-', 'libreoffice-help-', 'manpages-', 'gnome-user-docs')
+# Interface catalogues of desktop programs that the machine does not carry
+# (none of their catalogue names is in /usr/share/locale, and any that would
+# be is taken out of the held-out side): their translated strings train, as
+# one source per language. Only the .mo files are read: their help pages
+# are often untranslated copies.
+DESKTOP_CATALOGUES = set('''vlc-l10n mate-desktop-common caja-common mate-panel-common
+mate-control-center-common mate-settings-daemon-common pluma-common engrampa-common atril-common
+eom-common mate-power-manager-common mate-utils-common mate-applets-common marco-common
+mate-terminal-common mate-screensaver-common mate-user-guide xfce4-panel thunar-data
+xfce4-settings xfce4-session xfdesktop4-data xfwm4 xfce4-power-manager-data mousepad ristretto
+xfce4-terminal libxfce4ui-common libxfce4util-common gnome-control-center-data gnome-shell-common
+nautilus-data gedit-common evince-common gnome-terminal-data totem-common gnome-desktop3-data
+evolution-common evolution-data-server-common rhythmbox-data gimp-data tasksel-data lxpanel-data
+pcmanfm lxterminal aisleriot'''.split())
+DESKTOP_SOURCE = 'desktop catalogues'
 HELDOUT_PACKAGES = ('debian-reference-', 'maint-guide-', 'debian-faq-', 'aptitude-doc-',
                     'fortunes-')
 # Held-out package suffixes that are not one table language.
@@ -237,11 +252,14 @@ def fortunes(path):
     return [' '.join(f.split()) for f in text.split('\n%\n')]
 
 
+TRAINING_DOMAINS = set()  # catalogue file names read by package_texts for training
+
+
 def package_texts(root):
     """(package, code, side, strings) for every unpacked package."""
     for package in sorted(os.listdir(root)):
         base = os.path.join(root, package)
-        if package.startswith(TRAIN_PACKAGES):
+        if package.startswith(TRAIN_PACKAGES) or package in DESKTOP_CATALOGUES:
             side = 'train'
         elif package.startswith(HELDOUT_PACKAGES):
             side = 'heldout'
@@ -258,6 +276,10 @@ def package_texts(root):
                     code = code_of(rel[rel.index('LC_MESSAGES') - 1])
                     if code:
                         by_code[code] += catalogue_strings(path)
+                        if side == 'train':
+                            TRAINING_DOMAINS.add(name)
+                elif package in DESKTOP_CATALOGUES:
+                    continue
                 elif package.startswith('libreoffice-help-') and name.endswith('.html'):
                     code = code_of(package[len('libreoffice-help-'):])
                     if code:
@@ -399,6 +421,9 @@ def main():
     short_per_language = int(sys.argv[6]) if len(sys.argv) > 6 else 3000
     rng = random.Random(20261227)
     short_rng = random.Random(20261228)
+    # The held-out pieces have a generator of their own too: they depend on
+    # the held-out text only, not on how many training pieces were drawn.
+    eval_rng = random.Random(20261229)
     os.makedirs(out_dir, exist_ok=True)
     # (code, side) -> source -> list of cleaned, distinct strings
     texts = collections.defaultdict(lambda: collections.defaultdict(list))
@@ -419,7 +444,7 @@ def main():
     heldout_later = []
     for package, code, side, strings in package_texts(packages_dir):
         if side == 'train':
-            add(code, side, package, strings)
+            add(code, side, DESKTOP_SOURCE if package in DESKTOP_CATALOGUES else package, strings)
         else:
             heldout_later.append((package, code, strings))
     for target, (source, transform) in ROMANISED.items():
@@ -436,7 +461,8 @@ def main():
         if not code or not os.path.isdir(messages):
             continue
         for mo in sorted(os.listdir(messages)):
-            if mo.endswith('.mo'):
+            # A catalogue that a training package also ships is not held out.
+            if mo.endswith('.mo') and mo not in TRAINING_DOMAINS:
                 group = re.split(r'[-_.]', mo)[0]
                 catalogues.append((not catalogue_trains(group), code, os.path.join(messages, mo)))
     catalogues.sort()
@@ -487,7 +513,7 @@ def main():
             if not sources:
                 continue
             for size in BUCKETS:
-                per_source = {s: eval_pieces(v, rng, size, EVAL_PIECES) for s, v in sources.items()}
+                per_source = {s: eval_pieces(v, eval_rng, size, EVAL_PIECES) for s, v in sources.items()}
                 taken = 0
                 # Round robin over the sources, so that each is represented.
                 while taken < EVAL_PIECES and any(per_source.values()):
