@@ -1030,7 +1030,7 @@ void AXTree::RecordError(const AXTreeUpdateState& update_state, const std::strin
   static crash_reporter::CrashKeyString<kCrashKeyLength> tree_key("ax_tree");
   static crash_reporter::CrashKeyString<kCrashKeyLength> tree_data_key("ax_tree_data");
   error_key.Set(new_error);
-  update_key.Set(update_state.pending_tree_update.ToString());
+  update_key.Set(update_state.pending_tree_update.ToString(kCrashKeyLength));
   tree_key.Set(TreeToStringHelper(1, kCrashKeyLength));
   tree_data_key.Set(data_.ToString());
 }
