@@ -72,6 +72,9 @@ class ScriptSpanScanner {
 
  private:
   bool IsSpecial(unsigned char c) const;
+  // NextSpan in letters mode; with kLower, see NextSpanLowered.
+  template <bool kLower>
+  bool NextLetterSpan(ScriptSpan* span, bool* all_lowered);
   void MapCopy(int bytes) {
     if (map_offsets_) to_source_.Copy(bytes);
   }

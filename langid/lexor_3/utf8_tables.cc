@@ -761,6 +761,27 @@ const SameLengthReplacements* KnownReplacements(const Utf8StateMachine& table) {
 
 }  // namespace
 
+bool Utf8LowerCaseSameLength(uint16_t* two, uint64_t* three_copied) {
+  const SameLengthReplacements& r = LowerCaseReplacements();
+  constexpr uint32_t kKnown = SameLengthReplacements::kTwoKnown;
+  bool idempotent = r.ascii_lowered;
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const uint32_t v = r.two[i];
+    two[i] = (v & kKnown) ? static_cast<uint16_t>(v) : 0;
+    if (!(v & kKnown)) continue;
+    const unsigned char o0 = static_cast<unsigned char>(v);
+    const unsigned char o1 = static_cast<unsigned char>(v >> 8);
+    if (o0 < 0xC0 || o0 >= 0xE0 || !IsCont(o1)) {
+      idempotent = false;
+      continue;
+    }
+    const uint32_t again = r.two[((o0 & 0x1F) << 6) | (o1 & 0x3F)];
+    if (!(again & kKnown) || (again & 0xFFFF) != (v & 0xFFFF)) idempotent = false;
+  }
+  std::memcpy(three_copied, r.three_copied, sizeof(r.three_copied));
+  return idempotent;
+}
+
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
                 int* chars_changed, OffsetEditMap* map) {
