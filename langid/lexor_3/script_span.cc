@@ -386,9 +386,7 @@ int SkipTag(const char* text, int length, int exit_state) {
 }
 
 int ValidUtf8PrefixLength(const char* text, int length) {
-  int consumed;
-  Utf8Scan(kValidUtf8Table, text, length, &consumed);
-  return consumed;
+  return Utf8ValidPrefixLength(text, length);
 }
 
 int CountLeadingNonLetters(const char* text, int length) {

@@ -243,6 +243,57 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
   }
 }
 
+int Utf8ValidPrefixLength(const char* text, int length) {
+  if (length <= 0) return 0;
+  const PassedCharacters& passed = *PassedBy(kValidUtf8Table);
+  if (!passed.from_any_boundary) {
+    int consumed;
+    Utf8Scan(kValidUtf8Table, text, length, &consumed);
+    return consumed;
+  }
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = begin + length;
+  const unsigned char* p = begin;
+  while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes of 0x20..0x7E (signed, the bytes from 0x80 are below).
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                              _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+      if (mask != 0xFFFF) {
+        p += __builtin_ctz(~mask);
+        break;
+      }
+      p += 16;
+    }
+#endif
+    while (p < end && *p < 0x80) {
+      const unsigned char b = *p;
+      if (!((b >= 0x20 && b != 0x7F) || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D))
+        return static_cast<int>(p - begin);
+      ++p;
+    }
+    if (p >= end) break;
+    const unsigned char* const after = PassCharacters(passed, p, end);
+    if (after != p) {
+      p = after;
+      continue;
+    }
+    // Any other character as the table takes it on its own (from a row
+    // between characters the table takes every character alike).
+    int size = *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+    if (*p < 0xC0) size = 1;
+    if (size > end - p) size = static_cast<int>(end - p);
+    int consumed;
+    Utf8Scan(kValidUtf8Table, reinterpret_cast<const char*>(p), size, &consumed);
+    if (consumed == 0) return static_cast<int>(p - begin);
+    p += consumed;
+  }
+  return length;
+}
+
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
                       int* consumed) {
   int pos = 0;

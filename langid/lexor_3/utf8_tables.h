@@ -75,6 +75,11 @@ int Utf8Scan(const Utf8StateMachine& table, const char* text, int length, int* c
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
                       int* consumed);
 
+// The bytes that Utf8Scan(kValidUtf8Table, ...) passes: the leading whole
+// characters valid for interchange. Printable ASCII is taken sixteen bytes
+// at a time and known characters looked up.
+int Utf8ValidPrefixLength(const char* text, int length);
+
 // Property value of the character at *cursor; advances past it. A stray
 // continuation byte, a byte F8..FF or a cut character has value 0, size 1.
 int Utf8Property(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
