@@ -45,6 +45,10 @@ struct MultiByteScripts {
   // The lower-case table's rewrites of the same length (see
   // Utf8LowerCaseSameLength), and whether they may be applied while spans
   // are copied, ahead of the table.
+  // ASCII that the letter scan passes (coming back to its initial row) and
+  // at which it stops.
+  bool ascii_passes[0x80];
+  bool ascii_stops[0x80];
   uint16_t two_lowered[1 << 11];
   uint64_t three_unchanged[(1 << 16) / 64];
   bool lower_while_copying;
@@ -58,6 +62,12 @@ const MultiByteScripts* BuildMultiByteScripts() {
   auto* scripts = new MultiByteScripts{};
   Utf8MultiByteValues16(kScriptTable, scripts->two, scripts->three);
   Utf8MultiByteStopsAfterSpace(kLetterScanTable, scripts->two_stops, scripts->three_stops);
+  const uint8_t* const letter_scan = static_cast<const uint8_t*>(kLetterScanTable.states);
+  for (int b = 0; b < 0x80; ++b) {
+    const uint8_t e = letter_scan[kLetterScanTable.initial_state + b];
+    scripts->ascii_passes[b] = e == 0;
+    scripts->ascii_stops[b] = e >= kScanIllegal && e != kScanResume;
+  }
   scripts->lower_while_copying =
       Utf8LowerCaseSameLength(scripts->two_lowered, scripts->three_unchanged);
   scripts->ascii_letters_latin = true;
@@ -119,6 +129,40 @@ inline bool LetterScanStopsAfterSpace(const MultiByteScripts& scripts, const uns
   if (b0 < 0x80) return IsAsciiAlpha(static_cast<char>(b0));
   if (b0 < 0xE0) return TestBit(scripts.two_stops, ((b0 & 0x1F) << 6) | (t[1] & 0x3F));
   return TestBit(scripts.three_stops, ((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F));
+}
+
+// The bytes that the letter scan passes at text (length bytes): ASCII and
+// the whole characters at which it stops are looked up, the scan taking
+// any other character from there (between characters it takes each alike).
+int PassNonLetters(const MultiByteScripts& scripts, const char* text, int length) {
+  const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
+  int p = 0;
+  while (p < length) {
+    const unsigned char b = t[p];
+    if (b < 0x80) {
+      if (scripts.ascii_passes[b]) {
+        ++p;
+        continue;
+      }
+      if (scripts.ascii_stops[b]) return p;
+      break;
+    }
+    if (b >= 0xC0 && b < 0xE0) {
+      if (p + 1 < length && IsCont(t[p + 1]) &&
+          TestBit(scripts.two_stops, ((b & 0x1F) << 6) | (t[p + 1] & 0x3F)))
+        return p;
+    } else if (b >= 0xE0 && b < 0xF0) {
+      if (p + 2 < length && IsCont(t[p + 1]) && IsCont(t[p + 2]) &&
+          TestBit(scripts.three_stops,
+                  ((b & 0x0F) << 12) | ((t[p + 1] & 0x3F) << 6) | (t[p + 2] & 0x3F)))
+        return p;
+    }
+    break;
+  }
+  if (p >= length) return length;
+  int consumed;
+  Utf8Scan(kLetterScanTable, text + p, length - p, &consumed);
+  return p + consumed;
 }
 
 // Lowers the whole character of n bytes (1 to 3) at p in place as the
@@ -390,9 +434,7 @@ int ValidUtf8PrefixLength(const char* text, int length) {
 }
 
 int CountLeadingNonLetters(const char* text, int length) {
-  int consumed;
-  Utf8Scan(kLetterScanTable, text, length, &consumed);
-  return consumed;
+  return length <= 0 ? 0 : PassNonLetters(TheMultiByteScripts(), text, length);
 }
 
 int ScriptOfCharacter(const char* text) {
@@ -454,8 +496,7 @@ int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
   if (length <= 0) return 0;
   int pos = 0;
   for (;;) {
-    int n;
-    Utf8Scan(kLetterScanTable, text + pos, length - pos, &n);
+    const int n = PassNonLetters(*scripts_, text + pos, length - pos);
     int at = pos + n;
     if (at >= length) return length;
     unsigned char c = static_cast<unsigned char>(text[at]);
@@ -605,7 +646,7 @@ bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
       if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
         n = 1;  // what the letter scan passes before a letter
       } else {
-        Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+        n = PassNonLetters(*scripts_, next_ + take, remaining_ - take);
       }
       MapDelete(n);
       take += n;

@@ -106,6 +106,7 @@ int SkipTag(const char* text, int length, int exit_state);
 int ValidUtf8PrefixLength(const char* text, int length);
 // Drops chunks that are mostly spaces or mostly predictable, in place.
 int SqueezeRepeats(char* text, int length, int chunk_size);
+// The bytes that the letter scan passes (Utf8Scan over kLetterScanTable).
 int CountLeadingNonLetters(const char* text, int length);
 int ScriptOfCharacter(const char* text);
 // Up to 8 characters of text with HTML specials escaped, into out (32 bytes).

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "langid/lexor_3/utf8_tables.h"
+
 namespace ostrel_lang_id {
 namespace {
 
@@ -211,6 +213,29 @@ TEST(ScriptSpanTest, SqueezeRepeatsKeepsNothingFromAnEarlierCall) {
       std::string again = text;
       EXPECT_EQ(SqueezeRepeats(again.data(), static_cast<int>(again.size()), 0), length);
       EXPECT_EQ(again, first);
+    }
+  }
+}
+
+// The gaps between words are passed by looking characters up; the letter
+// scan's table decides every other one.
+TEST(ScriptSpanTest, NonLettersAreThoseTheLetterScanPasses) {
+  static const char* const kPieces[] = {
+      ", ", " ", "7", "a", "Z", "&", "<", ">", "\x7F", "\x00", "\t", "\xC2\xA0", "\xC2\xAB",
+      "\xD0\x96", "\xCC\x81", "\xE2\x80\x94", "\xE4\xB8\xAD", "\xE3\x82\x9B",
+      "\xED\xA0\x80", "\xEF\xBC\x81", "\xF0\x9F\x98\x80", "\xF0\x9D\x90\x80", "\xC0\xAF",
+      "\x80", "\xE2\x80", "\xFF"};
+  uint32_t seed = 3;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (int i = 0; i < 1 + round % 7; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += kPieces[(seed >> 16) % (sizeof(kPieces) / sizeof(kPieces[0]))];
+    }
+    for (int cut = static_cast<int>(text.size()); cut >= 0; --cut) {
+      int consumed;
+      Utf8Scan(kLetterScanTable, text.data(), cut, &consumed);
+      ASSERT_EQ(CountLeadingNonLetters(text.data(), cut), consumed) << round << " " << cut;
     }
   }
 }
