@@ -32,6 +32,25 @@ void BM_IdentifyLanguage(benchmark::State& state) {
 }
 BENCHMARK(BM_IdentifyLanguage)->Arg(20)->Arg(140)->Arg(700)->Arg(2000)->Arg(10000);
 
+// The two halves of IdentifyLanguage: the text's preparation (cleaning,
+// script spans, lower-casing, squeezing, snippets) and the features and
+// network on the prepared sample.
+void BM_PrepareText(benchmark::State& state) {
+  const ostrel_lang_id::NNetLanguageIdentifier identifier(1, 1000);
+  const std::string text = Text(static_cast<size_t>(state.range(0)));
+  std::string prepared;
+  for (auto _ : state) benchmark::DoNotOptimize(identifier.PrepareText(text, &prepared));
+}
+BENCHMARK(BM_PrepareText)->Arg(2000)->Arg(10000);
+
+void BM_IdentifyPreparedText(benchmark::State& state) {
+  const ostrel_lang_id::NNetLanguageIdentifier identifier(1, 1000);
+  std::string prepared;
+  identifier.PrepareText(Text(static_cast<size_t>(state.range(0))), &prepared);
+  for (auto _ : state) benchmark::DoNotOptimize(identifier.IdentifyPreparedText(prepared));
+}
+BENCHMARK(BM_IdentifyPreparedText)->Arg(10000);
+
 void BM_IdentifyTopLanguages(benchmark::State& state) {
   const ostrel_lang_id::NNetLanguageIdentifier identifier(1, 1000);
   const std::string text = Text(static_cast<size_t>(state.range(0)));
