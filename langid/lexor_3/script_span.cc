@@ -165,27 +165,50 @@ int PassNonLetters(const MultiByteScripts& scripts, const char* text, int length
   return p + consumed;
 }
 
-// Lowers the whole character of n bytes (1 to 3) at p in place as the
-// lower-case table does, where it rewrites it into as many bytes; false,
-// leaving it as it is, otherwise.
-inline bool LowerCharacterInPlace(const MultiByteScripts& scripts, char* text, int n) {
+// The lower-case table over the one character of n bytes at text, from its
+// initial row (where every character starts): in place where it gives as
+// many bytes, and the same again for those, so that lowering the text
+// after gives the same; false, leaving it, otherwise.
+[[gnu::noinline]] bool LowerOtherCharacterInPlace(char* text, int n, bool plain_text) {
+  char lowered[16];
+  char again[16];
+  int consumed, filled, changed;
+  if (Utf8Replace(kLowerCaseTable, text, n, lowered, sizeof(lowered), plain_text, &consumed,
+                  &filled, &changed) != kScanEnd ||
+      consumed != n || filled != n)
+    return false;
+  if (Utf8Replace(kLowerCaseTable, lowered, n, again, sizeof(again), plain_text, &consumed,
+                  &filled, &changed) != kScanEnd ||
+      consumed != n || filled != n || std::memcmp(lowered, again, n) != 0)
+    return false;
+  std::memcpy(text, lowered, n);
+  return true;
+}
+
+// Lowers the whole character of n bytes at p in place as the lower-case
+// table does, where it rewrites it into as many bytes; false, leaving it
+// as it is, otherwise. Known characters are looked up.
+inline bool LowerCharacterInPlace(const MultiByteScripts& scripts, char* text, int n,
+                                  bool plain_text) {
   unsigned char* const p = reinterpret_cast<unsigned char*>(text);
   if (n == 1) {
-    if (p[0] >= 0x80) return false;
+    if (p[0] >= 0x80) return LowerOtherCharacterInPlace(text, n, plain_text);
     if (p[0] >= 'A' && p[0] <= 'Z') p[0] += 0x20;
     return true;
   }
-  if (n == 2) {
-    if (p[0] < 0xC0 || p[0] >= 0xE0 || !IsCont(p[1])) return false;
+  if (n == 2 && p[0] >= 0xC0 && p[0] < 0xE0 && IsCont(p[1])) {
     const uint16_t v = scripts.two_lowered[((p[0] & 0x1F) << 6) | (p[1] & 0x3F)];
-    if (v == 0) return false;
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
+    if (v != 0) {
+      p[0] = static_cast<unsigned char>(v);
+      p[1] = static_cast<unsigned char>(v >> 8);
+      return true;
+    }
+  } else if (n == 3 && p[0] >= 0xE0 && p[0] < 0xF0 && IsCont(p[1]) && IsCont(p[2]) &&
+             TestBit(scripts.three_unchanged,
+                     ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F))) {
     return true;
   }
-  return n == 3 && p[0] >= 0xE0 && p[0] < 0xF0 && IsCont(p[1]) && IsCont(p[2]) &&
-         TestBit(scripts.three_unchanged,
-                 ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+  return LowerOtherCharacterInPlace(text, n, plain_text);
 }
 
 // Copies the run of whole characters of `script` (not 0) that starts text,
@@ -199,7 +222,8 @@ inline bool LowerCharacterInPlace(const MultiByteScripts& scripts, char* text, i
 // copied.
 template <bool kLower>
 int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int length, int room,
-                        int space_room, int script, char* out, bool* all_lowered) {
+                        int space_room, int script, bool plain_text, char* out,
+                        bool* all_lowered) {
   const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
   int n = 0;
   bool after_letter = false;
@@ -250,7 +274,7 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
       if (size > 2) out[n + 2] = static_cast<char>(t[n + 2]);
     }
     if constexpr (kLower) {
-      if (!LowerCharacterInPlace(scripts, out + n, size)) *all_lowered = false;
+      if (!LowerCharacterInPlace(scripts, out + n, size, plain_text)) *all_lowered = false;
     }
     n += size;
     after_letter = true;
@@ -266,7 +290,9 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
       } else {
         out[n] = static_cast<char>(t[n]);
         out[n + 1] = static_cast<char>(t[n + 1]);
-        if constexpr (kLower) *all_lowered = false;
+        if constexpr (kLower) {
+          if (!LowerOtherCharacterInPlace(out + n, 2, plain_text)) *all_lowered = false;
+        }
       }
       n += 2;
     }
@@ -580,7 +606,8 @@ bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
         // (the gap's edits would be recorded otherwise).
         const int run = CopyLettersOfScript<kLower>(
             *scripts_, next_ + take, remaining_ - take, kMaxSpanBytes - put,
-            map_offsets_ ? 0 : soft_limit - put - 1, span->script, buf + put, all_lowered);
+            map_offsets_ ? 0 : soft_limit - put - 1, span->script, plain_text_, buf + put,
+            all_lowered);
         if (run > 0) {
           sc = span->script;
           put += run;
@@ -619,7 +646,8 @@ bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
         if (following != 0 && following != span->script && one_script_only_) break;
       }
       if constexpr (kLower) {
-        if (!LowerCharacterInPlace(*scripts_, buf + put, produced)) *all_lowered = false;
+        if (!LowerCharacterInPlace(*scripts_, buf + put, produced, plain_text_))
+          *all_lowered = false;
       }
       put += produced;
       if (produced == consumed) {

@@ -241,15 +241,19 @@ TEST(ScriptSpanTest, NonLettersAreThoseTheLetterScanPasses) {
 }
 
 // Without offsets to map, words and the single spaces between them are
-// copied in runs (sixteen bytes at a time for Latin); the spans are those
-// of the scan that takes each gap on its own, as it does when it maps, for
-// malformed bytes too.
+// copied in runs (sixteen bytes at a time for Latin) and lowered as they
+// are copied; the spans are those of the scan that takes each gap on its
+// own and lowers each span after, as it does when it maps, for malformed
+// bytes too.
 TEST(ScriptSpanTest, RunsOfWordsGiveTheSpansOfTheGapByGapScan) {
   static const char* const kPieces[] = {
       "a", "Q", " ", "  ", "word ", "LETTERS and more words of Latin ", "\xC3\xA9", "\xD0\xB6",
       "\xD0\x96\xD0\xB8 ", " \xD0\xB6\xD0\xB8", "\xC4\xB0", "\xE4\xB8\xAD", "\xE0\xB8\x81 ",
       "\xCC\x81", "7", ", ", "\xC2\x85", "\xCE\xA3 ", "\xF0\x9D\x90\x80", "&amp;", "<b>", "\n",
-      "\xE0\xA4\x95\xE0\xA4\xBE ", "\xD2\x82", "\xC1\x81", "\xED\xA0\x80", "\x80"};
+      "\xE0\xA4\x95\xE0\xA4\xBE ", "\xD2\x82", "\xC1\x81", "\xED\xA0\x80", "\x80",
+      // Letters that lower-casing rewrites into as many bytes without a
+      // look-up table of their own: three and four bytes, a reference.
+      "\xE1\xBA\xA0", "\xE1\x82\xA0", "\xEF\xBC\xA1", "\xF0\x90\x90\x80", "&Eacute;"};
   uint32_t seed = 5;
   for (int round = 0; round < 400; ++round) {
     std::string text;
