@@ -243,9 +243,27 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
   }
 }
 
+namespace {
+
+// Whether the validity table passes exactly the two-byte characters from
+// U+00A0 (leads C2..DF, not C2 80..9F), so that blocks of them can be
+// classified sixteen bytes at once.
+bool ValidTwoByteCharactersAreFromA0(const PassedCharacters& passed) {
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const uint32_t b0 = 0xC0 | (i >> 6);
+    const uint32_t b1 = 0x80 | (i & 0x3F);
+    const bool from_a0 = b0 >= 0xC2 && !(b0 == 0xC2 && b1 < 0xA0);
+    if (TestBit(passed.two, i) != from_a0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int Utf8ValidPrefixLength(const char* text, int length) {
   if (length <= 0) return 0;
   const PassedCharacters& passed = *PassedBy(kValidUtf8Table);
+  static const bool two_byte_blocks = ValidTwoByteCharactersAreFromA0(passed);
   if (!passed.from_any_boundary) {
     int consumed;
     Utf8Scan(kValidUtf8Table, text, length, &consumed);
@@ -262,11 +280,34 @@ int Utf8ValidPrefixLength(const char* text, int length) {
       const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
                                               _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
-      if (mask != 0xFFFF) {
-        p += __builtin_ctz(~mask);
-        break;
+      if (mask == 0xFFFF) {
+        p += 16;
+        continue;
       }
-      p += 16;
+      if (two_byte_blocks) {
+        // Printable ASCII and valid two-byte characters (signed: leads
+        // C2..DF are -62..-33, continuation bytes -128..-65, of which
+        // 80..9F are below -96). A lead in the last byte waits for the
+        // next block.
+        const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC1))),
+                          _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE0))))));
+        const unsigned conts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC0)))));
+        const unsigned low_conts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA0)))));
+        const unsigned c2 = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2)))));
+        const unsigned take = (leads & 0x8000) ? 0x7FFF : 0xFFFF;
+        const unsigned after_leads = leads << 1;
+        if ((after_leads & ~take & 0xFFFF) == 0 && ((mask | leads | conts) & take) == take &&
+            (conts & take) == (after_leads & take) && ((c2 << 1) & low_conts & take) == 0) {
+          p += take == 0xFFFF ? 16 : 15;
+          continue;
+        }
+      }
+      p += __builtin_ctz(~mask);
+      break;
     }
 #endif
     while (p < end && *p < 0x80) {
