@@ -278,23 +278,49 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
     }
     n += size;
     after_letter = true;
-    // More letters of two bytes, as long as they come.
-    while (size == 2 && n + 1 < length && n < room && t[n] >= 0xC0 && t[n] < 0xE0 &&
-           IsCont(t[n + 1])) {
-      const uint32_t i = ((t[n] & 0x1F) << 6) | (t[n + 1] & 0x3F);
-      if (scripts.two[i] != script) break;
-      const uint16_t lowered = kLower ? scripts.two_lowered[i] : 0;
-      if (lowered != 0) {
-        out[n] = static_cast<char>(lowered);
-        out[n + 1] = static_cast<char>(lowered >> 8);
-      } else {
+    // More letters of two bytes, or of three, as long as they come (n below
+    // `limit` leaves room for the character's bytes and starts it before
+    // `room`).
+    if (size == 2) {
+      const int limit = std::min(length - 1, room);
+      while (n < limit) {
+        const uint32_t b0 = t[n] - 0xC0u;
+        const uint32_t b1 = t[n + 1] ^ 0x80u;
+        if (b0 >= 0x20 || b1 >= 0x40) break;
+        const uint32_t i = (b0 << 6) | b1;
+        if (scripts.two[i] != script) break;
+        const uint16_t lowered = kLower ? scripts.two_lowered[i] : 0;
+        if (lowered != 0) {
+          out[n] = static_cast<char>(lowered);
+          out[n + 1] = static_cast<char>(lowered >> 8);
+        } else {
+          out[n] = static_cast<char>(t[n]);
+          out[n + 1] = static_cast<char>(t[n + 1]);
+          if constexpr (kLower) {
+            if (!LowerOtherCharacterInPlace(out + n, 2, plain_text)) *all_lowered = false;
+          }
+        }
+        n += 2;
+      }
+    } else if (size == 3) {
+      const int limit = std::min(length - 2, room);
+      while (n < limit) {
+        const uint32_t b0 = t[n] - 0xE0u;
+        const uint32_t b1 = t[n + 1] ^ 0x80u;
+        const uint32_t b2 = t[n + 2] ^ 0x80u;
+        if (b0 >= 0x10 || b1 >= 0x40 || b2 >= 0x40) break;
+        const uint32_t i = (b0 << 12) | (b1 << 6) | b2;
+        if (scripts.three[i] != script) break;
         out[n] = static_cast<char>(t[n]);
         out[n + 1] = static_cast<char>(t[n + 1]);
+        out[n + 2] = static_cast<char>(t[n + 2]);
         if constexpr (kLower) {
-          if (!LowerOtherCharacterInPlace(out + n, 2, plain_text)) *all_lowered = false;
+          if (!TestBit(scripts.three_unchanged, i) &&
+              !LowerOtherCharacterInPlace(out + n, 3, plain_text))
+            *all_lowered = false;
         }
+        n += 3;
       }
-      n += 2;
     }
   }
   return n;
