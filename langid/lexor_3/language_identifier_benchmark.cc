@@ -1,32 +1,37 @@
 // Speed of the language identifier (default preset, CPU time, medians of
 // five repetitions pinned to one processor on a shared machine, load 18 to
-// 33 on 15 processors, so single runs vary by a third).
+// 27 on 15 processors, so single runs vary by a third).
 //
 // Instructions per IdentifyLanguage call (callgrind, identifier (1, 1000),
-// held-out pieces: 200 of 20 and of 140 bytes, 100 of 700, joined timing
-// texts: 20 of 2,000, 18 of 10,000 of several scripts and 15 of English,
-// French and German), before and after the preparation was reworked
-// (lowering while the spans are copied, validity and gaps looked up, the
-// squeeze's bookkeeping, -O3), results byte-identical:
+// held-out pieces: 200 of 20 and of 140 bytes, 100 of 700; joined timing
+// texts: 20 of 2,000, 41 of 10,000 of all languages, 18 of several scripts
+// and 15 of English, French and German), before and after the preparation
+// and the embedding sums were reworked (spans lowered as they are copied,
+// validity and gaps looked up and taken sixteen bytes at a time, runs of
+// two- and three-byte letters, the squeeze's bookkeeping, embedding rows
+// eight outputs a register with AVX2, -O3), results byte-identical:
 //
-//   text                      before    after   change
-//   20 B                      53.4 K    51.2 K    -4%
-//   140 B                      150 K     140 K    -6%
-//   700 B                      518 K     485 K    -6%
-//   2,000 B                    768 K     720 K    -6%
-//   10,000 B, several scripts  1.34 M    1.13 M   -16%  (preparation 0.75 -> 0.56 M)
-//   10,000 B, en, fr, de       1.21 M    1.05 M   -13%  (preparation 0.51 -> 0.39 M)
+//   text                      before    after   change   preparation
+//   20 B                      53.4 K    50.2 K    -6%
+//   140 B                      150 K     134 K   -10%
+//   700 B                      518 K     465 K   -10%
+//   2,000 B                    768 K     688 K   -10%    132 -> 109 K
+//   10,000 B, all languages   1.31 M    1.05 M   -20%   0.70 -> 0.50 M
+//   10,000 B, several scripts 1.34 M    1.05 M   -21%   0.75 -> 0.52 M
+//   10,000 B, en, fr, de      1.21 M    1.02 M   -15%   0.51 -> 0.39 M
 //
-// This file's IdentifyLanguage, the build before and after in turn, three
-// rounds, best round (microseconds): 20 B 7.4 / 7.6, 140 B 19.0 / 16.7,
-// 700 B 65.9 / 52.6, 2,000 B 87 / 79, 10,000 B 121 / 106.
+// This file's IdentifyLanguage, the builds before and after in turn, three
+// rounds, best round (microseconds, before / after): 10,000 B 150 / 97,
+// 2,000 B 119 / 76; at 20 to 700 B the rounds differ by more than the
+// builds.
 //
-// Beside the npm peers in one run (tools/lexor3/lexor3_eval and
-// run_peers.mjs over the same pieces: 300 held-out pieces per bucket of 20
-// to 700 bytes, the 400 and 363 timing texts of 2,000 and 10,000 bytes;
-// medians per bucket), three runs: eld's time over this identifier's at
-// 10,000 bytes 1.18, 1.38 and 0.97 (the build before: 0.96, 1.15, 0.64);
-// from 20 to 2,000 bytes 1.2 to 5.6.
+// Beside the npm peers in one run (tools/lexor3/lexor3_eval, both builds,
+// and run_peers.mjs over the same pieces: 300 held-out pieces per bucket
+// of 20 to 700 bytes, the 400 and 363 timing texts of 2,000 and 10,000
+// bytes; medians per bucket), three runs: eld's time over this
+// identifier's at 10,000 bytes 1.23, 1.87 and 1.23 (the build before:
+// 0.81, 1.34 and 0.91), from 20 to 2,000 bytes 1.9 to 4.9; the build
+// before over this one at 10,000 bytes 1.52, 1.39 and 1.35.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
