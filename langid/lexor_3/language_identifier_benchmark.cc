@@ -32,6 +32,7 @@
 // identifier's at 10,000 bytes 1.23, 1.87 and 1.23 (the build before:
 // 0.81, 1.34 and 0.91), from 20 to 2,000 bytes 1.9 to 4.9; the build
 // before over this one at 10,000 bytes 1.52, 1.39 and 1.35.
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
