@@ -113,6 +113,36 @@ float RowMultiplier(const QuantizedEmbeddingTable& table, int64_t id, float weig
   return weight * std::bit_cast<float>(static_cast<uint32_t>(table.scales[id]) << 16);
 }
 
+#if defined(__x86_64__)
+// AddEmbeddingRows over rows of sixteen bytes, eight outputs a register,
+// where the processor has AVX2: each output takes the same operations in
+// the same order (no fused multiply-add).
+[[gnu::target("avx2")]] void AddQuantizedRows16Avx2(
+    const QuantizedEmbeddingTable& table, bool continuous,
+    const std::pair<const FeatureKind*, int64_t>* values, size_t count, float* out) {
+  const uint8_t* const bytes = static_cast<const uint8_t*>(table.data);
+  const __m256 bias = _mm256_set1_ps(128.0f);
+  __m256 low = _mm256_loadu_ps(out), high = _mm256_loadu_ps(out + 8);
+  for (size_t v = 0; v < count; ++v) {
+    float weight;
+    const int64_t id = RowOf(table, continuous, values[v].second, &weight);
+    const __m256 mv = _mm256_set1_ps(RowMultiplier(table, id, weight));
+    const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + id * 16));
+    const __m256 first = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(row));
+    const __m256 second = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(row, 8)));
+    low = _mm256_add_ps(low, _mm256_mul_ps(_mm256_sub_ps(first, bias), mv));
+    high = _mm256_add_ps(high, _mm256_mul_ps(_mm256_sub_ps(second, bias), mv));
+  }
+  _mm256_storeu_ps(out, low);
+  _mm256_storeu_ps(out + 8, high);
+}
+
+bool HasAvx2() {
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  return has_avx2;
+}
+#endif
+
 // out += weight * row for each value, in order.
 void AddEmbeddingRows(const QuantizedEmbeddingTable& table, bool continuous,
                       const std::pair<const FeatureKind*, int64_t>* values, size_t count,
@@ -120,6 +150,12 @@ void AddEmbeddingRows(const QuantizedEmbeddingTable& table, bool continuous,
   const int dim = table.columns;
   const bool quantized = table.quantization == ModelParameterSource::kUint8;
   const uint8_t* const bytes = static_cast<const uint8_t*>(table.data);
+#if defined(__x86_64__)
+  if (quantized && dim == 16 && HasAvx2()) {
+    AddQuantizedRows16Avx2(table, continuous, values, count, out);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (quantized && dim == 16) {
     // Sixteen outputs held in registers across the rows; each takes the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "langid/lexor_3/testing/test_model.h"
@@ -41,6 +43,37 @@ TEST_F(EmbeddingNetworkTest, DequantizesAndSumsWeightedRows) {
 
   lists[0].Clear();  // An empty space stays zero.
   EXPECT_EQ(Concat(lists), (std::vector<float>{0, 0, 10.0f}));
+}
+
+// Rows of sixteen take registers of four or eight outputs; every output
+// must be the sum of its terms one value after another.
+TEST(EmbeddingRowsTest, SixteenColumnsSumAsOneValueAtATime) {
+  TestModel model({50}, {16}, 2, 3);
+  uint32_t seed = 11;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int row = 0; row < 50; ++row) {
+    model.scale(0, row) = static_cast<uint16_t>(0x3C00 + next() % 0x0800);
+    for (int k = 0; k < 16; ++k) model.embedding(0, row, k) = static_cast<uint8_t>(next());
+  }
+  CountedFeatureKind kind("continuous-a", 50);
+  std::vector<FeatureValueList> lists(1);
+  std::vector<float> want(16, 0.0f);
+  for (int v = 0; v < 300; ++v) {
+    const int row = static_cast<int>(next() % 50);
+    const float weight = static_cast<float>(next() % 1000 + 1) / 997.0f;
+    lists[0].Add(&kind, WeightedFeatureValue::Pack(row, weight));
+    const float multiplier =
+        weight * std::bit_cast<float>(static_cast<uint32_t>(model.scale(0, row)) << 16);
+    for (int k = 0; k < 16; ++k)
+      want[k] += (static_cast<float>(model.embedding(0, row, k)) - 128.0f) * multiplier;
+  }
+  EmbeddingScorer scorer(&model);
+  std::vector<float> got;
+  scorer.ConcatenateEmbeddings(lists, &got);
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(EmbeddingNetworkTest, OutputSkipsHiddenUnitsThatAreNotPositive) {

@@ -42,6 +42,16 @@ struct MultiByteScripts {
   uint64_t three_stops[(1 << 16) / 64];
   // Whether every ASCII letter, and nothing else of ASCII, is Latin.
   bool ascii_letters_latin;
+  // The lower-case table's rewrites of the same length (see
+  // Utf8LowerCaseSameLength), and whether they may be applied while spans
+  // are copied, ahead of the table.
+  // ASCII that the letter scan passes (coming back to its initial row) and
+  // at which it stops.
+  bool ascii_passes[0x80];
+  bool ascii_stops[0x80];
+  uint16_t two_lowered[1 << 11];
+  uint64_t three_unchanged[(1 << 16) / 64];
+  bool lower_while_copying;
 };
 
 namespace {
@@ -52,6 +62,14 @@ const MultiByteScripts* BuildMultiByteScripts() {
   auto* scripts = new MultiByteScripts{};
   Utf8MultiByteValues16(kScriptTable, scripts->two, scripts->three);
   Utf8MultiByteStopsAfterSpace(kLetterScanTable, scripts->two_stops, scripts->three_stops);
+  const uint8_t* const letter_scan = static_cast<const uint8_t*>(kLetterScanTable.states);
+  for (int b = 0; b < 0x80; ++b) {
+    const uint8_t e = letter_scan[kLetterScanTable.initial_state + b];
+    scripts->ascii_passes[b] = e == 0;
+    scripts->ascii_stops[b] = e >= kScanIllegal && e != kScanResume;
+  }
+  scripts->lower_while_copying =
+      Utf8LowerCaseSameLength(scripts->two_lowered, scripts->three_unchanged);
   scripts->ascii_letters_latin = true;
   for (int b = 0; b < 0x80; ++b) {
     if ((AsciiScript(static_cast<unsigned char>(b)) == kScriptLatin) !=
@@ -113,14 +131,99 @@ inline bool LetterScanStopsAfterSpace(const MultiByteScripts& scripts, const uns
   return TestBit(scripts.three_stops, ((b0 & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F));
 }
 
+// The bytes that the letter scan passes at text (length bytes): ASCII and
+// the whole characters at which it stops are looked up, the scan taking
+// any other character from there (between characters it takes each alike).
+int PassNonLetters(const MultiByteScripts& scripts, const char* text, int length) {
+  const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
+  int p = 0;
+  while (p < length) {
+    const unsigned char b = t[p];
+    if (b < 0x80) {
+      if (scripts.ascii_passes[b]) {
+        ++p;
+        continue;
+      }
+      if (scripts.ascii_stops[b]) return p;
+      break;
+    }
+    if (b >= 0xC0 && b < 0xE0) {
+      if (p + 1 < length && IsCont(t[p + 1]) &&
+          TestBit(scripts.two_stops, ((b & 0x1F) << 6) | (t[p + 1] & 0x3F)))
+        return p;
+    } else if (b >= 0xE0 && b < 0xF0) {
+      if (p + 2 < length && IsCont(t[p + 1]) && IsCont(t[p + 2]) &&
+          TestBit(scripts.three_stops,
+                  ((b & 0x0F) << 12) | ((t[p + 1] & 0x3F) << 6) | (t[p + 2] & 0x3F)))
+        return p;
+    }
+    break;
+  }
+  if (p >= length) return length;
+  int consumed;
+  Utf8Scan(kLetterScanTable, text + p, length - p, &consumed);
+  return p + consumed;
+}
+
+// The lower-case table over the one character of n bytes at text, from its
+// initial row (where every character starts): in place where it gives as
+// many bytes, and the same again for those, so that lowering the text
+// after gives the same; false, leaving it, otherwise.
+[[gnu::noinline]] bool LowerOtherCharacterInPlace(char* text, int n, bool plain_text) {
+  char lowered[16];
+  char again[16];
+  int consumed, filled, changed;
+  if (Utf8Replace(kLowerCaseTable, text, n, lowered, sizeof(lowered), plain_text, &consumed,
+                  &filled, &changed) != kScanEnd ||
+      consumed != n || filled != n)
+    return false;
+  if (Utf8Replace(kLowerCaseTable, lowered, n, again, sizeof(again), plain_text, &consumed,
+                  &filled, &changed) != kScanEnd ||
+      consumed != n || filled != n || std::memcmp(lowered, again, n) != 0)
+    return false;
+  std::memcpy(text, lowered, n);
+  return true;
+}
+
+// Lowers the whole character of n bytes at p in place as the lower-case
+// table does, where it rewrites it into as many bytes; false, leaving it
+// as it is, otherwise. Known characters are looked up.
+inline bool LowerCharacterInPlace(const MultiByteScripts& scripts, char* text, int n,
+                                  bool plain_text) {
+  unsigned char* const p = reinterpret_cast<unsigned char*>(text);
+  if (n == 1) {
+    if (p[0] >= 0x80) return LowerOtherCharacterInPlace(text, n, plain_text);
+    if (p[0] >= 'A' && p[0] <= 'Z') p[0] += 0x20;
+    return true;
+  }
+  if (n == 2 && p[0] >= 0xC0 && p[0] < 0xE0 && IsCont(p[1])) {
+    const uint16_t v = scripts.two_lowered[((p[0] & 0x1F) << 6) | (p[1] & 0x3F)];
+    if (v != 0) {
+      p[0] = static_cast<unsigned char>(v);
+      p[1] = static_cast<unsigned char>(v >> 8);
+      return true;
+    }
+  } else if (n == 3 && p[0] >= 0xE0 && p[0] < 0xF0 && IsCont(p[1]) && IsCont(p[2]) &&
+             TestBit(scripts.three_unchanged,
+                     ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F))) {
+    return true;
+  }
+  return LowerOtherCharacterInPlace(text, n, plain_text);
+}
+
 // Copies the run of whole characters of `script` (not 0) that starts text,
 // within `length` bytes, to out, taking each character that starts before
 // `room` bytes are out; returns the bytes copied. With `space_room` above
 // 0, a single space between two words of the script, that the scan would
 // pass as a gap, is taken too while fewer than space_room bytes are out.
-// ('&', '<' and '>' have no script, so the run holds none of them.)
+// ('&', '<' and '>' have no script, so the run holds none of them.) With
+// kLower, the characters that the lower-case table rewrites into as many
+// bytes are copied lowered, and *all_lowered is cleared if any other is
+// copied.
+template <bool kLower>
 int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int length, int room,
-                        int space_room, int script, char* out) {
+                        int space_room, int script, bool plain_text, char* out,
+                        bool* all_lowered) {
   const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
   int n = 0;
   bool after_letter = false;
@@ -144,7 +247,10 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
       const uint32_t bad = (~(letters | spaces) | (spaces & ~(before & after))) & 0xFFFF;
       const int k = bad ? __builtin_ctz(bad) : 16;
       if (k > 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+        // Letters have bit 0x20 set when lowered; spaces have it already.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),
+                         kLower ? _mm_or_si128(bytes, _mm_and_si128(alpha, _mm_set1_epi8(0x20)))
+                                : bytes);
         n += k;
         after_letter = t[n - 1] != ' ';
         if (k == 16) continue;
@@ -167,14 +273,54 @@ int CopyLettersOfScript(const MultiByteScripts& scripts, const char* text, int l
       out[n + 1] = static_cast<char>(t[n + 1]);
       if (size > 2) out[n + 2] = static_cast<char>(t[n + 2]);
     }
+    if constexpr (kLower) {
+      if (!LowerCharacterInPlace(scripts, out + n, size, plain_text)) *all_lowered = false;
+    }
     n += size;
     after_letter = true;
-    // More letters of two bytes, as long as they come.
-    while (size == 2 && n + 1 < length && n < room && t[n] >= 0xC0 && t[n] < 0xE0 &&
-           IsCont(t[n + 1]) && scripts.two[((t[n] & 0x1F) << 6) | (t[n + 1] & 0x3F)] == script) {
-      out[n] = static_cast<char>(t[n]);
-      out[n + 1] = static_cast<char>(t[n + 1]);
-      n += 2;
+    // More letters of two bytes, or of three, as long as they come (n below
+    // `limit` leaves room for the character's bytes and starts it before
+    // `room`).
+    if (size == 2) {
+      const int limit = std::min(length - 1, room);
+      while (n < limit) {
+        const uint32_t b0 = t[n] - 0xC0u;
+        const uint32_t b1 = t[n + 1] ^ 0x80u;
+        if (b0 >= 0x20 || b1 >= 0x40) break;
+        const uint32_t i = (b0 << 6) | b1;
+        if (scripts.two[i] != script) break;
+        const uint16_t lowered = kLower ? scripts.two_lowered[i] : 0;
+        if (lowered != 0) {
+          out[n] = static_cast<char>(lowered);
+          out[n + 1] = static_cast<char>(lowered >> 8);
+        } else {
+          out[n] = static_cast<char>(t[n]);
+          out[n + 1] = static_cast<char>(t[n + 1]);
+          if constexpr (kLower) {
+            if (!LowerOtherCharacterInPlace(out + n, 2, plain_text)) *all_lowered = false;
+          }
+        }
+        n += 2;
+      }
+    } else if (size == 3) {
+      const int limit = std::min(length - 2, room);
+      while (n < limit) {
+        const uint32_t b0 = t[n] - 0xE0u;
+        const uint32_t b1 = t[n + 1] ^ 0x80u;
+        const uint32_t b2 = t[n + 2] ^ 0x80u;
+        if (b0 >= 0x10 || b1 >= 0x40 || b2 >= 0x40) break;
+        const uint32_t i = (b0 << 12) | (b1 << 6) | b2;
+        if (scripts.three[i] != script) break;
+        out[n] = static_cast<char>(t[n]);
+        out[n + 1] = static_cast<char>(t[n + 1]);
+        out[n + 2] = static_cast<char>(t[n + 2]);
+        if constexpr (kLower) {
+          if (!TestBit(scripts.three_unchanged, i) &&
+              !LowerOtherCharacterInPlace(out + n, 3, plain_text))
+            *all_lowered = false;
+        }
+        n += 3;
+      }
     }
   }
   return n;
@@ -336,15 +482,11 @@ int SkipTag(const char* text, int length, int exit_state) {
 }
 
 int ValidUtf8PrefixLength(const char* text, int length) {
-  int consumed;
-  Utf8Scan(kValidUtf8Table, text, length, &consumed);
-  return consumed;
+  return Utf8ValidPrefixLength(text, length);
 }
 
 int CountLeadingNonLetters(const char* text, int length) {
-  int consumed;
-  Utf8Scan(kLetterScanTable, text, length, &consumed);
-  return consumed;
+  return length <= 0 ? 0 : PassNonLetters(TheMultiByteScripts(), text, length);
 }
 
 int ScriptOfCharacter(const char* text) {
@@ -406,8 +548,7 @@ int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
   if (length <= 0) return 0;
   int pos = 0;
   for (;;) {
-    int n;
-    Utf8Scan(kLetterScanTable, text + pos, length - pos, &n);
+    const int n = PassNonLetters(*scripts_, text + pos, length - pos);
     int at = pos + n;
     if (at >= length) return length;
     unsigned char c = static_cast<unsigned char>(text[at]);
@@ -443,6 +584,11 @@ int ScriptSpanScanner::SkipToLetter(const char* text, int length, int* script) {
 
 bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
   if (!letters_only_) return NextTextSpan(span);
+  return NextLetterSpan<false>(span, nullptr);
+}
+
+template <bool kLower>
+bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
   char* buf = script_buffer_.get();
   span->text = buf;
   span->text_bytes = 0;
@@ -484,10 +630,10 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (span->script != 0) {
         // Spaces between words are taken along where no offsets are mapped
         // (the gap's edits would be recorded otherwise).
-        const int run = CopyLettersOfScript(*scripts_, next_ + take, remaining_ - take,
-                                            kMaxSpanBytes - put,
-                                            map_offsets_ ? 0 : soft_limit - put - 1, span->script,
-                                            buf + put);
+        const int run = CopyLettersOfScript<kLower>(
+            *scripts_, next_ + take, remaining_ - take, kMaxSpanBytes - put,
+            map_offsets_ ? 0 : soft_limit - put - 1, span->script, plain_text_, buf + put,
+            all_lowered);
         if (run > 0) {
           sc = span->script;
           put += run;
@@ -525,6 +671,10 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
             after < remaining_ ? ScriptAt(*scripts_, next_ + after, remaining_ - after) : 0;
         if (following != 0 && following != span->script && one_script_only_) break;
       }
+      if constexpr (kLower) {
+        if (!LowerCharacterInPlace(*scripts_, buf + put, produced, plain_text_))
+          *all_lowered = false;
+      }
       put += produced;
       if (produced == consumed) {
         copied += produced;
@@ -550,7 +700,7 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
       if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
         n = 1;  // what the letter scan passes before a letter
       } else {
-        Utf8Scan(kLetterScanTable, next_ + take, remaining_ - take, &n);
+        n = PassNonLetters(*scripts_, next_ + take, remaining_ - take);
       }
       MapDelete(n);
       take += n;
@@ -672,8 +822,17 @@ bool ScriptSpanScanner::NextTextSpan(ScriptSpan* span) {
 }
 
 bool ScriptSpanScanner::NextSpanLowered(ScriptSpan* span) {
-  if (!NextSpan(span)) return false;
-  LowerSpan(span);
+  // Where no offsets are mapped, the characters that lower-casing rewrites
+  // into as many bytes are lowered as they are copied; the table lowers the
+  // span after only if it holds any other (and leaves those as they are).
+  if (!letters_only_ || map_offsets_ || !scripts_->lower_while_copying) {
+    if (!NextSpan(span)) return false;
+    LowerSpan(span);
+    return true;
+  }
+  bool all_lowered = true;
+  if (!NextLetterSpan<true>(span, &all_lowered)) return false;
+  if (!all_lowered) LowerSpan(span);
   return true;
 }
 
@@ -756,14 +915,93 @@ struct PredictionTable {
 
 }  // namespace
 
+namespace {
+
+// The squeeze's predictions over one chunk: the bytes of c[0, chunk) that
+// the table predicts, updating the table and the hash as it goes. With
+// kTrack, the entries made nonzero are noted (for a text short enough to
+// clear them one by one); otherwise the whole table is cleared after.
+template <bool kTrack>
+int PredictChunk(const unsigned char* c, int chunk, PredictionTable* prediction, uint32_t* hash_io,
+                 int* written_io) {
+  int32_t* const table = prediction->entries;
+  uint32_t hash = *hash_io;
+  int written = *written_io;
+  int predicted = 0;
+  // Predicts the character `key` of n bytes from the hash of those before.
+  const auto predict = [&](uint32_t key, int n) {
+    const int32_t entry = table[hash];
+    predicted += entry == static_cast<int32_t>(key) ? n : 0;
+    if constexpr (kTrack) {
+      if (entry == 0) {
+        if (written < PredictionTable::kEntries)
+          prediction->written_slots[written] = static_cast<uint16_t>(hash);
+        ++written;
+      }
+    }
+    table[hash] = static_cast<int32_t>(key);
+    hash = ((hash << 4) ^ key) & 0xFFF;
+  };
+  // A chunk all of ASCII (most of them in Latin text) is taken without a
+  // test per byte.
+  uint64_t high_bits = 0;
+  int i = 0;
+  for (; i + 8 <= chunk; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, c + i, sizeof(w));
+    high_bits |= w;
+  }
+  for (; i < chunk; ++i) high_bits |= c[i];
+  if ((high_bits & 0x8080808080808080ull) == 0) {
+    for (i = 0; i + 4 <= chunk; i += 4) {
+      predict(c[i], 1);
+      predict(c[i + 1], 1);
+      predict(c[i + 2], 1);
+      predict(c[i + 3], 1);
+    }
+    for (; i < chunk; ++i) predict(c[i], 1);
+    *hash_io = hash;
+    *written_io = written;
+    return predicted;
+  }
+  for (i = 0; i < chunk;) {
+    // ASCII as it comes.
+    while (i < chunk && c[i] < 0x80) {
+      predict(c[i], 1);
+      ++i;
+    }
+    if (i >= chunk) break;
+    const unsigned char b = c[i];
+    const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
+    uint32_t key;
+    if (n == 2) {
+      key = (static_cast<uint32_t>(b) << 8) | c[i + 1];
+    } else if (n == 3) {
+      key = (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c[i + 1]) << 8) | c[i + 2];
+    } else {
+      key = 0;
+      for (int k = 0; k < n; ++k) key = (key << 8) | c[i + k];
+    }
+    predict(key, n);
+    i += n;
+  }
+  *hash_io = hash;
+  *written_io = written;
+  return predicted;
+}
+
+}  // namespace
+
 int SqueezeRepeats(char* text, int length, int chunk_size) {
   if (chunk_size <= 0) chunk_size = 48;
   const int space_limit = chunk_size * 30 / 100;
   const int predict_limit = chunk_size * 40 / 100;
   PredictionTable& prediction = ThreadPredictionTable();
-  int32_t* const table = prediction.entries;
-  uint16_t* const written_slots = prediction.written_slots;
-  int written = 0;
+  // A text of more bytes than a quarter of the table may make more entries
+  // nonzero than are cleared one by one: the table is cleared whole after
+  // it, and its entries need not be noted.
+  const bool track = length <= PredictionTable::kEntries / 4;
+  int written = track ? 0 : PredictionTable::kEntries;
   uint32_t hash = 0;
   char* const end = text + length;
   char* src = text;
@@ -773,42 +1011,9 @@ int SqueezeRepeats(char* text, int length, int chunk_size) {
     int chunk = static_cast<int>(std::min<ptrdiff_t>(chunk_size, end - src));
     while (src + chunk < end && IsCont(static_cast<unsigned char>(src[chunk]))) ++chunk;
     const int spaces = CountSpaces(src, chunk & ~3);
-    int predicted = 0;
-    // Predicts the character `key` of n bytes from the hash of those before.
-    const auto predict = [&](uint32_t key, int n) {
-      const int32_t entry = table[hash];
-      if (entry == static_cast<int32_t>(key)) {
-        predicted += n;
-      } else if (entry == 0) {
-        if (written < PredictionTable::kEntries)
-          written_slots[written] = static_cast<uint16_t>(hash);
-        ++written;
-      }
-      table[hash] = static_cast<int32_t>(key);
-      hash = ((hash << 4) ^ key) & 0xFFF;
-    };
     const unsigned char* const c = reinterpret_cast<const unsigned char*>(src);
-    for (int i = 0; i < chunk;) {
-      // ASCII as it comes.
-      while (i < chunk && c[i] < 0x80) {
-        predict(c[i], 1);
-        ++i;
-      }
-      if (i >= chunk) break;
-      const unsigned char b = c[i];
-      const int n = std::min(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4, chunk - i);
-      uint32_t key;
-      if (n == 2) {
-        key = (static_cast<uint32_t>(b) << 8) | c[i + 1];
-      } else if (n == 3) {
-        key = (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c[i + 1]) << 8) | c[i + 2];
-      } else {
-        key = 0;
-        for (int k = 0; k < n; ++k) key = (key << 8) | c[i + k];
-      }
-      predict(key, n);
-      i += n;
-    }
+    const int predicted = track ? PredictChunk<true>(c, chunk, &prediction, &hash, &written)
+                                : PredictChunk<false>(c, chunk, &prediction, &hash, &written);
     if (spaces < space_limit && predicted < predict_limit) {
       char* keep = src;
       int keep_len = chunk;

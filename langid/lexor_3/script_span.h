@@ -72,6 +72,9 @@ class ScriptSpanScanner {
 
  private:
   bool IsSpecial(unsigned char c) const;
+  // NextSpan in letters mode; with kLower, see NextSpanLowered.
+  template <bool kLower>
+  bool NextLetterSpan(ScriptSpan* span, bool* all_lowered);
   void MapCopy(int bytes) {
     if (map_offsets_) to_source_.Copy(bytes);
   }
@@ -103,6 +106,7 @@ int SkipTag(const char* text, int length, int exit_state);
 int ValidUtf8PrefixLength(const char* text, int length);
 // Drops chunks that are mostly spaces or mostly predictable, in place.
 int SqueezeRepeats(char* text, int length, int chunk_size);
+// The bytes that the letter scan passes (Utf8Scan over kLetterScanTable).
 int CountLeadingNonLetters(const char* text, int length);
 int ScriptOfCharacter(const char* text);
 // Up to 8 characters of text with HTML specials escaped, into out (32 bytes).

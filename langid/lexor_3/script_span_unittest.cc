@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "langid/lexor_3/utf8_tables.h"
+
 namespace ostrel_lang_id {
 namespace {
 
@@ -215,16 +217,43 @@ TEST(ScriptSpanTest, SqueezeRepeatsKeepsNothingFromAnEarlierCall) {
   }
 }
 
+// The gaps between words are passed by looking characters up; the letter
+// scan's table decides every other one.
+TEST(ScriptSpanTest, NonLettersAreThoseTheLetterScanPasses) {
+  static const char* const kPieces[] = {
+      ", ", " ", "7", "a", "Z", "&", "<", ">", "\x7F", "\x00", "\t", "\xC2\xA0", "\xC2\xAB",
+      "\xD0\x96", "\xCC\x81", "\xE2\x80\x94", "\xE4\xB8\xAD", "\xE3\x82\x9B",
+      "\xED\xA0\x80", "\xEF\xBC\x81", "\xF0\x9F\x98\x80", "\xF0\x9D\x90\x80", "\xC0\xAF",
+      "\x80", "\xE2\x80", "\xFF"};
+  uint32_t seed = 3;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (int i = 0; i < 1 + round % 7; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += kPieces[(seed >> 16) % (sizeof(kPieces) / sizeof(kPieces[0]))];
+    }
+    for (int cut = static_cast<int>(text.size()); cut >= 0; --cut) {
+      int consumed;
+      Utf8Scan(kLetterScanTable, text.data(), cut, &consumed);
+      ASSERT_EQ(CountLeadingNonLetters(text.data(), cut), consumed) << round << " " << cut;
+    }
+  }
+}
+
 // Without offsets to map, words and the single spaces between them are
-// copied in runs (sixteen bytes at a time for Latin); the spans are those
-// of the scan that takes each gap on its own, as it does when it maps, for
-// malformed bytes too.
+// copied in runs (sixteen bytes at a time for Latin) and lowered as they
+// are copied; the spans are those of the scan that takes each gap on its
+// own and lowers each span after, as it does when it maps, for malformed
+// bytes too.
 TEST(ScriptSpanTest, RunsOfWordsGiveTheSpansOfTheGapByGapScan) {
   static const char* const kPieces[] = {
       "a", "Q", " ", "  ", "word ", "LETTERS and more words of Latin ", "\xC3\xA9", "\xD0\xB6",
       "\xD0\x96\xD0\xB8 ", " \xD0\xB6\xD0\xB8", "\xC4\xB0", "\xE4\xB8\xAD", "\xE0\xB8\x81 ",
       "\xCC\x81", "7", ", ", "\xC2\x85", "\xCE\xA3 ", "\xF0\x9D\x90\x80", "&amp;", "<b>", "\n",
-      "\xE0\xA4\x95\xE0\xA4\xBE ", "\xD2\x82", "\xC1\x81", "\xED\xA0\x80", "\x80"};
+      "\xE0\xA4\x95\xE0\xA4\xBE ", "\xD2\x82", "\xC1\x81", "\xED\xA0\x80", "\x80",
+      // Letters that lower-casing rewrites into as many bytes without a
+      // look-up table of their own: three and four bytes, a reference.
+      "\xE1\xBA\xA0", "\xE1\x82\xA0", "\xEF\xBC\xA1", "\xF0\x90\x90\x80", "&Eacute;"};
   uint32_t seed = 5;
   for (int round = 0; round < 400; ++round) {
     std::string text;

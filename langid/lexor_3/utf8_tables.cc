@@ -243,6 +243,98 @@ int Utf8Scan(const Utf8StateMachine& st, const char* text, int length, int* cons
   }
 }
 
+namespace {
+
+// Whether the validity table passes exactly the two-byte characters from
+// U+00A0 (leads C2..DF, not C2 80..9F), so that blocks of them can be
+// classified sixteen bytes at once.
+bool ValidTwoByteCharactersAreFromA0(const PassedCharacters& passed) {
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const uint32_t b0 = 0xC0 | (i >> 6);
+    const uint32_t b1 = 0x80 | (i & 0x3F);
+    const bool from_a0 = b0 >= 0xC2 && !(b0 == 0xC2 && b1 < 0xA0);
+    if (TestBit(passed.two, i) != from_a0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Utf8ValidPrefixLength(const char* text, int length) {
+  if (length <= 0) return 0;
+  const PassedCharacters& passed = *PassedBy(kValidUtf8Table);
+  static const bool two_byte_blocks = ValidTwoByteCharactersAreFromA0(passed);
+  if (!passed.from_any_boundary) {
+    int consumed;
+    Utf8Scan(kValidUtf8Table, text, length, &consumed);
+    return consumed;
+  }
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = begin + length;
+  const unsigned char* p = begin;
+  while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes of 0x20..0x7E (signed, the bytes from 0x80 are below).
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                              _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+      if (mask == 0xFFFF) {
+        p += 16;
+        continue;
+      }
+      if (two_byte_blocks) {
+        // Printable ASCII and valid two-byte characters (signed: leads
+        // C2..DF are -62..-33, continuation bytes -128..-65, of which
+        // 80..9F are below -96). A lead in the last byte waits for the
+        // next block.
+        const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC1))),
+                          _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE0))))));
+        const unsigned conts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC0)))));
+        const unsigned low_conts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA0)))));
+        const unsigned c2 = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2)))));
+        const unsigned take = (leads & 0x8000) ? 0x7FFF : 0xFFFF;
+        const unsigned after_leads = leads << 1;
+        if ((after_leads & ~take & 0xFFFF) == 0 && ((mask | leads | conts) & take) == take &&
+            (conts & take) == (after_leads & take) && ((c2 << 1) & low_conts & take) == 0) {
+          p += take == 0xFFFF ? 16 : 15;
+          continue;
+        }
+      }
+      p += __builtin_ctz(~mask);
+      break;
+    }
+#endif
+    while (p < end && *p < 0x80) {
+      const unsigned char b = *p;
+      if (!((b >= 0x20 && b != 0x7F) || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D))
+        return static_cast<int>(p - begin);
+      ++p;
+    }
+    if (p >= end) break;
+    const unsigned char* const after = PassCharacters(passed, p, end);
+    if (after != p) {
+      p = after;
+      continue;
+    }
+    // Any other character as the table takes it on its own (from a row
+    // between characters the table takes every character alike).
+    int size = *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+    if (*p < 0xC0) size = 1;
+    if (size > end - p) size = static_cast<int>(end - p);
+    int consumed;
+    Utf8Scan(kValidUtf8Table, reinterpret_cast<const char*>(p), size, &consumed);
+    if (consumed == 0) return static_cast<int>(p - begin);
+    p += consumed;
+  }
+  return length;
+}
+
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
                       int* consumed) {
   int pos = 0;
@@ -760,6 +852,27 @@ const SameLengthReplacements* KnownReplacements(const Utf8StateMachine& table) {
 }
 
 }  // namespace
+
+bool Utf8LowerCaseSameLength(uint16_t* two, uint64_t* three_copied) {
+  const SameLengthReplacements& r = LowerCaseReplacements();
+  constexpr uint32_t kKnown = SameLengthReplacements::kTwoKnown;
+  bool idempotent = r.ascii_lowered;
+  for (uint32_t i = 0; i < (1u << 11); ++i) {
+    const uint32_t v = r.two[i];
+    two[i] = (v & kKnown) ? static_cast<uint16_t>(v) : 0;
+    if (!(v & kKnown)) continue;
+    const unsigned char o0 = static_cast<unsigned char>(v);
+    const unsigned char o1 = static_cast<unsigned char>(v >> 8);
+    if (o0 < 0xC0 || o0 >= 0xE0 || !IsCont(o1)) {
+      idempotent = false;
+      continue;
+    }
+    const uint32_t again = r.two[((o0 & 0x1F) << 6) | (o1 & 0x3F)];
+    if (!(again & kKnown) || (again & 0xFFFF) != (v & 0xFFFF)) idempotent = false;
+  }
+  std::memcpy(three_copied, r.three_copied, sizeof(r.three_copied));
+  return idempotent;
+}
 
 int Utf8Replace(const Utf8StateMachine& table, const char* input, int input_length, char* output,
                 int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,

@@ -75,6 +75,11 @@ int Utf8Scan(const Utf8StateMachine& table, const char* text, int length, int* c
 int Utf8ScanFastAscii(const Utf8StateMachine& table, const char* text, int length,
                       int* consumed);
 
+// The bytes that Utf8Scan(kValidUtf8Table, ...) passes: the leading whole
+// characters valid for interchange. Printable ASCII is taken sixteen bytes
+// at a time and known characters looked up.
+int Utf8ValidPrefixLength(const char* text, int length);
+
 // Property value of the character at *cursor; advances past it. A stray
 // continuation byte, a byte F8..FF or a cut character has value 0, size 1.
 int Utf8Property(const Utf8StateMachine& table, const unsigned char** cursor, int* remaining);
@@ -97,6 +102,16 @@ void Utf8MultiByteValues16(const Utf8StateMachine& table, uint8_t* two, uint8_t*
 // of a space then that character stops (kScanStop), having passed just the
 // space; leaves the others as they are.
 void Utf8MultiByteStopsAfterSpace(const Utf8StateMachine& table, uint64_t* two, uint64_t* three);
+
+// The lower-case table's rewrites of characters of the same length, as its
+// walk from the initial row back to it gives them: for every two-byte
+// character (indexed as above) its output bytes, first in the low byte, or
+// 0 where the walk does not give two bytes back at the initial row; and the
+// bits of the three-byte characters that it copies unchanged. Returns
+// whether a character rewritten so would be rewritten into itself again,
+// and ASCII is A..Z lowered and the rest copied (else the rewrites must not
+// be applied ahead of the table).
+bool Utf8LowerCaseSameLength(uint16_t* two, uint64_t* three_copied);
 
 // Copies input to output, rewriting characters by `table`, and records the
 // edits in `map` (optional) with the output as the edited side.

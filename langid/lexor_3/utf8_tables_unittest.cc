@@ -268,6 +268,7 @@ TEST(Utf8TablesTest, MixedTextAgreesWithCharacterByCharacter) {
     int consumed;
     Utf8Scan(kValidUtf8Table, text.data(), length, &consumed);
     EXPECT_EQ(consumed, valid_prefix < 0 ? length : valid_prefix) << seed;
+    EXPECT_EQ(Utf8ValidPrefixLength(text.data(), length), consumed) << seed;
     Utf8Scan(kLetterScanTable, text.data(), length, &consumed);
     EXPECT_EQ(consumed, non_letter_prefix < 0 ? length : non_letter_prefix) << seed;
     std::string out(text.size() * 3 + 16, '\0');
@@ -449,6 +450,11 @@ TEST(Utf8TablesTest, AnyBytesGiveTheCodePointResults) {
         ASSERT_EQ(got, want) << letters << " " << round;
       }
       ASSERT_EQ(got_consumed, want_consumed) << letters << " " << round;
+      if (!letters) {
+        ASSERT_EQ(Utf8ValidPrefixLength(text.data(), static_cast<int>(text.size())),
+                  want_consumed)
+            << round;
+      }
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     int left = static_cast<int>(text.size());
@@ -467,6 +473,34 @@ TEST(Utf8TablesTest, AnyBytesGiveTheCodePointResults) {
                           sizeof(out), true, &consumed, &filled, &changed),
               want_code);
     ASSERT_EQ(std::string(out, filled), want) << round;
+  }
+}
+
+// Runs of printable ASCII long enough for the sixteen-byte blocks, broken
+// at any place by control bytes, characters valid or not and cut ones.
+TEST(Utf8TablesTest, ValidPrefixOfLongTextsIsTheScans) {
+  static const char* const kPieces[] = {
+      "printable ASCII ", "~", "\x7F", "\x1F", "\t", "\n", "\r", "\x0C", "\x0B", "\xC3\xA9",
+      "\xC2\x85", "\xC2\xA0", "\xD0\x96", "\xE4\xB8\xAD", "\xED\xA0\x80", "\xEF\xB7\x90",
+      "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xF0\x9D\x90\x80", "\xF0\x9F\xBF\xBF", "\xC0\xAF",
+      "\x80", "\xE2\x82", "\xF8", "\xD0\x96\xD0\xB8\xD0\xB2\xD0\xBE\xD0\xB9 ",
+      "\xDF\xBF", "\xC2\x9F", "\xC3", "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\xCE\xB6"};
+  uint32_t seed = 99;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const int count = 1 + round % 9;
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t pick = (seed >> 16) % (2 * (sizeof(kPieces) / sizeof(kPieces[0])));
+      text += pick < sizeof(kPieces) / sizeof(kPieces[0]) ? kPieces[pick]
+                                                          : std::string(pick % 23, 'q');
+    }
+    const int length = static_cast<int>(text.size());
+    for (int cut = length; cut >= 0 && cut > length - 3; --cut) {
+      int consumed;
+      Utf8Scan(kValidUtf8Table, text.data(), cut, &consumed);
+      ASSERT_EQ(Utf8ValidPrefixLength(text.data(), cut), consumed) << round << " " << cut;
+    }
   }
 }
 
