@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/check.h"
@@ -68,6 +69,32 @@ KvMatrix RectToRect(const KvRect& src, const KvRect& dst) {
   const float sy = dst.height() / src.height();
   return KvMatrix::MakeAll(sx, 0, dst.left() - src.left() * sx, 0, sy, dst.top() - src.top() * sy,
                            0, 0, 1);
+}
+
+// What of the space of `layer_rect` the canvas can show, when its matrix maps
+// the unit square centred on the origin onto `layer_rect`: the device clip
+// mapped back, grown by two pixels for what sampling and anti-aliasing read
+// around it. None when the matrix has perspective or no inverse.
+std::optional<KvIRect> VisibleLayerRect(const KvCanvas& canvas, const gfx::Rect& layer_rect) {
+  if (layer_rect.IsEmpty())
+    return std::nullopt;
+  KvMatrix layer_to_device = canvas.getTotalMatrix();
+  if (layer_to_device.hasPerspective())
+    return std::nullopt;
+  layer_to_device.preConcat(
+      RectToRect(KvRect::MakeXYWH(static_cast<float>(layer_rect.x()),
+                                  static_cast<float>(layer_rect.y()),
+                                  static_cast<float>(layer_rect.width()),
+                                  static_cast<float>(layer_rect.height())),
+                 KvRect::MakeXYWH(-0.5f, -0.5f, 1.f, 1.f)));
+  KvMatrix device_to_layer;
+  if (!layer_to_device.invert(&device_to_layer))
+    return std::nullopt;
+  KvRect visible = device_to_layer.mapRect(KvRect::Make(canvas.getDeviceClipBounds()));
+  if (!visible.isFinite())
+    return std::nullopt;
+  visible.outset(2.f, 2.f);
+  return visible.roundOut();
 }
 
 // Picks the frame of each image that the quad's animation map names.
@@ -520,8 +547,13 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
         *filters, gfx::SizeF(source_bitmap.width(), source_bitmap.height()));
     if (image_filter) {
       KvIRect result_rect;
-      filter_image = ApplyImageFilter(image_filter.get(), quad, source_bitmap,
-                                      /*offset_expanded_bounds=*/true, &result_rect);
+      // Only what the canvas can show is filtered: a wide blur of a large
+      // pass would otherwise fill an image of its whole result bounds.
+      const std::optional<KvIRect> visible = VisibleLayerRect(*current_canvas_, quad->rect);
+      filter_image =
+          ApplyImageFilter(image_filter.get(), quad, source_bitmap,
+                           /*offset_expanded_bounds=*/true, &result_rect,
+                           visible ? &*visible : nullptr);
       if (result_rect.isEmpty())
         return;
       if (filter_image) {
@@ -575,13 +607,16 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
                                                   const AggregatedRenderPassDrawQuad* quad,
                                                   const KvBitmap& source_bitmap,
                                                   bool offset_expanded_bounds,
-                                                  KvIRect* auto_bounding_box) const {
+                                                  KvIRect* auto_bounding_box,
+                                                  const KvIRect* visible) const {
   if (!filter)
     return nullptr;
   KvMatrix local_matrix = KvMatrix::Translate(quad->filters_origin.x(), quad->filters_origin.y());
   local_matrix.postScale(quad->filters_scale.x(), quad->filters_scale.y());
-  const KvIRect dst_rect = filter->filterBounds(RectToKvIRect(quad->rect), local_matrix,
-                                                KvImageFilter::kForward_MapDirection, nullptr);
+  KvIRect dst_rect = filter->filterBounds(RectToKvIRect(quad->rect), local_matrix,
+                                          KvImageFilter::kForward_MapDirection, nullptr);
+  if (visible && !dst_rect.intersect(*visible))
+    dst_rect.setEmpty();
   *auto_bounding_box = dst_rect;
   if (dst_rect.isEmpty())
     return nullptr;
@@ -590,6 +625,28 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
   constexpr int64_t kMaxFilterOutputPixels = int64_t{1} << 26;
   if (dst_rect.width64() * dst_rect.height64() > kMaxFilterOutputPixels)
     return nullptr;
+
+  if (visible) {
+    // The filter runs on the pass bitmap in place, for the visible part of
+    // its output only: the image is that part, transparent where the filter
+    // makes nothing.
+    KvBitmap result;
+    if (!TryAllocN32Premul(&result, dst_rect.width(), dst_rect.height()))
+      return nullptr;
+    result.eraseColor(KV_ColorTRANSPARENT);
+    lamc::ScopedSubnormalFloatDisabler disabler;
+    KvBitmap filtered;
+    KvIPoint filtered_origin;
+    if (filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()}, local_matrix,
+                            &filtered, &filtered_origin, &dst_rect)) {
+      KvPixmap pixels;
+      if (filtered.peekPixels(&pixels))
+        result.writePixels(pixels, filtered_origin.fX - dst_rect.x(),
+                           filtered_origin.fY - dst_rect.y());
+    }
+    result.setImmutable();
+    return KvImage::MakeFromBitmap(result);
+  }
 
   kv_sp<KvSurface> surface =
       KvSurface::MakeRaster(KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
