@@ -71,30 +71,36 @@ KvMatrix RectToRect(const KvRect& src, const KvRect& dst) {
                            0, 0, 1);
 }
 
-// What of the space of `layer_rect` the canvas can show, when its matrix maps
-// the unit square centred on the origin onto `layer_rect`: the device clip
-// mapped back, grown by two pixels for what sampling and anti-aliasing read
-// around it. None when the matrix has perspective or no inverse.
-std::optional<KvIRect> VisibleLayerRect(const KvCanvas& canvas, const gfx::Rect& layer_rect) {
-  if (layer_rect.IsEmpty())
+// What of a source the canvas can show, when `source_to_canvas` maps the
+// source into the canvas's current space: the device clip mapped back,
+// grown by two pixels for what sampling and anti-aliasing read around it.
+// None when the mapping has perspective or no inverse.
+std::optional<KvIRect> VisibleSourceRect(const KvCanvas& canvas, const KvMatrix& source_to_canvas) {
+  KvMatrix source_to_device = canvas.getTotalMatrix();
+  if (source_to_device.hasPerspective())
     return std::nullopt;
-  KvMatrix layer_to_device = canvas.getTotalMatrix();
-  if (layer_to_device.hasPerspective())
+  source_to_device.preConcat(source_to_canvas);
+  KvMatrix device_to_source;
+  if (!source_to_device.invert(&device_to_source))
     return std::nullopt;
-  layer_to_device.preConcat(
-      RectToRect(KvRect::MakeXYWH(static_cast<float>(layer_rect.x()),
-                                  static_cast<float>(layer_rect.y()),
-                                  static_cast<float>(layer_rect.width()),
-                                  static_cast<float>(layer_rect.height())),
-                 KvRect::MakeXYWH(-0.5f, -0.5f, 1.f, 1.f)));
-  KvMatrix device_to_layer;
-  if (!layer_to_device.invert(&device_to_layer))
-    return std::nullopt;
-  KvRect visible = device_to_layer.mapRect(KvRect::Make(canvas.getDeviceClipBounds()));
+  KvRect visible = device_to_source.mapRect(KvRect::Make(canvas.getDeviceClipBounds()));
   if (!visible.isFinite())
     return std::nullopt;
   visible.outset(2.f, 2.f);
   return visible.roundOut();
+}
+
+// The same for the space of `layer_rect`, when the canvas's matrix maps the
+// unit square centred on the origin onto it.
+std::optional<KvIRect> VisibleLayerRect(const KvCanvas& canvas, const gfx::Rect& layer_rect) {
+  if (layer_rect.IsEmpty())
+    return std::nullopt;
+  return VisibleSourceRect(
+      canvas, RectToRect(KvRect::MakeXYWH(static_cast<float>(layer_rect.x()),
+                                          static_cast<float>(layer_rect.y()),
+                                          static_cast<float>(layer_rect.width()),
+                                          static_cast<float>(layer_rect.height())),
+                         KvRect::MakeXYWH(-0.5f, -0.5f, 1.f, 1.f)));
 }
 
 // Picks the frame of each image that the quad's animation map names.
@@ -570,8 +576,21 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
     shader = KvShaders::Image(filter_image, KvTileMode::kClamp, KvTileMode::kClamp,
                               current_sampling_, &content_matrix);
   } else {
-    shader = KvShaders::Image(KvImage::MakeFromBitmap(source_bitmap), KvTileMode::kClamp,
-                              KvTileMode::kClamp, current_sampling_, &content_matrix);
+    // The image copies only the part of the pass that the canvas can show
+    // (clamping at the cut lies outside what is sampled).
+    KvBitmap source = source_bitmap;
+    KvMatrix source_matrix = content_matrix;
+    if (const std::optional<KvIRect> visible = VisibleSourceRect(*current_canvas_, content_matrix)) {
+      KvIRect subset = *visible;
+      KvBitmap part;
+      if (subset.intersect(source_bitmap.bounds()) && subset != source_bitmap.bounds() &&
+          source_bitmap.extractSubset(&part, subset)) {
+        source = part;
+        source_matrix.preTranslate(static_cast<float>(subset.x()), static_cast<float>(subset.y()));
+      }
+    }
+    shader = KvShaders::Image(KvImage::MakeFromBitmap(source), KvTileMode::kClamp,
+                              KvTileMode::kClamp, current_sampling_, &source_matrix);
   }
 
   std::unique_ptr<DisplayResourceProviderSoftware::ScopedReadLockKvImage> mask_lock;
@@ -626,44 +645,29 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
   if (dst_rect.width64() * dst_rect.height64() > kMaxFilterOutputPixels)
     return nullptr;
 
-  if (visible) {
-    // The filter runs on the pass bitmap in place, for the visible part of
-    // its output only: the image is that part, transparent where the filter
-    // makes nothing.
-    KvBitmap result;
-    if (!TryAllocN32Premul(&result, dst_rect.width(), dst_rect.height()))
-      return nullptr;
-    result.eraseColor(KV_ColorTRANSPARENT);
-    lamc::ScopedSubnormalFloatDisabler disabler;
-    KvBitmap filtered;
-    KvIPoint filtered_origin;
-    if (filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()}, local_matrix,
-                            &filtered, &filtered_origin, &dst_rect)) {
-      KvPixmap pixels;
-      if (filtered.peekPixels(&pixels))
-        result.writePixels(pixels, filtered_origin.fX - dst_rect.x(),
-                           filtered_origin.fY - dst_rect.y());
-    }
-    result.setImmutable();
-    return KvImage::MakeFromBitmap(result);
-  }
-
-  kv_sp<KvSurface> surface =
-      KvSurface::MakeRaster(KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
-  if (!surface)
+  // The filter runs on the source in place, for the output it has inside
+  // the image only: the image's top-left is the result rect's, or the
+  // quad's origin when the result is not moved there. It is transparent
+  // where the filter makes nothing.
+  const KvIRect window =
+      offset_expanded_bounds
+          ? dst_rect
+          : KvIRect::MakeXYWH(quad->rect.x(), quad->rect.y(), dst_rect.width(), dst_rect.height());
+  KvBitmap result;
+  if (!TryAllocN32Premul(&result, window.width(), window.height()))
     return nullptr;
-
+  result.eraseColor(KV_ColorTRANSPARENT);
   lamc::ScopedSubnormalFloatDisabler disabler;
-  KvPaint paint;
-  paint.setImageFilter(filter->makeWithLocalMatrix(local_matrix));
-  KvCanvas* canvas = surface->getCanvas();
-  if (offset_expanded_bounds)
-    canvas->translate(-static_cast<float>(dst_rect.x()), -static_cast<float>(dst_rect.y()));
-  else
-    canvas->translate(-static_cast<float>(quad->rect.x()), -static_cast<float>(quad->rect.y()));
-  canvas->drawImage(KvImage::MakeFromBitmap(source_bitmap), static_cast<float>(quad->rect.x()),
-                    static_cast<float>(quad->rect.y()), KvSamplingOptions(), &paint);
-  return surface->makeImageSnapshot();
+  KvBitmap filtered;
+  KvIPoint filtered_origin;
+  KvPixmap pixels;
+  if (filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()}, local_matrix,
+                          &filtered, &filtered_origin, &window) &&
+      filtered.peekPixels(&pixels)) {
+    result.writePixels(pixels, filtered_origin.fX - window.x(), filtered_origin.fY - window.y());
+  }
+  result.setImmutable();
+  return KvImage::MakeFromBitmap(result);
 }
 
 gfx::Rect SoftwareRenderer::GetBackdropBoundingBoxForRenderPassQuad(

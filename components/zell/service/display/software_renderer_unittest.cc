@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -268,27 +269,28 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
-// A wide blur of a pass far larger than the device is filtered only where the
-// device shows it, with the pixels a device showing more of it gets there:
-// the same under integer translation, within the rounding of the smaller
-// image's sampling when rotated or scaled.
-TEST_F(SoftwareRendererTest, FilteredPassIsFilteredOnlyWhereVisible) {
+// A pass far larger than the device, blurred or not, is read (and filtered)
+// only where the device shows it, with the pixels a device showing more of
+// it gets there: the same under integer translation, within the rounding of
+// the smaller image's sampling when rotated or scaled.
+TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   constexpr int kPassSize = 600;
   constexpr int kSmall = 100;
   constexpr int kLarge = 400;
   struct Drawn {
     std::vector<KvColor> pixels;  // the top-left kSmall x kSmall
-    int filtered_width = 0;
-    int filtered_height = 0;
+    int image_width = 0;  // of the image the quad was drawn with
+    int image_height = 0;
   };
-  auto draw = [&](int device, const gfx::Transform& transform) {
+  auto draw = [&](int device, const gfx::Transform& transform, bool blur) {
     AggregatedRenderPassList passes;
     AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(kPassSize, kPassSize));
     AddSolidColorQuad(child, gfx::Rect(320, 320, 40, 40), KvColorSetARGB(255, 0, 0, 255));
     AddSolidColorQuad(child, gfx::Rect(0, 290, kPassSize, 15), KvColorSetARGB(255, 0, 200, 0));
     AddSolidColorQuad(child, gfx::Rect(270, 0, 20, kPassSize), KvColorSetARGB(255, 250, 0, 0));
     AddSolidColorQuad(child, gfx::Rect(100, 100, 400, 400), KvColorSetARGB(255, 255, 255, 255));
-    child->filters = lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(40.f)});
+    if (blur)
+      child->filters = lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(40.f)});
     AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(device, device));
     root->has_transparent_background = false;
     AddRenderPassQuad(root, gfx::Rect(kPassSize, kPassSize), 1, transform);
@@ -299,8 +301,8 @@ TEST_F(SoftwareRendererTest, FilteredPassIsFilteredOnlyWhereVisible) {
     KvTileMode tiles[2];
     if (const KvShader* shader = renderer_->last_paint_for_testing().getShader()) {
       if (const KvImage* image = shader->isAImage(&matrix, tiles)) {
-        drawn.filtered_width = image->width();
-        drawn.filtered_height = image->height();
+        drawn.image_width = image->width();
+        drawn.image_height = image->height();
       }
     }
     KvPixmap pixmap;
@@ -314,12 +316,14 @@ TEST_F(SoftwareRendererTest, FilteredPassIsFilteredOnlyWhereVisible) {
 
   gfx::Transform rotated = gfx::Transform::MakeTranslation(-150.f, -350.f);
   rotated.Rotate(20);
-  gfx::Transform scaled = gfx::Transform::MakeTranslation(-700.f, -700.f);
-  scaled.Scale(2.5f, 2.5f);
+  // No device pixel centre maps onto a texel edge, where rounding picks
+  // either side.
+  gfx::Transform scaled = gfx::Transform::MakeTranslation(-690.f, -690.f);
+  scaled.Scale(2.4f, 2.4f);
   const struct {
     const char* name;
     gfx::Transform transform;
-    int max_filtered_side;  // layer pixels the small device can show, and a margin
+    int max_image_side;  // layer pixels the small device can show, and a margin
     int tolerance;
   } kCases[] = {
       {"translated", gfx::Transform::MakeTranslation(-250.f, -250.f), kSmall + 4, 0},
@@ -327,19 +331,21 @@ TEST_F(SoftwareRendererTest, FilteredPassIsFilteredOnlyWhereVisible) {
       {"scaled", scaled, kSmall / 2 + 5, kTolerance},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Drawn small = draw(kSmall, c.transform);
-    const Drawn large = draw(kLarge, c.transform);
-    EXPECT_GT(small.filtered_width, 0);
-    EXPECT_LE(small.filtered_width, c.max_filtered_side);
-    EXPECT_LE(small.filtered_height, c.max_filtered_side);
-    EXPECT_GT(large.filtered_width, small.filtered_width);
-    int mismatches = 0;
-    for (size_t i = 0; i < small.pixels.size(); ++i)
-      mismatches += MaxChannelDifference(small.pixels[i], large.pixels[i]) > c.tolerance;
-    EXPECT_EQ(mismatches, 0);
-    // The blur reaches the visible area: not one flat colour.
-    EXPECT_NE(small.pixels.front(), small.pixels.back());
+    for (bool blur : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (blur ? " blurred" : ""));
+      const Drawn small = draw(kSmall, c.transform, blur);
+      const Drawn large = draw(kLarge, c.transform, blur);
+      EXPECT_GT(small.image_width, 0);
+      EXPECT_LE(small.image_width, c.max_image_side);
+      EXPECT_LE(small.image_height, c.max_image_side);
+      EXPECT_GT(large.image_width, small.image_width);
+      int mismatches = 0;
+      for (size_t i = 0; i < small.pixels.size(); ++i)
+        mismatches += MaxChannelDifference(small.pixels[i], large.pixels[i]) > c.tolerance;
+      EXPECT_EQ(mismatches, 0);
+      // The pass's content shows: not one flat colour.
+      EXPECT_GT(std::set<KvColor>(small.pixels.begin(), small.pixels.end()).size(), 1u);
+    }
   }
 }
 
