@@ -24,7 +24,6 @@
 #include "kelvar/core/kv_path.h"
 #include "kelvar/core/kv_pixmap.h"
 #include "kelvar/core/kv_point.h"
-#include "kelvar/core/kv_surface.h"
 #include "kelvar/ext/image_operations.h"
 #include "kelvar/ext/legacy_display_globals.h"
 #include "kelvar/ext/opacity_filter_canvas.h"

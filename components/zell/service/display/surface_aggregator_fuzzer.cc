@@ -3,12 +3,6 @@
 // fallbacks included), draw other passes (also later or unknown ones) and
 // name resources the frames may not bring, under arbitrary transforms,
 // opacities, clips and aggregator settings.
-//
-// A frame embeds at most kMaxSurfaceQuads surfaces and draws at most
-// kMaxPassQuads passes (later such quads draw a solid colour): with every
-// quad free to embed a surface, four surfaces fanned out into 16^3 walks of
-// the innermost one, and each input spent milliseconds at the aggregator's
-// walk bound, which its unit tests cover.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -17,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/test/fuzzer_flags.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
@@ -72,18 +65,7 @@ gfx::Rect ReadRect(Reader& reader) {
   return gfx::Rect(reader.Small(32) - 8, reader.Small(32) - 8, reader.Small(64), reader.Small(64));
 }
 
-constexpr int kMaxSurfaceQuads = 3;
-constexpr int kMaxPassQuads = 3;
-
 }  // namespace
-
-// libFuzzer's rare-feature bookkeeping (entropic) took most of the time of
-// each input; five-minute runs without it reached more coverage (cov and ft
-// higher in two runs of each). `-entropic=1` turns it back on.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
@@ -107,8 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CompositorRenderPassList passes;
       const int pass_count = 1 + reader.Small(4);
       const int size = 8 + reader.Small(56);
-      int surface_quads = 0;
-      int pass_quads = 0;
       for (int p = 0; p < pass_count; ++p) {
         const bool is_root = p + 1 == pass_count;
         CompositorRenderPass* pass = test::AddPass(
@@ -131,12 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           SharedQuadState* sqs =
               test::AddSqs(pass, ReadRect(reader), ReadTransform(reader), opacity, clip);
           const gfx::Rect rect = ReadRect(reader);
-          int kind = reader.Small(4);
-          if ((kind == 1 && surface_quads++ >= kMaxSurfaceQuads) ||
-              (kind == 2 && pass_quads++ >= kMaxPassQuads)) {
-            kind = 0;
-          }
-          switch (kind) {
+          switch (reader.Small(4)) {
             case 0:
               test::AddSolid(pass, sqs, rect, KvColors::kRed);
               break;
