@@ -269,14 +269,15 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
-// A pass far larger than the device, blurred or not, is read (and filtered)
-// only where the device shows it, with the pixels a device showing more of
-// it gets there: the same under integer translation, within the rounding of
-// the smaller image's sampling when rotated or scaled.
+// A pass far larger than the device, under a wide blur (result bounds twice
+// its size) or none, is read (and filtered) only where the device shows it,
+// with the pixels a device showing more of it gets there: the same under
+// integer translation, within the rounding of the smaller image's sampling
+// when rotated or scaled.
 TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   constexpr int kPassSize = 600;
   constexpr int kSmall = 100;
-  constexpr int kLarge = 400;
+  constexpr int kLarge = 200;
   struct Drawn {
     std::vector<KvColor> pixels;  // the top-left kSmall x kSmall
     int image_width = 0;  // of the image the quad was drawn with
@@ -290,7 +291,7 @@ TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
     AddSolidColorQuad(child, gfx::Rect(270, 0, 20, kPassSize), KvColorSetARGB(255, 250, 0, 0));
     AddSolidColorQuad(child, gfx::Rect(100, 100, 400, 400), KvColorSetARGB(255, 255, 255, 255));
     if (blur)
-      child->filters = lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(40.f)});
+      child->filters = lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(100.f)});
     AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(device, device));
     root->has_transparent_background = false;
     AddRenderPassQuad(root, gfx::Rect(kPassSize, kPassSize), 1, transform);
