@@ -5,8 +5,8 @@
 // frame record draws what is open. Geometry, transforms, opacities, blend
 // modes, masks, gradients, filters, scissors and resource ids are all
 // client-controlled here. No frame may crash, hang or touch memory out of
-// bounds. Every input is drawn twice: by a renderer painting the root into
-// the output surface, and by one with raw draw on whose window buffers are
+// bounds. The first byte's bit 4 picks the renderer: one painting the root
+// into the output surface, or one with raw draw on whose window buffers are
 // its own (a buffer queue, swaps acknowledged as they go, some asking for
 // the buffers to be recreated). Every swap is acknowledged at once.
 
@@ -21,6 +21,7 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/test/fuzzer_flags.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
@@ -51,6 +52,7 @@ constexpr int kResources = 4;
 // One input record.
 struct Record {
   uint8_t op;         // 0-1 pass, 2-13 quad, 14-15 frame (low 4 bits)
+                      // first record: bit 4 picks raw draw with a buffer queue
   uint8_t kind;       // quad kind, or pass flags (8: filters of any type)
   int8_t x, y;        // rect origin
   uint8_t w, h;       // rect size
@@ -324,6 +326,14 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
 }  // namespace
 }  // namespace zell
 
+// libFuzzer's rare-feature bookkeeping (entropic) took most of the time of
+// each input; five-minute runs without it reached more coverage (cov and ft
+// higher in two runs of each). `-entropic=1` turns it back on.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
   // Failed draws log an error each: formatting and writing them cost more
@@ -338,13 +348,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Renderers made per input: one kept across inputs carried pass backings,
   // buffers and overlay locks from one input into the next, so that runs
   // seldom freed what they allocated and each paid for a leak scan.
+  // One renderer per input: drawing each input with both cost twice the
+  // time and twice the features for libFuzzer to track, for inputs that
+  // differ in one bit anyway.
   {
-    Environment direct(/*raw_draw_with_buffer_queue=*/false);
-    DrawInput(data, size, &direct);
-  }
-  {
-    Environment queued(/*raw_draw_with_buffer_queue=*/true);
-    DrawInput(data, size, &queued);
+    Environment env(/*raw_draw_with_buffer_queue=*/size > 0 && (data[0] & 0x10));
+    DrawInput(data, size, &env);
   }
   task_environment->RunUntilIdle();
   return 0;

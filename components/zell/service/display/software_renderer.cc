@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/check.h"
@@ -23,7 +24,6 @@
 #include "kelvar/core/kv_path.h"
 #include "kelvar/core/kv_pixmap.h"
 #include "kelvar/core/kv_point.h"
-#include "kelvar/core/kv_surface.h"
 #include "kelvar/ext/image_operations.h"
 #include "kelvar/ext/legacy_display_globals.h"
 #include "kelvar/ext/opacity_filter_canvas.h"
@@ -68,6 +68,38 @@ KvMatrix RectToRect(const KvRect& src, const KvRect& dst) {
   const float sy = dst.height() / src.height();
   return KvMatrix::MakeAll(sx, 0, dst.left() - src.left() * sx, 0, sy, dst.top() - src.top() * sy,
                            0, 0, 1);
+}
+
+// What of a source the canvas can show, when `source_to_canvas` maps the
+// source into the canvas's current space: the device clip mapped back,
+// grown by two pixels for what sampling and anti-aliasing read around it.
+// None when the mapping has perspective or no inverse.
+std::optional<KvIRect> VisibleSourceRect(const KvCanvas& canvas, const KvMatrix& source_to_canvas) {
+  KvMatrix source_to_device = canvas.getTotalMatrix();
+  if (source_to_device.hasPerspective())
+    return std::nullopt;
+  source_to_device.preConcat(source_to_canvas);
+  KvMatrix device_to_source;
+  if (!source_to_device.invert(&device_to_source))
+    return std::nullopt;
+  KvRect visible = device_to_source.mapRect(KvRect::Make(canvas.getDeviceClipBounds()));
+  if (!visible.isFinite())
+    return std::nullopt;
+  visible.outset(2.f, 2.f);
+  return visible.roundOut();
+}
+
+// The same for the space of `layer_rect`, when the canvas's matrix maps the
+// unit square centred on the origin onto it.
+std::optional<KvIRect> VisibleLayerRect(const KvCanvas& canvas, const gfx::Rect& layer_rect) {
+  if (layer_rect.IsEmpty())
+    return std::nullopt;
+  return VisibleSourceRect(
+      canvas, RectToRect(KvRect::MakeXYWH(static_cast<float>(layer_rect.x()),
+                                          static_cast<float>(layer_rect.y()),
+                                          static_cast<float>(layer_rect.width()),
+                                          static_cast<float>(layer_rect.height())),
+                         KvRect::MakeXYWH(-0.5f, -0.5f, 1.f, 1.f)));
 }
 
 // Picks the frame of each image that the quad's animation map names.
@@ -520,8 +552,13 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
         *filters, gfx::SizeF(source_bitmap.width(), source_bitmap.height()));
     if (image_filter) {
       KvIRect result_rect;
-      filter_image = ApplyImageFilter(image_filter.get(), quad, source_bitmap,
-                                      /*offset_expanded_bounds=*/true, &result_rect);
+      // Only what the canvas can show is filtered: a wide blur of a large
+      // pass would otherwise fill an image of its whole result bounds.
+      const std::optional<KvIRect> visible = VisibleLayerRect(*current_canvas_, quad->rect);
+      filter_image =
+          ApplyImageFilter(image_filter.get(), quad, source_bitmap,
+                           /*offset_expanded_bounds=*/true, &result_rect,
+                           visible ? &*visible : nullptr);
       if (result_rect.isEmpty())
         return;
       if (filter_image) {
@@ -538,8 +575,21 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
     shader = KvShaders::Image(filter_image, KvTileMode::kClamp, KvTileMode::kClamp,
                               current_sampling_, &content_matrix);
   } else {
-    shader = KvShaders::Image(KvImage::MakeFromBitmap(source_bitmap), KvTileMode::kClamp,
-                              KvTileMode::kClamp, current_sampling_, &content_matrix);
+    // The image copies only the part of the pass that the canvas can show
+    // (clamping at the cut lies outside what is sampled).
+    KvBitmap source = source_bitmap;
+    KvMatrix source_matrix = content_matrix;
+    if (const std::optional<KvIRect> visible = VisibleSourceRect(*current_canvas_, content_matrix)) {
+      KvIRect subset = *visible;
+      KvBitmap part;
+      if (subset.intersect(source_bitmap.bounds()) && subset != source_bitmap.bounds() &&
+          source_bitmap.extractSubset(&part, subset)) {
+        source = part;
+        source_matrix.preTranslate(static_cast<float>(subset.x()), static_cast<float>(subset.y()));
+      }
+    }
+    shader = KvShaders::Image(KvImage::MakeFromBitmap(source), KvTileMode::kClamp,
+                              KvTileMode::kClamp, current_sampling_, &source_matrix);
   }
 
   std::unique_ptr<DisplayResourceProviderSoftware::ScopedReadLockKvImage> mask_lock;
@@ -575,13 +625,16 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
                                                   const AggregatedRenderPassDrawQuad* quad,
                                                   const KvBitmap& source_bitmap,
                                                   bool offset_expanded_bounds,
-                                                  KvIRect* auto_bounding_box) const {
+                                                  KvIRect* auto_bounding_box,
+                                                  const KvIRect* visible) const {
   if (!filter)
     return nullptr;
   KvMatrix local_matrix = KvMatrix::Translate(quad->filters_origin.x(), quad->filters_origin.y());
   local_matrix.postScale(quad->filters_scale.x(), quad->filters_scale.y());
-  const KvIRect dst_rect = filter->filterBounds(RectToKvIRect(quad->rect), local_matrix,
-                                                KvImageFilter::kForward_MapDirection, nullptr);
+  KvIRect dst_rect = filter->filterBounds(RectToKvIRect(quad->rect), local_matrix,
+                                          KvImageFilter::kForward_MapDirection, nullptr);
+  if (visible && !dst_rect.intersect(*visible))
+    dst_rect.setEmpty();
   *auto_bounding_box = dst_rect;
   if (dst_rect.isEmpty())
     return nullptr;
@@ -591,22 +644,29 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
   if (dst_rect.width64() * dst_rect.height64() > kMaxFilterOutputPixels)
     return nullptr;
 
-  kv_sp<KvSurface> surface =
-      KvSurface::MakeRaster(KvImageInfo::MakeN32Premul(dst_rect.width(), dst_rect.height()));
-  if (!surface)
+  // The filter runs on the source in place, for the output it has inside
+  // the image only: the image's top-left is the result rect's, or the
+  // quad's origin when the result is not moved there. It is transparent
+  // where the filter makes nothing.
+  const KvIRect window =
+      offset_expanded_bounds
+          ? dst_rect
+          : KvIRect::MakeXYWH(quad->rect.x(), quad->rect.y(), dst_rect.width(), dst_rect.height());
+  KvBitmap result;
+  if (!TryAllocN32Premul(&result, window.width(), window.height()))
     return nullptr;
-
+  result.eraseColor(KV_ColorTRANSPARENT);
   lamc::ScopedSubnormalFloatDisabler disabler;
-  KvPaint paint;
-  paint.setImageFilter(filter->makeWithLocalMatrix(local_matrix));
-  KvCanvas* canvas = surface->getCanvas();
-  if (offset_expanded_bounds)
-    canvas->translate(-static_cast<float>(dst_rect.x()), -static_cast<float>(dst_rect.y()));
-  else
-    canvas->translate(-static_cast<float>(quad->rect.x()), -static_cast<float>(quad->rect.y()));
-  canvas->drawImage(KvImage::MakeFromBitmap(source_bitmap), static_cast<float>(quad->rect.x()),
-                    static_cast<float>(quad->rect.y()), KvSamplingOptions(), &paint);
-  return surface->makeImageSnapshot();
+  KvBitmap filtered;
+  KvIPoint filtered_origin;
+  KvPixmap pixels;
+  if (filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()}, local_matrix,
+                          &filtered, &filtered_origin, &window) &&
+      filtered.peekPixels(&pixels)) {
+    result.writePixels(pixels, filtered_origin.fX - window.x(), filtered_origin.fY - window.y());
+  }
+  result.setImmutable();
+  return KvImage::MakeFromBitmap(result);
 }
 
 gfx::Rect SoftwareRenderer::GetBackdropBoundingBoxForRenderPassQuad(

@@ -97,13 +97,15 @@ class ZELL_SERVICE_EXPORT SoftwareRenderer : public DirectRenderer {
   void DrawUnsupportedQuad(const DrawQuad* quad);
 
   // The image `filter` makes of `source_bitmap` for `quad`, and in
-  // `auto_bounding_box` the filter's result rect; null without a filter or
-  // when the result cannot be allocated.
+  // `auto_bounding_box` the filter's result rect (only its part within
+  // `visible`, when given); null without a filter or when the result cannot
+  // be allocated.
   kv_sp<KvImage> ApplyImageFilter(KvImageFilter* filter,
                                   const AggregatedRenderPassDrawQuad* quad,
                                   const KvBitmap& source_bitmap,
                                   bool offset_expanded_bounds,
-                                  KvIRect* auto_bounding_box) const;
+                                  KvIRect* auto_bounding_box,
+                                  const KvIRect* visible = nullptr) const;
   gfx::Rect GetBackdropBoundingBoxForRenderPassQuad(const AggregatedRenderPassDrawQuad* quad,
                                                     const gfx::Transform& contents_device_transform,
                                                     const lamc::FilterOperations* backdrop_filters,

@@ -307,6 +307,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
                              gfx::DisplayColorSpaces(), {});
   }
+  // A frame of an empty root alone frees the pass bitmaps the input's frames
+  // kept: left for the next input, they made runs end with more allocations
+  // than frees, and each such run paid for a scan of the heap for leaks.
+  {
+    AggregatedRenderPassList passes;
+    AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+    env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
+                             gfx::DisplayColorSpaces(), {});
+  }
   env->resource_provider->DeclareUsedResourcesFromChild(env->child, {});
   // The manager lives across inputs: bitmaps left registered grow its map
   // every run, so that every run ends with more allocations than frees and

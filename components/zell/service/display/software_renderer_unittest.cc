@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,10 @@
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/display_color_spaces.h"
+#include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_pixmap.h"
+#include "kelvar/core/kv_shader.h"
 #include "lamc/paint/display_item_list.h"
 #include "lamc/paint/filter_operation.h"
 #include "lamc/paint/paint_image.h"
@@ -263,6 +267,87 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   reference.FillRect(20, 20, 20, 20, KvColorSetARGB(255, 0, 0, 255));
   reference.FillRect(55, 55, 40, 40, KvColorSetARGB(255, 0, 0, 0));
   EXPECT_EQ(CountMismatches(reference), 0);
+}
+
+// A pass far larger than the device, under a wide blur (result bounds twice
+// its size) or none, is read (and filtered) only where the device shows it,
+// with the pixels a device showing more of it gets there: the same under
+// integer translation, within the rounding of the smaller image's sampling
+// when rotated or scaled.
+TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
+  constexpr int kPassSize = 600;
+  constexpr int kSmall = 100;
+  constexpr int kLarge = 200;
+  struct Drawn {
+    std::vector<KvColor> pixels;  // the top-left kSmall x kSmall
+    int image_width = 0;  // of the image the quad was drawn with
+    int image_height = 0;
+  };
+  auto draw = [&](int device, const gfx::Transform& transform, bool blur) {
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(kPassSize, kPassSize));
+    AddSolidColorQuad(child, gfx::Rect(320, 320, 40, 40), KvColorSetARGB(255, 0, 0, 255));
+    AddSolidColorQuad(child, gfx::Rect(0, 290, kPassSize, 15), KvColorSetARGB(255, 0, 200, 0));
+    AddSolidColorQuad(child, gfx::Rect(270, 0, 20, kPassSize), KvColorSetARGB(255, 250, 0, 0));
+    AddSolidColorQuad(child, gfx::Rect(100, 100, 400, 400), KvColorSetARGB(255, 255, 255, 255));
+    if (blur)
+      child->filters = lamc::FilterOperations({lamc::FilterOperation::CreateBlurFilter(100.f)});
+    AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(device, device));
+    root->has_transparent_background = false;
+    AddRenderPassQuad(root, gfx::Rect(kPassSize, kPassSize), 1, transform);
+    renderer_->DrawFrame(&passes, 1.f, gfx::Size(device, device), gfx::DisplayColorSpaces(), {});
+
+    Drawn drawn;
+    KvMatrix matrix;
+    KvTileMode tiles[2];
+    if (const KvShader* shader = renderer_->last_paint_for_testing().getShader()) {
+      if (const KvImage* image = shader->isAImage(&matrix, tiles)) {
+        drawn.image_width = image->width();
+        drawn.image_height = image->height();
+      }
+    }
+    KvPixmap pixmap;
+    EXPECT_TRUE(device_->surface()->peekPixels(&pixmap));
+    for (int y = 0; y < kSmall; ++y) {
+      for (int x = 0; x < kSmall; ++x)
+        drawn.pixels.push_back(pixmap.getColor(x, y) | 0xFF000000u);
+    }
+    return drawn;
+  };
+
+  gfx::Transform rotated = gfx::Transform::MakeTranslation(-150.f, -350.f);
+  rotated.Rotate(20);
+  // No device pixel centre maps onto a texel edge, where rounding picks
+  // either side.
+  gfx::Transform scaled = gfx::Transform::MakeTranslation(-690.f, -690.f);
+  scaled.Scale(2.4f, 2.4f);
+  const struct {
+    const char* name;
+    gfx::Transform transform;
+    int max_image_side;  // layer pixels the small device can show, and a margin
+    int tolerance;
+  } kCases[] = {
+      {"translated", gfx::Transform::MakeTranslation(-250.f, -250.f), kSmall + 4, 0},
+      {"rotated", rotated, 150, kTolerance},
+      {"scaled", scaled, kSmall / 2 + 5, kTolerance},
+  };
+  for (const auto& c : kCases) {
+    for (bool blur : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (blur ? " blurred" : ""));
+      const Drawn small = draw(kSmall, c.transform, blur);
+      const Drawn large = draw(kLarge, c.transform, blur);
+      EXPECT_GT(small.image_width, 0);
+      EXPECT_LE(small.image_width, c.max_image_side);
+      EXPECT_LE(small.image_height, c.max_image_side);
+      EXPECT_GT(large.image_width, small.image_width);
+      int mismatches = 0;
+      for (size_t i = 0; i < small.pixels.size(); ++i)
+        mismatches += MaxChannelDifference(small.pixels[i], large.pixels[i]) > c.tolerance;
+      EXPECT_EQ(mismatches, 0);
+      // The pass's content shows: not one flat colour.
+      EXPECT_GT(std::set<KvColor>(small.pixels.begin(), small.pixels.end()).size(), 1u);
+    }
+  }
 }
 
 TEST_F(SoftwareRendererTest, PictureQuadRastersItsDisplayListAndAnimationFrame) {

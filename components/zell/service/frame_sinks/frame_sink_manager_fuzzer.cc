@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/test/fuzzer_flags.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
@@ -43,6 +44,14 @@ constexpr int kClients = 2;
 constexpr int kSinksPerClient = 2;
 
 }  // namespace
+
+// libFuzzer's rare-feature bookkeeping (entropic) took most of the time of
+// each input; five-minute runs without it reached more coverage (cov and ft
+// higher in two runs of each). `-entropic=1` turns it back on.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
