@@ -713,19 +713,14 @@ void SwapMerge(PagedIntCursor first,
   }
 }
 
-// Sorts the B* substrings of one bucket range [first, last), which agree on
-// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
-// space. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards.
-void SortSubstringRange(PagedIntCursor first,
-                        PagedIntCursor last,
-                        PagedIntCursor buffer,
-                        ptrdiff_t buffer_size,
-                        int32_t depth,
-                        const SubstringLess& less,
-                        bool last_suffix) {
-  if (last_suffix)
-    ++first;
+// Sorts the substrings [first, last), which agree on their first |depth|
+// bytes, in blocks of kBlockSize merged in place.
+void SortSubstringBlocks(PagedIntCursor first,
+                         PagedIntCursor last,
+                         PagedIntCursor buffer,
+                         ptrdiff_t buffer_size,
+                         int32_t depth,
+                         const SubstringLess& less) {
   const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
   PagedIntCursor middle = last;
@@ -767,6 +762,118 @@ void SortSubstringRange(PagedIntCursor first,
   if (tail != 0) {
     SortSubstringBlock(middle, tail, depth, less);
     InplaceMerge(first, middle, last, by_depth);
+  }
+}
+
+// Ranges of at least this many substrings are first sorted on the keys of
+// their next seven bytes, gathered into the work buffer when it holds
+// kPresortEntries entries for each substring.
+constexpr int32_t kPresortSize = 4096;
+constexpr ptrdiff_t kPresortEntries = 8;
+
+// A gathered key and its substring: four entries of the suffix array that
+// lie in one page.
+class PresortItems {
+ public:
+  // Items from the first entry of |buffer| on whose index is a multiple of 4.
+  explicit PresortItems(PagedIntCursor buffer) : base_(buffer + ((-buffer.index()) & 3)) {}
+
+  uint64_t key(ptrdiff_t i) const {
+    uint64_t key;
+    memcpy(&key, &base_[4 * i], sizeof(key));
+    return key;
+  }
+  int32_t index(ptrdiff_t i) const { return base_[4 * i + 2]; }
+  void Set(ptrdiff_t i, uint64_t key, int32_t index) const {
+    int32_t* item = &base_[4 * i];
+    memcpy(item, &key, sizeof(key));
+    item[2] = index;
+  }
+
+ private:
+  PagedIntCursor base_;
+};
+
+// Sorts the substrings first[0, size), which agree on their first |depth|
+// bytes, on the keys of their next seven bytes: the keys are gathered into
+// |buffer| (kPresortEntries * size + 8 entries) and sorted there by a radix sort
+// of their eight bytes, low byte first, skipping bytes all keys share. Of
+// each run of equal keys that goes on, the entries after the first are left
+// complemented.
+void PresortByChunk(PagedIntCursor first,
+                    int32_t size,
+                    PagedIntCursor buffer,
+                    int32_t depth,
+                    const SubstringLess& less) {
+  const uint8_t* text = less.text();
+  const int32_t n = less.n();
+  PresortItems from(buffer);
+  PresortItems to(buffer + 4 * static_cast<ptrdiff_t>(size) + 4);
+  uint32_t counts[8][256] = {};
+  for (int32_t i = 0; i < size; ++i) {
+    if (i + 2 * kPrefetchDistance < size)
+      less.PrefetchPosition(first[i + 2 * kPrefetchDistance]);
+    if (i + kPrefetchDistance < size)
+      __builtin_prefetch(text + less.Start(first[i + kPrefetchDistance]) + depth);
+    const int32_t k = first[i];
+    const uint64_t key = ChunkKey(text, n, less.Start(k) + depth, less.End(k));
+    from.Set(i, key, k);
+    for (int d = 0; d < 8; ++d)
+      ++counts[d][(key >> (8 * d)) & 0xFF];
+  }
+  for (int d = 0; d < 8; ++d) {
+    uint32_t* count = counts[d];
+    if (count[(from.key(0) >> (8 * d)) & 0xFF] == static_cast<uint32_t>(size))
+      continue;
+    uint32_t start = 0;
+    for (int v = 0; v < 256; ++v) {
+      const uint32_t c = count[v];
+      count[v] = start;
+      start += c;
+    }
+    for (int32_t i = 0; i < size; ++i) {
+      const uint64_t key = from.key(i);
+      to.Set(count[(key >> (8 * d)) & 0xFF]++, key, from.index(i));
+    }
+    std::swap(from, to);
+  }
+  for (int32_t i = 0; i < size; ++i) {
+    const uint64_t key = from.key(i);
+    const bool goes_on_run = i > 0 && (key & 0xFF) == kChunkGoesOn && key == from.key(i - 1);
+    first[i] = goes_on_run ? ~from.index(i) : from.index(i);
+  }
+}
+
+// Sorts the B* substrings of one bucket range [first, last), which agree on
+// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
+// space. With |last_suffix| the range starts with the last B* substring of
+// the text, which is sorted in afterwards. With |presort| a large range is
+// first sorted on the keys of its next seven bytes (PresortByChunk), and the
+// runs of equal keys that go on are sorted as ranges of their own.
+void SortSubstringRange(PagedIntCursor first,
+                        PagedIntCursor last,
+                        PagedIntCursor buffer,
+                        ptrdiff_t buffer_size,
+                        int32_t depth,
+                        const SubstringLess& less,
+                        bool last_suffix,
+                        bool presort) {
+  if (last_suffix)
+    ++first;
+  const int32_t length = static_cast<int32_t>(last - first);
+  if (presort && length >= kPresortSize && buffer_size >= kPresortEntries * length + 8) {
+    PresortByChunk(first, length, buffer, depth, less);
+    for (int32_t i = 0; i < length;) {
+      int32_t j = i + 1;
+      for (; j < length && first[j] < 0; ++j)
+        first[j] = ~first[j];
+      if (j - i > 1)
+        SortSubstringRange(first + i, first + j, buffer, buffer_size, depth + kChunkBytes, less,
+                           false, false);
+      i = j;
+    }
+  } else {
+    SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
   }
   if (last_suffix) {
     const int32_t suffix = first[-1];
@@ -1334,7 +1441,7 @@ void SortBStarSuffixes(const uint8_t* text,
       const int32_t size = end - previous_start;
       if (size > 1) {
         SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                           sab[previous_start] == t - 1);
+                           sab[previous_start] == t - 1, true);
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
         // Positions are fetched two distances ahead, their text one.
