@@ -765,6 +765,23 @@ void SortSubstringBlocks(PagedIntCursor first,
   }
 }
 
+// Complements each of the sorted substrings first[0, size), which agree on
+// their first |depth| bytes, that equals its predecessor. Positions are
+// fetched two distances ahead, their text one.
+void MarkEqualSubstrings(PagedIntCursor first,
+                         int32_t size,
+                         int32_t depth,
+                         const SubstringLess& less) {
+  for (int32_t i = size - 1; i > 0; --i) {
+    if (i - 2 * kPrefetchDistance > 0)
+      less.PrefetchPosition(first[i - 2 * kPrefetchDistance]);
+    if (i - kPrefetchDistance > 0)
+      __builtin_prefetch(less.text() + less.Start(first[i - kPrefetchDistance]) + depth);
+    if (less.EqualFrom(first[i - 1], first[i], depth))
+      first[i] = ~first[i];
+  }
+}
+
 // Ranges of at least this many substrings are first sorted on the keys of
 // their next seven bytes, gathered into the work buffer when it holds
 // kPresortEntries entries for each substring.
@@ -795,11 +812,12 @@ class PresortItems {
 };
 
 // Sorts the substrings first[0, size), which agree on their first |depth|
-// bytes, on the keys of their next seven bytes: the keys are gathered into
-// |buffer| (kPresortEntries * size + 8 entries) and sorted there by a radix sort
-// of their eight bytes, low byte first, skipping bytes all keys share. Of
-// each run of equal keys that goes on, the entries after the first are left
-// complemented.
+// bytes, and complements each that equals its predecessor. Their keys of the
+// next seven bytes are gathered into |buffer| (kPresortEntries * size + 8
+// entries) and sorted there by a radix sort of their eight bytes, low byte
+// first, skipping bytes all keys share; equal keys that end their substrings
+// are equal substrings, and runs of equal keys that go on are sorted further
+// in blocks, with the other half of the buffer as work space.
 void PresortByChunk(PagedIntCursor first,
                     int32_t size,
                     PagedIntCursor buffer,
@@ -807,8 +825,10 @@ void PresortByChunk(PagedIntCursor first,
                     const SubstringLess& less) {
   const uint8_t* text = less.text();
   const int32_t n = less.n();
+  const PagedIntCursor second = buffer + 4 * static_cast<ptrdiff_t>(size) + 4;
   PresortItems from(buffer);
-  PresortItems to(buffer + 4 * static_cast<ptrdiff_t>(size) + 4);
+  PresortItems to(second);
+  bool from_second = false;
   uint32_t counts[8][256] = {};
   for (int32_t i = 0; i < size; ++i) {
     if (i + 2 * kPrefetchDistance < size)
@@ -836,52 +856,59 @@ void PresortByChunk(PagedIntCursor first,
       to.Set(count[(key >> (8 * d)) & 0xFF]++, key, from.index(i));
     }
     std::swap(from, to);
+    from_second = !from_second;
   }
-  for (int32_t i = 0; i < size; ++i) {
+  const PagedIntCursor work = from_second ? buffer : second;
+  const ptrdiff_t work_size = 4 * static_cast<ptrdiff_t>(size) + 4;
+  for (int32_t i = 0; i < size;) {
     const uint64_t key = from.key(i);
-    const bool goes_on_run = i > 0 && (key & 0xFF) == kChunkGoesOn && key == from.key(i - 1);
-    first[i] = goes_on_run ? ~from.index(i) : from.index(i);
+    int32_t j = i + 1;
+    while (j < size && from.key(j) == key)
+      ++j;
+    for (int32_t k = i; k < j; ++k)
+      first[k] = from.index(k);
+    if (j - i > 1 && (key & 0xFF) == kChunkGoesOn) {
+      SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less);
+      MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
+    } else {
+      for (int32_t k = i + 1; k < j; ++k)
+        first[k] = ~first[k];
+    }
+    i = j;
   }
 }
 
 // Sorts the B* substrings of one bucket range [first, last), which agree on
 // their first |depth| bytes, with [buffer, buffer + buffer_size) as work
 // space. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards. With |presort| a large range is
-// first sorted on the keys of its next seven bytes (PresortByChunk), and the
-// runs of equal keys that go on are sorted as ranges of their own.
-void SortSubstringRange(PagedIntCursor first,
+// the text, which is sorted in afterwards. A large range is sorted by
+// PresortByChunk when the buffer allows, which also marks the equal
+// substrings; true then.
+bool SortSubstringRange(PagedIntCursor first,
                         PagedIntCursor last,
                         PagedIntCursor buffer,
                         ptrdiff_t buffer_size,
                         int32_t depth,
                         const SubstringLess& less,
-                        bool last_suffix,
-                        bool presort) {
+                        bool last_suffix) {
   if (last_suffix)
     ++first;
   const int32_t length = static_cast<int32_t>(last - first);
-  if (presort && length >= kPresortSize && buffer_size >= kPresortEntries * length + 8) {
+  const bool presort = length >= kPresortSize && buffer_size >= kPresortEntries * length + 8;
+  if (presort)
     PresortByChunk(first, length, buffer, depth, less);
-    for (int32_t i = 0; i < length;) {
-      int32_t j = i + 1;
-      for (; j < length && first[j] < 0; ++j)
-        first[j] = ~first[j];
-      if (j - i > 1)
-        SortSubstringRange(first + i, first + j, buffer, buffer_size, depth + kChunkBytes, less,
-                           false, false);
-      i = j;
-    }
-  } else {
+  else
     SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
-  }
   if (last_suffix) {
+    // The last substring equals none of the others; it goes before the
+    // first one it is not greater than, which starts a run of equals.
     const int32_t suffix = first[-1];
     PagedIntCursor p = first;
-    for (; p < last && less.CompareFrom(*p, suffix, depth) < 0; ++p)
+    for (; p < last && less.CompareFrom(*p < 0 ? ~*p : *p, suffix, depth) < 0; ++p)
       p[-1] = *p;
     p[-1] = suffix;
   }
+  return presort;
 }
 
 // The budget for sorting groups deeper than a round's own offset: entries
@@ -1440,18 +1467,11 @@ void SortBStarSuffixes(const uint8_t* text,
         return;
       const int32_t size = end - previous_start;
       if (size > 1) {
-        SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                           sab[previous_start] == t - 1, true);
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
-        // Positions are fetched two distances ahead, their text one.
-        for (int32_t i = end - 1; i > previous_start; --i) {
-          if (i - 2 * kPrefetchDistance > previous_start)
-            less.PrefetchPosition(sab[i - 2 * kPrefetchDistance]);
-          if (i - kPrefetchDistance > previous_start)
-            __builtin_prefetch(less.text() + less.Start(sab[i - kPrefetchDistance]) + 2);
-          if (less.EqualFrom(sab[i - 1], sab[i], 2))
-            sab[i] = ~sab[i];
+        if (!SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
+                                sab[previous_start] == t - 1)) {
+          MarkEqualSubstrings(sab + previous_start, size, 2, less);
         }
       }
       *previous_cell = end - previous_start;
