@@ -782,10 +782,10 @@ void MarkEqualSubstrings(PagedIntCursor first,
   }
 }
 
-// Ranges of at least this many substrings are first sorted on the keys of
-// their next seven bytes, gathered into the work buffer when it holds
-// kPresortEntries entries for each substring.
-constexpr int32_t kPresortSize = 4096;
+// Ranges of more than a block are first sorted on the keys of their next
+// seven bytes, gathered into the work buffer when it holds kPresortEntries
+// entries for each substring.
+constexpr int32_t kPresortSize = kBlockSize + 1;
 constexpr ptrdiff_t kPresortEntries = 8;
 
 // A gathered key and its substring: four entries of the suffix array that
