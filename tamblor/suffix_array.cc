@@ -1111,6 +1111,124 @@ void SortRun(const KeyedRun& run, int32_t size) {
       });
 }
 
+// What the last rounds of the rank sort found about groups whose keys at a
+// round's own offset were all one: "every member of group x, that offset
+// on, lies in group y". Kept for x's rank in a hash table in free entries of
+// the suffix array, with the time of each link and of each group's last
+// split; a link holds while neither group is split. When x was so linked to
+// y in the last round and y to z, x's keys at this round's offset (twice the
+// last) all name z, and need not be read.
+class GroupLinks {
+ public:
+  static constexpr int kFields = 6;
+
+  GroupLinks() = default;
+  // kFields entries per slot from |base|; |capacity| slots, a power of two.
+  GroupLinks(PagedIntCursor base, int32_t capacity) : base_(base), capacity_(capacity) {
+    for (int32_t slot = 0; slot < capacity_; ++slot)
+      Field(slot, kRank) = -1;
+  }
+
+  void StartRound() {
+    ++round_;
+    previous_start_ = round_start_;
+    round_start_ = ++clock_;
+  }
+
+  // In this round, group |rank| lies, the round's offset on, in |target|.
+  void Link(int32_t rank, int32_t target) {
+    const int32_t slot = Insert(rank);
+    if (slot < 0 || Insert(target) < 0)
+      return;
+    Field(slot, kTarget + 2 * (round_ & 1)) = target;
+    Field(slot, kTime + 2 * (round_ & 1)) = ++clock_;
+  }
+
+  // Group |rank| was split.
+  void Split(int32_t rank) {
+    if (count_ == 0)
+      return;
+    const int32_t slot = Find(rank);
+    if (slot >= 0)
+      Field(slot, kSplit) = ++clock_;
+  }
+
+  // The key all entries of group |rank| have at this round's offset, from
+  // two links of the last round; -1 when not known so.
+  int32_t KnownKey(int32_t rank) const {
+    if (count_ == 0)
+      return -1;
+    const int32_t x = Find(rank);
+    const int32_t y = LastTarget(x);
+    const int32_t z = LastTarget(y);
+    if (z < 0 || Field(y, kSplit) > Field(x, kTime + LastParity()))
+      return -1;
+    return Field(z, kRank);
+  }
+
+ private:
+  enum FieldIndex { kRank, kSplit, kTarget, kTime };
+
+  int32_t& Field(int32_t slot, int field) const {
+    return base_[static_cast<ptrdiff_t>(slot) * kFields + field];
+  }
+  int LastParity() const { return 2 * ((round_ - 1) & 1); }
+  int32_t Home(int32_t rank) const {
+    return static_cast<int32_t>((static_cast<uint32_t>(rank) * 0x9E3779B1u) & (capacity_ - 1));
+  }
+  int32_t Find(int32_t rank) const {
+    for (int32_t slot = Home(rank);; slot = (slot + 1) & (capacity_ - 1)) {
+      const int32_t r = Field(slot, kRank);
+      if (r == rank)
+        return slot;
+      if (r < 0)
+        return -1;
+    }
+  }
+  // The slot of |rank|, added if new; -1 once the table is three quarters
+  // full.
+  int32_t Insert(int32_t rank) {
+    if (capacity_ == 0)
+      return -1;
+    for (int32_t slot = Home(rank);; slot = (slot + 1) & (capacity_ - 1)) {
+      const int32_t r = Field(slot, kRank);
+      if (r == rank)
+        return slot;
+      if (r < 0) {
+        if (4 * (count_ + 1) > 3 * capacity_)
+          return -1;
+        ++count_;
+        Field(slot, kRank) = rank;
+        Field(slot, kSplit) = 0;
+        Field(slot, kTime) = 0;
+        Field(slot, kTime + 2) = 0;
+        return slot;
+      }
+    }
+  }
+  // The slot of the group that the group in |slot| was linked to in the last
+  // round, when that link holds; -1 otherwise.
+  int32_t LastTarget(int32_t slot) const {
+    if (slot < 0)
+      return -1;
+    const int32_t time = Field(slot, kTime + LastParity());
+    if (time < previous_start_ || time >= round_start_ || time <= Field(slot, kSplit))
+      return -1;
+    const int32_t target = Find(Field(slot, kTarget + LastParity()));
+    if (target < 0 || Field(target, kSplit) > time)
+      return -1;
+    return target;
+  }
+
+  PagedIntCursor base_;
+  int32_t capacity_ = 0;
+  int32_t count_ = 0;
+  int32_t round_ = 0;
+  int32_t clock_ = 0;
+  int32_t previous_start_ = 0;
+  int32_t round_start_ = 0;
+};
+
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling. An unsorted group is a range of sa whose entries all have its
 // last index as rank; ranks are only ever refined. A group sorted by the
@@ -1133,11 +1251,20 @@ class RankSorter {
         isa_(isa),
         t_(t),
         spare_(spare),
-        spare_pairs_(spare_size / 2),
-        budget_{Log2(t) * 2 / 3, t, t} {}
+        spare_pairs_(spare_size / 8),
+        budget_{Log2(t) * 2 / 3, t, t} {
+    // The last three quarters of the spare entries hold the group links.
+    const ptrdiff_t links_size = spare_size - spare_size / 4;
+    int32_t capacity = 0;
+    for (ptrdiff_t c = 64; c * GroupLinks::kFields <= links_size && c <= (1 << 28); c *= 2)
+      capacity = static_cast<int32_t>(c);
+    if (capacity != 0)
+      links_ = GroupLinks(spare + spare_size / 4, capacity);
+  }
 
   void Sort() {
     for (int64_t step = 1;; step *= 2) {
+      links_.StartRound();
       bool unsorted = false;
       int32_t i = 0;
       int32_t sorted_start = -1;
@@ -1212,7 +1339,16 @@ class RankSorter {
         unsorted = true;
         continue;
       }
-      SplitGroup(i, last + 1, frame.offset);
+      // At the round's own offset, the links of the last round may tell
+      // that all keys are one without reading them.
+      if (frame.offset == step) {
+        int32_t key = links_.KnownKey(last);
+        if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key))
+          links_.Link(last, key);
+      } else {
+        int32_t key;
+        SplitGroup(i, last + 1, frame.offset, &key);
+      }
       if (top < kStackSize)
         stack[top++] = {i, last + 1, frame.offset + step};
       else
@@ -1222,8 +1358,9 @@ class RankSorter {
   }
 
   // Sorts the group [begin, end) by the rank |offset| places on and gives
-  // each part its rank.
-  void SplitGroup(int32_t begin, int32_t end, int64_t offset) {
+  // each part its rank. False, with that rank in *key_out, when all entries
+  // have one key.
+  bool SplitGroup(int32_t begin, int32_t end, int64_t offset, int32_t* key_out) {
     const int32_t rank = end - 1;
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
@@ -1245,12 +1382,15 @@ class RankSorter {
         if (key(sa_[p]) != first_key)
           break;
       }
-      if (p == end)
-        return;
+      if (p == end) {
+        *key_out = first_key;
+        return false;
+      }
     }
+    links_.Split(rank);
     if (end - begin <= kGatherSize) {
       SplitGathered(begin, end, offset, key, prefetch);
-      return;
+      return true;
     }
     if (end - begin <= spare_pairs_) {
       const KeyedRun run(spare_);
@@ -1263,7 +1403,7 @@ class RankSorter {
       }
       SortRun(run, end - begin);
       AssignParts(begin, end, offset, run);
-      return;
+      return true;
     }
     SortByKey(sa_ + begin, end - begin, key, prefetch);
     // Marks the first entry of each part before any rank changes, since the
@@ -1302,6 +1442,7 @@ class RankSorter {
     }
     if (equal_begin < equal_end)
       CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
+    return true;
   }
 
   // The rest of SplitGroup for a group of at most kGatherSize entries whose
@@ -1424,6 +1565,7 @@ class RankSorter {
   PagedIntCursor spare_;
   ptrdiff_t spare_pairs_;
   SortBudget budget_;
+  GroupLinks links_;
 };
 
 // Sorts the t B* suffixes whose positions lie in text order at the end of

@@ -233,6 +233,14 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
          }
          return b;
        }()},
+      // A period of five bytes broken every 256 bytes, so the text repeats
+      // every 1,280: rank groups that keep one key over several rounds.
+      {"periodic with breaks that shift its phase", [] {
+         Bytes b = Repeat("abcab", 40000);
+         for (size_t i = 0; i < b.size(); i += 256)
+           b[i] = 'z';
+         return b;
+       }()},
       {"runs of one byte between breaks", [] {
          Bytes b = Repeat("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 200000);
          b[b.size() / 3] = 'c';
