@@ -1132,7 +1132,7 @@ class GroupLinks {
   void StartRound() {
     ++round_;
     previous_start_ = round_start_;
-    round_start_ = ++clock_;
+    round_start_ = Tick();
   }
 
   // In this round, group |rank| lies, the round's offset on, in |target|.
@@ -1141,7 +1141,7 @@ class GroupLinks {
     if (slot < 0 || Insert(target) < 0)
       return;
     Field(slot, kTarget + 2 * (round_ & 1)) = target;
-    Field(slot, kTime + 2 * (round_ & 1)) = ++clock_;
+    Field(slot, kTime + 2 * (round_ & 1)) = Tick();
   }
 
   // Group |rank| was split.
@@ -1150,20 +1150,16 @@ class GroupLinks {
       return;
     const int32_t slot = Find(rank);
     if (slot >= 0)
-      Field(slot, kSplit) = ++clock_;
+      Field(slot, kSplit) = Tick();
   }
 
   // The key all entries of group |rank| have at this round's offset, from
   // two links of the last round; -1 when not known so.
   int32_t KnownKey(int32_t rank) const {
-    if (count_ == 0)
+    if (count_ == 0 || worn_out_)
       return -1;
-    const int32_t x = Find(rank);
-    const int32_t y = LastTarget(x);
-    const int32_t z = LastTarget(y);
-    if (z < 0 || Field(y, kSplit) > Field(x, kTime + LastParity()))
-      return -1;
-    return Field(z, kRank);
+    const int32_t z = LastTarget(LastTarget(Find(rank)));
+    return z < 0 ? -1 : Field(z, kRank);
   }
 
  private:
@@ -1173,6 +1169,14 @@ class GroupLinks {
     return base_[static_cast<ptrdiff_t>(slot) * kFields + field];
   }
   int LastParity() const { return 2 * ((round_ - 1) & 1); }
+  // The next time; once the clock runs out no link is trusted again.
+  int32_t Tick() {
+    if (clock_ == INT32_MAX)
+      worn_out_ = true;
+    else
+      ++clock_;
+    return clock_;
+  }
   int32_t Home(int32_t rank) const {
     return static_cast<int32_t>((static_cast<uint32_t>(rank) * 0x9E3779B1u) & (capacity_ - 1));
   }
@@ -1227,6 +1231,7 @@ class GroupLinks {
   int32_t clock_ = 0;
   int32_t previous_start_ = 0;
   int32_t round_start_ = 0;
+  bool worn_out_ = false;
 };
 
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
@@ -1253,10 +1258,11 @@ class RankSorter {
         spare_(spare),
         spare_pairs_(spare_size / 8),
         budget_{Log2(t) * 2 / 3, t, t} {
-    // The last three quarters of the spare entries hold the group links.
+    // The last three quarters of the spare entries hold the group links,
+    // in at most as many slots as there are suffixes.
     const ptrdiff_t links_size = spare_size - spare_size / 4;
     int32_t capacity = 0;
-    for (ptrdiff_t c = 64; c * GroupLinks::kFields <= links_size && c <= (1 << 28); c *= 2)
+    for (ptrdiff_t c = 64; c * GroupLinks::kFields <= links_size && c <= t; c *= 2)
       capacity = static_cast<int32_t>(c);
     if (capacity != 0)
       links_ = GroupLinks(spare + spare_size / 4, capacity);
