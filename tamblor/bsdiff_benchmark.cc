@@ -20,7 +20,7 @@
 // binary 1.63G / 0.97G. Peak memory is unchanged: text plus 4n and about
 // 3 MiB of process.
 //
-// Buckets of more than a block (binary input's largest holds a fifth of
+// Buckets of more than a block (binary input's largest holds near a third of
 // its B* suffixes) are presorted on gathered seven-byte keys, so their time
 // is now in the gathering and the induction passes, which wait on scattered
 // memory. Periodic input spends most of what is left in the first doubling
