@@ -5,19 +5,28 @@
 // is used. TAMBLOR_BENCH_PATCH, when set, receives the created patch.
 //
 // Suffix sort against the sort of commit 063801e, both built with the
-// default preset and run side by side on two pinned cores of a shared,
-// loaded 15-core machine (load 13-21), four pairs each, old time / new time:
+// default preset. Each case of old and new started together on two pinned
+// cores of a shared, loaded 15-core machine (load 11-25), five pairs,
+// median (and range) of old time / new time:
 //
-//   kind       16 MiB        64 MiB
-//   random     2.45-2.92     2.60-3.35
-//   text       2.94-3.56     3.25-3.79
-//   periodic   1.60-2.15     2.00-2.17
-//   binary     1.43-1.73     1.74-2.15
-//   patch creation (8 MiB pair): 2.54-2.73
+//   kind       16 MiB              64 MiB
+//   random     2.86 (1.91-8.65)    2.34 (1.77-9.55)
+//   text       3.80 (2.88-9.85)    3.08 (2.71-3.39)
+//   periodic   1.90 (1.54-5.11)    2.40 (2.00-2.69)
+//   binary     2.49 (1.75-6.48)    2.81 (2.52-6.02)
+//   patch creation (8 MiB pair, CPU time, two pairs): 2.55-2.72
 //
-// Periodic input spends most of its time in rank-doubling rounds over
-// groups whose keys are all equal; binary input in merges of its largest
-// bucket and in the induction passes, which wait on scattered memory.
+// Instructions at 4 MiB (callgrind), old / new: periodic 8.25G / 3.43G,
+// binary 1.63G / 0.97G. Peak memory is unchanged: text plus 4n and about
+// 3 MiB of process.
+//
+// Buckets of more than a block (binary input's largest holds near a third of
+// its B* suffixes) are presorted on gathered seven-byte keys, so their time
+// is now in the gathering and the induction passes, which wait on scattered
+// memory. Periodic input spends most of what is left in the first doubling
+// round, whose budget goes on groups whose keys stay all equal at each
+// deeper offset; later rounds tell such groups' keys from the links of the
+// round before.
 
 #include <stdlib.h>
 #include <string.h>

@@ -713,19 +713,14 @@ void SwapMerge(PagedIntCursor first,
   }
 }
 
-// Sorts the B* substrings of one bucket range [first, last), which agree on
-// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
-// space. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards.
-void SortSubstringRange(PagedIntCursor first,
-                        PagedIntCursor last,
-                        PagedIntCursor buffer,
-                        ptrdiff_t buffer_size,
-                        int32_t depth,
-                        const SubstringLess& less,
-                        bool last_suffix) {
-  if (last_suffix)
-    ++first;
+// Sorts the substrings [first, last), which agree on their first |depth|
+// bytes, in blocks of kBlockSize merged in place.
+void SortSubstringBlocks(PagedIntCursor first,
+                         PagedIntCursor last,
+                         PagedIntCursor buffer,
+                         ptrdiff_t buffer_size,
+                         int32_t depth,
+                         const SubstringLess& less) {
   const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
   PagedIntCursor middle = last;
@@ -768,13 +763,152 @@ void SortSubstringRange(PagedIntCursor first,
     SortSubstringBlock(middle, tail, depth, less);
     InplaceMerge(first, middle, last, by_depth);
   }
+}
+
+// Complements each of the sorted substrings first[0, size), which agree on
+// their first |depth| bytes, that equals its predecessor. Positions are
+// fetched two distances ahead, their text one.
+void MarkEqualSubstrings(PagedIntCursor first,
+                         int32_t size,
+                         int32_t depth,
+                         const SubstringLess& less) {
+  for (int32_t i = size - 1; i > 0; --i) {
+    if (i - 2 * kPrefetchDistance > 0)
+      less.PrefetchPosition(first[i - 2 * kPrefetchDistance]);
+    if (i - kPrefetchDistance > 0)
+      __builtin_prefetch(less.text() + less.Start(first[i - kPrefetchDistance]) + depth);
+    if (less.EqualFrom(first[i - 1], first[i], depth))
+      first[i] = ~first[i];
+  }
+}
+
+// Ranges of more than a block are first sorted on the keys of their next
+// seven bytes, gathered into the work buffer when it holds kPresortEntries
+// entries for each substring.
+constexpr int32_t kPresortSize = kBlockSize + 1;
+constexpr ptrdiff_t kPresortEntries = 8;
+
+// A gathered key and its substring: four entries of the suffix array that
+// lie in one page.
+class PresortItems {
+ public:
+  // Items from the first entry of |buffer| on whose index is a multiple of 4.
+  explicit PresortItems(PagedIntCursor buffer) : base_(buffer + ((-buffer.index()) & 3)) {}
+
+  uint64_t key(ptrdiff_t i) const {
+    uint64_t key;
+    memcpy(&key, &base_[4 * i], sizeof(key));
+    return key;
+  }
+  int32_t index(ptrdiff_t i) const { return base_[4 * i + 2]; }
+  void Set(ptrdiff_t i, uint64_t key, int32_t index) const {
+    int32_t* item = &base_[4 * i];
+    memcpy(item, &key, sizeof(key));
+    item[2] = index;
+  }
+
+ private:
+  PagedIntCursor base_;
+};
+
+// Sorts the substrings first[0, size), which agree on their first |depth|
+// bytes, and complements each that equals its predecessor. Their keys of the
+// next seven bytes are gathered into |buffer| (kPresortEntries * size + 8
+// entries) and sorted there by a radix sort of their eight bytes, low byte
+// first, skipping bytes all keys share; equal keys that end their substrings
+// are equal substrings, and runs of equal keys that go on are sorted further
+// in blocks, with the other half of the buffer as work space.
+void PresortByChunk(PagedIntCursor first,
+                    int32_t size,
+                    PagedIntCursor buffer,
+                    int32_t depth,
+                    const SubstringLess& less) {
+  const uint8_t* text = less.text();
+  const int32_t n = less.n();
+  const PagedIntCursor second = buffer + 4 * static_cast<ptrdiff_t>(size) + 4;
+  PresortItems from(buffer);
+  PresortItems to(second);
+  bool from_second = false;
+  uint32_t counts[8][256] = {};
+  for (int32_t i = 0; i < size; ++i) {
+    if (i + 2 * kPrefetchDistance < size)
+      less.PrefetchPosition(first[i + 2 * kPrefetchDistance]);
+    if (i + kPrefetchDistance < size)
+      __builtin_prefetch(text + less.Start(first[i + kPrefetchDistance]) + depth);
+    const int32_t k = first[i];
+    const uint64_t key = ChunkKey(text, n, less.Start(k) + depth, less.End(k));
+    from.Set(i, key, k);
+    for (int d = 0; d < 8; ++d)
+      ++counts[d][(key >> (8 * d)) & 0xFF];
+  }
+  for (int d = 0; d < 8; ++d) {
+    uint32_t* count = counts[d];
+    if (count[(from.key(0) >> (8 * d)) & 0xFF] == static_cast<uint32_t>(size))
+      continue;
+    uint32_t start = 0;
+    for (int v = 0; v < 256; ++v) {
+      const uint32_t c = count[v];
+      count[v] = start;
+      start += c;
+    }
+    for (int32_t i = 0; i < size; ++i) {
+      const uint64_t key = from.key(i);
+      to.Set(count[(key >> (8 * d)) & 0xFF]++, key, from.index(i));
+    }
+    std::swap(from, to);
+    from_second = !from_second;
+  }
+  const PagedIntCursor work = from_second ? buffer : second;
+  const ptrdiff_t work_size = 4 * static_cast<ptrdiff_t>(size) + 4;
+  for (int32_t i = 0; i < size;) {
+    const uint64_t key = from.key(i);
+    int32_t j = i + 1;
+    while (j < size && from.key(j) == key)
+      ++j;
+    for (int32_t k = i; k < j; ++k)
+      first[k] = from.index(k);
+    if (j - i > 1 && (key & 0xFF) == kChunkGoesOn) {
+      SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less);
+      MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
+    } else {
+      for (int32_t k = i + 1; k < j; ++k)
+        first[k] = ~first[k];
+    }
+    i = j;
+  }
+}
+
+// Sorts the B* substrings of one bucket range [first, last), which agree on
+// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
+// space. With |last_suffix| the range starts with the last B* substring of
+// the text, which is sorted in afterwards. A large range is sorted by
+// PresortByChunk when the buffer allows, which also marks the equal
+// substrings; true then.
+bool SortSubstringRange(PagedIntCursor first,
+                        PagedIntCursor last,
+                        PagedIntCursor buffer,
+                        ptrdiff_t buffer_size,
+                        int32_t depth,
+                        const SubstringLess& less,
+                        bool last_suffix) {
+  if (last_suffix)
+    ++first;
+  const int32_t length = static_cast<int32_t>(last - first);
+  const bool presort = length >= kPresortSize && buffer_size >= kPresortEntries * length + 8;
+  if (presort)
+    PresortByChunk(first, length, buffer, depth, less);
+  else
+    SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
   if (last_suffix) {
+    // The last substring equals none of the others; it goes before the
+    // first one it is not greater than, which starts a run of equals.
     const int32_t suffix = first[-1];
     PagedIntCursor p = first;
-    for (; p < last && less.CompareFrom(*p, suffix, depth) < 0; ++p)
+    for (; p < last && less.CompareFrom(*p < 0 ? ~*p : *p, suffix, depth) < 0; ++p)
       p[-1] = *p;
     p[-1] = suffix;
   }
+  return presort;
 }
 
 // The budget for sorting groups deeper than a round's own offset: entries
@@ -977,6 +1111,129 @@ void SortRun(const KeyedRun& run, int32_t size) {
       });
 }
 
+// What the last rounds of the rank sort found about groups whose keys at a
+// round's own offset were all one: "every member of group x, that offset
+// on, lies in group y". Kept for x's rank in a hash table in free entries of
+// the suffix array, with the time of each link and of each group's last
+// split; a link holds while neither group is split. When x was so linked to
+// y in the last round and y to z, x's keys at this round's offset (twice the
+// last) all name z, and need not be read.
+class GroupLinks {
+ public:
+  static constexpr int kFields = 6;
+
+  GroupLinks() = default;
+  // kFields entries per slot from |base|; |capacity| slots, a power of two.
+  GroupLinks(PagedIntCursor base, int32_t capacity) : base_(base), capacity_(capacity) {
+    for (int32_t slot = 0; slot < capacity_; ++slot)
+      Field(slot, kRank) = -1;
+  }
+
+  void StartRound() {
+    ++round_;
+    previous_start_ = round_start_;
+    round_start_ = Tick();
+  }
+
+  // In this round, group |rank| lies, the round's offset on, in |target|.
+  void Link(int32_t rank, int32_t target) {
+    const int32_t slot = Insert(rank);
+    if (slot < 0 || Insert(target) < 0)
+      return;
+    Field(slot, kTarget + 2 * (round_ & 1)) = target;
+    Field(slot, kTime + 2 * (round_ & 1)) = Tick();
+  }
+
+  // Group |rank| was split.
+  void Split(int32_t rank) {
+    if (count_ == 0)
+      return;
+    const int32_t slot = Find(rank);
+    if (slot >= 0)
+      Field(slot, kSplit) = Tick();
+  }
+
+  // The key all entries of group |rank| have at this round's offset, from
+  // two links of the last round; -1 when not known so.
+  int32_t KnownKey(int32_t rank) const {
+    if (count_ == 0 || worn_out_)
+      return -1;
+    const int32_t z = LastTarget(LastTarget(Find(rank)));
+    return z < 0 ? -1 : Field(z, kRank);
+  }
+
+ private:
+  enum FieldIndex { kRank, kSplit, kTarget, kTime };
+
+  int32_t& Field(int32_t slot, int field) const {
+    return base_[static_cast<ptrdiff_t>(slot) * kFields + field];
+  }
+  int LastParity() const { return 2 * ((round_ - 1) & 1); }
+  // The next time; once the clock runs out no link is trusted again.
+  int32_t Tick() {
+    if (clock_ == INT32_MAX)
+      worn_out_ = true;
+    else
+      ++clock_;
+    return clock_;
+  }
+  int32_t Home(int32_t rank) const {
+    return static_cast<int32_t>((static_cast<uint32_t>(rank) * 0x9E3779B1u) & (capacity_ - 1));
+  }
+  int32_t Find(int32_t rank) const {
+    for (int32_t slot = Home(rank);; slot = (slot + 1) & (capacity_ - 1)) {
+      const int32_t r = Field(slot, kRank);
+      if (r == rank)
+        return slot;
+      if (r < 0)
+        return -1;
+    }
+  }
+  // The slot of |rank|, added if new; -1 once the table is three quarters
+  // full.
+  int32_t Insert(int32_t rank) {
+    if (capacity_ == 0)
+      return -1;
+    for (int32_t slot = Home(rank);; slot = (slot + 1) & (capacity_ - 1)) {
+      const int32_t r = Field(slot, kRank);
+      if (r == rank)
+        return slot;
+      if (r < 0) {
+        if (4 * (count_ + 1) > 3 * capacity_)
+          return -1;
+        ++count_;
+        Field(slot, kRank) = rank;
+        Field(slot, kSplit) = 0;
+        Field(slot, kTime) = 0;
+        Field(slot, kTime + 2) = 0;
+        return slot;
+      }
+    }
+  }
+  // The slot of the group that the group in |slot| was linked to in the last
+  // round, when that link holds; -1 otherwise.
+  int32_t LastTarget(int32_t slot) const {
+    if (slot < 0)
+      return -1;
+    const int32_t time = Field(slot, kTime + LastParity());
+    if (time < previous_start_ || time >= round_start_ || time <= Field(slot, kSplit))
+      return -1;
+    const int32_t target = Find(Field(slot, kTarget + LastParity()));
+    if (target < 0 || Field(target, kSplit) > time)
+      return -1;
+    return target;
+  }
+
+  PagedIntCursor base_;
+  int32_t capacity_ = 0;
+  int32_t count_ = 0;
+  int32_t round_ = 0;
+  int32_t clock_ = 0;
+  int32_t previous_start_ = 0;
+  int32_t round_start_ = 0;
+  bool worn_out_ = false;
+};
+
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling. An unsorted group is a range of sa whose entries all have its
 // last index as rank; ranks are only ever refined. A group sorted by the
@@ -999,11 +1256,21 @@ class RankSorter {
         isa_(isa),
         t_(t),
         spare_(spare),
-        spare_pairs_(spare_size / 2),
-        budget_{Log2(t) * 2 / 3, t, t} {}
+        spare_pairs_(spare_size / 8),
+        budget_{Log2(t) * 2 / 3, t, t} {
+    // The last three quarters of the spare entries hold the group links,
+    // in at most as many slots as there are suffixes.
+    const ptrdiff_t links_size = spare_size - spare_size / 4;
+    int32_t capacity = 0;
+    for (ptrdiff_t c = 64; c * GroupLinks::kFields <= links_size && c <= t; c *= 2)
+      capacity = static_cast<int32_t>(c);
+    if (capacity != 0)
+      links_ = GroupLinks(spare + spare_size / 4, capacity);
+  }
 
   void Sort() {
     for (int64_t step = 1;; step *= 2) {
+      links_.StartRound();
       bool unsorted = false;
       int32_t i = 0;
       int32_t sorted_start = -1;
@@ -1078,7 +1345,16 @@ class RankSorter {
         unsorted = true;
         continue;
       }
-      SplitGroup(i, last + 1, frame.offset);
+      // At the round's own offset, the links of the last round may tell
+      // that all keys are one without reading them.
+      if (frame.offset == step) {
+        int32_t key = links_.KnownKey(last);
+        if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key))
+          links_.Link(last, key);
+      } else {
+        int32_t key;
+        SplitGroup(i, last + 1, frame.offset, &key);
+      }
       if (top < kStackSize)
         stack[top++] = {i, last + 1, frame.offset + step};
       else
@@ -1088,8 +1364,9 @@ class RankSorter {
   }
 
   // Sorts the group [begin, end) by the rank |offset| places on and gives
-  // each part its rank.
-  void SplitGroup(int32_t begin, int32_t end, int64_t offset) {
+  // each part its rank. False, with that rank in *key_out, when all entries
+  // have one key.
+  bool SplitGroup(int32_t begin, int32_t end, int64_t offset, int32_t* key_out) {
     const int32_t rank = end - 1;
     auto key = [this, offset](int32_t k) {
       return isa_[static_cast<ptrdiff_t>(k + offset)];
@@ -1111,12 +1388,15 @@ class RankSorter {
         if (key(sa_[p]) != first_key)
           break;
       }
-      if (p == end)
-        return;
+      if (p == end) {
+        *key_out = first_key;
+        return false;
+      }
     }
+    links_.Split(rank);
     if (end - begin <= kGatherSize) {
       SplitGathered(begin, end, offset, key, prefetch);
-      return;
+      return true;
     }
     if (end - begin <= spare_pairs_) {
       const KeyedRun run(spare_);
@@ -1129,7 +1409,7 @@ class RankSorter {
       }
       SortRun(run, end - begin);
       AssignParts(begin, end, offset, run);
-      return;
+      return true;
     }
     SortByKey(sa_ + begin, end - begin, key, prefetch);
     // Marks the first entry of each part before any rank changes, since the
@@ -1168,6 +1448,7 @@ class RankSorter {
     }
     if (equal_begin < equal_end)
       CopyTandemOrder(begin, equal_begin, equal_end, end, offset);
+    return true;
   }
 
   // The rest of SplitGroup for a group of at most kGatherSize entries whose
@@ -1290,6 +1571,7 @@ class RankSorter {
   PagedIntCursor spare_;
   ptrdiff_t spare_pairs_;
   SortBudget budget_;
+  GroupLinks links_;
 };
 
 // Sorts the t B* suffixes whose positions lie in text order at the end of
@@ -1333,18 +1615,11 @@ void SortBStarSuffixes(const uint8_t* text,
         return;
       const int32_t size = end - previous_start;
       if (size > 1) {
-        SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                           sab[previous_start] == t - 1);
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
-        // Positions are fetched two distances ahead, their text one.
-        for (int32_t i = end - 1; i > previous_start; --i) {
-          if (i - 2 * kPrefetchDistance > previous_start)
-            less.PrefetchPosition(sab[i - 2 * kPrefetchDistance]);
-          if (i - kPrefetchDistance > previous_start)
-            __builtin_prefetch(less.text() + less.Start(sab[i - kPrefetchDistance]) + 2);
-          if (less.EqualFrom(sab[i - 1], sab[i], 2))
-            sab[i] = ~sab[i];
+        if (!SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
+                                sab[previous_start] == t - 1)) {
+          MarkEqualSubstrings(sab + previous_start, size, 2, less);
         }
       }
       *previous_cell = end - previous_start;

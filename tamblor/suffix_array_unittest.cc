@@ -218,6 +218,29 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
          }
          return b;
        }()},
+      // Records of little-endian counters and zero padding: one large
+      // bucket, presorted on gathered keys, with runs of equal keys that go
+      // on and byte positions that all keys share.
+      {"binary records", [] {
+         std::mt19937 rng(18);
+         Bytes b;
+         for (uint32_t i = 0; b.size() < 300000; ++i) {
+           const uint32_t words[4] = {i, (i * 16) & 0xFFFF0,
+                                      rng() % 8 == 0 ? static_cast<uint32_t>(rng()) : 0u,
+                                      i % 64 == 0 ? 0x8B48u | (i << 16) : 0x8B48u};
+           for (int k = 0; k < 16; ++k)
+             b.push_back(static_cast<uint8_t>(words[k / 4] >> (8 * (k % 4))));
+         }
+         return b;
+       }()},
+      // A period of five bytes broken every 256 bytes, so the text repeats
+      // every 1,280: rank groups that keep one key over several rounds.
+      {"periodic with breaks that shift its phase", [] {
+         Bytes b = Repeat("abcab", 40000);
+         for (size_t i = 0; i < b.size(); i += 256)
+           b[i] = 'z';
+         return b;
+       }()},
       {"runs of one byte between breaks", [] {
          Bytes b = Repeat("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 200000);
          b[b.size() / 3] = 'c';
