@@ -39,8 +39,9 @@
 // grows with the surfaces because it is the frames' own memory: the source
 // quads (96 bytes each for solid colour) are read and their copies written
 // once per aggregation, about 300 bytes of traffic per quad once source and
-// aggregated frames no longer fit the last-level cache; the aggregator's
-// maps and per-surface data are a few percent of the instructions.
+// aggregated frames no longer fit the last-level cache. The prewalk, with
+// the aggregator's maps and per-surface data, is about a tenth of the
+// instructions and few of the misses.
 #include <stddef.h>
 #include <stdint.h>
 
