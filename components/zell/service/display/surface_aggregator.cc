@@ -1,6 +1,7 @@
 #include "components/zell/service/display/surface_aggregator.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1018,11 +1019,12 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   for (auto it = source_quads.begin(); it != source_quads.end(); ++it, ++index) {
     // Source frames are mostly out of the cache when many surfaces are
     // drawn: ask for a quad a few ahead, its first and its last line (for
-    // the common classes, up to a solid colour quad's size).
+    // the common classes, up to a solid colour quad's size; addresses as
+    // integers, since the last line may lie past a smaller quad).
     if (index + kQuadPrefetchDistance < quad_count) {
-      const char* ahead = reinterpret_cast<const char*>(*(it + kQuadPrefetchDistance));
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + sizeof(SolidColorDrawQuad) - 1);
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(*(it + kQuadPrefetchDistance));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
     }
     const DrawQuad* quad = *it;
     if (quad->material == DrawQuad::Material::kSharedElement)
