@@ -212,6 +212,21 @@ class ListContainer {
   size_t size() const { return order_.size(); }
   bool empty() const { return order_.empty(); }
 
+  // The bytes of the slots the elements take (each its class's size rounded
+  // to the list's alignment): what a list of copies of them needs.
+  size_t BytesInUse() const {
+    size_t bytes = 0;
+    for (uint32_t slot_size : slot_sizes_)
+      bytes += slot_size & kSizeMask;
+    return bytes;
+  }
+
+  // Makes the next chunk the list takes (for a new list: its first) hold
+  // |bytes| of slots, at least one of the largest, in place of room for the
+  // initial capacity's count of the largest class; later chunks double from
+  // there.
+  void ReserveBytes(size_t bytes) { next_chunk_bytes_ = std::max(bytes, max_slot_size_); }
+
   BaseElementType* front() {
     CHECK(!order_.empty());
     return order_.front();
@@ -302,8 +317,11 @@ class ListContainer {
   template <typename T>
   void CheckFits() const {
     static_assert(std::is_base_of_v<BaseElementType, T>, "not an element class");
-    CHECK_LE(SlotSize<T>(), max_slot_size_) << "element class larger than the list's slots";
-    CHECK_EQ(alignment_ & (alignof(T) - 1), 0u) << "element class needs a larger alignment";
+    // The bound is a multiple of the alignment: a class's rounded size fits
+    // it exactly when its own size does. Plain checks: this runs for every
+    // element built.
+    CHECK(sizeof(T) <= max_slot_size_) << "element class larger than the list's slots";
+    CHECK((alignment_ & (alignof(T) - 1)) == 0) << "element class needs a larger alignment";
   }
 
  private:

@@ -87,6 +87,37 @@ TEST(ListContainerTest, ElementsTakeTheSizeOfTheirClass) {
   EXPECT_EQ(live, 0);
 }
 
+// A list reserved with the bytes another's elements take holds copies of
+// them in one chunk of exactly that size (removed elements and the
+// destructor tag do not count); the next chunk doubles it.
+TEST(ListContainerTest, ReservedBytesHoldCopiesInOneChunk) {
+  int live = 0;
+  CountedList source(sizeof(BigCounted), alignof(BigCounted), 2);
+  for (int i = 0; i < 8; ++i) {
+    if (i % 3 == 0)
+      source.AllocateAndConstruct<BigCounted>(i, &live);
+    else
+      source.AllocateAndConstruct<Counted>(i, &live);
+  }
+  source.RemoveLast();
+  const size_t bytes = source.BytesInUse();
+  EXPECT_EQ(bytes, 3 * sizeof(BigCounted) + 4 * sizeof(Counted));
+
+  CountedList copy(sizeof(BigCounted), alignof(BigCounted), source.size());
+  copy.ReserveBytes(bytes);
+  for (const Counted* element : source) {
+    if (const auto* big = dynamic_cast<const BigCounted*>(element))
+      copy.AllocateAndCopyFrom(big);
+    else
+      copy.AllocateAndCopyFrom(element);
+  }
+  EXPECT_EQ(Values(copy), Values(source));
+  EXPECT_EQ(copy.BytesInUse(), bytes);
+  EXPECT_EQ(copy.BytesHeldForTesting(), bytes);
+  copy.AllocateAndConstruct<Counted>(9, &live);
+  EXPECT_EQ(copy.BytesHeldForTesting(), 3 * bytes);
+}
+
 // A class that promises a destructor with nothing to do is not destroyed;
 // every other element still is, through erasure, replacement, clear() and the
 // list's destructor, also one of a class derived from a promising one.

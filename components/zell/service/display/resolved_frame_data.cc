@@ -129,6 +129,7 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
     fixed.remapped_id = remapped_id;
     fixed.is_root = i + 1 == pass_count;
     fixed.draw_quads.reserve(pass->quad_list.size());
+    fixed.quad_bytes = pass->quad_list.BytesInUse();
 
     for (const DrawQuad* quad : pass->quad_list) {
       if (pass->has_per_quad_damage && GetQuadDamageRect(quad).has_value()) {

@@ -58,6 +58,8 @@ struct ZELL_SERVICE_EXPORT FixedPassData {
   bool is_root = false;
   // One per quad, in quad-list order.
   std::vector<ResolvedQuadData> draw_quads;
+  // The bytes the pass's quads take in a quad list: what a copy reserves.
+  size_t quad_bytes = 0;
 };
 
 // What one aggregation learns about a pass; cleared after each aggregation.
@@ -93,6 +95,7 @@ class ZELL_SERVICE_EXPORT ResolvedPassData {
   bool is_root() const { return fixed_.is_root; }
   const std::vector<const DrawQuad*>& prewalk_quads() const { return fixed_.prewalk_quads; }
   const std::vector<ResolvedQuadData>& draw_quads() const { return fixed_.draw_quads; }
+  size_t quad_bytes() const { return fixed_.quad_bytes; }
 
   AggregationPassData& aggregation() { return aggregation_; }
   const AggregationPassData& aggregation() const { return aggregation_; }

@@ -1,6 +1,7 @@
 #include "components/zell/service/display/surface_aggregator.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,8 @@ constexpr float kOpacityEpsilon = 0.001f;
 constexpr int kFullscreenTolerance = 8;
 // Damage mapped into a pass ignores errors this small.
 constexpr float kDamageMappingError = 0.001f;
+// How many quads ahead the copy asks for source quads.
+constexpr size_t kQuadPrefetchDistance = 6;
 
 bool IsOpaqueEnoughToMerge(float opacity) {
   return std::abs(opacity - 1.0f) <= kOpacityEpsilon;
@@ -93,6 +96,16 @@ gfx::RectF TexCoordRect(const gfx::Rect& output_rect) {
 
 bool IsTransparent(const KvColor4f& color) {
   return color.fR == 0 && color.fG == 0 && color.fB == 0 && color.fA == 0;
+}
+
+// An empty pass with room for a copy of the resolved pass's states and
+// quads: the quads' own bytes, not their count in the largest class.
+std::unique_ptr<AggregatedRenderPass> MakeCopyPass(const ResolvedPassData& resolved_pass) {
+  const CompositorRenderPass& source = resolved_pass.render_pass();
+  auto pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
+                                                     source.quad_list.size());
+  pass->quad_list.ReserveBytes(resolved_pass.quad_bytes());
+  return pass;
 }
 
 }  // namespace
@@ -669,8 +682,7 @@ void SurfaceAggregator::CopyPasses(ResolvedFrameData& resolved_frame) {
   for (ResolvedPassData& resolved_pass : resolved_frame.GetResolvedPasses()) {
     const CompositorRenderPass& source = resolved_pass.render_pass();
     const AggregationPassData& pass_data = resolved_pass.aggregation();
-    auto copy_pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
-                                                            source.quad_list.size());
+    auto copy_pass = MakeCopyPass(resolved_pass);
     MoveCopyRequestsForPass(copy_requests, source.id, copy_pass.get());
 
     const bool apply_root_transform =
@@ -907,8 +919,7 @@ void SurfaceAggregator::EmitSurfaceContent(
     output_rect.set_width(std::min(output_rect.width(), max_size));
     output_rect.set_height(std::min(output_rect.height(), max_size));
 
-    auto copy_pass = std::make_unique<AggregatedRenderPass>(source.shared_quad_state_list.size(),
-                                                            source.quad_list.size());
+    auto copy_pass = MakeCopyPass(resolved_pass);
     copy_pass->SetAll(resolved_pass.remapped_id(), output_rect, output_rect,
                       source.transform_to_root_target, source.filters, source.backdrop_filters,
                       source.backdrop_filter_bounds, root_content_color_usage_,
@@ -1002,8 +1013,19 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
 
   const SharedQuadState* last_copied_source_sqs = nullptr;
   SharedQuadState* dest_sqs = nullptr;
+  const QuadList& source_quads = source_pass.quad_list;
+  const size_t quad_count = source_quads.size();
   size_t index = 0;
-  for (auto it = source_pass.quad_list.begin(); it != source_pass.quad_list.end(); ++it, ++index) {
+  for (auto it = source_quads.begin(); it != source_quads.end(); ++it, ++index) {
+    // Source frames are mostly out of the cache when many surfaces are
+    // drawn: ask for a quad a few ahead, its first and its last line (for
+    // the common classes, up to a solid colour quad's size; addresses as
+    // integers, since the last line may lie past a smaller quad).
+    if (index + kQuadPrefetchDistance < quad_count) {
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(*(it + kQuadPrefetchDistance));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
+    }
     const DrawQuad* quad = *it;
     if (quad->material == DrawQuad::Material::kSharedElement)
       continue;
@@ -1063,7 +1085,9 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
                                               dest_pass->transform_to_root_target);
       }
     } else {
-      dest_quad = dest_pass->CopyFromAndAppendDrawQuad(quad);
+      // `dest_sqs` is the pass's last state: a surface quad, whose content
+      // adds states, makes the next quad copy its state again.
+      dest_quad = dest_pass->quad_list.AppendCopyOf(*quad, dest_sqs);
     }
     // A quad without resources has nothing to remap (its copy already holds
     // the same), so its resolved data is not read.

@@ -20,6 +20,28 @@
 // Simulated caches (callgrind, 32 KiB D1, 32 MiB last level), per surface and
 // aggregation at 200 surfaces: last-level misses 5,600 -> 3,050 (reads
 // 3,150 -> 1,170), D1 misses 9,200 -> 5,700, instructions 269k -> 248k.
+//
+// Then the copy itself: a copied pass reserves the bytes its source's quads
+// take (one chunk of that size, where the count in the largest class
+// reserved 2.75 times the memory of solid colour quads), quads go straight
+// to the pass's last shared quad state, the list's fit checks are plain, and
+// the source is read a few quads ahead. Old and new built side by side and
+// run alternately, pinned, medians of 5 (median over 4 to 6 such runs),
+// load 14-26 on 15 CPUs, so single figures vary by 20%:
+//   unchanged_merge     10: 42.9 -> 31.5 us, 50: 64.2 -> 54.9,
+//                       200: 66.5 -> 61.5, 1000: 73.3 -> 63.4
+//   unchanged_no_merge  10: 35.7 -> 28.4 us, 50: 55.4 -> 47.2,
+//                       200: 64.2 -> 60.1, 1000: 78.3 -> 60.1
+// Callgrind, the unchanged aggregation alone (a run's total less that of a
+// first aggregation), per surface at 200 surfaces: instructions 214k ->
+// 167k, last-level misses 3,250 -> 3,000 (writes 1,590 -> 1,280; the
+// prefetches are not simulated), D1 misses 4,470 -> 4,470. What is left
+// grows with the surfaces because it is the frames' own memory: the source
+// quads (96 bytes each for solid colour) are read and their copies written
+// once per aggregation, about 300 bytes of traffic per quad once source and
+// aggregated frames no longer fit the last-level cache. The prewalk, with
+// the aggregator's maps and per-surface data, is about a tenth of the
+// instructions and few of the misses.
 #include <stddef.h>
 #include <stdint.h>
 
