@@ -298,6 +298,7 @@ TEST(WirraValidationTest, HeaderOnlyRecordsCheckedInPlaceGiveTheCalledResults) {
       {"offset wrapping", ~uint64_t{0} - 3, {16, 0}, 0, 16, 48},
       {"misaligned", 12, {16, 0}, 0, 16, 48},
       {"past the end", 40, {16, 0}, 0, 16, 48},
+      {"ending at the end", 24, {16, 0}, 0, 16, 48},
       {"record cut by the end", 8, {16, 0}, 0, 16, 24},
       {"already claimed", 8, {16, 0}, 0, 32, 48},
       {"wrong size", 8, {24, 0}, 0, 16, 48},

@@ -148,11 +148,11 @@ class Array_Data {
   }
 
  private:
-  // The header checks in order, each reporting its error; out of line to
-  // keep the fast path small.
-  NOINLINE static bool ValidateAndReport(const void* data,
-                                         ValidationContext* context,
-                                         const ContainerValidateParams* params) {
+  // The header checks in order, each reporting its error; out of line and
+  // cold to keep the fast path small.
+  [[gnu::cold]] NOINLINE static bool ValidateAndReport(const void* data,
+                                                       ValidationContext* context,
+                                                       const ContainerValidateParams* params) {
     if (!IsAligned(data)) {
       ReportValidationError(context, VALIDATION_ERROR_MISALIGNED_OBJECT);
       return false;
@@ -203,9 +203,8 @@ class Array_Data {
         if (at(i).is_null()) {
           if (params->element_is_nullable)
             continue;
-          ReportValidationError(
-              context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
-              MakeMessageWithArrayIndex("null in array expecting valid pointers", n, i));
+          ReportArrayElementValidationError(context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
+                                            "null in array expecting valid pointers", n, i);
           return false;
         }
         bool ok;
@@ -220,12 +219,10 @@ class Array_Data {
     } else if constexpr (kIsHandleType<T>) {
       for (uint32_t i = 0; i < n; ++i) {
         if (!params->element_is_nullable && !IsHandleOrInterfaceValid(at(i))) {
-          ReportValidationError(
+          ReportArrayElementValidationError(
               context, VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE,
-              MakeMessageWithArrayIndex(
-                  "invalid handle or interface ID in array expecting valid handles or "
-                  "interface IDs",
-                  n, i));
+              "invalid handle or interface ID in array expecting valid handles or interface IDs",
+              n, i);
           return false;
         }
         if (!ValidateHandleOrInterface(at(i), context))
@@ -236,9 +233,8 @@ class Array_Data {
       static_assert(UnionDataType<T>, "array element must be a number, pointer, handle or union");
       for (uint32_t i = 0; i < n; ++i) {
         if (!params->element_is_nullable && IsUnionDataNull(&at(i))) {
-          ReportValidationError(
-              context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
-              MakeMessageWithArrayIndex("null in array expecting valid unions", n, i));
+          ReportArrayElementValidationError(context, VALIDATION_ERROR_UNEXPECTED_NULL_POINTER,
+                                            "null in array expecting valid unions", n, i);
           return false;
         }
         if (!ValidateInlinedUnion(at(i), context))

@@ -139,6 +139,14 @@ std::string MakeMessageWithArrayIndex(const char* message, size_t size, size_t i
                        base::NumberToString(size), " elements)"});
 }
 
+void ReportArrayElementValidationError(ValidationContext* context,
+                                       ValidationError error,
+                                       const char* message,
+                                       size_t size,
+                                       size_t index) {
+  ReportValidationError(context, error, MakeMessageWithArrayIndex(message, size, index));
+}
+
 std::string MakeMessageWithExpectedArraySize(const char* message,
                                              size_t size,
                                              size_t expected_size) {

@@ -63,20 +63,21 @@ enum ValidationError : int32_t {
 const char* ValidationErrorToString(ValidationError error);
 
 // Records the failure of the message being checked in |context|. The
-// description may be null.
-void ReportValidationError(ValidationContext* context,
-                           ValidationError error,
-                           const char* description = nullptr);
-void ReportValidationError(ValidationContext* context,
-                           ValidationError error,
-                           const std::string& description);
+// description may be null. The reports are cold, so the compiler moves the
+// paths that lead to them out of the validators' hot code.
+[[gnu::cold]] void ReportValidationError(ValidationContext* context,
+                                         ValidationError error,
+                                         const char* description = nullptr);
+[[gnu::cold]] void ReportValidationError(ValidationContext* context,
+                                         ValidationError error,
+                                         const std::string& description);
 
 // The same for a required value that is absent; the text names the
 // 1-based field index (0 and 1 for map keys and values, tag + 1 for union
 // members).
-void ReportNonNullableValidationError(ValidationContext* context,
-                                      ValidationError error,
-                                      int field_index);
+[[gnu::cold]] void ReportNonNullableValidationError(ValidationContext* context,
+                                                    ValidationError error,
+                                                    int field_index);
 
 // Records a failure found while dispatching a whole message (code 17).
 void ReportValidationErrorForMessage(const Message* message,
@@ -87,6 +88,12 @@ void ReportValidationErrorForMessage(const Message* message,
 
 // "<text> (index <i> of <count> elements)".
 std::string MakeMessageWithArrayIndex(const char* message, size_t size, size_t index);
+// ReportValidationError() with that text.
+[[gnu::cold]] void ReportArrayElementValidationError(ValidationContext* context,
+                                                     ValidationError error,
+                                                     const char* message,
+                                                     size_t size,
+                                                     size_t index);
 // "<text> (<count> elements, <expected> expected)".
 std::string MakeMessageWithExpectedArraySize(const char* message,
                                              size_t size,

@@ -85,6 +85,16 @@ bool ValidatePointerOffsetSlow(const void* slot, uint64_t offset, ValidationCont
   return true;
 }
 
+bool ValidateHeaderOnlyStructAtSlow(const void* slot,
+                                    uint64_t offset,
+                                    uint32_t size,
+                                    ValidationContext* context) {
+  return ValidatePointerOffsetOneDeeper(slot, offset, context) &&
+         ValidateUnversionedStructHeaderAndSizeAndClaimMemory(
+             reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(slot) + offset), size,
+             context);
+}
+
 bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context) {
   if (!ValidateObjectStart(data, sizeof(StructHeader), context))
     return false;

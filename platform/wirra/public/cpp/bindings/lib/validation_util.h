@@ -53,7 +53,9 @@ ALWAYS_INLINE bool IsValidPointerOffset(uintptr_t slot_address, uint64_t offset)
 
 // For a non-null pointer: code 18 when the context is already deeper than
 // the limit, code 7 for an illegal offset. A null pointer passes.
-bool ValidatePointerOffsetSlow(const void* slot, uint64_t offset, ValidationContext* context);
+[[gnu::cold]] bool ValidatePointerOffsetSlow(const void* slot,
+                                             uint64_t offset,
+                                             ValidationContext* context);
 ALWAYS_INLINE bool ValidatePointerOffset(const void* slot,
                                          uint64_t offset,
                                          ValidationContext* context) {
@@ -71,9 +73,10 @@ ALWAYS_INLINE bool ValidatePointerOffset(const Pointer<T>& input, ValidationCont
 // header (3), and claims the object's bytes (2).
 bool ValidateStructHeaderAndClaimMemory(const void* data, ValidationContext* context);
 // Version 0 with exactly |v0_size| bytes.
-bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(const void* data,
-                                                              size_t v0_size,
-                                                              ValidationContext* context);
+[[gnu::cold]] bool ValidateUnversionedStructHeaderAndSizeAndClaimMemorySlow(
+    const void* data,
+    size_t v0_size,
+    ValidationContext* context);
 ALWAYS_INLINE bool ValidateUnversionedStructHeaderAndSizeAndClaimMemory(const void* data,
                                                                         size_t v0_size,
                                                                         ValidationContext* context) {
@@ -101,6 +104,34 @@ ALWAYS_INLINE bool ValidatePointerOffsetOneDeeper(const void* slot,
   return ValidatePointerOffsetSlow(slot, offset, context);
 }
 
+// The pointer and header checks of a non-null pointer to a header-only
+// record of |size| bytes, one nesting level below the context's depth.
+// Out of line: one copy serves every such field, so the validators that
+// reach many of them stay small in the instruction cache. The fast path
+// accepts only what the checks in order accept, with the same claim;
+// anything else runs them in order (the slow path reports).
+[[gnu::cold]] bool ValidateHeaderOnlyStructAtSlow(const void* slot,
+                                                  uint64_t offset,
+                                                  uint32_t size,
+                                                  ValidationContext* context);
+NOINLINE inline bool ValidateHeaderOnlyStructAt(const void* slot,
+                                                uint64_t offset,
+                                                uint32_t size,
+                                                ValidationContext* context) {
+  const void* data = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(slot) + offset);
+  if (LIKELY(context->stack_depth() < kMaxRecursionDepth &&
+             IsValidPointerOffset(reinterpret_cast<uintptr_t>(slot), offset) && IsAligned(data) &&
+             context->IsValidRange(data, size))) {
+    // Both header words in one comparison.
+    const StructHeader expected{size, 0};
+    if (LIKELY(memcmp(data, &expected, sizeof(expected)) == 0)) {
+      context->ClaimCheckedRange(data, size);
+      return true;
+    }
+  }
+  return ValidateHeaderOnlyStructAtSlow(slot, offset, size, context);
+}
+
 // Records whose whole check is their unversioned header (the generator
 // marks them with kValidatesHeaderOnly): a pointer to one is checked in
 // place, without a call to the record's Validate and without raising the
@@ -126,8 +157,7 @@ ALWAYS_INLINE bool ValidateStructPointer(const Pointer<T>& input, ValidationCont
   if (input.is_null())
     return true;
   if constexpr (HeaderOnlyStructDataType<T>) {
-    return ValidatePointerOffsetOneDeeper(&input, input.offset, context) &&
-           ValidateUnversionedStructHeaderAndSizeAndClaimMemory(input.Get(), T::kSize, context);
+    return ValidateHeaderOnlyStructAt(&input, input.offset, T::kSize, context);
   } else {
     ScopedDepthTracker depth(context);
     if (!ValidatePointerOffset(input, context))
@@ -251,9 +281,12 @@ ALWAYS_INLINE bool IsEnumValueInRange(int32_t value, uint32_t num_values) {
   return static_cast<uint32_t>(value) < num_values;
 }
 bool IsEnumValueInSet(int32_t value, base::span<const int32_t> sorted_values);
-bool ReportUnknownEnumValue(ValidationContext* context);
+[[gnu::cold]] bool ReportUnknownEnumValue(ValidationContext* context);
 ALWAYS_INLINE bool ValidateKnownEnumValue(bool is_known, ValidationContext* context) {
-  return is_known || ReportUnknownEnumValue(context);
+  if (LIKELY(is_known))
+    return true;
+  ReportUnknownEnumValue(context);
+  return false;
 }
 // Element check of enums that accept any value (extensible enums).
 bool AcceptAnyEnumValue(int32_t value, ValidationContext* context);
