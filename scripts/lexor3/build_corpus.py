@@ -8,12 +8,12 @@ text: the packages matching HELDOUT_PACKAGES (manuals, guides, FAQs,
 fortunes) and two thirds of the gettext catalogues of the machine under
 /usr/share/locale (by package; the other third trains), none of which is a
 training source. A held-out string
-that also occurs in training is dropped. A training string that another
-language's training text also has (an untranslated or shared interface
-string) is then dropped from both: from every pair of languages, or with
-LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS; the
-held-out text stays as it is. LEXOR3_JOBS worker processes (default 2)
-read the packages. See SOURCES.md.
+that also occurs in training is dropped. With LEXOR3_SHARED=all, a
+training string that another language's training text also has (an
+untranslated or shared interface string) is then dropped from both; with
+LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS (default
+none: nothing dropped). The held-out text is the same either way.
+LEXOR3_JOBS worker processes (default 2) read the packages. See SOURCES.md.
 
 Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_PIECES]]
 Writes OUT_DIR/train.tsv and OUT_DIR/valid.tsv ("label<TAB>text"),
@@ -431,6 +431,9 @@ def drop_shared(texts, scope):
     """Removes the training strings that another language's training also
     has (after case folding, letters and digits only); with scope 'groups'
     only between languages of one close group. Returns the count per language."""
+    dropped = collections.Counter()
+    if scope == 'none':
+        return dropped
     owners = collections.defaultdict(set)
     for (code, side), sources in texts.items():
         if side == 'train':
@@ -444,7 +447,6 @@ def drop_shared(texts, scope):
             return bool(others)
         return any(code in g and others & g for g in CLOSE_GROUPS)
 
-    dropped = collections.Counter()
     for (code, side), sources in texts.items():
         if side != 'train':
             continue
@@ -536,9 +538,10 @@ def main():
         if held:
             add(code, 'heldout', 'catalogues of /usr/share/locale', strings)
     # After the held-out text, which is thus the same whatever is dropped here.
-    dropped = drop_shared(texts, os.environ.get('LEXOR3_SHARED', 'all'))
-    print('training strings shared with another language, dropped:',
-          ' '.join('%s %d' % (c, dropped[c]) for c in TABLE if dropped[c]), file=sys.stderr)
+    dropped = drop_shared(texts, os.environ.get('LEXOR3_SHARED', 'none'))
+    if dropped:
+        print('training strings shared with another language, dropped:',
+              ' '.join('%s %d' % (c, dropped[c]) for c in TABLE if dropped[c]), file=sys.stderr)
 
     with open(os.path.join(out_dir, 'sources.tsv'), 'w') as f:
         for (code, side), sources in sorted(texts.items()):
