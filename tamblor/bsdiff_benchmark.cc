@@ -16,6 +16,15 @@
 //   binary     2.49 (1.75-6.48)    2.81 (2.52-6.02)
 //   patch creation (8 MiB pair, CPU time, two pairs): 2.55-2.72
 //
+// The same on a quiet machine (load 1-2; the second 16 MiB pair and the
+// 64 MiB pair at load 2-8), two pairs at 16 MiB and one at 64 MiB:
+//
+//   kind       16 MiB       64 MiB
+//   random     2.07-2.29    2.91
+//   text       2.69-2.93    3.56
+//   periodic   2.20-2.53    2.68
+//   binary     2.29-2.74    3.06
+//
 // Instructions at 4 MiB (callgrind), old / new: periodic 8.25G / 3.43G,
 // binary 1.63G / 0.97G. Peak memory is unchanged: text plus 4n and about
 // 3 MiB of process.

@@ -28,6 +28,10 @@
 // What is left at 100k is the memory traffic of a few passes over nodes
 // of six cache lines each, and the copy of each entry's data with its
 // attribute vectors (one allocation per node).
+// On a quiet machine (load 1), pinned, two runs of 5, medians, ns per node
+// at 1k / 10k / 100k: 301 / 273 / 390 and 280 / 321 / 358 without an
+// observer (100k over 1k 1.28-1.30), 370 / 384 / 433 and 337 / 356 / 477
+// with one (1.17-1.41).
 
 #include <cstdint>
 #include <memory>
