@@ -83,15 +83,11 @@ TRAIN_PACKAGES = ('libreoffice-l10n-', 'libreoffice-help-', 'manpages-', 'gnome-
 # be is taken out of the held-out side): their translated strings train, as
 # one source per language. Only the .mo files are read: their help pages
 # are often untranslated copies.
-DESKTOP_CATALOGUES = set('''vlc-l10n mate-desktop-common caja-common mate-panel-common
-mate-control-center-common mate-settings-daemon-common pluma-common engrampa-common atril-common
-eom-common mate-power-manager-common mate-utils-common mate-applets-common marco-common
-mate-terminal-common mate-screensaver-common mate-user-guide xfce4-panel thunar-data
-xfce4-settings xfce4-session xfdesktop4-data xfwm4 xfce4-power-manager-data mousepad ristretto
-xfce4-terminal libxfce4ui-common libxfce4util-common gnome-control-center-data gnome-shell-common
-nautilus-data gedit-common evince-common gnome-terminal-data totem-common gnome-desktop3-data
-evolution-common evolution-data-server-common rhythmbox-data gimp-data tasksel-data lxpanel-data
-pcmanfm lxterminal aisleriot'''.split())
+DESKTOP_CATALOGUES = set(
+    line.strip()
+    for line in open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                  'desktop_catalogues.txt'), encoding='utf-8')
+    if line.strip() and not line.startswith('#'))
 DESKTOP_SOURCE = 'desktop catalogues'
 HELDOUT_PACKAGES = ('debian-reference-', 'maint-guide-', 'debian-faq-', 'aptitude-doc-',
                     'fortunes-')

@@ -25,15 +25,7 @@ for l in $MANPAGES; do TRAIN="$TRAIN manpages-$l"; done
 TRAIN="$TRAIN gnome-user-docs"
 # Training: interface catalogues of desktop programs the machine does not
 # carry (more text for the languages the office suite lacks: ky, ms, ur, my).
-TRAIN="$TRAIN vlc-l10n mate-desktop-common caja-common mate-panel-common
-mate-control-center-common mate-settings-daemon-common pluma-common engrampa-common atril-common
-eom-common mate-power-manager-common mate-utils-common mate-applets-common marco-common
-mate-terminal-common mate-screensaver-common mate-user-guide xfce4-panel thunar-data
-xfce4-settings xfce4-session xfdesktop4-data xfwm4 xfce4-power-manager-data mousepad ristretto
-xfce4-terminal libxfce4ui-common libxfce4util-common gnome-control-center-data gnome-shell-common
-nautilus-data gedit-common evince-common gnome-terminal-data totem-common gnome-desktop3-data
-evolution-common evolution-data-server-common rhythmbox-data gimp-data tasksel-data lxpanel-data
-pcmanfm lxterminal aisleriot"
+TRAIN="$TRAIN $(grep -v '^#' "$(dirname "$0")/desktop_catalogues.txt")"
 
 # Held-out evaluation only: prose of other packages.
 HELDOUT="debian-reference-de debian-reference-es debian-reference-fr debian-reference-id
