@@ -5,7 +5,7 @@
 
 namespace ostrel_lang_id {
 
-// The trained tables, compiled from lexor3_model.bin.
+// The trained tables, compiled from lexor3_model.txt.
 extern const uint8_t kModelEmbedding0[];
 extern const uint8_t kModelEmbedding1[];
 extern const uint8_t kModelEmbedding2[];

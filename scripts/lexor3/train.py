@@ -9,7 +9,7 @@ sources that training never sees) so that the identifier's fixed "reliable"
 thresholds are calibrated; embeddings are then quantised per row to 8 bits
 with a bfloat16 scale and accuracy is measured again.
 
-Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.bin REPORT.txt [EPOCHS]
+Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.txt REPORT.txt [EPOCHS]
 LEXOR3_PEAK_RATE and LEXOR3_DROPOUT (environment) replace the peak learning
 rate (0.003) and the hidden units' dropout (0.1) for trial runs.
 Deterministic: fixed seed, one BLAS thread.
@@ -22,6 +22,8 @@ import struct  # noqa: E402
 import sys  # noqa: E402
 
 import numpy as np  # noqa: E402
+
+import model_text  # noqa: E402
 
 LANGS = ('eo co eu ta de mt ps te su uz zh-Latn ne nl sw sq hmn ja no mn so ko kk sl ig mr '
          'th zu ml hr bs lo sd cy hy uk pt lv iw cs vi jv be km mk tr fy am zh da sv fi ht af '
@@ -238,8 +240,8 @@ def main():
     for k in ('W1', 'b1', 'W2', 'b2'):
         blob += params[k].astype('<f4').tobytes()
     assert len(blob) == 359466
-    with open(model_path, 'wb') as f:
-        f.write(bytes(blob))
+    with open(model_path, 'w', encoding='ascii') as f:
+        f.write(model_text.encode(bytes(blob)))
     with open(report_path, 'w') as f:
         f.write('\n'.join(lines) + '\n')
     print('\n'.join(lines))
