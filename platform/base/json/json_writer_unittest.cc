@@ -1,8 +1,10 @@
 #include "base/json/json_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,55 @@ TEST(JSONWriterTest, Doubles) {
     ASSERT_TRUE(back && back->is_double());
     EXPECT_EQ(c.value, back->GetDouble());
     EXPECT_EQ(std::signbit(c.value), std::signbit(back->GetDouble()));
+  }
+}
+
+TEST(JSONWriterTest, IntegralDoublesMatchShortestFixedText) {
+  // Integral doubles below 1e11 are written from their integer digits; the
+  // text must be what the shortest fixed formatting gives.
+  std::vector<double> values = {1.0, -1.0, 10.0, 4294967296.0, 99999999999.0, -99999999999.0};
+  uint64_t state = 1;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    values.push_back(static_cast<double>((state >> 24) % 100000000000u + 1) * (i % 2 ? -1 : 1));
+  }
+  for (double d : values) {
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof(buffer), d, std::chars_format::fixed);
+    EXPECT_EQ(std::string(buffer, r.ptr) + ".0", WriteJson(Value(d))) << d;
+  }
+}
+
+TEST(JSONWriterTest, LongStrings) {
+  // Long strings are escaped in pieces; characters, escapes and invalid
+  // sequences falling across the piece boundaries come out whole.
+  struct Case {
+    std::string unit;
+    std::string escaped;
+  };
+  const Case kCases[] = {
+      {"ab\xE4\xB8\xAD", "ab\xE4\xB8\xAD"},
+      {"\x01\xF0\x9F\x98\x80", "\\u0001\xF0\x9F\x98\x80"},
+      {"x\xE4\xB8", "x\xEF\xBF\xBD"},
+      {"\xE2\x80\xA8q\"", "\\u2028q\\\""},
+      {"0123456789abcdef", "0123456789abcdef"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.escaped);
+    std::string input, escaped;
+    while (input.size() < 3 * 4096 + 7) {
+      input += c.unit;
+      escaped += c.escaped;
+    }
+    EXPECT_EQ("\"" + escaped + "\"", WriteJson(Value(input)));
+    EXPECT_EQ("{\"" + escaped + "\":[\"" + escaped + "\"]}",
+              WriteJson(Value::Dict().Set(input, Value::List().Append(input))));
+    std::string out;
+    EscapeJSONString(input, /*put_in_quotes=*/false, &out);
+    EXPECT_EQ(escaped, out);
+    // A short text written after a long one holds nothing of it.
+    EXPECT_EQ("[\"x\"]", WriteJson(Value::List().Append("x")));
   }
 }
 
