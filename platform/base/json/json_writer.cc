@@ -183,17 +183,17 @@ class Writer {
         sink_.append("null");
         return true;
       case Value::Type::BOOLEAN:
-        sink_.append(value.GetBool() ? "true" : "false");
+        sink_.append(*value.GetIfBool() ? "true" : "false");
         return true;
       case Value::Type::INTEGER: {
         char* at = sink_.Room(kMaxScalarBytes);
-        sink_.Commit(PutInteger(at, value.GetInt()));
+        sink_.Commit(PutInteger(at, *value.GetIfInt()));
         return true;
       }
       case Value::Type::DOUBLE:
-        return WriteDouble(value.GetDouble());
+        return WriteDouble(*value.GetIfDouble());
       case Value::Type::STRING:
-        sink_.AppendQuoted(0, value.GetString(), 0);
+        sink_.AppendQuoted(0, *value.GetIfString(), 0);
         return true;
       case Value::Type::BINARY:
         if (!debug_)
@@ -201,9 +201,9 @@ class Writer {
         sink_.append("\"<binary: " + NumberToString(value.GetBlob().size()) + " bytes>\"");
         return true;
       case Value::Type::DICT:
-        return WriteDict(value.GetDict(), depth);
+        return WriteDict(*value.GetIfDict(), depth);
       case Value::Type::LIST:
-        return WriteList(value.GetList(), depth);
+        return WriteList(*value.GetIfList(), depth);
     }
     return false;
   }
@@ -216,9 +216,12 @@ class Writer {
       return true;
     }
     // The int64 range is [-2^63, 2^63); both bounds are exact doubles.
-    const bool integral = std::floor(d) == d;
-    if (omit_double_type_ && integral && d >= -9223372036854775808.0 &&
-        d < 9223372036854775808.0) {
+    // Within it a double is integral when it survives the trip through
+    // int64.
+    const bool in_int64_range = d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+    const bool integral =
+        in_int64_range && static_cast<double>(static_cast<int64_t>(d)) == d;
+    if (omit_double_type_ && integral) {
       char* at = sink_.Room(kMaxScalarBytes);
       sink_.Commit(PutInteger(at, static_cast<int64_t>(d)));
       return true;

@@ -208,13 +208,23 @@ TEST(JSONWriterTest, EscapesStrings) {
     EXPECT_EQ("prefix:" + c.escaped, out);
     EXPECT_EQ("\"" + c.escaped + "\"", GetQuotedJSONString(c.input));
     // Plain text is scanned several bytes at a time: the case must come out
-    // the same wherever it falls in a word.
-    for (size_t offset = 1; offset <= 17; ++offset) {
+    // the same wherever it falls in a word, in short strings and long, as a
+    // value or as a key.
+    for (size_t offset = 0; offset <= 17; ++offset) {
       const std::string padding(offset, 'a');
-      std::string padded;
-      EXPECT_EQ(c.valid_utf8,
-                EscapeJSONString(padding + c.input + "bbbbbbbbb", /*put_in_quotes=*/false, &padded));
-      EXPECT_EQ(padding + c.escaped + "bbbbbbbbb", padded) << offset;
+      const std::pair<std::string, std::string> kPadded[] = {
+          {padding + c.input + "bbbbbbbbb", padding + c.escaped + "bbbbbbbbb"},
+          {padding + c.input, padding + c.escaped},
+          {c.input + padding, c.escaped + padding},
+      };
+      for (const auto& [input, escaped] : kPadded) {
+        std::string padded;
+        EXPECT_EQ(c.valid_utf8, EscapeJSONString(input, /*put_in_quotes=*/false, &padded));
+        EXPECT_EQ(escaped, padded) << offset;
+        EXPECT_EQ("{\"" + escaped + "\":\"" + escaped + "\"}",
+                  WriteJson(Value::Dict().Set(input, input)))
+            << offset;
+      }
     }
 
     // Values and keys holding the string write valid UTF-8 JSON that reads
