@@ -151,6 +151,58 @@ ALWAYS_INLINE char* PutInteger(char* out, Int value) {
   return std::to_chars(out, out + kMaxScalarBytes, value).ptr;
 }
 
+// Writes a non-integral `d` with 1e-5 <= |d| < 1e11 in fixed notation with
+// the fewest fraction digits that read back as `d`, which is the text that
+// to_chars() gives it, when a cheap search finds them; returns null (having
+// written nothing that counts) otherwise.
+char* PutShortFixed(char* out, double d) {
+  const double magnitude = std::fabs(d);
+  int exponent;
+  // The doubles next to `magnitude` are `ulp` away, except below a power of
+  // two, which the search below does not allow for.
+  if (std::frexp(magnitude, &exponent) == 0.5)
+    return nullptr;
+  const double ulp = std::ldexp(1.0, exponent - 53);
+  double scale = 1;  // 10^digits, exact.
+  for (int digits = 1; digits <= 17; ++digits) {
+    scale *= 10;
+    // The decimals with `digits` fraction digits are more than four ulps
+    // apart, so at most one of them reads back as `magnitude`, and it is the
+    // one nearest to it: `scaled` is within 1/16 of its digits (below 2^50
+    // a product rounds by at most that), which are within 1/8 of the exact
+    // product, so adding one half and truncating finds them. The division
+    // of two exact values rounds as reading the decimal would.
+    if (scale * ulp >= 0.25)
+      return nullptr;
+    const double scaled = magnitude * scale;
+    if (scaled >= 0x1p50)
+      return nullptr;
+    const uint64_t mantissa = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(mantissa) / scale != magnitude)
+      continue;
+    char buffer[24];
+    const char* const end = std::to_chars(buffer, buffer + sizeof(buffer), mantissa).ptr;
+    const size_t length = static_cast<size_t>(end - buffer);
+    const size_t fraction = static_cast<size_t>(digits);
+    if (d < 0)
+      *out++ = '-';
+    if (length > fraction) {
+      memcpy(out, buffer, length - fraction);
+      out += length - fraction;
+      *out++ = '.';
+      memcpy(out, end - fraction, fraction);
+      return out + fraction;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    memset(out, '0', fraction - length);
+    out += fraction - length;
+    memcpy(out, buffer, length);
+    return out + length;
+  }
+  return nullptr;
+}
+
 class Writer {
  public:
   Writer(int options, bool debug, std::string* out)
@@ -237,7 +289,9 @@ class Writer {
       } else {
         // Within this range NumberToString() gives the shortest round-trip
         // digits in fixed notation, which is what to_chars() writes.
-        end = std::to_chars(at, at + kMaxScalarBytes, d, std::chars_format::fixed).ptr;
+        end = PutShortFixed(at, d);
+        if (!end)
+          end = std::to_chars(at, at + kMaxScalarBytes, d, std::chars_format::fixed).ptr;
       }
     } else {
       const std::string formatted = NumberToString(d);

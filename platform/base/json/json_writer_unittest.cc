@@ -85,20 +85,47 @@ TEST(JSONWriterTest, Doubles) {
   }
 }
 
-TEST(JSONWriterTest, IntegralDoublesMatchShortestFixedText) {
-  // Integral doubles below 1e11 are written from their integer digits; the
+TEST(JSONWriterTest, DoublesMatchShortestFixedText) {
+  // Doubles from 1e-5 up to 1e11 are written from their integer digits or
+  // from a short search for their fraction digits where those suffice; the
   // text must be what the shortest fixed formatting gives.
-  std::vector<double> values = {1.0, -1.0, 10.0, 4294967296.0, 99999999999.0, -99999999999.0};
+  std::vector<double> values = {1.0,  -1.0, 10.0,   4294967296.0, 99999999999.0, -99999999999.0,
+                                0.5,  0.1,  1e-5,   0.3,          123.456,       1.0 / 3,
+                                2.5e-5, 98765.4321, 0.000123};
+  for (int e = -16; e < 37; ++e) {
+    const double power = std::ldexp(1.0, e);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300),
+                                 power * 3});
+  }
   uint64_t state = 1;
-  for (int i = 0; i < 2000; ++i) {
+  auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
-    values.push_back(static_cast<double>((state >> 24) % 100000000000u + 1) * (i % 2 ? -1 : 1));
+    return state >> 16;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    values.push_back(static_cast<double>(next() % 100000000000u + 1));
+    // A decimal of up to 15 digits with up to 12 after the point, and the
+    // doubles next to it.
+    std::string text = std::to_string(next() % 1000000000000000u);
+    const size_t fraction = next() % 13;
+    if (text.size() <= fraction)
+      text.insert(0, fraction - text.size() + 1, '0');
+    text.insert(text.size() - fraction, ".");
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    values.insert(values.end(), {d, -d, std::nextafter(d, 0.0), std::nextafter(d, 1e300)});
+    values.push_back(std::ldexp(static_cast<double>(next() % 100000), -static_cast<int>(next() % 30)));
   }
   for (double d : values) {
+    if (!(std::fabs(d) >= 1e-5 && std::fabs(d) < 1e11))
+      continue;
     char buffer[64];
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + sizeof(buffer), d, std::chars_format::fixed);
-    EXPECT_EQ(std::string(buffer, r.ptr) + ".0", WriteJson(Value(d))) << d;
+    std::string expected(buffer, r.ptr);
+    if (expected.find('.') == std::string::npos)
+      expected += ".0";
+    EXPECT_EQ(expected, WriteJson(Value(d))) << d;
   }
 }
 
