@@ -140,50 +140,6 @@ Value Value::Clone() const {
   NOTREACHED();
 }
 
-std::optional<bool> Value::GetIfBool() const {
-  if (const bool* b = std::get_if<bool>(&data_))
-    return *b;
-  return std::nullopt;
-}
-
-std::optional<int> Value::GetIfInt() const {
-  if (const int* i = std::get_if<int>(&data_))
-    return *i;
-  return std::nullopt;
-}
-
-std::optional<double> Value::GetIfDouble() const {
-  if (const double* d = std::get_if<double>(&data_))
-    return *d;
-  if (const int* i = std::get_if<int>(&data_))
-    return static_cast<double>(*i);
-  return std::nullopt;
-}
-
-const std::string* Value::GetIfString() const {
-  return std::get_if<std::string>(&data_);
-}
-std::string* Value::GetIfString() {
-  return std::get_if<std::string>(&data_);
-}
-const Value::BlobStorage* Value::GetIfBlob() const {
-  return std::get_if<BlobStorage>(&data_);
-}
-Value::BlobStorage* Value::GetIfBlob() {
-  return std::get_if<BlobStorage>(&data_);
-}
-const Value::Dict* Value::GetIfDict() const {
-  return std::get_if<Dict>(&data_);
-}
-Value::Dict* Value::GetIfDict() {
-  return std::get_if<Dict>(&data_);
-}
-const Value::List* Value::GetIfList() const {
-  return std::get_if<List>(&data_);
-}
-Value::List* Value::GetIfList() {
-  return std::get_if<List>(&data_);
-}
 
 bool Value::GetBool() const {
   CHECK(is_bool()) << "Value is a " << TypeToString(type());
@@ -715,12 +671,6 @@ Value::List Value::List::Clone() const {
   return List(std::move(copy));
 }
 
-bool Value::List::empty() const {
-  return storage_.empty();
-}
-size_t Value::List::size() const {
-  return storage_.size();
-}
 void Value::List::clear() {
   Storage tmp;
   storage_.swap(tmp);
@@ -729,24 +679,6 @@ void Value::List::reserve(size_t capacity) {
   storage_.reserve(capacity);
 }
 
-Value::List::iterator Value::List::begin() {
-  return storage_.begin();
-}
-Value::List::iterator Value::List::end() {
-  return storage_.end();
-}
-Value::List::const_iterator Value::List::begin() const {
-  return storage_.begin();
-}
-Value::List::const_iterator Value::List::end() const {
-  return storage_.end();
-}
-Value::List::const_iterator Value::List::cbegin() const {
-  return storage_.cbegin();
-}
-Value::List::const_iterator Value::List::cend() const {
-  return storage_.cend();
-}
 Value::List::reverse_iterator Value::List::rbegin() {
   return storage_.rbegin();
 }

@@ -310,17 +310,17 @@ class BASE_EXPORT Value {
 
     List Clone() const;
 
-    bool empty() const;
-    size_t size() const;
+    bool empty() const { return storage_.empty(); }
+    size_t size() const { return storage_.size(); }
     void clear();
     void reserve(size_t capacity);
 
-    iterator begin();
-    iterator end();
-    const_iterator begin() const;
-    const_iterator end() const;
-    const_iterator cbegin() const;
-    const_iterator cend() const;
+    iterator begin() { return storage_.begin(); }
+    iterator end() { return storage_.end(); }
+    const_iterator begin() const { return storage_.begin(); }
+    const_iterator end() const { return storage_.end(); }
+    const_iterator cbegin() const { return storage_.cbegin(); }
+    const_iterator cend() const { return storage_.cend(); }
     reverse_iterator rbegin();
     reverse_iterator rend();
     const_reverse_iterator rbegin() const;
@@ -433,18 +433,32 @@ class BASE_EXPORT Value {
   bool is_dict() const { return type() == Type::DICT; }
   bool is_list() const { return type() == Type::LIST; }
 
-  std::optional<bool> GetIfBool() const;
-  std::optional<int> GetIfInt() const;
+  std::optional<bool> GetIfBool() const {
+    if (const bool* b = std::get_if<bool>(&data_))
+      return *b;
+    return std::nullopt;
+  }
+  std::optional<int> GetIfInt() const {
+    if (const int* i = std::get_if<int>(&data_))
+      return *i;
+    return std::nullopt;
+  }
   // An integer converts; any other type gives none.
-  std::optional<double> GetIfDouble() const;
-  const std::string* GetIfString() const;
-  std::string* GetIfString();
-  const BlobStorage* GetIfBlob() const;
-  BlobStorage* GetIfBlob();
-  const Dict* GetIfDict() const;
-  Dict* GetIfDict();
-  const List* GetIfList() const;
-  List* GetIfList();
+  std::optional<double> GetIfDouble() const {
+    if (const double* d = std::get_if<double>(&data_))
+      return *d;
+    if (const int* i = std::get_if<int>(&data_))
+      return static_cast<double>(*i);
+    return std::nullopt;
+  }
+  const std::string* GetIfString() const { return std::get_if<std::string>(&data_); }
+  std::string* GetIfString() { return std::get_if<std::string>(&data_); }
+  const BlobStorage* GetIfBlob() const { return std::get_if<BlobStorage>(&data_); }
+  BlobStorage* GetIfBlob() { return std::get_if<BlobStorage>(&data_); }
+  const Dict* GetIfDict() const { return std::get_if<Dict>(&data_); }
+  Dict* GetIfDict() { return std::get_if<Dict>(&data_); }
+  const List* GetIfList() const { return std::get_if<List>(&data_); }
+  List* GetIfList() { return std::get_if<List>(&data_); }
 
   bool GetBool() const;
   int GetInt() const;

@@ -8,6 +8,14 @@
 // next parse (which of the peers pays for that depends on the order of
 // their allocations), and the larger tree misses the caches more when other
 // processes share them, so timed ratios vary far more than the counts.
+//
+// Writing it back costs about 21.7 million instructions against RapidJSON's
+// 30.9. Medians of five, pinned, on a machine loaded 15 to 20: 0.95 to 1.11
+// times RapidJSON's time in loops of their own, 0.87 to 1.11 interleaved
+// with the peers (reading: 1.3 to 1.7 and 1.55 to 1.63 when RapidJSON
+// takes no page faults). The same heap effect reaches the writers: the
+// output string of the first writer after a peer whose freed text went back
+// to the kernel is fresh memory, and faulting it in can add a third.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -87,6 +95,8 @@ BENCHMARK(BM_ReadRapidJSON)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBase(benchmark::State& state) {
   const Value value = *JSONReader::Read(Document());
+  // The text reads back to the same tree.
+  CHECK(JSONReader::Read(*WriteJson(value)) == value);
   for (auto _ : state) {
     std::optional<std::string> text = WriteJson(value);
     CHECK(text.has_value());

@@ -24,6 +24,7 @@ namespace base {
 //   entry or element is left out; a binary root still fails, as it would
 //   leave no text), and for nesting deeper than 1000 dictionaries and lists.
 //   On failure the output holds no partial text.
+// - Each thread keeps its output buffer (up to 4 MiB) for the next write.
 // - Compact output has no whitespace. OPTIONS_PRETTY_PRINT puts each entry
 //   and element on its own line, indents by three spaces per level, writes
 //   empty containers as {} and [], and ends the text with a newline.

@@ -1,8 +1,10 @@
 #include "base/json/json_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,82 @@ TEST(JSONWriterTest, Doubles) {
   }
 }
 
+TEST(JSONWriterTest, DoublesMatchShortestFixedText) {
+  // Doubles from 1e-5 up to 1e11 are written from their integer digits or
+  // from a short search for their fraction digits where those suffice; the
+  // text must be what the shortest fixed formatting gives.
+  std::vector<double> values = {1.0,  -1.0, 10.0,   4294967296.0, 99999999999.0, -99999999999.0,
+                                0.5,  0.1,  1e-5,   0.3,          123.456,       1.0 / 3,
+                                2.5e-5, 98765.4321, 0.000123};
+  for (int e = -16; e < 37; ++e) {
+    const double power = std::ldexp(1.0, e);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300),
+                                 power * 3});
+  }
+  uint64_t state = 1;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 16;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    values.push_back(static_cast<double>(next() % 100000000000u + 1));
+    // A decimal of up to 15 digits with up to 12 after the point, and the
+    // doubles next to it.
+    std::string text = std::to_string(next() % 1000000000000000u);
+    const size_t fraction = next() % 13;
+    if (text.size() <= fraction)
+      text.insert(0, fraction - text.size() + 1, '0');
+    text.insert(text.size() - fraction, ".");
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    values.insert(values.end(), {d, -d, std::nextafter(d, 0.0), std::nextafter(d, 1e300)});
+    values.push_back(std::ldexp(static_cast<double>(next() % 100000), -static_cast<int>(next() % 30)));
+  }
+  for (double d : values) {
+    if (!(std::fabs(d) >= 1e-5 && std::fabs(d) < 1e11))
+      continue;
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof(buffer), d, std::chars_format::fixed);
+    std::string expected(buffer, r.ptr);
+    if (expected.find('.') == std::string::npos)
+      expected += ".0";
+    EXPECT_EQ(expected, WriteJson(Value(d))) << d;
+  }
+}
+
+TEST(JSONWriterTest, LongStrings) {
+  // Long strings are escaped in pieces; characters, escapes and invalid
+  // sequences falling across the piece boundaries come out whole.
+  struct Case {
+    std::string unit;
+    std::string escaped;
+  };
+  const Case kCases[] = {
+      {"ab\xE4\xB8\xAD", "ab\xE4\xB8\xAD"},
+      {"\x01\xF0\x9F\x98\x80", "\\u0001\xF0\x9F\x98\x80"},
+      {"x\xE4\xB8", "x\xEF\xBF\xBD"},
+      {"\xE2\x80\xA8q\"", "\\u2028q\\\""},
+      {"0123456789abcdef", "0123456789abcdef"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.escaped);
+    std::string input, escaped;
+    while (input.size() < 3 * 4096 + 7) {
+      input += c.unit;
+      escaped += c.escaped;
+    }
+    EXPECT_EQ("\"" + escaped + "\"", WriteJson(Value(input)));
+    EXPECT_EQ("{\"" + escaped + "\":[\"" + escaped + "\"]}",
+              WriteJson(Value::Dict().Set(input, Value::List().Append(input))));
+    std::string out;
+    EscapeJSONString(input, /*put_in_quotes=*/false, &out);
+    EXPECT_EQ(escaped, out);
+    // A short text written after a long one holds nothing of it.
+    EXPECT_EQ("[\"x\"]", WriteJson(Value::List().Append("x")));
+  }
+}
+
 TEST(JSONWriterTest, Unwritable) {
   const double kNonFinite[] = {std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(),
@@ -157,13 +235,23 @@ TEST(JSONWriterTest, EscapesStrings) {
     EXPECT_EQ("prefix:" + c.escaped, out);
     EXPECT_EQ("\"" + c.escaped + "\"", GetQuotedJSONString(c.input));
     // Plain text is scanned several bytes at a time: the case must come out
-    // the same wherever it falls in a word.
-    for (size_t offset = 1; offset <= 17; ++offset) {
+    // the same wherever it falls in a word, in short strings and long, as a
+    // value or as a key.
+    for (size_t offset = 0; offset <= 17; ++offset) {
       const std::string padding(offset, 'a');
-      std::string padded;
-      EXPECT_EQ(c.valid_utf8,
-                EscapeJSONString(padding + c.input + "bbbbbbbbb", /*put_in_quotes=*/false, &padded));
-      EXPECT_EQ(padding + c.escaped + "bbbbbbbbb", padded) << offset;
+      const std::pair<std::string, std::string> kPadded[] = {
+          {padding + c.input + "bbbbbbbbb", padding + c.escaped + "bbbbbbbbb"},
+          {padding + c.input, padding + c.escaped},
+          {c.input + padding, c.escaped + padding},
+      };
+      for (const auto& [input, escaped] : kPadded) {
+        std::string padded;
+        EXPECT_EQ(c.valid_utf8, EscapeJSONString(input, /*put_in_quotes=*/false, &padded));
+        EXPECT_EQ(escaped, padded) << offset;
+        EXPECT_EQ("{\"" + escaped + "\":\"" + escaped + "\"}",
+                  WriteJson(Value::Dict().Set(input, input)))
+            << offset;
+      }
     }
 
     // Values and keys holding the string write valid UTF-8 JSON that reads

@@ -2,6 +2,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "base/json/json_common.h"
 #include "base/strings/utf_string_conversion_utils.h"
@@ -12,82 +15,90 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendUnicodeEscape(uint32_t code_unit, std::string* dest) {
-  char buf[6] = {'\\', 'u',
-                 kHexDigits[(code_unit >> 12) & 0xF],
-                 kHexDigits[(code_unit >> 8) & 0xF],
-                 kHexDigits[(code_unit >> 4) & 0xF],
-                 kHexDigits[code_unit & 0xF]};
-  dest->append(buf, sizeof(buf));
+// How much of a string EscapeJSONString() escapes into its output at a time.
+constexpr size_t kChunkBytes = 4096;
+
+char* PutUnicodeEscape(uint32_t code_unit, char* out) {
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHexDigits[(code_unit >> 12) & 0xF];
+  out[3] = kHexDigits[(code_unit >> 8) & 0xF];
+  out[4] = kHexDigits[(code_unit >> 4) & 0xF];
+  out[5] = kHexDigits[code_unit & 0xF];
+  return out + 6;
 }
 
-// Appends the escape for an ASCII byte that needs one; returns false when the
-// byte is copied as it is.
-bool AppendAsciiEscape(uint8_t c, std::string* dest) {
+// The character after the backslash of an ASCII byte's short escape, or 0.
+constexpr char ShortEscape(uint8_t c) {
   switch (c) {
     case '"':
-      dest->append("\\\"");
-      return true;
+      return '"';
     case '\\':
-      dest->append("\\\\");
-      return true;
+      return '\\';
     case '\b':
-      dest->append("\\b");
-      return true;
+      return 'b';
     case '\f':
-      dest->append("\\f");
-      return true;
+      return 'f';
     case '\n':
-      dest->append("\\n");
-      return true;
+      return 'n';
     case '\r':
-      dest->append("\\r");
-      return true;
+      return 'r';
     case '\t':
-      dest->append("\\t");
-      return true;
+      return 't';
     default:
-      if (c < 0x20 || c == 0x7F) {
-        AppendUnicodeEscape(c, dest);
-        return true;
-      }
-      return false;
+      return 0;
   }
 }
 
-// Bytes copied as they are without further checks: ASCII that needs no
-// escape.
-constexpr bool IsPlainByte(uint8_t c) {
-  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-}
-
-// Marks the bytes of `word` that are not plain bytes.
-constexpr uint64_t NonPlainBytes(uint64_t word) {
-  return internal::BytesBelow(word, 0x20) | internal::BytesEqualTo(word, '"') |
-         internal::BytesEqualTo(word, '\\') | internal::BytesEqualTo(word, 0x7F) |
-         internal::BytesFrom0x80(word);
-}
-
-struct PlainBytes {
-  constexpr PlainBytes() {
-    for (int c = 0; c < 256; ++c)
-      plain[c] = IsPlainByte(static_cast<uint8_t>(c));
+// Writes the escape of an ASCII byte that is not a plain output byte.
+char* PutAsciiEscape(uint8_t c, char* out) {
+  if (const char e = ShortEscape(c)) {
+    out[0] = '\\';
+    out[1] = e;
+    return out + 2;
   }
-  bool plain[256] = {};
-};
-constexpr PlainBytes kPlainBytes;
-
-ALWAYS_INLINE size_t SkipPlain(const char* data, size_t pos, size_t size) {
-  return internal::SkipPlainBytes(data, pos, size, NonPlainBytes,
-                                  [](uint8_t c) { return kPlainBytes.plain[c]; });
+  return PutUnicodeEscape(c, out);
 }
 
 }  // namespace
 
 namespace internal {
 
-size_t PlainJSONStringPrefix(std::string_view str) {
-  return SkipPlain(str.data(), 0, str.size());
+char* EscapeJSONStringTo(std::string_view str, size_t* pos, size_t stop, char* out, bool* valid) {
+  const char* data = str.data();
+  const size_t length = str.size();
+  size_t i = *pos;
+  while (i < stop) {
+    const size_t plain = CopyPlainOutputBytes(data + i, stop - i, out);
+    i += plain;
+    out += plain;
+    if (i == stop)
+      break;
+    const uint8_t c = static_cast<uint8_t>(data[i]);
+    if (c < 0x80) {
+      out = PutAsciiEscape(c, out);
+      ++i;
+      continue;
+    }
+    size_t last = i;
+    base_icu::UChar32 code_point;
+    if (!ReadUnicodeCharacter(data, length, &last, &code_point)) {
+      // U+FFFD.
+      out[0] = '\xEF';
+      out[1] = '\xBF';
+      out[2] = '\xBD';
+      out += 3;
+      *valid = false;
+    } else if (code_point == 0x2028 || code_point == 0x2029) {
+      out = PutUnicodeEscape(static_cast<uint32_t>(code_point), out);
+    } else {
+      memcpy(out, data + i, last + 1 - i);
+      out += last + 1 - i;
+    }
+    i = last + 1;
+  }
+  *pos = i;
+  return out;
 }
 
 }  // namespace internal
@@ -97,36 +108,14 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
     dest->push_back('"');
 
   bool valid = true;
-  const char* data = str.data();
-  const size_t length = str.size();
-  size_t run_start = 0;  // Start of the pending run of bytes copied verbatim.
-  size_t i = 0;
-  while (true) {
-    i = SkipPlain(data, i, length);
-    if (i == length)
-      break;
-    const uint8_t c = static_cast<uint8_t>(data[i]);
-    if (c < 0x80) {
-      dest->append(data + run_start, i - run_start);
-      AppendAsciiEscape(c, dest);
-      run_start = ++i;
-      continue;
-    }
-    size_t last = i;
-    base_icu::UChar32 code_point;
-    if (!ReadUnicodeCharacter(data, length, &last, &code_point)) {
-      dest->append(data + run_start, i - run_start);
-      WriteUnicodeCharacter(kUnicodeReplacementCharacter, dest);
-      valid = false;
-      run_start = last + 1;
-    } else if (code_point == 0x2028 || code_point == 0x2029) {
-      dest->append(data + run_start, i - run_start);
-      AppendUnicodeEscape(static_cast<uint32_t>(code_point), dest);
-      run_start = last + 1;
-    }
-    i = last + 1;
+  size_t pos = 0;
+  while (pos < str.size()) {
+    const size_t stop = pos + std::min(str.size() - pos, kChunkBytes);
+    const size_t used = dest->size();
+    dest->resize(used + internal::kMaxEscapedBytesPerByte * (stop - pos));
+    char* end = internal::EscapeJSONStringTo(str, &pos, stop, dest->data() + used, &valid);
+    dest->resize(static_cast<size_t>(end - dest->data()));
   }
-  dest->append(data + run_start, length - run_start);
 
   if (put_in_quotes)
     dest->push_back('"');

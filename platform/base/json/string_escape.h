@@ -1,6 +1,8 @@
 #ifndef BASE_JSON_STRING_ESCAPE_H_
 #define BASE_JSON_STRING_ESCAPE_H_
 
+#include <stddef.h>
+
 #include <string>
 #include <string_view>
 
@@ -23,9 +25,20 @@ BASE_EXPORT std::string GetQuotedJSONString(std::string_view str);
 
 namespace internal {
 
-// How many leading bytes of `str` EscapeJSONString() copies as they are:
-// the whole length when the string needs no escape at all.
-BASE_EXPORT size_t PlainJSONStringPrefix(std::string_view str);
+// The most bytes EscapeJSONStringTo() writes for one byte of input.
+inline constexpr size_t kMaxEscapedBytesPerByte = 6;
+
+// Writes `str` from `*pos` escaped as EscapeJSONString() does, without
+// quotes, at `out`, up to `stop` (at most str.size()): a character that
+// starts before `stop` is read whole. `out` must have room for
+// kMaxEscapedBytesPerByte * (stop - *pos) bytes. Moves `*pos` past what was
+// read and returns the end of what was written; clears `*valid` when that
+// was not valid UTF-8.
+BASE_EXPORT char* EscapeJSONStringTo(std::string_view str,
+                                     size_t* pos,
+                                     size_t stop,
+                                     char* out,
+                                     bool* valid);
 
 }  // namespace internal
 
