@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ax_base/ax_enums.h"
@@ -70,6 +71,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
   update.tree_data.parent_tree_id = parent_tree_id;
   update.root_id = 1;
   const int count = 1 + bytes.Next() % kMaxNodes;
+  update.nodes.reserve(count);
   for (int id = 1; id <= count; ++id) {
     ui::AXNodeData data;
     data.id = id;
@@ -103,7 +105,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
       const int parent = 1 + bytes.Next() % (id - 1);
       update.nodes[parent - 1].child_ids.push_back(id);
     }
-    update.nodes.push_back(data);
+    update.nodes.push_back(std::move(data));
   }
   return update;
 }
