@@ -19,6 +19,7 @@
 #include "ax_base/ax_tree_update.h"
 #include "base/check.h"
 #include "base/logging.h"
+#include "base/test/fuzzer_flags.h"
 #include "ui/accessibility/ax_dummy_tree_manager.h"
 #include "ui/accessibility/ax_fuzz_support.h"
 #include "ui/accessibility/ax_node.h"
@@ -153,6 +154,18 @@ void Exercise(const Position& position, uint8_t pick) {
 }
 
 }  // namespace
+
+// libFuzzer's rare-feature bookkeeping (entropic) scans its list of rare
+// features for every feature an input touches that is not yet common, and
+// took most of the time of the first minutes. Counting as rare only the
+// features seen at most 64 times, rather than 255, keeps that list shorter;
+// in five-minute runs beside the default it reached more edges and features
+// in each comparison. Without the bookkeeping (`-entropic=0`) the target
+// reached fewer in some. A flag on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic_feature_frequency_threshold=64"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
