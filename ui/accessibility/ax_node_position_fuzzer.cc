@@ -158,10 +158,11 @@ void Exercise(const Position& position, uint8_t pick) {
 // libFuzzer's rare-feature bookkeeping (entropic) scans its list of rare
 // features for every feature an input touches that is not yet common, and
 // took most of the time of the first minutes. Counting as rare only the
-// features seen at most 64 times, rather than 255, keeps that list shorter;
-// in five-minute runs beside the default it reached more edges and features
-// in each comparison. Without the bookkeeping (`-entropic=0`) the target
-// reached fewer in some. A flag on the command line still wins.
+// features seen at most 64 times, rather than 255, keeps that list shorter:
+// 1.75 times the inputs in the first minute and 1.1 times over five, where
+// beside the default it reached more edges in each of four comparisons and
+// more features in three. Without the bookkeeping (`-entropic=0`) the target
+// reached fewer edges in some. A flag on the command line still wins.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   base::test::PrependFuzzerFlags(argc, argv, {"-entropic_feature_frequency_threshold=64"});
   return 0;

@@ -11,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "ax_base/ax_role_properties.h"
@@ -33,12 +32,13 @@ class ByteReader : public ui::AXFuzzByteReader {
   using AXFuzzByteReader::AXFuzzByteReader;
   int32_t Id() { return AXFuzzByteReader::Id(20); }
   // Mostly small, now and then large or at the edges of the range. Values
-  // from 2^14 up (and the two ends of the range) build tables at the slot
-  // limit, a million slots, so they take a second byte, and an input gets
-  // one of them at most: later picks give the first byte's own value. With
-  // one per sixteen bytes four inputs in five built such a table, and with
-  // one per 512 values long inputs still built one in every round, a fifth
-  // of the inputs taking more time than all the others. The limit is still
+  // from 2^14 up (and the two ends of the range) build tables at the
+  // limits, up to a million slots, so they take a second byte, and an input
+  // gets two of them at most (one per dimension is enough for the slot
+  // limit): later picks give the first byte's own value. With one per
+  // sixteen bytes four inputs in five built such a table; with one per 512
+  // values and no cap per input, a seventh of the inputs the fuzzer kept
+  // still did, and they took nearly all the time. The limits are still
   // reached within seconds.
   int32_t Value() {
     const uint8_t byte = Next();
@@ -54,9 +54,14 @@ class ByteReader : public ui::AXFuzzByteReader {
   }
 
  private:
-  bool TakeLarge() { return !std::exchange(large_taken_, true); }
+  bool TakeLarge() {
+    if (large_left_ == 0)
+      return false;
+    --large_left_;
+    return true;
+  }
 
-  bool large_taken_ = false;
+  int large_left_ = 2;
 };
 
 constexpr Role kRoles[] = {
