@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ax_base/ax_enums.h"
@@ -18,6 +19,7 @@
 #include "ax_base/ax_tree_update.h"
 #include "base/check.h"
 #include "base/logging.h"
+#include "base/test/fuzzer_flags.h"
 #include "ui/accessibility/ax_dummy_tree_manager.h"
 #include "ui/accessibility/ax_fuzz_support.h"
 #include "ui/accessibility/ax_node.h"
@@ -70,6 +72,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
   update.tree_data.parent_tree_id = parent_tree_id;
   update.root_id = 1;
   const int count = 1 + bytes.Next() % kMaxNodes;
+  update.nodes.reserve(count);
   for (int id = 1; id <= count; ++id) {
     ui::AXNodeData data;
     data.id = id;
@@ -103,7 +106,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
       const int parent = 1 + bytes.Next() % (id - 1);
       update.nodes[parent - 1].child_ids.push_back(id);
     }
-    update.nodes.push_back(data);
+    update.nodes.push_back(std::move(data));
   }
   return update;
 }
@@ -151,6 +154,19 @@ void Exercise(const Position& position, uint8_t pick) {
 }
 
 }  // namespace
+
+// libFuzzer's rare-feature bookkeeping (entropic) scans its list of rare
+// features for every feature an input touches that is not yet common, and
+// took most of the time of the first minutes. Counting as rare only the
+// features seen at most 64 times, rather than 255, keeps that list shorter:
+// 1.75 times the inputs in the first minute and 1.1 times over five, where
+// beside the default it reached more edges in each of four comparisons and
+// more features in three. Without the bookkeeping (`-entropic=0`) the target
+// reached fewer edges in some. A flag on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic_feature_frequency_threshold=64"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {

@@ -32,20 +32,36 @@ class ByteReader : public ui::AXFuzzByteReader {
   using AXFuzzByteReader::AXFuzzByteReader;
   int32_t Id() { return AXFuzzByteReader::Id(20); }
   // Mostly small, now and then large or at the edges of the range. Values
-  // from 2^14 up build tables at the slot limit, a million slots, so they
-  // take a second byte: with one byte in sixteen picking them, four inputs
-  // in five built such a table, and the target ran below a hundred inputs a
-  // second. The limit is still reached within seconds.
+  // from 2^14 up (and the two ends of the range) build tables at the
+  // limits, up to a million slots, so they take a second byte, and an input
+  // gets two of them at most (one per dimension is enough for the slot
+  // limit): later picks give the first byte's own value. With one per
+  // sixteen bytes four inputs in five built such a table; with one per 512
+  // values and no cap per input, a seventh of the inputs the fuzzer kept
+  // still did, and they took nearly all the time. The limits are still
+  // reached within seconds.
   int32_t Value() {
     const uint8_t byte = Next();
     if (byte >= 16)
       return (byte & 15) - 3;
     if (byte >= 8)
-      return Next() < 16 ? (byte & 7) << 14 : byte;
+      return Next() < 16 && TakeLarge() ? (byte & 7) << 14 : byte;
     if (Next() >= 16)
       return -byte;
+    if (!TakeLarge())
+      return byte;
     return byte < 4 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
   }
+
+ private:
+  bool TakeLarge() {
+    if (large_left_ == 0)
+      return false;
+    --large_left_;
+    return true;
+  }
+
+  int large_left_ = 2;
 };
 
 constexpr Role kRoles[] = {
@@ -95,6 +111,10 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
   return data;
 }
 
+// Grids built from the small values stay below this; only a large value
+// makes one this big.
+constexpr uint64_t kLargeGridSlots = 1 << 14;
+
 AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.valid());
   const uint64_t limit = ui::AXTableInfo::kMaxTableSlots;
@@ -139,9 +159,11 @@ AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTabl
     info.ToString();
 }
 
-void AskEveryNode(ui::AXTree& tree) {
+// Asks every node; returns the number of slots of the largest grid.
+uint64_t AskEveryNode(ui::AXTree& tree) {
+  uint64_t largest = 0;
   if (!tree.root())
-    return;
+    return largest;
   std::vector<ui::AXNode*> stack{tree.root()};
   while (!stack.empty()) {
     ui::AXNode* node = stack.back();
@@ -150,6 +172,7 @@ void AskEveryNode(ui::AXTree& tree) {
       const ui::AXTableInfo* info = tree.GetTableInfo(node);
       CHECK(info);
       CheckTableInfo(tree, *info);
+      largest = std::max(largest, info->row_count * info->col_count);
       CHECK(tree.GetTableInfo(node) == info);
     }
     node->GetTableRowCount();
@@ -174,6 +197,7 @@ void AskEveryNode(ui::AXTree& tree) {
     tree.GetTreeBounds(node, &offscreen, node->id() & 1);
     stack.insert(stack.end(), node->children().begin(), node->children().end());
   }
+  return largest;
 }
 
 }  // namespace
@@ -200,7 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // them again for every refusal.
     if (!tree.Unserialize(update))
       tree.set_disallow_fail_fast_crash_keys_for_testing(true);
-    AskEveryNode(tree);
+    // A grid built from a large value stays large in the later rounds
+    // unless they change it, and each round builds it again: the input ends
+    // with the first round that built one.
+    if (AskEveryNode(tree) >= kLargeGridSlots)
+      break;
   }
   return 0;
 }
