@@ -278,6 +278,7 @@ struct KeyedSubstring {
   int32_t index;
   int32_t next;  // Text position of the bytes after the key.
   int32_t end;
+  int32_t equal;  // Whether it equals the entry before it, once sorted.
 };
 
 constexpr int kChunkBytes = 7;
@@ -422,11 +423,14 @@ constexpr int32_t kBlockSize = 1024;
 // Sorts up to a block of substrings that agree on their first |depth| bytes:
 // a multikey introsort whose keys are the substrings' next seven bytes, so
 // that each byte of a shared prefix is read once per substring; equal keys
-// that do not end their substrings go one chunk deeper.
+// that do not end their substrings go one chunk deeper. Equal keys that end
+// them are equal substrings; with |mark_equal| each substring that equals
+// its predecessor is complemented.
 void SortSubstringBlock(PagedIntCursor first,
                         int32_t size,
                         int32_t depth,
-                        const SubstringLess& less) {
+                        const SubstringLess& less,
+                        bool mark_equal = false) {
   KeyedSubstring items[kBlockSize];
   const uint8_t* text = less.text();
   const int32_t n = less.n();
@@ -440,6 +444,7 @@ void SortSubstringBlock(PagedIntCursor first,
     const int32_t k = items[i].index;
     items[i].next = less.Start(k) + depth;
     items[i].end = less.End(k);
+    items[i].equal = 0;
     __builtin_prefetch(text + items[i].next);
   }
   for (int32_t i = 0; i < size; ++i)
@@ -447,8 +452,11 @@ void SortSubstringBlock(PagedIntCursor first,
   KeyIntrosort<16>(
       items, size,
       [text, n](KeyedSubstring* run, int32_t count) {
-        if ((run[0].key & 0xFF) != kChunkGoesOn)
+        if ((run[0].key & 0xFF) != kChunkGoesOn) {
+          for (int32_t i = 1; i < count; ++i)
+            run[i].equal = 1;
           return false;
+        }
         for (int32_t i = 0; i < count; ++i) {
           run[i].next += kChunkBytes;
           run[i].key = ChunkKey(text, n, run[i].next, run[i].end);
@@ -459,9 +467,11 @@ void SortSubstringBlock(PagedIntCursor first,
         std::sort(run, run + count, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
           return less.CompareFrom(a.index, b.index, depth) < 0;
         });
+        for (int32_t i = 1; i < count; ++i)
+          run[i].equal = less.EqualFrom(run[i - 1].index, run[i].index, depth);
       });
   for (int32_t i = 0; i < size; ++i)
-    first[i] = items[i].index;
+    first[i] = mark_equal && items[i].equal ? ~items[i].index : items[i].index;
 }
 
 // After this many entries in a row from one side, a merge finds the length
@@ -714,15 +724,21 @@ void SwapMerge(PagedIntCursor first,
 }
 
 // Sorts the substrings [first, last), which agree on their first |depth|
-// bytes, in blocks of kBlockSize merged in place.
-void SortSubstringBlocks(PagedIntCursor first,
+// bytes, in blocks of kBlockSize merged in place. A range of at most a block
+// is sorted at once, with each substring that equals its predecessor
+// complemented; true then.
+bool SortSubstringBlocks(PagedIntCursor first,
                          PagedIntCursor last,
                          PagedIntCursor buffer,
                          ptrdiff_t buffer_size,
                          int32_t depth,
                          const SubstringLess& less) {
-  const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
+  if (length <= kBlockSize) {
+    SortSubstringBlock(first, length, depth, less, true);
+    return true;
+  }
+  const SubstringOrder by_depth(less, depth);
   PagedIntCursor middle = last;
   int32_t tail = 0;
   if (buffer_size < kBlockSize && buffer_size < length) {
@@ -763,6 +779,7 @@ void SortSubstringBlocks(PagedIntCursor first,
     SortSubstringBlock(middle, tail, depth, less);
     InplaceMerge(first, middle, last, by_depth);
   }
+  return false;
 }
 
 // Complements each of the sorted substrings first[0, size), which agree on
@@ -868,8 +885,8 @@ void PresortByChunk(PagedIntCursor first,
     for (int32_t k = i; k < j; ++k)
       first[k] = from.index(k);
     if (j - i > 1 && (key & 0xFF) == kChunkGoesOn) {
-      SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less);
-      MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
+      if (!SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less))
+        MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
     } else {
       for (int32_t k = i + 1; k < j; ++k)
         first[k] = ~first[k];
@@ -881,9 +898,9 @@ void PresortByChunk(PagedIntCursor first,
 // Sorts the B* substrings of one bucket range [first, last), which agree on
 // their first |depth| bytes, with [buffer, buffer + buffer_size) as work
 // space. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards. A large range is sorted by
-// PresortByChunk when the buffer allows, which also marks the equal
-// substrings; true then.
+// the text, which is sorted in afterwards. True when the substrings that
+// equal their predecessor are complemented, as PresortByChunk (for a large
+// range, when the buffer allows) and the sort of a single block do.
 bool SortSubstringRange(PagedIntCursor first,
                         PagedIntCursor last,
                         PagedIntCursor buffer,
@@ -894,11 +911,11 @@ bool SortSubstringRange(PagedIntCursor first,
   if (last_suffix)
     ++first;
   const int32_t length = static_cast<int32_t>(last - first);
-  const bool presort = length >= kPresortSize && buffer_size >= kPresortEntries * length + 8;
-  if (presort)
+  bool marked = true;
+  if (length >= kPresortSize && buffer_size >= kPresortEntries * length + 8)
     PresortByChunk(first, length, buffer, depth, less);
   else
-    SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
+    marked = SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
   if (last_suffix) {
     // The last substring equals none of the others; it goes before the
     // first one it is not greater than, which starts a run of equals.
@@ -908,7 +925,7 @@ bool SortSubstringRange(PagedIntCursor first,
       p[-1] = *p;
     p[-1] = suffix;
   }
-  return presort;
+  return marked;
 }
 
 // The budget for sorting groups deeper than a round's own offset: entries
