@@ -306,6 +306,17 @@ inline uint64_t ChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end)
   return key | static_cast<uint64_t>(left > 0 ? left : 0);
 }
 
+// The next three bytes of the substring text[p, end) in the high bytes of a
+// 32-bit key, and in its low byte how many of them belong to it, or 4 when
+// more follow; ordered as ChunkKey orders.
+inline uint32_t ShortChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end) {
+  const int32_t left = end - p;
+  const uint32_t bytes = static_cast<uint32_t>(ChunkKey(text, n, p, end) >> 32) & ~uint32_t{0xFF};
+  return bytes | static_cast<uint32_t>(std::clamp(left, 0, 4));
+}
+
+constexpr uint32_t kShortChunkGoesOn = 4;
+
 template <typename Item>
 void InsertionSortKeys(Item* first, int32_t size) {
   for (int32_t i = 1; i < size; ++i) {
@@ -895,9 +906,49 @@ void PresortByChunk(PagedIntCursor first,
   }
 }
 
+// Buckets up to this size are sorted on short keys gathered with them.
+constexpr int32_t kKeyedBucketSize = 8192;
+
+// Sorts the substrings first[0, size) (at most kKeyedBucketSize), which agree
+// on their first |depth| bytes, on their short keys of the next three bytes
+// in keys[0, size), and complements each that equals its predecessor. Equal
+// keys that end their substrings are equal substrings; runs of equal keys
+// that go on are sorted further in blocks, with |buffer| as work space.
+void SortByShortKeys(PagedIntCursor first,
+                     int32_t size,
+                     PagedIntCursor keys,
+                     PagedIntCursor buffer,
+                     ptrdiff_t buffer_size,
+                     int32_t depth,
+                     const SubstringLess& less) {
+  uint64_t items[kKeyedBucketSize];
+  for (int32_t i = 0; i < size; ++i) {
+    items[i] = uint64_t{static_cast<uint32_t>(keys[i])} << 32 | static_cast<uint32_t>(first[i]);
+  }
+  std::sort(items, items + size);
+  for (int32_t i = 0; i < size;) {
+    const uint32_t key = static_cast<uint32_t>(items[i] >> 32);
+    int32_t j = i + 1;
+    while (j < size && static_cast<uint32_t>(items[j] >> 32) == key)
+      ++j;
+    const bool goes_on = (key & 0xFF) == kShortChunkGoesOn;
+    for (int32_t k = i; k < j; ++k) {
+      const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(items[k]));
+      first[k] = k == i || goes_on ? index : ~index;
+    }
+    if (goes_on && j - i > 1) {
+      if (!SortSubstringBlocks(first + i, first + j, buffer, buffer_size, depth + 3, less))
+        MarkEqualSubstrings(first + i, j - i, depth + 3, less);
+    }
+    i = j;
+  }
+}
+
 // Sorts the B* substrings of one bucket range [first, last), which agree on
 // their first |depth| bytes, with [buffer, buffer + buffer_size) as work
-// space. With |last_suffix| the range starts with the last B* substring of
+// space. When |keys| is not null it holds the short keys of the range's
+// substrings from |depth| on, and a range of at most kKeyedBucketSize is
+// sorted on them. With |last_suffix| the range starts with the last B* substring of
 // the text, which is sorted in afterwards. True when the substrings that
 // equal their predecessor are complemented, as PresortByChunk (for a large
 // range, when the buffer allows) and the sort of a single block do.
@@ -907,12 +958,18 @@ bool SortSubstringRange(PagedIntCursor first,
                         ptrdiff_t buffer_size,
                         int32_t depth,
                         const SubstringLess& less,
-                        bool last_suffix) {
-  if (last_suffix)
+                        bool last_suffix,
+                        PagedIntCursor keys) {
+  if (last_suffix) {
     ++first;
+    if (!keys.is_null())
+      ++keys;
+  }
   const int32_t length = static_cast<int32_t>(last - first);
   bool marked = true;
-  if (length >= kPresortSize && buffer_size >= kPresortEntries * length + 8)
+  if (!keys.is_null() && length <= kKeyedBucketSize)
+    SortByShortKeys(first, length, keys, buffer, buffer_size, depth, less);
+  else if (length >= kPresortSize && buffer_size >= kPresortEntries * length + 8)
     PresortByChunk(first, length, buffer, depth, less);
   else
     marked = SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
@@ -1603,28 +1660,43 @@ void SortBStarSuffixes(const uint8_t* text,
   PagedIntCursor sab = sa;
   PagedIntCursor isab = sa + t;
   // Places the B* indices into their two-byte buckets (cells become starts).
+  // When the free middle of the array holds an entry for each, the short
+  // keys of their next three bytes are placed beside them, read here in text
+  // order rather than at random when the buckets are sorted; unless a bucket
+  // too large for them would then lose the room to presort.
+  int32_t largest = 0;
   {
     int32_t end = 0;
     for (int c0 = 0; c0 < kAlphabet; ++c0) {
       for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
+        largest = std::max(largest, PairCell(bucket_b, c1, c0));
         end += PairCell(bucket_b, c1, c0);
         PairCell(bucket_b, c1, c0) = end;
       }
     }
-    // The last B* index goes in last, so that it starts its bucket.
-    for (int32_t k = t - 2; k >= -1; --k) {
-      const int32_t index = k >= 0 ? k : t - 1;
-      const int32_t p = pab[index];
-      sab[--PairCell(bucket_b, text[p + 1], text[p])] = index;
+  }
+  const ptrdiff_t free_size = n - 2 * static_cast<ptrdiff_t>(t);
+  const bool keyed = free_size >= t && (largest <= kKeyedBucketSize ||
+                                        free_size - t >= kPresortEntries * largest + 8);
+  const PagedIntCursor keys = keyed ? sa + t : PagedIntCursor();
+  // The last B* index goes in last, so that it starts its bucket.
+  for (int32_t k = t - 2; k >= -1; --k) {
+    const int32_t index = k >= 0 ? k : t - 1;
+    const int32_t p = pab[index];
+    const int32_t slot = --PairCell(bucket_b, text[p + 1], text[p]);
+    sab[slot] = index;
+    if (keyed) {
+      const int32_t end = index + 1 < t ? pab[index + 1] + 2 : n;
+      keys[slot] = static_cast<int32_t>(ShortChunkKey(text, n, p + 2, end));
     }
   }
   // Sorts each bucket past its two shared bytes, and turns starts back into
   // counts.
   const SubstringLess less(text, n, pab, t);
   {
-    // The free middle of the array is the work buffer.
-    const PagedIntCursor buffer = sa + t;
-    const ptrdiff_t buffer_size = n - 2 * static_cast<ptrdiff_t>(t);
+    // The free middle of the array, past the keys, is the work buffer.
+    const PagedIntCursor buffer = keyed ? sa + 2 * static_cast<ptrdiff_t>(t) : sa + t;
+    const ptrdiff_t buffer_size = keyed ? free_size - t : free_size;
     int32_t previous_start = -1;
     int32_t* previous_cell = nullptr;
     auto finish = [&](int32_t end) {
@@ -1635,7 +1707,8 @@ void SortBStarSuffixes(const uint8_t* text,
         // Entries equal to their predecessor are complemented, while the
         // bucket's substrings are at hand; equal ones share a bucket.
         if (!SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                                sab[previous_start] == t - 1)) {
+                                sab[previous_start] == t - 1,
+                                keyed ? keys + previous_start : PagedIntCursor())) {
           MarkEqualSubstrings(sab + previous_start, size, 2, less);
         }
       }
