@@ -490,6 +490,12 @@ void SortSubstringBlock(PagedIntCursor first,
 // common, so long stretches cost a few comparisons instead of one per entry.
 constexpr int kGallopAfter = 7;
 
+// The entries from |c| to the end of its page, which lie at one address.
+ptrdiff_t EntriesToPageEnd(PagedIntCursor c) {
+  return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
+         (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
+}
+
 // The number of leading entries run[0], run[step], ... (at most |size|) for
 // which |pred| holds, when it holds for run[0] and, once false, stays false.
 template <typename Pred>
@@ -514,12 +520,8 @@ ptrdiff_t CountLeading(PagedIntCursor run, ptrdiff_t step, ptrdiff_t size, const
 // Swaps the entries of a[0, count) and b[0, count), which do not overlap, a
 // page at a time.
 void SwapEntries(PagedIntCursor a, PagedIntCursor b, ptrdiff_t count) {
-  auto room = [](PagedIntCursor c) {
-    return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
-           (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
-  };
   while (count > 0) {
-    const ptrdiff_t chunk = std::min({count, room(a), room(b)});
+    const ptrdiff_t chunk = std::min({count, EntriesToPageEnd(a), EntriesToPageEnd(b)});
     std::swap_ranges(&*a, &*a + chunk, &*b);
     a += chunk;
     b += chunk;
@@ -1662,8 +1664,9 @@ void SortBStarSuffixes(const uint8_t* text,
   // Places the B* indices into their two-byte buckets (cells become starts).
   // When the free middle of the array holds an entry for each, the short
   // keys of their next three bytes are placed beside them, read here in text
-  // order rather than at random when the buckets are sorted; unless a bucket
-  // too large for them would then lose the room to presort.
+  // order rather than at random when the buckets are sorted. Buckets too
+  // large for those keys are then sorted first, with all of the free middle
+  // as work space, and the keys of the others are placed after them.
   int32_t largest = 0;
   {
     int32_t end = 0;
@@ -1676,53 +1679,77 @@ void SortBStarSuffixes(const uint8_t* text,
     }
   }
   const ptrdiff_t free_size = n - 2 * static_cast<ptrdiff_t>(t);
-  const bool keyed = free_size >= t && (largest <= kKeyedBucketSize ||
-                                        free_size - t >= kPresortEntries * largest + 8);
-  const PagedIntCursor keys = keyed ? sa + t : PagedIntCursor();
-  // The last B* index goes in last, so that it starts its bucket.
-  for (int32_t k = t - 2; k >= -1; --k) {
-    const int32_t index = k >= 0 ? k : t - 1;
-    const int32_t p = pab[index];
-    const int32_t slot = --PairCell(bucket_b, text[p + 1], text[p]);
-    sab[slot] = index;
-    if (keyed) {
-      const int32_t end = index + 1 < t ? pab[index + 1] + 2 : n;
-      keys[slot] = static_cast<int32_t>(ShortChunkKey(text, n, p + 2, end));
-    }
-  }
-  // Sorts each bucket past its two shared bytes, and turns starts back into
-  // counts.
-  const SubstringLess less(text, n, pab, t);
-  {
-    // The free middle of the array, past the keys, is the work buffer.
-    const PagedIntCursor buffer = keyed ? sa + 2 * static_cast<ptrdiff_t>(t) : sa + t;
-    const ptrdiff_t buffer_size = keyed ? free_size - t : free_size;
-    int32_t previous_start = -1;
-    int32_t* previous_cell = nullptr;
-    auto finish = [&](int32_t end) {
-      if (!previous_cell)
-        return;
-      const int32_t size = end - previous_start;
-      if (size > 1) {
-        // Entries equal to their predecessor are complemented, while the
-        // bucket's substrings are at hand; equal ones share a bucket.
-        if (!SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                                sab[previous_start] == t - 1,
-                                keyed ? keys + previous_start : PagedIntCursor())) {
-          MarkEqualSubstrings(sab + previous_start, size, 2, less);
-        }
+  const bool keyed = free_size >= t;
+  const bool large_first = keyed && largest > kKeyedBucketSize;
+  const PagedIntCursor keys = sa + t;
+  // Places the B* indices or, with |place_keys|, the keys of the buckets
+  // that |keyed_cell| accepts; the last B* index goes in last, so that it
+  // starts its bucket.
+  auto place = [&](bool place_indices, bool place_keys, const auto& keyed_cell) {
+    for (int32_t k = t - 2; k >= -1; --k) {
+      const int32_t index = k >= 0 ? k : t - 1;
+      const int32_t p = pab[index];
+      const int cell = (text[p + 1] << 8) | text[p];
+      const int32_t slot = --bucket_b[cell];
+      if (place_indices)
+        sab[slot] = index;
+      if (place_keys && keyed_cell(cell)) {
+        const int32_t end = index + 1 < t ? pab[index + 1] + 2 : n;
+        keys[slot] = static_cast<int32_t>(ShortChunkKey(text, n, p + 2, end));
       }
-      *previous_cell = end - previous_start;
-    };
+    }
+  };
+  // Calls |visit|(cell, start, end) for each bucket in order.
+  auto for_each_bucket = [&](const auto& visit) {
+    int32_t* previous = nullptr;
     for (int c0 = 0; c0 < kAlphabet; ++c0) {
       for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
         int32_t* cell = &PairCell(bucket_b, c1, c0);
-        finish(*cell);
-        previous_start = *cell;
-        previous_cell = cell;
+        if (previous)
+          visit(previous, *previous, *cell);
+        previous = cell;
       }
     }
-    finish(t);
+    visit(previous, *previous, t);
+  };
+  const SubstringLess less(text, n, pab, t);
+  // Sorts a bucket past its two shared bytes. Entries equal to their
+  // predecessor are complemented, while the bucket's substrings are at hand;
+  // equal ones share a bucket.
+  auto sort_bucket = [&](int32_t start, int32_t end, PagedIntCursor buffer,
+                         ptrdiff_t buffer_size, PagedIntCursor bucket_keys) {
+    if (end - start > 1 &&
+        !SortSubstringRange(sab + start, sab + end, buffer, buffer_size, 2, less,
+                            sab[start] == t - 1, bucket_keys)) {
+      MarkEqualSubstrings(sab + start, end - start, 2, less);
+    }
+  };
+  if (large_first) {
+    place(true, false, [](int) { return false; });
+    uint64_t large[kAlphabet * kAlphabet / 64] = {};
+    for_each_bucket([&](int32_t* cell, int32_t start, int32_t end) {
+      if (end - start > kKeyedBucketSize) {
+        sort_bucket(start, end, sa + t, free_size, PagedIntCursor());
+        const auto index = static_cast<size_t>(cell - bucket_b);
+        large[index / 64] |= uint64_t{1} << (index % 64);
+      }
+    });
+    // Cells back to ends, and again to starts while the keys are placed.
+    for_each_bucket([](int32_t* cell, int32_t, int32_t end) { *cell = end; });
+    place(false, true, [&large](int cell) { return !(large[cell / 64] >> (cell % 64) & 1); });
+  } else {
+    place(true, keyed, [](int) { return true; });
+  }
+  // Sorts the buckets not yet sorted, and turns starts back into counts. The
+  // free middle of the array, past any keys, is the work buffer.
+  {
+    const PagedIntCursor buffer = keyed ? sa + 2 * static_cast<ptrdiff_t>(t) : sa + t;
+    const ptrdiff_t buffer_size = keyed ? free_size - t : free_size;
+    for_each_bucket([&](int32_t* cell, int32_t start, int32_t end) {
+      if (!large_first || end - start <= kKeyedBucketSize)
+        sort_bucket(start, end, buffer, buffer_size, keyed ? keys + start : PagedIntCursor());
+      *cell = end - start;
+    });
   }
   // Ranks of the substrings; from here on pab may be overwritten. Runs of
   // substrings that are unique are marked as sorted (their first entry holds
@@ -1867,22 +1894,28 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
 
-  // Type A suffixes, left to right, starting from the last suffix.
+  // Type A suffixes, left to right, starting from the last suffix. The scan
+  // reads the entries of a page through a plain pointer.
   sa[bucket_a[text[n - 1]]++] = n - 1;
-  for (int32_t i = 0; i < n; ++i) {
-    // Entries ahead may not be written yet; only a position is fetched.
-    if (i + kInduceDistance < n) {
-      const int32_t ahead = sa[i + kInduceDistance];
-      if (ahead > 0 && ahead < n)
-        __builtin_prefetch(text + ahead - 1);
+  for (int32_t i = 0; i < n;) {
+    const int32_t* entry = &sa[i];
+    const int32_t page_end = static_cast<int32_t>(std::min<ptrdiff_t>(
+        n, i + EntriesToPageEnd(sa + i)));
+    for (; i < page_end; ++i, ++entry) {
+      // Entries ahead may not be written yet; only a position is fetched.
+      if (i + kInduceDistance < page_end) {
+        const int32_t ahead = entry[kInduceDistance];
+        if (ahead > 0 && ahead < n)
+          __builtin_prefetch(text + ahead - 1);
+      }
+      const int32_t s = *entry;
+      if (s <= 0)
+        continue;
+      const uint8_t c = text[s - 1];
+      const uint8_t cs = text[s];
+      if (c > cs || (c == cs && i < a_end[cs]))
+        sa[bucket_a[c]++] = s - 1;
     }
-    const int32_t s = sa[i];
-    if (s <= 0)
-      continue;
-    const uint8_t c = text[s - 1];
-    const uint8_t cs = text[s];
-    if (c > cs || (c == cs && i < a_end[cs]))
-      sa[bucket_a[c]++] = s - 1;
   }
 
   base::UncheckedFree(a_memory);
