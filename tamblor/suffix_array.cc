@@ -1878,24 +1878,32 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
 
-  // Type B suffixes, right to left from the B* ones, bucket by bucket.
+  // Type B suffixes, right to left from the B* ones, bucket by bucket, a
+  // page of entries at a time as in the type A pass below.
   for (int c0 = kAlphabet - 2; c0 >= 0; --c0) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
-    for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
-      // Entries ahead may not be written yet; only a position is fetched.
-      if (i - kInduceDistance >= a_end[c0]) {
-        const int32_t ahead = sa[i - kInduceDistance];
-        if (ahead > 0 && ahead < n)
-          __builtin_prefetch(text + ahead - 1);
+    for (int32_t i = region_end - 1; i >= a_end[c0];) {
+      const int32_t* entry = &sa[i];
+      const int32_t page_start = std::max(
+          a_end[c0],
+          i - static_cast<int32_t>((sa + i).index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask)));
+      for (; i >= page_start; --i, --entry) {
+        // Entries ahead may not be written yet; only a position is fetched.
+        if (i - kInduceDistance >= page_start) {
+          const int32_t ahead = entry[-kInduceDistance];
+          if (ahead > 0 && ahead < n)
+            __builtin_prefetch(text + ahead - 1);
+        }
+        const int32_t s = *entry;
+        if (s > 0 && text[s - 1] <= c0)
+          sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
       }
-      const int32_t s = sa[i];
-      if (s > 0 && text[s - 1] <= c0)
-        sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
     }
   }
 
   // Type A suffixes, left to right, starting from the last suffix. The scan
-  // reads the entries of a page through a plain pointer.
+  // reads the entries of a page through a plain pointer, without looking up
+  // the page for each.
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n;) {
     const int32_t* entry = &sa[i];
