@@ -496,6 +496,11 @@ ptrdiff_t EntriesToPageEnd(PagedIntCursor c) {
          (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
 }
 
+// The entries from the start of the page of |c| up to and including |c|.
+int32_t EntriesFromPageStart(PagedIntCursor c) {
+  return static_cast<int32_t>(c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask)) + 1;
+}
+
 // The number of leading entries run[0], run[step], ... (at most |size|) for
 // which |pred| holds, when it holds for run[0] and, once false, stays false.
 template <typename Pred>
@@ -1869,11 +1874,15 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
 
-  if (t > 0) {
-    for (int32_t i = t - 1; i >= 0; --i) {
-      if (i >= kPrefetchDistance)
-        __builtin_prefetch(text + sa[i - kPrefetchDistance]);
-      const int32_t p = sa[i];
+  // The sorted B* suffixes move to the ends of their buckets, right to left,
+  // a page of entries at a time.
+  for (int32_t i = t - 1; i >= 0;) {
+    const int32_t* entry = &sa[i];
+    const int32_t page_start = std::max(0, i - EntriesFromPageStart(sa + i) + 1);
+    for (; i >= page_start; --i, --entry) {
+      if (i - kPrefetchDistance >= page_start)
+        __builtin_prefetch(text + entry[-kPrefetchDistance]);
+      const int32_t p = *entry;
       sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
     }
   }
@@ -1884,9 +1893,7 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
     for (int32_t i = region_end - 1; i >= a_end[c0];) {
       const int32_t* entry = &sa[i];
-      const int32_t page_start = std::max(
-          a_end[c0],
-          i - static_cast<int32_t>((sa + i).index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask)));
+      const int32_t page_start = std::max(a_end[c0], i - EntriesFromPageStart(sa + i) + 1);
       for (; i >= page_start; --i, --entry) {
         // Entries ahead may not be written yet; only a position is fetched.
         if (i - kInduceDistance >= page_start) {
