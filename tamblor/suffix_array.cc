@@ -929,9 +929,8 @@ void SortByShortKeys(PagedIntCursor first,
                      int32_t depth,
                      const SubstringLess& less) {
   uint64_t items[kKeyedBucketSize];
-  for (int32_t i = 0; i < size; ++i) {
+  for (int32_t i = 0; i < size; ++i)
     items[i] = uint64_t{static_cast<uint32_t>(keys[i])} << 32 | static_cast<uint32_t>(first[i]);
-  }
   std::sort(items, items + size);
   for (int32_t i = 0; i < size;) {
     const uint32_t key = static_cast<uint32_t>(items[i] >> 32);
@@ -955,10 +954,11 @@ void SortByShortKeys(PagedIntCursor first,
 // their first |depth| bytes, with [buffer, buffer + buffer_size) as work
 // space. When |keys| is not null it holds the short keys of the range's
 // substrings from |depth| on, and a range of at most kKeyedBucketSize is
-// sorted on them. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards. True when the substrings that
-// equal their predecessor are complemented, as PresortByChunk (for a large
-// range, when the buffer allows) and the sort of a single block do.
+// sorted on them. With |last_suffix| the range starts with the last B*
+// substring of the text, which is sorted in afterwards. True when the
+// substrings that equal their predecessor are complemented, as the sort on
+// short keys, PresortByChunk (for a large range, when the buffer allows) and
+// the sort of a single block do.
 bool SortSubstringRange(PagedIntCursor first,
                         PagedIntCursor last,
                         PagedIntCursor buffer,
@@ -1721,11 +1721,10 @@ void SortBStarSuffixes(const uint8_t* text,
   // Sorts a bucket past its two shared bytes. Entries equal to their
   // predecessor are complemented, while the bucket's substrings are at hand;
   // equal ones share a bucket.
-  auto sort_bucket = [&](int32_t start, int32_t end, PagedIntCursor buffer,
-                         ptrdiff_t buffer_size, PagedIntCursor bucket_keys) {
-    if (end - start > 1 &&
-        !SortSubstringRange(sab + start, sab + end, buffer, buffer_size, 2, less,
-                            sab[start] == t - 1, bucket_keys)) {
+  auto sort_bucket = [&](int32_t start, int32_t end, PagedIntCursor buffer, ptrdiff_t buffer_size,
+                         PagedIntCursor bucket_keys) {
+    if (end - start > 1 && !SortSubstringRange(sab + start, sab + end, buffer, buffer_size, 2, less,
+                                               sab[start] == t - 1, bucket_keys)) {
       MarkEqualSubstrings(sab + start, end - start, 2, less);
     }
   };
@@ -1914,8 +1913,8 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   sa[bucket_a[text[n - 1]]++] = n - 1;
   for (int32_t i = 0; i < n;) {
     const int32_t* entry = &sa[i];
-    const int32_t page_end = static_cast<int32_t>(std::min<ptrdiff_t>(
-        n, i + EntriesToPageEnd(sa + i)));
+    const int32_t page_end =
+        static_cast<int32_t>(std::min<ptrdiff_t>(n, i + EntriesToPageEnd(sa + i)));
     for (; i < page_end; ++i, ++entry) {
       // Entries ahead may not be written yet; only a position is fetched.
       if (i + kInduceDistance < page_end) {
