@@ -6,36 +6,41 @@
 //
 // Suffix sort against the sort of commit 063801e, both built with the
 // default preset. Each case of old and new started together on two pinned
-// cores of a shared, loaded 15-core machine (load 11-25), five pairs,
-// median (and range) of old time / new time:
+// cores of a shared, loaded 15-core machine (load 16-20), median (and range)
+// of old CPU time / new CPU time, five pairs at 16 MiB and two at 64 MiB:
 //
 //   kind       16 MiB              64 MiB
-//   random     2.86 (1.91-8.65)    2.34 (1.77-9.55)
-//   text       3.80 (2.88-9.85)    3.08 (2.71-3.39)
-//   periodic   1.90 (1.54-5.11)    2.40 (2.00-2.69)
-//   binary     2.49 (1.75-6.48)    2.81 (2.52-6.02)
-//   patch creation (8 MiB pair, CPU time, two pairs): 2.55-2.72
+//   random     4.02 (3.84-4.14)    3.95 (3.75-4.15)
+//   text       3.62 (3.35-3.64)    3.24 (3.23-3.25)
+//   periodic   2.23 (1.98-2.46)    2.50 (2.44-2.57)
+//   binary     2.61 (2.36-2.88)    4.18 (3.78-4.57)
 //
-// The same on a quiet machine (load 1-2; the second 16 MiB pair and the
-// 64 MiB pair at load 2-8), two pairs at 16 MiB and one at 64 MiB:
+//   patch creation (8 MiB pair, two pairs): 3.98 (3.63-4.32)
 //
-//   kind       16 MiB       64 MiB
-//   random     2.07-2.29    2.91
-//   text       2.69-2.93    3.56
-//   periodic   2.20-2.53    2.68
-//   binary     2.29-2.74    3.06
+// Wall-time ratios of the same runs differ by at most 0.1, except periodic
+// at 64 MiB (2.12). Hashes of the whole suffix arrays of the four kinds at
+// 4, 16 and 64 MiB match the old sort's. Peak memory is unchanged: text plus
+// 4n and about 3.5 MiB of process (331.6 MB against 331.5 MB for random
+// input at 64 MiB).
 //
-// Instructions at 4 MiB (callgrind), old / new: periodic 8.25G / 3.43G,
-// binary 1.63G / 0.97G. Peak memory is unchanged: text plus 4n and about
-// 3 MiB of process.
+// Against the sort before the last changes (same conditions, three pairs
+// at 16 MiB): random 1.43, binary 1.13, periodic 1.08, text 0.98. Random
+// input gained most from the short keys of the B* substrings, placed beside
+// them in bucket order while the text is read in order: its buckets are
+// small, and sorting them had read positions and text at random. Binary
+// input's largest buckets are sorted first with all of the free middle,
+// then the others on short keys.
 //
-// Buckets of more than a block (binary input's largest holds near a third of
-// its B* suffixes) are presorted on gathered seven-byte keys, so their time
-// is now in the gathering and the induction passes, which wait on scattered
-// memory. Periodic input spends most of what is left in the first doubling
-// round, whose budget goes on groups whose keys stay all equal at each
-// deeper offset; later rounds tell such groups' keys from the links of the
-// round before.
+// What is left is periodic input's rank sort (two thirds of its time): the
+// first round's budget goes on groups whose keys stay all equal at each
+// deeper offset, and each later round visits about as many groups, each
+// costing a few scattered reads of ranks and group links. Stopping the
+// deepening after keys that stay equal, passing over offsets that this
+// round's links tell, fetching the links of sixteen groups together and a
+// smaller or larger budget were tried and did not help (more rounds, or no
+// change). The induction passes wait on the text bytes they read at random;
+// handling the induced entry without a branch and fetching the scattered
+// destinations of the rank and position writes ahead made them slower.
 
 #include <stdlib.h>
 #include <string.h>

@@ -278,6 +278,7 @@ struct KeyedSubstring {
   int32_t index;
   int32_t next;  // Text position of the bytes after the key.
   int32_t end;
+  int32_t equal;  // Whether it equals the entry before it, once sorted.
 };
 
 constexpr int kChunkBytes = 7;
@@ -304,6 +305,17 @@ inline uint64_t ChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end)
     key |= uint64_t{text[p + i]} << (56 - 8 * i);
   return key | static_cast<uint64_t>(left > 0 ? left : 0);
 }
+
+// The next three bytes of the substring text[p, end) in the high bytes of a
+// 32-bit key, and in its low byte how many of them belong to it, or 4 when
+// more follow; ordered as ChunkKey orders.
+inline uint32_t ShortChunkKey(const uint8_t* text, int32_t n, int32_t p, int32_t end) {
+  const int32_t left = end - p;
+  const uint32_t bytes = static_cast<uint32_t>(ChunkKey(text, n, p, end) >> 32) & ~uint32_t{0xFF};
+  return bytes | static_cast<uint32_t>(std::clamp(left, 0, 4));
+}
+
+constexpr uint32_t kShortChunkGoesOn = 4;
 
 template <typename Item>
 void InsertionSortKeys(Item* first, int32_t size) {
@@ -422,11 +434,14 @@ constexpr int32_t kBlockSize = 1024;
 // Sorts up to a block of substrings that agree on their first |depth| bytes:
 // a multikey introsort whose keys are the substrings' next seven bytes, so
 // that each byte of a shared prefix is read once per substring; equal keys
-// that do not end their substrings go one chunk deeper.
+// that do not end their substrings go one chunk deeper. Equal keys that end
+// them are equal substrings; with |mark_equal| each substring that equals
+// its predecessor is complemented.
 void SortSubstringBlock(PagedIntCursor first,
                         int32_t size,
                         int32_t depth,
-                        const SubstringLess& less) {
+                        const SubstringLess& less,
+                        bool mark_equal = false) {
   KeyedSubstring items[kBlockSize];
   const uint8_t* text = less.text();
   const int32_t n = less.n();
@@ -440,6 +455,7 @@ void SortSubstringBlock(PagedIntCursor first,
     const int32_t k = items[i].index;
     items[i].next = less.Start(k) + depth;
     items[i].end = less.End(k);
+    items[i].equal = 0;
     __builtin_prefetch(text + items[i].next);
   }
   for (int32_t i = 0; i < size; ++i)
@@ -447,8 +463,11 @@ void SortSubstringBlock(PagedIntCursor first,
   KeyIntrosort<16>(
       items, size,
       [text, n](KeyedSubstring* run, int32_t count) {
-        if ((run[0].key & 0xFF) != kChunkGoesOn)
+        if ((run[0].key & 0xFF) != kChunkGoesOn) {
+          for (int32_t i = 1; i < count; ++i)
+            run[i].equal = 1;
           return false;
+        }
         for (int32_t i = 0; i < count; ++i) {
           run[i].next += kChunkBytes;
           run[i].key = ChunkKey(text, n, run[i].next, run[i].end);
@@ -459,15 +478,28 @@ void SortSubstringBlock(PagedIntCursor first,
         std::sort(run, run + count, [&less, depth](const KeyedSubstring& a, const KeyedSubstring& b) {
           return less.CompareFrom(a.index, b.index, depth) < 0;
         });
+        for (int32_t i = 1; i < count; ++i)
+          run[i].equal = less.EqualFrom(run[i - 1].index, run[i].index, depth);
       });
   for (int32_t i = 0; i < size; ++i)
-    first[i] = items[i].index;
+    first[i] = mark_equal && items[i].equal ? ~items[i].index : items[i].index;
 }
 
 // After this many entries in a row from one side, a merge finds the length
 // of that side's stretch by exponential search. Runs of equal substrings are
 // common, so long stretches cost a few comparisons instead of one per entry.
 constexpr int kGallopAfter = 7;
+
+// The entries from |c| to the end of its page, which lie at one address.
+ptrdiff_t EntriesToPageEnd(PagedIntCursor c) {
+  return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
+         (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
+}
+
+// The entries from the start of the page of |c| up to and including |c|.
+int32_t EntriesFromPageStart(PagedIntCursor c) {
+  return static_cast<int32_t>(c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask)) + 1;
+}
 
 // The number of leading entries run[0], run[step], ... (at most |size|) for
 // which |pred| holds, when it holds for run[0] and, once false, stays false.
@@ -493,12 +525,8 @@ ptrdiff_t CountLeading(PagedIntCursor run, ptrdiff_t step, ptrdiff_t size, const
 // Swaps the entries of a[0, count) and b[0, count), which do not overlap, a
 // page at a time.
 void SwapEntries(PagedIntCursor a, PagedIntCursor b, ptrdiff_t count) {
-  auto room = [](PagedIntCursor c) {
-    return static_cast<ptrdiff_t>(kPagedIntArrayPageSize) -
-           (c.index() & static_cast<ptrdiff_t>(kPagedIntArrayPageMask));
-  };
   while (count > 0) {
-    const ptrdiff_t chunk = std::min({count, room(a), room(b)});
+    const ptrdiff_t chunk = std::min({count, EntriesToPageEnd(a), EntriesToPageEnd(b)});
     std::swap_ranges(&*a, &*a + chunk, &*b);
     a += chunk;
     b += chunk;
@@ -714,15 +742,21 @@ void SwapMerge(PagedIntCursor first,
 }
 
 // Sorts the substrings [first, last), which agree on their first |depth|
-// bytes, in blocks of kBlockSize merged in place.
-void SortSubstringBlocks(PagedIntCursor first,
+// bytes, in blocks of kBlockSize merged in place. A range of at most a block
+// is sorted at once, with each substring that equals its predecessor
+// complemented; true then.
+bool SortSubstringBlocks(PagedIntCursor first,
                          PagedIntCursor last,
                          PagedIntCursor buffer,
                          ptrdiff_t buffer_size,
                          int32_t depth,
                          const SubstringLess& less) {
-  const SubstringOrder by_depth(less, depth);
   const int32_t length = static_cast<int32_t>(last - first);
+  if (length <= kBlockSize) {
+    SortSubstringBlock(first, length, depth, less, true);
+    return true;
+  }
+  const SubstringOrder by_depth(less, depth);
   PagedIntCursor middle = last;
   int32_t tail = 0;
   if (buffer_size < kBlockSize && buffer_size < length) {
@@ -763,6 +797,7 @@ void SortSubstringBlocks(PagedIntCursor first,
     SortSubstringBlock(middle, tail, depth, less);
     InplaceMerge(first, middle, last, by_depth);
   }
+  return false;
 }
 
 // Complements each of the sorted substrings first[0, size), which agree on
@@ -868,8 +903,8 @@ void PresortByChunk(PagedIntCursor first,
     for (int32_t k = i; k < j; ++k)
       first[k] = from.index(k);
     if (j - i > 1 && (key & 0xFF) == kChunkGoesOn) {
-      SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less);
-      MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
+      if (!SortSubstringBlocks(first + i, first + j, work, work_size, depth + kChunkBytes, less))
+        MarkEqualSubstrings(first + i, j - i, depth + kChunkBytes, less);
     } else {
       for (int32_t k = i + 1; k < j; ++k)
         first[k] = ~first[k];
@@ -878,27 +913,73 @@ void PresortByChunk(PagedIntCursor first,
   }
 }
 
+// Buckets up to this size are sorted on short keys gathered with them.
+constexpr int32_t kKeyedBucketSize = 8192;
+
+// Sorts the substrings first[0, size) (at most kKeyedBucketSize), which agree
+// on their first |depth| bytes, on their short keys of the next three bytes
+// in keys[0, size), and complements each that equals its predecessor. Equal
+// keys that end their substrings are equal substrings; runs of equal keys
+// that go on are sorted further in blocks, with |buffer| as work space.
+void SortByShortKeys(PagedIntCursor first,
+                     int32_t size,
+                     PagedIntCursor keys,
+                     PagedIntCursor buffer,
+                     ptrdiff_t buffer_size,
+                     int32_t depth,
+                     const SubstringLess& less) {
+  uint64_t items[kKeyedBucketSize];
+  for (int32_t i = 0; i < size; ++i)
+    items[i] = uint64_t{static_cast<uint32_t>(keys[i])} << 32 | static_cast<uint32_t>(first[i]);
+  std::sort(items, items + size);
+  for (int32_t i = 0; i < size;) {
+    const uint32_t key = static_cast<uint32_t>(items[i] >> 32);
+    int32_t j = i + 1;
+    while (j < size && static_cast<uint32_t>(items[j] >> 32) == key)
+      ++j;
+    const bool goes_on = (key & 0xFF) == kShortChunkGoesOn;
+    for (int32_t k = i; k < j; ++k) {
+      const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(items[k]));
+      first[k] = k == i || goes_on ? index : ~index;
+    }
+    if (goes_on && j - i > 1) {
+      if (!SortSubstringBlocks(first + i, first + j, buffer, buffer_size, depth + 3, less))
+        MarkEqualSubstrings(first + i, j - i, depth + 3, less);
+    }
+    i = j;
+  }
+}
+
 // Sorts the B* substrings of one bucket range [first, last), which agree on
 // their first |depth| bytes, with [buffer, buffer + buffer_size) as work
-// space. With |last_suffix| the range starts with the last B* substring of
-// the text, which is sorted in afterwards. A large range is sorted by
-// PresortByChunk when the buffer allows, which also marks the equal
-// substrings; true then.
+// space. When |keys| is not null it holds the short keys of the range's
+// substrings from |depth| on, and a range of at most kKeyedBucketSize is
+// sorted on them. With |last_suffix| the range starts with the last B*
+// substring of the text, which is sorted in afterwards. True when the
+// substrings that equal their predecessor are complemented, as the sort on
+// short keys, PresortByChunk (for a large range, when the buffer allows) and
+// the sort of a single block do.
 bool SortSubstringRange(PagedIntCursor first,
                         PagedIntCursor last,
                         PagedIntCursor buffer,
                         ptrdiff_t buffer_size,
                         int32_t depth,
                         const SubstringLess& less,
-                        bool last_suffix) {
-  if (last_suffix)
+                        bool last_suffix,
+                        PagedIntCursor keys) {
+  if (last_suffix) {
     ++first;
+    if (!keys.is_null())
+      ++keys;
+  }
   const int32_t length = static_cast<int32_t>(last - first);
-  const bool presort = length >= kPresortSize && buffer_size >= kPresortEntries * length + 8;
-  if (presort)
+  bool marked = true;
+  if (!keys.is_null() && length <= kKeyedBucketSize)
+    SortByShortKeys(first, length, keys, buffer, buffer_size, depth, less);
+  else if (length >= kPresortSize && buffer_size >= kPresortEntries * length + 8)
     PresortByChunk(first, length, buffer, depth, less);
   else
-    SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
+    marked = SortSubstringBlocks(first, last, buffer, buffer_size, depth, less);
   if (last_suffix) {
     // The last substring equals none of the others; it goes before the
     // first one it is not greater than, which starts a run of equals.
@@ -908,7 +989,7 @@ bool SortSubstringRange(PagedIntCursor first,
       p[-1] = *p;
     p[-1] = suffix;
   }
-  return presort;
+  return marked;
 }
 
 // The budget for sorting groups deeper than a round's own offset: entries
@@ -1586,53 +1667,93 @@ void SortBStarSuffixes(const uint8_t* text,
   PagedIntCursor sab = sa;
   PagedIntCursor isab = sa + t;
   // Places the B* indices into their two-byte buckets (cells become starts).
+  // When the free middle of the array holds an entry for each, the short
+  // keys of their next three bytes are placed beside them, read here in text
+  // order rather than at random when the buckets are sorted. Buckets too
+  // large for those keys are then sorted first, with all of the free middle
+  // as work space, and the keys of the others are placed after them.
+  int32_t largest = 0;
   {
     int32_t end = 0;
     for (int c0 = 0; c0 < kAlphabet; ++c0) {
       for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
+        largest = std::max(largest, PairCell(bucket_b, c1, c0));
         end += PairCell(bucket_b, c1, c0);
         PairCell(bucket_b, c1, c0) = end;
       }
     }
-    // The last B* index goes in last, so that it starts its bucket.
+  }
+  const ptrdiff_t free_size = n - 2 * static_cast<ptrdiff_t>(t);
+  const bool keyed = free_size >= t;
+  const bool large_first = keyed && largest > kKeyedBucketSize;
+  const PagedIntCursor keys = sa + t;
+  // Places the B* indices or, with |place_keys|, the keys of the buckets
+  // that |keyed_cell| accepts; the last B* index goes in last, so that it
+  // starts its bucket.
+  auto place = [&](bool place_indices, bool place_keys, const auto& keyed_cell) {
     for (int32_t k = t - 2; k >= -1; --k) {
       const int32_t index = k >= 0 ? k : t - 1;
       const int32_t p = pab[index];
-      sab[--PairCell(bucket_b, text[p + 1], text[p])] = index;
-    }
-  }
-  // Sorts each bucket past its two shared bytes, and turns starts back into
-  // counts.
-  const SubstringLess less(text, n, pab, t);
-  {
-    // The free middle of the array is the work buffer.
-    const PagedIntCursor buffer = sa + t;
-    const ptrdiff_t buffer_size = n - 2 * static_cast<ptrdiff_t>(t);
-    int32_t previous_start = -1;
-    int32_t* previous_cell = nullptr;
-    auto finish = [&](int32_t end) {
-      if (!previous_cell)
-        return;
-      const int32_t size = end - previous_start;
-      if (size > 1) {
-        // Entries equal to their predecessor are complemented, while the
-        // bucket's substrings are at hand; equal ones share a bucket.
-        if (!SortSubstringRange(sab + previous_start, sab + end, buffer, buffer_size, 2, less,
-                                sab[previous_start] == t - 1)) {
-          MarkEqualSubstrings(sab + previous_start, size, 2, less);
-        }
+      const int cell = (text[p + 1] << 8) | text[p];
+      const int32_t slot = --bucket_b[cell];
+      if (place_indices)
+        sab[slot] = index;
+      if (place_keys && keyed_cell(cell)) {
+        const int32_t end = index + 1 < t ? pab[index + 1] + 2 : n;
+        keys[slot] = static_cast<int32_t>(ShortChunkKey(text, n, p + 2, end));
       }
-      *previous_cell = end - previous_start;
-    };
+    }
+  };
+  // Calls |visit|(cell, start, end) for each bucket in order.
+  auto for_each_bucket = [&](const auto& visit) {
+    int32_t* previous = nullptr;
     for (int c0 = 0; c0 < kAlphabet; ++c0) {
       for (int c1 = c0 + 1; c1 < kAlphabet; ++c1) {
         int32_t* cell = &PairCell(bucket_b, c1, c0);
-        finish(*cell);
-        previous_start = *cell;
-        previous_cell = cell;
+        if (previous)
+          visit(previous, *previous, *cell);
+        previous = cell;
       }
     }
-    finish(t);
+    visit(previous, *previous, t);
+  };
+  const SubstringLess less(text, n, pab, t);
+  // Sorts a bucket past its two shared bytes. Entries equal to their
+  // predecessor are complemented, while the bucket's substrings are at hand;
+  // equal ones share a bucket.
+  auto sort_bucket = [&](int32_t start, int32_t end, PagedIntCursor buffer, ptrdiff_t buffer_size,
+                         PagedIntCursor bucket_keys) {
+    if (end - start > 1 && !SortSubstringRange(sab + start, sab + end, buffer, buffer_size, 2, less,
+                                               sab[start] == t - 1, bucket_keys)) {
+      MarkEqualSubstrings(sab + start, end - start, 2, less);
+    }
+  };
+  if (large_first) {
+    place(true, false, [](int) { return false; });
+    uint64_t large[kAlphabet * kAlphabet / 64] = {};
+    for_each_bucket([&](int32_t* cell, int32_t start, int32_t end) {
+      if (end - start > kKeyedBucketSize) {
+        sort_bucket(start, end, sa + t, free_size, PagedIntCursor());
+        const auto index = static_cast<size_t>(cell - bucket_b);
+        large[index / 64] |= uint64_t{1} << (index % 64);
+      }
+    });
+    // Cells back to ends, and again to starts while the keys are placed.
+    for_each_bucket([](int32_t* cell, int32_t, int32_t end) { *cell = end; });
+    place(false, true, [&large](int cell) { return !(large[cell / 64] >> (cell % 64) & 1); });
+  } else {
+    place(true, keyed, [](int) { return true; });
+  }
+  // Sorts the buckets not yet sorted, and turns starts back into counts. The
+  // free middle of the array, past any keys, is the work buffer.
+  {
+    const PagedIntCursor buffer = keyed ? sa + 2 * static_cast<ptrdiff_t>(t) : sa + t;
+    const ptrdiff_t buffer_size = keyed ? free_size - t : free_size;
+    for_each_bucket([&](int32_t* cell, int32_t start, int32_t end) {
+      if (!large_first || end - start <= kKeyedBucketSize)
+        sort_bucket(start, end, buffer, buffer_size, keyed ? keys + start : PagedIntCursor());
+      *cell = end - start;
+    });
   }
   // Ranks of the substrings; from here on pab may be overwritten. Runs of
   // substrings that are unique are marked as sorted (their first entry holds
@@ -1752,47 +1873,63 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
 
-  if (t > 0) {
-    for (int32_t i = t - 1; i >= 0; --i) {
-      if (i >= kPrefetchDistance)
-        __builtin_prefetch(text + sa[i - kPrefetchDistance]);
-      const int32_t p = sa[i];
+  // The sorted B* suffixes move to the ends of their buckets, right to left,
+  // a page of entries at a time.
+  for (int32_t i = t - 1; i >= 0;) {
+    const int32_t* entry = &sa[i];
+    const int32_t page_start = std::max(0, i - EntriesFromPageStart(sa + i) + 1);
+    for (; i >= page_start; --i, --entry) {
+      if (i - kPrefetchDistance >= page_start)
+        __builtin_prefetch(text + entry[-kPrefetchDistance]);
+      const int32_t p = *entry;
       sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
     }
   }
 
-  // Type B suffixes, right to left from the B* ones, bucket by bucket.
+  // Type B suffixes, right to left from the B* ones, bucket by bucket, a
+  // page of entries at a time as in the type A pass below.
   for (int c0 = kAlphabet - 2; c0 >= 0; --c0) {
     const int32_t region_end = c0 + 1 < kAlphabet ? bucket_a[c0 + 1] : n;
-    for (int32_t i = region_end - 1; i >= a_end[c0]; --i) {
-      // Entries ahead may not be written yet; only a position is fetched.
-      if (i - kInduceDistance >= a_end[c0]) {
-        const int32_t ahead = sa[i - kInduceDistance];
-        if (ahead > 0 && ahead < n)
-          __builtin_prefetch(text + ahead - 1);
+    for (int32_t i = region_end - 1; i >= a_end[c0];) {
+      const int32_t* entry = &sa[i];
+      const int32_t page_start = std::max(a_end[c0], i - EntriesFromPageStart(sa + i) + 1);
+      for (; i >= page_start; --i, --entry) {
+        // Entries ahead may not be written yet; only a position is fetched.
+        if (i - kInduceDistance >= page_start) {
+          const int32_t ahead = entry[-kInduceDistance];
+          if (ahead > 0 && ahead < n)
+            __builtin_prefetch(text + ahead - 1);
+        }
+        const int32_t s = *entry;
+        if (s > 0 && text[s - 1] <= c0)
+          sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
       }
-      const int32_t s = sa[i];
-      if (s > 0 && text[s - 1] <= c0)
-        sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
     }
   }
 
-  // Type A suffixes, left to right, starting from the last suffix.
+  // Type A suffixes, left to right, starting from the last suffix. The scan
+  // reads the entries of a page through a plain pointer, without looking up
+  // the page for each.
   sa[bucket_a[text[n - 1]]++] = n - 1;
-  for (int32_t i = 0; i < n; ++i) {
-    // Entries ahead may not be written yet; only a position is fetched.
-    if (i + kInduceDistance < n) {
-      const int32_t ahead = sa[i + kInduceDistance];
-      if (ahead > 0 && ahead < n)
-        __builtin_prefetch(text + ahead - 1);
+  for (int32_t i = 0; i < n;) {
+    const int32_t* entry = &sa[i];
+    const int32_t page_end =
+        static_cast<int32_t>(std::min<ptrdiff_t>(n, i + EntriesToPageEnd(sa + i)));
+    for (; i < page_end; ++i, ++entry) {
+      // Entries ahead may not be written yet; only a position is fetched.
+      if (i + kInduceDistance < page_end) {
+        const int32_t ahead = entry[kInduceDistance];
+        if (ahead > 0 && ahead < n)
+          __builtin_prefetch(text + ahead - 1);
+      }
+      const int32_t s = *entry;
+      if (s <= 0)
+        continue;
+      const uint8_t c = text[s - 1];
+      const uint8_t cs = text[s];
+      if (c > cs || (c == cs && i < a_end[cs]))
+        sa[bucket_a[c]++] = s - 1;
     }
-    const int32_t s = sa[i];
-    if (s <= 0)
-      continue;
-    const uint8_t c = text[s - 1];
-    const uint8_t cs = text[s];
-    if (c > cs || (c == cs && i < a_end[cs]))
-      sa[bucket_a[c]++] = s - 1;
   }
 
   base::UncheckedFree(a_memory);

@@ -241,6 +241,22 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
            b[i] = 'z';
          return b;
        }()},
+      // Few B* suffixes (random bytes each repeated four times), so their
+      // short keys fit beside them, and one bucket too large for the keys
+      // that is presorted instead.
+      {"short keys beside a large bucket", [] {
+         const Bytes random = Random(150000, 19, 256);
+         Bytes b;
+         for (size_t i = 0; i < random.size(); ++i) {
+           b.insert(b.end(), 4, random[i]);
+           if (i % 10 == 0) {
+             b.push_back(1);
+             b.push_back(2);
+             b.push_back(0);
+           }
+         }
+         return b;
+       }()},
       {"runs of one byte between breaks", [] {
          Bytes b = Repeat("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 200000);
          b[b.size() / 3] = 'c';
