@@ -3,10 +3,6 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
-
-#include <algorithm>
-#include <bit>
 
 #include "base/check_op.h"
 #include "base/containers/span.h"
@@ -34,15 +30,8 @@ class IdHasher {
  private:
   void AddBytes(uint64_t value, int count) {
     DCHECK_LE(size_ + static_cast<size_t>(count), sizeof(buffer_));
-    const size_t n = std::min(static_cast<size_t>(count), sizeof(buffer_) - size_);
-    if constexpr (std::endian::native == std::endian::little) {
-      // Hashed ids are looked up all the time: one copy, not a byte loop.
-      memcpy(buffer_ + size_, &value, n);
-      size_ += n;
-    } else {
-      for (size_t i = 0; i < n; ++i)
-        buffer_[size_++] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    for (int i = 0; i < count && size_ < sizeof(buffer_); ++i)
+      buffer_[size_++] = static_cast<uint8_t>(value >> (8 * i));
   }
   base::span<const uint8_t> bytes() const {
     return base::span<const uint8_t>(buffer_, size_);
