@@ -184,10 +184,15 @@ kv_sp<KvColorSpace> KelvarRenderer::PassKvColorSpace(const gfx::ColorSpace& colo
 void KelvarRenderer::UpdateRenderPassTextures(
     const AggregatedRenderPassList& render_passes_in_draw_order,
     const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& requirements) {
+  // With a buffer queue the root draws into the queue's buffer, every other
+  // pass into a shared image of its own. An id that moved between the root
+  // and a child loses the backing it had: a child would draw into a window
+  // buffer, and the root's entry would drop the child's image unreleased.
+  const AggregatedRenderPassId root_id = render_passes_in_draw_order.back()->id;
   std::vector<AggregatedRenderPassId> passes_to_delete;
   for (const auto& [id, backing] : pass_backings_) {
     auto it = requirements.find(id);
-    bool keep = it != requirements.end();
+    bool keep = it != requirements.end() && backing.root_buffer == (buffer_queue_ && id == root_id);
     if (keep) {
       const RenderPassRequirements& required = it->second;
       keep = backing.size.width() >= required.size.width() &&

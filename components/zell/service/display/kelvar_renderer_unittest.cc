@@ -810,6 +810,43 @@ TEST_F(KelvarRendererTest, RecreateBuffersResultReplacesTheQueuesBuffers) {
   EXPECT_EQ(surface_.shared_image(next)->getColor(3, 3), KV_ColorGREEN);
 }
 
+// A pass id may name a child pass in one frame and the root in the next, or
+// the other way round. The child's backing is destroyed once its id names
+// the root, and a child never draws into a window buffer.
+TEST_F(KelvarRendererTest, PassIdsMovingBetweenRootAndChildKeepTheirBackingsApart) {
+  MakeRendererWithBufferQueue(3);
+  const BufferQueue* queue = renderer_->buffer_queue_for_testing();
+  auto frame = [&](uint64_t child_id, uint64_t root_id) {
+    if (child_id) {
+      // Two quads: a pass of one quad would be drawn in place of its quad.
+      AggregatedRenderPass* child = AddRenderPass(&passes_, child_id, gfx::Rect(20, 20));
+      AddSolidColorQuad(child, gfx::Rect(1, 1), KV_ColorBLUE);
+      AddSolidColorQuad(child, gfx::Rect(20, 20), KV_ColorRED);
+    }
+    AggregatedRenderPass* root = AddRenderPass(&passes_, root_id, gfx::Rect(kViewport));
+    if (child_id)
+      AddRenderPassQuad(root, gfx::Rect(20, 20), child_id);
+    AddSolidColorQuad(root, gfx::Rect(kViewport), KV_ColorGREEN);
+    DrawAndSwap();
+    CompleteSwap();
+  };
+  const auto& images = surface_.shared_image_interface();
+  frame(2, 1);
+  EXPECT_EQ(images.shared_image_count(), 4u);  // three buffers and pass 2's backing
+  frame(0, 2);
+  EXPECT_EQ(images.shared_image_count(), 3u);
+  const gpu::Mailbox shown = queue->displayed_buffer_for_testing()->mailbox;
+  frame(2, 3);
+  EXPECT_EQ(images.shared_image_count(), 4u);
+  // The buffer shown before is untouched: still all green.
+  ASSERT_TRUE(surface_.shared_image(shown));
+  EXPECT_EQ(surface_.shared_image(shown)->getColor(5, 5), KV_ColorGREEN);
+  const KvBitmap* drawn = surface_.shared_image(queue->displayed_buffer_for_testing()->mailbox);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->getColor(5, 5), KV_ColorRED);
+  EXPECT_EQ(drawn->getColor(30, 25), KV_ColorGREEN);
+}
+
 // A queue whose buffers are allocated on demand starts without any; the
 // first frame still gets a buffer to draw into.
 TEST_F(KelvarRendererTest, BuffersAllocatedOnDemand) {

@@ -575,7 +575,7 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
     shader = KvShaders::Image(filter_image, KvTileMode::kClamp, KvTileMode::kClamp,
                               current_sampling_, &content_matrix);
   } else {
-    // The image copies only the part of the pass that the canvas can show
+    // The image takes only the part of the pass that the canvas can show
     // (clamping at the cut lies outside what is sampled).
     KvBitmap source = source_bitmap;
     KvMatrix source_matrix = content_matrix;
@@ -586,6 +586,20 @@ void SoftwareRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* qu
           source_bitmap.extractSubset(&part, subset)) {
         source = part;
         source_matrix.preTranslate(static_cast<float>(subset.x()), static_cast<float>(subset.y()));
+      }
+    }
+    // Nothing writes the pass's pixels while the quad draws, so the image
+    // shares them, and holds them for as long as the paint keeps it; a quad
+    // drawing its own pass gets a copy.
+    if (quad->render_pass_id != current_frame()->current_render_pass->id && source.getPixels()) {
+      auto owner = std::make_unique<KvBitmap>(source);
+      KvBitmap shared;
+      if (shared.installPixels(
+              source.info(), source.getPixels(), source.rowBytes(),
+              [](void*, void* context) { delete static_cast<KvBitmap*>(context); }, owner.get())) {
+        owner.release();
+        shared.setImmutable();
+        source = shared;
       }
     }
     shader = KvShaders::Image(KvImage::MakeFromBitmap(source), KvTileMode::kClamp,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/test/fuzzer_flags.h"
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
@@ -66,6 +67,14 @@ gfx::Rect ReadRect(Reader& reader) {
 }
 
 }  // namespace
+
+// libFuzzer's rare-feature bookkeeping (entropic) took three quarters of
+// the time of each input; five-minute runs without it reached more coverage
+// (cov and ft higher in two runs of each). `-entropic=1` turns it back on.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
