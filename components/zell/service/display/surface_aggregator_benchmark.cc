@@ -49,6 +49,7 @@
 // last-level cache, between 50 and 200.
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <utility>
@@ -66,6 +67,14 @@ namespace zell {
 namespace {
 
 constexpr int kPasses = 5;
+
+// Page faults of the process so far (the memory the allocator takes from the
+// system for the first time, or again after giving it back).
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 constexpr int kQuadsPerPass = 200;
 
 enum class Mode { kFirst, kUnchanged, kOneChanged };
@@ -131,6 +140,7 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
     aggregator->Aggregate(tree.root_id(), base::TimeTicks(), gfx::OVERLAY_TRANSFORM_NONE,
                           gfx::Rect(), 1);
   }
+  const long faults_before = MinorFaults();
   for (auto _ : state) {
     if (mode == Mode::kFirst) {
       state.PauseTiming();
@@ -149,6 +159,8 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
     passes = frame.render_pass_list.size();
     benchmark::DoNotOptimize(frame);
   }
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults_before),
+                                                benchmark::Counter::kAvgIterations);
   state.counters["resolutions"] = static_cast<double>(resolutions);
   state.counters["passes"] = static_cast<double>(passes);
   state.counters["per_surface"] =
