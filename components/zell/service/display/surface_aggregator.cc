@@ -56,9 +56,9 @@ constexpr int kFullscreenTolerance = 8;
 // Damage mapped into a pass ignores errors this small.
 constexpr float kDamageMappingError = 0.001f;
 // How many quads ahead the copy asks for source quads.
-constexpr size_t kQuadPrefetchDistance = 6;
+constexpr size_t kQuadPrefetchDistance = 24;
 // The most quads copied in one batch.
-constexpr size_t kMaxQuadRun = 64;
+constexpr size_t kMaxQuadRun = 16;
 
 bool IsOpaqueEnoughToMerge(float opacity) {
   return std::abs(opacity - 1.0f) <= kOpacityEpsilon;
