@@ -53,7 +53,7 @@
 // loop), with the source asked for 24 quads ahead, so that the next batch is
 // on its way while one is copied. Callgrind, the unchanged aggregation
 // alone, per surface: instructions 167k -> 141k at 200 surfaces (168k ->
-// 138k at 1000); last-level misses unchanged (reads 1,716, writes 1,280 at
+// 142k at 1000); last-level misses unchanged (reads 1,716, writes 1,280 at
 // 200; 1,850 and 1,800 at 1000). The "faults" counter (page faults per
 // iteration) is 0 for the unchanged runs up to 200 surfaces and 14 at 1000:
 // the allocator hands the freed frame back, so the step is not new memory
