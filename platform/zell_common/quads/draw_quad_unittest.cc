@@ -297,6 +297,45 @@ TEST_F(DrawQuadKindsTest, CopiesKeepTheClassAndItsFields) {
   }
 }
 
+// A batch copy of a range of mixed kinds appends, in order, a copy of each
+// quad of its class, also when the destination grows many times over
+// batches.
+TEST_F(DrawQuadKindsTest, BatchCopiesKeepOrderClassesAndFields) {
+  const std::vector<QuadCase> kinds = AllKinds();
+  for (const QuadCase& c : kinds)
+    c.make(pass_.get(), state_);
+  const QuadList& source = pass_->quad_list;
+
+  QuadList batched(1);
+  std::vector<size_t> copied;
+  size_t bytes = 0;
+  for (size_t round = 0; round < 40; ++round) {
+    // Ranges of lengths 0 to 4 at every offset.
+    const size_t first = round % kinds.size();
+    const size_t last = std::min(source.size(), first + round % 5);
+    batched.AppendCopiesOf(source, first, last, other_state_);
+    for (size_t i = first; i < last; ++i) {
+      copied.push_back(i);
+      QuadList single(1);
+      single.AppendCopyOf(*source.ElementAt(i), other_state_);
+      bytes += single.BytesInUse();
+    }
+  }
+
+  ASSERT_EQ(batched.size(), copied.size());
+  for (size_t i = 0; i < batched.size(); ++i) {
+    const QuadCase& c = kinds[copied[i]];
+    SCOPED_TRACE(c.name);
+    const DrawQuad* copy = batched.ElementAt(i);
+    const DrawQuad* original = source.ElementAt(copied[i]);
+    EXPECT_NE(copy, original);
+    EXPECT_TRUE(copy->BaseFieldsEqual(*original));
+    EXPECT_TRUE(c.same_kind_fields(*copy, *original));
+    EXPECT_EQ(copy->shared_quad_state, other_state_);
+  }
+  EXPECT_EQ(batched.BytesInUse(), bytes);
+}
+
 TEST_F(DrawQuadKindsTest, SetNewDerivesBlending) {
   struct Case {
     const char* name;

@@ -304,6 +304,17 @@ class ListContainer {
     return Iterator(order_.begin() + index, order_.begin());
   }
 
+  // Makes room in the order for |count| more elements, growing it
+  // geometrically so that many small batches stay linear in cost.
+  void ReserveForAppend(size_t count) {
+    const size_t needed = order_.size() + count;
+    if (needed <= order_.capacity() && needed <= slot_sizes_.capacity())
+      return;
+    const size_t grown = std::max(needed, 2 * order_.capacity());
+    order_.reserve(grown);
+    slot_sizes_.reserve(grown);
+  }
+
   // Builds a T in a fresh slot without putting it in the order.
   template <typename T, typename... Args>
   Detached<T> AllocateDetached(Args&&... args) {
@@ -414,7 +425,7 @@ class ListContainer {
     return TakeSlotSlow(slot_size);
   }
 
-  void* TakeSlotSlow(uint32_t slot_size) {
+  [[gnu::noinline]] void* TakeSlotSlow(uint32_t slot_size) {
     if (free_slot_count_ != 0) {
       for (FreeSlots& free : free_slots_) {
         if (free.slot_size == slot_size && !free.slots.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/check.h"
+#include "base/check_op.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/debug_border_draw_quad.h"
@@ -109,6 +110,25 @@ DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* sh
       quad, [this](const auto& typed) -> DrawQuad* { return AllocateAndCopyFrom(&typed); });
   copy->shared_quad_state = shared_quad_state;
   return copy;
+}
+
+// Flattened: the copy of each class, with the list's fast path, is built in
+// the loop rather than called per quad.
+[[gnu::flatten]] void QuadList::AppendCopiesOf(const QuadList& source,
+                              size_t first,
+                              size_t last,
+                              const SharedQuadState* shared_quad_state) {
+  CHECK(shared_quad_state);
+  CHECK_LE(first, last);
+  CHECK_LE(last, source.size());
+  CHECK_NE(&source, this);
+  ReserveForAppend(last - first);
+  const ConstIterator end = source.begin() + static_cast<ptrdiff_t>(last);
+  for (ConstIterator it = source.begin() + static_cast<ptrdiff_t>(first); it != end; ++it) {
+    DrawQuad* copy = CopyByMaterial<DrawQuad*>(
+        **it, [this](const auto& typed) -> DrawQuad* { return AllocateAndCopyFrom(&typed); });
+    copy->shared_quad_state = shared_quad_state;
+  }
 }
 
 SharedQuadStateList::SharedQuadStateList()

@@ -28,6 +28,12 @@ class QuadList : public ListContainer<DrawQuad> {
 
   // Appends a copy of |quad| of its class, pointing at |shared_quad_state|.
   DrawQuad* AppendCopyOf(const DrawQuad& quad, const SharedQuadState* shared_quad_state);
+  // Appends a copy of each quad of [first, last) of |source| (as
+  // AppendCopyOf, in order), all pointing at |shared_quad_state|.
+  void AppendCopiesOf(const QuadList& source,
+                      size_t first,
+                      size_t last,
+                      const SharedQuadState* shared_quad_state);
 };
 
 // The shared quad states of a render pass, in the order of the quads that

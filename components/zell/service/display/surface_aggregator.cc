@@ -56,7 +56,9 @@ constexpr int kFullscreenTolerance = 8;
 // Damage mapped into a pass ignores errors this small.
 constexpr float kDamageMappingError = 0.001f;
 // How many quads ahead the copy asks for source quads.
-constexpr size_t kQuadPrefetchDistance = 6;
+constexpr size_t kQuadPrefetchDistance = 24;
+// The most quads copied in one batch.
+constexpr size_t kMaxQuadRun = 16;
 
 bool IsOpaqueEnoughToMerge(float opacity) {
   return std::abs(opacity - 1.0f) <= kOpacityEpsilon;
@@ -1015,23 +1017,43 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   SharedQuadState* dest_sqs = nullptr;
   const QuadList& source_quads = source_pass.quad_list;
   const size_t quad_count = source_quads.size();
+  const QuadList::ConstIterator quads_begin = source_quads.begin();
+  auto quad_at = [&](size_t at) { return *(quads_begin + static_cast<ptrdiff_t>(at)); };
+  // Source frames are mostly out of the cache when many surfaces are drawn:
+  // ask for the quad a few ahead of |at|, its first and its last line (for
+  // the common classes, up to a solid colour quad's size; addresses as
+  // integers, since the last line may lie past a smaller quad).
+  auto prefetch_ahead_of = [&](size_t at) {
+    if (at + kQuadPrefetchDistance >= quad_count)
+      return;
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(quad_at(at + kQuadPrefetchDistance));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
+  };
+  // Whether the quad at |at| is copied as it is, with the state of the quad
+  // before it: the same source state, not left out by culling, and not a
+  // quad the walk handles itself.
+  auto continues_run = [&](size_t at) {
+    const DrawQuad* quad = quad_at(at);
+    return quad->shared_quad_state == last_copied_source_sqs &&
+           quad->material != DrawQuad::Material::kSharedElement &&
+           quad->material != DrawQuad::Material::kSurfaceContent &&
+           quad->material != DrawQuad::Material::kCompositorRenderPass &&
+           !(culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect));
+  };
+
   size_t index = 0;
-  for (auto it = source_quads.begin(); it != source_quads.end(); ++it, ++index) {
-    // Source frames are mostly out of the cache when many surfaces are
-    // drawn: ask for a quad a few ahead, its first and its last line (for
-    // the common classes, up to a solid colour quad's size; addresses as
-    // integers, since the last line may lie past a smaller quad).
-    if (index + kQuadPrefetchDistance < quad_count) {
-      const uintptr_t ahead = reinterpret_cast<uintptr_t>(*(it + kQuadPrefetchDistance));
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
-    }
-    const DrawQuad* quad = *it;
-    if (quad->material == DrawQuad::Material::kSharedElement)
+  while (index < quad_count) {
+    prefetch_ahead_of(index);
+    const DrawQuad* quad = quad_at(index);
+    if (quad->material == DrawQuad::Material::kSharedElement) {
+      ++index;
       continue;
+    }
 
     if (const auto* surface_quad = QuadAs<SurfaceDrawQuad>(quad)) {
       last_copied_source_sqs = nullptr;
+      ++index;
       if (!surface_quad->surface_range.end().is_valid())
         continue;
       HandleSurfaceQuad(source_pass, *surface_quad, device_scale_factor, target_transform,
@@ -1071,28 +1093,51 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
       }
     }
 
-    if (culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect))
+    if (culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect)) {
+      ++index;
       continue;
+    }
 
-    DrawQuad* dest_quad = nullptr;
     if (const auto* rpdq = QuadAs<CompositorRenderPassDrawQuad>(quad)) {
       const ResolvedPassData* child = resolved_frame.GetRenderPassDataById(rpdq->render_pass_id);
       CHECK(child);
-      dest_quad = dest_pass->CopyFromAndAppendRenderPassDrawQuad(rpdq, child->remapped_id());
+      DrawQuad* dest_quad =
+          dest_pass->CopyFromAndAppendRenderPassDrawQuad(rpdq, child->remapped_id());
       if (collect_surface_damage_rects_ && pass_data.will_draw) {
         AddRenderPassFilterDamageToDamageList(resolved_frame, *rpdq, target_transform,
                                               dest_root_target_clip_rect,
                                               dest_pass->transform_to_root_target);
       }
-    } else {
-      // `dest_sqs` is the pass's last state: a surface quad, whose content
-      // adds states, makes the next quad copy its state again.
-      dest_quad = dest_pass->quad_list.AppendCopyOf(*quad, dest_sqs);
+      if (quad->resources.count != 0)
+        dest_quad->resources = quad_data[index].remapped_resources;
+      ++index;
+      continue;
     }
+
+    // The quad and those after it that are copied as they are, with the
+    // same state, go in one batch: `dest_sqs` is the pass's last state (a
+    // surface quad, whose content adds states, ends the run and makes the
+    // next quad copy its state again). The run is short enough for the
+    // quads it looked at to still be in the cache when they are copied.
+    const size_t run_begin = index;
+    bool run_has_resources = quad->resources.count != 0;
+    for (++index; index < quad_count && index - run_begin < kMaxQuadRun && continues_run(index);
+         ++index) {
+      prefetch_ahead_of(index);
+      run_has_resources |= quad_at(index)->resources.count != 0;
+    }
+    const size_t dest_begin = dest_pass->quad_list.size();
+    dest_pass->quad_list.AppendCopiesOf(source_quads, run_begin, index, dest_sqs);
     // A quad without resources has nothing to remap (its copy already holds
     // the same), so its resolved data is not read.
-    if (quad->resources.count != 0)
-      dest_quad->resources = quad_data[index].remapped_resources;
+    if (run_has_resources) {
+      for (size_t i = run_begin; i < index; ++i) {
+        if (quad_at(i)->resources.count != 0) {
+          dest_pass->quad_list.ElementAt(dest_begin + (i - run_begin))->resources =
+              quad_data[i].remapped_resources;
+        }
+      }
+    }
   }
 }
 

@@ -47,8 +47,39 @@
 //   unchanged_no_merge  1: 37.8 us, 10: 22.6, 50: 28.2, 200: 43.5, 1000: 51.3
 // Flat up to 50 surfaces; the step comes when the frames leave the
 // last-level cache, between 50 and 200.
+//
+// Then runs of up to 16 quads under one state are copied in one batch (the
+// pass's order grows once per batch, each class's copy is built in the
+// loop), with the source asked for 24 quads ahead, so that the next batch is
+// on its way while one is copied. Callgrind, the unchanged aggregation
+// alone, per surface: instructions 167k -> 141k at 200 surfaces (168k ->
+// 142k at 1000); last-level misses unchanged (reads 1,716, writes 1,280 at
+// 200; 1,850 and 1,800 at 1000). The "faults" counter (page faults per
+// iteration) is 0 for the unchanged runs up to 200 surfaces and 14 at 1000:
+// the allocator hands the freed frame back, so the step is not new memory
+// but the traffic itself. Nearly all of those misses are the quads: a
+// surface's 1,000 quads are 1,500 lines of source and 1,500 of copy, with
+// 190 lines of the lists' orders; the aggregator's own maps and per-surface
+// data are the remaining tenth. At 1000 surfaces a frame is 1M quads, about
+// 100 MB read and 100 MB written per aggregation, against a 32 MB
+// last-level cache that 15 cores share; a bare loop copying 96-byte records
+// costs 5 ns a record in the cache and 16 ns out of it on the same machine
+// (non-temporal stores are no faster), so the time per surface cannot stay
+// flat past the cache while every quad is copied. Old and new run
+// alternately, pinned, medians of 5, best and median of 3 such runs, load
+// 12-20 on 15 CPUs (figures move by 15% between runs), per surface:
+//   unchanged_merge     10: 24.4/29.0 -> 24.0/30.5 us, 50: 35.2/37.8 ->
+//                       42.7/45.0, 200: 53.9/57.3 -> 57.0/59.7, 1000:
+//                       56.2/56.6 -> 59.2/63.7
+//   unchanged_no_merge  10: 28.4/29.7 -> 27.5/30.2 us, 50: 36.9/45.1 ->
+//                       38.9/50.1, 200: 61.0/63.3 -> 52.6/61.4, 1000:
+//                       64.0/69.6 -> 68.9/69.1
+// so the fewer instructions do not show above that noise; the goal of a
+// flat time per surface is not met (1000 over 10: about 2.1-2.5 times
+// either way).
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <utility>
@@ -66,6 +97,14 @@ namespace zell {
 namespace {
 
 constexpr int kPasses = 5;
+
+// Page faults of the process so far (the memory the allocator takes from the
+// system for the first time, or again after giving it back).
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 constexpr int kQuadsPerPass = 200;
 
 enum class Mode { kFirst, kUnchanged, kOneChanged };
@@ -131,6 +170,7 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
     aggregator->Aggregate(tree.root_id(), base::TimeTicks(), gfx::OVERLAY_TRANSFORM_NONE,
                           gfx::Rect(), 1);
   }
+  const long faults_before = MinorFaults();
   for (auto _ : state) {
     if (mode == Mode::kFirst) {
       state.PauseTiming();
@@ -149,6 +189,8 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
     passes = frame.render_pass_list.size();
     benchmark::DoNotOptimize(frame);
   }
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults_before),
+                                                benchmark::Counter::kAvgIterations);
   state.counters["resolutions"] = static_cast<double>(resolutions);
   state.counters["passes"] = static_cast<double>(passes);
   state.counters["per_surface"] =

@@ -381,6 +381,96 @@ TEST_F(SurfaceAggregatorTest, CullingDropsUndamagedQuadsUnlessCopyRequested) {
   }
 }
 
+// Long runs of quads under one state, broken by states, resources, a merged
+// surface and culling: every quad that is drawn comes out once, in order,
+// with the copy of its own state and its resources remapped.
+TEST_F(SurfaceAggregatorTest, LongMixedRunsKeepOrderStatesAndResources) {
+  for (bool culling : {false, true}) {
+    SCOPED_TRACE(culling);
+    ResetSurfaces();
+    auto aggregator = MakeAggregator(/*skip_undamaged_quads=*/culling);
+    const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+    const SurfaceId child = MakeSurfaceId(kChildSink, 1);
+    const gfx::Rect bounds(0, 0, 200, 200);
+    const gfx::Rect damage(0, 0, 100, 100);
+    auto cell = [](int q) { return gfx::Rect(q % 20 * 10, q / 20 % 20 * 10, 10, 10); };
+
+    // What the aggregated root pass holds, built quad by quad: a line per
+    // quad, and per quad the index of its state among the pass's states.
+    std::vector<std::string> expected;
+    std::vector<size_t> expected_states;
+    size_t states = 0;
+    auto expect = [&](const gfx::Rect& rect, const std::string& line, bool new_state) {
+      if (new_state)
+        ++states;
+      if (!culling || rect.Intersects(damage)) {
+        expected.push_back(line);
+        expected_states.push_back(states - 1);
+      }
+    };
+
+    CompositorRenderPassList child_passes;
+    CompositorRenderPass* child_pass = AddPass(child_passes, 1, bounds);
+    SharedQuadState* child_sqs = AddSqs(child_pass, bounds);
+    for (int q = 0; q < 70; ++q)
+      AddSolid(child_pass, child_sqs, cell(q), KvColors::kBlue);
+    Submit(child, std::move(child_passes));
+
+    auto submit_root = [&](const gfx::Rect& pass_damage) {
+      CompositorRenderPassList passes;
+      CompositorRenderPass* pass = AddPass(passes, 1, bounds);
+      pass->damage_rect = pass_damage;
+      SharedQuadState* a = AddSqs(pass, bounds);
+      for (int q = 0; q < 150; ++q) {
+        if (q % 7 == 3)
+          AddTexture(pass, a, cell(q), 1 + q % 3);
+        else
+          AddSolid(pass, a, cell(q), KvColors::kRed);
+      }
+      AddSurfaceQuad(pass, AddSqs(pass, bounds), bounds, SurfaceRange(std::nullopt, child));
+      for (int q = 150; q < 170; ++q)
+        AddSolid(pass, a, cell(q), KvColors::kRed);
+      SharedQuadState* b = AddSqs(pass, bounds);
+      for (int q = 170; q < 180; ++q)
+        AddTexture(pass, b, cell(q), 2);
+      Submit(root, std::move(passes), 1.0f, {1, 2, 3}, {SurfaceRange(std::nullopt, child)});
+    };
+    submit_root(bounds);
+    Aggregate(*aggregator, root);
+    submit_root(damage);
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    ASSERT_EQ(frame.render_pass_list.size(), 1u);
+
+    auto texture = [&](int q, uint32_t id) {
+      return "texture " + cell(q).ToString() + " res=" +
+             std::to_string(DisplayIdFor(*aggregator, root, id).GetUnsafeValue());
+    };
+    for (int q = 0; q < 150; ++q) {
+      expect(cell(q),
+             q % 7 == 3 ? texture(q, 1 + q % 3) : "solid " + cell(q).ToString() + " a=1.0",
+             q == 0);
+    }
+    for (int q = 0; q < 70; ++q)
+      expect(cell(q), "solid " + cell(q).ToString() + " a=1.0", q == 0);
+    for (int q = 150; q < 170; ++q)
+      expect(cell(q), "solid " + cell(q).ToString() + " a=1.0", q == 150);
+    for (int q = 170; q < 180; ++q)
+      expect(cell(q), texture(q, 2), q == 170);
+
+    const AggregatedRenderPass& out = *frame.render_pass_list[0];
+    EXPECT_EQ(Describe(out), expected);
+    ASSERT_EQ(out.shared_quad_state_list.size(), states);
+    std::vector<size_t> quad_states;
+    for (const DrawQuad* quad : out.quad_list) {
+      size_t index = 0;
+      while (index < states && out.shared_quad_state_list.ElementAt(index) != quad->shared_quad_state)
+        ++index;
+      quad_states.push_back(index);
+    }
+    EXPECT_EQ(quad_states, expected_states);
+  }
+}
+
 TEST_F(SurfaceAggregatorTest, AddedPassesKeepTheirIds) {
   auto aggregator =
       MakeAggregator(false, false, SurfaceAggregator::ExtraPassForReadbackOption::kAddedForTests);
