@@ -1,6 +1,7 @@
 #include "ui/accessibility/ax_tree.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -217,7 +218,8 @@ void AXTree::UpdateDataForTesting(const AXTreeData& new_data) {
   Unserialize(update);
 }
 
-std::string AXTree::TreeToStringHelper(int depth, size_t max_length) const {
+std::string AXTree::TreeToStringHelper(int depth, size_t max_length,
+                                       const AXTreeUpdateState* update_state) const {
   std::string result;
   if (!root_)
     return result;
@@ -225,7 +227,15 @@ std::string AXTree::TreeToStringHelper(int depth, size_t max_length) const {
   while (!stack.empty() && result.size() <= max_length) {
     auto [node, level] = stack.back();
     stack.pop_back();
-    result += std::string(2 * static_cast<size_t>(level), ' ') + node->data().ToString() + "\n";
+    std::string text;
+    if (update_state && update_state->HasPresetData(node->id())) {
+      AXNodeData made;
+      made.id = node->id();
+      text = made.ToString();
+    } else {
+      text = node->data().ToString();
+    }
+    result += std::string(2 * static_cast<size_t>(level), ' ') + text + "\n";
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
       stack.push_back({*it, level + 1});
   }
@@ -315,6 +325,13 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   bool root_stays = false;
   const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
   if (!ApplyNodeUpdates(&update_state)) {
+    // Nodes whose entries were not reached stay as they were made.
+    for (const auto& [id, changes] : update_state.records_in_order()) {
+      if (!std::exchange(changes->data_preset, false))
+        continue;
+      if (AXNode* node = GetFromId(id))
+        UndoPresetNodeData(node);
+    }
     // Nodes may be gone or changed already: cached set numbers and table
     // information are stale.
     node_set_size_pos_in_set_info_map_.clear();
@@ -424,10 +441,17 @@ int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
 bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
   const int32_t root_id = update_state->pending_tree_update.root_id;
   const std::vector<const AXNodeData*>& entries = update_state->updated_nodes;
+  const std::vector<int32_t>& ids = update_state->updated_node_ids;
   for (size_t i = 0; i < entries.size(); ++i) {
-    PrefetchNodeOf(update_state->updated_node_ids, i + kPrefetchDistance, /*data=*/true);
+    // A node holding its data already is not read here.
+    if (i + kPrefetchDistance < ids.size() &&
+        !update_state->FindPresetRecord(ids[i + kPrefetchDistance])) {
+      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/true);
+    }
     const AXNodeData* entry = entries[i];
-    const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
+    const bool is_new_root = update_state->root_will_be_created && ids[i] == root_id;
+    if (!is_new_root && ApplyPresetEntry(ids[i], entry, update_state))
+      continue;
     if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
   }
@@ -825,6 +849,9 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   if (node) {
     changes = &update_state->GetAppliedNodeChanges(node->id());
     update_state->SetNodePending(*changes, false);
+    // Data preset for another entry (the node is listed more than once).
+    if (std::exchange(changes->data_preset, false))
+      UndoPresetNodeData(node);
     UpdateReverseRelations(node, src);
     if (!changes->created || AXTreeUpdateState::IsReparented(*changes)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
@@ -867,6 +894,53 @@ AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
   if (inserted)
     *slot = node_slab_.New(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
   return *slot;
+}
+
+void AXTree::PresetNodeData(AXNode* node, PendingNodeChanges& changes,
+                            const AXTreeUpdateState& update_state) {
+  // Only an entry of the update's own list (the data a record knows may
+  // also be that of a node in the tree), and only a leaf's without a page
+  // break, which applying it leaves with nothing else to do.
+  if (!preset_node_data_)
+    return;
+  const AXNodeData* entry = changes.last_known_data;
+  const std::vector<AXNodeData>& nodes = update_state.pending_tree_update.nodes;
+  if (!entry || nodes.empty() || std::less<const AXNodeData*>()(entry, nodes.data()) ||
+      !std::less<const AXNodeData*>()(entry, nodes.data() + nodes.size()) ||
+      !entry->child_ids.empty() ||
+      entry->GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject)) {
+    return;
+  }
+  UpdateReverseRelations(node, *entry);
+  node->data_ = *entry;
+  changes.data_preset = true;
+}
+
+bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry,
+                              AXTreeUpdateState* update_state) {
+  PendingNodeChanges* changes = update_state->FindPresetRecord(id);
+  if (!changes || changes->last_known_data != entry)
+    return false;
+  // What UpdateNode does for such a node, less the steps that change
+  // nothing: the data and reverse relations are in place, and a leaf just
+  // made has no children to drop or make.
+  changes->data_preset = false;
+  update_state->SetNodePending(*changes, false);
+  if (AXTreeUpdateState::IsReparented(*changes) &&
+      update_state->old_node_id_to_data.count(id) == 0) {
+    AXNodeData made;
+    made.id = id;
+    update_state->old_node_id_to_data.emplace(id, std::move(made));
+  }
+  changes->data_changed = true;
+  return true;
+}
+
+void AXTree::UndoPresetNodeData(AXNode* node) {
+  AXNodeData made;
+  made.id = node->id();
+  UpdateReverseRelations(node, made);
+  node->data_ = std::move(made);
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -933,6 +1007,7 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
     PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
     child = CreateNode(node, child_id, new_children->size());
     update_state->SetNodePending(changes, true);
+    PresetNodeData(child, changes, *update_state);
     new_children->push_back(child);
   }
   return success;
@@ -951,6 +1026,11 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
   while (!stack.empty()) {
     AXNode* current = stack.back();
     stack.pop_back();
+    // A node whose entry has not come yet goes as it was made.
+    if (update_state &&
+        std::exchange(update_state->GetAppliedNodeChanges(current->id()).data_preset, false)) {
+      UndoPresetNodeData(current);
+    }
     AXNodeData empty_data;
     empty_data.id = current->id();
     UpdateReverseRelations(current, empty_data);
@@ -1031,7 +1111,7 @@ void AXTree::RecordError(const AXTreeUpdateState& update_state, const std::strin
   static crash_reporter::CrashKeyString<kCrashKeyLength> tree_data_key("ax_tree_data");
   error_key.Set(new_error);
   update_key.Set(update_state.pending_tree_update.ToString(kCrashKeyLength));
-  tree_key.Set(TreeToStringHelper(1, kCrashKeyLength));
+  tree_key.Set(TreeToStringHelper(1, kCrashKeyLength, &update_state));
   tree_data_key.Set(data_.ToString());
 }
 

@@ -141,6 +141,9 @@ class AX_EXPORT AXTree {
 
   // Recording an error then sets no crash keys.
   void set_disallow_fail_fast_crash_keys_for_testing(bool value) { disallow_crash_keys_ = value; }
+  // Off: every entry is copied into its node as it is applied, as nodes made
+  // by a parent's entry then start empty. Tests compare both ways.
+  void set_preset_node_data_for_testing(bool value) { preset_node_data_ = value; }
 
  private:
   friend class AXTableInfo;
@@ -202,6 +205,18 @@ class AX_EXPORT AXTree {
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
   // The caller marks the node's record created (SetNodeCreated).
   AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent);
+  // Gives a node just made as a child the data of its coming entry, while
+  // its lines are at hand, when that entry is known; |changes| is its record.
+  // The entry then finds its data in place: a large update writes each new
+  // node once instead of making it empty and filling it a pass later.
+  void PresetNodeData(AXNode* node, PendingNodeChanges& changes,
+                      const AXTreeUpdateState& update_state);
+  // Applies |entry| of node |id| when the node holds it already; false when
+  // UpdateNode has to.
+  bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, AXTreeUpdateState* update_state);
+  // Makes a node with preset data read as just made again (empty data, no
+  // reverse relations), for when its entry does not follow as planned.
+  void UndoPresetNodeData(AXNode* node);
   void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                          AXTreeUpdateState* update_state);
   bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -277,8 +292,9 @@ class AX_EXPORT AXTree {
                                              OrderedSetItemsMap* items_map_to_be_populated) const;
 
   // The per-node text from |depth| on, stopping once it is longer than
-  // |max_length|.
-  std::string TreeToStringHelper(int depth, size_t max_length) const;
+  // |max_length|. Mid-update, nodes holding preset data show as just made.
+  std::string TreeToStringHelper(int depth, size_t max_length,
+                                 const AXTreeUpdateState* update_state = nullptr) const;
 
   static bool is_focused_node_always_unignored_;
 
@@ -292,6 +308,7 @@ class AX_EXPORT AXTree {
   internal::AXIdTable<AXNode*> id_map_;
   std::string error_;
   bool disallow_crash_keys_ = false;
+  bool preset_node_data_ = true;
   AXTreeData data_;
   int32_t next_negative_internal_node_id_ = -1;
   bool tree_update_in_progress_ = false;

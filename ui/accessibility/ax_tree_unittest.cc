@@ -1,5 +1,6 @@
 #include "ui/accessibility/ax_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -1030,6 +1031,132 @@ TEST(AXTreeTest, UnignoredValuesMatchRecountAfterRandomUpdates) {
         return;
     }
   }
+}
+
+
+// Records the data handed to the data notifications in full.
+class DataRecordingObserver : public RecordingObserver {
+ public:
+  void OnNodeAttributesWillChange(AXTree*, const AXNodeData& old_data,
+                                  const AXNodeData& new_data) override {
+    calls.push_back("attributesWillChange " + old_data.ToString() + " > " + new_data.ToString());
+  }
+  void OnNodeDataChanged(AXTree*, const AXNodeData& old_data,
+                         const AXNodeData& new_data) override {
+    calls.push_back("dataChanged " + old_data.ToString() + " > " + new_data.ToString());
+  }
+};
+
+// Nodes made by a parent's entry may get the data of their own entry right
+// away. Random updates over a few ids (entries listed twice, children that
+// never get an entry, nodes dropped and made again, roots replaced and
+// cleared, reverse relations and child trees) leave a tree with that
+// shortcut exactly as one without it: results, errors, every node's data,
+// the reverse relations, the crash key with the tree, and every
+// notification with its data.
+TEST(AXTreeUpdate, PresetNodeDataChangesNothing) {
+  const std::string child_trees[] = {AXTreeID::CreateNewAXTreeID().ToString(),
+                                     AXTreeID::CreateNewAXTreeID().ToString()};
+  constexpr int32_t kMaxId = 7;
+  int applied_failures = 0;
+  for (uint32_t seed = 1; seed <= 1000; ++seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](uint32_t n) { return static_cast<int32_t>(random() % n); };
+    auto random_entry = [&](int32_t id) {
+      AXNodeData data = Node(id, {}, pick(4) == 0 ? Role::kStaticText : Role::kGenericContainer);
+      for (int32_t child = 1; child <= kMaxId; ++child) {
+        if (child != id && pick(5) == 0)
+          data.child_ids.push_back(child);
+      }
+      std::shuffle(data.child_ids.begin(), data.child_ids.end(), random);
+      if (pick(3) == 0)
+        data.AddIntAttribute(IntAttribute::kActivedescendantId, 1 + pick(kMaxId));
+      if (pick(3) == 0) {
+        data.AddIntListAttribute(ax::wirram::IntListAttribute::kControlsIds,
+                                 {1 + pick(kMaxId), 1 + pick(kMaxId)});
+      }
+      if (pick(4) == 0)
+        data.AddStringAttribute(StringAttribute::kChildTreeId, child_trees[pick(2)]);
+      if (pick(2) == 0)
+        data.SetName("n" + std::to_string(pick(3)));
+      if (pick(4) == 0)
+        data.AddState(State::kIgnored);
+      return data;
+    };
+
+    DataRecordingObserver observers[2];
+    AXTree trees[2];
+    trees[1].set_preset_node_data_for_testing(false);
+    for (int i = 0; i < 2; ++i) {
+      trees[i].set_disallow_fail_fast_crash_keys_for_testing(false);
+      trees[i].AddObserver(&observers[i]);
+    }
+    for (int step = 0; step < 12; ++step) {
+      AXTreeUpdate update;
+      update.root_id = trees[0].root() && pick(4) != 0 ? trees[0].root()->id() : 1 + pick(kMaxId);
+      if (pick(6) == 0)
+        update.node_id_to_clear = 1 + pick(kMaxId);
+      // The root's entry first, then a few more, mostly of nodes in the tree
+      // or listed as children before; an id may come twice.
+      update.nodes.push_back(random_entry(update.root_id));
+      for (int count = pick(6); count > 0; --count) {
+        std::vector<int32_t> known;
+        for (int32_t id = 1; id <= kMaxId; ++id) {
+          if (trees[0].GetFromId(id))
+            known.push_back(id);
+        }
+        for (const AXNodeData& entry : update.nodes)
+          known.insert(known.end(), entry.child_ids.begin(), entry.child_ids.end());
+        const int32_t id = known.empty() || pick(4) == 0
+                               ? 1 + pick(kMaxId)
+                               : known[static_cast<size_t>(pick(static_cast<uint32_t>(known.size())))];
+        update.nodes.push_back(random_entry(id));
+      }
+      if (pick(3) == 0)
+        std::shuffle(update.nodes.begin() + 1, update.nodes.end(), random);
+
+      bool results[2];
+      std::string tree_keys[2];
+      for (int i = 0; i < 2; ++i) {
+        base::debug::ClearAllCrashKeysForTesting();
+        results[i] = trees[i].Unserialize(update);
+        tree_keys[i] = base::debug::GetCrashKeyValue("ax_tree");
+      }
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " +
+                   update.ToString());
+      ASSERT_EQ(results[0], results[1]);
+      EXPECT_EQ(tree_keys[0], tree_keys[1]);
+      EXPECT_EQ(trees[0].GetError(), trees[1].GetError());
+      EXPECT_EQ(trees[0].ToString(), trees[1].ToString());
+      for (int32_t id = 0; id <= kMaxId; ++id) {
+        const AXNode* nodes[2] = {trees[0].GetFromId(id), trees[1].GetFromId(id)};
+        ASSERT_EQ(nodes[0] == nullptr, nodes[1] == nullptr) << "node " << id;
+        if (nodes[0]) {
+          EXPECT_EQ(nodes[0]->data().ToString(), nodes[1]->data().ToString());
+          EXPECT_EQ(nodes[0]->GetUnignoredChildCount(), nodes[1]->GetUnignoredChildCount());
+        }
+        EXPECT_EQ(trees[0].GetReverseRelations(IntAttribute::kActivedescendantId, id),
+                  trees[1].GetReverseRelations(IntAttribute::kActivedescendantId, id));
+        EXPECT_EQ(trees[0].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id),
+                  trees[1].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id));
+      }
+      for (const std::string& child_tree : child_trees) {
+        const AXTreeID tree_id = AXTreeID::FromString(child_tree);
+        EXPECT_EQ(trees[0].GetNodeIdsForChildTreeId(tree_id),
+                  trees[1].GetNodeIdsForChildTreeId(tree_id));
+      }
+      EXPECT_EQ(observers[0].calls, observers[1].calls);
+      if (!results[0] && !observers[0].calls.empty())
+        ++applied_failures;
+      observers[0].calls.clear();
+      observers[1].calls.clear();
+      if (HasFailure())
+        return;
+    }
+  }
+  // Failures while applying, which leave nodes made with their data unused,
+  // are among the cases.
+  EXPECT_GT(applied_failures, 0);
 }
 
 }  // namespace

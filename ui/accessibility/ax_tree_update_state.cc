@@ -201,6 +201,16 @@ bool AXTreeUpdateState::IsUnignoredValuesRefreshed(int32_t node_id) const {
   return changes && changes->unignored_values_refreshed;
 }
 
+bool AXTreeUpdateState::HasPresetData(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->data_preset;
+}
+
+PendingNodeChanges* AXTreeUpdateState::FindPresetRecord(int32_t node_id) {
+  PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->data_preset ? changes : nullptr;
+}
+
 namespace {
 
 // For each of |marks|, the ids whose record has it set, ascending, gathered

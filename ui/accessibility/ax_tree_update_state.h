@@ -48,6 +48,10 @@ struct AX_EXPORT PendingNodeChanges {
   bool computed_data_cleared = false;
   bool data_change_notified = false;
   bool unignored_values_refreshed = false;
+  // The node, made by its parent's entry, already holds the data of its own
+  // entry |last_known_data| (reverse relations included), which that entry
+  // then leaves as it is. Until then it reads as made empty.
+  bool data_preset = false;
 };
 // Records live in the update's arena, which never runs destructors.
 static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
@@ -109,6 +113,9 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkDataChangeNotified(int32_t node_id);
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
   bool IsUnignoredValuesRefreshed(int32_t node_id) const;
+  bool HasPresetData(int32_t node_id) const;
+  // The node's record when it has data_preset set, else null.
+  PendingNodeChanges* FindPresetRecord(int32_t node_id);
   // The record the marks above change, made empty when missing. Records
   // never move, so a pass looks a node's record up once and reads and marks
   // it through the forms below.
