@@ -29,15 +29,16 @@ enum class AXTreeUpdateStateStatus {
 };
 
 // What one update will do to one node, worked out before the tree changes.
+// The fields are ordered so that the record takes 40 bytes.
 struct AX_EXPORT PendingNodeChanges {
-  int32_t destroy_subtree_count = 0;
-  int32_t destroy_node_count = 0;
-  int32_t create_node_count = 0;
-  bool node_exists = false;
-  std::optional<int32_t> parent_node_id;
   // The node's data in the tree or an entry of the update's node list; null
   // while the node's data is still to come.
   const AXNodeData* last_known_data = nullptr;
+  int32_t destroy_subtree_count = 0;
+  int32_t destroy_node_count = 0;
+  int32_t create_node_count = 0;
+  std::optional<int32_t> parent_node_id;
+  bool node_exists = false;
 
   // Set while the update is applied.
   bool pending = false;  // Its entry in the node list is still to come.
@@ -55,6 +56,7 @@ struct AX_EXPORT PendingNodeChanges {
 };
 // Records live in the update's arena, which never runs destructors.
 static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
+static_assert(sizeof(PendingNodeChanges) <= 40);
 
 // The nodes an applied update created, changed and removed, each ascending.
 struct AppliedNodeIds {
