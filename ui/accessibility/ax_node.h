@@ -36,6 +36,9 @@ class AX_EXPORT AXNode {
  public:
   AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
          size_t unignored_index_in_parent = 0);
+  // With |data| (whose id is |id|) in place from the start.
+  AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
+         size_t unignored_index_in_parent, const AXNodeData& data);
   AXNode(const AXNode&) = delete;
   AXNode& operator=(const AXNode&) = delete;
   virtual ~AXNode();

@@ -11,6 +11,7 @@
 #include "base/debug/crash_key_string.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "ui/accessibility/ax_language_detection.h"
@@ -889,31 +890,33 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   return success;
 }
 
-AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
+AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                           const AXNodeData* data) {
   auto [slot, inserted] = id_map_.TryEmplace(id);
-  if (inserted)
-    *slot = node_slab_.New(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+  if (inserted) {
+    const size_t unignored_index = parent ? 0 : index_in_parent;
+    *slot = data ? node_slab_.New(this, parent, id, index_in_parent, unignored_index, *data)
+                 : node_slab_.New(this, parent, id, index_in_parent, unignored_index);
+  }
   return *slot;
 }
 
-void AXTree::PresetNodeData(AXNode* node, PendingNodeChanges& changes,
-                            const AXTreeUpdateState& update_state) {
+const AXNodeData* AXTree::PresetEntryFor(const PendingNodeChanges& changes,
+                                         const AXTreeUpdateState& update_state) const {
   // Only an entry of the update's own list (the data a record knows may
   // also be that of a node in the tree), and only a leaf's without a page
   // break, which applying it leaves with nothing else to do.
   if (!preset_node_data_)
-    return;
+    return nullptr;
   const AXNodeData* entry = changes.last_known_data;
   const std::vector<AXNodeData>& nodes = update_state.pending_tree_update.nodes;
   if (!entry || nodes.empty() || std::less<const AXNodeData*>()(entry, nodes.data()) ||
       !std::less<const AXNodeData*>()(entry, nodes.data() + nodes.size()) ||
       !entry->child_ids.empty() ||
       entry->GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject)) {
-    return;
+    return nullptr;
   }
-  UpdateReverseRelations(node, *entry);
-  node->data_ = *entry;
-  changes.data_preset = true;
+  return entry;
 }
 
 bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry,
@@ -1005,9 +1008,15 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       continue;
     }
     PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
-    child = CreateNode(node, child_id, new_children->size());
+    const AXNodeData* preset = PresetEntryFor(changes, *update_state);
+    child = CreateNode(node, child_id, new_children->size(), preset);
     update_state->SetNodePending(changes, true);
-    PresetNodeData(child, changes, *update_state);
+    if (preset) {
+      // As if made empty and then given the entry.
+      static const base::NoDestructor<AXNodeData> made;
+      UpdateReverseRelations(child_id, *made, *preset);
+      changes.data_preset = true;
+    }
     new_children->push_back(child);
   }
   return success;
@@ -1255,8 +1264,11 @@ void AXTree::NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState
 }
 
 void AXTree::UpdateReverseRelations(AXNode* node, const AXNodeData& new_data) {
-  const AXNodeData& old_data = node->data();
-  const int32_t id = node->id();
+  UpdateReverseRelations(node->id(), node->data(), new_data);
+}
+
+void AXTree::UpdateReverseRelations(int32_t id, const AXNodeData& old_data,
+                                    const AXNodeData& new_data) {
 
   // A list from the wire may repeat an attribute; the maps follow the value
   // the getters see, so that a later change removes what was added. Most

@@ -156,6 +156,7 @@ class AX_EXPORT AXTree {
   // Brings the reverse relations and the child-tree map from |node|'s
   // current data to |new_data|.
   void UpdateReverseRelations(AXNode* node, const AXNodeData& new_data);
+  void UpdateReverseRelations(int32_t id, const AXNodeData& old_data, const AXNodeData& new_data);
   gfx::RectF RelativeToTreeBoundsInternal(const AXNode* node, gfx::RectF bounds, bool* offscreen,
                                           bool clip_bounds, bool skip_container_offset,
                                           bool allow_recursion) const;
@@ -203,14 +204,16 @@ class AX_EXPORT AXTree {
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
-  // The caller marks the node's record created (SetNodeCreated).
-  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent);
-  // Gives a node just made as a child the data of its coming entry, while
-  // its lines are at hand, when that entry is known; |changes| is its record.
-  // The entry then finds its data in place: a large update writes each new
-  // node once instead of making it empty and filling it a pass later.
-  void PresetNodeData(AXNode* node, PendingNodeChanges& changes,
-                      const AXTreeUpdateState& update_state);
+  // The caller marks the node's record created (SetNodeCreated). With
+  // |data|, a new node is made holding it.
+  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                     const AXNodeData* data = nullptr);
+  // The entry whose data a node about to be made as a child can get right
+  // away, or null; |changes| is its record. The entry then finds its data
+  // in place: a large update writes each new node once instead of making it
+  // empty and filling it a pass later.
+  const AXNodeData* PresetEntryFor(const PendingNodeChanges& changes,
+                                   const AXTreeUpdateState& update_state) const;
   // Applies |entry| of node |id| when the node holds it already; false when
   // UpdateNode has to.
   bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, AXTreeUpdateState* update_state);
