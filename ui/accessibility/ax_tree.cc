@@ -581,10 +581,11 @@ void AXTree::NotifyAppliedChanges(const AppliedNodeIds& applied,
   }
 
   const base::flat_set<int32_t>& created = applied.created;
+  const base::flat_set<int32_t>& reparented = applied.created_reparented;
   for (auto it = created.begin(); it != created.end(); ++it) {
     PrefetchNodeAhead(created, it);
     if (AXNode* node = GetFromId(*it))
-      NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
+      NotifyNodeHasBeenReparentedOrCreated(node, !reparented.empty() && reparented.contains(*it));
   }
 
   for (int32_t id : applied.removed) {
@@ -1166,11 +1167,9 @@ void AXTree::NotifyNodeAttributesWillChange(AXNode* node, AXTreeUpdateState& upd
     observer.OnNodeAttributesWillChange(this, old_data, new_data);
 }
 
-void AXTree::NotifyNodeHasBeenReparentedOrCreated(AXNode* node,
-                                                  const AXTreeUpdateState* update_state) {
+void AXTree::NotifyNodeHasBeenReparentedOrCreated(AXNode* node, bool reparented) {
   if (node->id() == 0)
     return;
-  const bool reparented = update_state->IsReparentedNode(node);
   for (AXTreeObserver& observer : observers_) {
     if (reparented)
       observer.OnNodeReparented(this, node);

@@ -244,7 +244,8 @@ class AX_EXPORT AXTree {
                                       const AXNodeData& old_data,
                                       const AXTreeData* optional_new_tree_data,
                                       const AXNodeData& new_data);
-  void NotifyNodeHasBeenReparentedOrCreated(AXNode* node, const AXTreeUpdateState* update_state);
+  // |reparented|: the node's record says IsReparented.
+  void NotifyNodeHasBeenReparentedOrCreated(AXNode* node, bool reparented);
   void NotifyNodeHasBeenDeleted(int32_t node_id);
   void NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState& update_state,
                                            const AXTreeData* optional_old_tree_data,

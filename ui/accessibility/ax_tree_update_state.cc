@@ -242,7 +242,15 @@ AppliedNodeIds AXTreeUpdateState::GetAppliedNodeIds() const {
   auto [data_changed, created, removed] = IdsWithMarks<3>(
       records_in_order_, {&PendingNodeChanges::data_changed, &PendingNodeChanges::created,
                           &PendingNodeChanges::removed});
-  return {std::move(data_changed), std::move(created), std::move(removed)};
+  // Mostly none: a second walk over the records' marks, which lie side by
+  // side, instead of a lookup per created node when it is announced.
+  std::vector<int32_t> created_reparented;
+  for (const auto& [id, changes] : records_in_order_) {
+    if (changes->created && IsReparented(*changes))
+      created_reparented.push_back(id);
+  }
+  return {std::move(data_changed), std::move(created), std::move(removed),
+          internal::SortedUniqueIds(std::move(created_reparented))};
 }
 
 }  // namespace ui

@@ -63,6 +63,8 @@ struct AppliedNodeIds {
   base::flat_set<int32_t> data_changed;
   base::flat_set<int32_t> created;
   base::flat_set<int32_t> removed;
+  // Those of |created| that are reparented (IsReparented) rather than new.
+  base::flat_set<int32_t> created_reparented;
 };
 
 // The bookkeeping of one AXTree::Unserialize call.
