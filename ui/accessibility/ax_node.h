@@ -409,10 +409,13 @@ class AX_EXPORT AXNode {
   friend class AXTree;
 
   // Asks for the cache lines an update pass reads of this node: the first
-  // two, or with |data| also those of the data, which applying rewrites.
-  void PrefetchForUpdate(bool data) const {
+  // two, or with |data| also those of the data, which applying rewrites,
+  // or with |first_only| the first alone.
+  void PrefetchForUpdate(bool data, bool first_only = false) const {
     const char* start = reinterpret_cast<const char*>(this);
     __builtin_prefetch(start);
+    if (first_only)
+      return;
     __builtin_prefetch(start + 64);
     for (size_t offset = 128; data && offset < 128 + sizeof(AXNodeData); offset += 64)
       __builtin_prefetch(start + offset, 1);

@@ -483,7 +483,11 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   const std::vector<int32_t>& ids = update_state->updated_node_ids;
   changes.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
-    PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    // Of a leaf applied in place this walk reads the first line alone.
+    if (i + kPrefetchDistance < ids.size()) {
+      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false,
+                     update_state->IsAppliedInPlace(ids[i + kPrefetchDistance]));
+    }
     const int32_t id = ids[i];
     AXNode* node = GetFromId(id);
     if (!node)
@@ -496,9 +500,15 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
       continue;
     // Refreshed here while the node is at hand rather than in a later walk:
     // the counts depend only on the applied structure, and each refresh
-    // writes to its own node and the ignored nodes below it alone.
-    if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
-        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+    // writes to its own node and the ignored nodes below it alone. A leaf
+    // applied in place has nothing to refresh (no computed data after the
+    // clearing above, no children, a count of 0); it is only marked.
+    const bool in_place = record.applied_in_place;
+    DCHECK(!in_place || (node->children().empty() && node->GetUnignoredChildCount() == 0 &&
+                         node->IsIgnored() == record.preset_ignored));
+    if (update_state->invalidate_unignored_cached_values_ids.count(id) &&
+        !(in_place ? record.preset_ignored : node->IsIgnored()) &&
+        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record) && !in_place) {
       node->UpdateUnignoredCachedValues();
     }
     AXNode* parent = node->parent();
@@ -520,11 +530,12 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   return changes;
 }
 
-void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const {
+void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data,
+                            bool first_only) const {
   if (index >= ids.size())
     return;
   if (const AXNode* node = GetFromId(ids[index]))
-    node->PrefetchForUpdate(data);
+    node->PrefetchForUpdate(data, first_only);
 }
 
 void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
@@ -929,6 +940,7 @@ bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry,
   // nothing: the data and reverse relations are in place, and a leaf just
   // made has no children to drop or make.
   changes->data_preset = false;
+  changes->applied_in_place = true;
   update_state->SetNodePending(*changes, false);
   if (AXTreeUpdateState::IsReparented(*changes) &&
       update_state->old_node_id_to_data.count(id) == 0) {
@@ -1017,6 +1029,7 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       static const base::NoDestructor<AXNodeData> made;
       UpdateReverseRelations(child_id, *made, *preset);
       changes.data_preset = true;
+      changes.preset_ignored = ComputeNodeIsIgnored(&data_, *preset);
     }
     new_children->push_back(child);
   }

@@ -191,8 +191,10 @@ class AX_EXPORT AXTree {
   // |changes| is the record of |node|.
   void ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
                                AXTreeUpdateState* update_state);
-  // Asks for the cache lines of the node |ids[index]|, if any.
-  void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
+  // Asks for the cache lines of the node |ids[index]|, if any (see
+  // AXNode::PrefetchForUpdate).
+  void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data,
+                      bool first_only = false) const;
   // The same for the id a few places after |it| in |ids|, if any.
   void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
                          base::flat_set<int32_t>::const_iterator it) const;

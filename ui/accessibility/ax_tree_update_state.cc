@@ -173,6 +173,7 @@ void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
   changes.removed = true;
   changes.created = false;
   changes.data_changed = false;
+  changes.applied_in_place = false;
 }
 
 bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
@@ -204,6 +205,11 @@ bool AXTreeUpdateState::IsUnignoredValuesRefreshed(int32_t node_id) const {
 bool AXTreeUpdateState::HasPresetData(int32_t node_id) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
   return changes && changes->data_preset;
+}
+
+bool AXTreeUpdateState::IsAppliedInPlace(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->applied_in_place;
 }
 
 PendingNodeChanges* AXTreeUpdateState::FindPresetRecord(int32_t node_id) {

@@ -53,6 +53,11 @@ struct AX_EXPORT PendingNodeChanges {
   // entry |last_known_data| (reverse relations included), which that entry
   // then leaves as it is. Until then it reads as made empty.
   bool data_preset = false;
+  // Whether that entry makes the node ignored, under the update's tree data.
+  bool preset_ignored = false;
+  // The entry was applied so: the node is a leaf made by this update, with
+  // no computed data and no unignored children, and it stays so.
+  bool applied_in_place = false;
 };
 // Records live in the update's arena, which never runs destructors.
 static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
@@ -118,6 +123,7 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
   bool IsUnignoredValuesRefreshed(int32_t node_id) const;
   bool HasPresetData(int32_t node_id) const;
+  bool IsAppliedInPlace(int32_t node_id) const;
   // The node's record when it has data_preset set, else null.
   PendingNodeChanges* FindPresetRecord(int32_t node_id);
   // The record the marks above change, made empty when missing. Records
