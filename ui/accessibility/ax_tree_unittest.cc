@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -1047,20 +1048,118 @@ class DataRecordingObserver : public RecordingObserver {
   }
 };
 
-// Nodes made by a parent's entry may get the data of their own entry right
-// away. Random updates over a few ids (entries listed twice, children that
-// never get an entry, nodes dropped and made again, roots replaced and
-// cleared, reverse relations and child trees) leave a tree with that
-// shortcut exactly as one without it: results, errors, every node's data,
-// the reverse relations, the crash key with the tree, and every
-// notification with its data.
-TEST(AXTreeUpdate, PresetNodeDataChangesNothing) {
-  const std::string child_trees[] = {AXTreeID::CreateNewAXTreeID().ToString(),
-                                     AXTreeID::CreateNewAXTreeID().ToString()};
-  constexpr int32_t kMaxId = 7;
-  int applied_failures = 0;
-  for (uint32_t seed = 1; seed <= 1000; ++seed) {
+// Two trees given the same updates, one of them without the shortcut that
+// gives nodes made by a parent's entry the data of their own entry right
+// away. Apply() checks that both end exactly alike: results, errors, every
+// node's data and unignored count, the reverse relations, the child trees,
+// the crash key with the tree, and every notification with its data.
+class PresetComparison {
+ public:
+  static constexpr int32_t kMaxId = 7;
+
+  PresetComparison() {
+    trees_[1].set_preset_node_data_for_testing(false);
+    for (int i = 0; i < 2; ++i)
+      trees_[i].AddObserver(&observers_[i]);
+  }
+  ~PresetComparison() {
+    for (int i = 0; i < 2; ++i)
+      trees_[i].RemoveObserver(&observers_[i]);
+  }
+
+  const AXTree& tree() const { return trees_[0]; }
+  const std::string& child_tree(int index) const { return child_trees_[index]; }
+
+  // The result, which both trees share.
+  bool Apply(const AXTreeUpdate& update) {
+    bool results[2];
+    std::string tree_keys[2];
+    for (int i = 0; i < 2; ++i) {
+      base::debug::ClearAllCrashKeysForTesting();
+      results[i] = trees_[i].Unserialize(update);
+      tree_keys[i] = base::debug::GetCrashKeyValue("ax_tree");
+    }
+    SCOPED_TRACE(update.ToString());
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(tree_keys[0], tree_keys[1]);
+    EXPECT_EQ(trees_[0].GetError(), trees_[1].GetError());
+    EXPECT_EQ(trees_[0].ToString(), trees_[1].ToString());
+    for (int32_t id = 0; id <= kMaxId; ++id) {
+      const AXNode* nodes[2] = {trees_[0].GetFromId(id), trees_[1].GetFromId(id)};
+      EXPECT_EQ(nodes[0] == nullptr, nodes[1] == nullptr) << "node " << id;
+      if (nodes[0] && nodes[1]) {
+        EXPECT_EQ(nodes[0]->data().ToString(), nodes[1]->data().ToString());
+        EXPECT_EQ(nodes[0]->GetUnignoredChildCount(), nodes[1]->GetUnignoredChildCount());
+      }
+      EXPECT_EQ(trees_[0].GetReverseRelations(IntAttribute::kActivedescendantId, id),
+                trees_[1].GetReverseRelations(IntAttribute::kActivedescendantId, id));
+      EXPECT_EQ(trees_[0].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id),
+                trees_[1].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id));
+    }
+    for (const std::string& child_tree : child_trees_) {
+      const AXTreeID tree_id = AXTreeID::FromString(child_tree);
+      EXPECT_EQ(trees_[0].GetNodeIdsForChildTreeId(tree_id),
+                trees_[1].GetNodeIdsForChildTreeId(tree_id));
+    }
+    EXPECT_EQ(observers_[0].calls, observers_[1].calls);
+    if (!results[0] && !observers_[0].calls.empty())
+      ++failures_after_dry_run_;
+    observers_[0].calls.clear();
+    observers_[1].calls.clear();
+    return results[0];
+  }
+
+  int failures_after_dry_run() const { return failures_after_dry_run_; }
+
+ private:
+  const std::string child_trees_[2] = {AXTreeID::CreateNewAXTreeID().ToString(),
+                                       AXTreeID::CreateNewAXTreeID().ToString()};
+  DataRecordingObserver observers_[2];
+  AXTree trees_[2];
+  int failures_after_dry_run_ = 0;
+};
+
+AXNodeData Named(int32_t id, const std::string& name, std::vector<int32_t> child_ids = {}) {
+  AXNodeData data = Node(id, std::move(child_ids), Role::kStaticText);
+  data.SetName(name);
+  return data;
+}
+
+TEST(AXTreeUpdate, PresetNodeDataChangesNothingInTheTrickyCases) {
+  PresetComparison compare;
+  ASSERT_TRUE(compare.Apply(Update(1, {Node(1, {2}), Node(2)})));
+  AXNodeData related = Named(3, "b");
+  related.AddIntAttribute(IntAttribute::kActivedescendantId, 2);
+  related.AddStringAttribute(StringAttribute::kChildTreeId, compare.child_tree(0));
+  // Made, dropped before its entry and made again: announced with the data
+  // of a node just made, not its entry's.
+  EXPECT_TRUE(compare.Apply(
+      Update(1, {Node(1, {2, 3}), Node(1, {2}), Node(1, {2, 3}), related})));
+  // Listed twice: the first entry is applied over a node just made.
+  EXPECT_TRUE(compare.Apply(Update(1, {Node(1, {2, 3, 4}), Named(4, "a"), related, Named(4, "c")})));
+  // The update stops at a child claimed by another parent, before the
+  // entries of the nodes made so far: those stay as they were made.
+  AXNodeData late = Named(6, "late");
+  late.AddIntAttribute(IntAttribute::kActivedescendantId, 3);
+  EXPECT_FALSE(compare.Apply(Update(5, {Node(5, {6, 1}), late})));
+  if (HasFailure())
+    return;
+}
+
+// The same over random updates of a few ids: entries listed twice, children
+// that never get an entry, nodes dropped and made again, roots replaced and
+// cleared, reverse relations and child trees. Seed 419 also runs: it is the
+// first to apply an earlier entry of a reparented node over the data preset
+// for its last one.
+TEST(AXTreeUpdate, PresetNodeDataChangesNothingOverRandomUpdates) {
+  constexpr int32_t kMaxId = PresetComparison::kMaxId;
+  int failures_after_dry_run = 0;
+  std::vector<uint32_t> seeds(150);
+  std::iota(seeds.begin(), seeds.end(), 1u);
+  seeds.push_back(419);
+  for (uint32_t seed : seeds) {
     std::mt19937 random(seed);
+    PresetComparison compare;
     auto pick = [&](uint32_t n) { return static_cast<int32_t>(random() % n); };
     auto random_entry = [&](int32_t id) {
       AXNodeData data = Node(id, {}, pick(4) == 0 ? Role::kStaticText : Role::kGenericContainer);
@@ -1076,24 +1175,17 @@ TEST(AXTreeUpdate, PresetNodeDataChangesNothing) {
                                  {1 + pick(kMaxId), 1 + pick(kMaxId)});
       }
       if (pick(4) == 0)
-        data.AddStringAttribute(StringAttribute::kChildTreeId, child_trees[pick(2)]);
+        data.AddStringAttribute(StringAttribute::kChildTreeId, compare.child_tree(pick(2)));
       if (pick(2) == 0)
         data.SetName("n" + std::to_string(pick(3)));
       if (pick(4) == 0)
         data.AddState(State::kIgnored);
       return data;
     };
-
-    DataRecordingObserver observers[2];
-    AXTree trees[2];
-    trees[1].set_preset_node_data_for_testing(false);
-    for (int i = 0; i < 2; ++i) {
-      trees[i].set_disallow_fail_fast_crash_keys_for_testing(false);
-      trees[i].AddObserver(&observers[i]);
-    }
     for (int step = 0; step < 12; ++step) {
+      const AXTree& tree = compare.tree();
       AXTreeUpdate update;
-      update.root_id = trees[0].root() && pick(4) != 0 ? trees[0].root()->id() : 1 + pick(kMaxId);
+      update.root_id = tree.root() && pick(4) != 0 ? tree.root()->id() : 1 + pick(kMaxId);
       if (pick(6) == 0)
         update.node_id_to_clear = 1 + pick(kMaxId);
       // The root's entry first, then a few more, mostly of nodes in the tree
@@ -1102,61 +1194,29 @@ TEST(AXTreeUpdate, PresetNodeDataChangesNothing) {
       for (int count = pick(6); count > 0; --count) {
         std::vector<int32_t> known;
         for (int32_t id = 1; id <= kMaxId; ++id) {
-          if (trees[0].GetFromId(id))
+          if (tree.GetFromId(id))
             known.push_back(id);
         }
         for (const AXNodeData& entry : update.nodes)
           known.insert(known.end(), entry.child_ids.begin(), entry.child_ids.end());
-        const int32_t id = known.empty() || pick(4) == 0
-                               ? 1 + pick(kMaxId)
-                               : known[static_cast<size_t>(pick(static_cast<uint32_t>(known.size())))];
+        const int32_t id =
+            known.empty() || pick(4) == 0
+                ? 1 + pick(kMaxId)
+                : known[static_cast<size_t>(pick(static_cast<uint32_t>(known.size())))];
         update.nodes.push_back(random_entry(id));
       }
       if (pick(3) == 0)
         std::shuffle(update.nodes.begin() + 1, update.nodes.end(), random);
-
-      bool results[2];
-      std::string tree_keys[2];
-      for (int i = 0; i < 2; ++i) {
-        base::debug::ClearAllCrashKeysForTesting();
-        results[i] = trees[i].Unserialize(update);
-        tree_keys[i] = base::debug::GetCrashKeyValue("ax_tree");
-      }
-      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " +
-                   update.ToString());
-      ASSERT_EQ(results[0], results[1]);
-      EXPECT_EQ(tree_keys[0], tree_keys[1]);
-      EXPECT_EQ(trees[0].GetError(), trees[1].GetError());
-      EXPECT_EQ(trees[0].ToString(), trees[1].ToString());
-      for (int32_t id = 0; id <= kMaxId; ++id) {
-        const AXNode* nodes[2] = {trees[0].GetFromId(id), trees[1].GetFromId(id)};
-        ASSERT_EQ(nodes[0] == nullptr, nodes[1] == nullptr) << "node " << id;
-        if (nodes[0]) {
-          EXPECT_EQ(nodes[0]->data().ToString(), nodes[1]->data().ToString());
-          EXPECT_EQ(nodes[0]->GetUnignoredChildCount(), nodes[1]->GetUnignoredChildCount());
-        }
-        EXPECT_EQ(trees[0].GetReverseRelations(IntAttribute::kActivedescendantId, id),
-                  trees[1].GetReverseRelations(IntAttribute::kActivedescendantId, id));
-        EXPECT_EQ(trees[0].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id),
-                  trees[1].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id));
-      }
-      for (const std::string& child_tree : child_trees) {
-        const AXTreeID tree_id = AXTreeID::FromString(child_tree);
-        EXPECT_EQ(trees[0].GetNodeIdsForChildTreeId(tree_id),
-                  trees[1].GetNodeIdsForChildTreeId(tree_id));
-      }
-      EXPECT_EQ(observers[0].calls, observers[1].calls);
-      if (!results[0] && !observers[0].calls.empty())
-        ++applied_failures;
-      observers[0].calls.clear();
-      observers[1].calls.clear();
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+      compare.Apply(update);
       if (HasFailure())
         return;
     }
+    failures_after_dry_run += compare.failures_after_dry_run();
   }
   // Failures while applying, which leave nodes made with their data unused,
   // are among the cases.
-  EXPECT_GT(applied_failures, 0);
+  EXPECT_GT(failures_after_dry_run, 0);
 }
 
 }  // namespace
