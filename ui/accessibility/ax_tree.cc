@@ -508,8 +508,10 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
                          node->IsIgnored() == record.preset_ignored));
     if (update_state->invalidate_unignored_cached_values_ids.count(id) &&
         !(in_place ? record.preset_ignored : node->IsIgnored()) &&
-        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record) && !in_place) {
-      node->UpdateUnignoredCachedValues();
+        AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+      ++update_state->invalidated_ids_refreshed;
+      if (!in_place)
+        node->UpdateUnignoredCachedValues();
     }
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
@@ -562,6 +564,11 @@ void AXTree::ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
+  // Every id was refreshed in the change-list walk: nothing is left.
+  if (update_state->invalidated_ids_refreshed ==
+      update_state->invalidate_unignored_cached_values_ids.size()) {
+    return;
+  }
   const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
   for (auto it = ids.begin(); it != ids.end(); ++it) {
     // Most nodes were refreshed in the change-list walk: ask only for those

@@ -161,6 +161,8 @@ class AX_EXPORT AXTreeUpdateState {
   std::vector<int32_t> updated_node_ids;
   std::vector<AXNodeData> added_focus_nodes;
   internal::AXIdSet invalidate_unignored_cached_values_ids;
+  // How many of those the change-list walk refreshed.
+  size_t invalidated_ids_refreshed = 0;
   internal::AXIdSet ignored_state_changed_ids;
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
