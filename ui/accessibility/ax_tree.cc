@@ -483,10 +483,10 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   const std::vector<int32_t>& ids = update_state->updated_node_ids;
   changes.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
-    // Of a leaf applied in place this walk reads the first line alone.
-    if (i + kPrefetchDistance < ids.size()) {
-      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false,
-                     update_state->IsAppliedInPlace(ids[i + kPrefetchDistance]));
+    // A leaf applied in place is not read here.
+    if (i + kPrefetchDistance < ids.size() &&
+        !update_state->IsAppliedInPlace(ids[i + kPrefetchDistance])) {
+      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
     }
     const int32_t id = ids[i];
     AXNode* node = GetFromId(id);
@@ -494,24 +494,21 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
       continue;
     // Every node of the list has a record by now.
     PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
+    if (record.applied_in_place) {
+      AddInPlaceLeafToChangeList(id, node, record, root_stays, update_state, &changes);
+      continue;
+    }
     if (record.data_changed)
       ClearComputedDataUpward(node, record, update_state);
     if (!AXTreeUpdateState::AddToChangeList(record))
       continue;
     // Refreshed here while the node is at hand rather than in a later walk:
     // the counts depend only on the applied structure, and each refresh
-    // writes to its own node and the ignored nodes below it alone. A leaf
-    // applied in place has nothing to refresh (no computed data after the
-    // clearing above, no children, a count of 0); it is only marked.
-    const bool in_place = record.applied_in_place;
-    DCHECK(!in_place || (node->children().empty() && node->GetUnignoredChildCount() == 0 &&
-                         node->IsIgnored() == record.preset_ignored));
-    if (update_state->invalidate_unignored_cached_values_ids.count(id) &&
-        !(in_place ? record.preset_ignored : node->IsIgnored()) &&
+    // writes to its own node and the ignored nodes below it alone.
+    if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
         AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
       ++update_state->invalidated_ids_refreshed;
-      if (!in_place)
-        node->UpdateUnignoredCachedValues();
+      node->UpdateUnignoredCachedValues();
     }
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
@@ -530,6 +527,43 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     }
   }
   return changes;
+}
+
+void AXTree::AddInPlaceLeafToChangeList(int32_t id, AXNode* node, PendingNodeChanges& record,
+                                        bool root_stays, AXTreeUpdateState* update_state,
+                                        std::vector<AXTreeObserver::Change>* changes) {
+  // The steps of the change-list walk for such a leaf, from the records
+  // alone: made in this update and never listed again, it has no computed
+  // data and no children, its unignored count is 0, and its record holds
+  // its parent's id and its ignored state.
+  const int32_t parent_id = *record.parent_node_id;
+  DCHECK(node->id() == id && node->parent() && node->parent()->id() == parent_id &&
+         node->children().empty() && node->GetUnignoredChildCount() == 0 &&
+         !node->computed_node_data_ && node->IsIgnored() == record.preset_ignored);
+  PendingNodeChanges& parent_record = update_state->GetAppliedNodeChanges(parent_id);
+  if (record.data_changed && AXTreeUpdateState::MarkComputedDataCleared(record) &&
+      !parent_record.computed_data_cleared) {
+    ClearComputedDataUpward(GetFromId(parent_id), parent_record, update_state);
+  }
+  if (!AXTreeUpdateState::AddToChangeList(record))
+    return;
+  if (update_state->invalidate_unignored_cached_values_ids.count(id) && !record.preset_ignored &&
+      AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+    ++update_state->invalidated_ids_refreshed;
+  }
+  const bool parent_is_staying_root = root_stays && root_ && root_->id() == parent_id;
+  const bool parent_created = parent_record.created;
+  if (!record.created) {
+    changes->emplace_back(node, AXTreeObserver::kNodeChanged);
+  } else if (AXTreeUpdateState::IsReparented(record)) {
+    const bool subtree = !parent_created || parent_is_staying_root;
+    changes->emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
+                                        : AXTreeObserver::kNodeReparented);
+  } else {
+    const bool subtree = !parent_created || parent_record.removed || parent_is_staying_root;
+    changes->emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
+                                        : AXTreeObserver::kNodeCreated);
+  }
 }
 
 void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data,
@@ -1037,6 +1071,9 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       UpdateReverseRelations(child_id, *made, *preset);
       changes.data_preset = true;
       changes.preset_ignored = ComputeNodeIsIgnored(&data_, *preset);
+      // Read by the dry run alone, which is over: from here on the parent
+      // the node has.
+      changes.parent_node_id = node->id();
     }
     new_children->push_back(child);
   }

@@ -188,6 +188,12 @@ class AX_EXPORT AXTree {
   // the node list.
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
+  // The change-list walk's steps for a node whose record says
+  // applied_in_place, which read nothing of it.
+  void AddInPlaceLeafToChangeList(int32_t id, AXNode* node, PendingNodeChanges& record,
+                                  bool root_stays,
+                                  AXTreeUpdateState* update_state,
+                                  std::vector<AXTreeObserver::Change>* changes);
   // |changes| is the record of |node|.
   void ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
                                AXTreeUpdateState* update_state);

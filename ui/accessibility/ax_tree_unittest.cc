@@ -1142,8 +1142,11 @@ TEST(AXTreeUpdate, PresetNodeDataChangesNothingInTheTrickyCases) {
   AXNodeData late = Named(6, "late");
   late.AddIntAttribute(IntAttribute::kActivedescendantId, 3);
   EXPECT_FALSE(compare.Apply(Update(5, {Node(5, {6, 1}), late})));
-  if (HasFailure())
-    return;
+
+  // A node moved under another gets a new leaf, which starts a subtree.
+  PresetComparison moved;
+  ASSERT_TRUE(moved.Apply(Update(1, {Node(1, {2, 3}), Node(2), Node(3)})));
+  EXPECT_TRUE(moved.Apply(Update(1, {Node(1, {3}), Node(3, {2}), Node(2, {4}), Named(4, "d")})));
 }
 
 // The same over random updates of a few ids: entries listed twice, children

@@ -57,6 +57,7 @@ struct AX_EXPORT PendingNodeChanges {
   bool preset_ignored = false;
   // The entry was applied so: the node is a leaf made by this update, with
   // no computed data and no unignored children, and it stays so.
+  // |parent_node_id| then holds the id of its parent.
   bool applied_in_place = false;
 };
 // Records live in the update's arena, which never runs destructors.
