@@ -443,15 +443,24 @@ bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
   const int32_t root_id = update_state->pending_tree_update.root_id;
   const std::vector<const AXNodeData*>& entries = update_state->updated_nodes;
   const std::vector<int32_t>& ids = update_state->updated_node_ids;
+  // The records of the entries from |i| on, looked up once, when the entry
+  // lies kPrefetchDistance ahead. Records never move; their marks are read
+  // when the entry comes.
+  PendingNodeChanges* records_ahead[kPrefetchDistance] = {};
+  for (size_t i = 0; i < kPrefetchDistance && i < ids.size(); ++i)
+    records_ahead[i] = update_state->FindRecord(ids[i]);
   for (size_t i = 0; i < entries.size(); ++i) {
-    // A node holding its data already is not read here.
-    if (i + kPrefetchDistance < ids.size() &&
-        !update_state->FindPresetRecord(ids[i + kPrefetchDistance])) {
-      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/true);
+    PendingNodeChanges* record = records_ahead[i % kPrefetchDistance];
+    if (i + kPrefetchDistance < ids.size()) {
+      PendingNodeChanges* ahead = update_state->FindRecord(ids[i + kPrefetchDistance]);
+      records_ahead[i % kPrefetchDistance] = ahead;
+      // A node holding its data already is not read here.
+      if (!ahead || !ahead->data_preset)
+        PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/true);
     }
     const AXNodeData* entry = entries[i];
     const bool is_new_root = update_state->root_will_be_created && ids[i] == root_id;
-    if (!is_new_root && ApplyPresetEntry(ids[i], entry, update_state))
+    if (!is_new_root && record && ApplyPresetEntry(ids[i], entry, *record, update_state))
       continue;
     if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
@@ -972,10 +981,10 @@ const AXNodeData* AXTree::PresetEntryFor(const PendingNodeChanges& changes,
   return entry;
 }
 
-bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry,
+bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeChanges& record,
                               AXTreeUpdateState* update_state) {
-  PendingNodeChanges* changes = update_state->FindPresetRecord(id);
-  if (!changes || changes->last_known_data != entry)
+  PendingNodeChanges* changes = &record;
+  if (!changes->data_preset || changes->last_known_data != entry)
     return false;
   // What UpdateNode does for such a node, less the steps that change
   // nothing: the data and reverse relations are in place, and a leaf just

@@ -222,9 +222,10 @@ class AX_EXPORT AXTree {
   // empty and filling it a pass later.
   const AXNodeData* PresetEntryFor(const PendingNodeChanges& changes,
                                    const AXTreeUpdateState& update_state) const;
-  // Applies |entry| of node |id| when the node holds it already; false when
-  // UpdateNode has to.
-  bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, AXTreeUpdateState* update_state);
+  // Applies |entry| of node |id| (whose record is |record|) when the node
+  // holds it already; false when UpdateNode has to.
+  bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeChanges& record,
+                        AXTreeUpdateState* update_state);
   // Makes a node with preset data read as just made again (empty data, no
   // reverse relations), for when its entry does not follow as planned.
   void UndoPresetNodeData(AXNode* node);

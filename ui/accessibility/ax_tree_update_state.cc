@@ -212,11 +212,6 @@ bool AXTreeUpdateState::IsAppliedInPlace(int32_t node_id) const {
   return changes && changes->applied_in_place;
 }
 
-PendingNodeChanges* AXTreeUpdateState::FindPresetRecord(int32_t node_id) {
-  PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->data_preset ? changes : nullptr;
-}
-
 namespace {
 
 // For each of |marks|, the ids whose record has it set, ascending, gathered

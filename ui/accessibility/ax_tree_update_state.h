@@ -125,8 +125,8 @@ class AX_EXPORT AXTreeUpdateState {
   bool IsUnignoredValuesRefreshed(int32_t node_id) const;
   bool HasPresetData(int32_t node_id) const;
   bool IsAppliedInPlace(int32_t node_id) const;
-  // The node's record when it has data_preset set, else null.
-  PendingNodeChanges* FindPresetRecord(int32_t node_id);
+  // The node's record, or null; makes none.
+  PendingNodeChanges* FindRecord(int32_t node_id) { return FindPendingNodeChanges(node_id); }
   // The record the marks above change, made empty when missing. Records
   // never move, so a pass looks a node's record up once and reads and marks
   // it through the forms below.
