@@ -491,18 +491,25 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   std::vector<AXTreeObserver::Change> changes;
   const std::vector<int32_t>& ids = update_state->updated_node_ids;
   changes.reserve(ids.size());
+  // As in ApplyNodeUpdates, each record is looked up once, ahead.
+  PendingNodeChanges* records_ahead[kPrefetchDistance] = {};
+  for (size_t i = 0; i < kPrefetchDistance && i < ids.size(); ++i)
+    records_ahead[i] = update_state->FindRecord(ids[i]);
   for (size_t i = 0; i < ids.size(); ++i) {
-    // A leaf applied in place is not read here.
-    if (i + kPrefetchDistance < ids.size() &&
-        !update_state->IsAppliedInPlace(ids[i + kPrefetchDistance])) {
-      PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    PendingNodeChanges* found = records_ahead[i % kPrefetchDistance];
+    if (i + kPrefetchDistance < ids.size()) {
+      PendingNodeChanges* ahead = update_state->FindRecord(ids[i + kPrefetchDistance]);
+      records_ahead[i % kPrefetchDistance] = ahead;
+      // A leaf applied in place is not read here.
+      if (!ahead || !ahead->applied_in_place)
+        PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
     }
     const int32_t id = ids[i];
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
     // Every node of the list has a record by now.
-    PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
+    PendingNodeChanges& record = found ? *found : update_state->GetAppliedNodeChanges(id);
     if (record.applied_in_place) {
       AddInPlaceLeafToChangeList(id, node, record, root_stays, update_state, &changes);
       continue;

@@ -207,11 +207,6 @@ bool AXTreeUpdateState::HasPresetData(int32_t node_id) const {
   return changes && changes->data_preset;
 }
 
-bool AXTreeUpdateState::IsAppliedInPlace(int32_t node_id) const {
-  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
-  return changes && changes->applied_in_place;
-}
-
 namespace {
 
 // For each of |marks|, the ids whose record has it set, ascending, gathered

@@ -124,7 +124,6 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
   bool IsUnignoredValuesRefreshed(int32_t node_id) const;
   bool HasPresetData(int32_t node_id) const;
-  bool IsAppliedInPlace(int32_t node_id) const;
   // The node's record, or null; makes none.
   PendingNodeChanges* FindRecord(int32_t node_id) { return FindPendingNodeChanges(node_id); }
   // The record the marks above change, made empty when missing. Records
