@@ -35,22 +35,23 @@
 // Now (a leaf made by its parent's entry is made holding its own entry's
 // data, so each new node is written once; that entry and the change-list
 // walk then work from the leaf's record without reading the node; the
-// later unignored walk is left out when nothing is left for it; each
-// entry's record is looked up once in the application), against the
+// later unignored walk is left out when nothing is left for it; those two
+// walks look each record up once), against the
 // version above built side by side and run alternately in one session,
-// pinned, CPU time, medians of 4 runs of 5; two sessions, at load 9 to 21
-// and 7 to 13 on 15 CPUs (the second session's times, then both):
-//   ns per node, 1k / 10k / 100k:  before 321 / 306 / 423, now 264 / 221 /
-//                                  286 without an observer; before 351 /
-//                                  372 / 501, now 317 / 306 / 366 with one
-//   time per node at 100k, now/before: 0.68 and 0.75 without an observer,
-//                                  0.73 and 0.78 with one
-//   100k over 1k:                  now 1.08 and 1.18 without, 1.15 and 1.08
-//                                  with an observer; before 1.32 and 1.33,
-//                                  1.42 and 0.93
+// pinned, CPU time, medians of 4 runs of 5; three sessions at load 7 to 21
+// on 15 CPUs (the last session's times, then the range over all three; the
+// first two ran before the change-list walk's lookups were cut, 3% of the
+// instructions):
+//   ns per node, 1k / 10k / 100k:  before 311 / 340 / 411, now 262 / 286 /
+//                                  330 without an observer; before 443 /
+//                                  475 / 540, now 348 / 320 / 377 with one
+//   time per node at 100k, now/before: 0.68-0.80 without an observer,
+//                                  0.70-0.78 with one
+//   100k over 1k:                  now 1.08-1.26 without, 1.08-1.15 with an
+//                                  observer; before 1.32-1.33 and 0.93-1.42
 //   instructions per node (callgrind), 1k / 10k / 100k: before 2584 /
-//   2497 / 2505, now 2090 / 1996 / 2004 without an observer; before 3321 /
-//   3237 / 3244, now 2818 / 2728 / 2735 with one
+//   2497 / 2505, now 2035 / 1940 / 1948 without an observer; before 3321 /
+//   3237 / 3244, now 2763 / 2672 / 2679 with one
 //   simulated level-2 misses per node (512 KiB), 100k: before 23.7 reads
 //   and 10.7 writes, now 15.4 and 10.7 without an observer; before 28.3
 //   and 11.0, now 20.0 and 10.9 with one.
