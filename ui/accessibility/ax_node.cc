@@ -38,6 +38,15 @@ AXNode::AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
   data_.id = id;
 }
 
+AXNode::AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
+               size_t unignored_index_in_parent, const AXNodeData& data)
+    : tree_(tree),
+      parent_(parent),
+      id_(id),
+      index_in_parent_(index_in_parent),
+      unignored_index_in_parent_(unignored_index_in_parent),
+      data_(data) {}
+
 AXNode::~AXNode() = default;
 
 AXNode* AXNode::GetChildAtIndex(size_t index) const {

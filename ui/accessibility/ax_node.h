@@ -36,6 +36,9 @@ class AX_EXPORT AXNode {
  public:
   AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
          size_t unignored_index_in_parent = 0);
+  // With |data| (whose id is |id|) in place from the start.
+  AXNode(AXTree* tree, AXNode* parent, int32_t id, size_t index_in_parent,
+         size_t unignored_index_in_parent, const AXNodeData& data);
   AXNode(const AXNode&) = delete;
   AXNode& operator=(const AXNode&) = delete;
   virtual ~AXNode();
@@ -406,10 +409,13 @@ class AX_EXPORT AXNode {
   friend class AXTree;
 
   // Asks for the cache lines an update pass reads of this node: the first
-  // two, or with |data| also those of the data, which applying rewrites.
-  void PrefetchForUpdate(bool data) const {
+  // two, or with |data| also those of the data, which applying rewrites,
+  // or with |first_only| the first alone.
+  void PrefetchForUpdate(bool data, bool first_only = false) const {
     const char* start = reinterpret_cast<const char*>(this);
     __builtin_prefetch(start);
+    if (first_only)
+      return;
     __builtin_prefetch(start + 64);
     for (size_t offset = 128; data && offset < 128 + sizeof(AXNodeData); offset += 64)
       __builtin_prefetch(start + offset, 1);

@@ -1,6 +1,7 @@
 #include "ui/accessibility/ax_tree.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "base/debug/crash_key_string.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "ui/accessibility/ax_language_detection.h"
@@ -217,7 +219,8 @@ void AXTree::UpdateDataForTesting(const AXTreeData& new_data) {
   Unserialize(update);
 }
 
-std::string AXTree::TreeToStringHelper(int depth, size_t max_length) const {
+std::string AXTree::TreeToStringHelper(int depth, size_t max_length,
+                                       const AXTreeUpdateState* update_state) const {
   std::string result;
   if (!root_)
     return result;
@@ -225,7 +228,15 @@ std::string AXTree::TreeToStringHelper(int depth, size_t max_length) const {
   while (!stack.empty() && result.size() <= max_length) {
     auto [node, level] = stack.back();
     stack.pop_back();
-    result += std::string(2 * static_cast<size_t>(level), ' ') + node->data().ToString() + "\n";
+    std::string text;
+    if (update_state && update_state->HasPresetData(node->id())) {
+      AXNodeData made;
+      made.id = node->id();
+      text = made.ToString();
+    } else {
+      text = node->data().ToString();
+    }
+    result += std::string(2 * static_cast<size_t>(level), ' ') + text + "\n";
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
       stack.push_back({*it, level + 1});
   }
@@ -315,6 +326,13 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   bool root_stays = false;
   const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
   if (!ApplyNodeUpdates(&update_state)) {
+    // Nodes whose entries were not reached stay as they were made.
+    for (const auto& [id, changes] : update_state.records_in_order()) {
+      if (!std::exchange(changes->data_preset, false))
+        continue;
+      if (AXNode* node = GetFromId(id))
+        UndoPresetNodeData(node);
+    }
     // Nodes may be gone or changed already: cached set numbers and table
     // information are stale.
     node_set_size_pos_in_set_info_map_.clear();
@@ -424,10 +442,26 @@ int32_t AXTree::ClearNodeForUpdate(int32_t old_root_id, bool* root_stays,
 bool AXTree::ApplyNodeUpdates(AXTreeUpdateState* update_state) {
   const int32_t root_id = update_state->pending_tree_update.root_id;
   const std::vector<const AXNodeData*>& entries = update_state->updated_nodes;
+  const std::vector<int32_t>& ids = update_state->updated_node_ids;
+  // The records of the entries from |i| on, looked up once, when the entry
+  // lies kPrefetchDistance ahead. Records never move; their marks are read
+  // when the entry comes.
+  PendingNodeChanges* records_ahead[kPrefetchDistance] = {};
+  for (size_t i = 0; i < kPrefetchDistance && i < ids.size(); ++i)
+    records_ahead[i] = update_state->FindRecord(ids[i]);
   for (size_t i = 0; i < entries.size(); ++i) {
-    PrefetchNodeOf(update_state->updated_node_ids, i + kPrefetchDistance, /*data=*/true);
+    PendingNodeChanges* record = records_ahead[i % kPrefetchDistance];
+    if (i + kPrefetchDistance < ids.size()) {
+      PendingNodeChanges* ahead = update_state->FindRecord(ids[i + kPrefetchDistance]);
+      records_ahead[i % kPrefetchDistance] = ahead;
+      // A node holding its data already is not read here.
+      if (!ahead || !ahead->data_preset)
+        PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/true);
+    }
     const AXNodeData* entry = entries[i];
-    const bool is_new_root = update_state->root_will_be_created && entry->id == root_id;
+    const bool is_new_root = update_state->root_will_be_created && ids[i] == root_id;
+    if (!is_new_root && record && ApplyPresetEntry(ids[i], entry, *record, update_state))
+      continue;
     if (!UpdateNode(*entry, is_new_root, update_state))
       return false;
   }
@@ -457,14 +491,29 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   std::vector<AXTreeObserver::Change> changes;
   const std::vector<int32_t>& ids = update_state->updated_node_ids;
   changes.reserve(ids.size());
+  // As in ApplyNodeUpdates, each record is looked up once, ahead.
+  PendingNodeChanges* records_ahead[kPrefetchDistance] = {};
+  for (size_t i = 0; i < kPrefetchDistance && i < ids.size(); ++i)
+    records_ahead[i] = update_state->FindRecord(ids[i]);
   for (size_t i = 0; i < ids.size(); ++i) {
-    PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    PendingNodeChanges* found = records_ahead[i % kPrefetchDistance];
+    if (i + kPrefetchDistance < ids.size()) {
+      PendingNodeChanges* ahead = update_state->FindRecord(ids[i + kPrefetchDistance]);
+      records_ahead[i % kPrefetchDistance] = ahead;
+      // A leaf applied in place is not read here.
+      if (!ahead || !ahead->applied_in_place)
+        PrefetchNodeOf(ids, i + kPrefetchDistance, /*data=*/false);
+    }
     const int32_t id = ids[i];
     AXNode* node = GetFromId(id);
     if (!node)
       continue;
     // Every node of the list has a record by now.
-    PendingNodeChanges& record = update_state->GetAppliedNodeChanges(id);
+    PendingNodeChanges& record = found ? *found : update_state->GetAppliedNodeChanges(id);
+    if (record.applied_in_place) {
+      AddInPlaceLeafToChangeList(id, node, record, root_stays, update_state, &changes);
+      continue;
+    }
     if (record.data_changed)
       ClearComputedDataUpward(node, record, update_state);
     if (!AXTreeUpdateState::AddToChangeList(record))
@@ -474,6 +523,7 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     // writes to its own node and the ignored nodes below it alone.
     if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
         AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+      ++update_state->invalidated_ids_refreshed;
       node->UpdateUnignoredCachedValues();
     }
     AXNode* parent = node->parent();
@@ -495,11 +545,49 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
   return changes;
 }
 
-void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const {
+void AXTree::AddInPlaceLeafToChangeList(int32_t id, AXNode* node, PendingNodeChanges& record,
+                                        bool root_stays, AXTreeUpdateState* update_state,
+                                        std::vector<AXTreeObserver::Change>* changes) {
+  // The steps of the change-list walk for such a leaf, from the records
+  // alone: made in this update and never listed again, it has no computed
+  // data and no children, its unignored count is 0, and its record holds
+  // its parent's id and its ignored state.
+  const int32_t parent_id = *record.parent_node_id;
+  DCHECK(node->id() == id && node->parent() && node->parent()->id() == parent_id &&
+         node->children().empty() && node->GetUnignoredChildCount() == 0 &&
+         !node->computed_node_data_ && node->IsIgnored() == record.preset_ignored);
+  PendingNodeChanges& parent_record = update_state->GetAppliedNodeChanges(parent_id);
+  if (record.data_changed && AXTreeUpdateState::MarkComputedDataCleared(record) &&
+      !parent_record.computed_data_cleared) {
+    ClearComputedDataUpward(GetFromId(parent_id), parent_record, update_state);
+  }
+  if (!AXTreeUpdateState::AddToChangeList(record))
+    return;
+  if (update_state->invalidate_unignored_cached_values_ids.count(id) && !record.preset_ignored &&
+      AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
+    ++update_state->invalidated_ids_refreshed;
+  }
+  const bool parent_is_staying_root = root_stays && root_ && root_->id() == parent_id;
+  const bool parent_created = parent_record.created;
+  if (!record.created) {
+    changes->emplace_back(node, AXTreeObserver::kNodeChanged);
+  } else if (AXTreeUpdateState::IsReparented(record)) {
+    const bool subtree = !parent_created || parent_is_staying_root;
+    changes->emplace_back(node, subtree ? AXTreeObserver::kSubtreeReparented
+                                        : AXTreeObserver::kNodeReparented);
+  } else {
+    const bool subtree = !parent_created || parent_record.removed || parent_is_staying_root;
+    changes->emplace_back(node, subtree ? AXTreeObserver::kSubtreeCreated
+                                        : AXTreeObserver::kNodeCreated);
+  }
+}
+
+void AXTree::PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data,
+                            bool first_only) const {
   if (index >= ids.size())
     return;
   if (const AXNode* node = GetFromId(ids[index]))
-    node->PrefetchForUpdate(data);
+    node->PrefetchForUpdate(data, first_only);
 }
 
 void AXTree::PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
@@ -526,6 +614,11 @@ void AXTree::ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
 
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
+  // Every id was refreshed in the change-list walk: nothing is left.
+  if (update_state->invalidated_ids_refreshed ==
+      update_state->invalidate_unignored_cached_values_ids.size()) {
+    return;
+  }
   const base::flat_set<int32_t> ids = update_state->invalidate_unignored_cached_values_ids.Sorted();
   for (auto it = ids.begin(); it != ids.end(); ++it) {
     // Most nodes were refreshed in the change-list walk: ask only for those
@@ -556,10 +649,11 @@ void AXTree::NotifyAppliedChanges(const AppliedNodeIds& applied,
   }
 
   const base::flat_set<int32_t>& created = applied.created;
+  const base::flat_set<int32_t>& reparented = applied.created_reparented;
   for (auto it = created.begin(); it != created.end(); ++it) {
     PrefetchNodeAhead(created, it);
     if (AXNode* node = GetFromId(*it))
-      NotifyNodeHasBeenReparentedOrCreated(node, &update_state);
+      NotifyNodeHasBeenReparentedOrCreated(node, !reparented.empty() && reparented.contains(*it));
   }
 
   for (int32_t id : applied.removed) {
@@ -825,6 +919,9 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   if (node) {
     changes = &update_state->GetAppliedNodeChanges(node->id());
     update_state->SetNodePending(*changes, false);
+    // Data preset for another entry (the node is listed more than once).
+    if (std::exchange(changes->data_preset, false))
+      UndoPresetNodeData(node);
     UpdateReverseRelations(node, src);
     if (!changes->created || AXTreeUpdateState::IsReparented(*changes)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
@@ -862,11 +959,61 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   return success;
 }
 
-AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent) {
+AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                           const AXNodeData* data) {
   auto [slot, inserted] = id_map_.TryEmplace(id);
-  if (inserted)
-    *slot = node_slab_.New(this, parent, id, index_in_parent, parent ? 0 : index_in_parent);
+  if (inserted) {
+    const size_t unignored_index = parent ? 0 : index_in_parent;
+    *slot = data ? node_slab_.New(this, parent, id, index_in_parent, unignored_index, *data)
+                 : node_slab_.New(this, parent, id, index_in_parent, unignored_index);
+  }
   return *slot;
+}
+
+const AXNodeData* AXTree::PresetEntryFor(const PendingNodeChanges& changes,
+                                         const AXTreeUpdateState& update_state) const {
+  // Only an entry of the update's own list (the data a record knows may
+  // also be that of a node in the tree), and only a leaf's without a page
+  // break, which applying it leaves with nothing else to do.
+  if (!preset_node_data_)
+    return nullptr;
+  const AXNodeData* entry = changes.last_known_data;
+  const std::vector<AXNodeData>& nodes = update_state.pending_tree_update.nodes;
+  if (!entry || nodes.empty() || std::less<const AXNodeData*>()(entry, nodes.data()) ||
+      !std::less<const AXNodeData*>()(entry, nodes.data() + nodes.size()) ||
+      !entry->child_ids.empty() ||
+      entry->GetBoolAttribute(ax::wirram::BoolAttribute::kIsPageBreakingObject)) {
+    return nullptr;
+  }
+  return entry;
+}
+
+bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeChanges& record,
+                              AXTreeUpdateState* update_state) {
+  PendingNodeChanges* changes = &record;
+  if (!changes->data_preset || changes->last_known_data != entry)
+    return false;
+  // What UpdateNode does for such a node, less the steps that change
+  // nothing: the data and reverse relations are in place, and a leaf just
+  // made has no children to drop or make.
+  changes->data_preset = false;
+  changes->applied_in_place = true;
+  update_state->SetNodePending(*changes, false);
+  if (AXTreeUpdateState::IsReparented(*changes) &&
+      update_state->old_node_id_to_data.count(id) == 0) {
+    AXNodeData made;
+    made.id = id;
+    update_state->old_node_id_to_data.emplace(id, std::move(made));
+  }
+  changes->data_changed = true;
+  return true;
+}
+
+void AXTree::UndoPresetNodeData(AXNode* node) {
+  AXNodeData made;
+  made.id = node->id();
+  UpdateReverseRelations(node, made);
+  node->data_ = std::move(made);
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -931,8 +1078,19 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
       continue;
     }
     PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
-    child = CreateNode(node, child_id, new_children->size());
+    const AXNodeData* preset = PresetEntryFor(changes, *update_state);
+    child = CreateNode(node, child_id, new_children->size(), preset);
     update_state->SetNodePending(changes, true);
+    if (preset) {
+      // As if made empty and then given the entry.
+      static const base::NoDestructor<AXNodeData> made;
+      UpdateReverseRelations(child_id, *made, *preset);
+      changes.data_preset = true;
+      changes.preset_ignored = ComputeNodeIsIgnored(&data_, *preset);
+      // Read by the dry run alone, which is over: from here on the parent
+      // the node has.
+      changes.parent_node_id = node->id();
+    }
     new_children->push_back(child);
   }
   return success;
@@ -951,6 +1109,11 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
   while (!stack.empty()) {
     AXNode* current = stack.back();
     stack.pop_back();
+    // A node whose entry has not come yet goes as it was made.
+    if (update_state &&
+        std::exchange(update_state->GetAppliedNodeChanges(current->id()).data_preset, false)) {
+      UndoPresetNodeData(current);
+    }
     AXNodeData empty_data;
     empty_data.id = current->id();
     UpdateReverseRelations(current, empty_data);
@@ -1031,7 +1194,7 @@ void AXTree::RecordError(const AXTreeUpdateState& update_state, const std::strin
   static crash_reporter::CrashKeyString<kCrashKeyLength> tree_data_key("ax_tree_data");
   error_key.Set(new_error);
   update_key.Set(update_state.pending_tree_update.ToString(kCrashKeyLength));
-  tree_key.Set(TreeToStringHelper(1, kCrashKeyLength));
+  tree_key.Set(TreeToStringHelper(1, kCrashKeyLength, &update_state));
   tree_data_key.Set(data_.ToString());
 }
 
@@ -1077,11 +1240,9 @@ void AXTree::NotifyNodeAttributesWillChange(AXNode* node, AXTreeUpdateState& upd
     observer.OnNodeAttributesWillChange(this, old_data, new_data);
 }
 
-void AXTree::NotifyNodeHasBeenReparentedOrCreated(AXNode* node,
-                                                  const AXTreeUpdateState* update_state) {
+void AXTree::NotifyNodeHasBeenReparentedOrCreated(AXNode* node, bool reparented) {
   if (node->id() == 0)
     return;
-  const bool reparented = update_state->IsReparentedNode(node);
   for (AXTreeObserver& observer : observers_) {
     if (reparented)
       observer.OnNodeReparented(this, node);
@@ -1175,8 +1336,11 @@ void AXTree::NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState
 }
 
 void AXTree::UpdateReverseRelations(AXNode* node, const AXNodeData& new_data) {
-  const AXNodeData& old_data = node->data();
-  const int32_t id = node->id();
+  UpdateReverseRelations(node->id(), node->data(), new_data);
+}
+
+void AXTree::UpdateReverseRelations(int32_t id, const AXNodeData& old_data,
+                                    const AXNodeData& new_data) {
 
   // A list from the wire may repeat an attribute; the maps follow the value
   // the getters see, so that a later change removes what was added. Most

@@ -141,6 +141,9 @@ class AX_EXPORT AXTree {
 
   // Recording an error then sets no crash keys.
   void set_disallow_fail_fast_crash_keys_for_testing(bool value) { disallow_crash_keys_ = value; }
+  // Off: every entry is copied into its node as it is applied, as nodes made
+  // by a parent's entry then start empty. Tests compare both ways.
+  void set_preset_node_data_for_testing(bool value) { preset_node_data_ = value; }
 
  private:
   friend class AXTableInfo;
@@ -153,6 +156,7 @@ class AX_EXPORT AXTree {
   // Brings the reverse relations and the child-tree map from |node|'s
   // current data to |new_data|.
   void UpdateReverseRelations(AXNode* node, const AXNodeData& new_data);
+  void UpdateReverseRelations(int32_t id, const AXNodeData& old_data, const AXNodeData& new_data);
   gfx::RectF RelativeToTreeBoundsInternal(const AXNode* node, gfx::RectF bounds, bool* offscreen,
                                           bool clip_bounds, bool skip_container_offset,
                                           bool allow_recursion) const;
@@ -184,11 +188,19 @@ class AX_EXPORT AXTree {
   // the node list.
   std::vector<AXTreeObserver::Change> BuildChangeList(bool root_stays,
                                                       AXTreeUpdateState* update_state);
+  // The change-list walk's steps for a node whose record says
+  // applied_in_place, which read nothing of it.
+  void AddInPlaceLeafToChangeList(int32_t id, AXNode* node, PendingNodeChanges& record,
+                                  bool root_stays,
+                                  AXTreeUpdateState* update_state,
+                                  std::vector<AXTreeObserver::Change>* changes);
   // |changes| is the record of |node|.
   void ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
                                AXTreeUpdateState* update_state);
-  // Asks for the cache lines of the node |ids[index]|, if any.
-  void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data) const;
+  // Asks for the cache lines of the node |ids[index]|, if any (see
+  // AXNode::PrefetchForUpdate).
+  void PrefetchNodeOf(const std::vector<int32_t>& ids, size_t index, bool data,
+                      bool first_only = false) const;
   // The same for the id a few places after |it| in |ids|, if any.
   void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
                          base::flat_set<int32_t>::const_iterator it) const;
@@ -200,8 +212,23 @@ class AX_EXPORT AXTree {
 
   // Application of an update.
   bool UpdateNode(const AXNodeData& src, bool is_new_root, AXTreeUpdateState* update_state);
-  // The caller marks the node's record created (SetNodeCreated).
-  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent);
+  // The caller marks the node's record created (SetNodeCreated). With
+  // |data|, a new node is made holding it.
+  AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
+                     const AXNodeData* data = nullptr);
+  // The entry whose data a node about to be made as a child can get right
+  // away, or null; |changes| is its record. The entry then finds its data
+  // in place: a large update writes each new node once instead of making it
+  // empty and filling it a pass later.
+  const AXNodeData* PresetEntryFor(const PendingNodeChanges& changes,
+                                   const AXTreeUpdateState& update_state) const;
+  // Applies |entry| of node |id| (whose record is |record|) when the node
+  // holds it already; false when UpdateNode has to.
+  bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeChanges& record,
+                        AXTreeUpdateState* update_state);
+  // Makes a node with preset data read as just made again (empty data, no
+  // reverse relations), for when its entry does not follow as planned.
+  void UndoPresetNodeData(AXNode* node);
   void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                          AXTreeUpdateState* update_state);
   bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -226,7 +253,8 @@ class AX_EXPORT AXTree {
                                       const AXNodeData& old_data,
                                       const AXTreeData* optional_new_tree_data,
                                       const AXNodeData& new_data);
-  void NotifyNodeHasBeenReparentedOrCreated(AXNode* node, const AXTreeUpdateState* update_state);
+  // |reparented|: the node's record says IsReparented.
+  void NotifyNodeHasBeenReparentedOrCreated(AXNode* node, bool reparented);
   void NotifyNodeHasBeenDeleted(int32_t node_id);
   void NotifyNodeAttributesHaveBeenChanged(AXNode* node, AXTreeUpdateState& update_state,
                                            const AXTreeData* optional_old_tree_data,
@@ -277,8 +305,9 @@ class AX_EXPORT AXTree {
                                              OrderedSetItemsMap* items_map_to_be_populated) const;
 
   // The per-node text from |depth| on, stopping once it is longer than
-  // |max_length|.
-  std::string TreeToStringHelper(int depth, size_t max_length) const;
+  // |max_length|. Mid-update, nodes holding preset data show as just made.
+  std::string TreeToStringHelper(int depth, size_t max_length,
+                                 const AXTreeUpdateState* update_state = nullptr) const;
 
   static bool is_focused_node_always_unignored_;
 
@@ -292,6 +321,7 @@ class AX_EXPORT AXTree {
   internal::AXIdTable<AXNode*> id_map_;
   std::string error_;
   bool disallow_crash_keys_ = false;
+  bool preset_node_data_ = true;
   AXTreeData data_;
   int32_t next_negative_internal_node_id_ = -1;
   bool tree_update_in_progress_ = false;

@@ -25,13 +25,47 @@
 //   simulated level-2 misses per node (512 KiB), 100k: before 26 reads and
 //   12 writes, now 24 and 11. Callgrind ignores prefetches, so these count
 //   the lines each pass reads, not the stalls.
-// What is left at 100k is the memory traffic of a few passes over nodes
-// of six cache lines each, and the copy of each entry's data with its
+// What was left then at 100k was the memory traffic of a few passes over
+// nodes of six cache lines each, and the copy of each entry's data with its
 // attribute vectors (one allocation per node).
 // On a quiet machine (load 1), pinned, two runs of 5, medians, ns per node
 // at 1k / 10k / 100k: 301 / 273 / 390 and 280 / 321 / 358 without an
 // observer (100k over 1k 1.28-1.30), 370 / 384 / 433 and 337 / 356 / 477
 // with one (1.17-1.41).
+// Now (a leaf made by its parent's entry is made holding its own entry's
+// data, so each new node is written once; that entry and the change-list
+// walk then work from the leaf's record without reading the node; the
+// later unignored walk is left out when nothing is left for it; those two
+// walks look each record up once), against the
+// version above built side by side and run alternately in one session,
+// pinned, CPU time, medians of 4 runs of 5; three sessions at load 7 to 21
+// on 15 CPUs (the last session's times, then the range over all three; the
+// first two ran before the change-list walk's lookups were cut, 3% of the
+// instructions):
+//   ns per node, 1k / 10k / 100k:  before 311 / 340 / 411, now 262 / 286 /
+//                                  330 without an observer; before 443 /
+//                                  475 / 540, now 348 / 320 / 377 with one
+//   time per node at 100k, now/before: 0.68-0.80 without an observer,
+//                                  0.70-0.78 with one
+//   100k over 1k:                  now 1.08-1.26 without, 1.08-1.15 with an
+//                                  observer; before 1.32-1.33 and 0.93-1.42
+//   instructions per node (callgrind), 1k / 10k / 100k: before 2584 /
+//   2497 / 2505, now 2035 / 1940 / 1948 without an observer; before 3321 /
+//   3237 / 3244, now 2763 / 2672 / 2679 with one
+//   simulated level-2 misses per node (512 KiB), 100k: before 23.7 reads
+//   and 10.7 writes, now 15.4 and 10.7 without an observer; before 28.3
+//   and 11.0, now 20.0 and 10.9 with one.
+// What is left at 100k: writing each node's six lines as it is made, the
+// copy of each entry's data (one allocation per node for the attribute
+// pair), the walk over the root's children that renumbers their unignored
+// indexes (two lines per child), and the update's records and id tables,
+// read in every pass. AXNodeData keeps its attribute lists as public
+// vectors, so a compact layout would change its interface; it was left.
+// Tried and dropped: blocks of 2 MiB marked for huge pages in the node slab
+// (no gain: each tree faults its pages afresh). Running with huge pages
+// for every allocation (the allocator's hugetlb tunable) took a further 8%
+// off at 100k and none at 1k: the address translation of the scattered
+// update data is part of what is left.
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,10 @@
 #include "ui/accessibility/ax_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -1030,6 +1032,194 @@ TEST(AXTreeTest, UnignoredValuesMatchRecountAfterRandomUpdates) {
         return;
     }
   }
+}
+
+
+// Records the data handed to the data notifications in full.
+class DataRecordingObserver : public RecordingObserver {
+ public:
+  void OnNodeAttributesWillChange(AXTree*, const AXNodeData& old_data,
+                                  const AXNodeData& new_data) override {
+    calls.push_back("attributesWillChange " + old_data.ToString() + " > " + new_data.ToString());
+  }
+  void OnNodeDataChanged(AXTree*, const AXNodeData& old_data,
+                         const AXNodeData& new_data) override {
+    calls.push_back("dataChanged " + old_data.ToString() + " > " + new_data.ToString());
+  }
+};
+
+// Two trees given the same updates, one of them without the shortcut that
+// gives nodes made by a parent's entry the data of their own entry right
+// away. Apply() checks that both end exactly alike: results, errors, every
+// node's data and unignored count, the reverse relations, the child trees,
+// the crash key with the tree, and every notification with its data.
+class PresetComparison {
+ public:
+  static constexpr int32_t kMaxId = 7;
+
+  PresetComparison() {
+    trees_[1].set_preset_node_data_for_testing(false);
+    for (int i = 0; i < 2; ++i)
+      trees_[i].AddObserver(&observers_[i]);
+  }
+  ~PresetComparison() {
+    for (int i = 0; i < 2; ++i)
+      trees_[i].RemoveObserver(&observers_[i]);
+  }
+
+  const AXTree& tree() const { return trees_[0]; }
+  const std::string& child_tree(int index) const { return child_trees_[index]; }
+
+  // The result, which both trees share.
+  bool Apply(const AXTreeUpdate& update) {
+    bool results[2];
+    std::string tree_keys[2];
+    for (int i = 0; i < 2; ++i) {
+      base::debug::ClearAllCrashKeysForTesting();
+      results[i] = trees_[i].Unserialize(update);
+      tree_keys[i] = base::debug::GetCrashKeyValue("ax_tree");
+    }
+    SCOPED_TRACE(update.ToString());
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(tree_keys[0], tree_keys[1]);
+    EXPECT_EQ(trees_[0].GetError(), trees_[1].GetError());
+    EXPECT_EQ(trees_[0].ToString(), trees_[1].ToString());
+    for (int32_t id = 0; id <= kMaxId; ++id) {
+      const AXNode* nodes[2] = {trees_[0].GetFromId(id), trees_[1].GetFromId(id)};
+      EXPECT_EQ(nodes[0] == nullptr, nodes[1] == nullptr) << "node " << id;
+      if (nodes[0] && nodes[1]) {
+        EXPECT_EQ(nodes[0]->data().ToString(), nodes[1]->data().ToString());
+        EXPECT_EQ(nodes[0]->GetUnignoredChildCount(), nodes[1]->GetUnignoredChildCount());
+      }
+      EXPECT_EQ(trees_[0].GetReverseRelations(IntAttribute::kActivedescendantId, id),
+                trees_[1].GetReverseRelations(IntAttribute::kActivedescendantId, id));
+      EXPECT_EQ(trees_[0].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id),
+                trees_[1].GetReverseRelations(ax::wirram::IntListAttribute::kControlsIds, id));
+    }
+    for (const std::string& child_tree : child_trees_) {
+      const AXTreeID tree_id = AXTreeID::FromString(child_tree);
+      EXPECT_EQ(trees_[0].GetNodeIdsForChildTreeId(tree_id),
+                trees_[1].GetNodeIdsForChildTreeId(tree_id));
+    }
+    EXPECT_EQ(observers_[0].calls, observers_[1].calls);
+    if (!results[0] && !observers_[0].calls.empty())
+      ++failures_after_dry_run_;
+    observers_[0].calls.clear();
+    observers_[1].calls.clear();
+    return results[0];
+  }
+
+  int failures_after_dry_run() const { return failures_after_dry_run_; }
+
+ private:
+  const std::string child_trees_[2] = {AXTreeID::CreateNewAXTreeID().ToString(),
+                                       AXTreeID::CreateNewAXTreeID().ToString()};
+  DataRecordingObserver observers_[2];
+  AXTree trees_[2];
+  int failures_after_dry_run_ = 0;
+};
+
+AXNodeData Named(int32_t id, const std::string& name, std::vector<int32_t> child_ids = {}) {
+  AXNodeData data = Node(id, std::move(child_ids), Role::kStaticText);
+  data.SetName(name);
+  return data;
+}
+
+TEST(AXTreeUpdate, PresetNodeDataChangesNothingInTheTrickyCases) {
+  PresetComparison compare;
+  ASSERT_TRUE(compare.Apply(Update(1, {Node(1, {2}), Node(2)})));
+  AXNodeData related = Named(3, "b");
+  related.AddIntAttribute(IntAttribute::kActivedescendantId, 2);
+  related.AddStringAttribute(StringAttribute::kChildTreeId, compare.child_tree(0));
+  // Made, dropped before its entry and made again: announced with the data
+  // of a node just made, not its entry's.
+  EXPECT_TRUE(compare.Apply(
+      Update(1, {Node(1, {2, 3}), Node(1, {2}), Node(1, {2, 3}), related})));
+  // Listed twice: the first entry is applied over a node just made.
+  EXPECT_TRUE(compare.Apply(Update(1, {Node(1, {2, 3, 4}), Named(4, "a"), related, Named(4, "c")})));
+  // The update stops at a child claimed by another parent, before the
+  // entries of the nodes made so far: those stay as they were made.
+  AXNodeData late = Named(6, "late");
+  late.AddIntAttribute(IntAttribute::kActivedescendantId, 3);
+  EXPECT_FALSE(compare.Apply(Update(5, {Node(5, {6, 1}), late})));
+
+  // A node moved under another gets a new leaf, which starts a subtree.
+  PresetComparison moved;
+  ASSERT_TRUE(moved.Apply(Update(1, {Node(1, {2, 3}), Node(2), Node(3)})));
+  EXPECT_TRUE(moved.Apply(Update(1, {Node(1, {3}), Node(3, {2}), Node(2, {4}), Named(4, "d")})));
+}
+
+// The same over random updates of a few ids: entries listed twice, children
+// that never get an entry, nodes dropped and made again, roots replaced and
+// cleared, reverse relations and child trees. Seed 419 also runs: it is the
+// first to apply an earlier entry of a reparented node over the data preset
+// for its last one.
+TEST(AXTreeUpdate, PresetNodeDataChangesNothingOverRandomUpdates) {
+  constexpr int32_t kMaxId = PresetComparison::kMaxId;
+  int failures_after_dry_run = 0;
+  std::vector<uint32_t> seeds(150);
+  std::iota(seeds.begin(), seeds.end(), 1u);
+  seeds.push_back(419);
+  for (uint32_t seed : seeds) {
+    std::mt19937 random(seed);
+    PresetComparison compare;
+    auto pick = [&](uint32_t n) { return static_cast<int32_t>(random() % n); };
+    auto random_entry = [&](int32_t id) {
+      AXNodeData data = Node(id, {}, pick(4) == 0 ? Role::kStaticText : Role::kGenericContainer);
+      for (int32_t child = 1; child <= kMaxId; ++child) {
+        if (child != id && pick(5) == 0)
+          data.child_ids.push_back(child);
+      }
+      std::shuffle(data.child_ids.begin(), data.child_ids.end(), random);
+      if (pick(3) == 0)
+        data.AddIntAttribute(IntAttribute::kActivedescendantId, 1 + pick(kMaxId));
+      if (pick(3) == 0) {
+        data.AddIntListAttribute(ax::wirram::IntListAttribute::kControlsIds,
+                                 {1 + pick(kMaxId), 1 + pick(kMaxId)});
+      }
+      if (pick(4) == 0)
+        data.AddStringAttribute(StringAttribute::kChildTreeId, compare.child_tree(pick(2)));
+      if (pick(2) == 0)
+        data.SetName("n" + std::to_string(pick(3)));
+      if (pick(4) == 0)
+        data.AddState(State::kIgnored);
+      return data;
+    };
+    for (int step = 0; step < 12; ++step) {
+      const AXTree& tree = compare.tree();
+      AXTreeUpdate update;
+      update.root_id = tree.root() && pick(4) != 0 ? tree.root()->id() : 1 + pick(kMaxId);
+      if (pick(6) == 0)
+        update.node_id_to_clear = 1 + pick(kMaxId);
+      // The root's entry first, then a few more, mostly of nodes in the tree
+      // or listed as children before; an id may come twice.
+      update.nodes.push_back(random_entry(update.root_id));
+      for (int count = pick(6); count > 0; --count) {
+        std::vector<int32_t> known;
+        for (int32_t id = 1; id <= kMaxId; ++id) {
+          if (tree.GetFromId(id))
+            known.push_back(id);
+        }
+        for (const AXNodeData& entry : update.nodes)
+          known.insert(known.end(), entry.child_ids.begin(), entry.child_ids.end());
+        const int32_t id =
+            known.empty() || pick(4) == 0
+                ? 1 + pick(kMaxId)
+                : known[static_cast<size_t>(pick(static_cast<uint32_t>(known.size())))];
+        update.nodes.push_back(random_entry(id));
+      }
+      if (pick(3) == 0)
+        std::shuffle(update.nodes.begin() + 1, update.nodes.end(), random);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+      compare.Apply(update);
+      if (HasFailure())
+        return;
+    }
+    failures_after_dry_run += compare.failures_after_dry_run();
+  }
+  // Failures while applying, which leave nodes made with their data unused,
+  // are among the cases.
+  EXPECT_GT(failures_after_dry_run, 0);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ void AXTreeUpdateState::SetNodeRemoved(int32_t node_id) {
   changes.removed = true;
   changes.created = false;
   changes.data_changed = false;
+  changes.applied_in_place = false;
 }
 
 bool AXTreeUpdateState::IsRemovedNode(int32_t node_id) const {
@@ -199,6 +200,11 @@ bool AXTreeUpdateState::MarkUnignoredValuesRefreshed(int32_t node_id) {
 bool AXTreeUpdateState::IsUnignoredValuesRefreshed(int32_t node_id) const {
   const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
   return changes && changes->unignored_values_refreshed;
+}
+
+bool AXTreeUpdateState::HasPresetData(int32_t node_id) const {
+  const PendingNodeChanges* changes = FindPendingNodeChanges(node_id);
+  return changes && changes->data_preset;
 }
 
 namespace {
@@ -232,7 +238,15 @@ AppliedNodeIds AXTreeUpdateState::GetAppliedNodeIds() const {
   auto [data_changed, created, removed] = IdsWithMarks<3>(
       records_in_order_, {&PendingNodeChanges::data_changed, &PendingNodeChanges::created,
                           &PendingNodeChanges::removed});
-  return {std::move(data_changed), std::move(created), std::move(removed)};
+  // Mostly none: a second walk over the records' marks, which lie side by
+  // side, instead of a lookup per created node when it is announced.
+  std::vector<int32_t> created_reparented;
+  for (const auto& [id, changes] : records_in_order_) {
+    if (changes->created && IsReparented(*changes))
+      created_reparented.push_back(id);
+  }
+  return {std::move(data_changed), std::move(created), std::move(removed),
+          internal::SortedUniqueIds(std::move(created_reparented))};
 }
 
 }  // namespace ui

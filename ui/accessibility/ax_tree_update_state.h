@@ -29,15 +29,16 @@ enum class AXTreeUpdateStateStatus {
 };
 
 // What one update will do to one node, worked out before the tree changes.
+// The fields are ordered so that the record takes 40 bytes.
 struct AX_EXPORT PendingNodeChanges {
-  int32_t destroy_subtree_count = 0;
-  int32_t destroy_node_count = 0;
-  int32_t create_node_count = 0;
-  bool node_exists = false;
-  std::optional<int32_t> parent_node_id;
   // The node's data in the tree or an entry of the update's node list; null
   // while the node's data is still to come.
   const AXNodeData* last_known_data = nullptr;
+  int32_t destroy_subtree_count = 0;
+  int32_t destroy_node_count = 0;
+  int32_t create_node_count = 0;
+  std::optional<int32_t> parent_node_id;
+  bool node_exists = false;
 
   // Set while the update is applied.
   bool pending = false;  // Its entry in the node list is still to come.
@@ -48,15 +49,28 @@ struct AX_EXPORT PendingNodeChanges {
   bool computed_data_cleared = false;
   bool data_change_notified = false;
   bool unignored_values_refreshed = false;
+  // The node, made by its parent's entry, already holds the data of its own
+  // entry |last_known_data| (reverse relations included), which that entry
+  // then leaves as it is. Until then it reads as made empty.
+  bool data_preset = false;
+  // Whether that entry makes the node ignored, under the update's tree data.
+  bool preset_ignored = false;
+  // The entry was applied so: the node is a leaf made by this update, with
+  // no computed data and no unignored children, and it stays so.
+  // |parent_node_id| then holds the id of its parent.
+  bool applied_in_place = false;
 };
 // Records live in the update's arena, which never runs destructors.
 static_assert(std::is_trivially_destructible_v<PendingNodeChanges>);
+static_assert(sizeof(PendingNodeChanges) <= 40);
 
 // The nodes an applied update created, changed and removed, each ascending.
 struct AppliedNodeIds {
   base::flat_set<int32_t> data_changed;
   base::flat_set<int32_t> created;
   base::flat_set<int32_t> removed;
+  // Those of |created| that are reparented (IsReparented) rather than new.
+  base::flat_set<int32_t> created_reparented;
 };
 
 // The bookkeeping of one AXTree::Unserialize call.
@@ -109,6 +123,9 @@ class AX_EXPORT AXTreeUpdateState {
   bool MarkDataChangeNotified(int32_t node_id);
   bool MarkUnignoredValuesRefreshed(int32_t node_id);
   bool IsUnignoredValuesRefreshed(int32_t node_id) const;
+  bool HasPresetData(int32_t node_id) const;
+  // The node's record, or null; makes none.
+  PendingNodeChanges* FindRecord(int32_t node_id) { return FindPendingNodeChanges(node_id); }
   // The record the marks above change, made empty when missing. Records
   // never move, so a pass looks a node's record up once and reads and marks
   // it through the forms below.
@@ -144,6 +161,8 @@ class AX_EXPORT AXTreeUpdateState {
   std::vector<int32_t> updated_node_ids;
   std::vector<AXNodeData> added_focus_nodes;
   internal::AXIdSet invalidate_unignored_cached_values_ids;
+  // How many of those the change-list walk refreshed.
+  size_t invalidated_ids_refreshed = 0;
   internal::AXIdSet ignored_state_changed_ids;
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
