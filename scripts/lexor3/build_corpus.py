@@ -11,8 +11,10 @@ training source. A held-out string
 that also occurs in training is dropped. With LEXOR3_SHARED=all, a
 training string that another language's training text also has (an
 untranslated or shared interface string) is then dropped from both; with
-LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS (default
-none: nothing dropped). The held-out text is the same either way.
+LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS, or of
+LEXOR3_GROUPS when it is set (groups separated by commas, codes by spaces,
+e.g. "nl fy, mr hi ne"). Default none: nothing dropped. The held-out text is
+the same either way.
 LEXOR3_JOBS worker processes (default 2) read the packages. See SOURCES.md.
 
 Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_PIECES]]
@@ -423,10 +425,10 @@ CLOSE_GROUPS = [set(g.split()) for g in (
     'es gl pt ca', 'bg mk ru uk be', 'ga gd', 'fr co', 'it co')]
 
 
-def drop_shared(texts, scope):
+def drop_shared(texts, scope, groups=CLOSE_GROUPS):
     """Removes the training strings that another language's training also
     has (after case folding, letters and digits only); with scope 'groups'
-    only between languages of one close group. Returns the count per language."""
+    only between languages of one of `groups`. Returns the count per language."""
     dropped = collections.Counter()
     if scope == 'none':
         return dropped
@@ -441,7 +443,7 @@ def drop_shared(texts, scope):
         others = owners[key] - {code}
         if scope != 'groups':
             return bool(others)
-        return any(code in g and others & g for g in CLOSE_GROUPS)
+        return any(code in g and others & g for g in groups)
 
     for (code, side), sources in texts.items():
         if side != 'train':
@@ -465,8 +467,23 @@ def in_validation(text):
     return hashlib.md5(text.encode()).digest()[0] < 20  # about 8%
 
 
+def shared_choice():
+    """(scope, groups) of LEXOR3_SHARED and LEXOR3_GROUPS; exits on a bad value."""
+    scope = os.environ.get('LEXOR3_SHARED', 'none')
+    if scope not in ('none', 'groups', 'all'):
+        sys.exit('LEXOR3_SHARED must be none, groups or all, not %r' % scope)
+    groups = os.environ.get('LEXOR3_GROUPS')
+    if not groups:
+        return scope, CLOSE_GROUPS
+    unknown = set(groups.replace(',', ' ').split()) - set(TABLE)
+    if unknown:
+        sys.exit('LEXOR3_GROUPS: not a language of the table: %s' % ' '.join(sorted(unknown)))
+    return scope, [set(g.split()) for g in groups.split(',')]
+
+
 def main():
     udhr_dir, packages_dir, locale_dir, out_dir = sys.argv[1:5]
+    shared_scope, shared_groups = shared_choice()
     pieces_per_language = int(sys.argv[5]) if len(sys.argv) > 5 else 4000
     # Short texts are the hardest: each language also gets this many pieces
     # of 4 to 24 bytes, drawn by a generator of their own so that the other
@@ -534,7 +551,7 @@ def main():
         if held:
             add(code, 'heldout', 'catalogues of /usr/share/locale', strings)
     # After the held-out text, which is thus the same whatever is dropped here.
-    dropped = drop_shared(texts, os.environ.get('LEXOR3_SHARED', 'none'))
+    dropped = drop_shared(texts, shared_scope, shared_groups)
     if dropped:
         print('training strings shared with another language, dropped:',
               ' '.join('%s %d' % (c, dropped[c]) for c in TABLE if dropped[c]), file=sys.stderr)

@@ -11,7 +11,9 @@ with a bfloat16 scale and accuracy is measured again.
 
 Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.txt REPORT.txt [EPOCHS]
 LEXOR3_PEAK_RATE and LEXOR3_DROPOUT (environment) replace the peak learning
-rate (0.003) and the hidden units' dropout (0.1) for trial runs.
+rate (0.003) and the hidden units' dropout (0.1) for trial runs, LEXOR3_SEED
+the seed (20261227) of the initial weights, the order and the dropout, to
+tell a change from the spread between runs.
 Deterministic: fixed seed, one BLAS thread.
 """
 import os
@@ -220,7 +222,7 @@ def report_lines(name, logits, labels):
 def main():
     train_path, valid_path, model_path, report_path = sys.argv[1:5]
     epochs = int(sys.argv[5]) if len(sys.argv) > 5 else EPOCHS
-    rng = np.random.default_rng(20261227)
+    rng = np.random.default_rng(int(os.environ.get('LEXOR3_SEED', '20261227')))
     data = Features(train_path)
     valid = Features(valid_path)
     params = train(data, rng, epochs, valid)
