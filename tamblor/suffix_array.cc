@@ -1315,6 +1315,16 @@ class GroupLinks {
   bool worn_out_ = false;
 };
 
+// Stretches of the rank string that repeat with one period, for the rank
+// sort; see RankSorter::StretchesOf.
+struct PeriodStretches {
+  static constexpr int32_t kCapacity = 256;
+  int32_t period = 0;
+  int32_t count = 0;
+  int32_t start[kCapacity];
+  int32_t end[kCapacity];
+};
+
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling. An unsorted group is a range of sa whose entries all have its
 // last index as rank; ranks are only ever refined. A group sorted by the
@@ -1338,7 +1348,8 @@ class RankSorter {
         t_(t),
         spare_(spare),
         spare_pairs_(spare_size / 8),
-        budget_{Log2(t) * 2 / 3, t, t} {
+        budget_{Log2(t) * 2 / 3, t, t},
+        scan_budget_(4 * int64_t{t}) {
     // The last three quarters of the spare entries hold the group links,
     // in at most as many slots as there are suffixes.
     const ptrdiff_t links_size = spare_size - spare_size / 4;
@@ -1427,14 +1438,14 @@ class RankSorter {
         continue;
       }
       // At the round's own offset, the links of the last round may tell
-      // that all keys are one without reading them.
-      if (frame.offset == step) {
-        int32_t key = links_.KnownKey(last);
-        if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key))
+      // that all keys are one without reading them. A group whose keys are
+      // all one may still be ordered at once from a period of its members.
+      int32_t key = frame.offset == step ? links_.KnownKey(last) : -1;
+      if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key)) {
+        if (OrderPeriodic(i, last + 1))
+          continue;
+        if (frame.offset == step)
           links_.Link(last, key);
-      } else {
-        int32_t key;
-        SplitGroup(i, last + 1, frame.offset, &key);
       }
       if (top < kStackSize)
         stack[top++] = {i, last + 1, frame.offset + step};
@@ -1442,6 +1453,99 @@ class RankSorter {
         unsorted = true;
     }
     return unsorted;
+  }
+
+  // Orders the group [begin, end) when its members are x, x + p, ...,
+  // x + (k - 1)p with ranks repeating at period p from x through the last
+  // one: each member is then the next one with a block of p ranks before
+  // it, down to a common tail, so all compare as the first position past
+  // the repeat does with the one p further. True when so ordered.
+  bool OrderPeriodic(int32_t begin, int32_t end) {
+    const int32_t size = end - begin;
+    if (size < 3)
+      return false;
+    int32_t low = INT32_MAX;
+    int32_t high = -1;
+    for (int32_t p = begin; p < end; ++p) {
+      low = std::min(low, sa_[p]);
+      high = std::max(high, sa_[p]);
+    }
+    if ((high - low) % (size - 1) != 0)
+      return false;
+    // Distinct members that all lie on the grid low + j * period, j < size,
+    // are all of it.
+    const int32_t period = (high - low) / (size - 1);
+    for (int32_t p = begin; p < end; ++p) {
+      if ((sa_[p] - low) % period != 0)
+        return false;
+    }
+    const PeriodStretches* stretches = StretchesOf(period);
+    if (!stretches)
+      return false;
+    const int32_t* first = stretches->start;
+    const int32_t found =
+        static_cast<int32_t>(std::upper_bound(first, first + stretches->count, low) - first) - 1;
+    // The repeat must run from the first member through the one before
+    // the last; a stretch left out of a full list fails here too, as the
+    // one found ends before it.
+    if (found < 0 || high - period >= stretches->end[found])
+      return false;
+    const int32_t past = stretches->end[found];
+    const bool ascending = past + period < t_ && isa_[past] < isa_[past + period];
+    links_.Split(end - 1);
+    for (int32_t j = 0; j < size; ++j) {
+      const int32_t s = ascending ? low + j * period : high - j * period;
+      sa_[begin + j] = s;
+      isa_[s] = begin + j;
+    }
+    return true;
+  }
+
+  // Stretches [start, end) of positions x whose rank equals that of x +
+  // |period|, longer than the period, as the ranks stood when first asked
+  // for. Ranks only refine, so a stretch keeps its bytes equal and the
+  // ranks at its end keep their order. Null once the scans have read 4t
+  // ranks.
+  const PeriodStretches* StretchesOf(int32_t period) {
+    for (const PeriodStretches& s : stretches_) {
+      if (s.period == period)
+        return &s;
+    }
+    const int32_t limit = t_ - period;
+    if (scan_budget_ < limit)
+      return nullptr;
+    scan_budget_ -= limit;
+    PeriodStretches& s = stretches_[next_stretches_++ % kPeriods];
+    s.period = period;
+    s.count = 0;
+    auto add = [&s, period](int32_t start, int32_t end) {
+      if (end - start <= period)
+        return true;
+      if (s.count == PeriodStretches::kCapacity)
+        return false;
+      s.start[s.count] = start;
+      s.end[s.count++] = end;
+      return true;
+    };
+    int32_t run_start = 0;
+    for (int32_t x = 0; x < limit;) {
+      const PagedIntCursor a = isa_ + x;
+      const PagedIntCursor b = isa_ + (x + period);
+      const int32_t chunk = static_cast<int32_t>(
+          std::min<ptrdiff_t>({limit - x, EntriesToPageEnd(a), EntriesToPageEnd(b)}));
+      const int32_t* ra = &*a;
+      const int32_t* rb = &*b;
+      for (int32_t j = 0; j < chunk; ++j) {
+        if (ra[j] != rb[j]) {
+          if (!add(run_start, x + j))
+            return &s;
+          run_start = x + j + 1;
+        }
+      }
+      x += chunk;
+    }
+    add(run_start, limit);
+    return &s;
   }
 
   // Sorts the group [begin, end) by the rank |offset| places on and gives
@@ -1653,6 +1757,10 @@ class RankSorter {
   ptrdiff_t spare_pairs_;
   SortBudget budget_;
   GroupLinks links_;
+  static constexpr int kPeriods = 4;
+  PeriodStretches stretches_[kPeriods];
+  int next_stretches_ = 0;
+  int64_t scan_budget_;
 };
 
 // Sorts the t B* suffixes whose positions lie in text order at the end of
