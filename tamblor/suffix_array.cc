@@ -1466,9 +1466,15 @@ class RankSorter {
       return false;
     int32_t low = INT32_MAX;
     int32_t high = -1;
-    for (int32_t p = begin; p < end; ++p) {
-      low = std::min(low, sa_[p]);
-      high = std::max(high, sa_[p]);
+    for (int32_t p = begin; p < end;) {
+      const int32_t* entry = &sa_[p];
+      const int32_t chunk =
+          static_cast<int32_t>(std::min<ptrdiff_t>(end - p, EntriesToPageEnd(sa_ + p)));
+      for (int32_t j = 0; j < chunk; ++j) {
+        low = std::min(low, entry[j]);
+        high = std::max(high, entry[j]);
+      }
+      p += chunk;
     }
     if ((high - low) % (size - 1) != 0)
       return false;
@@ -1479,7 +1485,7 @@ class RankSorter {
       if ((sa_[p] - low) % period != 0)
         return false;
     }
-    const PeriodStretches* stretches = StretchesOf(period);
+    const PeriodStretches* stretches = StretchesOf(period, size);
     if (!stretches)
       return false;
     const int32_t* first = stretches->start;
@@ -1502,19 +1508,33 @@ class RankSorter {
   }
 
   // Stretches [start, end) of positions x whose rank equals that of x +
-  // |period|, longer than the period, as the ranks stood when first asked
-  // for. Ranks only refine, so a stretch keeps its bytes equal and the
-  // ranks at its end keep their order. Null once the scans have read 4t
-  // ranks.
-  const PeriodStretches* StretchesOf(int32_t period) {
+  // |period|, longer than the period, as the ranks stood when scanned. Ranks
+  // only refine, so a stretch keeps its bytes equal and the ranks at its end
+  // keep their order. A period is scanned once groups of |size| members
+  // that lie that period apart have asked for it with t/32 members in all,
+  // while the scans have read fewer than 4t ranks; null before.
+  const PeriodStretches* StretchesOf(int32_t period, int32_t size) {
     for (const PeriodStretches& s : stretches_) {
       if (s.period == period)
         return &s;
     }
+    PeriodDemand* demand = &demands_[0];
+    for (PeriodDemand& d : demands_) {
+      if (d.period == period) {
+        demand = &d;
+        break;
+      }
+      if (d.members < demand->members)
+        demand = &d;
+    }
+    if (demand->period != period)
+      *demand = {period, 0};
+    demand->members += size;
     const int32_t limit = t_ - period;
-    if (scan_budget_ < limit)
+    if (demand->members < t_ / 32 || scan_budget_ < limit)
       return nullptr;
     scan_budget_ -= limit;
+    *demand = {0, 0};
     PeriodStretches& s = stretches_[next_stretches_++ % kPeriods];
     s.period = period;
     s.count = 0;
@@ -1759,6 +1779,12 @@ class RankSorter {
   GroupLinks links_;
   static constexpr int kPeriods = 4;
   PeriodStretches stretches_[kPeriods];
+  // Members of groups asking for periods not yet scanned.
+  struct PeriodDemand {
+    int32_t period;
+    int64_t members;
+  };
+  PeriodDemand demands_[kPeriods] = {};
   int next_stretches_ = 0;
   int64_t scan_budget_;
 };
