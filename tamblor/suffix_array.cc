@@ -1333,8 +1333,10 @@ struct PeriodStretches {
 // own rank the suffixes are tandem repeats: their order follows from the
 // order of the suffixes |offset| places on, which the other two parts
 // provide. Within a round the parts are sorted further (at offsets growing
-// by the round's step) while the budget lasts. Ends with isa holding each
-// suffix's final index; sa is left in pieces.
+// by the round's step) while the budget lasts. A group whose keys stay one
+// and whose members lie one period apart inside a repeat of that period is
+// ordered by position at once. Ends with isa holding each suffix's final
+// index; sa is left in pieces.
 class RankSorter {
  public:
   // [spare, spare + spare_size) is free for the rank sort to use.
@@ -1456,10 +1458,12 @@ class RankSorter {
   }
 
   // Orders the group [begin, end) when its members are x, x + p, ...,
-  // x + (k - 1)p with ranks repeating at period p from x through the last
-  // one: each member is then the next one with a block of p ranks before
-  // it, down to a common tail, so all compare as the first position past
-  // the repeat does with the one p further. True when so ordered.
+  // x + (k - 1)p and the ranks repeat at period p from x up to the last
+  // member: each member is then one block of p ranks followed by the next
+  // member (the last by the suffix p after it), so the members are that
+  // block repeated more or fewer times before one tail. They ascend by
+  // position when the suffix where the repeat ends is smaller than the one
+  // p further, and descend otherwise. True when so ordered.
   bool OrderPeriodic(int32_t begin, int32_t end) {
     const int32_t size = end - begin;
     if (size < 3)
