@@ -7,7 +7,8 @@
 // Suffix sort against the sort of commit 063801e, both built with the
 // default preset. Each case of old and new started together on two pinned
 // cores of a shared, loaded 15-core machine (load 16-20), median (and range)
-// of old CPU time / new CPU time, five pairs at 16 MiB and two at 64 MiB:
+// of old CPU time / new CPU time, five pairs at 16 MiB and two at 64 MiB,
+// before periodic groups were ordered at once (figures since below):
 //
 //   kind       16 MiB              64 MiB
 //   random     4.02 (3.84-4.14)    3.95 (3.75-4.15)
@@ -31,16 +32,30 @@
 // input's largest buckets are sorted first with all of the free middle,
 // then the others on short keys.
 //
-// What is left is periodic input's rank sort (two thirds of its time): the
-// first round's budget goes on groups whose keys stay all equal at each
-// deeper offset, and each later round visits about as many groups, each
-// costing a few scattered reads of ranks and group links. Stopping the
-// deepening after keys that stay equal, passing over offsets that this
-// round's links tell, fetching the links of sixteen groups together and a
-// smaller or larger budget were tried and did not help (more rounds, or no
-// change). The induction passes wait on the text bytes they read at random;
-// handling the induced entry without a branch and fetching the scattered
-// destinations of the rank and position writes ahead made them slower.
+// Periodic input's rank sort spent two thirds of its time on groups whose
+// keys stayed equal at each deeper offset, round after round: the members
+// of each lie one period of the whole text apart. Such a group, when the
+// ranks repeat at that period from its first member through the one before
+// its last, is now ordered at once (ascending or descending by position, as
+// the ranks where the repeat ends tell), from stretches of repeating ranks
+// found by one scan per period, kept in fixed arrays. Against the sort
+// before it (pinned pairs as above, load 8, three at 16 MiB): periodic 1.88
+// (1.85-1.92); the others unchanged within noise, callgrind counting 0.5%
+// more instructions for text and 0.4% for binary input at 4 MiB (46% fewer
+// for periodic). Against the sort of 063801e, load 8, five pairs at 16 MiB:
+// random 3.86 (3.42-3.97), text 3.04 (2.98-3.50), periodic 3.54
+// (2.84-3.96), binary 2.68 (2.47-3.35); periodic at 64 MiB 3.84
+// (3.81-3.87, two pairs). Hashes of the whole suffix arrays of the four
+// kinds at 4 and 16 MiB, and of periodic input at 64 MiB, match the old
+// sort's; peak memory is unchanged (86.9 MB at 16 MiB).
+//
+// Tried before for periodic input and dropped: stopping the deepening after
+// keys that stay equal, passing over offsets that this round's links tell,
+// fetching the links of sixteen groups together and a smaller or larger
+// budget (more rounds, or no change). The induction passes wait on the text
+// bytes they read at random; handling the induced entry without a branch
+// and fetching the scattered destinations of the rank and position writes
+// ahead made them slower.
 
 #include <stdlib.h>
 #include <string.h>

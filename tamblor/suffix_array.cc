@@ -1315,6 +1315,16 @@ class GroupLinks {
   bool worn_out_ = false;
 };
 
+// Stretches of the rank string that repeat with one period, for the rank
+// sort; see RankSorter::StretchesOf.
+struct PeriodStretches {
+  static constexpr int32_t kCapacity = 256;
+  int32_t period = 0;
+  int32_t count = 0;
+  int32_t start[kCapacity];
+  int32_t end[kCapacity];
+};
+
 // Sorts the suffixes of the rank string isa[0, t) into sa[0, t) by prefix
 // doubling. An unsorted group is a range of sa whose entries all have its
 // last index as rank; ranks are only ever refined. A group sorted by the
@@ -1323,8 +1333,10 @@ class GroupLinks {
 // own rank the suffixes are tandem repeats: their order follows from the
 // order of the suffixes |offset| places on, which the other two parts
 // provide. Within a round the parts are sorted further (at offsets growing
-// by the round's step) while the budget lasts. Ends with isa holding each
-// suffix's final index; sa is left in pieces.
+// by the round's step) while the budget lasts. A group whose keys stay one
+// and whose members lie one period apart inside a repeat of that period is
+// ordered by position at once. Ends with isa holding each suffix's final
+// index; sa is left in pieces.
 class RankSorter {
  public:
   // [spare, spare + spare_size) is free for the rank sort to use.
@@ -1338,7 +1350,8 @@ class RankSorter {
         t_(t),
         spare_(spare),
         spare_pairs_(spare_size / 8),
-        budget_{Log2(t) * 2 / 3, t, t} {
+        budget_{Log2(t) * 2 / 3, t, t},
+        scan_budget_(4 * int64_t{t}) {
     // The last three quarters of the spare entries hold the group links,
     // in at most as many slots as there are suffixes.
     const ptrdiff_t links_size = spare_size - spare_size / 4;
@@ -1427,14 +1440,14 @@ class RankSorter {
         continue;
       }
       // At the round's own offset, the links of the last round may tell
-      // that all keys are one without reading them.
-      if (frame.offset == step) {
-        int32_t key = links_.KnownKey(last);
-        if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key))
+      // that all keys are one without reading them. A group whose keys are
+      // all one may still be ordered at once from a period of its members.
+      int32_t key = frame.offset == step ? links_.KnownKey(last) : -1;
+      if (key >= 0 || !SplitGroup(i, last + 1, frame.offset, &key)) {
+        if (OrderPeriodic(i, last + 1))
+          continue;
+        if (frame.offset == step)
           links_.Link(last, key);
-      } else {
-        int32_t key;
-        SplitGroup(i, last + 1, frame.offset, &key);
       }
       if (top < kStackSize)
         stack[top++] = {i, last + 1, frame.offset + step};
@@ -1442,6 +1455,121 @@ class RankSorter {
         unsorted = true;
     }
     return unsorted;
+  }
+
+  // Orders the group [begin, end) when its members are x, x + p, ...,
+  // x + (k - 1)p and the ranks repeat at period p from x up to the last
+  // member: each member is then one block of p ranks followed by the next
+  // member (the last by the suffix p after it), so the members are that
+  // block repeated more or fewer times before one tail. They ascend by
+  // position when the suffix where the repeat ends is smaller than the one
+  // p further, and descend otherwise. True when so ordered.
+  bool OrderPeriodic(int32_t begin, int32_t end) {
+    const int32_t size = end - begin;
+    if (size < 3)
+      return false;
+    int32_t low = INT32_MAX;
+    int32_t high = -1;
+    for (int32_t p = begin; p < end;) {
+      const int32_t* entry = &sa_[p];
+      const int32_t chunk =
+          static_cast<int32_t>(std::min<ptrdiff_t>(end - p, EntriesToPageEnd(sa_ + p)));
+      for (int32_t j = 0; j < chunk; ++j) {
+        low = std::min(low, entry[j]);
+        high = std::max(high, entry[j]);
+      }
+      p += chunk;
+    }
+    if ((high - low) % (size - 1) != 0)
+      return false;
+    // Distinct members that all lie on the grid low + j * period, j < size,
+    // are all of it.
+    const int32_t period = (high - low) / (size - 1);
+    for (int32_t p = begin; p < end; ++p) {
+      if ((sa_[p] - low) % period != 0)
+        return false;
+    }
+    const PeriodStretches* stretches = StretchesOf(period, size);
+    if (!stretches)
+      return false;
+    const int32_t* first = stretches->start;
+    const int32_t found =
+        static_cast<int32_t>(std::upper_bound(first, first + stretches->count, low) - first) - 1;
+    // The repeat must run from the first member through the one before
+    // the last; a stretch left out of a full list fails here too, as the
+    // one found ends before it.
+    if (found < 0 || high - period >= stretches->end[found])
+      return false;
+    const int32_t past = stretches->end[found];
+    const bool ascending = past + period < t_ && isa_[past] < isa_[past + period];
+    links_.Split(end - 1);
+    for (int32_t j = 0; j < size; ++j) {
+      const int32_t s = ascending ? low + j * period : high - j * period;
+      sa_[begin + j] = s;
+      isa_[s] = begin + j;
+    }
+    return true;
+  }
+
+  // Stretches [start, end) of positions x whose rank equals that of x +
+  // |period|, longer than the period, as the ranks stood when scanned. Ranks
+  // only refine, so a stretch keeps its bytes equal and the ranks at its end
+  // keep their order. A period is scanned once groups of |size| members
+  // that lie that period apart have asked for it with t/32 members in all,
+  // while the scans have read fewer than 4t ranks; null before.
+  const PeriodStretches* StretchesOf(int32_t period, int32_t size) {
+    for (const PeriodStretches& s : stretches_) {
+      if (s.period == period)
+        return &s;
+    }
+    PeriodDemand* demand = &demands_[0];
+    for (PeriodDemand& d : demands_) {
+      if (d.period == period) {
+        demand = &d;
+        break;
+      }
+      if (d.members < demand->members)
+        demand = &d;
+    }
+    if (demand->period != period)
+      *demand = {period, 0};
+    demand->members += size;
+    const int32_t limit = t_ - period;
+    if (demand->members < t_ / 32 || scan_budget_ < limit)
+      return nullptr;
+    scan_budget_ -= limit;
+    *demand = {0, 0};
+    PeriodStretches& s = stretches_[next_stretches_++ % kPeriods];
+    s.period = period;
+    s.count = 0;
+    auto add = [&s, period](int32_t start, int32_t end) {
+      if (end - start <= period)
+        return true;
+      if (s.count == PeriodStretches::kCapacity)
+        return false;
+      s.start[s.count] = start;
+      s.end[s.count++] = end;
+      return true;
+    };
+    int32_t run_start = 0;
+    for (int32_t x = 0; x < limit;) {
+      const PagedIntCursor a = isa_ + x;
+      const PagedIntCursor b = isa_ + (x + period);
+      const int32_t chunk = static_cast<int32_t>(
+          std::min<ptrdiff_t>({limit - x, EntriesToPageEnd(a), EntriesToPageEnd(b)}));
+      const int32_t* ra = &*a;
+      const int32_t* rb = &*b;
+      for (int32_t j = 0; j < chunk; ++j) {
+        if (ra[j] != rb[j]) {
+          if (!add(run_start, x + j))
+            return &s;
+          run_start = x + j + 1;
+        }
+      }
+      x += chunk;
+    }
+    add(run_start, limit);
+    return &s;
   }
 
   // Sorts the group [begin, end) by the rank |offset| places on and gives
@@ -1653,6 +1781,16 @@ class RankSorter {
   ptrdiff_t spare_pairs_;
   SortBudget budget_;
   GroupLinks links_;
+  static constexpr int kPeriods = 4;
+  PeriodStretches stretches_[kPeriods];
+  // Members of groups asking for periods not yet scanned.
+  struct PeriodDemand {
+    int32_t period;
+    int64_t members;
+  };
+  PeriodDemand demands_[kPeriods] = {};
+  int next_stretches_ = 0;
+  int64_t scan_budget_;
 };
 
 // Sorts the t B* suffixes whose positions lie in text order at the end of

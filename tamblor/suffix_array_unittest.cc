@@ -72,6 +72,18 @@ Bytes Repeat(const std::string& unit, size_t size) {
   return bytes;
 }
 
+// Eighty copies of a random block over three letters, then part of it and
+// |tail|.
+Bytes RepeatedBlock(uint8_t tail) {
+  const Bytes block = Random(613, 20, 3);
+  Bytes b;
+  for (int i = 0; i < 80; ++i)
+    b.insert(b.end(), block.begin(), block.end());
+  b.insert(b.end(), block.begin(), block.begin() + 300);
+  b.push_back(tail);
+  return b;
+}
+
 TEST(TamblorSuffixSortTest, EqualsNaiveSort) {
   struct {
     const char* description;
@@ -254,6 +266,27 @@ TEST(TamblorSuffixSortTest, EqualsNaiveSortOnSortingPaths) {
              b.push_back(2);
              b.push_back(0);
            }
+         }
+         return b;
+       }()},
+      // Copies of a block ending in a smaller or a greater tail: groups
+      // whose members lie a block apart, ordered one way or the other.
+      {"repeated block, smaller tail", RepeatedBlock(0)},
+      {"repeated block, greater tail", RepeatedBlock(9)},
+      // Hundreds of blocks of one length and one pattern of types, each
+      // repeated: more stretches of one period than are listed.
+      {"many blocks repeated at one period", [] {
+         const Bytes base = Random(60, 23, 3);
+         Bytes b;
+         for (int i = 0; i < 300; ++i) {
+           Bytes block = base;
+           for (auto& c : block)
+             c = static_cast<uint8_t>('a' + c);
+           const uint8_t labels[] = {'a', static_cast<uint8_t>('d' + i / 20), 'a',
+                                     static_cast<uint8_t>('d' + i % 20), 'a'};
+           block.insert(block.end(), labels, labels + 5);
+           for (int r = 0; r < 4; ++r)
+             b.insert(b.end(), block.begin(), block.end());
          }
          return b;
        }()},
