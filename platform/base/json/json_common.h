@@ -64,14 +64,16 @@ constexpr bool IsPlainOutputByte(uint8_t c) {
   return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
 }
 
-struct PlainOutputBytes {
-  constexpr PlainOutputBytes() {
+// A table of `IsPlain` for every byte value.
+template <bool (*IsPlain)(uint8_t)>
+struct PlainByteTable {
+  constexpr PlainByteTable() {
     for (int c = 0; c < 256; ++c)
-      plain[c] = IsPlainOutputByte(static_cast<uint8_t>(c));
+      plain[c] = IsPlain(static_cast<uint8_t>(c));
   }
   bool plain[256] = {};
 };
-inline constexpr PlainOutputBytes kPlainOutputBytes;
+inline constexpr PlainByteTable<IsPlainOutputByte> kPlainOutputBytes;
 
 // Marks the bytes of `word` that are not plain output bytes.
 constexpr uint64_t NonPlainOutputBytes(uint64_t word) {

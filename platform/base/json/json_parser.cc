@@ -31,14 +31,7 @@ constexpr bool IsPlainStringByte(uint8_t c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-struct PlainStringBytes {
-  constexpr PlainStringBytes() {
-    for (int c = 0; c < 256; ++c)
-      plain[c] = IsPlainStringByte(static_cast<uint8_t>(c));
-  }
-  bool plain[256] = {};
-};
-constexpr PlainStringBytes kPlainStringBytes;
+constexpr PlainByteTable<IsPlainStringByte> kPlainStringBytes;
 
 // Marks the bytes of `word` that are not plain string bytes.
 constexpr uint64_t NonPlainStringBytes(uint64_t word) {
