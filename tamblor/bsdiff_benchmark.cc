@@ -49,6 +49,22 @@
 // kinds at 4 and 16 MiB, and of periodic input at 64 MiB, match the old
 // sort's; peak memory is unchanged (86.9 MB at 16 MiB).
 //
+// The induction passes waited on text bytes they read at random for every
+// entry, also for those whose preceding suffix the pass does not induce.
+// Each entry written now tells by its sign the type of the suffix before
+// it, read while that suffix's bytes are at hand, so a pass reads the text
+// only for the entries it induces from. Against the sort before it (pinned
+// pairs started together, both core orders, load 2-2.5, ten pairs at 16
+// MiB): binary 1.13 (0.92-1.19), random 1.00 (0.88-1.28); callgrind counts
+// 1.4% fewer instructions for binary and 0.4% fewer for random input at 4
+// MiB. Against the sort of 063801e (same conditions, load 1.5-2.5, five or
+// eight pairs at 16 MiB): binary 2.72 (2.47-2.91), random 3.55
+// (2.92-4.23), text 3.29 (2.87-3.33), periodic 3.81 (3.68-3.82); binary
+// at 64 MiB 3.59 (3.54-3.63, two pairs). Under load 7 (other builds) binary
+// at 16 MiB was 2.40 (2.10-2.69, seven pairs). Hashes of the whole suffix
+// arrays of the four kinds at 4 and 16 MiB match the sort's before; memory
+// is unchanged (no new storage).
+//
 // Tried before for periodic input and dropped: stopping the deepening after
 // keys that stay equal, passing over offsets that this round's links tell,
 // fetching the links of sixteen groups together and a smaller or larger

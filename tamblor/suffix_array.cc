@@ -2011,6 +2011,14 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
     }
   }
 
+  // Each entry written from here on tells the type of the suffix before it,
+  // read while its bytes are at hand: a type B entry is complemented when
+  // the suffix before it is type A, a type A entry when the one before it is
+  // type A too. Each pass then reads the text only for the entries it
+  // induces from, and the type A pass restores the complemented ones.
+  auto tagged_b = [text](int32_t p) { return p > 0 && text[p - 1] > text[p] ? ~p : p; };
+  auto tagged_a = [text](int32_t p) { return p > 0 && text[p - 1] >= text[p] ? ~p : p; };
+
   // The sorted B* suffixes move to the ends of their buckets, right to left,
   // a page of entries at a time.
   for (int32_t i = t - 1; i >= 0;) {
@@ -2020,7 +2028,7 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
       if (i - kPrefetchDistance >= page_start)
         __builtin_prefetch(text + entry[-kPrefetchDistance]);
       const int32_t p = *entry;
-      sa[--PairCell(bucket_b, text[p + 1], text[p])] = p;
+      sa[--PairCell(bucket_b, text[p + 1], text[p])] = tagged_b(p);
     }
   }
 
@@ -2035,12 +2043,12 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
         // Entries ahead may not be written yet; only a position is fetched.
         if (i - kInduceDistance >= page_start) {
           const int32_t ahead = entry[-kInduceDistance];
-          if (ahead > 0 && ahead < n)
-            __builtin_prefetch(text + ahead - 1);
+          if (ahead > 1 && ahead < n)
+            __builtin_prefetch(text + ahead - 2);
         }
         const int32_t s = *entry;
-        if (s > 0 && text[s - 1] <= c0)
-          sa[--PairCell(bucket_b, text[s - 1], c0)] = s - 1;
+        if (s > 0)
+          sa[--PairCell(bucket_b, text[s - 1], c0)] = tagged_b(s - 1);
       }
     }
   }
@@ -2048,25 +2056,23 @@ int32_t DivSufSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
   // Type A suffixes, left to right, starting from the last suffix. The scan
   // reads the entries of a page through a plain pointer, without looking up
   // the page for each.
-  sa[bucket_a[text[n - 1]]++] = n - 1;
+  sa[bucket_a[text[n - 1]]++] = tagged_a(n - 1);
   for (int32_t i = 0; i < n;) {
-    const int32_t* entry = &sa[i];
+    int32_t* entry = &sa[i];
     const int32_t page_end =
         static_cast<int32_t>(std::min<ptrdiff_t>(n, i + EntriesToPageEnd(sa + i)));
     for (; i < page_end; ++i, ++entry) {
       // Entries ahead may not be written yet; only a position is fetched.
       if (i + kInduceDistance < page_end) {
-        const int32_t ahead = entry[kInduceDistance];
-        if (ahead > 0 && ahead < n)
-          __builtin_prefetch(text + ahead - 1);
+        const int32_t ahead = ~entry[kInduceDistance];
+        if (ahead > 1 && ahead < n)
+          __builtin_prefetch(text + ahead - 2);
       }
       const int32_t s = *entry;
-      if (s <= 0)
+      if (s >= 0)
         continue;
-      const uint8_t c = text[s - 1];
-      const uint8_t cs = text[s];
-      if (c > cs || (c == cs && i < a_end[cs]))
-        sa[bucket_a[c]++] = s - 1;
+      *entry = ~s;
+      sa[bucket_a[text[~s - 1]]++] = tagged_a(~s - 1);
     }
   }
 
