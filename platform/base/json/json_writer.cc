@@ -21,9 +21,6 @@ namespace {
 constexpr size_t kIndent = 3;
 // How many values ahead of the one being written to start loading storage.
 constexpr size_t kLoadAhead = 8;
-// Strings longer than this are escaped into the output in pieces, so that
-// the room asked for stays bounded.
-constexpr size_t kStringPieceBytes = 4096;
 // Room for any number or literal.
 constexpr size_t kMaxScalarBytes = 32;
 
@@ -92,7 +89,7 @@ class Sink {
   // `before` (unless 0), `text` quoted and escaped as EscapeJSONString()
   // does, and `after` (unless 0).
   ALWAYS_INLINE void AppendQuoted(char before, std::string_view text, char after) {
-    if (text.size() > kStringPieceBytes) [[unlikely]]
+    if (text.size() > internal::kEscapePieceBytes) [[unlikely]]
       return AppendLongQuoted(before, text, after);
     char* at = Room(internal::kMaxEscapedBytesPerByte * text.size() + 4);
     *at = before;
@@ -118,7 +115,7 @@ class Sink {
     size_t pos = 0;
     bool valid = true;
     while (pos < text.size()) {
-      const size_t stop = pos + std::min(text.size() - pos, kStringPieceBytes);
+      const size_t stop = pos + std::min(text.size() - pos, internal::kEscapePieceBytes);
       char* at = Room(internal::kMaxEscapedBytesPerByte * (stop - pos));
       Commit(internal::EscapeJSONStringTo(text, &pos, stop, at, &valid));
     }

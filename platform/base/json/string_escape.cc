@@ -15,9 +15,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// How much of a string EscapeJSONString() escapes into its output at a time.
-constexpr size_t kChunkBytes = 4096;
-
 char* PutUnicodeEscape(uint32_t code_unit, char* out) {
   out[0] = '\\';
   out[1] = 'u';
@@ -110,7 +107,7 @@ bool EscapeJSONString(std::string_view str, bool put_in_quotes, std::string* des
   bool valid = true;
   size_t pos = 0;
   while (pos < str.size()) {
-    const size_t stop = pos + std::min(str.size() - pos, kChunkBytes);
+    const size_t stop = pos + std::min(str.size() - pos, internal::kEscapePieceBytes);
     const size_t used = dest->size();
     dest->resize(used + internal::kMaxEscapedBytesPerByte * (stop - pos));
     char* end = internal::EscapeJSONStringTo(str, &pos, stop, dest->data() + used, &valid);

@@ -27,6 +27,9 @@ namespace internal {
 
 // The most bytes EscapeJSONStringTo() writes for one byte of input.
 inline constexpr size_t kMaxEscapedBytesPerByte = 6;
+// Long strings are escaped this many input bytes at a time, so that the
+// room asked for at once stays bounded.
+inline constexpr size_t kEscapePieceBytes = 4096;
 
 // Writes `str` from `*pos` escaped as EscapeJSONString() does, without
 // quotes, at `out`, up to `stop` (at most str.size()): a character that

@@ -124,11 +124,8 @@ DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* sh
   CHECK_NE(&source, this);
   ReserveForAppend(last - first);
   const ConstIterator end = source.begin() + static_cast<ptrdiff_t>(last);
-  for (ConstIterator it = source.begin() + static_cast<ptrdiff_t>(first); it != end; ++it) {
-    DrawQuad* copy = CopyByMaterial<DrawQuad*>(
-        **it, [this](const auto& typed) -> DrawQuad* { return AllocateAndCopyFrom(&typed); });
-    copy->shared_quad_state = shared_quad_state;
-  }
+  for (ConstIterator it = source.begin() + static_cast<ptrdiff_t>(first); it != end; ++it)
+    AppendCopyOf(**it, shared_quad_state);
 }
 
 SharedQuadStateList::SharedQuadStateList()

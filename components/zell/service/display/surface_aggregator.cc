@@ -1030,6 +1030,9 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
     __builtin_prefetch(reinterpret_cast<const void*>(ahead));
     __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
   };
+  auto culled = [&](const DrawQuad* quad) {
+    return culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect);
+  };
   // Whether the quad at |at| is copied as it is, with the state of the quad
   // before it: the same source state, not left out by culling, and not a
   // quad the walk handles itself.
@@ -1039,7 +1042,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
            quad->material != DrawQuad::Material::kSharedElement &&
            quad->material != DrawQuad::Material::kSurfaceContent &&
            quad->material != DrawQuad::Material::kCompositorRenderPass &&
-           !(culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect));
+           !culled(quad);
   };
 
   size_t index = 0;
@@ -1093,7 +1096,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
       }
     }
 
-    if (culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect)) {
+    if (culled(quad)) {
       ++index;
       continue;
     }
