@@ -225,40 +225,82 @@ struct ScoringScratch {
 // to them: each output still adds its terms one row after another, as one
 // row at a time would. `column` is out's column in the rows.
 template <size_t... K>
-void AddTermsToColumns(float* out, const std::vector<Term>& terms, int column,
+void AddTermsToColumns(float* out, const Term* terms, size_t count, int column,
                        std::index_sequence<K...>) {
   Float4 a[] = {Load4(out + 4 * K)...};
-  for (const Term& t : terms) {
-    const Float4 s = Broadcast(t.x);
-    const float* w = t.row + column;
+  for (size_t t = 0; t < count; ++t) {
+    const Float4 s = Broadcast(terms[t].x);
+    const float* w = terms[t].row + column;
     ((a[K] = a[K] + s * Load4(w + 4 * K)), ...);
   }
   (Store4(out + 4 * K, a[K]), ...);
 }
 
 #if defined(__x86_64__)
-// The same with eight columns a register where the processor has AVX. It
-// takes no fused multiply-add, so every output is rounded as above.
-template <size_t... K>
+// Register k of eight columns at p, masked when k is kMasked.
+template <size_t kMasked>
+[[gnu::target("avx"), gnu::always_inline]] inline __m256 LoadColumns(const float* p, size_t k,
+                                                                     __m256i mask) {
+  return k == kMasked ? _mm256_maskload_ps(p + 8 * k, mask) : _mm256_loadu_ps(p + 8 * k);
+}
+
+// Lane masks: eight from kLaneMasks + 8 - n keep the first n lanes.
+constexpr int32_t kLaneMasks[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The same with eight columns a register where the processor has AVX;
+// with kPartial, only the first `last` columns (1 to 8) of the last
+// register are read and written (the outputs through a copy). It takes no
+// fused multiply-add, so every output is rounded as above.
+template <bool kPartial, size_t... K>
 [[gnu::target("avx")]] void AddTermsToColumnsAvx(float* out, const Term* terms, size_t count,
-                                                 int column, std::index_sequence<K...>) {
-  __m256 a[] = {_mm256_loadu_ps(out + 8 * K)...};
+                                                 int column, int last,
+                                                 std::index_sequence<K...>) {
+  constexpr size_t kLast = kPartial ? sizeof...(K) - 1 : sizeof...(K);
+  const __m256i mask =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneMasks + 8 - last));
+  alignas(32) float tail[8] = {};
+  if constexpr (kPartial) std::memcpy(tail, out + 8 * kLast, sizeof(float) * last);
+  __m256 a[] = {K == kLast ? _mm256_load_ps(tail) : _mm256_loadu_ps(out + 8 * K)...};
   for (size_t t = 0; t < count; ++t) {
     const __m256 s = _mm256_set1_ps(terms[t].x);
     const float* w = terms[t].row + column;
-    ((a[K] = _mm256_add_ps(a[K], _mm256_mul_ps(s, _mm256_loadu_ps(w + 8 * K)))), ...);
+    ((a[K] = _mm256_add_ps(a[K], _mm256_mul_ps(s, LoadColumns<kLast>(w, K, mask)))), ...);
   }
-  (_mm256_storeu_ps(out + 8 * K, a[K]), ...);
+  ((K == kLast ? _mm256_store_ps(tail, a[K]) : _mm256_storeu_ps(out + 8 * K, a[K])), ...);
+  if constexpr (kPartial) std::memcpy(out + 8 * kLast, tail, sizeof(float) * last);
 }
 
-// Columns [0, returned) of out, in blocks of 32 then 8.
-[[gnu::target("avx")]] int AddTermsAvx(float* out, const std::vector<Term>& terms, int n) {
+// Columns [0, n) of out in blocks of up to thirteen registers (with the
+// term's broadcast, fourteen of the sixteen), so that each term is
+// broadcast once a block.
+[[gnu::target("avx")]] void AddTermsAvx(float* out, const Term* t, size_t count, int n) {
+  constexpr int kBlock = 13 * 8;
   int j = 0;
-  for (; j + 32 <= n; j += 32)
-    AddTermsToColumnsAvx(out + j, terms.data(), terms.size(), j, std::make_index_sequence<4>());
-  for (; j + 8 <= n; j += 8)
-    AddTermsToColumnsAvx(out + j, terms.data(), terms.size(), j, std::make_index_sequence<1>());
-  return j;
+  for (; j + kBlock <= n; j += kBlock)
+    AddTermsToColumnsAvx<false>(out + j, t, count, j, 8, std::make_index_sequence<13>());
+  const int left = n - j;
+  if (left == 0) return;
+  const int last = left - 8 * ((left - 1) / 8);
+  switch ((left + 7) / 8) {
+#define LEXOR_TERMS_CASE(V)                                                                 \
+  case V:                                                                                   \
+    AddTermsToColumnsAvx<true>(out + j, t, count, j, last, std::make_index_sequence<V>()); \
+    break;
+    LEXOR_TERMS_CASE(1)
+    LEXOR_TERMS_CASE(2)
+    LEXOR_TERMS_CASE(3)
+    LEXOR_TERMS_CASE(4)
+    LEXOR_TERMS_CASE(5)
+    LEXOR_TERMS_CASE(6)
+    LEXOR_TERMS_CASE(7)
+    LEXOR_TERMS_CASE(8)
+    LEXOR_TERMS_CASE(9)
+    LEXOR_TERMS_CASE(10)
+    LEXOR_TERMS_CASE(11)
+    LEXOR_TERMS_CASE(12)
+    LEXOR_TERMS_CASE(13)
+#undef LEXOR_TERMS_CASE
+  }
 }
 
 bool HasAvx() {
@@ -275,25 +317,30 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
   LEXOR_CHECK(x.size() <= weights.size());
   const int n = bias.size;
   std::vector<Term>& terms = ThreadScoringScratch().terms;
-  terms.clear();
-  terms.reserve(x.size());
+  // Grown only: the terms of this call are the first `count`.
+  if (terms.size() < x.size()) terms.resize(x.size());
+  Term* const t = terms.data();
+  size_t count = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     if (skip_non_positive && !(x[i] > 0)) continue;
     LEXOR_CHECK(weights[i].size >= n);
-    terms.push_back({weights[i].data, x[i]});
+    t[count++] = {weights[i].data, x[i]};
   }
-  // Column blocks of 32, then 16 and 4, then single columns.
   float* out = y->data();
-  int j = 0;
 #if defined(__x86_64__)
-  if (HasAvx()) j = AddTermsAvx(out, terms, n);
+  if (HasAvx()) {
+    AddTermsAvx(out, t, count, n);
+    return;
+  }
 #endif
-  for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<8>());
-  for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<4>());
-  for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, terms, j, std::make_index_sequence<1>());
+  // Column blocks of 32, then 16 and 4, then single columns.
+  int j = 0;
+  for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<8>());
+  for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<4>());
+  for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<1>());
   for (; j < n; ++j) {
     float a = out[j];
-    for (const Term& t : terms) a += t.x * t.row[j];
+    for (size_t k = 0; k < count; ++k) a += t[k].x * t[k].row[j];
     out[j] = a;
   }
 }

@@ -76,6 +76,39 @@ TEST(EmbeddingRowsTest, SixteenColumnsSumAsOneValueAtATime) {
   EXPECT_EQ(got, want);
 }
 
+// Layers of any width take blocks of registers and a masked last one;
+// every output must be its bias plus its terms one input after another.
+TEST(WeightedRowsTest, EveryWidthSumsAsOneInputAtATime) {
+  uint32_t seed = 5;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>(static_cast<int>(seed >> 9) - (1 << 22)) / 7919.0f;
+  };
+  for (const int width : {1, 5, 8, 9, 13, 104, 109, 112, 208, 215}) {
+    for (const bool skip : {false, true}) {
+      const int inputs = 37;
+      // The last row ends the allocation, so that a read past it shows
+      // under the address sanitizer.
+      std::vector<float> matrix(static_cast<size_t>(inputs * width));
+      for (float& w : matrix) w = next();
+      std::vector<FloatView> rows;
+      for (int i = 0; i < inputs; ++i) rows.push_back({matrix.data() + i * width, width});
+      std::vector<float> bias(static_cast<size_t>(width));
+      for (float& b : bias) b = next();
+      std::vector<float> x(static_cast<size_t>(inputs));
+      for (float& v : x) v = next();
+      std::vector<float> want = bias;
+      for (int i = 0; i < inputs; ++i) {
+        if (skip && !(x[i] > 0)) continue;
+        for (int j = 0; j < width; ++j) want[j] += x[i] * rows[i].data[j];
+      }
+      std::vector<float> got;
+      AddWeightedRows(skip, rows, {bias.data(), width}, x, &got);
+      EXPECT_EQ(got, want) << width << " " << skip;
+    }
+  }
+}
+
 TEST_F(EmbeddingNetworkTest, OutputSkipsHiddenUnitsThatAreNotPositive) {
   model_.embedding(1, 1, 0) = 131;  // concat[2] = 3
   model_.hidden_weight(2, 0) = 1.0f;

@@ -369,8 +369,8 @@ namespace {
 }
 
 // A distinct n-gram of the framed text: its first sixteen bytes read
-// big-endian (zero-padded) and its length, which order and tell apart
-// texts of up to sixteen bytes; longer texts are compared whole on a tie.
+// big-endian (zero-padded), which order texts of up to sixteen bytes, and
+// where its bytes are.
 struct Ngram {
   uint64_t high;
   uint64_t low;
@@ -378,16 +378,6 @@ struct Ngram {
   uint32_t size;
   int count;
 };
-
-bool SameKey(const Ngram& a, const Ngram& b) {
-  return a.high == b.high && a.low == b.low && a.size == b.size;
-}
-
-bool KeyLess(const Ngram& a, const Ngram& b) {
-  if (a.high != b.high) return a.high < b.high;
-  if (a.low != b.low) return a.low < b.low;
-  return a.size < b.size;
-}
 
 // The characters of a text as one run of bytes (with terminators, the
 // framed text "^word$ ^word$"), so that every n-gram is one contiguous
@@ -416,7 +406,9 @@ class FramedText {
     for (size_t i = 0; i < source.size();) {
       const unsigned char lead = static_cast<unsigned char>(source[i]);
       if (lead == 0) break;
-      const size_t n = std::min<size_t>(Utf8LeadLength(lead), source.size() - i);
+      const size_t full = Utf8LeadLength(lead);
+      const size_t n = std::min<size_t>(full, source.size() - i);
+      if (n < full) cut_ = true;
       if (n == 1) {
         if (include_terminators && lead == ' ') {
           add_one('$');
@@ -439,6 +431,8 @@ class FramedText {
 
   int count() const { return count_; }
   const char* bytes() const { return bytes_; }
+  // Whether the last character is shorter than its lead byte tells.
+  bool cut() const { return cut_; }
   // Calls visit(first) for each n-gram of n characters in order, those with
   // a space character left out unless include_spaces.
   template <typename Visit>
@@ -453,6 +447,16 @@ class FramedText {
       for (int first = begin; first + n <= end; ++first) visit(first);
       begin = end + 1;
     }
+  }
+  uint32_t Offset(int first) const { return starts_[first]; }
+  uint32_t Size(int first, int n) const { return starts_[first + n] - starts_[first]; }
+  // Character i's bytes read big-endian, zero-padded.
+  uint32_t CharacterKey(int i) const {
+    uint32_t w;
+    std::memcpy(&w, bytes_ + starts_[i], sizeof(w));
+    w = __builtin_bswap32(w);
+    const uint32_t size = starts_[i + 1] - starts_[i];
+    return size >= 4 ? w : w & ~(~uint32_t{0} >> (8 * size));
   }
   Ngram At(int first, int n) const {
     Ngram g;
@@ -469,23 +473,35 @@ class FramedText {
   char* bytes_ = nullptr;
   int count_ = 0;
   int space_count_ = 0;
+  bool cut_ = false;
 };
 
 // Working storage of the n-gram functions, one per thread, kept from call
 // to call: an extraction allocates only for a text longer than any before.
 struct NgramScratch {
   std::vector<uint32_t> framed_storage;
-  // The framed text of the last sentence seen, which the other n-gram
-  // functions of the same extraction reuse.
+  // The framed text of the last sentence seen and its sorted windows
+  // (below), which the other n-gram functions of the same extraction reuse.
   FramedText framed;
   std::string framed_source;
   bool framed_terminators = false;
-  std::vector<uint16_t> slots16;
-  std::vector<uint32_t> slots32;
+  bool sorted = false;
+  // Per character: its rank (from 1) among the text's distinct characters
+  // in byte order, then kWindow zeros; and how many characters from it on
+  // hold no space (at most kWindow).
+  std::vector<uint32_t> ranks;
+  std::vector<uint8_t> unspaced;
+  std::vector<uint32_t> character_slots;
+  std::vector<uint32_t> character_keys;
+  std::vector<uint64_t> sorted_characters;
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> other;
+  std::vector<uint32_t> counts;
   std::vector<Ngram> ngrams;
-  std::vector<uint64_t> keys64;
-  std::vector<unsigned __int128> keys128;
 };
+
+// N-grams of up to this many characters are counted from the sorted windows.
+constexpr int kWindow = 4;
 
 // Out of line: the thread-local address is looked up once a call, not in loops.
 [[gnu::noinline]] NgramScratch& ThreadNgramScratch() {
@@ -502,100 +518,124 @@ const FramedText& FramedTextOf(std::string_view source, bool include_terminators
     scratch->framed = FramedText(source, include_terminators, &scratch->framed_storage);
     scratch->framed_source.assign(source);
     scratch->framed_terminators = include_terminators;
+    scratch->sorted = false;
   }
   return scratch->framed;
 }
 
-// CountShortNgrams over a table of Slot: an index plus one, 0 when empty.
-template <typename Slot>
-void CountShortNgramsWith(const FramedText& text, int n, bool include_spaces, int most,
-                          std::vector<Slot>* slot_storage, std::vector<Ngram>* out, int* total) {
-  std::vector<Ngram>& distinct = *out;
+// Ranks and unspaced runs of the characters (see NgramScratch). Where
+// every character is as long as its lead byte tells, no character's bytes
+// begin another's, so n-grams of n characters compare as their ranks do.
+void RankCharacters(const FramedText& text, NgramScratch* scratch) {
+  const int count = text.count();
+  std::vector<uint32_t>& ranks = scratch->ranks;
+  ranks.assign(static_cast<size_t>(count + kWindow), 0);
+  std::vector<uint8_t>& unspaced = scratch->unspaced;
+  unspaced.resize(static_cast<size_t>(count + 1));
+  std::vector<uint32_t>& keys = scratch->character_keys;
+  keys.clear();
+  // ASCII by its byte, the others through an open-addressing table of
+  // indices plus one.
+  uint32_t ascii[0x80] = {};
   int bits = 1;
-  while ((1 << bits) < 2 * most) ++bits;
-  slot_storage->assign(size_t{1} << bits, 0);
-  Slot* const slots = slot_storage->data();
+  while ((1 << bits) < 2 * count) ++bits;
+  scratch->character_slots.assign(size_t{1} << bits, 0);
+  uint32_t* const slots = scratch->character_slots.data();
   const uint32_t mask = (1u << bits) - 1;
-  distinct.reserve(static_cast<size_t>(most));
-  int seen = 0;
-  text.VisitStarts(n, include_spaces, [&](int first) {
-    ++seen;
-    const Ngram g = text.At(first, n);
-    const uint64_t mixed =
-        (g.high ^ (g.low * 0xC2B2AE3D27D4EB4Full) ^ g.size) * 0x9E3779B97F4A7C15ull;
-    uint32_t slot = static_cast<uint32_t>(mixed >> (64 - bits));
-    for (;;) {
-      if (slots[slot] == 0) {
-        distinct.push_back(g);
-        slots[slot] = static_cast<Slot>(distinct.size());
-        break;
-      }
-      const size_t index = slots[slot] - 1u;
-      if (SameKey(distinct[index], g)) {
-        distinct[index].count += 1;
-        break;
-      }
-      slot = (slot + 1) & mask;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t key = text.CharacterKey(i);
+    uint32_t* entry;
+    if ((key & 0x80FFFFFFu) == 0) {
+      entry = &ascii[key >> 24];
+    } else {
+      uint32_t slot = (key * 0x9E3779B1u) >> (32 - bits);
+      while (slots[slot] != 0 && keys[slots[slot] - 1] != key) slot = (slot + 1) & mask;
+      entry = &slots[slot];
     }
-  });
-  *total = seen;
+    if (*entry == 0) {
+      keys.push_back(key);
+      *entry = static_cast<uint32_t>(keys.size());
+    }
+    ranks[i] = *entry - 1;
+  }
+  std::vector<uint64_t>& sorted = scratch->sorted_characters;
+  sorted.clear();
+  for (size_t k = 0; k < keys.size(); ++k) sorted.push_back((uint64_t{keys[k]} << 32) | k);
+  std::sort(sorted.begin(), sorted.end());
+  // keys[] now maps an index to its rank.
+  for (size_t r = 0; r < sorted.size(); ++r)
+    keys[static_cast<uint32_t>(sorted[r])] = static_cast<uint32_t>(r + 1);
+  const uint32_t space = ascii[' '] - 1;  // no index when the text has no space
+  unspaced[count] = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    const bool at_space = ranks[i] == space;
+    ranks[i] = keys[ranks[i]];
+    unspaced[i] = at_space ? 0 : static_cast<uint8_t>(std::min(unspaced[i + 1] + 1, kWindow));
+  }
 }
 
-// The distinct n-grams of n characters (n at most 4, so that each fits its
-// key) with their counts, in first-seen order; *total counts them all.
-// Repeats fold through an open-addressing table of indices.
-void CountShortNgrams(const FramedText& text, int n, bool include_spaces, NgramScratch* scratch,
-                      int* total) {
+// The character positions in the order of the kWindow characters from
+// each, by their ranks (one counting pass a character, the last first),
+// into scratch->order: the n-grams of up to kWindow characters that start
+// there then come in byte order, equal ones together.
+void SortWindows(const FramedText& text, NgramScratch* scratch) {
+  if (scratch->sorted) return;
+  scratch->sorted = true;
+  RankCharacters(text, scratch);
+  const size_t count = static_cast<size_t>(text.count());
+  const uint32_t* const ranks = scratch->ranks.data();
+  const size_t buckets = scratch->character_keys.size() + 1;
+  std::vector<uint32_t>& order = scratch->order;
+  std::vector<uint32_t>& other = scratch->other;
+  order.resize(count);
+  other.resize(count);
+  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  std::vector<uint32_t>& counts = scratch->counts;
+  for (int k = kWindow - 1; k >= 0; --k) {
+    counts.assign(buckets + 1, 0);
+    for (const uint32_t first : order) ++counts[ranks[first + k] + 1];
+    for (size_t r = 1; r < buckets; ++r) counts[r] += counts[r - 1];
+    for (const uint32_t first : order) other[counts[ranks[first + k]]++] = first;
+    order.swap(other);
+  }
+}
+
+// The distinct n-grams of n characters (1 to kWindow) with their counts,
+// in byte order, into scratch->ngrams (keys left unset); *total counts
+// them all.
+void CountWindowNgrams(const FramedText& text, int n, bool include_spaces, NgramScratch* scratch,
+                       int* total) {
+  SortWindows(text, scratch);
+  const uint32_t* const ranks = scratch->ranks.data();
+  const uint8_t* const unspaced = scratch->unspaced.data();
+  std::vector<Ngram>& runs = scratch->ngrams;
+  runs.clear();
   *total = 0;
-  scratch->ngrams.clear();
-  const int most = text.count() - n + 1;
-  if (n <= 0 || most <= 0) return;
-  if (most < 0xFFFF) {
-    CountShortNgramsWith(text, n, include_spaces, most, &scratch->slots16, &scratch->ngrams,
-                         total);
-  } else {
-    CountShortNgramsWith(text, n, include_spaces, most, &scratch->slots32, &scratch->ngrams,
-                         total);
+  if (text.count() < n) return;
+  const uint32_t last_start = static_cast<uint32_t>(text.count() - n);
+  runs.reserve(scratch->order.size());
+  int kept = 0;
+  uint32_t previous = 0;
+  for (const uint32_t first : scratch->order) {
+    if (include_spaces ? first > last_start : unspaced[first] < n) continue;
+    ++kept;
+    if (!runs.empty()) {
+      int k = 0;
+      while (k < n && ranks[previous + k] == ranks[first + k]) ++k;
+      if (k == n) {
+        runs.back().count += 1;
+        continue;
+      }
+    }
+    runs.push_back({0, 0, text.Offset(static_cast<int>(first)),
+                    text.Size(static_cast<int>(first), n), 1});
+    previous = first;
   }
+  *total = kept;
 }
 
-// Calls visit(n-gram) for distinct short n-grams in key order. When none
-// is longer than twelve bytes (or four), the last four bytes of each key
-// (of its first eight) are zero: they take the length, which decides only
-// between keys equal up to there as it does in the full comparison, and
-// the n-gram's index, so that plain 128-bit (64-bit) integers are sorted.
-template <typename Visit>
-void VisitInKeyOrder(std::vector<Ngram>* ngrams, NgramScratch* scratch, Visit visit) {
-  constexpr uint32_t kIndexLimit = 1u << 24;
-  uint32_t longest = 0;
-  for (const Ngram& g : *ngrams) longest = std::max(longest, g.size);
-  if (ngrams->size() >= kIndexLimit || longest > 12) {
-    std::sort(ngrams->begin(), ngrams->end(), KeyLess);
-    for (const Ngram& g : *ngrams) visit(g);
-    return;
-  }
-  auto sort_and_visit = [ngrams, &visit](auto key_of, auto* key_storage) {
-    auto& keys = *key_storage;
-    keys.clear();
-    keys.reserve(ngrams->size());
-    for (size_t i = 0; i < ngrams->size(); ++i) keys.push_back(key_of((*ngrams)[i], i));
-    std::sort(keys.begin(), keys.end());
-    for (const auto key : keys) visit((*ngrams)[static_cast<uint32_t>(key) & (kIndexLimit - 1)]);
-  };
-  if (longest <= 4) {
-    sort_and_visit([](const Ngram& g, size_t i) { return g.high | (uint64_t{g.size} << 24) | i; },
-                   &scratch->keys64);
-  } else {
-    sort_and_visit(
-        [](const Ngram& g, size_t i) {
-          const uint64_t low = g.low | (uint64_t{g.size} << 24) | i;
-          return (static_cast<unsigned __int128>(g.high) << 64) | low;
-        },
-        &scratch->keys128);
-  }
-}
-
-// The same for any n: every n-gram sorted, equal runs folded.
+// The same for any text: every n-gram sorted by its bytes, equal runs
+// folded.
 std::vector<Ngram> CountNgrams(const FramedText& text, int n, bool include_spaces, int* total) {
   std::vector<Ngram> all;
   *total = 0;
@@ -632,26 +672,22 @@ void ContinuousBagOfNgramsFunction::Extract(WorkspaceBundle*, const Sentence& se
   // The distinct n-grams in byte order with their counts: the order of an
   // ordered map of strings, without a node or a string per n-gram.
   int total = 0;
-  const bool short_ngrams = size_ <= 4;
-  if (short_ngrams) {
-    CountShortNgrams(text, size_, include_spaces_, &scratch, &total);
+  if (size_ <= 0) {
+    scratch.ngrams.clear();
+  } else if (size_ <= kWindow && !text.cut()) {
+    CountWindowNgrams(text, size_, include_spaces_, &scratch, &total);
   } else {
     scratch.ngrams = CountNgrams(text, size_, include_spaces_, &total);
   }
-  std::vector<Ngram>& ngrams = scratch.ngrams;
+  const std::vector<Ngram>& ngrams = scratch.ngrams;
   const size_t distinct = ngrams.size();
   const uint32_t dim = static_cast<uint32_t>(id_dim_);
   values->Reserve(static_cast<size_t>(values->size()) + distinct);
-  auto add = [&](const Ngram& g) {
+  for (const Ngram& g : ngrams) {
     const float weight = use_equal_weight_ ? static_cast<float>(1.0 / distinct)
                                            : static_cast<float>(g.count) / static_cast<float>(total);
     const uint32_t id = dim == 0 ? 0 : HashBytes32(text.bytes() + g.offset, g.size, 0xBEEF) % dim;
     values->Add(kind(), WeightedFeatureValue::Pack(id, weight));
-  };
-  if (short_ngrams) {
-    VisitInKeyOrder(&ngrams, &scratch, add);
-  } else {
-    for (const Ngram& g : ngrams) add(g);
   }
 }
 

@@ -58,28 +58,36 @@ TEST_F(FeaturesTest, NgramsOfFramedWords) {
   EXPECT_TRUE(Values("a", kQuadgrams).empty());
 }
 
-// N-grams of framed words counted through an ordered map of strings.
-std::map<std::string, float> MapNgrams(const std::string& text, size_t n) {
+// N-grams counted through an ordered map of strings: characters cut by
+// their lead bytes, words framed as ^word$ with terminators, and n-grams
+// holding a space dropped unless spaces are included.
+std::map<std::string, float> MapNgrams(const std::string& text, size_t n,
+                                       bool terminators = true, bool spaces = false) {
+  std::vector<std::string> chars;
+  if (terminators) chars.push_back("^");
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = Utf8LeadLength(static_cast<unsigned char>(text[i]));
+    const std::string c = text.substr(i, len);
+    if (terminators && c == " ") {
+      chars.insert(chars.end(), {"$", " ", "^"});
+    } else {
+      chars.push_back(c);
+    }
+    i += len;
+  }
+  if (terminators) chars.push_back("$");
   std::map<std::string, int> counts;
   int total = 0;
-  size_t begin = 0;
-  while (begin <= text.size()) {
-    size_t end = text.find(' ', begin);
-    if (end == std::string::npos) end = text.size();
-    std::vector<std::string> chars = {"^"};
-    for (size_t i = begin; i < end;) {
-      const size_t len = Utf8LeadLength(static_cast<unsigned char>(text[i]));
-      chars.push_back(text.substr(i, len));
-      i += len;
+  for (size_t first = 0; first + n <= chars.size(); ++first) {
+    std::string gram;
+    bool has_space = false;
+    for (size_t k = 0; k < n; ++k) {
+      gram += chars[first + k];
+      has_space |= chars[first + k] == " ";
     }
-    chars.push_back("$");
-    for (size_t first = 0; first + n <= chars.size(); ++first) {
-      std::string gram;
-      for (size_t k = 0; k < n; ++k) gram += chars[first + k];
-      ++counts[gram];
-      ++total;
-    }
-    begin = end + 1;
+    if (has_space && !spaces) continue;
+    ++counts[gram];
+    ++total;
   }
   std::map<std::string, float> weights;
   for (const auto& [gram, count] : counts)
@@ -87,8 +95,10 @@ std::map<std::string, float> MapNgrams(const std::string& text, size_t n) {
   return weights;
 }
 
-// Keys of up to four, twelve and sixteen bytes sort by different paths,
-// and long texts count repeats in wider tables: all in byte order.
+// Texts of several scripts, long ones, many distinct characters, and
+// malformed ones (characters whose bytes begin another's: a cut last
+// character, a lead byte followed by ASCII, stray continuation bytes),
+// all in byte order.
 TEST_F(FeaturesTest, NgramOrderAndWeightsOverScriptsAndLengths) {
   const std::string words =
       "ab abc \xC3\xA9t\xC3\xA9 \xD0\xB4\xD0\xB0\xD0\xB9 "
@@ -96,15 +106,66 @@ TEST_F(FeaturesTest, NgramOrderAndWeightsOverScriptsAndLengths) {
   std::string repeated;
   while (repeated.size() < 200000) repeated += words + " ";
   repeated.pop_back();
-  for (const std::string& text : {words, repeated}) {
-    const struct {
-      Space space;
-      size_t n;
-      uint32_t dim;
-    } spaces[] = {{kUnigrams, 1, 100}, {kBigrams, 2, 1000}, {kTrigrams, 3, 5000},
-                  {kQuadgrams, 4, 5000}};
+  std::string han;
+  for (int i = 0; i < 900; ++i) {
+    const int cp = 0x4E00 + (i * 7919) % 2000;
+    han += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F))};
+    if (i % 5 == 4) han += ' ';
+  }
+  const std::string texts[] = {words,
+                               repeated,
+                               han,
+                               "\xE0\x41\x21 \xE0\x41",
+                               "ab \xC3\xA9\xC3",
+                               "\xE0" "ab \xE0" "ab\xE0" "a",
+                               "\xE0" "ab \xE0" "a! \xC3" "a",
+                               "x\x80\xBF y\xBF\x80 \x80",
+                               "\xF8\xFF\xFE\xFD z \xF8\xFF",
+                               "  a  ",
+                               ""};
+  const struct {
+    Space space;
+    size_t n;
+    uint32_t dim;
+  } spaces[] = {{kUnigrams, 1, 100}, {kBigrams, 2, 1000}, {kTrigrams, 3, 5000},
+                {kQuadgrams, 4, 5000}};
+  for (const std::string& text : texts) {
     for (const auto& [space, n, dim] : spaces) {
       EXPECT_EQ(Values(text, space), Ngrams(MapNgrams(text, n), dim)) << n << " " << text.size();
+    }
+  }
+}
+
+// Other settings of the function: without terminators, with spaces, and
+// n-grams longer than the identifier's.
+TEST_F(FeaturesTest, NgramSettingsOutsideTheIdentifiers) {
+  const std::string texts[] = {"ab abc \xC3\xA9t\xC3\xA9 ab", "\xE0\x41\x21 \xE0\x41", "a"};
+  for (const bool terminators : {false, true}) {
+    for (const bool spaces : {false, true}) {
+      for (const size_t n : {1, 3, 4, 6}) {
+        FeatureExtractorDescriptor parsed;
+        FeatureSpecParser().Parse(
+            "continuous-bag-of-ngrams(include_terminators=" + std::string(terminators ? "true" : "false") +
+                ",include_spaces=" + (spaces ? "true" : "false") + ",id_dim=777,size=" +
+                std::to_string(n) + ")",
+            &parsed);
+        ContinuousBagOfNgramsFunction function(nullptr, &parsed.feature(0), "");
+        function.Configure(nullptr);
+        function.Initialize(nullptr);
+        for (const std::string& text : texts) {
+          Sentence sentence;
+          sentence.set_text(text);
+          FeatureValueList list;
+          function.Extract(nullptr, sentence, &list);
+          std::vector<std::pair<uint32_t, float>> got;
+          for (int i = 0; i < list.size(); ++i)
+            got.emplace_back(WeightedFeatureValue::Id(list.value(i)),
+                             WeightedFeatureValue::Weight(list.value(i)));
+          EXPECT_EQ(got, Ngrams(MapNgrams(text, n, terminators, spaces), 777))
+              << terminators << spaces << n << " " << text;
+        }
+      }
     }
   }
 }

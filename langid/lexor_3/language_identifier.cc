@@ -31,7 +31,7 @@ const char kLanguageIdentifierEmbeddingDims[] = "16;16;8;8;16;16";
 namespace {
 
 // Output classes of the network, in order, closed by a null entry.
-const char* const kLanguageNames[] = {
+constexpr const char* kLanguageNames[] = {
     "eo",  "co",  "eu",  "ta",  "de",      "mt",  "ps",  "te",  "su",      "uz",  "zh-Latn",
     "ne",  "nl",  "sw",  "sq",  "hmn",     "ja",  "no",  "mn",  "so",      "ko",  "kk",
     "sl",  "ig",  "mr",  "th",  "zu",      "ml",  "hr",  "bs",  "lo",      "sd",  "cy",
@@ -44,11 +44,13 @@ const char* const kLanguageNames[] = {
     "en",  "gu",  "es",  "pl",  "ja-Latn", "ga",  "lt",  "sn",  "yo",      "pa",  "ku",
     nullptr};
 
-int CountLanguages() {
+constexpr int CountLanguages() {
   int n = 0;
   while (kLanguageNames[n]) ++n;
   return n;
 }
+
+constexpr int kNumLanguages = CountLanguages();
 
 struct LanguageStats {
   float probability_sum = 0;
@@ -116,7 +118,7 @@ bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
 }  // namespace
 
 std::string GetLanguageName(int index) {
-  LEXOR_CHECK(index >= 0 && index < CountLanguages());
+  LEXOR_CHECK(index >= 0 && index < kNumLanguages);
   return kLanguageNames[index];
 }
 
@@ -139,7 +141,7 @@ NNetLanguageIdentifier::NNetLanguageIdentifier(int min_bytes, int max_bytes)
 
 NNetLanguageIdentifier::NNetLanguageIdentifier(int min_bytes, int max_bytes,
                                                const ModelParameterSource* model)
-    : num_languages_(CountLanguages()),
+    : num_languages_(kNumLanguages),
       built_in_model_(model ? nullptr : std::make_unique<BuiltInLanguageModel>()),
       network_(model ? model : built_in_model_.get()),
       min_bytes_(min_bytes),
