@@ -495,6 +495,9 @@ struct NgramScratch {
   std::vector<uint32_t> character_keys;
   std::vector<uint64_t> sorted_characters;
   std::vector<uint32_t> order;
+  // Per sorted position: how many characters (at most kWindow) its window
+  // shares with the one before.
+  std::vector<uint8_t> shared;
   std::vector<uint32_t> other;
   std::vector<uint32_t> counts;
   std::vector<Ngram> ngrams;
@@ -576,8 +579,9 @@ void RankCharacters(const FramedText& text, NgramScratch* scratch) {
 
 // The character positions in the order of the kWindow characters from
 // each, by their ranks (one counting pass a character, the last first),
-// into scratch->order: the n-grams of up to kWindow characters that start
-// there then come in byte order, equal ones together.
+// into scratch->order, and what each shares with the one before: the
+// n-grams of up to kWindow characters that start there then come in byte
+// order, equal ones together.
 void SortWindows(const FramedText& text, NgramScratch* scratch) {
   if (scratch->sorted) return;
   scratch->sorted = true;
@@ -598,40 +602,55 @@ void SortWindows(const FramedText& text, NgramScratch* scratch) {
     for (const uint32_t first : order) other[counts[ranks[first + k]]++] = first;
     order.swap(other);
   }
+  std::vector<uint8_t>& shared = scratch->shared;
+  shared.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    int k = 0;
+    if (i > 0) {
+      while (k < kWindow && ranks[order[i - 1] + k] == ranks[order[i] + k]) ++k;
+    }
+    shared[i] = static_cast<uint8_t>(k);
+  }
 }
 
 // The distinct n-grams of n characters (1 to kWindow) with their counts,
 // in byte order, into scratch->ngrams (keys left unset); *total counts
-// them all.
+// them all. The windows of one n-gram are all kept or all left out, so a
+// kept window shares fewer than n characters with the one before exactly
+// when it starts another n-gram.
 void CountWindowNgrams(const FramedText& text, int n, bool include_spaces, NgramScratch* scratch,
                        int* total) {
   SortWindows(text, scratch);
-  const uint32_t* const ranks = scratch->ranks.data();
-  const uint8_t* const unspaced = scratch->unspaced.data();
   std::vector<Ngram>& runs = scratch->ngrams;
   runs.clear();
   *total = 0;
   if (text.count() < n) return;
-  const uint32_t last_start = static_cast<uint32_t>(text.count() - n);
-  runs.reserve(scratch->order.size());
-  int kept = 0;
-  uint32_t previous = 0;
-  for (const uint32_t first : scratch->order) {
-    if (include_spaces ? first > last_start : unspaced[first] < n) continue;
-    ++kept;
-    if (!runs.empty()) {
-      int k = 0;
-      while (k < n && ranks[previous + k] == ranks[first + k]) ++k;
-      if (k == n) {
+  const size_t count = scratch->order.size();
+  const uint32_t* const order = scratch->order.data();
+  const uint8_t* const shared = scratch->shared.data();
+  runs.reserve(count);
+  auto fold = [&](auto kept) {
+    int seen = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t first = order[i];
+      if (!kept(first)) continue;
+      ++seen;
+      if (shared[i] >= n) {
         runs.back().count += 1;
-        continue;
+      } else {
+        runs.push_back({0, 0, text.Offset(static_cast<int>(first)),
+                        text.Size(static_cast<int>(first), n), 1});
       }
     }
-    runs.push_back({0, 0, text.Offset(static_cast<int>(first)),
-                    text.Size(static_cast<int>(first), n), 1});
-    previous = first;
+    *total = seen;
+  };
+  if (include_spaces) {
+    const uint32_t last_start = static_cast<uint32_t>(text.count() - n);
+    fold([last_start](uint32_t first) { return first <= last_start; });
+  } else {
+    const uint8_t* const unspaced = scratch->unspaced.data();
+    fold([unspaced, n](uint32_t first) { return unspaced[first] >= n; });
   }
-  *total = kept;
 }
 
 // The same for any text: every n-gram sorted by its bytes, equal runs
