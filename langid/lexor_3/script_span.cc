@@ -928,8 +928,9 @@ int PredictChunk(const unsigned char* c, int chunk, PredictionTable* prediction,
   uint32_t hash = *hash_io;
   int written = *written_io;
   int predicted = 0;
-  // Predicts the character `key` of n bytes from the hash of those before.
-  const auto predict = [&](uint32_t key, int n) {
+  // Predicts the character `key` of n bytes from the hash of those before,
+  // leaving the hash as it is.
+  const auto look_up = [&](uint32_t key, int n) {
     const int32_t entry = table[hash];
     predicted += entry == static_cast<int32_t>(key) ? n : 0;
     if constexpr (kTrack) {
@@ -940,10 +941,17 @@ int PredictChunk(const unsigned char* c, int chunk, PredictionTable* prediction,
       }
     }
     table[hash] = static_cast<int32_t>(key);
+  };
+  // The same, then the hash with that character.
+  const auto predict = [&](uint32_t key, int n) {
+    look_up(key, n);
     hash = ((hash << 4) ^ key) & 0xFFF;
   };
   // A chunk all of ASCII (most of them in Latin text) is taken without a
-  // test per byte.
+  // test per byte. The hash before a byte is that of the three bytes before
+  // it (the shifts push older ones out of its twelve bits), so past the
+  // first three the hashes are worked out from the bytes, eight at a time,
+  // and the table is read and written off the chain of hash updates.
   uint64_t high_bits = 0;
   int i = 0;
   for (; i + 8 <= chunk; i += 8) {
@@ -953,13 +961,32 @@ int PredictChunk(const unsigned char* c, int chunk, PredictionTable* prediction,
   }
   for (; i < chunk; ++i) high_bits |= c[i];
   if ((high_bits & 0x8080808080808080ull) == 0) {
-    for (i = 0; i + 4 <= chunk; i += 4) {
-      predict(c[i], 1);
-      predict(c[i + 1], 1);
-      predict(c[i + 2], 1);
-      predict(c[i + 3], 1);
+    for (i = 0; i < chunk && i < 3; ++i) predict(c[i], 1);
+    uint16_t hashes[64];
+    for (int base = i; base < chunk; base += 64) {
+      const int end = std::min(chunk, base + 64);
+      int j = base;
+#if defined(__SSE2__)
+      const __m128i zero = _mm_setzero_si128();
+      const auto widen = [zero](const unsigned char* p) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+      };
+      for (; j + 8 <= end; j += 8) {
+        const __m128i h = _mm_xor_si128(
+            _mm_xor_si128(widen(c + j - 1), _mm_slli_epi16(widen(c + j - 2), 4)),
+            _mm_slli_epi16(widen(c + j - 3), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(hashes + (j - base)),
+                         _mm_and_si128(h, _mm_set1_epi16(0xFFF)));
+      }
+#endif
+      for (; j < end; ++j)
+        hashes[j - base] = static_cast<uint16_t>((c[j - 1] ^ (c[j - 2] << 4) ^ (c[j - 3] << 8)) & 0xFFF);
+      for (j = base; j < end; ++j) {
+        hash = hashes[j - base];
+        look_up(c[j], 1);
+      }
     }
-    for (; i < chunk; ++i) predict(c[i], 1);
+    if (chunk > 3) hash = ((hash << 4) ^ c[chunk - 1]) & 0xFFF;
     *hash_io = hash;
     *written_io = written;
     return predicted;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,101 @@ TEST(ScriptSpanTest, SqueezeRepeats) {
   const int squeezed = SqueezeRepeats(mixed.data(), static_cast<int>(mixed.size()), 0);
   EXPECT_LT(squeezed, static_cast<int>(2 * prose.size()));
   EXPECT_EQ(std::string(mixed.data(), squeezed).find("zzzzzz"), std::string::npos);
+}
+
+// The squeeze one character at a time: each chunk's characters predicted
+// from a hash chained through every character before them.
+std::string NaiveSqueeze(const std::string& input, int chunk_size, int* length) {
+  if (chunk_size <= 0) chunk_size = 48;
+  std::vector<int32_t> table(4096, 0);
+  uint32_t hash = 0;
+  std::string text = input;
+  const int size = static_cast<int>(text.size());
+  const auto cont = [&text](int i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  int src = 0, dst = 0;
+  bool skipping = false;
+  while (src < size) {
+    int chunk = std::min(chunk_size, size - src);
+    while (src + chunk < size && cont(src + chunk)) ++chunk;
+    const int spaces = static_cast<int>(std::count(text.begin() + src, text.begin() + src + (chunk & ~3), ' '));
+    int predicted = 0;
+    for (int i = 0; i < chunk;) {
+      const int n = std::min(Utf8LeadLength(static_cast<unsigned char>(text[src + i])), chunk - i);
+      uint32_t key = 0;
+      for (int k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(text[src + i + k]);
+      if (table[hash] == static_cast<int32_t>(key)) predicted += n;
+      table[hash] = static_cast<int32_t>(key);
+      hash = ((hash << 4) ^ key) & 0xFFF;
+      i += n;
+    }
+    if (spaces < chunk_size * 30 / 100 && predicted < chunk_size * 40 / 100) {
+      int keep = src;
+      if (skipping) {
+        const int window = std::min(chunk, 32);
+        int drop = 0;
+        const size_t space = text.find(' ', src);
+        if (space != std::string::npos && static_cast<int>(space) < src + window) {
+          drop = static_cast<int>(space) - src + 1;
+        } else {
+          while (drop < window && cont(src + drop)) ++drop;
+          if (drop == window) drop = 0;
+        }
+        keep += drop;
+        skipping = false;
+      }
+      text.replace(dst, src + chunk - keep, text, keep, src + chunk - keep);
+      dst += src + chunk - keep;
+    } else if (!skipping) {
+      const int window = std::min(dst, 32);
+      int cut = -1;
+      for (int i = 1; i <= window && cut < 0; ++i) {
+        if (text[dst - i] == ' ') cut = i - 1;
+      }
+      if (cut < 0) {
+        cut = 0;
+        while (cut < window && cont(dst - cut)) ++cut;
+        if (cut == window) cut = 0;
+      }
+      dst -= cut;
+      if (dst == 0) {
+        text[0] = ' ';
+        dst = 1;
+      }
+      skipping = true;
+    }
+    src += chunk;
+  }
+  *length = dst;
+  return text.substr(0, dst);
+}
+
+// Chunks of ASCII, of other characters and mixed, of sizes around the
+// hashes worked out ahead, in short texts and long.
+TEST(ScriptSpanTest, SqueezeRepeatsAsOneCharacterAtATime) {
+  static const char* const kPieces[] = {"a", "b", " ", "the ", "abcabc", "zzzz", "\xC3\xA9",
+                                        "\xD0\x96\xD0\xB0", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                        "q", "xyz ", "\x80"};
+  uint32_t seed = 9;
+  for (const int target : {10, 200, 1000, 5000}) {
+    for (int round = 0; round < 20; ++round) {
+      std::string text;
+      const bool ascii = round % 2 == 0;
+      while (static_cast<int>(text.size()) < target) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t pick = (seed >> 16) % (ascii ? 6 : sizeof(kPieces) / sizeof(kPieces[0]));
+        text += (seed >> 8) % 3 == 0 ? std::string(1, static_cast<char>('a' + (seed >> 20) % 26))
+                                     : std::string(kPieces[pick]);
+      }
+      for (const int chunk_size : {0, 2, 3, 5, 48, 64, 67, 131, 200}) {
+        int want_length;
+        const std::string want = NaiveSqueeze(text, chunk_size, &want_length);
+        std::string got = text + '\0';
+        const int length = SqueezeRepeats(got.data(), static_cast<int>(text.size()), chunk_size);
+        ASSERT_EQ(length, want_length) << target << " " << round << " " << chunk_size;
+        EXPECT_EQ(got.substr(0, length), want) << target << " " << round << " " << chunk_size;
+      }
+    }
+  }
 }
 
 TEST(ScriptSpanTest, SqueezeRepeatsKeepsNothingFromAnEarlierCall) {
