@@ -335,9 +335,12 @@ void AddWeightedRows(bool skip_non_positive, const std::vector<FloatView>& weigh
 #endif
   // Column blocks of 32, then 16 and 4, then single columns.
   int j = 0;
-  for (; j + 32 <= n; j += 32) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<8>());
-  for (; j + 16 <= n; j += 16) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<4>());
-  for (; j + 4 <= n; j += 4) AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<1>());
+  for (; j + 32 <= n; j += 32)
+    AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<8>());
+  for (; j + 16 <= n; j += 16)
+    AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<4>());
+  for (; j + 4 <= n; j += 4)
+    AddTermsToColumns(out + j, t, count, j, std::make_index_sequence<1>());
   for (; j < n; ++j) {
     float a = out[j];
     for (size_t k = 0; k < count; ++k) a += t[k].x * t[k].row[j];

@@ -568,7 +568,8 @@ void RankCharacters(const FramedText& text, NgramScratch* scratch) {
   // keys[] now maps an index to its rank.
   for (size_t r = 0; r < sorted.size(); ++r)
     keys[static_cast<uint32_t>(sorted[r])] = static_cast<uint32_t>(r + 1);
-  const uint32_t space = ascii[' '] - 1;  // no index when the text has no space
+  // No index when the text has no space.
+  const uint32_t space = ascii[static_cast<unsigned char>(' ')] - 1;
   unspaced[count] = 0;
   for (int i = count - 1; i >= 0; --i) {
     const bool at_space = ranks[i] == space;

@@ -145,11 +145,11 @@ TEST_F(FeaturesTest, NgramSettingsOutsideTheIdentifiers) {
     for (const bool spaces : {false, true}) {
       for (const size_t n : {1, 3, 4, 6}) {
         FeatureExtractorDescriptor parsed;
-        FeatureSpecParser().Parse(
-            "continuous-bag-of-ngrams(include_terminators=" + std::string(terminators ? "true" : "false") +
-                ",include_spaces=" + (spaces ? "true" : "false") + ",id_dim=777,size=" +
-                std::to_string(n) + ")",
-            &parsed);
+        const std::string spec = std::string("continuous-bag-of-ngrams(include_terminators=") +
+                                 (terminators ? "true" : "false") +
+                                 ",include_spaces=" + (spaces ? "true" : "false") +
+                                 ",id_dim=777,size=" + std::to_string(n) + ")";
+        FeatureSpecParser().Parse(spec, &parsed);
         ContinuousBagOfNgramsFunction function(nullptr, &parsed.feature(0), "");
         function.Configure(nullptr);
         function.Initialize(nullptr);

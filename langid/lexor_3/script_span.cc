@@ -979,8 +979,10 @@ int PredictChunk(const unsigned char* c, int chunk, PredictionTable* prediction,
                          _mm_and_si128(h, _mm_set1_epi16(0xFFF)));
       }
 #endif
-      for (; j < end; ++j)
-        hashes[j - base] = static_cast<uint16_t>((c[j - 1] ^ (c[j - 2] << 4) ^ (c[j - 3] << 8)) & 0xFFF);
+      for (; j < end; ++j) {
+        hashes[j - base] =
+            static_cast<uint16_t>((c[j - 1] ^ (c[j - 2] << 4) ^ (c[j - 3] << 8)) & 0xFFF);
+      }
       for (j = base; j < end; ++j) {
         hash = hashes[j - base];
         look_up(c[j], 1);

@@ -210,7 +210,8 @@ std::string NaiveSqueeze(const std::string& input, int chunk_size, int* length) 
   while (src < size) {
     int chunk = std::min(chunk_size, size - src);
     while (src + chunk < size && cont(src + chunk)) ++chunk;
-    const int spaces = static_cast<int>(std::count(text.begin() + src, text.begin() + src + (chunk & ~3), ' '));
+    const int spaces =
+        static_cast<int>(std::count(text.begin() + src, text.begin() + src + (chunk & ~3), ' '));
     int predicted = 0;
     for (int i = 0; i < chunk;) {
       const int n = std::min(Utf8LeadLength(static_cast<unsigned char>(text[src + i])), chunk - i);
