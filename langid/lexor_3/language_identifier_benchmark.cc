@@ -1,37 +1,31 @@
 // Speed of the language identifier (default preset, CPU time, medians of
-// five repetitions pinned to one processor on a shared machine, load 18 to
-// 27 on 15 processors, so single runs vary by a third).
+// five repetitions pinned to one processor on a shared machine, load 23 to
+// 45 on 15 processors, so single runs vary by a tenth or more).
 //
 // Instructions per IdentifyLanguage call (callgrind, identifier (1, 1000),
-// held-out pieces: 200 of 20 and of 140 bytes, 100 of 700; joined timing
-// texts: 20 of 2,000, 41 of 10,000 of all languages, 18 of several scripts
-// and 15 of English, French and German), before and after the preparation
-// and the embedding sums were reworked (spans lowered as they are copied,
-// validity and gaps looked up and taken sixteen bytes at a time, runs of
-// two- and three-byte letters, the squeeze's bookkeeping, embedding rows
-// eight outputs a register with AVX2, -O3), results byte-identical:
+// 300 held-out pieces of each of 20, 140 and 700 bytes, the timing texts
+// of joined 700-byte pieces: 391 of 2,000 and 357 of 10,000 bytes), before
+// and after the n-gram functions shared one sort of the text's character
+// windows by character rank and the layers took thirteen registers of
+// columns at a time, results byte-identical:
 //
-//   text                      before    after   change   preparation
-//   20 B                      53.4 K    50.2 K    -6%
-//   140 B                      150 K     134 K   -10%
-//   700 B                      518 K     465 K   -10%
-//   2,000 B                    768 K     688 K   -10%    132 -> 109 K
-//   10,000 B, all languages   1.31 M    1.05 M   -20%   0.70 -> 0.50 M
-//   10,000 B, several scripts 1.34 M    1.05 M   -21%   0.75 -> 0.52 M
-//   10,000 B, en, fr, de      1.21 M    1.02 M   -15%   0.51 -> 0.39 M
+//   text       before    after   change
+//   20 B       43.8 K   30.9 K     -29%
+//   140 B       113 K   72.0 K     -36%
+//   700 B       395 K    228 K     -42%
+//   2,000 B     639 K    383 K     -40%
+//   10,000 B   1.04 M   0.78 M     -24%
 //
-// This file's IdentifyLanguage, the builds before and after in turn, three
-// rounds, best round (microseconds, before / after): 10,000 B 150 / 97,
-// 2,000 B 119 / 76; at 20 to 700 B the rounds differ by more than the
-// builds.
+// This file's benchmarks, the builds before and after in turn, three runs
+// each, medians (microseconds, before / after): IdentifyLanguage 20 B
+// 5.5 / 4.0, 140 B 14.0 / 7.9, 700 B 43.7 / 21.4, 2,000 B 63.7 / 31.0,
+// 10,000 B 81.9 / 49.5; IdentifyPreparedText 10,000 B 53.9 / 22.8.
 //
-// Beside the npm peers in one run (tools/lexor3/lexor3_eval, both builds,
-// and run_peers.mjs over the same pieces: 300 held-out pieces per bucket
-// of 20 to 700 bytes, the 400 and 363 timing texts of 2,000 and 10,000
-// bytes; medians per bucket), three runs: eld's time over this
-// identifier's at 10,000 bytes 1.23, 1.87 and 1.23 (the build before:
-// 0.81, 1.34 and 0.91), from 20 to 2,000 bytes 1.9 to 4.9; the build
-// before over this one at 10,000 bytes 1.52, 1.39 and 1.35.
+// Beside the npm peers in one session (tools/lexor3/lexor3_eval, both
+// builds, and run_peers.mjs over the same pieces, seven rounds, medians
+// per bucket): franc's time over this identifier's 22.1 at 20 bytes (16.2
+// to 24.9 over the rounds) and 39 to 138 at 40 to 10,000 bytes; eld's
+// 1.82 at 10,000 bytes (1.70 to 1.92) and 1.93 to 5.60 below.
 
 #include <benchmark/benchmark.h>
 
