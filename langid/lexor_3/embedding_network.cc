@@ -262,6 +262,13 @@ template <bool kPartial, size_t... K>
   if constexpr (kPartial) std::memcpy(tail, out + 8 * kLast, sizeof(float) * last);
   __m256 a[] = {K == kLast ? _mm256_load_ps(tail) : _mm256_loadu_ps(out + 8 * K)...};
   for (size_t t = 0; t < count; ++t) {
+    // The columns of the term four ahead: the rows of the positive hidden
+    // units are apart by gaps that no prefetcher follows.
+    if (t + 4 < count) {
+      const char* ahead = reinterpret_cast<const char*>(terms[t + 4].row + column);
+      for (size_t line = 0; line < sizeof...(K) * 32; line += 64)
+        _mm_prefetch(ahead + line, _MM_HINT_T0);
+    }
     const __m256 s = _mm256_set1_ps(terms[t].x);
     const float* w = terms[t].row + column;
     ((a[K] = _mm256_add_ps(a[K], _mm256_mul_ps(s, LoadColumns<kLast>(w, K, mask)))), ...);
