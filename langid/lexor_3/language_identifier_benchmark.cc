@@ -7,25 +7,26 @@
 // of joined 700-byte pieces: 391 of 2,000 and 357 of 10,000 bytes), before
 // and after the n-gram functions shared one sort of the text's character
 // windows by character rank and the layers took thirteen registers of
-// columns at a time, results byte-identical:
+// columns at a time, prefetching the rows ahead, results byte-identical:
 //
 //   text       before    after   change
-//   20 B       43.8 K   30.9 K     -29%
-//   140 B       113 K   72.0 K     -36%
-//   700 B       395 K    228 K     -42%
-//   2,000 B     639 K    383 K     -40%
-//   10,000 B   1.04 M   0.78 M     -24%
+//   20 B       43.8 K   33.9 K     -23%
+//   140 B       113 K   74.9 K     -34%
+//   700 B       395 K    231 K     -42%
+//   2,000 B     639 K    386 K     -40%
+//   10,000 B   1.04 M   0.79 M     -24%
 //
 // This file's benchmarks, the builds before and after in turn, three runs
-// each, medians (microseconds, before / after): IdentifyLanguage 20 B
-// 5.5 / 4.0, 140 B 14.0 / 7.9, 700 B 43.7 / 21.4, 2,000 B 63.7 / 31.0,
-// 10,000 B 81.9 / 49.5; IdentifyPreparedText 10,000 B 53.9 / 22.8.
+// each, medians (microseconds, before / after; load 37 to 43):
+// IdentifyLanguage 20 B 5.8 / 4.1, 140 B 15.3 / 8.3, 700 B 51.9 / 22.9,
+// 2,000 B 68.7 / 33.0, 10,000 B 85.9 / 53.7; IdentifyPreparedText
+// 10,000 B 55.3 / 25.4.
 //
 // Beside the npm peers in one session (tools/lexor3/lexor3_eval, both
 // builds, and run_peers.mjs over the same pieces, seven rounds, medians
-// per bucket): franc's time over this identifier's 22.1 at 20 bytes (16.2
-// to 24.9 over the rounds) and 39 to 138 at 40 to 10,000 bytes; eld's
-// 1.82 at 10,000 bytes (1.70 to 1.92) and 1.93 to 5.60 below.
+// per bucket): franc's time over this identifier's 23.0 at 20 bytes (22.2
+// to 25.1 over the rounds) and 39 to 144 at 40 to 10,000 bytes; eld's
+// 1.89 at 10,000 bytes (1.69 to 2.17) and 2.03 to 6.00 below.
 
 #include <benchmark/benchmark.h>
 
