@@ -156,6 +156,7 @@ void AXTableInfo::ClearVectors() {
   cell_id_to_index.clear();
   row_id_to_index.clear();
   row_nodes.clear();
+  col_header_ids_.clear();
   incremental_slot_map_.Clear();
 }
 
@@ -308,6 +309,10 @@ void AXTableInfo::BuildCellAndHeaderVectorsFromCellData() {
   });
   incremental_slot_map_.Clear();
 
+  // A header is listed once per column (row) it covers: after the first row
+  // (column) of its slots, every list it covers already ends with it. So
+  // each header walks one row (column) of its slots, not all of them.
+  std::vector<size_t> cols_with_headers;
   auto append = [this](std::vector<int32_t>& headers, int32_t id) {
     if (!headers.empty() && headers.back() == id)
       return;
@@ -321,15 +326,23 @@ void AXTableInfo::BuildCellAndHeaderVectorsFromCellData() {
     const int32_t id = data.cell->id();
     const uint64_t row_end = std::min(data.row_index + data.row_span, row_count);
     const uint64_t col_end = std::min(data.col_index + data.col_span, col_count);
-    for (uint64_t r = data.row_index; r < row_end; ++r) {
+    if (data.row_index >= row_end || data.col_index >= col_end)
+      continue;
+    if (role == Role::kColumnHeader) {
       for (uint64_t c = data.col_index; c < col_end; ++c) {
-        if (role == Role::kColumnHeader)
-          append(col_headers[c], id);
-        else
-          append(row_headers[r], id);
+        if (col_headers[c].empty())
+          cols_with_headers.push_back(c);
+        append(col_headers[c], id);
       }
+    } else {
+      for (uint64_t r = data.row_index; r < row_end; ++r)
+        append(row_headers[r], id);
     }
   }
+
+  std::sort(cols_with_headers.begin(), cols_with_headers.end());
+  for (size_t c : cols_with_headers)
+    col_header_ids_.insert(col_header_ids_.end(), col_headers[c].begin(), col_headers[c].end());
 }
 
 std::string AXTableInfo::ToString() const {

@@ -60,6 +60,9 @@ class AX_EXPORT AXTableInfo {
   // The cell id grid, one line per row: "|7 |12|\n".
   std::string ToString() const;
 
+  // The headers of every column, column 0 first.
+  const std::vector<int32_t>& col_header_ids() const { return col_header_ids_; }
+
   uint64_t row_count = 0;
   uint64_t col_count = 0;
   // Per column (row) the header cells covering it.
@@ -103,6 +106,8 @@ class AX_EXPORT AXTableInfo {
   AXTree* const tree_;
   AXNode* const table_node_;
   bool valid_ = false;
+  // col_headers concatenated; most columns of a large grid have none.
+  std::vector<int32_t> col_header_ids_;
 
   // Occupied slots while cells are placed: (row, column) to the index of the
   // cell in cell_data_vector that entered the slot last. Only slots within

@@ -152,6 +152,10 @@ AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTabl
     CHECK(data.row_span >= 1 && data.col_span >= 1);
   }
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
+  std::vector<int32_t> col_header_ids;
+  for (const std::vector<int32_t>& headers : info.col_headers)
+    col_header_ids.insert(col_header_ids.end(), headers.begin(), headers.end());
+  CHECK(col_header_ids == info.col_header_ids());
   // Printing is a debugging aid: printing every slot of the largest grids
   // took most of the time the target spent, and so did a line per row of a
   // grid of many rows and no column.
