@@ -292,7 +292,8 @@ TEST(AXTableInfo, AuthorSizesAreBounded) {
 }
 
 // The slot map answers as an ordered map does: the record entered last,
-// through overwrites and growth, at the corners of the largest grid too.
+// through overwrites, growth and room made ahead, at the corners of the
+// largest grid too.
 TEST(AXTableInfo, SlotMapAgreesWithAnOrderedMap) {
   constexpr uint64_t kEdge = AXTableInfo::kMaxTableDimension - 1;
   AXTableInfoTestPeer::SlotMap slots;
@@ -306,6 +307,9 @@ TEST(AXTableInfo, SlotMapAgreesWithAnOrderedMap) {
     // Small coordinates collide often; every eighth one is at an edge.
     const uint64_t row = (record % 8 == 0) ? kEdge : next() % 64;
     const uint64_t col = (record % 16 == 0) ? kEdge : next() % 512;
+    // Room made ahead now and then, from an empty map too.
+    if (record % 4096 == 0)
+      slots.Reserve(record);
     slots.Set(row, col, record);
     reference[{row, col}] = record;
     const uint64_t probe_row = next() % 70, probe_col = next() % 520;
