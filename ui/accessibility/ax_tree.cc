@@ -56,19 +56,6 @@ void ForEachChangedAttribute(const std::vector<std::pair<Attr, Value>>& old_pair
     }
     return;
   }
-  // A node made or destroyed: every attribute is added or removed, and
-  // nothing needs looking up.
-  if (old_pairs.empty() || new_pairs.empty()) {
-    for (const auto& pair : old_pairs) {
-      if (pair.second != empty)
-        handler(pair.first, pair.second, empty);
-    }
-    for (const auto& pair : new_pairs) {
-      if (pair.second != empty)
-        handler(pair.first, empty, pair.second);
-    }
-    return;
-  }
   std::map<Attr, Value> old_map;
   for (const auto& pair : old_pairs)
     old_map[pair.first] = pair.second;
