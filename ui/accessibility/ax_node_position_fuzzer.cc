@@ -71,6 +71,7 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
   update.tree_data.tree_id = tree_id;
   update.tree_data.parent_tree_id = parent_tree_id;
   update.root_id = 1;
+  const std::string hosted_id = hosted.ToString();
   const int count = 1 + bytes.Next() % kMaxNodes;
   update.nodes.reserve(count);
   for (int id = 1; id <= count; ++id) {
@@ -98,8 +99,8 @@ ui::AXTreeUpdate ReadTree(Bytes& bytes, const ui::AXTreeID& tree_id,
       data.AddStringAttribute(ax::wirram::StringAttribute::kDisplay, "inline-block");
     if (extras & 32)
       data.AddFloatAttribute(ax::wirram::FloatAttribute::kFontWeight, 700);
-    if ((extras & 64) && (flags & 0xC0) == 0xC0 && !hosted.ToString().empty())
-      data.AddStringAttribute(ax::wirram::StringAttribute::kChildTreeId, hosted.ToString());
+    if ((extras & 64) && (flags & 0xC0) == 0xC0 && !hosted_id.empty())
+      data.AddStringAttribute(ax::wirram::StringAttribute::kChildTreeId, hosted_id);
     if (extras & 128)
       data.AddState(ax::wirram::State::kEditable);
     if (id > 1) {

@@ -114,12 +114,7 @@ AXNode* AXNode::GetTableCellFromCoords(int row_index, int col_index) const {
 
 std::vector<int32_t> AXNode::GetTableColHeaderNodeIds() const {
   const AXTableInfo* table_info = GetAncestorTableInfo(*this);
-  std::vector<int32_t> result;
-  if (!table_info)
-    return result;
-  for (const std::vector<int32_t>& headers : table_info->col_headers)
-    result.insert(result.end(), headers.begin(), headers.end());
-  return result;
+  return table_info ? table_info->col_header_ids() : std::vector<int32_t>();
 }
 
 std::vector<int32_t> AXNode::GetTableColHeaderNodeIds(int col_index) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -101,7 +102,7 @@ AXTableInfo::SlotMap::~SlotMap() = default;
 size_t AXTableInfo::SlotMap::Probe(uint64_t key) const {
   // Fibonacci hashing: the top bits of the product, as many as the
   // capacity (a power of two) needs.
-  const size_t mask = entries_.size() - 1;
+  const size_t mask = capacity_ - 1;
   size_t index = static_cast<size_t>(((key >> 32) * 0x9E3779B97F4A7C15ull) >> shift_);
   while (entries_[index] != kEmpty && (entries_[index] & kSlotKeyMask) != key)
     index = (index + 1) & mask;
@@ -109,7 +110,7 @@ size_t AXTableInfo::SlotMap::Probe(uint64_t key) const {
 }
 
 std::optional<uint32_t> AXTableInfo::SlotMap::Find(uint64_t row, uint64_t col) const {
-  if (entries_.empty() || row >= kMaxTableDimension || col >= kMaxTableDimension)
+  if (capacity_ == 0 || row >= kMaxTableDimension || col >= kMaxTableDimension)
     return std::nullopt;
   const size_t index = Probe((row << 48) | (col << 32));
   if (entries_[index] == kEmpty)
@@ -120,8 +121,8 @@ std::optional<uint32_t> AXTableInfo::SlotMap::Find(uint64_t row, uint64_t col) c
 void AXTableInfo::SlotMap::Set(uint64_t row, uint64_t col, uint32_t record) {
   DCHECK(row < kMaxTableDimension && col < kMaxTableDimension);
   DCHECK_NE(record, 0xFFFFFFFFu);
-  if ((size_ + 1) * 2 > entries_.size())
-    Grow();
+  if ((size_ + 1) * 2 > capacity_)
+    Rehash(std::max(kMinSlotMapCapacity, capacity_ * 2));
   const uint64_t key = (row << 48) | (col << 32);
   const size_t index = Probe(key);
   if (entries_[index] == kEmpty)
@@ -129,19 +130,30 @@ void AXTableInfo::SlotMap::Set(uint64_t row, uint64_t col, uint32_t record) {
   entries_[index] = key | record;
 }
 
-void AXTableInfo::SlotMap::Grow() {
-  std::vector<uint64_t> old(std::max(kMinSlotMapCapacity, entries_.size() * 2), kEmpty);
-  old.swap(entries_);
-  shift_ = 64 - static_cast<int>(std::countr_zero(entries_.size()));
-  for (uint64_t entry : old) {
-    if (entry != kEmpty)
-      entries_[Probe(entry & kSlotKeyMask)] = entry;
+void AXTableInfo::SlotMap::Reserve(uint64_t count) {
+  // At most half full. The slots of a build are within the slot budget, so
+  // this stays small.
+  const uint64_t needed = (size_ + count) * 2;
+  if (needed > capacity_)
+    Rehash(std::bit_ceil(std::max<uint64_t>(kMinSlotMapCapacity, needed)));
+}
+
+void AXTableInfo::SlotMap::Rehash(size_t capacity) {
+  const std::unique_ptr<uint64_t[]> old =
+      std::exchange(entries_, std::make_unique_for_overwrite<uint64_t[]>(capacity));
+  std::memset(entries_.get(), 0xFF, capacity * sizeof(uint64_t));
+  const size_t old_capacity = std::exchange(capacity_, capacity);
+  shift_ = 64 - static_cast<int>(std::countr_zero(capacity_));
+  for (size_t i = 0; i < old_capacity; ++i) {
+    if (old[i] != kEmpty)
+      entries_[Probe(old[i] & kSlotKeyMask)] = old[i];
   }
 }
 
 void AXTableInfo::SlotMap::Clear() {
   // Released, not kept: the next build is usually far smaller.
-  std::vector<uint64_t>().swap(entries_);
+  entries_.reset();
+  capacity_ = 0;
   size_ = 0;
   shift_ = 64;
 }
@@ -156,6 +168,7 @@ void AXTableInfo::ClearVectors() {
   cell_id_to_index.clear();
   row_id_to_index.clear();
   row_nodes.clear();
+  col_header_ids_.clear();
   incremental_slot_map_.Clear();
 }
 
@@ -262,6 +275,7 @@ void AXTableInfo::BuildCellDataVectorFromRowAndCellNodes(
       const uint64_t rows_entered = grid_extent(data.row_index, data.row_span);
       const uint64_t cols_entered = grid_extent(data.col_index, data.col_span);
       slots_entered += rows_entered * cols_entered;
+      incremental_slot_map_.Reserve(rows_entered * cols_entered);
       const size_t record_index = cell_data_vector.size();
       for (uint64_t r = data.row_index; r < data.row_index + rows_entered; ++r) {
         for (uint64_t c = data.col_index; c < data.col_index + cols_entered; ++c)
@@ -308,6 +322,10 @@ void AXTableInfo::BuildCellAndHeaderVectorsFromCellData() {
   });
   incremental_slot_map_.Clear();
 
+  // A header is listed once per column (row) it covers: after the first row
+  // (column) of its slots, every list it covers already ends with it. So
+  // each header walks one row (column) of its slots, not all of them.
+  std::vector<size_t> cols_with_headers;
   auto append = [this](std::vector<int32_t>& headers, int32_t id) {
     if (!headers.empty() && headers.back() == id)
       return;
@@ -321,15 +339,23 @@ void AXTableInfo::BuildCellAndHeaderVectorsFromCellData() {
     const int32_t id = data.cell->id();
     const uint64_t row_end = std::min(data.row_index + data.row_span, row_count);
     const uint64_t col_end = std::min(data.col_index + data.col_span, col_count);
-    for (uint64_t r = data.row_index; r < row_end; ++r) {
+    if (data.row_index >= row_end || data.col_index >= col_end)
+      continue;
+    if (role == Role::kColumnHeader) {
       for (uint64_t c = data.col_index; c < col_end; ++c) {
-        if (role == Role::kColumnHeader)
-          append(col_headers[c], id);
-        else
-          append(row_headers[r], id);
+        if (col_headers[c].empty())
+          cols_with_headers.push_back(c);
+        append(col_headers[c], id);
       }
+    } else {
+      for (uint64_t r = data.row_index; r < row_end; ++r)
+        append(row_headers[r], id);
     }
   }
+
+  std::sort(cols_with_headers.begin(), cols_with_headers.end());
+  for (size_t c : cols_with_headers)
+    col_header_ids_.insert(col_header_ids_.end(), col_headers[c].begin(), col_headers[c].end());
 }
 
 std::string AXTableInfo::ToString() const {

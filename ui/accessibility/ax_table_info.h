@@ -60,6 +60,9 @@ class AX_EXPORT AXTableInfo {
   // The cell id grid, one line per row: "|7 |12|\n".
   std::string ToString() const;
 
+  // The headers of every column, column 0 first.
+  const std::vector<int32_t>& col_header_ids() const { return col_header_ids_; }
+
   uint64_t row_count = 0;
   uint64_t col_count = 0;
   // Per column (row) the header cells covering it.
@@ -103,6 +106,8 @@ class AX_EXPORT AXTableInfo {
   AXTree* const tree_;
   AXNode* const table_node_;
   bool valid_ = false;
+  // col_headers concatenated; most columns of a large grid have none.
+  std::vector<int32_t> col_header_ids_;
 
   // Occupied slots while cells are placed: (row, column) to the index of the
   // cell in cell_data_vector that entered the slot last. Only slots within
@@ -117,10 +122,14 @@ class AX_EXPORT AXTableInfo {
     // The record entered at the slot, if any.
     std::optional<uint32_t> Find(uint64_t row, uint64_t col) const;
     void Set(uint64_t row, uint64_t col, uint32_t record);
+    // Makes room for |count| more slots at once, so that a cell entering
+    // many slots grows the map once rather than step by step.
+    void Reserve(uint64_t count);
     // Calls |visit(row, col, record)| once per entered slot, in no order.
     template <typename Visit>
     void ForEach(Visit visit) const {
-      for (uint64_t entry : entries_) {
+      for (size_t i = 0; i < capacity_; ++i) {
+        const uint64_t entry = entries_[i];
         if (entry != kEmpty)
           visit(entry >> 48, (entry >> 32) & 0xFFFF, static_cast<uint32_t>(entry));
       }
@@ -128,13 +137,15 @@ class AX_EXPORT AXTableInfo {
     void Clear();
 
    private:
+    // Every byte 0xFF, so that a block is emptied with memset.
     static constexpr uint64_t kEmpty = ~uint64_t{0};
     size_t Probe(uint64_t key) const;
-    void Grow();
+    void Rehash(size_t capacity);
 
     // (row << 48) | (col << 32) | record; kEmpty when free. A record is
     // never 0xFFFFFFFF, so no entry equals kEmpty.
-    std::vector<uint64_t> entries_;
+    std::unique_ptr<uint64_t[]> entries_;
+    size_t capacity_ = 0;
     size_t size_ = 0;
     int shift_ = 64;
   };

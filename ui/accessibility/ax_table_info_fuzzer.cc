@@ -111,9 +111,9 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
   return data;
 }
 
-// Grids built from the small values stay below this; only a large value
-// makes one this big.
-constexpr uint64_t kLargeGridSlots = 1 << 14;
+// Grids built from the small values stay below this many slots, rows and
+// columns; only a large value makes one this big.
+constexpr uint64_t kLargeGrid = 1 << 14;
 
 AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTableInfo& info) {
   CHECK(info.valid());
@@ -152,6 +152,10 @@ AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTabl
     CHECK(data.row_span >= 1 && data.col_span >= 1);
   }
   CHECK(info.all_headers.size() <= limit + info.cell_data_vector.size());
+  std::vector<int32_t> col_header_ids;
+  for (const std::vector<int32_t>& headers : info.col_headers)
+    col_header_ids.insert(col_header_ids.end(), headers.begin(), headers.end());
+  CHECK(col_header_ids == info.col_header_ids());
   // Printing is a debugging aid: printing every slot of the largest grids
   // took most of the time the target spent, and so did a line per row of a
   // grid of many rows and no column.
@@ -159,7 +163,9 @@ AX_FUZZ_NO_COVERAGE void CheckTableInfo(const ui::AXTree& tree, const ui::AXTabl
     info.ToString();
 }
 
-// Asks every node; returns the number of slots of the largest grid.
+// Asks every node; returns the size of the largest grid: its slots, or its
+// rows or columns where there are more of them (a grid of many rows and no
+// column still holds a vector per row).
 uint64_t AskEveryNode(ui::AXTree& tree) {
   uint64_t largest = 0;
   if (!tree.root())
@@ -172,7 +178,8 @@ uint64_t AskEveryNode(ui::AXTree& tree) {
       const ui::AXTableInfo* info = tree.GetTableInfo(node);
       CHECK(info);
       CheckTableInfo(tree, *info);
-      largest = std::max(largest, info->row_count * info->col_count);
+      largest = std::max({largest, info->row_count * info->col_count, info->row_count,
+                          info->col_count});
       CHECK(tree.GetTableInfo(node) == info);
     }
     node->GetTableRowCount();
@@ -227,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A grid built from a large value stays large in the later rounds
     // unless they change it, and each round builds it again: the input ends
     // with the first round that built one.
-    if (AskEveryNode(tree) >= kLargeGridSlots)
+    if (AskEveryNode(tree) >= kLargeGrid)
       break;
   }
   return 0;

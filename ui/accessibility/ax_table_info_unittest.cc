@@ -133,6 +133,17 @@ TEST(AXTableInfo, BuildsTheGridFromRowsCellsAndSpans) {
        {{1, T, {2, 5}}, {2, R, {3, 4}}, {3, RH, {}, {{kRowSpan, 2}}}, {4, C}, {5, R, {6}},
         {6, C}},
        2, 2, "|3|4|\n|3|6|\n", 2, 2, {{}, {}}, {{3}, {3}}, {3, 3}},
+      {"headers spanning rows and columns head each column (row) once",
+       {{1, T, {2, 5, 7}},
+        {2, R, {3, 4}},
+        {3, CH, {}, {{kRowSpan, 2}, {kColSpan, 2}}},
+        {4, CH},
+        {5, R, {6}},
+        {6, RH, {}, {{kRowSpan, 2}, {kColSpan, 2}}},
+        {7, R, {8}},
+        {8, C}},
+       3, 4, "|3|3|4|0|\n|3|3|6|6|\n|8|0|6|6|\n", 3, 3, {{3}, {3}, {4}, {}}, {{}, {6}, {6}},
+       {3, 3, 4, 6, 6}},
       {"rows in groups, cells in generic containers, ignored wrappers, a caption",
        {{1, T, {10, 11, 12}},
         {10, Role::kCaption},
@@ -281,7 +292,8 @@ TEST(AXTableInfo, AuthorSizesAreBounded) {
 }
 
 // The slot map answers as an ordered map does: the record entered last,
-// through overwrites and growth, at the corners of the largest grid too.
+// through overwrites, growth and room made ahead, at the corners of the
+// largest grid too.
 TEST(AXTableInfo, SlotMapAgreesWithAnOrderedMap) {
   constexpr uint64_t kEdge = AXTableInfo::kMaxTableDimension - 1;
   AXTableInfoTestPeer::SlotMap slots;
@@ -295,6 +307,9 @@ TEST(AXTableInfo, SlotMapAgreesWithAnOrderedMap) {
     // Small coordinates collide often; every eighth one is at an edge.
     const uint64_t row = (record % 8 == 0) ? kEdge : next() % 64;
     const uint64_t col = (record % 16 == 0) ? kEdge : next() % 512;
+    // Room made ahead now and then, from an empty map too.
+    if (record % 4096 == 0)
+      slots.Reserve(record);
     slots.Set(row, col, record);
     reference[{row, col}] = record;
     const uint64_t probe_row = next() % 70, probe_col = next() % 520;
@@ -384,6 +399,28 @@ TEST(AXTableInfo, NodeQueries) {
   EXPECT_THAT(lone_cell->GetTableCellColHeaderNodeIds(), IsEmpty());
   EXPECT_EQ(lone_cell->GetTableAncestor(), nullptr);
   EXPECT_EQ(tree->root()->GetTableCaption(), nullptr);
+}
+
+// The whole table's column headers go column by column, not in the order
+// the headers were found, and follow a rebuild.
+TEST(AXTableInfo, ColumnHeaderIdsGoColumnByColumn) {
+  std::unique_ptr<AXTree> tree =
+      MakeTree({{1, Role::kTable, {2, 5}},
+                {2, Role::kRow, {3}},
+                {3, Role::kColumnHeader, {}, {{kCellCol, 2}, {kRowSpan, 2}}},
+                {5, Role::kRow, {4, 6}},
+                {4, Role::kColumnHeader, {}, {{kColSpan, 2}}},
+                {6, Role::kColumnHeader}});
+  const AXNode* table = tree->root();
+  EXPECT_EQ(tree->GetTableInfo(table)->ToString(), "|0|0|3|0|\n|4|4|3|6|\n");
+  EXPECT_THAT(table->GetTableColHeaderNodeIds(), ElementsAre(4, 4, 3, 6));
+  EXPECT_THAT(tree->GetTableInfo(table)->all_headers, ElementsAre(3, 4, 4, 6));
+
+  AXTreeUpdate plain_cell;
+  plain_cell.root_id = 1;
+  plain_cell.nodes = {ToData({4, Role::kCell, {}, {{kColSpan, 2}}})};
+  ASSERT_TRUE(tree->Unserialize(plain_cell));
+  EXPECT_THAT(table->GetTableColHeaderNodeIds(), ElementsAre(3, 6));
 }
 
 TEST(AXTableInfo, CacheFollowsUpdates) {
