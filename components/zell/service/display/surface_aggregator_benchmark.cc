@@ -79,8 +79,10 @@
 // either way).
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -90,8 +92,11 @@
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "components/zell/service/surfaces/surface.h"
 #include "gfx/geometry/transform.h"
+#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
 
 namespace zell {
 namespace {
@@ -151,6 +156,10 @@ class Tree : public test::AggregatorTestEnvironment {
 
   const SurfaceId& root_id() const { return root_id_; }
   const SurfaceId& first_child() const { return child_ids_.front(); }
+  const std::vector<SurfaceId>& child_ids() const { return child_ids_; }
+  const CompositorRenderPassList& PassesOf(const SurfaceId& id) {
+    return manager().GetSurfaceForId(id)->GetActiveFrame().render_pass_list;
+  }
   size_t resolutions() const { return client_.ref_count(); }
 
  private:
@@ -198,6 +207,60 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
                                                             benchmark::Counter::kInvert);
 }
 
+// The memory floor of an unchanged merging aggregation: every quad of the
+// tree but the surface quads read once and its bytes written once, in the
+// order and into passes laid out as the aggregated frame's (a pass of its
+// own for each pass but the embedded surfaces' roots, whose quads go to the
+// root's), and nothing else: no states, orders, remapping or allocation.
+void BM_CopyFloor(benchmark::State& state) {
+  const int children = static_cast<int>(state.range(0));
+  Tree tree(children, /*merge=*/true);
+  constexpr size_t kQuadBytes = sizeof(SolidColorDrawQuad);
+  struct Copy {
+    const QuadList* quads;
+    std::byte* out;
+  };
+  std::vector<Copy> copies;
+  std::vector<std::unique_ptr<std::byte[]>> dest;
+  auto add_pass = [&](const QuadList& quads) {
+    dest.push_back(std::make_unique<std::byte[]>(quads.size() * kQuadBytes));
+    copies.push_back({&quads, dest.back().get()});
+  };
+  const CompositorRenderPassList& root_passes = tree.PassesOf(tree.root_id());
+  size_t root_quads = root_passes.back()->quad_list.size();
+  for (const SurfaceId& id : tree.child_ids())
+    root_quads += tree.PassesOf(id).back()->quad_list.size();
+  for (size_t p = 0; p + 1 < root_passes.size(); ++p)
+    add_pass(root_passes[p]->quad_list);
+  dest.push_back(std::make_unique<std::byte[]>(root_quads * kQuadBytes));
+  std::byte* root_out = dest.back().get();
+  copies.push_back({&root_passes.back()->quad_list, root_out});
+  root_out += root_passes.back()->quad_list.size() * kQuadBytes;
+  for (const SurfaceId& id : tree.child_ids()) {
+    const CompositorRenderPassList& passes = tree.PassesOf(id);
+    for (size_t p = 0; p + 1 < passes.size(); ++p)
+      add_pass(passes[p]->quad_list);
+    copies.push_back({&passes.back()->quad_list, root_out});
+    root_out += passes.back()->quad_list.size() * kQuadBytes;
+  }
+
+  for (auto _ : state) {
+    for (const Copy& copy : copies) {
+      std::byte* out = copy.out;
+      for (const DrawQuad* quad : *copy.quads) {
+        if (quad->material == DrawQuad::Material::kSurfaceContent)
+          continue;
+        memcpy(out, quad, kQuadBytes);
+        out += kQuadBytes;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_surface"] =
+      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int children : {1, 10, 50, 200, 1000})
     b->Arg(children);
@@ -207,6 +270,7 @@ BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, unchanged_no_merge, Mode::kUnchanged, false)->Apply(Sizes);
+BENCHMARK(BM_CopyFloor)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zell
