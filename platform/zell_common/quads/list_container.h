@@ -315,6 +315,18 @@ class ListContainer {
     slot_sizes_.reserve(grown);
   }
 
+  // Asks for the lines of the current chunk's next |bytes|, to be written:
+  // a batch of copies appended after this finds them on their way instead of
+  // waiting for each line as its stores reach it.
+  void PrefetchForAppend(size_t bytes) const {
+    const uintptr_t end =
+        reinterpret_cast<uintptr_t>(cursor_) + std::min(bytes, static_cast<size_t>(limit_ - cursor_));
+    for (uintptr_t line = reinterpret_cast<uintptr_t>(cursor_) & ~uintptr_t{kLineSize - 1}; line < end;
+         line += kLineSize) {
+      __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    }
+  }
+
   // Builds a T in a fresh slot without putting it in the order.
   template <typename T, typename... Args>
   Detached<T> AllocateDetached(Args&&... args) {
@@ -357,6 +369,8 @@ class ListContainer {
     uint32_t slot_size;
     std::vector<void*> slots;
   };
+
+  static constexpr size_t kLineSize = 64;
 
   // The top bit of a slot size tells that the element needs its destructor.
   static constexpr uint32_t kNeedsDestructor = 1u << 31;
