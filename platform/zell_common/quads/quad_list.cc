@@ -132,8 +132,6 @@ DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* sh
   CHECK_LE(last, source.size());
   CHECK_NE(&source, this);
   ReserveForAppend(last - first);
-  // The copies of this batch and of one more of its size.
-  PrefetchForAppend(2 * (last - first) * sizeof(SolidColorDrawQuad));
   const ConstIterator end = source.begin() + static_cast<ptrdiff_t>(last);
   for (ConstIterator it = source.begin() + static_cast<ptrdiff_t>(first); it != end; ++it)
     AppendCopy(*this, **it, shared_quad_state);
