@@ -486,7 +486,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                                                PrewalkResult& result) {
   // Passes may share passes: each frame gets a budget of its own, so that
   // one client's frame cannot cut the walk of the others short.
-  size_t& pass_walks = pass_walks_by_surface_[resolved_frame.surface_id()];
+  size_t& pass_walks = resolved_frame.pass_walks();
   if (pass_walk_depth_ >= kMaxPassDepth || pass_walks >= kMaxPassWalksPerSurface)
     return gfx::Rect();
   ++pass_walks;
@@ -1573,7 +1573,6 @@ void SurfaceAggregator::ResetAfterAggregate() {
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
   resolved_surface_ranges_.clear();
-  pass_walks_by_surface_.clear();
   pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();
