@@ -112,6 +112,13 @@ long MinorFaults() {
 }
 constexpr int kQuadsPerPass = 200;
 
+// The time of an iteration per embedded surface.
+void SetPerSurface(benchmark::State& state, int children) {
+  state.counters["per_surface"] =
+      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
 enum class Mode { kFirst, kUnchanged, kOneChanged };
 
 class Tree : public test::AggregatorTestEnvironment {
@@ -202,9 +209,7 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
                                                 benchmark::Counter::kAvgIterations);
   state.counters["resolutions"] = static_cast<double>(resolutions);
   state.counters["passes"] = static_cast<double>(passes);
-  state.counters["per_surface"] =
-      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  SetPerSurface(state, children);
 }
 
 // The memory floor of an unchanged merging aggregation: every quad of the
@@ -256,9 +261,7 @@ void BM_CopyFloor(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["per_surface"] =
-      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  SetPerSurface(state, children);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
