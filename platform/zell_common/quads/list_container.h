@@ -186,19 +186,16 @@ class ListContainer {
     free_slots_.clear();
     free_slot_count_ = 0;
     current_chunk_ = 0;
-    if (chunks_.empty()) {
-      cursor_ = limit_ = nullptr;
-    } else {
-      cursor_ = chunks_.front().data;
-      limit_ = cursor_ + chunks_.front().bytes;
-    }
+    cursor_ = first_chunk_.data;
+    limit_ = cursor_ + first_chunk_.bytes;
   }
 
   void swap(ListContainer& other) {
     std::swap(alignment_, other.alignment_);
     std::swap(max_slot_size_, other.max_slot_size_);
     std::swap(next_chunk_bytes_, other.next_chunk_bytes_);
-    chunks_.swap(other.chunks_);
+    first_chunk_.swap(other.first_chunk_);
+    more_chunks_.swap(other.more_chunks_);
     std::swap(current_chunk_, other.current_chunk_);
     std::swap(cursor_, other.cursor_);
     std::swap(limit_, other.limit_);
@@ -270,8 +267,8 @@ class ListContainer {
   // Bytes of element memory held (in use or free), for tests of reuse.
   size_t BytesHeldForTesting() const {
     size_t bytes = 0;
-    for (const Chunk& chunk : chunks_)
-      bytes += chunk.bytes;
+    for (size_t i = 0; i < ChunkCount(); ++i)
+      bytes += ChunkAt(i).bytes;
     return bytes;
   }
 
@@ -343,6 +340,11 @@ class ListContainer {
           bytes(other.bytes),
           alignment(other.alignment) {}
     Chunk& operator=(Chunk&&) = delete;
+    void swap(Chunk& other) {
+      std::swap(data, other.data);
+      std::swap(bytes, other.bytes);
+      std::swap(alignment, other.alignment);
+    }
     ~Chunk() {
       if (data)
         ::operator delete(data, std::align_val_t(alignment));
@@ -416,6 +418,11 @@ class ListContainer {
       return static_cast<void*>(element);
   }
 
+  size_t ChunkCount() const { return first_chunk_.data ? 1 + more_chunks_.size() : 0; }
+  const Chunk& ChunkAt(size_t index) const {
+    return index == 0 ? first_chunk_ : more_chunks_[index - 1];
+  }
+
   void* TakeSlot(uint32_t slot_size) {
     if (free_slot_count_ == 0 && static_cast<size_t>(limit_ - cursor_) >= slot_size) {
       void* slot = cursor_;
@@ -439,7 +446,7 @@ class ListContainer {
     // Later chunks are free again after clear(); a chunk's tail too small
     // for the element is left unused.
     while (static_cast<size_t>(limit_ - cursor_) < slot_size) {
-      if (!chunks_.empty() && current_chunk_ + 1 < chunks_.size()) {
+      if (current_chunk_ + 1 < ChunkCount()) {
         ++current_chunk_;
       } else {
         Chunk chunk;
@@ -447,12 +454,16 @@ class ListContainer {
         chunk.alignment = alignment_;
         chunk.data =
             static_cast<std::byte*>(::operator new(chunk.bytes, std::align_val_t(alignment_)));
-        chunks_.push_back(std::move(chunk));
-        current_chunk_ = chunks_.size() - 1;
+        if (!first_chunk_.data) {
+          first_chunk_.swap(chunk);
+        } else {
+          more_chunks_.push_back(std::move(chunk));
+        }
+        current_chunk_ = ChunkCount() - 1;
         next_chunk_bytes_ *= 2;
       }
-      cursor_ = chunks_[current_chunk_].data;
-      limit_ = cursor_ + chunks_[current_chunk_].bytes;
+      cursor_ = ChunkAt(current_chunk_).data;
+      limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
     }
     void* slot = cursor_;
     cursor_ += slot_size;
@@ -480,8 +491,11 @@ class ListContainer {
   size_t alignment_;
   size_t max_slot_size_;
   size_t next_chunk_bytes_;
-  std::vector<Chunk> chunks_;
-  // Elements are built at |cursor_| in chunks_[current_chunk_], up to
+  // The first chunk is held in place (most lists never take a second), the
+  // later ones in order after it.
+  Chunk first_chunk_;
+  std::vector<Chunk> more_chunks_;
+  // Elements are built at |cursor_| in ChunkAt(current_chunk_), up to
   // |limit_|.
   size_t current_chunk_ = 0;
   std::byte* cursor_ = nullptr;

@@ -87,6 +87,28 @@ TEST(ListContainerTest, ElementsTakeTheSizeOfTheirClass) {
   EXPECT_EQ(live, 0);
 }
 
+// A cleared list that had grown to several chunks builds again through the
+// same chunks, in order, and takes no new one.
+TEST(ListContainerTest, AClearedListRefillsItsChunksInOrder) {
+  int live = 0;
+  CountedList list(sizeof(Counted), alignof(Counted), 1);
+  auto build = [&] {
+    std::vector<const Counted*> at;
+    for (int i = 0; i < 7; ++i)
+      at.push_back(list.AllocateAndConstruct<Counted>(i, &live));
+    return at;
+  };
+  const std::vector<const Counted*> at = build();
+  const size_t bytes = list.BytesHeldForTesting();
+  EXPECT_EQ(bytes, 7 * sizeof(Counted));  // Chunks of 1, 2 and 4.
+  list.clear();
+  EXPECT_EQ(build(), at);
+  EXPECT_EQ(list.BytesHeldForTesting(), bytes);
+  list.AllocateAndConstruct<Counted>(7, &live);
+  EXPECT_EQ(list.BytesHeldForTesting(), bytes + 8 * sizeof(Counted));
+  EXPECT_EQ(live, 8);
+}
+
 // A list reserved with the bytes another's elements take holds copies of
 // them in one chunk of exactly that size (removed elements and the
 // destructor tag do not count); the next chunk doubles it.

@@ -76,6 +76,17 @@ Result CopyByMaterial(const DrawQuad& quad, Copy copy) {
   return Result{};
 }
 
+// Appends a copy of |quad| of its class to |list|, pointing at
+// |shared_quad_state|. Local, so that the loops that call it can inline it.
+DrawQuad* AppendCopy(QuadList& list,
+                     const DrawQuad& quad,
+                     const SharedQuadState* shared_quad_state) {
+  DrawQuad* copy = CopyByMaterial<DrawQuad*>(
+      quad, [&list](const auto& typed) -> DrawQuad* { return list.AllocateAndCopyFrom(&typed); });
+  copy->shared_quad_state = shared_quad_state;
+  return copy;
+}
+
 }  // namespace
 
 size_t LargestDrawQuadSize() {
@@ -106,14 +117,12 @@ QuadList::Iterator QuadList::InsertCopyBeforeDrawQuad(Iterator at, size_t count)
 
 DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* shared_quad_state) {
   CHECK(shared_quad_state);
-  DrawQuad* copy = CopyByMaterial<DrawQuad*>(
-      quad, [this](const auto& typed) -> DrawQuad* { return AllocateAndCopyFrom(&typed); });
-  copy->shared_quad_state = shared_quad_state;
-  return copy;
+  return AppendCopy(*this, quad, shared_quad_state);
 }
 
 // Flattened: the copy of each class, with the list's fast path, is built in
-// the loop rather than called per quad.
+// the loop rather than called per quad (AppendCopyOf, an exported function,
+// would be called through the library's symbol table).
 [[gnu::flatten]] void QuadList::AppendCopiesOf(const QuadList& source,
                               size_t first,
                               size_t last,
@@ -125,7 +134,7 @@ DrawQuad* QuadList::AppendCopyOf(const DrawQuad& quad, const SharedQuadState* sh
   ReserveForAppend(last - first);
   const ConstIterator end = source.begin() + static_cast<ptrdiff_t>(last);
   for (ConstIterator it = source.begin() + static_cast<ptrdiff_t>(first); it != end; ++it)
-    AppendCopyOf(**it, shared_quad_state);
+    AppendCopy(*this, **it, shared_quad_state);
 }
 
 SharedQuadStateList::SharedQuadStateList()

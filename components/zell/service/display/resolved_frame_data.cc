@@ -48,7 +48,12 @@ AggregationPassData& AggregationPassData::operator=(AggregationPassData&&) = def
 AggregationPassData::~AggregationPassData() = default;
 
 void AggregationPassData::Reset() {
+  // The set keeps its storage: an unchanged frame meets the same passes in
+  // the next aggregation.
+  base::flat_set<ResolvedPassData*> passes = std::move(embedded_passes);
+  passes.clear();
   *this = AggregationPassData();
+  embedded_passes = std::move(passes);
 }
 
 ResolvedPassData::ResolvedPassData(FixedPassData fixed_data) : fixed_(std::move(fixed_data)) {}
@@ -194,6 +199,7 @@ void ResolvedFrameData::ResetAfterAggregation() {
     pass.aggregation().Reset();
   previous_frame_index_ = frame_index_;
   used_in_aggregation_ = false;
+  pass_walks_ = 0;
 }
 
 bool ResolvedFrameData::WillDraw() const {

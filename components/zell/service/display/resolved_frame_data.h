@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_RESOLVED_FRAME_DATA_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_RESOLVED_FRAME_DATA_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <optional>
@@ -131,6 +132,8 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   void SetInvalid();
 
   void MarkAsUsedInAggregation() { used_in_aggregation_ = true; }
+  // The pass visits the aggregation in progress made in this frame.
+  size_t& pass_walks() { return pass_walks_; }
   bool WasUsedInAggregation() const { return used_in_aggregation_; }
   void ResetAfterAggregation();
 
@@ -176,6 +179,7 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   base::flat_map<CompositorRenderPassId, AggregatedRenderPassId> aggregated_id_map_;
   uint64_t previous_frame_index_ = 0;
   bool used_in_aggregation_ = false;
+  size_t pass_walks_ = 0;
 };
 
 }  // namespace zell

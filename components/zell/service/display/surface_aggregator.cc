@@ -100,6 +100,23 @@ bool IsTransparent(const KvColor4f& color) {
   return color.fR == 0 && color.fG == 0 && color.fB == 0 && color.fA == 0;
 }
 
+// Source frames are mostly out of the cache when many surfaces are drawn:
+// asks for the quad a few ahead of |at|, its first and its last line (for
+// the common classes, up to a solid colour quad's size; addresses as
+// integers, since the last line may lie past a smaller quad). Inlined into
+// the loop, not a lambda: the compiler takes a lambda that only prefetches
+// for one without effect and drops its calls.
+[[gnu::always_inline]] inline void PrefetchQuadAhead(const QuadList::ConstIterator& begin,
+                                                     size_t count,
+                                                     size_t at) {
+  if (at + kQuadPrefetchDistance >= count)
+    return;
+  const uintptr_t ahead =
+      reinterpret_cast<uintptr_t>(*(begin + static_cast<ptrdiff_t>(at + kQuadPrefetchDistance)));
+  __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+  __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
+}
+
 // An empty pass with room for a copy of the resolved pass's states and
 // quads: the quads' own bytes, not their count in the largest class.
 std::unique_ptr<AggregatedRenderPass> MakeCopyPass(const ResolvedPassData& resolved_pass) {
@@ -469,7 +486,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
                                                PrewalkResult& result) {
   // Passes may share passes: each frame gets a budget of its own, so that
   // one client's frame cannot cut the walk of the others short.
-  size_t& pass_walks = pass_walks_by_surface_[resolved_frame.surface_id()];
+  size_t& pass_walks = resolved_frame.pass_walks();
   if (pass_walk_depth_ >= kMaxPassDepth || pass_walks >= kMaxPassWalksPerSurface)
     return gfx::Rect();
   ++pass_walks;
@@ -1019,17 +1036,6 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
   const size_t quad_count = source_quads.size();
   const QuadList::ConstIterator quads_begin = source_quads.begin();
   auto quad_at = [&](size_t at) { return *(quads_begin + static_cast<ptrdiff_t>(at)); };
-  // Source frames are mostly out of the cache when many surfaces are drawn:
-  // ask for the quad a few ahead of |at|, its first and its last line (for
-  // the common classes, up to a solid colour quad's size; addresses as
-  // integers, since the last line may lie past a smaller quad).
-  auto prefetch_ahead_of = [&](size_t at) {
-    if (at + kQuadPrefetchDistance >= quad_count)
-      return;
-    const uintptr_t ahead = reinterpret_cast<uintptr_t>(quad_at(at + kQuadPrefetchDistance));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
-  };
   auto culled = [&](const DrawQuad* quad) {
     return culling.enabled && culling.rect_valid && !culling.rect.Intersects(quad->visible_rect);
   };
@@ -1047,7 +1053,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
 
   size_t index = 0;
   while (index < quad_count) {
-    prefetch_ahead_of(index);
+    PrefetchQuadAhead(quads_begin, quad_count, index);
     const DrawQuad* quad = quad_at(index);
     if (quad->material == DrawQuad::Material::kSharedElement) {
       ++index;
@@ -1126,7 +1132,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
     bool run_has_resources = quad->resources.count != 0;
     for (++index; index < quad_count && index - run_begin < kMaxQuadRun && continues_run(index);
          ++index) {
-      prefetch_ahead_of(index);
+      PrefetchQuadAhead(quads_begin, quad_count, index);
       run_has_resources |= quad_at(index)->resources.count != 0;
     }
     const size_t dest_begin = dest_pass->quad_list.size();
@@ -1567,7 +1573,6 @@ void SurfaceAggregator::ResetAfterAggregate() {
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
   resolved_surface_ranges_.clear();
-  pass_walks_by_surface_.clear();
   pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();

@@ -359,7 +359,6 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   bool last_damage_entry_skipped_ = false;
 
   size_t walk_steps_ = 0;
-  std::unordered_map<SurfaceId, size_t, SurfaceIdHash> pass_walks_by_surface_;
   size_t pass_walk_depth_ = 0;
 
   AggregatedRenderPassId::Generator render_pass_id_generator_;

@@ -77,10 +77,55 @@
 // so the fewer instructions do not show above that noise; the goal of a
 // flat time per surface is not met (1000 over 10: about 2.1-2.5 times
 // either way).
+//
+// Then a floor: BM_CopyFloor copies every quad of the same tree but the
+// surface quads once, 96 bytes each, in the aggregation's order into passes
+// laid out as the merged aggregated frame's, and does nothing else (no
+// states, orders, remapping or allocation). The profile (sampled, pinned)
+// showed that the copy loop's prefetch had never run: the compiler took the
+// lambda that held only the prefetches for one without effect and dropped
+// its calls (the build had no prefetch instruction); it is now a function
+// inlined into the loop. The batch copy called the exported AppendCopyOf
+// per quad through the library's symbol table; it inlines a local copy now.
+// Allocation came next, about 15% of the time and growing with the surfaces
+// (the allocator's own lists are out of the cache too): 58 allocations per
+// surface and aggregation at 200 surfaces (9 for each copied pass). Lists
+// now hold their first chunk in place, a pass's set of embedded passes keeps
+// its storage between aggregations and the pass walk budget is counted in
+// each resolved frame, not in a hash map filled again each time: 43
+// allocations per surface. Old and new built side by side and run
+// alternately, pinned to one CPU, median of 8 alternations [range], in two
+// sessions (load 24-41 on 15 CPUs, then 14-17), per surface:
+//   unchanged_merge     10: 20.9 -> 18.5 us [16.9-20.1], 19.3 -> 16.7
+//                       50: 28.4 -> 27.8, 20.9 -> 19.3
+//                       200: 43.1 -> 39.5, 39.1 -> 34.3
+//                       1000: 45.6 -> 40.2 [39.0-44.6], 43.3 -> 39.8
+//   unchanged_no_merge  10: 21.5 -> 18.5 us, 20.1 -> 17.0
+//                       50: 30.8 -> 27.4, 22.9 -> 19.9
+//                       200: 46.3 -> 39.5, 41.2 -> 35.0
+//                       1000: 49.2 -> 42.7, 46.0 -> 39.9
+//   copy floor          10: 4.0-4.2 us, 50: 4.8-6.2, 200: 12.6-15.4,
+//                       1000: 15.8-16.6
+// Callgrind, the unchanged aggregation alone (the calls of Aggregate in a
+// run less those of a first aggregation; the frame's release not counted),
+// per surface at 200 surfaces: instructions 165k -> 140k, last-level misses
+// 3,020 -> 2,940 (reads 1,720 -> 1,700; prefetches are not simulated), D1
+// misses 4,470 -> 4,440.
+// The aggregation is 4.2-4.4 times its floor at 10 surfaces (13-14 us above
+// it, 16 before) and 2.4-2.5 times at 1000 (24 us above it, 27-29 before).
+// The floor itself grows 4 times from 10 to 1000 surfaces, as the frames
+// leave the last-level cache, so a flat time per surface is out of reach
+// while every quad is copied; what lies above the floor still grows (about
+// 14 -> 24 us), mostly the allocator and the prewalk's first reads of each
+// pass and its filters, out of the cache at 1000 surfaces. Asking for the
+// copies' lines ahead of their stores, and the source quads 64 ahead in
+// place of 24, were no faster in alternate runs.
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -90,8 +135,11 @@
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "components/zell/service/surfaces/surface.h"
 #include "gfx/geometry/transform.h"
+#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
 
 namespace zell {
 namespace {
@@ -106,6 +154,13 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 constexpr int kQuadsPerPass = 200;
+
+// The time of an iteration per embedded surface.
+void SetPerSurface(benchmark::State& state, int children) {
+  state.counters["per_surface"] =
+      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
 
 enum class Mode { kFirst, kUnchanged, kOneChanged };
 
@@ -151,6 +206,10 @@ class Tree : public test::AggregatorTestEnvironment {
 
   const SurfaceId& root_id() const { return root_id_; }
   const SurfaceId& first_child() const { return child_ids_.front(); }
+  const std::vector<SurfaceId>& child_ids() const { return child_ids_; }
+  const CompositorRenderPassList& PassesOf(const SurfaceId& id) {
+    return manager().GetSurfaceForId(id)->GetActiveFrame().render_pass_list;
+  }
   size_t resolutions() const { return client_.ref_count(); }
 
  private:
@@ -193,9 +252,59 @@ void BM_Aggregate(benchmark::State& state, Mode mode, bool merge) {
                                                 benchmark::Counter::kAvgIterations);
   state.counters["resolutions"] = static_cast<double>(resolutions);
   state.counters["passes"] = static_cast<double>(passes);
-  state.counters["per_surface"] =
-      benchmark::Counter(static_cast<double>(children), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  SetPerSurface(state, children);
+}
+
+// The memory floor of an unchanged merging aggregation: every quad of the
+// tree but the surface quads read once and its bytes written once, in the
+// order and into passes laid out as the aggregated frame's (a pass of its
+// own for each pass but the embedded surfaces' roots, whose quads go to the
+// root's), and nothing else: no states, orders, remapping or allocation.
+void BM_CopyFloor(benchmark::State& state) {
+  const int children = static_cast<int>(state.range(0));
+  Tree tree(children, /*merge=*/true);
+  constexpr size_t kQuadBytes = sizeof(SolidColorDrawQuad);
+  struct Copy {
+    const QuadList* quads;
+    std::byte* out;
+  };
+  std::vector<Copy> copies;
+  std::vector<std::unique_ptr<std::byte[]>> dest;
+  auto add_pass = [&](const QuadList& quads) {
+    dest.push_back(std::make_unique<std::byte[]>(quads.size() * kQuadBytes));
+    copies.push_back({&quads, dest.back().get()});
+  };
+  const CompositorRenderPassList& root_passes = tree.PassesOf(tree.root_id());
+  size_t root_quads = root_passes.back()->quad_list.size();
+  for (const SurfaceId& id : tree.child_ids())
+    root_quads += tree.PassesOf(id).back()->quad_list.size();
+  for (size_t p = 0; p + 1 < root_passes.size(); ++p)
+    add_pass(root_passes[p]->quad_list);
+  dest.push_back(std::make_unique<std::byte[]>(root_quads * kQuadBytes));
+  std::byte* root_out = dest.back().get();
+  copies.push_back({&root_passes.back()->quad_list, root_out});
+  root_out += root_passes.back()->quad_list.size() * kQuadBytes;
+  for (const SurfaceId& id : tree.child_ids()) {
+    const CompositorRenderPassList& passes = tree.PassesOf(id);
+    for (size_t p = 0; p + 1 < passes.size(); ++p)
+      add_pass(passes[p]->quad_list);
+    copies.push_back({&passes.back()->quad_list, root_out});
+    root_out += passes.back()->quad_list.size() * kQuadBytes;
+  }
+
+  for (auto _ : state) {
+    for (const Copy& copy : copies) {
+      std::byte* out = copy.out;
+      for (const DrawQuad* quad : *copy.quads) {
+        if (quad->material == DrawQuad::Material::kSurfaceContent)
+          continue;
+        memcpy(out, quad, kQuadBytes);
+        out += kQuadBytes;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  SetPerSurface(state, children);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -207,6 +316,7 @@ BENCHMARK_CAPTURE(BM_Aggregate, first_merge, Mode::kFirst, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, unchanged_merge, Mode::kUnchanged, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, one_changed_merge, Mode::kOneChanged, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Aggregate, unchanged_no_merge, Mode::kUnchanged, false)->Apply(Sizes);
+BENCHMARK(BM_CopyFloor)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zell
