@@ -15,7 +15,10 @@ LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS, or of
 LEXOR3_GROUPS when it is set (groups separated by commas, codes by spaces,
 e.g. "nl fy, mr hi ne"). Default none: nothing dropped. The held-out text is
 the same either way.
-LEXOR3_JOBS worker processes (default 2) read the packages. See SOURCES.md.
+LEXOR3_JOBS worker processes (default 2) read the packages.
+LEXOR3_CORPUS_SEED (default 20261227) draws other training and validation
+pieces from the same text, to tell a change from the spread of the draw;
+the held-out pieces stay as they are. See SOURCES.md.
 
 Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_PIECES]]
 Writes OUT_DIR/train.tsv and OUT_DIR/valid.tsv ("label<TAB>text"),
@@ -489,8 +492,9 @@ def main():
     # of 4 to 24 bytes, drawn by a generator of their own so that the other
     # pieces and the held-out evaluation stay as they are.
     short_per_language = int(sys.argv[6]) if len(sys.argv) > 6 else 3000
-    rng = random.Random(20261227)
-    short_rng = random.Random(20261228)
+    corpus_seed = int(os.environ.get('LEXOR3_CORPUS_SEED', '20261227'))
+    rng = random.Random(corpus_seed)
+    short_rng = random.Random(corpus_seed + 1)
     # The held-out pieces have a generator of their own too: they depend on
     # the held-out text only, not on how many training pieces were drawn.
     eval_rng = random.Random(20261229)
