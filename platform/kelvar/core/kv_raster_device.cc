@@ -658,6 +658,12 @@ void KvRasterDevice::appendPath(const KvPath& path) {
   setPathFillRule(path);
 }
 
+void KvRasterDevice::appendFillPath(const KvPath& path) {
+  cairo_matrix_t cm;
+  cairo_get_matrix(fCr, &cm);
+  if (!appendFarPath(path, cm)) appendPath(path);
+}
+
 void KvRasterDevice::setPathFillRule(const KvPath& path) {
   KvPathFillType ft = path.getFillType();
   bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
@@ -694,12 +700,13 @@ void KvRasterDevice::drawCoverage(const KvPath* path, const KvPaint& paint) {
     return;
   }
   cairo_new_path(fCr);
-  appendPath(*path);
   const KvPaint::Style style = paint.getStyle();
   if (style == KvPaint::kFill_Style) {
+    appendFillPath(*path);
     cairo_fill(fCr);
     return;
   }
+  appendPath(*path);
   if (style == KvPaint::kStrokeAndFill_Style) cairo_fill_preserve(fCr);
   if (paint.getStrokeWidth() == 0) {
     // Hairline: one device pixel wide whatever the matrix.
@@ -750,7 +757,7 @@ void KvRasterDevice::composite(cairo_pattern_t* source, bool solid, const KvPath
   } else if (fill) {
     // The shape as a clip, so that the alpha applies to a shader source.
     cairo_new_path(fCr);
-    appendPath(*path);
+    appendFillPath(*path);
     cairo_clip(fCr);
     cairo_paint_with_alpha(fCr, alpha);
   } else {
