@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -854,8 +855,19 @@ void KvRasterDevice::blendThroughCoverage(cairo_pattern_t* colors, const KvPath*
       KvIRect area = cov.deviceBounds();
       if (area.intersect(dst.deviceBounds()) && area.intersect(src.deviceBounds())) {
         for (int y = area.top(); y < area.bottom(); ++y) {
+          const uint8_t* coverage = cov.px8(area.left(), y);
           for (int x = area.left(); x < area.right(); ++x) {
-            const unsigned m = *cov.px8(x, y);
+            const uint8_t* at = coverage + (x - area.left());
+            // Most of the coverage of a small shape is 0: skip it 8 at a time.
+            uint64_t eight;
+            if (x + 8 <= area.right()) {
+              memcpy(&eight, at, sizeof(eight));
+              if (eight == 0) {
+                x += 7;
+                continue;
+              }
+            }
+            const unsigned m = *at;
             if (m == 0) continue;
             uint32_t* d = dst.px32(x, y);
             *d = BlendCoverage(mode, *src.px32(x, y), *d, m);
