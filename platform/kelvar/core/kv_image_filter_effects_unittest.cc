@@ -97,7 +97,7 @@ TEST(KvImageFilterEffectsTest, BlurBoxesMatchReferenceOnPaddedAndBusyLines) {
   offset_boxes.box[0] = {3, 1};
   offset_boxes.box[1] = {7, -6};
   std::vector<KvBlurBoxes> all = {offset_boxes};
-  for (float sigma : {0.8f, 1.6f, 2.0f, 3.0f, 7.5f, 33.0f, 256.0f})
+  for (float sigma : {0.5f, 0.8f, 1.6f, 2.0f, 3.0f, 7.5f, 33.0f, 256.0f})
     all.push_back(KvBlurBoxes::ForSigma(sigma));
   for (const KvBlurBoxes& boxes : all) {
     for (const std::vector<uint32_t>& line : lines) {
