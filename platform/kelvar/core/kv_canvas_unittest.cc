@@ -813,3 +813,45 @@ TEST(KvCanvasTest, FarReachingClipsCoverTheTargetAsNearOnes) {
     }
   }
 }
+
+// Fills whose corners map far beyond the rasterizer's fixed-point range
+// cover the target as the same shape cut off well outside it does: opaque
+// and translucent colours, a mode blended through coverage, a shader.
+TEST(KvCanvasTest, FarReachingFillsCoverTheTargetAsNearOnes) {
+  KvMatrix m;
+  m.setAll(1, 0.5f, 2, 0.25f, 1, 3, 0, 0, 1);
+  auto draw = [&m](float top, unsigned alpha, KvBlendMode mode, bool aa, bool shader) {
+    auto s = KvSurface::MakeRasterN32Premul(16, 16);
+    KvCanvas* c = s->getCanvas();
+    c->clear(KvColorSetARGB(0xFF, 0x80, 0xC0, 0x40));
+    c->setMatrix(m);
+    KvPaint paint;
+    paint.setColor(KvColorSetARGB(alpha, 0x20, 0x40, 0xFF));
+    paint.setBlendMode(mode);
+    paint.setAntiAlias(aa);
+    if (shader) {
+      const KvPoint points[2] = {{0, 0}, {9, 6}};
+      const KvColor4f colors[2] = {{1, 0, 0, 1}, {0, 0, 1, 0.5f}};
+      paint.setShader(KvGradientShader::MakeLinear(points, colors, nullptr, 2, KvTileMode::kClamp));
+    }
+    c->drawRect(KvRect::MakeLTRB(0.5f, top, 9.25f, 6.5f), paint);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) px.push_back(Px(s.get(), x, y));
+    return px;
+  };
+  for (unsigned alpha : {0xFFu, 0x80u}) {
+    for (KvBlendMode mode : {KvBlendMode::kSrcOver, KvBlendMode::kMultiply}) {
+      for (bool aa : {false, true}) {
+        for (bool shader : {false, true}) {
+          SCOPED_TRACE(testing::Message() << alpha << " " << static_cast<int>(mode) << " " << aa
+                                          << " " << shader);
+          const std::vector<uint32_t> near = draw(-1e4f, alpha, mode, aa, shader);
+          const uint32_t background = near.back();
+          EXPECT_NE(std::count(near.begin(), near.end(), background), 256);
+          EXPECT_EQ(draw(-1e30f, alpha, mode, aa, shader), near);
+        }
+      }
+    }
+  }
+}

@@ -137,6 +137,12 @@ struct KvBlurBoxes {
   // in `scratch`, for callers that blur many lines.
   void apply(std::vector<uint32_t>& line) const;
   void apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch) const;
+  // As above for the samples of `line` in [nonzero_begin, nonzero_end), the
+  // others counting as 0, giving only the outputs in [begin, end) (the rest
+  // of `line` is left undefined): each pass runs only over the outputs the
+  // next needs whose window meets a nonzero sample.
+  void apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch, int64_t begin,
+             int64_t end, int64_t nonzero_begin, int64_t nonzero_end) const;
 };
 
 // Source-over of premultiplied native 32-bit pixels, rounded per channel.

@@ -113,34 +113,118 @@ void KvBlurBoxes::apply(std::vector<uint32_t>& line) const {
 
 void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch) const {
   const int64_t n = static_cast<int64_t>(line.size());
+  apply(line, scratch, 0, n, 0, n);
+}
+
+namespace {
+
+struct Span {
+  int64_t begin, end;
+  Span Intersect(Span o) const { return {std::max(begin, o.begin), std::min(end, o.end)}; }
+  bool empty() const { return begin >= end; }
+};
+
+// One box pass: out[i] for i in `span`, the rounded window means of the
+// samples of `in` inside `nonzero` (the others count as 0). The positions
+// where the samples leaving and entering the window lie inside or outside
+// `nonzero` split the span into runs, each a plain loop: runs of padding
+// keep their mean and are filled.
+void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t first,
+             int64_t size) {
+  uint32_t sum[4] = {0, 0, 0, 0};
+  const Span window = Span{span.begin + first, span.begin + first + size}.Intersect(nonzero);
+  for (int64_t j = window.begin; j < window.end; ++j) {
+    for (int c = 0; c < 4; ++c) sum[c] += (in[j] >> (8 * c)) & 0xFF;
+  }
+  const RoundedDivider divide(static_cast<uint32_t>(size));
+  auto mean = [&sum, &divide]() __attribute__((always_inline)) {
+    uint32_t m = 0;
+    for (int c = 0; c < 4; ++c) m |= divide(sum[c]) << (8 * c);
+    return m;
+  };
+  uint32_t m = mean();
+  // Output i drops sample i + first and takes in sample i + first + size.
+  const Span leaving{nonzero.begin - first, nonzero.end - first};
+  const Span entering{nonzero.begin - first - size, nonzero.end - first - size};
+  int64_t i = span.begin;
+  while (i < span.end) {
+    const bool leaves = i >= leaving.begin && i < leaving.end;
+    const bool enters = i >= entering.begin && i < entering.end;
+    int64_t stop = span.end;
+    for (int64_t edge : {leaving.begin, leaving.end, entering.begin, entering.end}) {
+      if (edge > i && edge < stop) stop = edge;
+    }
+    if (!leaves && !enters) {
+      std::fill(out + i, out + stop, m);
+      i = stop;
+      continue;
+    }
+    if (leaves && enters) {
+      for (; i < stop; ++i) {
+        out[i] = m;
+        const uint32_t gone = in[i + first], come = in[i + first + size];
+        // A window that drops the sample it takes in keeps its mean.
+        if (gone == come) continue;
+        for (int c = 0; c < 4; ++c) sum[c] += ((come >> (8 * c)) & 0xFF) - ((gone >> (8 * c)) & 0xFF);
+        m = mean();
+      }
+      continue;
+    }
+    for (; i < stop; ++i) {
+      out[i] = m;
+      if (leaves) {
+        const uint32_t p = in[i + first];
+        for (int c = 0; c < 4; ++c) sum[c] -= (p >> (8 * c)) & 0xFF;
+      }
+      if (enters) {
+        const uint32_t p = in[i + first + size];
+        for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+      }
+      m = mean();
+    }
+  }
+}
+
+}  // namespace
+
+void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch,
+                        int64_t begin, int64_t end, int64_t nonzero_begin,
+                        int64_t nonzero_end) const {
+  const Span all{0, static_cast<int64_t>(line.size())};
+  if (Span{begin, end}.Intersect(all).empty()) return;
+  if (count == 0) {
+    // The samples themselves, 0 outside the window.
+    const Span out = Span{begin, end}.Intersect(all);
+    const Span kept = Span{nonzero_begin, nonzero_end}.Intersect(out);
+    const int64_t kept_begin = kept.empty() ? out.end : kept.begin;
+    const int64_t kept_end = kept.empty() ? out.end : kept.end;
+    std::fill(line.begin() + out.begin, line.begin() + kept_begin, 0u);
+    std::fill(line.begin() + kept_end, line.begin() + out.end, 0u);
+    return;
+  }
+  // The outputs each pass must give for the last one's [begin, end).
+  Span needed[3];
+  needed[count - 1] = Span{begin, end}.Intersect(all);
+  for (int k = count - 1; k > 0; --k) {
+    needed[k - 1] = Span{needed[k].begin + box[k].first,
+                         needed[k].end + box[k].first + box[k].size - 1}
+                        .Intersect(all);
+  }
+  scratch.resize(line.size());
+  Span nonzero = Span{nonzero_begin, nonzero_end}.Intersect(all);
   for (int k = 0; k < count; ++k) {
     const int64_t size = box[k].size, first = box[k].first;
-    scratch.resize(line.size());
-    const uint32_t* in = line.data();
-    uint32_t* out = scratch.data();
-    auto sample = [in, n](int64_t j) { return j >= 0 && j < n ? in[j] : 0u; };
-    // Running sums of the four bytes over the window [i + first, i + first + size).
-    uint32_t sum[4] = {0, 0, 0, 0};
-    for (int64_t j = first; j < first + size; ++j) {
-      const uint32_t p = sample(j);
-      for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
-    }
-    const RoundedDivider divide(static_cast<uint32_t>(size));
-    uint32_t mean = 0;
-    for (int c = 0; c < 4; ++c) mean |= divide(sum[c]) << (8 * c);
-    for (int64_t i = 0; i < n; ++i) {
-      out[i] = mean;
-      const uint32_t leaving = sample(i + first), entering = sample(i + first + size);
-      // A window that drops the sample it takes in keeps its mean.
-      if (leaving == entering) continue;
-      mean = 0;
-      for (int c = 0; c < 4; ++c) {
-        sum[c] += ((entering >> (8 * c)) & 0xFF) - ((leaving >> (8 * c)) & 0xFF);
-        mean |= divide(sum[c]) << (8 * c);
-      }
-    }
+    // Outputs whose window misses the nonzero samples are 0.
+    Span span = Span{nonzero.begin - (first + size - 1), nonzero.end - first}.Intersect(needed[k]);
+    if (span.empty()) span = {needed[k].begin, needed[k].begin};
+    if (needed[k].empty()) span = {0, 0};
+    BoxPass(line.data(), nonzero, scratch.data(), span, first, size);
+    nonzero = span;
     line.swap(scratch);
   }
+  // The last pass wrote only its span, which lies in [begin, end).
+  std::fill(line.begin() + needed[count - 1].begin, line.begin() + nonzero.begin, 0u);
+  std::fill(line.begin() + nonzero.end, line.begin() + needed[count - 1].end, 0u);
 }
 
 namespace {
@@ -172,14 +256,16 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   }
 
   // Horizontal pass over the source rows, keeping the output columns. The
-  // line buffers serve every row and column.
+  // line buffers serve every row and column; with decal tiling the passes
+  // read only the samples the source gives, so the padding is never filled.
   std::vector<uint32_t> line, scratch;
   const size_t mid_stride = mid.rowBytes() / 4, out_stride = out.rowBytes() / 4;
   uint32_t* const mid0 = y1 > y0 ? mid.getAddr32(0, 0) : nullptr;
   uint32_t* const out0 = out.getAddr32(0, 0);
+  const int64_t row_length = int64_t{w} + 2 * rx, column_length = int64_t{h} + 2 * ry;
+  line.resize(row_length);
   for (int y = y0; y < y1; ++y) {
     const uint32_t* row = src.getAddr32(0, y);
-    line.assign(static_cast<size_t>(w) + 2 * rx, 0);
     std::copy_n(row, w, line.begin() + rx);
     if (!decal) {
       for (int64_t i = 0; i < rx; ++i) {
@@ -187,21 +273,37 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
         line[i + rx + w] = row[TileIndex(i + w, w, mode)];
       }
     }
-    bx.apply(line, scratch);
+    bx.apply(line, scratch, col0, col0 + out_w, decal ? rx : 0,
+             decal ? int64_t{rx} + w : row_length);
     std::copy_n(line.begin() + col0, out_w, mid0 + (y - y0) * mid_stride);
   }
-  // Vertical pass over the output columns.
-  for (int x = 0; x < out_w; ++x) {
-    line.assign(static_cast<size_t>(h) + 2 * ry, 0);
-    for (int y = y0; y < y1; ++y) line[ry + y] = mid0[(y - y0) * mid_stride + x];
-    if (!decal) {
-      for (int64_t i = 0; i < ry; ++i) {
-        line[i] = mid0[TileIndex(i - ry, h, mode) * mid_stride + x];
-        line[i + ry + h] = mid0[TileIndex(i + h, h, mode) * mid_stride + x];
-      }
+  // Vertical pass over the output columns, a group of them at a time so
+  // that the intermediate rows are read and the output rows written a run
+  // of pixels at a time.
+  constexpr int kGroup = 16;
+  std::vector<uint32_t> columns[kGroup];
+  for (std::vector<uint32_t>& column : columns) column.resize(column_length);
+  for (int x0 = 0; x0 < out_w; x0 += kGroup) {
+    const int group = std::min(kGroup, out_w - x0);
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* in = mid0 + (y - y0) * mid_stride + x0;
+      for (int g = 0; g < group; ++g) columns[g][ry + y] = in[g];
     }
-    by.apply(line, scratch);
-    for (int y = 0; y < out_h; ++y) out0[y * out_stride + x] = line[row0 + y];
+    for (int g = 0; g < group; ++g) {
+      std::vector<uint32_t>& column = columns[g];
+      if (!decal) {
+        for (int64_t i = 0; i < ry; ++i) {
+          column[i] = mid0[TileIndex(i - ry, h, mode) * mid_stride + x0 + g];
+          column[i + ry + h] = mid0[TileIndex(i + h, h, mode) * mid_stride + x0 + g];
+        }
+      }
+      by.apply(column, scratch, row0, row0 + out_h, decal ? int64_t{ry} + y0 : 0,
+               decal ? int64_t{ry} + y1 : column_length);
+    }
+    for (int y = 0; y < out_h; ++y) {
+      uint32_t* out_row = out0 + y * out_stride + x0;
+      for (int g = 0; g < group; ++g) out_row[g] = columns[g][row0 + y];
+    }
   }
   *dst = std::move(out);
   *dst_origin = area.topLeft();

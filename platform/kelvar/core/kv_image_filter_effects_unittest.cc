@@ -97,14 +97,40 @@ TEST(KvImageFilterEffectsTest, BlurBoxesMatchReferenceOnPaddedAndBusyLines) {
   offset_boxes.box[0] = {3, 1};
   offset_boxes.box[1] = {7, -6};
   std::vector<KvBlurBoxes> all = {offset_boxes};
-  for (float sigma : {0.8f, 1.6f, 2.0f, 3.0f, 7.5f, 33.0f, 256.0f})
+  for (float sigma : {0.5f, 0.8f, 1.6f, 2.0f, 3.0f, 7.5f, 33.0f, 256.0f})
     all.push_back(KvBlurBoxes::ForSigma(sigma));
   for (const KvBlurBoxes& boxes : all) {
     for (const std::vector<uint32_t>& line : lines) {
       SCOPED_TRACE(testing::Message() << "box " << boxes.box[0].size << ", line " << line.size());
       std::vector<uint32_t> fast = line;
       boxes.apply(fast);
-      ASSERT_EQ(fast, ReferenceBoxes(line, boxes));
+      const std::vector<uint32_t> reference = ReferenceBoxes(line, boxes);
+      ASSERT_EQ(fast, reference);
+      // Parts of the output, with the samples outside a window as 0: the
+      // whole line, ends, a middle and a single sample, windows cutting
+      // the padding or the line, empty and beyond the line.
+      const int64_t n = static_cast<int64_t>(line.size());
+      struct Part {
+        int64_t begin, end, nonzero_begin, nonzero_end;
+      } parts[] = {{0, n, 0, n},          {0, n / 3, 0, n},         {n / 2, n, 0, n},
+                   {n / 3, n / 3 + 5, 0, n}, {n / 2, n / 2 + 1, 0, n}, {0, n, n / 4, n - n / 4},
+                   {n / 3, n / 2, n / 2, n},  {0, n, n / 2, n / 2},    {-9, n + 9, -9, n + 9},
+                   {n / 2, n / 2, 0, n}};
+      for (const Part& part : parts) {
+        SCOPED_TRACE(testing::Message() << "outputs " << part.begin << ".." << part.end
+                                        << ", nonzero " << part.nonzero_begin << ".."
+                                        << part.nonzero_end);
+        std::vector<uint32_t> windowed(line.size(), 0u);
+        for (int64_t i = std::max<int64_t>(0, part.nonzero_begin);
+             i < std::min(n, part.nonzero_end); ++i) {
+          windowed[i] = line[i];
+        }
+        const std::vector<uint32_t> expected = ReferenceBoxes(windowed, boxes);
+        std::vector<uint32_t> got = line, scratch;
+        boxes.apply(got, scratch, part.begin, part.end, part.nonzero_begin, part.nonzero_end);
+        for (int64_t i = std::max<int64_t>(0, part.begin); i < std::min(n, part.end); ++i)
+          ASSERT_EQ(got[i], expected[i]) << "at " << i;
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -658,6 +659,12 @@ void KvRasterDevice::appendPath(const KvPath& path) {
   setPathFillRule(path);
 }
 
+void KvRasterDevice::appendFillPath(const KvPath& path) {
+  cairo_matrix_t cm;
+  cairo_get_matrix(fCr, &cm);
+  if (!appendFarPath(path, cm)) appendPath(path);
+}
+
 void KvRasterDevice::setPathFillRule(const KvPath& path) {
   KvPathFillType ft = path.getFillType();
   bool even_odd = ft == KvPathFillType::kEvenOdd || ft == KvPathFillType::kInverseEvenOdd;
@@ -694,12 +701,13 @@ void KvRasterDevice::drawCoverage(const KvPath* path, const KvPaint& paint) {
     return;
   }
   cairo_new_path(fCr);
-  appendPath(*path);
   const KvPaint::Style style = paint.getStyle();
   if (style == KvPaint::kFill_Style) {
+    appendFillPath(*path);
     cairo_fill(fCr);
     return;
   }
+  appendPath(*path);
   if (style == KvPaint::kStrokeAndFill_Style) cairo_fill_preserve(fCr);
   if (paint.getStrokeWidth() == 0) {
     // Hairline: one device pixel wide whatever the matrix.
@@ -750,7 +758,7 @@ void KvRasterDevice::composite(cairo_pattern_t* source, bool solid, const KvPath
   } else if (fill) {
     // The shape as a clip, so that the alpha applies to a shader source.
     cairo_new_path(fCr);
-    appendPath(*path);
+    appendFillPath(*path);
     cairo_clip(fCr);
     cairo_paint_with_alpha(fCr, alpha);
   } else {
@@ -847,8 +855,19 @@ void KvRasterDevice::blendThroughCoverage(cairo_pattern_t* colors, const KvPath*
       KvIRect area = cov.deviceBounds();
       if (area.intersect(dst.deviceBounds()) && area.intersect(src.deviceBounds())) {
         for (int y = area.top(); y < area.bottom(); ++y) {
+          const uint8_t* coverage = cov.px8(area.left(), y);
           for (int x = area.left(); x < area.right(); ++x) {
-            const unsigned m = *cov.px8(x, y);
+            const uint8_t* at = coverage + (x - area.left());
+            // Most of the coverage of a small shape is 0: skip it 8 at a time.
+            uint64_t eight;
+            if (x + 8 <= area.right()) {
+              memcpy(&eight, at, sizeof(eight));
+              if (eight == 0) {
+                x += 7;
+                continue;
+              }
+            }
+            const unsigned m = *at;
             if (m == 0) continue;
             uint32_t* d = dst.px32(x, y);
             *d = BlendCoverage(mode, *src.px32(x, y), *d, m);

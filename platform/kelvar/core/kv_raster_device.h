@@ -137,6 +137,8 @@ class KvRasterDevice {
   // in device space (false, appending nothing, for any other path).
   bool appendFarPath(const KvPath& path, const cairo_matrix_t& cm);
   void appendPath(const KvPath& path);
+  // A path to fill under the current matrix: cut near the target when far.
+  void appendFillPath(const KvPath& path);
   // The fill rule of `path`; an inverse fill adds a rectangle around the target.
   void setPathFillRule(const KvPath& path);
   void setCoverageParams(const KvPaint& paint);

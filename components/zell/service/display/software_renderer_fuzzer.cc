@@ -307,12 +307,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
                              gfx::DisplayColorSpaces(), {});
   }
-  // A frame of an empty root alone frees the pass bitmaps the input's frames
-  // kept: left for the next input, they made runs end with more allocations
-  // than frees, and each such run paid for a scan of the heap for leaks.
+  // A frame of a root alone frees the pass bitmaps the input's frames kept,
+  // and its one quad resets the renderer's paint, which held the shader of
+  // the last quad (and the pass pixels or filtered image it samples): left
+  // for the next input, they made runs end with more allocations than
+  // frees, and each such run paid for a second run and a scan of the heap
+  // for leaks.
   {
     AggregatedRenderPassList passes;
-    AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+    AggregatedRenderPass* root = AddRenderPass(&passes, 1, gfx::Rect(kViewport, kViewport));
+    AddSolidColorQuad(root, gfx::Rect(kViewport, kViewport), KV_ColorBLACK);
     env->renderer->DrawFrame(&passes, 1.f, gfx::Size(kViewport, kViewport),
                              gfx::DisplayColorSpaces(), {});
   }
