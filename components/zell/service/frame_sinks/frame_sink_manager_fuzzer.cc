@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto manager = std::make_unique<FrameSinkManagerImpl>(params);
   ManualBeginFrameSource source;
 
-  std::array<base::UnguessableToken, 3> tokens = {base::UnguessableToken::Create(),
-                                                  base::UnguessableToken::Create(),
-                                                  base::UnguessableToken::Create()};
+  // Plain values, made once: each read of the random source is a system call.
+  static const std::array<base::UnguessableToken, 3> tokens = {base::UnguessableToken::Create(),
+                                                               base::UnguessableToken::Create(),
+                                                               base::UnguessableToken::Create()};
   RecordingCompositorFrameSinkClient clients[kClients * kSinksPerClient];
   std::unique_ptr<CompositorFrameSinkSupport> sinks[kClients * kSinksPerClient];
   auto sink_id = [](int index) {
