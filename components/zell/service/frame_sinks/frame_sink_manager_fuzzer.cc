@@ -66,10 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto manager = std::make_unique<FrameSinkManagerImpl>(params);
   ManualBeginFrameSource source;
 
-  // Plain values, made once: each read of the random source is a system call.
-  static const std::array<base::UnguessableToken, 3> tokens = {base::UnguessableToken::Create(),
-                                                               base::UnguessableToken::Create(),
-                                                               base::UnguessableToken::Create()};
+  std::array<base::UnguessableToken, 3> tokens = {base::UnguessableToken::Create(),
+                                                  base::UnguessableToken::Create(),
+                                                  base::UnguessableToken::Create()};
   RecordingCompositorFrameSinkClient clients[kClients * kSinksPerClient];
   std::unique_ptr<CompositorFrameSinkSupport> sinks[kClients * kSinksPerClient];
   auto sink_id = [](int index) {
