@@ -1,5 +1,7 @@
 #include "gfx/color_transform.h"
 
+#include <optional>
+
 #include "gfx/geometry/transform.h"
 
 namespace gfx {
@@ -40,6 +42,13 @@ class ColorTransformImpl : public ColorTransform {
     if (!dst_.GetRangeAdjustMatrix(kRangeBitDepth).GetInverse(&from_rgb_))
       return false;
     from_rgb_.PreConcat(dst_.GetTransferMatrix());
+    // The curves do not depend on the value, so they are found once here
+    // rather than for every channel of every colour.
+    KvcmsTransferFunction fn = {};
+    if (src_.GetTransferFunction(&fn))
+      to_linear_ = fn;
+    if (dst_.GetInverseTransferFunction(&fn))
+      from_linear_ = fn;
     return true;
   }
 
@@ -48,9 +57,9 @@ class ColorTransformImpl : public ColorTransform {
       return;
     for (size_t i = 0; i < count; ++i) {
       TriStim c = to_rgb_.MapPoint(colors[i]);
-      c = TriStim(src_.ToLinear(c.x()), src_.ToLinear(c.y()), src_.ToLinear(c.z()));
+      c = TriStim(ToLinear(c.x()), ToLinear(c.y()), ToLinear(c.z()));
       c = primaries_.MapPoint(c);
-      c = TriStim(dst_.FromLinear(c.x()), dst_.FromLinear(c.y()), dst_.FromLinear(c.z()));
+      c = TriStim(FromLinear(c.x()), FromLinear(c.y()), FromLinear(c.z()));
       colors[i] = from_rgb_.MapPoint(c);
     }
   }
@@ -58,12 +67,23 @@ class ColorTransformImpl : public ColorTransform {
   bool IsIdentity() const override { return identity_; }
 
  private:
+  // As ColorSpace::ToLinear and FromLinear of the two spaces.
+  float ToLinear(float v) const {
+    return to_linear_ ? KvcmsTransferFunctionEval(*to_linear_, v) : src_.ToLinear(v);
+  }
+  float FromLinear(float v) const {
+    return from_linear_ ? KvcmsTransferFunctionEval(*from_linear_, v) : dst_.FromLinear(v);
+  }
+
   const ColorSpace src_;
   const ColorSpace dst_;
   const bool identity_;
   gfx::Transform to_rgb_;
   gfx::Transform primaries_;
   gfx::Transform from_rgb_;
+  // Parametric curves of the spaces that have one.
+  std::optional<KvcmsTransferFunction> to_linear_;
+  std::optional<KvcmsTransferFunction> from_linear_;
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "gfx/color_transform.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "kelvar/core/kv_color_space.h"
@@ -55,6 +59,36 @@ TEST(ColorTransformTest, WideGamutLeavesTheNarrowGamutUnclamped) {
   EXPECT_NEAR(back.x(), 1.f, 1e-3);
   EXPECT_NEAR(back.y(), 0.f, 1e-3);
   EXPECT_NEAR(back.z(), 0.f, 1e-3);
+}
+
+// Between RGB spaces of one gamut a transform is the source's curve to linear,
+// then the destination's curve back, for parametric curves and the others.
+TEST(ColorTransformTest, AppliesEachSpacesOwnCurve) {
+  using T = ColorSpace::TransferID;
+  const T transfers[] = {T::SRGB, T::GAMMA24, T::LINEAR, T::LOG, T::PQ, T::HLG, T::SMPTEST428_1};
+  const float values[] = {0.0f, 0.02f, 0.25f, 0.5f, 0.9f, 1.0f};
+  for (T from : transfers) {
+    for (T to : transfers) {
+      const ColorSpace src(ColorSpace::PrimaryID::BT709, from);
+      const ColorSpace dst(ColorSpace::PrimaryID::BT709, to);
+      std::unique_ptr<ColorTransform> transform = ColorTransform::NewColorTransform(src, dst);
+      ASSERT_TRUE(transform);
+      std::vector<TriStim> colors;
+      for (float v : values)
+        colors.emplace_back(v, v, v);
+      transform->Transform(colors.data(), colors.size());
+      for (size_t i = 0; i < colors.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(from) << " to "
+                                        << static_cast<int>(to) << " at " << values[i]);
+        const float expected = dst.FromLinear(src.ToLinear(values[i]));
+        if (std::isnan(expected)) {
+          EXPECT_TRUE(std::isnan(colors[i].x()));
+        } else {
+          EXPECT_NEAR(colors[i].x(), expected, 1e-5f * std::max(1.0f, std::fabs(expected)));
+        }
+      }
+    }
+  }
 }
 
 TEST(ColorTransformTest, IdentityAndRefusals) {

@@ -3,6 +3,10 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+#include <bit>
 
 #include "base/check_op.h"
 #include "base/containers/span.h"
@@ -28,10 +32,17 @@ class IdHasher {
   uint32_t Persistent() const { return base::PersistentHash(bytes()); }
 
  private:
-  void AddBytes(uint64_t value, int count) {
-    DCHECK_LE(size_ + static_cast<size_t>(count), sizeof(buffer_));
-    for (int i = 0; i < count && size_ < sizeof(buffer_); ++i)
-      buffer_[size_++] = static_cast<uint8_t>(value >> (8 * i));
+  void AddBytes(uint64_t value, size_t count) {
+    DCHECK_LE(size_ + count, sizeof(buffer_));
+    count = std::min(count, sizeof(buffer_) - size_);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The low `count` bytes of `value` come first in memory.
+      memcpy(buffer_ + size_, &value, count);
+      size_ += count;
+    } else {
+      for (size_t i = 0; i < count; ++i)
+        buffer_[size_++] = static_cast<uint8_t>(value >> (8 * i));
+    }
   }
   base::span<const uint8_t> bytes() const {
     return base::span<const uint8_t>(buffer_, size_);

@@ -65,23 +65,29 @@ void ConvertToYUV(const std::vector<uint8_t>& rgba,
       out[x] = ToY(row[4 * x], row[4 * x + 1], row[4 * x + 2]);
     }
   }
+  // The last block of a row or column of odd length holds one pixel less.
   for (int cy = 0; cy < (height + 1) / 2; ++cy) {
+    const uint8_t* top = rgba.data() + row_bytes * static_cast<size_t>(2 * cy);
+    const uint8_t* bottom = 2 * cy + 1 < height ? top + row_bytes : nullptr;
     for (int cx = 0; cx < (width + 1) / 2; ++cx) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = 0; dy < 2; ++dy) {
-        const int y = 2 * cy + dy;
-        if (y >= height) {
-          break;
-        }
-        for (int dx = 0; dx < 2; ++dx) {
-          const int x = 2 * cx + dx;
-          if (x >= width) {
-            break;
-          }
-          const uint8_t* p = rgba.data() + row_bytes * static_cast<size_t>(y) + 4 * static_cast<size_t>(x);
-          r += p[0];
-          g += p[1];
-          b += p[2];
+      const size_t left = 8 * static_cast<size_t>(cx);
+      const bool two_columns = 2 * cx + 1 < width;
+      int r = top[left], g = top[left + 1], b = top[left + 2], n = 1;
+      if (two_columns) {
+        r += top[left + 4];
+        g += top[left + 5];
+        b += top[left + 6];
+        ++n;
+      }
+      if (bottom) {
+        r += bottom[left];
+        g += bottom[left + 1];
+        b += bottom[left + 2];
+        ++n;
+        if (two_columns) {
+          r += bottom[left + 4];
+          g += bottom[left + 5];
+          b += bottom[left + 6];
           ++n;
         }
       }
