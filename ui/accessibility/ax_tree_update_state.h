@@ -164,6 +164,10 @@ class AX_EXPORT AXTreeUpdateState {
   // How many of those the change-list walk refreshed.
   size_t invalidated_ids_refreshed = 0;
   internal::AXIdSet ignored_state_changed_ids;
+  // By parent id, the unignored children counts of parents whose children
+  // were all numbered as they were made (see AXTree::CreateNewChildVector);
+  // a count goes when one of those children changes or the parent goes.
+  internal::AXIdTable<size_t> preset_unignored_child_counts;
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
