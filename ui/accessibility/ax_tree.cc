@@ -766,33 +766,43 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
         update_state->added_focus_nodes.push_back(focused->data());
     }
   }
-  update_state->updated_nodes.reserve(update.nodes.size() +
-                                      update_state->added_focus_nodes.size());
-  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
-  for (const AXNodeData& entry : update.nodes) {
-    update_state->updated_nodes.push_back(&entry);
-    update_state->updated_node_ids.push_back(entry.id);
-  }
-  for (const AXNodeData& entry : update_state->added_focus_nodes) {
-    update_state->updated_nodes.push_back(&entry);
-    update_state->updated_node_ids.push_back(entry.id);
-  }
-
   if (update.root_id != 0) {
     update_state->root_will_be_created =
         !GetFromId(update.root_id) || !update_state->ShouldPendingNodeExistInTree(update.root_id);
   }
 
   // The node list is not changed from here on, so its entries can serve as
-  // last known data.
-  for (const AXNodeData* entry : update_state->updated_nodes) {
-    if (entry->id == 0)
-      continue;
-    const bool is_new_root = update_state->root_will_be_created && entry->id == update.root_id;
-    if (!ComputePendingChangesToNode(*entry, is_new_root, update_state)) {
-      update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
-      return false;
+  // last known data. Each entry is listed and worked out in one pass, so a
+  // large update reads its entries once here rather than twice.
+  update_state->updated_nodes.reserve(update.nodes.size() +
+                                      update_state->added_focus_nodes.size());
+  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
+  auto add_entry = [&](const AXNodeData& entry) {
+    update_state->updated_nodes.push_back(&entry);
+    update_state->updated_node_ids.push_back(entry.id);
+    if (entry.id == 0)
+      return true;
+    const bool is_new_root = update_state->root_will_be_created && entry.id == update.root_id;
+    if (ComputePendingChangesToNode(entry, is_new_root, update_state))
+      return true;
+    update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
+    return false;
+  };
+  const std::vector<AXNodeData>& nodes = update.nodes;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    // The entries lie apart by more than the hardware follows: ask for the
+    // lines this pass reads (the id and the child ids) a few entries ahead.
+    if (i + kPrefetchDistance < nodes.size()) {
+      const AXNodeData& ahead = nodes[i + kPrefetchDistance];
+      __builtin_prefetch(&ahead.id);
+      __builtin_prefetch(&ahead.child_ids);
     }
+    if (!add_entry(nodes[i]))
+      return false;
+  }
+  for (const AXNodeData& entry : update_state->added_focus_nodes) {
+    if (!add_entry(entry))
+      return false;
   }
   update_state->pending_update_status = AXTreeUpdateStateStatus::kComputedChanges;
   return true;
