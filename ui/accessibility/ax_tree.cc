@@ -366,6 +366,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
 }
 
 void AXTree::NotifyPendingRemovals(const AXTreeUpdateState& update_state) {
+  // An update that only adds nodes has nothing to find in its records.
+  if (!update_state.HasDestructionMarks())
+    return;
   // In ascending id order.
   std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
   for (const auto& [id, changes] : update_state.records_in_order()) {
@@ -1207,6 +1210,9 @@ bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_stat
                 AXTreeUnserializeError::kPendingNodes);
     return false;
   }
+  // The records are read only to say which counts are left.
+  if (!update_state.HasUnsettledCounts())
+    return true;
   std::vector<int32_t> destroy_subtrees;
   std::vector<int32_t> destroy_nodes;
   std::vector<int32_t> create_nodes;

@@ -225,6 +225,11 @@ std::vector<Scenario> Scenarios() {
                std::nullopt, "finished root_changed=true 5:subtreeCreated"});
   s.push_back({"entries after a replaced root", ThreeNodes(), Update(5, {Node(5), Node(2)}), false,
                "1(2(4) 3)", "2 will not be in the tree and is not the new root", 1, ""});
+  s.push_back({"new root made under the old one", Update(2, {Node(2)}),
+               Update(4, {Node(2, {5, 4}), Node(4, {6}), Node(4)}), false, "4",
+               "Changes left pending by the update; destroy subtrees:  2 6, destroy nodes:  2 4 "
+               "5, create nodes:  4",
+               7, ""});
   return s;
 }
 

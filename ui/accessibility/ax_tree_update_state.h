@@ -111,6 +111,10 @@ class AX_EXPORT AXTreeUpdateState {
   // which the queries above read as no record.
   void SetNodePending(int32_t node_id, bool pending);
   bool HasPendingNodes() const { return pending_node_count_ != 0; }
+  // Whether the dry run marked any node for destruction.
+  bool HasDestructionMarks() const { return has_destruction_marks_; }
+  // Whether any record's creation or destruction counts are not all 0.
+  bool HasUnsettledCounts() const { return unsettled_record_count_ != 0; }
   bool IsNewNode(int32_t node_id) const;
   // Counts down the node's pending creation and marks it created.
   PendingNodeChanges& SetNodeCreated(int32_t node_id);
@@ -180,7 +184,14 @@ class AX_EXPORT AXTreeUpdateState {
   const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
+  // Adds |delta| to the count |count| of |changes|, keeping
+  // |unsettled_record_count_| the number of records with a count not 0.
+  void AddToCount(PendingNodeChanges& changes, int32_t PendingNodeChanges::*count,
+                  int32_t delta);
+
   size_t pending_node_count_ = 0;
+  bool has_destruction_marks_ = false;
+  size_t unsettled_record_count_ = 0;
   internal::AXIdTable<PendingNodeChanges*> records_by_id_;
   std::vector<std::pair<int32_t, PendingNodeChanges*>> records_in_order_;
 };
