@@ -145,18 +145,12 @@ PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
 void AXTreeUpdateState::AddToCount(PendingNodeChanges& changes,
                                    int32_t PendingNodeChanges::*count, int32_t delta) {
   auto unsettled = [&changes] {
-    return changes.destroy_subtree_count != 0 || changes.destroy_node_count != 0 ||
-           changes.create_node_count != 0;
+    return (changes.destroy_subtree_count | changes.destroy_node_count |
+            changes.create_node_count) != 0;
   };
   const bool was_unsettled = unsettled();
   changes.*count += delta;
-  const bool is_unsettled = unsettled();
-  if (was_unsettled != is_unsettled) {
-    if (is_unsettled)
-      ++unsettled_record_count_;
-    else
-      --unsettled_record_count_;
-  }
+  unsettled_record_count_ += static_cast<size_t>(unsettled()) - static_cast<size_t>(was_unsettled);
 }
 
 void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
