@@ -66,6 +66,42 @@
 // for every allocation (the allocator's hugetlb tunable) took a further 8%
 // off at 100k and none at 1k: the address translation of the scattered
 // update data is part of what is left.
+// Now (leaves made holding their entries' data are numbered among their
+// unignored siblings as they are made, so the refresh of their parent takes
+// the count and reads none of them; the dry run lists and works out each
+// entry in one pass, asking for the entries' lines ahead; an update whose
+// counts are settled, and one that marks nothing for destruction, skip
+// their walks over every record), against the version above built side by
+// side and run alternately in one session, pinned, CPU time; two sessions
+// at load 26 to 40 on 15 CPUs, medians of 10 and of 12 runs (the second
+// session's times, then the medians of both, then the second session's
+// single runs, whose outliers are the loaded machine's):
+//   ns per node, 1k / 10k / 100k:  before 172 / 168 / 212, now 169 / 161 /
+//                                  178 without an observer; before 236 /
+//                                  235 / 277, now 232 / 226 / 243 with one
+//   time per node at 100k, now/before: 0.84-0.87 without an observer (runs
+//                                  0.78-1.86), 0.85-0.87 with one (runs
+//                                  0.82-0.97); at 1k and 10k 0.92-0.99
+//   100k over 1k:                  now 1.02-1.05 without (runs 0.94-2.34),
+//                                  1.02-1.03 with an observer (runs
+//                                  0.82-1.18); before 1.20-1.21 and
+//                                  1.17-1.20
+//   instructions per node (callgrind), 1k / 10k / 100k: before 1954 /
+//   1935 / 1948, now 1975 / 1957 / 1970 without an observer; before 2682 /
+//   2667 / 2679, now 2695 / 2680 / 2692 with one (the numbering's
+//   bookkeeping runs a little longer than the walk it spares, which read
+//   every child)
+//   simulated level-2 misses per node (512 KiB), 100k: before 15.4 reads
+//   and 10.6 writes, now 11.7 and 10.3 without an observer; before 20.0
+//   and 10.9, now 15.4 and 10.6 with one.
+// What is left at 100k: writing each node's six lines as it is made, the
+// copy of each entry's data (one allocation per node for the attribute
+// pair), the entries' lines read twice (the dry run, then the copy), and
+// the records and id tables: each new node is looked up three times in the
+// set of nodes to refresh, two of them finding it there already.
+// Tried and dropped: asking for the node slab's next slots for writing a
+// few ahead, and for the entries of the children a parent's entry makes
+// (one record lookup more per child); neither gained.
 
 #include <cstdint>
 #include <memory>
