@@ -867,8 +867,15 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   };
 
   if (AXTreeUpdateState::RequiresNewData(record)) {
-    update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(record);
+    // A node made a child by an entry before is listed already, and so is
+    // that entry's node: most of a large update has nothing to add here.
+    if (record.create_node_count == 0 || !record.parent_node_id) {
+      update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
+      update_state->InvalidateParentNodeUnignoredCacheValues(record);
+    }
+    DCHECK(update_state->invalidate_unignored_cached_values_ids.count(new_data.id) &&
+           (!record.parent_node_id ||
+            update_state->invalidate_unignored_cached_values_ids.count(*record.parent_node_id)));
     for (int32_t child_id : new_child_ids) {
       update_state->invalidate_unignored_cached_values_ids.insert(child_id);
       if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
