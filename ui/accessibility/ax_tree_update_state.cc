@@ -142,17 +142,6 @@ PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
   return *FindOrAddRecord(node_id).first;
 }
 
-void AXTreeUpdateState::AddToCount(PendingNodeChanges& changes,
-                                   int32_t PendingNodeChanges::*count, int32_t delta) {
-  auto unsettled = [&changes] {
-    return (changes.destroy_subtree_count | changes.destroy_node_count |
-            changes.create_node_count) != 0;
-  };
-  const bool was_unsettled = unsettled();
-  changes.*count += delta;
-  unsettled_record_count_ += static_cast<size_t>(unsettled()) - static_cast<size_t>(was_unsettled);
-}
-
 void AXTreeUpdateState::SetNodePending(int32_t node_id, bool pending) {
   SetNodePending(GetAppliedNodeChanges(node_id), pending);
 }

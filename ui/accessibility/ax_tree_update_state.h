@@ -187,7 +187,16 @@ class AX_EXPORT AXTreeUpdateState {
   // Adds |delta| to the count |count| of |changes|, keeping
   // |unsettled_record_count_| the number of records with a count not 0.
   void AddToCount(PendingNodeChanges& changes, int32_t PendingNodeChanges::*count,
-                  int32_t delta);
+                  int32_t delta) {
+    auto unsettled = [&changes] {
+      return (changes.destroy_subtree_count | changes.destroy_node_count |
+              changes.create_node_count) != 0;
+    };
+    const bool was_unsettled = unsettled();
+    changes.*count += delta;
+    unsettled_record_count_ +=
+        static_cast<size_t>(unsettled()) - static_cast<size_t>(was_unsettled);
+  }
 
   size_t pending_node_count_ = 0;
   bool has_destruction_marks_ = false;
