@@ -90,7 +90,8 @@
 // update's tables (some 18 MB) back to the system after each update and
 // faults them in again in the next. The walk over the root's children that
 // the numbering spares made a small allocation after the nodes, and with
-// it (the count left out, the walk kept) 8 runs of 8 were fast; with the
+// it (the count left out, the walk kept) 8 runs of 8 were fast, as they
+// were with only a small allocation made and freed there; with the
 // allocator's trimming turned off (and so its mmap threshold fixed) no run
 // is slow. One session of 8 runs so, load 40 to 42: time per node at 100k
 // now/before 0.82 without and 0.87 with an observer; 100k over 1k now 1.15
