@@ -14,6 +14,7 @@
 #include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
+#include "ui/accessibility/ax_computed_node_data.h"
 #include "ui/accessibility/ax_language_detection.h"
 #include "ui/accessibility/ax_node.h"
 #include "ui/accessibility/ax_structure_generation.h"
@@ -326,12 +327,18 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
   bool root_stays = false;
   const int32_t cleared_node_id = ClearNodeForUpdate(old_root_id, &root_stays, &update_state);
   if (!ApplyNodeUpdates(&update_state)) {
-    // Nodes whose entries were not reached stay as they were made.
+    // Nodes whose entries were not reached stay as they were made. No walk
+    // numbers the unignored children after a failure: those numbered as
+    // they were made go back to 0 as well.
     for (const auto& [id, changes] : update_state.records_in_order()) {
-      if (!std::exchange(changes->data_preset, false))
+      const bool preset = std::exchange(changes->data_preset, false);
+      if (!preset && !changes->applied_in_place)
         continue;
-      if (AXNode* node = GetFromId(id))
-        UndoPresetNodeData(node);
+      AXNode* node = GetFromId(id);
+      if (node && preset)
+        UndoPresetNodeData(node, &update_state);
+      else if (node)
+        node->unignored_index_in_parent_ = 0;
     }
     // Nodes may be gone or changed already: cached set numbers and table
     // information are stale.
@@ -359,6 +366,9 @@ bool AXTree::Unserialize(const AXTreeUpdate& update) {
 }
 
 void AXTree::NotifyPendingRemovals(const AXTreeUpdateState& update_state) {
+  // An update that only adds nodes has nothing to find in its records.
+  if (!update_state.HasDestructionMarks())
+    return;
   // In ascending id order.
   std::vector<std::pair<int32_t, const PendingNodeChanges*>> removals;
   for (const auto& [id, changes] : update_state.records_in_order()) {
@@ -524,7 +534,7 @@ std::vector<AXTreeObserver::Change> AXTree::BuildChangeList(bool root_stays,
     if (update_state->invalidate_unignored_cached_values_ids.count(id) && !node->IsIgnored() &&
         AXTreeUpdateState::MarkUnignoredValuesRefreshed(record)) {
       ++update_state->invalidated_ids_refreshed;
-      node->UpdateUnignoredCachedValues();
+      RefreshUnignoredValuesOf(node, *update_state);
     }
     AXNode* parent = node->parent();
     const bool parent_is_staying_root = parent && parent == root_ && root_stays;
@@ -612,6 +622,17 @@ void AXTree::ClearComputedDataUpward(AXNode* node, PendingNodeChanges& changes,
   }
 }
 
+void AXTree::RefreshUnignoredValuesOf(AXNode* node, const AXTreeUpdateState& update_state) {
+  // The children were numbered as they were made and nothing changed them
+  // since: what the walk over them would write is in place but the count.
+  if (const size_t* count = update_state.preset_unignored_child_counts.Find(node->id())) {
+    node->computed_node_data_.reset();
+    node->unignored_child_count_ = *count;
+    return;
+  }
+  node->UpdateUnignoredCachedValues();
+}
+
 void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
                                           std::vector<AXTreeObserver::Change>* changes) {
   // Every id was refreshed in the change-list walk: nothing is left.
@@ -635,7 +656,7 @@ void AXTree::RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
     AXNode* ancestor = GetUnignoredAncestorFromId(id);
     if (!ancestor || !update_state->MarkUnignoredValuesRefreshed(ancestor->id()))
       continue;
-    ancestor->UpdateUnignoredCachedValues();
+    RefreshUnignoredValuesOf(ancestor, *update_state);
     if (ancestor->id() != id && update_state->AddToChangeList(ancestor->id()))
       changes->emplace_back(ancestor, AXTreeObserver::kNodeChanged);
   }
@@ -748,33 +769,43 @@ bool AXTree::ComputePendingChanges(const AXTreeUpdate& update, AXTreeUpdateState
         update_state->added_focus_nodes.push_back(focused->data());
     }
   }
-  update_state->updated_nodes.reserve(update.nodes.size() +
-                                      update_state->added_focus_nodes.size());
-  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
-  for (const AXNodeData& entry : update.nodes) {
-    update_state->updated_nodes.push_back(&entry);
-    update_state->updated_node_ids.push_back(entry.id);
-  }
-  for (const AXNodeData& entry : update_state->added_focus_nodes) {
-    update_state->updated_nodes.push_back(&entry);
-    update_state->updated_node_ids.push_back(entry.id);
-  }
-
   if (update.root_id != 0) {
     update_state->root_will_be_created =
         !GetFromId(update.root_id) || !update_state->ShouldPendingNodeExistInTree(update.root_id);
   }
 
   // The node list is not changed from here on, so its entries can serve as
-  // last known data.
-  for (const AXNodeData* entry : update_state->updated_nodes) {
-    if (entry->id == 0)
-      continue;
-    const bool is_new_root = update_state->root_will_be_created && entry->id == update.root_id;
-    if (!ComputePendingChangesToNode(*entry, is_new_root, update_state)) {
-      update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
-      return false;
+  // last known data. Each entry is listed and worked out in one pass, so a
+  // large update reads its entries once here rather than twice.
+  update_state->updated_nodes.reserve(update.nodes.size() +
+                                      update_state->added_focus_nodes.size());
+  update_state->updated_node_ids.reserve(update_state->updated_nodes.capacity());
+  auto add_entry = [&](const AXNodeData& entry) {
+    update_state->updated_nodes.push_back(&entry);
+    update_state->updated_node_ids.push_back(entry.id);
+    if (entry.id == 0)
+      return true;
+    const bool is_new_root = update_state->root_will_be_created && entry.id == update.root_id;
+    if (ComputePendingChangesToNode(entry, is_new_root, update_state))
+      return true;
+    update_state->pending_update_status = AXTreeUpdateStateStatus::kFailed;
+    return false;
+  };
+  const std::vector<AXNodeData>& nodes = update.nodes;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    // The entries lie apart by more than the hardware follows: ask for the
+    // lines this pass reads (the id and the child ids) a few entries ahead.
+    if (i + kPrefetchDistance < nodes.size()) {
+      const AXNodeData& ahead = nodes[i + kPrefetchDistance];
+      __builtin_prefetch(&ahead.id);
+      __builtin_prefetch(&ahead.child_ids);
     }
+    if (!add_entry(nodes[i]))
+      return false;
+  }
+  for (const AXNodeData& entry : update_state->added_focus_nodes) {
+    if (!add_entry(entry))
+      return false;
   }
   update_state->pending_update_status = AXTreeUpdateStateStatus::kComputedChanges;
   return true;
@@ -836,8 +867,15 @@ bool AXTree::ComputePendingChangesToNode(const AXNodeData& new_data, bool is_new
   };
 
   if (AXTreeUpdateState::RequiresNewData(record)) {
-    update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
-    update_state->InvalidateParentNodeUnignoredCacheValues(record);
+    // A node made a child by an entry before is listed already, and so is
+    // that entry's node: most of a large update has nothing to add here.
+    if (record.create_node_count == 0 || !record.parent_node_id) {
+      update_state->invalidate_unignored_cached_values_ids.insert(new_data.id);
+      update_state->InvalidateParentNodeUnignoredCacheValues(record);
+    }
+    DCHECK(update_state->invalidate_unignored_cached_values_ids.count(new_data.id) &&
+           (!record.parent_node_id ||
+            update_state->invalidate_unignored_cached_values_ids.count(*record.parent_node_id)));
     for (int32_t child_id : new_child_ids) {
       update_state->invalidate_unignored_cached_values_ids.insert(child_id);
       if (!update_state->IncrementPendingCreateNodeCount(child_id, new_data.id))
@@ -921,7 +959,7 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
     update_state->SetNodePending(*changes, false);
     // Data preset for another entry (the node is listed more than once).
     if (std::exchange(changes->data_preset, false))
-      UndoPresetNodeData(node);
+      UndoPresetNodeData(node, update_state);
     UpdateReverseRelations(node, src);
     if (!changes->created || AXTreeUpdateState::IsReparented(*changes)) {
       if (update_state->old_node_id_to_data.count(node->id()) == 0)
@@ -947,7 +985,14 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
   DeleteOldChildren(node, src.child_ids, update_state);
   std::vector<AXNode*> new_children;
   new_children.reserve(src.child_ids.size());
-  const bool success = CreateNewChildVector(node, src.child_ids, &new_children, update_state);
+  // Only by the node's last entry (no later one changes its children or its
+  // ignored state), and only when the node is to be refreshed, so that the
+  // numbers are either kept as the refresh would give them or made again.
+  const bool number_unignored =
+      changes->last_known_data == &src && !node->IsIgnored() &&
+      update_state->invalidate_unignored_cached_values_ids.count(node->id()) != 0;
+  const bool success =
+      CreateNewChildVector(node, src.child_ids, number_unignored, &new_children, update_state);
   node->SwapChildren(&new_children);
 
   if (is_new_root) {
@@ -960,10 +1005,10 @@ bool AXTree::UpdateNode(const AXNodeData& src, bool is_new_root,
 }
 
 AXNode* AXTree::CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                           const AXNodeData* data) {
+                           const AXNodeData* data, size_t unignored_index_in_parent) {
   auto [slot, inserted] = id_map_.TryEmplace(id);
   if (inserted) {
-    const size_t unignored_index = parent ? 0 : index_in_parent;
+    const size_t unignored_index = parent ? unignored_index_in_parent : index_in_parent;
     *slot = data ? node_slab_.New(this, parent, id, index_in_parent, unignored_index, *data)
                  : node_slab_.New(this, parent, id, index_in_parent, unignored_index);
   }
@@ -1009,11 +1054,14 @@ bool AXTree::ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeCh
   return true;
 }
 
-void AXTree::UndoPresetNodeData(AXNode* node) {
+void AXTree::UndoPresetNodeData(AXNode* node, AXTreeUpdateState* update_state) {
   AXNodeData made;
   made.id = node->id();
   UpdateReverseRelations(node, made);
   node->data_ = std::move(made);
+  node->unignored_index_in_parent_ = 0;
+  if (node->parent() && !update_state->preset_unignored_child_counts.empty())
+    update_state->preset_unignored_child_counts.Erase(node->parent()->id());
 }
 
 void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
@@ -1040,13 +1088,23 @@ void AXTree::DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_chi
 }
 
 bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
-                                  std::vector<AXNode*>* new_children,
+                                  bool number_unignored, std::vector<AXNode*>* new_children,
                                   AXTreeUpdateState* update_state) {
+  // When every child is a leaf made now holding its entry's data, the
+  // unignored indexes given as they are made are those a refresh of the
+  // node would give (an ignored leaf adds nothing to count), so its refresh
+  // takes the count instead of reading every child again. Any other child
+  // stops the numbering, and the refresh numbers them all.
+  internal::AXIdTable<size_t>& preset_counts = update_state->preset_unignored_child_counts;
+  if (!preset_counts.empty())
+    preset_counts.Erase(node->id());
+  size_t unignored_count = 0;
   bool success = true;
   for (size_t i = 0; i < new_child_ids.size(); ++i) {
     const int32_t child_id = new_child_ids[i];
     AXNode* child = GetFromId(child_id);
     if (child) {
+      number_unignored = false;
       if (child->parent() == node) {
         // The position in the vector built, which is |i| unless an earlier
         // child was refused; the index must match the children vector.
@@ -1079,20 +1137,25 @@ bool AXTree::CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_
     }
     PendingNodeChanges& changes = update_state->SetNodeCreated(child_id);
     const AXNodeData* preset = PresetEntryFor(changes, *update_state);
-    child = CreateNode(node, child_id, new_children->size(), preset);
+    const bool ignored = preset && ComputeNodeIsIgnored(&data_, *preset);
+    number_unignored = number_unignored && preset;
+    const size_t unignored_index = number_unignored && !ignored ? unignored_count++ : 0;
+    child = CreateNode(node, child_id, new_children->size(), preset, unignored_index);
     update_state->SetNodePending(changes, true);
     if (preset) {
       // As if made empty and then given the entry.
       static const base::NoDestructor<AXNodeData> made;
       UpdateReverseRelations(child_id, *made, *preset);
       changes.data_preset = true;
-      changes.preset_ignored = ComputeNodeIsIgnored(&data_, *preset);
+      changes.preset_ignored = ignored;
       // Read by the dry run alone, which is over: from here on the parent
       // the node has.
       changes.parent_node_id = node->id();
     }
     new_children->push_back(child);
   }
+  if (number_unignored && !new_children->empty())
+    *preset_counts.TryEmplace(node->id()).first = unignored_count;
   return success;
 }
 
@@ -1112,8 +1175,11 @@ void AXTree::DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state
     // A node whose entry has not come yet goes as it was made.
     if (update_state &&
         std::exchange(update_state->GetAppliedNodeChanges(current->id()).data_preset, false)) {
-      UndoPresetNodeData(current);
+      UndoPresetNodeData(current, update_state);
     }
+    // A node made again with this id later starts without children.
+    if (update_state && !update_state->preset_unignored_child_counts.empty())
+      update_state->preset_unignored_child_counts.Erase(current->id());
     AXNodeData empty_data;
     empty_data.id = current->id();
     UpdateReverseRelations(current, empty_data);
@@ -1151,6 +1217,9 @@ bool AXTree::ValidatePendingChangesComplete(const AXTreeUpdateState& update_stat
                 AXTreeUnserializeError::kPendingNodes);
     return false;
   }
+  // The records are read only to say which counts are left.
+  if (!update_state.HasUnsettledCounts())
+    return true;
   std::vector<int32_t> destroy_subtrees;
   std::vector<int32_t> destroy_nodes;
   std::vector<int32_t> create_nodes;

@@ -204,6 +204,9 @@ class AX_EXPORT AXTree {
   // The same for the id a few places after |it| in |ids|, if any.
   void PrefetchNodeAhead(const base::flat_set<int32_t>& ids,
                          base::flat_set<int32_t>::const_iterator it) const;
+  // Refreshes the unignored index of |node|'s children and its unignored
+  // count, from the preset count when there is one.
+  void RefreshUnignoredValuesOf(AXNode* node, const AXTreeUpdateState& update_state);
   // Refreshes the unignored counts the change-list walk left, and adds the
   // unignored ancestors refreshed that are not in |changes| yet.
   void RefreshUnignoredCachedValues(AXTreeUpdateState* update_state,
@@ -215,7 +218,7 @@ class AX_EXPORT AXTree {
   // The caller marks the node's record created (SetNodeCreated). With
   // |data|, a new node is made holding it.
   AXNode* CreateNode(AXNode* parent, int32_t id, size_t index_in_parent,
-                     const AXNodeData* data = nullptr);
+                     const AXNodeData* data = nullptr, size_t unignored_index_in_parent = 0);
   // The entry whose data a node about to be made as a child can get right
   // away, or null; |changes| is its record. The entry then finds its data
   // in place: a large update writes each new node once instead of making it
@@ -227,12 +230,17 @@ class AX_EXPORT AXTree {
   bool ApplyPresetEntry(int32_t id, const AXNodeData* entry, PendingNodeChanges& record,
                         AXTreeUpdateState* update_state);
   // Makes a node with preset data read as just made again (empty data, no
-  // reverse relations), for when its entry does not follow as planned.
-  void UndoPresetNodeData(AXNode* node);
+  // reverse relations, unignored index 0), for when its entry does not
+  // follow as planned; its parent's preset unignored count goes.
+  void UndoPresetNodeData(AXNode* node, AXTreeUpdateState* update_state);
   void DeleteOldChildren(AXNode* node, const std::vector<int32_t>& new_child_ids,
                          AXTreeUpdateState* update_state);
+  // With |number_unignored|, children made holding their entries' data are
+  // given their unignored indexes as they are made, which the node's refresh
+  // then keeps.
   bool CreateNewChildVector(AXNode* node, const std::vector<int32_t>& new_child_ids,
-                            std::vector<AXNode*>* new_children, AXTreeUpdateState* update_state);
+                            bool number_unignored, std::vector<AXNode*>* new_children,
+                            AXTreeUpdateState* update_state);
   void DestroySubtree(AXNode* node, AXTreeUpdateState* update_state);
   void DestroyNodeAndSubtree(AXNode* node, AXTreeUpdateState* update_state);
   bool ValidatePendingChangesComplete(const AXTreeUpdateState& update_state);

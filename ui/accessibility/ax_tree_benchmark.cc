@@ -66,6 +66,53 @@
 // for every allocation (the allocator's hugetlb tunable) took a further 8%
 // off at 100k and none at 1k: the address translation of the scattered
 // update data is part of what is left.
+// Now (leaves made holding their entries' data are numbered among their
+// unignored siblings as they are made, so the refresh of their parent takes
+// the count and reads none of them; the dry run lists and works out each
+// entry in one pass, asking for the entries' lines ahead, and lists a node
+// made a child by an earlier entry once; an update whose counts are
+// settled, and one that marks nothing for destruction, skip their walks
+// over every record), against the version above built side by side and run
+// alternately in one session, pinned, CPU time; two sessions of 12 runs at
+// load 37 to 44 on 15 CPUs, medians over both (ranges of single runs):
+//   ns per node, 1k / 10k / 100k:  before 176 / 176 / 212, now 166 / 159 /
+//                                  191 without an observer; before 242 /
+//                                  247 / 282, now 228 / 224 / 242 with one
+//   time per node, now/before:     at 100k 0.93 (0.77-1.69) without an
+//                                  observer, 0.85 (0.80-0.91) with one; at
+//                                  1k and 10k 0.90-0.95
+//   100k over 1k:                  now 1.18 (0.92-2.19) without, 1.04
+//                                  (0.81-1.13) with an observer; before
+//                                  1.21 (0.95-1.60) and 1.18 (1.09-1.25)
+// The runs at 100k without an observer fall in two groups: 13 of 24 at
+// 159-224 ns per node (median 176, so 1.06 over 1k), 11 at 278-347 with
+// about 4,500 more page faults per update: the allocator then gives the
+// update's tables (some 18 MB) back to the system after each update and
+// faults them in again in the next. The walk over the root's children that
+// the numbering spares made a small allocation after the nodes, and with
+// it (the count left out, the walk kept) 8 runs of 8 were fast, as they
+// were with only a small allocation made and freed there; with the
+// allocator's trimming turned off (and so its mmap threshold fixed) no run
+// is slow. One session of 8 runs so, load 40 to 42: time per node at 100k
+// now/before 0.82 without and 0.87 with an observer; 100k over 1k now 1.15
+// and 1.22, before 1.30 and 1.31 (every large table mapped afresh in each
+// update, in both).
+//   instructions per node (callgrind), 1k / 10k / 100k: before 1954 /
+//   1935 / 1948, now 1855 / 1837 / 1850 without an observer; before 2682 /
+//   2667 / 2679, now 2575 / 2560 / 2572 with one
+//   simulated level-2 misses per node (512 KiB), 100k: before 15.4 reads
+//   and 10.6 writes, now 11.6 and 10.3 without an observer; before 20.0
+//   and 10.9, now 15.3 and 10.6 with one.
+// What is left at 100k: the slow group above (the heap's state after the
+// smaller sizes decides it); writing each node's six lines as it is made;
+// the copy of each entry's data (one allocation per node for the attribute
+// pair); the entries' lines read twice (the dry run, then the copy); the
+// records and id tables, two lookups per new node in the set of nodes to
+// refresh among them.
+// Tried and dropped: asking for the node slab's next slots for writing a
+// few ahead, and for the entries of the children a parent's entry makes
+// (one record lookup more per child): neither gained; keeping the first
+// preset count in place rather than in a table: the slow group stayed.
 
 #include <cstdint>
 #include <memory>

@@ -225,6 +225,11 @@ std::vector<Scenario> Scenarios() {
                std::nullopt, "finished root_changed=true 5:subtreeCreated"});
   s.push_back({"entries after a replaced root", ThreeNodes(), Update(5, {Node(5), Node(2)}), false,
                "1(2(4) 3)", "2 will not be in the tree and is not the new root", 1, ""});
+  s.push_back({"new root made under the old one", Update(2, {Node(2)}),
+               Update(4, {Node(2, {5, 4}), Node(4, {6}), Node(4)}), false, "4",
+               "Changes left pending by the update; destroy subtrees:  2 6, destroy nodes:  2 4 "
+               "5, create nodes:  4",
+               7, ""});
   return s;
 }
 
@@ -1051,8 +1056,8 @@ class DataRecordingObserver : public RecordingObserver {
 // Two trees given the same updates, one of them without the shortcut that
 // gives nodes made by a parent's entry the data of their own entry right
 // away. Apply() checks that both end exactly alike: results, errors, every
-// node's data and unignored count, the reverse relations, the child trees,
-// the crash key with the tree, and every notification with its data.
+// node's data, unignored count and index, the reverse relations, the child
+// trees, the crash key with the tree, and every notification with its data.
 class PresetComparison {
  public:
   static constexpr int32_t kMaxId = 7;
@@ -1090,6 +1095,8 @@ class PresetComparison {
       if (nodes[0] && nodes[1]) {
         EXPECT_EQ(nodes[0]->data().ToString(), nodes[1]->data().ToString());
         EXPECT_EQ(nodes[0]->GetUnignoredChildCount(), nodes[1]->GetUnignoredChildCount());
+        EXPECT_EQ(nodes[0]->GetUnignoredIndexInParent(), nodes[1]->GetUnignoredIndexInParent())
+            << "node " << id;
       }
       EXPECT_EQ(trees_[0].GetReverseRelations(IntAttribute::kActivedescendantId, id),
                 trees_[1].GetReverseRelations(IntAttribute::kActivedescendantId, id));
@@ -1147,6 +1154,34 @@ TEST(AXTreeUpdate, PresetNodeDataChangesNothingInTheTrickyCases) {
   PresetComparison moved;
   ASSERT_TRUE(moved.Apply(Update(1, {Node(1, {2, 3}), Node(2), Node(3)})));
   EXPECT_TRUE(moved.Apply(Update(1, {Node(1, {3}), Node(3, {2}), Node(2, {4}), Named(4, "d")})));
+
+  // Children numbered as they are made, each among unignored siblings. A
+  // leaf whose first entry comes before the one it was made with.
+  AXNodeData hidden = Named(3, "h");
+  hidden.AddState(State::kIgnored);
+  PresetComparison twice;
+  EXPECT_TRUE(twice.Apply(Update(
+      1, {Node(1, {2, 3, 4, 5}), Named(5, "a"), Named(2, "b"), hidden, Named(4, "c"),
+          Named(5, "d")})));
+  // A later entry of the parent hides it, so nothing numbers them again.
+  PresetComparison hidden_root;
+  AXNodeData hidden_parent = Node(1, {2, 4, 5});
+  hidden_parent.AddState(State::kIgnored);
+  EXPECT_TRUE(hidden_root.Apply(
+      Update(1, {Node(1, {2, 4, 5}), Named(2, "a"), Named(4, "b"), Named(5, "c"), hidden_parent})));
+  // The update fails after their entries: a child that never gets one.
+  PresetComparison failed;
+  ASSERT_TRUE(failed.Apply(Update(1, {Node(1)})));
+  EXPECT_FALSE(failed.Apply(Update(
+      1, {Node(1, {2, 6}), Node(2, {3, 4, 5}), hidden, Named(4, "a"), Named(5, "b"),
+          Node(6, {7})})));
+  EXPECT_FALSE(failed.Apply(
+      Update(1, {Node(1, {2, 3, 4, 6}), Named(2, "a"), Named(3, "b"), Named(4, "c"),
+                 Node(6, {7})})));
+  // Or before them, at a child claimed by another parent.
+  PresetComparison stopped;
+  ASSERT_TRUE(stopped.Apply(Update(1, {Node(1)})));
+  EXPECT_FALSE(stopped.Apply(Update(5, {Node(5, {6, 7, 1}), Named(6, "a"), Named(7, "b")})));
 }
 
 // The same over random updates of a few ids: entries listed twice, children

@@ -91,7 +91,7 @@ bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
   PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
   if (changes->node_exists)
     return false;
-  ++changes->create_node_count;
+  AddToCount(*changes, &PendingNodeChanges::create_node_count, 1);
   changes->node_exists = true;
   changes->parent_node_id = parent_node_id;
   return true;
@@ -99,15 +99,18 @@ bool AXTreeUpdateState::IncrementPendingCreateNodeCount(int32_t node_id,
 
 void AXTreeUpdateState::IncrementPendingDestroySubtreeCount(int32_t node_id) {
   PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
-  if (changes->node_exists)
-    ++changes->destroy_subtree_count;
+  if (changes->node_exists) {
+    AddToCount(*changes, &PendingNodeChanges::destroy_subtree_count, 1);
+    has_destruction_marks_ = true;
+  }
 }
 
 void AXTreeUpdateState::IncrementPendingDestroyNodeCount(int32_t node_id) {
   PendingNodeChanges* changes = GetOrCreatePendingNodeChanges(node_id);
   if (!changes->node_exists)
     return;
-  ++changes->destroy_node_count;
+  AddToCount(*changes, &PendingNodeChanges::destroy_node_count, 1);
+  has_destruction_marks_ = true;
   changes->node_exists = false;
   changes->last_known_data = nullptr;
   changes->parent_node_id.reset();
@@ -127,12 +130,12 @@ void AXTreeUpdateState::InvalidateParentNodeUnignoredCacheValues(
 
 void AXTreeUpdateState::DecrementPendingDestroySubtreeCount(int32_t node_id) {
   if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
-    --changes->destroy_subtree_count;
+    AddToCount(*changes, &PendingNodeChanges::destroy_subtree_count, -1);
 }
 
 void AXTreeUpdateState::DecrementPendingDestroyNodeCount(int32_t node_id) {
   if (PendingNodeChanges* changes = FindPendingNodeChanges(node_id))
-    --changes->destroy_node_count;
+    AddToCount(*changes, &PendingNodeChanges::destroy_node_count, -1);
 }
 
 PendingNodeChanges& AXTreeUpdateState::GetAppliedNodeChanges(int32_t node_id) {
@@ -157,7 +160,7 @@ PendingNodeChanges& AXTreeUpdateState::SetNodeCreated(int32_t node_id) {
   auto [changes, inserted] = FindOrAddRecord(node_id);
   // A record made now had no creation pending.
   if (!inserted)
-    --changes->create_node_count;
+    AddToCount(*changes, &PendingNodeChanges::create_node_count, -1);
   changes->created = true;
   return *changes;
 }

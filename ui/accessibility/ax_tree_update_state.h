@@ -111,6 +111,10 @@ class AX_EXPORT AXTreeUpdateState {
   // which the queries above read as no record.
   void SetNodePending(int32_t node_id, bool pending);
   bool HasPendingNodes() const { return pending_node_count_ != 0; }
+  // Whether the dry run marked any node for destruction.
+  bool HasDestructionMarks() const { return has_destruction_marks_; }
+  // Whether any record's creation or destruction counts are not all 0.
+  bool HasUnsettledCounts() const { return unsettled_record_count_ != 0; }
   bool IsNewNode(int32_t node_id) const;
   // Counts down the node's pending creation and marks it created.
   PendingNodeChanges& SetNodeCreated(int32_t node_id);
@@ -164,6 +168,10 @@ class AX_EXPORT AXTreeUpdateState {
   // How many of those the change-list walk refreshed.
   size_t invalidated_ids_refreshed = 0;
   internal::AXIdSet ignored_state_changed_ids;
+  // By parent id, the unignored children counts of parents whose children
+  // were all numbered as they were made (see AXTree::CreateNewChildVector);
+  // a count goes when one of those children changes or the parent goes.
+  internal::AXIdTable<size_t> preset_unignored_child_counts;
   std::unordered_map<int32_t, AXNodeData> old_node_id_to_data;
   std::optional<AXTreeData> old_tree_data;
   std::optional<AXTreeData> new_tree_data;
@@ -176,7 +184,23 @@ class AX_EXPORT AXTreeUpdateState {
   const PendingNodeChanges* FindPendingNodeChanges(int32_t node_id) const;
   PendingNodeChanges* FindPendingNodeChanges(int32_t node_id);
 
+  // Adds |delta| to the count |count| of |changes|, keeping
+  // |unsettled_record_count_| the number of records with a count not 0.
+  void AddToCount(PendingNodeChanges& changes, int32_t PendingNodeChanges::*count,
+                  int32_t delta) {
+    auto unsettled = [&changes] {
+      return (changes.destroy_subtree_count | changes.destroy_node_count |
+              changes.create_node_count) != 0;
+    };
+    const bool was_unsettled = unsettled();
+    changes.*count += delta;
+    unsettled_record_count_ +=
+        static_cast<size_t>(unsettled()) - static_cast<size_t>(was_unsettled);
+  }
+
   size_t pending_node_count_ = 0;
+  bool has_destruction_marks_ = false;
+  size_t unsettled_record_count_ = 0;
   internal::AXIdTable<PendingNodeChanges*> records_by_id_;
   std::vector<std::pair<int32_t, PendingNodeChanges*>> records_in_order_;
 };
