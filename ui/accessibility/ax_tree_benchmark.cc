@@ -113,6 +113,16 @@
 // few ahead, and for the entries of the children a parent's entry makes
 // (one record lookup more per child): neither gained; keeping the first
 // preset count in place rather than in a table: the slow group stayed.
+// The same build on a nearly quiet machine (load 1.4 to 5.6), pinned, six
+// runs, medians, ns per node at 1k / 10k / 100k: 162 / 156 / 167 without
+// an observer, 222 / 215 / 232 with one; 100k over 1k 1.02 (1.00-1.06) and
+// 1.04 (1.02-1.05); no run fell in the slow group (0 page faults per update
+// at 100k). Also tried: keeping the update's tables in the tree between
+// updates (bounded by twice the tree's size) gained nothing there, and with
+// the allocator's mmap threshold fixed it helped a new tree without an
+// observer (263 -> 191 ns per node at 100k) but not one with an observer or
+// a tree refilled in place, as other blocks are still mapped afresh in each
+// update; it was left out.
 
 #include <cstdint>
 #include <memory>
