@@ -58,6 +58,18 @@ scoped_refptr<media::VideoFrame> ArgbFrame(uint32_t fill) {
   return frame;
 }
 
+// A 100 x 50 BT.709 frame of one luma and two chroma values.
+scoped_refptr<media::VideoFrame> I420Frame(uint8_t y, uint8_t u, uint8_t v) {
+  auto frame = media::VideoFrame::CreateFrame(media::PIXEL_FORMAT_I420, gfx::Size(100, 50),
+                                              gfx::Rect(100, 50), gfx::Size(100, 50),
+                                              base::TimeDelta());
+  std::memset(frame->writable_data(0), y, frame->stride(0) * 50);
+  std::memset(frame->writable_data(1), u, frame->stride(1) * 25);
+  std::memset(frame->writable_data(2), v, frame->stride(2) * 25);
+  frame->set_color_space(FrameSinkVideoCapturerImpl::kDefaultColorSpace);
+  return frame;
+}
+
 uint32_t WordAt(const media::VideoFrame& frame, int x, int y) {
   uint32_t word;
   std::memcpy(&word, frame.data(0) + y * frame.stride(0) + x * 4, 4);
@@ -171,13 +183,7 @@ TEST_F(VideoCaptureOverlayTest, LaterOverlaysEndOnTop) {
 
 TEST_F(VideoCaptureOverlayTest, I420BlendingWritesLumaAndChroma) {
   overlay_.SetImageAndBounds(SolidImage(8, 8, 0xffffffff), gfx::RectF(0, 0, 0.5f, 1));
-  auto frame = media::VideoFrame::CreateFrame(media::PIXEL_FORMAT_I420, gfx::Size(100, 50),
-                                              gfx::Rect(100, 50), gfx::Size(100, 50),
-                                              base::TimeDelta());
-  std::memset(frame->writable_data(0), 16, frame->stride(0) * 50);
-  std::memset(frame->writable_data(1), 200, frame->stride(1) * 25);
-  std::memset(frame->writable_data(2), 60, frame->stride(2) * 25);
-  frame->set_color_space(FrameSinkVideoCapturerImpl::kDefaultColorSpace);
+  auto frame = I420Frame(16, 200, 60);
   overlay_.MakeRenderer(Properties(media::PIXEL_FORMAT_I420)).Run(frame.get());
   // White in BT.709 limited range: Y 235, U and V 128; the right half is
   // untouched.
@@ -203,13 +209,7 @@ TEST_F(VideoCaptureOverlayTest, I420BlendingOfManyColoursMatchesPerPixelTransfor
     for (int x = 0; x < 100; ++x)
       *image.getAddr32(x, y) = word_at(x, y);
   overlay_.SetImageAndBounds(image, gfx::RectF(0, 0, 1, 1));
-  auto frame = media::VideoFrame::CreateFrame(media::PIXEL_FORMAT_I420, gfx::Size(100, 50),
-                                              gfx::Rect(100, 50), gfx::Size(100, 50),
-                                              base::TimeDelta());
-  std::memset(frame->writable_data(0), 16, frame->stride(0) * 50);
-  std::memset(frame->writable_data(1), 128, frame->stride(1) * 25);
-  std::memset(frame->writable_data(2), 128, frame->stride(2) * 25);
-  frame->set_color_space(FrameSinkVideoCapturerImpl::kDefaultColorSpace);
+  auto frame = I420Frame(16, 128, 128);
   overlay_.MakeRenderer(Properties(media::PIXEL_FORMAT_I420)).Run(frame.get());
 
   std::unique_ptr<gfx::ColorTransform> transform = gfx::ColorTransform::NewColorTransform(
