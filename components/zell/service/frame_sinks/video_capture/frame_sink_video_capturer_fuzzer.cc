@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/check_op.h"
+#include "base/logging.h"
 #include "base/test/fuzzer_flags.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
@@ -178,8 +179,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One environment for every run: making one starts threads, which took
   // most of the time an input spent.
-  static base::test::TaskEnvironment* env =
-      new base::test::TaskEnvironment(base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  static base::test::TaskEnvironment* env = [] {
+    // Refused formats and constraints log an error each.
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return new base::test::TaskEnvironment(base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  }();
   zell::Run(*env, data, size);
   // What the input's objects posted as they went, so that the next run
   // starts with no task.

@@ -176,6 +176,12 @@ std::optional<VideoCaptureOverlay::BlendInformation> VideoCaptureOverlay::Calcul
   dst = media::MinimallyShrinkRectForI420(dst);
   if (dst.width() > kMaxDestinationDimension || dst.height() > kMaxDestinationDimension)
     return std::nullopt;
+  // The sprite holds every destination pixel, seen or not (16 bytes each):
+  // a destination of more pixels than the content it lands in (a client's
+  // small overlay over a tiny capture region scaled up to a large frame) is
+  // refused, so that a sprite costs no more than the frame it is drawn into.
+  if (int64_t{dst.width()} * dst.height() > int64_t{content.width()} * content.height())
+    return std::nullopt;
 
   const gfx::Rect visible = gfx::IntersectRects(dst, content);
   if (visible.IsEmpty())
@@ -258,17 +264,26 @@ void VideoCaptureOverlay::Sprite::TransformImage() {
     }
   }
 
+  // Neighbouring pixels of equal words (flat areas, most of an enlarged
+  // image) share one colour transform: until the transform `colors` holds
+  // one triple per run of equal words, afterwards one per pixel. An empty
+  // working bitmap is a single run of zeros.
   std::vector<float> alphas(n, 0.0f);
   std::vector<gfx::ColorTransform::TriStim> colors(n);
+  size_t runs = n == 0 ? 0 : 1;
   if (!working.drawsNothing()) {
+    runs = 0;
+    uint32_t previous = 0;
     for (int y = 0; y < height; ++y) {
       const uint32_t* row = working.getAddr32(0, y);
       for (int x = 0; x < width; ++x) {
         const uint32_t w = row[x];
-        const size_t i = static_cast<size_t>(y) * width + x;
-        alphas[i] = (w >> 24) / 255.0f;
-        colors[i] = gfx::ColorTransform::TriStim(((w >> 16) & 255) / 255.0f,
-                                                 ((w >> 8) & 255) / 255.0f, (w & 255) / 255.0f);
+        alphas[static_cast<size_t>(y) * width + x] = (w >> 24) / 255.0f;
+        if (runs == 0 || w != previous) {
+          colors[runs++] = gfx::ColorTransform::TriStim(
+              ((w >> 16) & 255) / 255.0f, ((w >> 8) & 255) / 255.0f, (w & 255) / 255.0f);
+          previous = w;
+        }
       }
     }
   }
@@ -285,7 +300,27 @@ void VideoCaptureOverlay::Sprite::TransformImage() {
     std::unique_ptr<gfx::ColorTransform> transform =
         gfx::ColorTransform::NewColorTransform(image_space, color_space_);
     if (transform)
-      transform->Transform(colors.data(), n);
+      transform->Transform(colors.data(), runs);
+  }
+  if (runs < n) {
+    // From the last pixel back, so that a run's triple (at an index no
+    // higher than any of its pixels) is read before it is overwritten.
+    if (working.drawsNothing()) {
+      std::fill(colors.begin() + 1, colors.end(), colors[0]);
+    } else {
+      size_t run = runs;
+      size_t i = n;
+      uint32_t later = 0;
+      for (int y = height - 1; y >= 0; --y) {
+        const uint32_t* row = working.getAddr32(0, y);
+        for (int x = width - 1; x >= 0; --x) {
+          if (run == runs || row[x] != later)
+            --run;
+          later = row[x];
+          colors[--i] = colors[run];
+        }
+      }
+    }
   }
 
   if (format_ == media::PIXEL_FORMAT_ARGB) {
