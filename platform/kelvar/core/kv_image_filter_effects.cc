@@ -49,24 +49,29 @@ void DeviceSigma(float sx, float sy, const KvMatrix& ctm, float* dsx, float* dsy
 
 int32_t Reach(float device_sigma) { return base::ClampCeil<int32_t>(3.0f * device_sigma); }
 
-int32_t TileIndex(int64_t i, int32_t n, KvTileMode mode) {
+// Fills the `pad` samples on each side of line[pad, pad + n) as `mode`
+// (any but decal) tiles them. Each is copied from a sample nearer the
+// middle, already in place, so no index is reduced modulo the period.
+void FillTiledPadding(uint32_t* line, int64_t pad, int64_t n, KvTileMode mode) {
+  if (pad <= 0 || n <= 0) return;
+  uint32_t* const first = line + pad;
+  uint32_t* const end = first + n;
   switch (mode) {
     case KvTileMode::kClamp:
-      return static_cast<int32_t>(std::clamp<int64_t>(i, 0, n - 1));
-    case KvTileMode::kRepeat: {
-      int64_t m = i % n;
-      return static_cast<int32_t>(m < 0 ? m + n : m);
-    }
-    case KvTileMode::kMirror: {
-      int64_t period = 2 * static_cast<int64_t>(n);
-      int64_t m = i % period;
-      if (m < 0) m += period;
-      return static_cast<int32_t>(m < n ? m : period - 1 - m);
-    }
+      std::fill(line, first, first[0]);
+      std::fill(end, end + pad, end[-1]);
+      return;
+    case KvTileMode::kRepeat:
+      for (int64_t k = 1; k <= pad; ++k) first[-k] = first[n - k];
+      for (int64_t k = 0; k < pad; ++k) end[k] = end[k - n];
+      return;
+    case KvTileMode::kMirror:
+      for (int64_t k = 1; k <= pad; ++k) first[-k] = k <= n ? first[k - 1] : first[2 * n - k];
+      for (int64_t k = 1; k <= pad; ++k) end[k - 1] = k <= n ? end[-k] : end[k - 1 - 2 * n];
+      return;
     case KvTileMode::kDecal:
-      break;
+      return;
   }
-  return i >= 0 && i < n ? static_cast<int32_t>(i) : -1;
 }
 
 // Rounded quotient (sum + divisor / 2) / divisor of window sums, by a
@@ -267,12 +272,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   for (int y = y0; y < y1; ++y) {
     const uint32_t* row = src.getAddr32(0, y);
     std::copy_n(row, w, line.begin() + rx);
-    if (!decal) {
-      for (int64_t i = 0; i < rx; ++i) {
-        line[i] = row[TileIndex(i - rx, w, mode)];
-        line[i + rx + w] = row[TileIndex(i + w, w, mode)];
-      }
-    }
+    if (!decal) FillTiledPadding(line.data(), rx, w, mode);
     bx.apply(line, scratch, col0, col0 + out_w, decal ? rx : 0,
              decal ? int64_t{rx} + w : row_length);
     std::copy_n(line.begin() + col0, out_w, mid0 + (y - y0) * mid_stride);
@@ -291,12 +291,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
     }
     for (int g = 0; g < group; ++g) {
       std::vector<uint32_t>& column = columns[g];
-      if (!decal) {
-        for (int64_t i = 0; i < ry; ++i) {
-          column[i] = mid0[TileIndex(i - ry, h, mode) * mid_stride + x0 + g];
-          column[i + ry + h] = mid0[TileIndex(i + h, h, mode) * mid_stride + x0 + g];
-        }
-      }
+      if (!decal) FillTiledPadding(column.data(), ry, h, mode);
       by.apply(column, scratch, row0, row0 + out_h, decal ? int64_t{ry} + y0 : 0,
                decal ? int64_t{ry} + y1 : column_length);
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -187,10 +188,8 @@ TEST(KvImageFilterEffectsTest, BlurMatchesReferenceBoxesAndApproximatesGaussian)
 }
 
 TEST(KvImageFilterEffectsTest, TiledBlurMatchesReferenceBoxesOnTiledLines) {
-  // Reaches (6 and 9) longer than the source, so that the tiles wrap.
-  KvBitmap src = MakeBitmap(5, 4);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x) *src.getAddr32(x, y) = Pm(255 - 9 * x, 50 * x, 60 * y, 10 * x * y);
+  // Reaches (6 and 9) longer than the source, so that the tiles wrap: more
+  // than one mirror period each way for the one-pixel-wide source.
   const float sx = 2, sy = 3;
   const int rx = 6, ry = 9;
   auto tile = [](int i, int n, KvTileMode mode) {
@@ -199,24 +198,29 @@ TEST(KvImageFilterEffectsTest, TiledBlurMatchesReferenceBoxesOnTiledLines) {
     if (mode == KvTileMode::kRepeat) return m % n;
     return m < n ? m : 2 * n - 1 - m;
   };
-  for (KvTileMode mode : {KvTileMode::kClamp, KvTileMode::kRepeat, KvTileMode::kMirror}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    KvBitmap out;
-    KvIPoint origin;
-    ASSERT_TRUE(KvImageFilters::Blur(sx, sy, mode, nullptr)
-                    ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
-    ASSERT_EQ(out.bounds(), src.bounds());
-    std::vector<std::vector<uint32_t>> rows(4);
-    for (int y = 0; y < 4; ++y) {
-      std::vector<uint32_t> line;
-      for (int i = -rx; i < 5 + rx; ++i) line.push_back(*src.getAddr32(tile(i, 5, mode), y));
-      rows[y] = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sx));
-    }
-    for (int x = 0; x < 5; ++x) {
-      std::vector<uint32_t> line;
-      for (int i = -ry; i < 4 + ry; ++i) line.push_back(rows[tile(i, 4, mode)][x + rx]);
-      line = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sy));
-      for (int y = 0; y < 4; ++y) ASSERT_EQ(*out.getAddr32(x, y), line[y + ry]) << x << "," << y;
+  for (const auto& [w, h] : {std::pair{5, 4}, std::pair{1, 3}}) {
+    KvBitmap src = MakeBitmap(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) *src.getAddr32(x, y) = Pm(255 - 9 * x, 50 * x, 60 * y, 10 * x * y);
+    for (KvTileMode mode : {KvTileMode::kClamp, KvTileMode::kRepeat, KvTileMode::kMirror}) {
+      SCOPED_TRACE(testing::Message() << w << "x" << h << " mode " << static_cast<int>(mode));
+      KvBitmap out;
+      KvIPoint origin;
+      ASSERT_TRUE(KvImageFilters::Blur(sx, sy, mode, nullptr)
+                      ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+      ASSERT_EQ(out.bounds(), src.bounds());
+      std::vector<std::vector<uint32_t>> rows(h);
+      for (int y = 0; y < h; ++y) {
+        std::vector<uint32_t> line;
+        for (int i = -rx; i < w + rx; ++i) line.push_back(*src.getAddr32(tile(i, w, mode), y));
+        rows[y] = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sx));
+      }
+      for (int x = 0; x < w; ++x) {
+        std::vector<uint32_t> line;
+        for (int i = -ry; i < h + ry; ++i) line.push_back(rows[tile(i, h, mode)][x + rx]);
+        line = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sy));
+        for (int y = 0; y < h; ++y) ASSERT_EQ(*out.getAddr32(x, y), line[y + ry]) << x << "," << y;
+      }
     }
   }
 }

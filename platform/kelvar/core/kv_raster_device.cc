@@ -554,16 +554,30 @@ void KvRasterDevice::restore() {
 }
 
 bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm) {
+  const auto& pts = path.points();
+  // Only a point of the path itself makes it far: most paths are not, and
+  // need no contours.
+  size_t used = 0;
+  for (KvPathVerb v : path.verbs()) {
+    used += v == KvPathVerb::kMove || v == KvPathVerb::kLine ? 1
+            : v == KvPathVerb::kQuad                        ? 2
+            : v == KvPathVerb::kCubic                       ? 3
+                                                            : 0;
+  }
+  bool far = false;
+  for (size_t i = 0; i < used && i < pts.size() && !far; ++i) {
+    double x = pts[i].fX, y = pts[i].fY;
+    cairo_matrix_transform_point(&cm, &x, &y);
+    far = !(std::fabs(x) <= kCairoCoordLimit && std::fabs(y) <= kCairoCoordLimit);
+  }
+  if (!far) return false;
   // Device points of each contour, curves in 16 chords.
   std::vector<std::vector<DevicePoint>> contours;
-  const auto& pts = path.points();
   size_t pi = 0;
-  bool far = false;
   DevicePoint last{cm.x0, cm.y0};
-  auto device = [&cm, &far](const KvPoint& p) {
+  auto device = [&cm](const KvPoint& p) {
     double x = p.fX, y = p.fY;
     cairo_matrix_transform_point(&cm, &x, &y);
-    far |= !(std::fabs(x) <= kCairoCoordLimit && std::fabs(y) <= kCairoCoordLimit);
     return DevicePoint{x, y};
   };
   auto add = [&contours, &last](const DevicePoint& p) {
@@ -600,7 +614,6 @@ bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm)
         break;
     }
   }
-  if (!far) return false;
   // Each closed contour cut to the target outset by a pixel keeps the
   // winding of every point inside it, so the fill is the same there.
   const double x1 = fTarget.width() + 1.0, y1 = fTarget.height() + 1.0;

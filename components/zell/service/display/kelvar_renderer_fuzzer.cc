@@ -329,8 +329,13 @@ void DrawInput(const uint8_t* data, size_t size, Environment* env) {
 // libFuzzer's rare-feature bookkeeping (entropic) took most of the time of
 // each input; five-minute runs without it reached more coverage (cov and ft
 // higher in two runs of each). `-entropic=1` turns it back on.
+// An input's time grows with its records, and the corpus drifts to the
+// length limit (the largest seed's length, later more). At 16 records
+// instead of 32, five-minute runs went a third faster or more and reached
+// about as many edges (cov within 1.5% either way) with 2 to 8% fewer
+// features (ft). A later `-max_len` wins.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0"});
+  base::test::PrependFuzzerFlags(argc, argv, {"-entropic=0", "-max_len=256"});
   return 0;
 }
 

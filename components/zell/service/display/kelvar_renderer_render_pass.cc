@@ -170,7 +170,10 @@ void KelvarRenderer::DrawRenderPassQuad(const AggregatedRenderPassDrawQuad* quad
   }
 
   // A pass the base did not give a backing (not drawn this frame) shows
-  // nothing, rather than ending the process over a client's frame.
+  // nothing, rather than ending the process over a client's frame; nor does
+  // the pass being drawn, whose backing is the target.
+  if (quad->render_pass_id == current_frame()->current_render_pass->id)
+    return;
   auto it = pass_backings_.find(quad->render_pass_id);
   if (it == pass_backings_.end())
     return;

@@ -662,6 +662,36 @@ TEST_F(KelvarRendererTest, RenderPassQuadOfAnUnknownPassDrawsNothing) {
   EXPECT_EQ(Pixel(25, 5), KV_ColorRED);
 }
 
+// A client's pass that names itself would sample the backing it draws
+// into (a copy between overlapping memory here, a feedback loop on a GPU):
+// that quad draws nothing, the pass's other quads still draw.
+TEST_F(KelvarRendererTest, RenderPassQuadOfThePassBeingDrawnDrawsNothing) {
+  settings_.dont_round_texture_sizes_for_pixel_tests = true;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    AggregatedRenderPass* child = AddRenderPass(&passes_, 2, gfx::Rect(0, 0, 20, 20));
+    child->has_transparent_background = true;
+    if (frame == 0) {
+      // Two quads, so that the pass is not drawn in place of its quad.
+      AddSolidColorQuad(child, gfx::Rect(0, 0, 10, 20), KV_ColorRED);
+      AddSolidColorQuad(child, gfx::Rect(10, 0, 10, 20), KV_ColorRED);
+    } else {
+      // The backing kept from the first frame is red all over.
+      AddRenderPassQuad(child, gfx::Rect(0, 0, 10, 20), 2, gfx::Transform::MakeTranslation(1, 0));
+      AddSolidColorQuad(child, gfx::Rect(12, 0, 8, 20), KV_ColorGREEN);
+    }
+    AggregatedRenderPass* root = AddRenderPass(&passes_, 1, gfx::Rect(kViewport));
+    AddRenderPassQuad(root, gfx::Rect(0, 0, 20, 20), 2);
+    surface_.ClearRecords();
+    DrawAndSwap();
+    EXPECT_EQ(surface_.counts().create_shared_image, frame == 0 ? 1 : 0);
+    // Only the root's quad reads the backing.
+    EXPECT_EQ(surface_.counts().promise_images, 1);
+    EXPECT_EQ(Pixel(5, 10), frame == 0 ? KV_ColorRED : KV_ColorTRANSPARENT);
+    EXPECT_EQ(Pixel(15, 10), frame == 0 ? KV_ColorRED : KV_ColorGREEN);
+  }
+}
+
 TEST_F(KelvarRendererTest, CopyRequestsNameTheBackingOfTheirPass) {
   auto request = [] {
     return std::make_unique<CopyOutputRequest>(

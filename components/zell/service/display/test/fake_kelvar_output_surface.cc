@@ -51,10 +51,10 @@ class FakeImageContext : public ExternalUseClient::ImageContext {
   const bool raw_draw_is_possible_;
 };
 
+// Transparent: allocated pixels are zero.
 KvBitmap AllocN32(const gfx::Size& size) {
   KvBitmap bitmap;
   bitmap.allocPixels(KvImageInfo::MakeN32Premul(size.width(), size.height()));
-  bitmap.eraseColor(KV_ColorTRANSPARENT);
   return bitmap;
 }
 
