@@ -51,8 +51,10 @@ KvRect ScaleRectProportional(const KvRect& rect, const gfx::Rect& full, const gf
     return KvRect::MakeEmpty();
   const float sx = rect.width() / static_cast<float>(full.width());
   const float sy = rect.height() / static_cast<float>(full.height());
-  const float left = rect.left() + (visible.x() - full.x()) * sx;
-  const float top = rect.top() + (visible.y() - full.y()) * sy;
+  // A filter's result rect may lie far from the quad: the offsets are taken
+  // in 64 bits.
+  const float left = rect.left() + static_cast<float>(int64_t{visible.x()} - full.x()) * sx;
+  const float top = rect.top() + static_cast<float>(int64_t{visible.y()} - full.y()) * sy;
   return KvRect::MakeXYWH(left, top, visible.width() * sx, visible.height() * sy);
 }
 
