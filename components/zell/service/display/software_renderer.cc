@@ -75,12 +75,12 @@ KvMatrix RectToRect(const KvRect& src, const KvRect& dst) {
 // What of a source the canvas can show, when `source_to_canvas` maps the
 // source into the canvas's current space: the device clip mapped back,
 // grown by two pixels for what sampling and anti-aliasing read around it.
-// None when the mapping has perspective or no inverse.
+// The 2D library draws by the affine part of a matrix (a perspective row is
+// ignored), so that part is mapped back. None when it has no inverse.
 std::optional<KvIRect> VisibleSourceRect(const KvCanvas& canvas, const KvMatrix& source_to_canvas) {
   KvMatrix source_to_device = canvas.getTotalMatrix();
-  if (source_to_device.hasPerspective())
-    return std::nullopt;
   source_to_device.preConcat(source_to_canvas);
+  source_to_device.setPerspX(0).setPerspY(0).set(KvMatrix::kMPersp2, 1);
   KvMatrix device_to_source;
   if (!source_to_device.invert(&device_to_source))
     return std::nullopt;

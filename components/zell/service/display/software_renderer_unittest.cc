@@ -299,8 +299,8 @@ TEST_F(SoftwareRendererTest, PassFilteredToTheEndOfTheRangeDrawsWithoutOverflow)
 // A pass far larger than the device, under a wide blur (result bounds twice
 // its size) or none, is read (and filtered) only where the device shows it,
 // with the pixels a device showing more of it gets there: the same under
-// integer translation, within the rounding of the smaller image's sampling
-// when rotated or scaled.
+// integer translation (with a perspective row or without), within the
+// rounding of the smaller image's sampling when rotated or scaled.
 TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   constexpr int kPassSize = 600;
   constexpr int kSmall = 100;
@@ -348,6 +348,10 @@ TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   // either side.
   gfx::Transform scaled = gfx::Transform::MakeTranslation(-690.f, -690.f);
   scaled.Scale(2.4f, 2.4f);
+  // The 2D library draws by the affine part: the translation.
+  gfx::Transform perspective = gfx::Transform::MakeTranslation(-250.f, -250.f);
+  perspective.set_rc(3, 0, 0.0005f);
+  perspective.set_rc(3, 1, -0.001f);
   const struct {
     const char* name;
     gfx::Transform transform;
@@ -357,6 +361,7 @@ TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
       {"translated", gfx::Transform::MakeTranslation(-250.f, -250.f), kSmall + 4, 0},
       {"rotated", rotated, 150, kTolerance},
       {"scaled", scaled, kSmall / 2 + 5, kTolerance},
+      {"under a perspective", perspective, kSmall + 4, 0},
   };
   for (const auto& c : kCases) {
     for (bool blur : {true, false}) {
