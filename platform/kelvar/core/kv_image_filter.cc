@@ -224,8 +224,13 @@ bool KvFilterCopyArea(const KvBitmap& src, KvIPoint origin, const KvIRect& area,
   if (!KvAllocFilterPixels(area.width64(), area.height64(), &out)) return false;
   KvIRect overlap = src.bounds().makeOffset(origin.fX, origin.fY);
   KvPixmap part;
+  // Within the area, so the offsets fit an int (the area's own corner,
+  // INT32_MIN included, may not be negated).
   if (overlap.intersect(area) &&
-      out.pixmap().extractSubset(&part, overlap.makeOffset(-area.fLeft, -area.fTop)) &&
+      out.pixmap().extractSubset(
+          &part, KvIRect::MakeXYWH(static_cast<int32_t>(int64_t{overlap.fLeft} - area.fLeft),
+                                   static_cast<int32_t>(int64_t{overlap.fTop} - area.fTop),
+                                   overlap.width(), overlap.height())) &&
       !src.readPixels(part, overlap.fLeft - origin.fX, overlap.fTop - origin.fY)) {
     return false;
   }

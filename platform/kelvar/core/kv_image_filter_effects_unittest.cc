@@ -478,6 +478,31 @@ TEST(KvImageFilterEffectsTest, DeviceOffsetsSaturateWithTheirSign) {
   EXPECT_EQ(KvFilterDeviceOffset(1e20f, 1, KvMatrix::Scale(1e10f, 2)), (KvIPoint{kFar, 2}));
 }
 
+// An area at the low end of the range (a client's offsets moved it there)
+// is copied like any other.
+TEST(KvImageFilterEffectsTest, CopyAreaAtTheLowEndOfTheRange) {
+  constexpr int32_t kMin = INT32_MIN;
+  KvBitmap src = MakeBitmap(4, 4, Pm(0xFF, 0, 0, 0xFF));
+  *src.getAddr32(0, 0) = Pm(0xFF, 0xFF, 0, 0);
+  const struct {
+    KvIPoint origin;  // of the source
+    KvIRect area;
+  } cases[] = {
+      {{kMin + 2, 1}, KvIRect::MakeXYWH(kMin, 0, 8, 8)},
+      {{1, kMin + 2}, KvIRect::MakeXYWH(0, kMin, 8, 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin.fX << "," << c.origin.fY);
+    KvBitmap out;
+    ASSERT_TRUE(KvFilterCopyArea(src, c.origin, c.area, &out));
+    ASSERT_EQ(out.width(), 8);
+    const KvIPoint at = c.area.topLeft();
+    EXPECT_EQ(At(out, at, c.origin.fX, c.origin.fY), Pm(0xFF, 0xFF, 0, 0));
+    EXPECT_EQ(At(out, at, c.origin.fX + 3, c.origin.fY + 3), Pm(0xFF, 0, 0, 0xFF));
+    EXPECT_EQ(At(out, at, c.area.fLeft, c.area.fTop), 0u);
+  }
+}
+
 TEST(KvImageFilterEffectsTest, FarReachingFiltersAllocateOnlyWhatTheClipNeeds) {
   constexpr int kSize = 16;
   const KvIRect clip = KvIRect::MakeLTRB(2, 3, 14, 11);

@@ -51,8 +51,10 @@ KvRect ScaleRectProportional(const KvRect& rect, const gfx::Rect& full, const gf
     return KvRect::MakeEmpty();
   const float sx = rect.width() / static_cast<float>(full.width());
   const float sy = rect.height() / static_cast<float>(full.height());
-  const float left = rect.left() + (visible.x() - full.x()) * sx;
-  const float top = rect.top() + (visible.y() - full.y()) * sy;
+  // A filter's result rect may lie far from the quad: the offsets are taken
+  // in 64 bits.
+  const float left = rect.left() + static_cast<float>(int64_t{visible.x()} - full.x()) * sx;
+  const float top = rect.top() + static_cast<float>(int64_t{visible.y()} - full.y()) * sy;
   return KvRect::MakeXYWH(left, top, visible.width() * sx, visible.height() * sy);
 }
 
@@ -73,12 +75,12 @@ KvMatrix RectToRect(const KvRect& src, const KvRect& dst) {
 // What of a source the canvas can show, when `source_to_canvas` maps the
 // source into the canvas's current space: the device clip mapped back,
 // grown by two pixels for what sampling and anti-aliasing read around it.
-// None when the mapping has perspective or no inverse.
+// The 2D library draws by the affine part of a matrix (a perspective row is
+// ignored), so that part is mapped back. None when it has no inverse.
 std::optional<KvIRect> VisibleSourceRect(const KvCanvas& canvas, const KvMatrix& source_to_canvas) {
   KvMatrix source_to_device = canvas.getTotalMatrix();
-  if (source_to_device.hasPerspective())
-    return std::nullopt;
   source_to_device.preConcat(source_to_canvas);
+  source_to_device.setPerspX(0).setPerspY(0).set(KvMatrix::kMPersp2, 1);
   KvMatrix device_to_source;
   if (!source_to_device.invert(&device_to_source))
     return std::nullopt;

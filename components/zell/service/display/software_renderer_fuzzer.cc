@@ -53,13 +53,14 @@ class Reader {
     }
     return static_cast<int>(sel) - 32;
   }
-  // Sizes mostly up to twice the viewport, rarely up to 960: a backing of a
-  // thousand pixels square, blurred under the sanitizers, costs tens to
-  // hundreds of milliseconds, and an input has a dozen rects.
+  // Sizes mostly up to twice the viewport, rarely up to 352. Backings of up
+  // to 960 pixels square reached no more code, but blurred, copied and
+  // allocated (fresh pages each) under the sanitizers they took nine tenths
+  // of the time: tens to hundreds of milliseconds an input.
   int size() {
     const uint8_t sel = byte();
     if (sel == 0xFF)
-      return 512 + (byte() & 7) * 64;
+      return 128 + (byte() & 7) * 32;
     return sel % (2 * kViewport);
   }
   // Origins may be far.

@@ -269,11 +269,38 @@ TEST_F(SoftwareRendererTest, RenderPassQuadDrawsThePassBackingWithItsFilter) {
   EXPECT_EQ(CountMismatches(reference), 0);
 }
 
+// Filters may move the pass to the end of the coordinate range, farther
+// from the quad than an int reaches; under a perspective, where what the
+// device shows of the quad is not worked out, the quad is drawn from that far
+// result (and shows nothing here).
+TEST_F(SoftwareRendererTest, PassFilteredToTheEndOfTheRangeDrawsWithoutOverflow) {
+  using Op = lamc::FilterOperation;
+  for (const gfx::Point offset : {gfx::Point(1 << 30, 0), gfx::Point(0, 1 << 30)}) {
+    SCOPED_TRACE(offset.ToString());
+    AggregatedRenderPassList passes;
+    AggregatedRenderPass* child = AddRenderPass(&passes, 1, gfx::Rect(-8, -8, 16, 16));
+    AddSolidColorQuad(child, gfx::Rect(-8, -8, 16, 16), KvColorSetARGB(255, 0, 0, 255));
+    child->filters =
+        lamc::FilterOperations({Op::CreateOffsetFilter(offset), Op::CreateOffsetFilter(offset)});
+    AggregatedRenderPass* root = AddRenderPass(&passes, 2, gfx::Rect(kViewport, kViewport));
+    root->has_transparent_background = false;
+    gfx::Transform perspective;
+    perspective.set_rc(3, 0, 0.001f);
+    AddRenderPassQuad(root, gfx::Rect(-8, -8, 16, 16), 1, perspective);
+    AddSolidColorQuad(root, gfx::Rect(kViewport, kViewport), KvColorSetARGB(255, 0, 80, 0));
+    Draw(&passes);
+
+    CairoScene reference;
+    reference.FillRect(0, 0, kViewport, kViewport, KvColorSetARGB(255, 0, 80, 0));
+    EXPECT_EQ(CountMismatches(reference), 0);
+  }
+}
+
 // A pass far larger than the device, under a wide blur (result bounds twice
 // its size) or none, is read (and filtered) only where the device shows it,
 // with the pixels a device showing more of it gets there: the same under
-// integer translation, within the rounding of the smaller image's sampling
-// when rotated or scaled.
+// integer translation (with a perspective row or without), within the
+// rounding of the smaller image's sampling when rotated or scaled.
 TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   constexpr int kPassSize = 600;
   constexpr int kSmall = 100;
@@ -321,6 +348,10 @@ TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
   // either side.
   gfx::Transform scaled = gfx::Transform::MakeTranslation(-690.f, -690.f);
   scaled.Scale(2.4f, 2.4f);
+  // The 2D library draws by the affine part: the translation.
+  gfx::Transform perspective = gfx::Transform::MakeTranslation(-250.f, -250.f);
+  perspective.set_rc(3, 0, 0.0005f);
+  perspective.set_rc(3, 1, -0.001f);
   const struct {
     const char* name;
     gfx::Transform transform;
@@ -330,6 +361,7 @@ TEST_F(SoftwareRendererTest, PassIsReadOnlyWhereVisible) {
       {"translated", gfx::Transform::MakeTranslation(-250.f, -250.f), kSmall + 4, 0},
       {"rotated", rotated, 150, kTolerance},
       {"scaled", scaled, kSmall / 2 + 5, kTolerance},
+      {"under a perspective", perspective, kSmall + 4, 0},
   };
   for (const auto& c : kCases) {
     for (bool blur : {true, false}) {
