@@ -17,6 +17,8 @@ LEXOR3_SHARED=groups only within the close groups of CLOSE_GROUPS, or of
 LEXOR3_GROUPS when it is set (groups separated by commas, codes by spaces,
 e.g. "nl fy, mr hi ne"). Default none: nothing dropped. The held-out text is
 the same either way.
+LEXOR3_SHORT_OF gives some languages another count of short pieces than
+SHORT_PIECES (e.g. "hr=3000 bs=3000").
 LEXOR3_JOBS worker processes (default 2) read the packages.
 LEXOR3_CORPUS_SEED (default 20261227) draws other training and validation
 pieces from the same text, to tell a change from the spread of the draw;
@@ -497,6 +499,9 @@ def main():
     # of 4 to 24 bytes, drawn by a generator of their own so that the other
     # pieces and the held-out evaluation stay as they are.
     short_per_language = int(sys.argv[6]) if len(sys.argv) > 6 else 3000
+    # Other counts for some languages: LEXOR3_SHORT_OF="hr=3000 bs=3000".
+    short_of = {c: int(n) for c, n in
+                (item.split('=') for item in os.environ.get('LEXOR3_SHORT_OF', '').split())}
     corpus_seed = int(os.environ.get('LEXOR3_CORPUS_SEED', '20261227'))
     rng = random.Random(corpus_seed)
     short_rng = random.Random(corpus_seed + 1)
@@ -590,7 +595,8 @@ def main():
                     train.write('%s\t%s\n' % (code, text))
                 for text in windows(held or strings, rng, max(1, n // 10)):
                     valid.write('%s\t%s\n' % (code, text))
-                short = max(1, round(short_per_language * weight[source] / total))
+                short_count = short_of.get(code, short_per_language)
+                short = max(1, round(short_count * weight[source] / total))
                 for text in short_windows(fit or strings, short_rng, short):
                     train.write('%s\t%s\n' % (code, text))
                 for text in short_windows(held or strings, short_rng, max(1, short // 10)):

@@ -57,15 +57,18 @@ for deb in *.deb; do
   fi
 done
 
-# The catalogues: exactly the listed versions (a file name carries the
-# version, with the epoch's colon as %3a). A version that has left the
+# The catalogues: exactly the listed versions. A version that has left the
 # archive stops the run; an apt source for the archive's snapshots serves it.
+# The file apt-get download names for PACKAGE=VERSION (the epoch's colon as
+# %3a), as a pattern.
+deb_of() {
+  printf '%s_%s_*.deb' "${1%%=*}" "$(printf '%s' "${1#*=}" | sed 's/:/%3a/')"
+}
 cd "$SCRATCH/catalogue-debs"
 PINNED=""
 for spec in $(grep -v '^#' "$LIST"); do
-  p=${spec%%=*}
-  v=$(printf '%s' "${spec#*=}" | sed 's/:/%3a/')
-  ls "${p}_${v}"_*.deb >/dev/null 2>&1 || PINNED="$PINNED $spec"
+  # shellcheck disable=SC2046
+  ls $(deb_of "$spec") >/dev/null 2>&1 || PINNED="$PINNED $spec"
 done
 if [ -n "$PINNED" ]; then
   apt-get download -q $PINNED
@@ -76,8 +79,8 @@ if ! cmp -s "$LIST" "$SCRATCH/locale.list"; then
   mkdir -p "$SCRATCH/locale" "$SCRATCH/catalogue-root"
   for spec in $(grep -v '^#' "$LIST"); do
     p=${spec%%=*}
-    v=$(printf '%s' "${spec#*=}" | sed 's/:/%3a/')
-    dpkg-deb -x "$(ls "${p}_${v}"_*.deb)" "$SCRATCH/catalogue-root/$p"
+    # shellcheck disable=SC2046
+    dpkg-deb -x "$(ls $(deb_of "$spec"))" "$SCRATCH/catalogue-root/$p"
     if [ -d "$SCRATCH/catalogue-root/$p/usr/share/locale" ]; then
       cp -a "$SCRATCH/catalogue-root/$p/usr/share/locale/." "$SCRATCH/locale/"
     fi
