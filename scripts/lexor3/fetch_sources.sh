@@ -4,11 +4,15 @@
 # downloaded with apt-get and unpacked there (dpkg-deb -x), not installed, so
 # the machine is left as it was. Which package serves which side (training
 # or held-out evaluation) is decided in build_corpus.py by package name.
+# The gettext catalogues split between training and held-out text come from
+# the pinned versions of catalogue_packages.txt, merged into SCRATCH/locale
+# (the layout of /usr/share/locale), not from the machine.
 #
 # Usage: fetch_sources.sh SCRATCH_DIR
 set -eu
 SCRATCH=$1
-mkdir -p "$SCRATCH/debs" "$SCRATCH/root"
+LIST=$(cd "$(dirname "$0")" && pwd)/catalogue_packages.txt
+mkdir -p "$SCRATCH/debs" "$SCRATCH/root" "$SCRATCH/catalogue-debs"
 
 # Training: interface catalogues and help pages of the office suite, manual
 # pages, the desktop's user help.
@@ -52,3 +56,35 @@ for deb in *.deb; do
     dpkg-deb -x "$deb" "$SCRATCH/root/$name"
   fi
 done
+
+# The catalogues: exactly the listed versions. A version that has left the
+# archive stops the run; an apt source for the archive's snapshots serves it.
+# The file apt-get download names for PACKAGE=VERSION (the epoch's colon as
+# %3a), as a pattern.
+deb_of() {
+  printf '%s_%s_*.deb' "${1%%=*}" "$(printf '%s' "${1#*=}" | sed 's/:/%3a/')"
+}
+cd "$SCRATCH/catalogue-debs"
+PINNED=""
+for spec in $(grep -v '^#' "$LIST"); do
+  # shellcheck disable=SC2046
+  ls $(deb_of "$spec") >/dev/null 2>&1 || PINNED="$PINNED $spec"
+done
+if [ -n "$PINNED" ]; then
+  apt-get download -q $PINNED
+fi
+# Merged again whenever the list changes.
+if ! cmp -s "$LIST" "$SCRATCH/locale.list"; then
+  rm -rf "$SCRATCH/locale" "$SCRATCH/locale.list" "$SCRATCH/catalogue-root"
+  mkdir -p "$SCRATCH/locale" "$SCRATCH/catalogue-root"
+  for spec in $(grep -v '^#' "$LIST"); do
+    p=${spec%%=*}
+    # shellcheck disable=SC2046
+    dpkg-deb -x "$(ls $(deb_of "$spec"))" "$SCRATCH/catalogue-root/$p"
+    if [ -d "$SCRATCH/catalogue-root/$p/usr/share/locale" ]; then
+      cp -a "$SCRATCH/catalogue-root/$p/usr/share/locale/." "$SCRATCH/locale/"
+    fi
+  done
+  rm -rf "$SCRATCH/catalogue-root"
+  cp "$LIST" "$SCRATCH/locale.list"
+fi
