@@ -519,10 +519,9 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
   }
 
   gfx::Rect surface_damage = resolved_frame.GetSurfaceDamage();
-  if (!surface_damage.IsEmpty() && transform_to_root_pass.IsInvertible()) {
-    surface_damage = lamc::MathUtil::ProjectEnclosingClippedRect(
-        transform_to_root_pass.GetCheckedInverse(), surface_damage);
-  }
+  gfx::Transform root_pass_to_pass;
+  if (!surface_damage.IsEmpty() && transform_to_root_pass.GetInverse(&root_pass_to_pass))
+    surface_damage = lamc::MathUtil::ProjectEnclosingClippedRect(root_pass_to_pass, surface_damage);
 
   const float device_scale_factor = resolved_frame.surface()->device_scale_factor();
   gfx::Rect damage;
@@ -599,8 +598,7 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
           parent_damage.Union(surface_damage);
           if (!parent_damage.IsEmpty()) {
             gfx::Transform to_child;
-            if (sqs->quad_to_target_transform.IsInvertible()) {
-              to_child = sqs->quad_to_target_transform.GetCheckedInverse();
+            if (sqs->quad_to_target_transform.GetInverse(&to_child)) {
               to_child.PostScale(1.0f / x_scale, 1.0f / y_scale);
               damage_to_child =
                   lamc::MathUtil::ProjectEnclosingClippedRect(to_child, parent_damage);
@@ -747,12 +745,14 @@ void SurfaceAggregator::LimitDamageToDisplayDamage(const AggregationPassData& pa
                                                    AggregatedRenderPass* pass) const {
   // Cached passes, passes read back and passes under filters that move
   // pixels keep their whole damage.
+  gfx::Transform root_to_pass;
   if (pass_data.inside_cached_pass || pass_data.inside_copy_request_pass ||
-      pass_data.inside_pixel_moving_filter_pass || !pass->transform_to_root_target.IsInvertible()) {
+      pass_data.inside_pixel_moving_filter_pass ||
+      !pass->transform_to_root_target.GetInverse(&root_to_pass)) {
     return;
   }
-  pass->damage_rect.Intersect(lamc::MathUtil::ProjectEnclosingClippedRect(
-      pass->transform_to_root_target.GetCheckedInverse(), root_damage_rect_));
+  pass->damage_rect.Intersect(
+      lamc::MathUtil::ProjectEnclosingClippedRect(root_to_pass, root_damage_rect_));
 }
 
 void SurfaceAggregator::HandleSurfaceQuad(
@@ -761,17 +761,13 @@ void SurfaceAggregator::HandleSurfaceQuad(
     float parent_device_scale_factor,
     const gfx::Transform& target_transform,
     const std::optional<gfx::Rect>& clip_rect,
+    const gfx::Rect& surface_clip,
     const std::optional<gfx::Rect>& dest_root_target_clip_rect,
     AggregatedRenderPass* dest_pass,
     CullingState& culling,
     const MaskFilterInfoExt& mask_filter_info) {
   const SurfaceId& primary_surface_id = surface_quad.surface_range.end();
   ResolvedFrameData* resolved_frame = GetResolvedFrame(surface_quad.surface_range);
-
-  gfx::Rect surface_clip =
-      lamc::MathUtil::MapEnclosingClippedRect(target_transform, source_pass.output_rect);
-  if (clip_rect)
-    surface_clip.Intersect(*clip_rect);
 
   std::optional<gfx::Rect> embedded_root_clip;
   if (collect_surface_damage_rects_) {
@@ -870,9 +866,9 @@ void SurfaceAggregator::EmitSurfaceContent(
     gfx::Transform quad_to_root = dest_pass->transform_to_root_target;
     quad_to_root.PreConcat(target_transform);
     quad_to_root.PreConcat(source_sqs->quad_to_target_transform);
-    if (quad_to_root.IsInvertible()) {
-      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(quad_to_root.GetCheckedInverse(),
-                                                                 root_damage_rect_);
+    gfx::Transform root_to_quad;
+    if (quad_to_root.GetInverse(&root_to_quad)) {
+      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(root_to_quad, root_damage_rect_);
       culling.rect_valid = true;
       if (!culling.rect.Intersects(surface_quad.visible_rect))
         return;
@@ -1051,6 +1047,9 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
            !culled(quad);
   };
 
+  // Where the pass's embedded surfaces are clipped: the same for all of them.
+  std::optional<gfx::Rect> surface_clip;
+
   size_t index = 0;
   while (index < quad_count) {
     PrefetchQuadAhead(quads_begin, quad_count, index);
@@ -1065,8 +1064,14 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
       ++index;
       if (!surface_quad->surface_range.end().is_valid())
         continue;
+      if (!surface_clip) {
+        surface_clip =
+            lamc::MathUtil::MapEnclosingClippedRect(target_transform, source_pass.output_rect);
+        if (clip_rect)
+          surface_clip->Intersect(*clip_rect);
+      }
       HandleSurfaceQuad(source_pass, *surface_quad, device_scale_factor, target_transform,
-                        clip_rect, dest_root_target_clip_rect, dest_pass, culling,
+                        clip_rect, *surface_clip, dest_root_target_clip_rect, dest_pass, culling,
                         mask_for(quad->shared_quad_state));
       continue;
     }
@@ -1092,9 +1097,10 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
       if (culling.enabled) {
         gfx::Transform quad_to_root = dest_pass->transform_to_root_target;
         quad_to_root.PreConcat(dest_sqs->quad_to_target_transform);
-        if (quad_to_root.IsInvertible()) {
-          culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(
-              quad_to_root.GetCheckedInverse(), root_damage_rect_);
+        gfx::Transform root_to_quad;
+        if (quad_to_root.GetInverse(&root_to_quad)) {
+          culling.rect =
+              lamc::MathUtil::ProjectEnclosingClippedRect(root_to_quad, root_damage_rect_);
           culling.rect_valid = true;
         } else {
           culling.rect_valid = false;

@@ -219,11 +219,14 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   // Cuts a copied pass's damage to the display damage, where it may.
   void LimitDamageToDisplayDamage(const AggregationPassData& pass_data,
                                   AggregatedRenderPass* pass) const;
+  // `surface_clip`: the source pass's output rect in the target, cut to
+  // `clip_rect`.
   void HandleSurfaceQuad(const CompositorRenderPass& source_pass,
                          const SurfaceDrawQuad& surface_quad,
                          float parent_device_scale_factor,
                          const gfx::Transform& target_transform,
                          const std::optional<gfx::Rect>& clip_rect,
+                         const gfx::Rect& surface_clip,
                          const std::optional<gfx::Rect>& dest_root_target_clip_rect,
                          AggregatedRenderPass* dest_pass,
                          CullingState& culling,
