@@ -1,5 +1,6 @@
 #include "components/zell/service/display/resolved_frame_data.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,39 @@ TEST_F(ResolvedFrameDataTest, ResolvesPassesQuadsAndResources) {
   SubmitTwoPasses(4);
   data.UpdateForActiveFrame(generator_);
   EXPECT_EQ(data.GetRootRenderPassData().remapped_id(), AggregatedRenderPassId::FromUnsafeValue(4));
+}
+
+// Ids out of list order: each pass is found by its id, and keeps its
+// aggregated id when the next frame lists the passes in another order.
+TEST_F(ResolvedFrameDataTest, PassesAreFoundByIdsInAnyOrder) {
+  auto submit = [&](const std::vector<uint64_t>& ids, uint64_t frame_index) {
+    CompositorRenderPassList passes;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CompositorRenderPass* pass = AddPass(passes, ids[i], gfx::Rect(0, 0, 10, 10));
+      if (i > 0)
+        AddPassQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 10, 10)), gfx::Rect(0, 0, 5, 5), ids[i - 1]);
+    }
+    return Submit(id_, std::move(passes), 1.0f, {}, {}, KvColors::kWhite, frame_index);
+  };
+  ResolvedFrameData data(&provider(), submit({9, 4, 7, 1, 30}, 1), 0);
+  data.UpdateForActiveFrame(generator_);
+  ASSERT_TRUE(data.is_valid());
+  std::map<uint64_t, AggregatedRenderPassId> first_ids;
+  for (const ResolvedPassData& pass : data.GetResolvedPasses()) {
+    const uint64_t id = pass.render_pass().id.GetUnsafeValue();
+    EXPECT_EQ(data.GetRenderPassDataById(CompositorRenderPassId::FromUnsafeValue(id)), &pass);
+    first_ids[id] = pass.remapped_id();
+  }
+  EXPECT_EQ(data.GetRenderPassDataById(CompositorRenderPassId::FromUnsafeValue(5)), nullptr);
+
+  submit({30, 1, 9, 7, 4}, 2);
+  data.UpdateForActiveFrame(generator_);
+  ASSERT_TRUE(data.is_valid());
+  for (const ResolvedPassData& pass : data.GetResolvedPasses()) {
+    const uint64_t id = pass.render_pass().id.GetUnsafeValue();
+    EXPECT_EQ(data.GetRenderPassDataById(CompositorRenderPassId::FromUnsafeValue(id)), &pass);
+    EXPECT_EQ(pass.remapped_id(), first_ids[id]) << id;
+  }
 }
 
 TEST_F(ResolvedFrameDataTest, SurfaceDamageFollowsFrameIndices) {
