@@ -555,17 +555,10 @@ void KvRasterDevice::restore() {
 
 bool KvRasterDevice::appendFarPath(const KvPath& path, const cairo_matrix_t& cm) {
   const auto& pts = path.points();
-  // Only a point of the path itself makes it far: most paths are not, and
-  // need no contours.
-  size_t used = 0;
-  for (KvPathVerb v : path.verbs()) {
-    used += v == KvPathVerb::kMove || v == KvPathVerb::kLine ? 1
-            : v == KvPathVerb::kQuad                        ? 2
-            : v == KvPathVerb::kCubic                       ? 3
-                                                            : 0;
-  }
+  // Only a point of the path itself makes it far (every point belongs to a
+  // verb): most paths are not, and need no contours.
   bool far = false;
-  for (size_t i = 0; i < used && i < pts.size() && !far; ++i) {
+  for (size_t i = 0; i < pts.size() && !far; ++i) {
     double x = pts[i].fX, y = pts[i].fY;
     cairo_matrix_transform_point(&cm, &x, &y);
     far = !(std::fabs(x) <= kCairoCoordLimit && std::fabs(y) <= kCairoCoordLimit);
