@@ -296,29 +296,39 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   constexpr int kGroup = 16;
   std::vector<uint32_t> columns[kGroup];
   for (std::vector<uint32_t>& column : columns) column.resize(column_length);
-  // The samples and output of the last column blurred.
+  // The samples and output of the previous group's last column.
   std::vector<uint32_t> last_samples, last_output;
-  bool have_last = false;
+  const int64_t samples_begin = int64_t{ry} + y0, sample_count = y1 - y0;
   for (int x0 = 0; x0 < out_w; x0 += kGroup) {
     const int group = std::min(kGroup, out_w - x0);
     for (int y = y0; y < y1; ++y) {
       const uint32_t* in = mid0 + (y - y0) * mid_stride + x0;
       for (int g = 0; g < group; ++g) columns[g][ry + y] = in[g];
     }
+    bool repeats[kGroup];
+    for (int g = 0; g < group; ++g) {
+      const uint32_t* samples = columns[g].data() + samples_begin;
+      const uint32_t* before = g ? columns[g - 1].data() + samples_begin : last_samples.data();
+      repeats[g] = (g || x0) && std::equal(samples, samples + sample_count, before);
+    }
+    if (group == kGroup && x0 + kGroup < out_w) {
+      last_samples.assign(columns[kGroup - 1].begin() + samples_begin,
+                          columns[kGroup - 1].begin() + samples_begin + sample_count);
+    }
     for (int g = 0; g < group; ++g) {
       std::vector<uint32_t>& column = columns[g];
-      const auto samples = column.begin() + (int64_t{ry} + y0);
-      const auto output = column.begin() + row0;
-      if (have_last && std::equal(samples, samples + (y1 - y0), last_samples.begin())) {
-        std::copy(last_output.begin(), last_output.end(), output);
+      if (repeats[g]) {
+        const uint32_t* output = g ? columns[g - 1].data() + row0 : last_output.data();
+        std::copy_n(output, out_h, column.begin() + row0);
         continue;
       }
-      last_samples.assign(samples, samples + (y1 - y0));
       if (!decal) FillTiledPadding(column.data(), ry, h, mode);
-      by.apply(column, scratch, row0, row0 + out_h, decal ? int64_t{ry} + y0 : 0,
+      by.apply(column, scratch, row0, row0 + out_h, decal ? samples_begin : 0,
                decal ? int64_t{ry} + y1 : column_length);
-      last_output.assign(column.begin() + row0, column.begin() + row0 + out_h);
-      have_last = true;
+    }
+    if (group == kGroup && x0 + kGroup < out_w) {
+      last_output.assign(columns[kGroup - 1].begin() + row0,
+                         columns[kGroup - 1].begin() + row0 + out_h);
     }
     for (int y = 0; y < out_h; ++y) {
       uint32_t* out_row = out0 + y * out_stride + x0;
