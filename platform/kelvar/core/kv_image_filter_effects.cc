@@ -291,8 +291,8 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
     std::copy_n(line.begin() + col0, out_w, mid_row);
   }
   // Vertical pass over the output columns, a group of them at a time so
-  // that the intermediate rows are read and the output rows written a run
-  // of pixels at a time.
+  // that the intermediate and output rows a group reads and writes stay in
+  // cache.
   constexpr int kGroup = 16;
   std::vector<uint32_t> columns[kGroup];
   for (std::vector<uint32_t>& column : columns) column.resize(column_length);
@@ -301,9 +301,12 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   const int64_t samples_begin = int64_t{ry} + y0, sample_count = y1 - y0;
   for (int x0 = 0; x0 < out_w; x0 += kGroup) {
     const int group = std::min(kGroup, out_w - x0);
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* in = mid0 + (y - y0) * mid_stride + x0;
-      for (int g = 0; g < group; ++g) columns[g][ry + y] = in[g];
+    // Column by column, unsigned indices (nothing to check per sample).
+    for (int g = 0; g < group; ++g) {
+      const uint32_t* in = mid0 + x0 + g;
+      uint32_t* column = columns[g].data() + samples_begin;
+      for (size_t y = 0, n = static_cast<size_t>(sample_count); y < n; ++y)
+        column[y] = in[y * mid_stride];
     }
     bool repeats[kGroup];
     for (int g = 0; g < group; ++g) {
@@ -330,9 +333,10 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
       last_output.assign(columns[kGroup - 1].begin() + row0,
                          columns[kGroup - 1].begin() + row0 + out_h);
     }
-    for (int y = 0; y < out_h; ++y) {
-      uint32_t* out_row = out0 + y * out_stride + x0;
-      for (int g = 0; g < group; ++g) out_row[g] = columns[g][row0 + y];
+    for (int g = 0; g < group; ++g) {
+      uint32_t* o = out0 + x0 + g;
+      const uint32_t* column = columns[g].data() + row0;
+      for (size_t y = 0, n = static_cast<size_t>(out_h); y < n; ++y) o[y * out_stride] = column[y];
     }
   }
   *dst = std::move(out);
