@@ -333,10 +333,12 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
       last_output.assign(columns[kGroup - 1].begin() + row0,
                          columns[kGroup - 1].begin() + row0 + out_h);
     }
-    for (int g = 0; g < group; ++g) {
-      uint32_t* o = out0 + x0 + g;
-      const uint32_t* column = columns[g].data() + row0;
-      for (size_t y = 0, n = static_cast<size_t>(out_h); y < n; ++y) o[y * out_stride] = column[y];
+    // Row by row, a run of the group's pixels at a time.
+    const uint32_t* outputs[kGroup];
+    for (int g = 0; g < group; ++g) outputs[g] = columns[g].data() + row0;
+    for (size_t y = 0, n = static_cast<size_t>(out_h); y < n; ++y) {
+      uint32_t* out_row = out0 + y * out_stride + x0;
+      for (int g = 0; g < group; ++g) out_row[g] = outputs[g][y];
     }
   }
   *dst = std::move(out);
