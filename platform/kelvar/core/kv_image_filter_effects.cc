@@ -301,7 +301,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   const int64_t samples_begin = int64_t{ry} + y0, sample_count = y1 - y0;
   for (int x0 = 0; x0 < out_w; x0 += kGroup) {
     const int group = std::min(kGroup, out_w - x0);
-    // Column by column, unsigned indices (nothing to check per sample).
+    // Column by column, by unsigned index.
     for (int g = 0; g < group; ++g) {
       const uint32_t* in = mid0 + x0 + g;
       uint32_t* column = columns[g].data() + samples_begin;
