@@ -132,14 +132,15 @@ struct Span {
 // One box pass: out[i] for i in `span`, the rounded window means of the
 // samples of `in` inside `nonzero` (the others count as 0). The positions
 // where the samples leaving and entering the window lie inside or outside
-// `nonzero` split the span into runs, each a plain loop: runs of padding
-// keep their mean and are filled.
+// `nonzero` split the span into runs, each a plain loop over pointers (no
+// index arithmetic per sample): runs of padding keep their mean and are
+// filled.
 void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t first,
              int64_t size) {
   uint32_t sum[4] = {0, 0, 0, 0};
   const Span window = Span{span.begin + first, span.begin + first + size}.Intersect(nonzero);
-  for (int64_t j = window.begin; j < window.end; ++j) {
-    for (int c = 0; c < 4; ++c) sum[c] += (in[j] >> (8 * c)) & 0xFF;
+  for (const uint32_t *p = in + window.begin, *end = in + window.end; p < end; ++p) {
+    for (int c = 0; c < 4; ++c) sum[c] += (*p >> (8 * c)) & 0xFF;
   }
   const RoundedDivider divide(static_cast<uint32_t>(size));
   auto mean = [&sum, &divide]() __attribute__((always_inline)) {
@@ -159,33 +160,37 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
     for (int64_t edge : {leaving.begin, leaving.end, entering.begin, entering.end}) {
       if (edge > i && edge < stop) stop = edge;
     }
+    uint32_t* o = out + i;
+    uint32_t* const o_end = out + stop;
+    // Only dereferenced where the run reads the sample.
+    const uint32_t* gone = leaves ? in + (i + first) : nullptr;
+    const uint32_t* come = enters ? in + (i + first + size) : nullptr;
+    i = stop;
     if (!leaves && !enters) {
-      std::fill(out + i, out + stop, m);
-      i = stop;
-      continue;
-    }
-    if (leaves && enters) {
-      for (; i < stop; ++i) {
-        out[i] = m;
-        const uint32_t gone = in[i + first], come = in[i + first + size];
+      std::fill(o, o_end, m);
+    } else if (leaves && enters) {
+      for (; o < o_end; ++o, ++gone, ++come) {
+        *o = m;
+        const uint32_t g = *gone, c = *come;
         // A window that drops the sample it takes in keeps its mean.
-        if (gone == come) continue;
-        for (int c = 0; c < 4; ++c) sum[c] += ((come >> (8 * c)) & 0xFF) - ((gone >> (8 * c)) & 0xFF);
+        if (g == c) continue;
+        for (int k = 0; k < 4; ++k) sum[k] += ((c >> (8 * k)) & 0xFF) - ((g >> (8 * k)) & 0xFF);
         m = mean();
       }
-      continue;
-    }
-    for (; i < stop; ++i) {
-      out[i] = m;
-      if (leaves) {
-        const uint32_t p = in[i + first];
-        for (int c = 0; c < 4; ++c) sum[c] -= (p >> (8 * c)) & 0xFF;
+    } else if (leaves) {
+      for (; o < o_end; ++o, ++gone) {
+        *o = m;
+        const uint32_t g = *gone;
+        for (int k = 0; k < 4; ++k) sum[k] -= (g >> (8 * k)) & 0xFF;
+        m = mean();
       }
-      if (enters) {
-        const uint32_t p = in[i + first + size];
-        for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+    } else {
+      for (; o < o_end; ++o, ++come) {
+        *o = m;
+        const uint32_t c = *come;
+        for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFF;
+        m = mean();
       }
-      m = mean();
     }
   }
 }
@@ -268,36 +273,72 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   uint32_t* const mid0 = y1 > y0 ? mid.getAddr32(0, 0) : nullptr;
   uint32_t* const out0 = out.getAddr32(0, 0);
   const int64_t row_length = int64_t{w} + 2 * rx, column_length = int64_t{h} + 2 * ry;
+  // A line's output depends on its samples alone (the padding, where
+  // filled, comes from them): a row or column equal to the one before it,
+  // as flat content gives many, takes that one's output.
   line.resize(row_length);
   for (int y = y0; y < y1; ++y) {
     const uint32_t* row = src.getAddr32(0, y);
+    uint32_t* const mid_row = mid0 + (y - y0) * mid_stride;
+    if (y > y0 && std::equal(row, row + w, src.getAddr32(0, y - 1))) {
+      std::copy_n(mid_row - mid_stride, out_w, mid_row);
+      continue;
+    }
     std::copy_n(row, w, line.begin() + rx);
     if (!decal) FillTiledPadding(line.data(), rx, w, mode);
     bx.apply(line, scratch, col0, col0 + out_w, decal ? rx : 0,
              decal ? int64_t{rx} + w : row_length);
-    std::copy_n(line.begin() + col0, out_w, mid0 + (y - y0) * mid_stride);
+    std::copy_n(line.begin() + col0, out_w, mid_row);
   }
   // Vertical pass over the output columns, a group of them at a time so
-  // that the intermediate rows are read and the output rows written a run
-  // of pixels at a time.
+  // that the intermediate and output rows a group reads and writes stay in
+  // cache.
   constexpr int kGroup = 16;
   std::vector<uint32_t> columns[kGroup];
   for (std::vector<uint32_t>& column : columns) column.resize(column_length);
+  // The samples and output of the previous group's last column.
+  std::vector<uint32_t> last_samples, last_output;
+  const int64_t samples_begin = int64_t{ry} + y0, sample_count = y1 - y0;
   for (int x0 = 0; x0 < out_w; x0 += kGroup) {
     const int group = std::min(kGroup, out_w - x0);
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* in = mid0 + (y - y0) * mid_stride + x0;
-      for (int g = 0; g < group; ++g) columns[g][ry + y] = in[g];
+    // Column by column, by unsigned index.
+    for (int g = 0; g < group; ++g) {
+      const uint32_t* in = mid0 + x0 + g;
+      uint32_t* column = columns[g].data() + samples_begin;
+      for (size_t y = 0, n = static_cast<size_t>(sample_count); y < n; ++y)
+        column[y] = in[y * mid_stride];
+    }
+    bool repeats[kGroup];
+    for (int g = 0; g < group; ++g) {
+      const uint32_t* samples = columns[g].data() + samples_begin;
+      const uint32_t* before = g ? columns[g - 1].data() + samples_begin : last_samples.data();
+      repeats[g] = (g || x0) && std::equal(samples, samples + sample_count, before);
+    }
+    if (group == kGroup && x0 + kGroup < out_w) {
+      last_samples.assign(columns[kGroup - 1].begin() + samples_begin,
+                          columns[kGroup - 1].begin() + samples_begin + sample_count);
     }
     for (int g = 0; g < group; ++g) {
       std::vector<uint32_t>& column = columns[g];
+      if (repeats[g]) {
+        const uint32_t* output = g ? columns[g - 1].data() + row0 : last_output.data();
+        std::copy_n(output, out_h, column.begin() + row0);
+        continue;
+      }
       if (!decal) FillTiledPadding(column.data(), ry, h, mode);
-      by.apply(column, scratch, row0, row0 + out_h, decal ? int64_t{ry} + y0 : 0,
+      by.apply(column, scratch, row0, row0 + out_h, decal ? samples_begin : 0,
                decal ? int64_t{ry} + y1 : column_length);
     }
-    for (int y = 0; y < out_h; ++y) {
+    if (group == kGroup && x0 + kGroup < out_w) {
+      last_output.assign(columns[kGroup - 1].begin() + row0,
+                         columns[kGroup - 1].begin() + row0 + out_h);
+    }
+    // Row by row, a run of the group's pixels at a time.
+    const uint32_t* outputs[kGroup];
+    for (int g = 0; g < group; ++g) outputs[g] = columns[g].data() + row0;
+    for (size_t y = 0, n = static_cast<size_t>(out_h); y < n; ++y) {
       uint32_t* out_row = out0 + y * out_stride + x0;
-      for (int g = 0; g < group; ++g) out_row[g] = columns[g][row0 + y];
+      for (int g = 0; g < group; ++g) out_row[g] = outputs[g][y];
     }
   }
   *dst = std::move(out);
@@ -365,7 +406,11 @@ class DropShadowFilter final : public KvImageFilter {
       for (int y = 0; y < shadow.height(); ++y) {
         uint32_t* row = shadow.getAddr32(0, y);
         for (int x = 0; x < shadow.width(); ++x) {
-          unsigned a = KvColorGetA(row[x]);
+          const unsigned a = KvColorGetA(row[x]);
+          if (a == 0) {
+            row[x] = 0;
+            continue;
+          }
           row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
                                   KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
         }
@@ -392,7 +437,14 @@ class DropShadowFilter final : public KvImageFilter {
     for (int y = src_part.fTop; y < src_part.fBottom; ++y) {
       uint32_t* d_row = out.getAddr32(src_part.fLeft - all.fLeft, y - all.fTop);
       const uint32_t* s_row = src.getAddr32(src_part.fLeft - origin.fX, y - origin.fY);
-      for (int x = 0; x < src_part.width(); ++x) d_row[x] = KvPremulSrcOver(s_row[x], d_row[x]);
+      for (int x = 0; x < src_part.width(); ++x) {
+        // Opaque pixels replace the shadow, empty ones leave it.
+        const uint32_t s = s_row[x];
+        if (KvColorGetA(s) == 0xFF)
+          d_row[x] = s;
+        else if (s != 0)
+          d_row[x] = KvPremulSrcOver(s, d_row[x]);
+      }
     }
     *dst = std::move(out);
     *dst_origin = all.topLeft();

@@ -187,6 +187,67 @@ TEST(KvImageFilterEffectsTest, BlurMatchesReferenceBoxesAndApproximatesGaussian)
   EXPECT_NEAR(total, 255, 40);
 }
 
+TEST(KvImageFilterEffectsTest, BlurOfRepeatedRowsAndColumnsMatchesReferenceBoxes) {
+  // Runs of equal rows and columns (flat content) between distinct ones,
+  // each tile mode, the whole output and a clip cutting into it.
+  // Runs wider than the blur, so that blurred columns repeat too.
+  const int w = 24, h = 16;
+  KvBitmap src = MakeBitmap(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int cx = x < 16 ? x / 8 : x, cy = y < 12 ? y / 6 : y;
+      *src.getAddr32(x, y) = Pm(255 - 9 * cx, 9 * cx, 15 * cy, cx * cy);
+    }
+  }
+  const float sx = 1, sy = 1.6f;
+  const int rx = 3, ry = 5;  // ceil(3 sigma)
+  for (KvTileMode mode :
+       {KvTileMode::kDecal, KvTileMode::kClamp, KvTileMode::kRepeat, KvTileMode::kMirror}) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
+    const bool decal = mode == KvTileMode::kDecal;
+    // Reference on the padded grid: decal pads with 0, the others tile.
+    auto sample = [&](int x, int y) -> uint32_t {
+      if (decal) return x >= 0 && x < w && y >= 0 && y < h ? *src.getAddr32(x, y) : 0;
+      auto tile = [mode](int i, int n) {
+        if (mode == KvTileMode::kClamp) return std::clamp(i, 0, n - 1);
+        const int m = ((i % (2 * n)) + 2 * n) % (2 * n);
+        if (mode == KvTileMode::kRepeat) return m % n;
+        return m < n ? m : 2 * n - 1 - m;
+      };
+      return *src.getAddr32(tile(x, w), tile(y, h));
+    };
+    const int gw = w + 4 * rx, gh = h + 4 * ry;  // grid (x, y) is (x - 2 rx, y - 2 ry)
+    std::vector<std::vector<uint32_t>> rows(gh);
+    for (int y = 0; y < gh; ++y) {
+      std::vector<uint32_t> line(gw);
+      for (int x = 0; x < gw; ++x) line[x] = sample(x - 2 * rx, y - 2 * ry);
+      rows[y] = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sx));
+    }
+    std::vector<std::vector<uint32_t>> expected(gw);
+    for (int x = 0; x < gw; ++x) {
+      std::vector<uint32_t> line(gh);
+      for (int y = 0; y < gh; ++y) line[y] = rows[y][x];
+      expected[x] = ReferenceBoxes(line, KvBlurBoxes::ForSigma(sy));
+    }
+    kv_sp<KvImageFilter> blur = KvImageFilters::Blur(sx, sy, mode, nullptr);
+    const KvIRect clip = KvIRect::MakeLTRB(-2, 3, 19, 14);
+    for (const KvIRect* c : {static_cast<const KvIRect*>(nullptr), &clip}) {
+      KvBitmap out;
+      KvIPoint origin;
+      ASSERT_TRUE(blur->filterImage(src, {0, 0}, KvMatrix(), &out, &origin, c));
+      KvIRect bounds = decal ? KvIRect::MakeLTRB(-rx, -ry, w + rx, h + ry) : src.bounds();
+      if (c) {
+        ASSERT_TRUE(bounds.intersect(*c));
+      }
+      ASSERT_EQ(out.bounds().makeOffset(origin.fX, origin.fY), bounds);
+      for (int y = bounds.fTop; y < bounds.fBottom; ++y) {
+        for (int x = bounds.fLeft; x < bounds.fRight; ++x)
+          ASSERT_EQ(At(out, origin, x, y), expected[x + 2 * rx][y + 2 * ry]) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(KvImageFilterEffectsTest, TiledBlurMatchesReferenceBoxesOnTiledLines) {
   // Reaches (6 and 9) longer than the source, so that the tiles wrap: more
   // than one mirror period each way for the one-pixel-wide source.
