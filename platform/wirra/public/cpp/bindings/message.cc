@@ -28,7 +28,7 @@ Message::Message(uint32_t name,
     : is_null_(false), creation_flags_(creation_flags) {
   // Senders mostly pass no payload size: room for a small payload up front
   // spares them a second allocation and a copy when the payload is written.
-  constexpr size_t kMinReserve = 512;
+  constexpr size_t kMinReserve = 128;
   buffer_.Reserve(std::max(sizeof(internal::MessageHeaderV1) + payload_size, kMinReserve));
   const size_t offset = buffer_.Allocate(sizeof(internal::MessageHeaderV1));
   auto* header = buffer_.Get<internal::MessageHeaderV1>(offset);
