@@ -12,6 +12,7 @@
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/message_receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/system/message_pipe_end.h"
 #include "wirra/public/cpp/test/validation_report_capture.h"
 #include "wirra/test/fixture_values.h"
 
@@ -161,6 +162,38 @@ TEST(WirraMessagePipeTest, MessageCarryingAnEndOfItsOwnPipe) {
   EXPECT_EQ(message.name(), 2u);
   EXPECT_TRUE(IsPeerClosed(pipe.handle1.get()));
   EXPECT_FALSE(WriteMessage(pipe.handle1.get(), Message(3, 0, 0, 0, nullptr)));
+}
+
+// An end looked up once works as its handle does, and does not keep the end
+// open: after the handle closes it reads and writes nothing, and the peer
+// sees it closed (with what was queued dropped).
+TEST(WirraMessagePipeTest, LookedUpEndFollowsItsHandle) {
+  MessagePipe pipe;
+  const wirra::internal::MessagePipeEnd end0(pipe.handle0.get());
+  const wirra::internal::MessagePipeEnd end1(pipe.handle1.get());
+  ASSERT_TRUE(end0 && end1);
+  EXPECT_FALSE(wirra::internal::MessagePipeEnd(Handle()));
+
+  ASSERT_TRUE(end0.Write(Message(1, 0, 0, 0, nullptr)));
+  ASSERT_TRUE(WriteMessage(pipe.handle0.get(), Message(2, 0, 0, 0, nullptr)));
+  Message message;
+  ASSERT_TRUE(ReadMessage(pipe.handle1.get(), &message));
+  EXPECT_EQ(message.name(), 1u);
+  ASSERT_TRUE(end1.Read(&message));
+  EXPECT_EQ(message.name(), 2u);
+  EXPECT_FALSE(end1.Read(&message));
+  EXPECT_FALSE(end1.IsPeerClosed());
+
+  ASSERT_TRUE(end1.Write(Message(3, 0, 0, 0, nullptr)));
+  pipe.handle0.reset();
+  EXPECT_TRUE(end1.IsPeerClosed());
+  EXPECT_TRUE(end0.IsPeerClosed());
+  EXPECT_FALSE(end0.Read(&message));
+  // A refused message stays with the caller.
+  Message kept(4, 0, 0, 0, nullptr);
+  EXPECT_FALSE(end0.Write(std::move(kept)));
+  EXPECT_FALSE(end1.Write(std::move(kept)));
+  EXPECT_EQ(kept.name(), 4u);
 }
 
 // A watcher whose bound state runs |action| when it is destroyed.

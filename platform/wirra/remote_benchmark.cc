@@ -3,8 +3,11 @@
 // running the loop, and the synchronous form), beside the same exchange
 // written by hand on the raw pipe (write, read, write the reply, read it),
 // which is the floor the bindings add validation, routing and dispatch to.
-// Compare per-iteration times as ratios.
+// Also one-way messages and a connection's whole life (pipe, binding, one
+// message, closing). Compare per-iteration times as ratios.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
@@ -75,6 +78,46 @@ void BM_RemoteSyncRoundTrip(benchmark::State& state) {
   RunOnThread(state, &SyncRoundTrips);
 }
 BENCHMARK(BM_RemoteSyncRoundTrip);
+
+// One-way messages, each delivered by running the loop.
+void OneWayMessages(benchmark::State& state) {
+  CounterImpl impl;
+  wirra::Remote<Counter> remote;
+  wirra::Receiver<Counter> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  for (auto _ : state) {
+    remote->Add(1);
+    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+  }
+  if (impl.total != static_cast<int32_t>(state.iterations()))
+    state.SkipWithError("message missing");
+}
+void BM_RemoteOneWay(benchmark::State& state) {
+  RunOnThread(state, &OneWayMessages);
+}
+BENCHMARK(BM_RemoteOneWay);
+
+// A connection's whole life: a new pipe bound at both ends, one message,
+// the remote closed and the receiver told so, then destroyed.
+void ConnectionLifetimes(benchmark::State& state) {
+  CounterImpl impl;
+  int64_t disconnects = 0;
+  for (auto _ : state) {
+    wirra::Remote<Counter> remote;
+    auto receiver =
+        std::make_unique<wirra::Receiver<Counter>>(&impl, remote.BindNewPipeAndPassReceiver());
+    receiver->set_disconnect_handler(base::BindOnce([](int64_t* n) { ++*n; }, &disconnects));
+    remote->Add(1);
+    remote.reset();
+    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+    receiver.reset();
+  }
+  if (disconnects != state.iterations())
+    state.SkipWithError("disconnection missing");
+}
+void BM_RemoteConnectionLifetime(benchmark::State& state) {
+  RunOnThread(state, &ConnectionLifetimes);
+}
+BENCHMARK(BM_RemoteConnectionLifetime);
 
 // Baseline: the same two 16-byte records over a raw pipe, no bindings.
 void BM_RawPipeRoundTrip(benchmark::State& state) {

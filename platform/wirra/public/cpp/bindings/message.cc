@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "base/check.h"
@@ -25,7 +26,10 @@ Message::Message(uint32_t name,
                  int creation_flags,
                  std::vector<ScopedHandle>* handles)
     : is_null_(false), creation_flags_(creation_flags) {
-  buffer_.Reserve(sizeof(internal::MessageHeaderV1) + payload_size);
+  // Senders mostly pass no payload size: room for a small payload up front
+  // spares them a second allocation and a copy when the payload is written.
+  constexpr size_t kMinReserve = 128;
+  buffer_.Reserve(std::max(sizeof(internal::MessageHeaderV1) + payload_size, kMinReserve));
   const size_t offset = buffer_.Allocate(sizeof(internal::MessageHeaderV1));
   auto* header = buffer_.Get<internal::MessageHeaderV1>(offset);
   internal::WriteStructHeader(header, sizeof(internal::MessageHeaderV1), 1);

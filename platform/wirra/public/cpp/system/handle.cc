@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -14,17 +15,19 @@
 #include "base/synchronization/waitable_event.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/system/message_pipe_end.h"
 #include "wirra/public/cpp/system/platform_handle.h"
 
 namespace wirra {
 
-namespace {
+namespace internal {
 
 // Both ends of one pipe. Each end has its inbox and, when watched, the
 // runner and callback that hear of arrivals.
 class PipeState {
  public:
-  bool Write(int from, Message message) {
+  // A message that is not queued stays with the caller.
+  bool Write(int from, Message&& message) {
     std::lock_guard<std::mutex> guard(lock_);
     End& to = ends_[1 - from];
     if (ends_[from].closed || to.closed)
@@ -52,6 +55,13 @@ class PipeState {
   bool PeerClosed(int at) {
     std::lock_guard<std::mutex> guard(lock_);
     return ends_[1 - at].closed;
+  }
+
+  // For a looked-up end, which outlives its handle: a closed end counts as
+  // one whose peer is closed, as its invalid handle does.
+  bool EndOrPeerClosed(int at) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return ends_[at].closed || ends_[1 - at].closed;
   }
 
   void Watch(int at,
@@ -120,17 +130,30 @@ class PipeState {
   End ends_[2];
 };
 
-// One end; closing its handle closes the end.
+}  // namespace internal
+
+namespace {
+
+using internal::PipeState;
+
+// One end, held by the handle table; closing its handle closes the end.
 class PipePort {
  public:
   PipePort(std::shared_ptr<PipeState> state, int end) : state_(std::move(state)), end_(end) {}
-  PipePort(PipePort&&) = default;
-  PipePort& operator=(PipePort&&) = default;
+  PipePort(PipePort&& other) noexcept : state_(std::move(other.state_)), end_(other.end_) {}
+  PipePort& operator=(PipePort&& other) noexcept {
+    if (this != &other) {
+      PipePort old(std::move(*this));
+      state_ = std::move(other.state_);
+      end_ = other.end_;
+    }
+    return *this;
+  }
   ~PipePort() {
     if (state_)
       state_->Close(end_);
   }
-  PipeState* state() const { return state_.get(); }
+  const std::shared_ptr<PipeState>& state() const { return state_; }
   int end() const { return end_; }
 
  private:
@@ -140,8 +163,15 @@ class PipePort {
 
 using Object = std::variant<PlatformHandle,
                             base::subtle::PlatformSharedMemoryRegion,
-                            std::shared_ptr<PipePort>,
+                            PipePort,
                             std::shared_ptr<internal::HandleObject>>;
+
+// The state and end index of a pipe handle, kept alive for the caller.
+struct PortRef {
+  std::shared_ptr<PipeState> state;
+  int end = 0;
+  explicit operator bool() const { return state != nullptr; }
+};
 
 class HandleTable {
  public:
@@ -158,12 +188,12 @@ class HandleTable {
   }
 
   // Removes and returns the object; nullopt when |handle| names nothing.
-  std::unique_ptr<Object> Take(Handle handle) {
+  std::optional<Object> Take(Handle handle) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = objects_.find(handle.value());
     if (it == objects_.end())
-      return nullptr;
-    auto object = std::make_unique<Object>(std::move(it->second));
+      return std::nullopt;
+    std::optional<Object> object(std::move(it->second));
     objects_.erase(it);
     return object;
   }
@@ -175,20 +205,21 @@ class HandleTable {
       return HandleKind::kNone;
     if (std::holds_alternative<PlatformHandle>(it->second))
       return HandleKind::kPlatformHandle;
-    if (std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
+    if (std::holds_alternative<PipePort>(it->second))
       return HandleKind::kMessagePipe;
     if (const auto* other = std::get_if<std::shared_ptr<internal::HandleObject>>(&it->second))
       return (*other)->kind();
     return HandleKind::kSharedMemoryRegion;
   }
 
-  // The port a pipe handle names, kept alive for the caller.
-  std::shared_ptr<PipePort> Port(Handle handle) {
+  // The pipe end a handle names; null when it names none.
+  PortRef Port(Handle handle) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = objects_.find(handle.value());
-    if (it == objects_.end() || !std::holds_alternative<std::shared_ptr<PipePort>>(it->second))
-      return nullptr;
-    return std::get<std::shared_ptr<PipePort>>(it->second);
+    if (it == objects_.end())
+      return PortRef();
+    const auto* port = std::get_if<PipePort>(&it->second);
+    return port ? PortRef{port->state(), port->end()} : PortRef();
   }
 
   std::shared_ptr<internal::HandleObject> Other(Handle handle) {
@@ -218,7 +249,7 @@ bool WirraClose(Handle handle) {
     return false;
   // The object closes what it owns as it goes out of scope, outside the
   // table's lock.
-  return Table().Take(handle) != nullptr;
+  return Table().Take(handle).has_value();
 }
 
 namespace internal {
@@ -239,50 +270,78 @@ std::shared_ptr<HandleObject> GetHandleObject(Handle handle) {
 
 MessagePipe::MessagePipe() {
   auto state = std::make_shared<PipeState>();
-  handle0 = ScopedHandle(Table().Add(std::make_shared<PipePort>(state, 0)));
-  handle1 = ScopedHandle(Table().Add(std::make_shared<PipePort>(state, 1)));
+  handle0 = ScopedHandle(Table().Add(PipePort(state, 0)));
+  handle1 = ScopedHandle(Table().Add(PipePort(std::move(state), 1)));
 }
 MessagePipe::MessagePipe(MessagePipe&&) noexcept = default;
 MessagePipe& MessagePipe::operator=(MessagePipe&&) noexcept = default;
 MessagePipe::~MessagePipe() = default;
 
 bool WriteMessage(Handle pipe, Message message) {
-  std::shared_ptr<PipePort> port = Table().Port(pipe);
-  return port && port->state()->Write(port->end(), std::move(message));
+  PortRef port = Table().Port(pipe);
+  return port && port.state->Write(port.end, std::move(message));
 }
 
 bool ReadMessage(Handle pipe, Message* message) {
-  std::shared_ptr<PipePort> port = Table().Port(pipe);
-  return port && port->state()->Read(port->end(), message);
+  PortRef port = Table().Port(pipe);
+  return port && port.state->Read(port.end, message);
 }
 
 bool IsPeerClosed(Handle pipe) {
-  std::shared_ptr<PipePort> port = Table().Port(pipe);
-  return !port || port->state()->PeerClosed(port->end());
+  PortRef port = Table().Port(pipe);
+  return !port || port.state->PeerClosed(port.end);
 }
 
 bool WatchMessagePipe(Handle pipe,
                       scoped_refptr<base::SequencedTaskRunner> task_runner,
                       base::RepeatingClosure on_signal) {
-  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  PortRef port = Table().Port(pipe);
   if (!port)
     return false;
-  port->state()->Watch(port->end(), std::move(task_runner), std::move(on_signal));
+  port.state->Watch(port.end, std::move(task_runner), std::move(on_signal));
   return true;
 }
 
 bool AddMessagePipeSyncEvent(Handle pipe, std::shared_ptr<base::WaitableEvent> event) {
-  std::shared_ptr<PipePort> port = Table().Port(pipe);
+  PortRef port = Table().Port(pipe);
   if (!port)
     return false;
-  port->state()->AddSyncEvent(port->end(), std::move(event));
+  port.state->AddSyncEvent(port.end, std::move(event));
   return true;
 }
 
 void RemoveMessagePipeSyncEvent(Handle pipe, const base::WaitableEvent* event) {
-  if (std::shared_ptr<PipePort> port = Table().Port(pipe))
-    port->state()->RemoveSyncEvent(port->end(), event);
+  if (PortRef port = Table().Port(pipe))
+    port.state->RemoveSyncEvent(port.end, event);
 }
+
+namespace internal {
+
+MessagePipeEnd::MessagePipeEnd() = default;
+
+MessagePipeEnd::MessagePipeEnd(Handle pipe) {
+  PortRef port = Table().Port(pipe);
+  state_ = std::move(port.state);
+  end_ = port.end;
+}
+
+MessagePipeEnd::MessagePipeEnd(const MessagePipeEnd&) = default;
+MessagePipeEnd& MessagePipeEnd::operator=(const MessagePipeEnd&) = default;
+MessagePipeEnd::~MessagePipeEnd() = default;
+
+bool MessagePipeEnd::Write(Message&& message) const {
+  return state_ && state_->Write(end_, std::move(message));
+}
+
+bool MessagePipeEnd::Read(Message* message) const {
+  return state_ && state_->Read(end_, message);
+}
+
+bool MessagePipeEnd::IsPeerClosed() const {
+  return !state_ || state_->EndOrPeerClosed(end_);
+}
+
+}  // namespace internal
 
 HandleKind GetHandleKind(Handle handle) {
   if (!handle.is_valid())
@@ -305,7 +364,7 @@ ScopedHandle WrapPlatformHandle(PlatformHandle handle) {
 PlatformHandle UnwrapPlatformHandle(ScopedHandle handle) {
   if (GetHandleKind(handle.get()) != HandleKind::kPlatformHandle)
     return PlatformHandle();
-  std::unique_ptr<Object> object = Table().Take(handle.release());
+  std::optional<Object> object = Table().Take(handle.release());
   if (!object)
     return PlatformHandle();
   return std::move(std::get<PlatformHandle>(*object));
@@ -320,7 +379,7 @@ ScopedHandle WrapPlatformSharedMemoryRegion(base::subtle::PlatformSharedMemoryRe
 base::subtle::PlatformSharedMemoryRegion UnwrapPlatformSharedMemoryRegion(ScopedHandle handle) {
   if (GetHandleKind(handle.get()) != HandleKind::kSharedMemoryRegion)
     return base::subtle::PlatformSharedMemoryRegion();
-  std::unique_ptr<Object> object = Table().Take(handle.release());
+  std::optional<Object> object = Table().Take(handle.release());
   if (!object)
     return base::subtle::PlatformSharedMemoryRegion();
   return std::move(std::get<base::subtle::PlatformSharedMemoryRegion>(*object));

@@ -33,7 +33,8 @@ MultiplexRouter::MultiplexRouter(ScopedMessagePipeHandle pipe,
     : namespace_bit_(set_interface_id_namespace_bit ? kInterfaceIdNamespaceMask : 0),
       runner_(std::move(runner)),
       primary_interface_name_(primary_interface_name ? primary_interface_name : ""),
-      pipe_(std::move(pipe)) {
+      pipe_(std::move(pipe)),
+      pipe_end_(pipe_.get()) {
   pipe_closed_ = !pipe_.is_valid();
 }
 
@@ -76,17 +77,15 @@ void MultiplexRouter::OnPipeSignal() {
 
 bool MultiplexRouter::ReadIncoming() {
   scoped_refptr<MultiplexRouter> self(this);
-  Handle pipe;
   {
     base::AutoLock guard(lock_);
     if (pipe_closed_)
       return false;
-    pipe = pipe_.get();
   }
   bool progress = false;
   while (true) {
     Message message;
-    if (!ReadMessage(pipe, &message))
+    if (!pipe_end_.Read(&message))
       break;
     progress = true;
     Route(std::move(message));
@@ -94,7 +93,7 @@ bool MultiplexRouter::ReadIncoming() {
     if (pipe_closed_)
       return true;
   }
-  if (!IsPeerClosed(pipe))
+  if (!pipe_end_.IsPeerClosed())
     return progress;
   bool closed_now = false;
   {
@@ -110,7 +109,7 @@ bool MultiplexRouter::ReadIncoming() {
   return progress || closed_now;
 }
 
-void MultiplexRouter::Route(Message message) {
+void MultiplexRouter::Route(Message&& message) {
   const uint32_t id = message.interface_id();
   if (id == kInvalidInterfaceId) {
     uint32_t target = kInvalidInterfaceId;
@@ -146,16 +145,28 @@ void MultiplexRouter::Route(Message message) {
   EnqueueLocked(id, it->second, Entry{std::move(message)});
 }
 
-void MultiplexRouter::EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry entry) {
+void MultiplexRouter::EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry&& entry) {
   endpoint.queue.push_back(std::move(entry));
   if (!endpoint.client || !endpoint.client_runner)
     return;
-  endpoint.client_runner->PostTask(
-      FROM_HERE,
-      base::BindOnce([](scoped_refptr<MultiplexRouter> self, uint32_t id) { self->DeliverOne(id); },
-                     scoped_refptr<MultiplexRouter>(this), id));
+  PostDeliveryLocked(id, endpoint, 1);
   if (endpoint.client_event)
     endpoint.client_event->Signal();
+}
+
+void MultiplexRouter::PostDeliveryLocked(uint32_t id, Endpoint& endpoint, size_t count) {
+  if (count == 0)
+    return;
+  // Made on the client's first delivery, then posted for each: it holds
+  // this router until the client is detached or the endpoint closed, and
+  // each posted copy until it runs.
+  if (!endpoint.deliver) {
+    endpoint.deliver = base::BindRepeating(
+        [](scoped_refptr<MultiplexRouter> self, uint32_t id) { self->DeliverOne(id); },
+        scoped_refptr<MultiplexRouter>(this), id);
+  }
+  for (size_t i = 0; i < count; ++i)
+    endpoint.client_runner->PostTask(FROM_HERE, endpoint.deliver);
 }
 
 void MultiplexRouter::MarkPeerClosedLocked(uint32_t id,
@@ -174,11 +185,10 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
   pipe_closed_ = true;
   // Closing the pipe drops its watcher and sync event, once unlocked.
   garbage->pipe = std::move(pipe_);
-  std::vector<uint32_t> ids;
   for (auto& [id, endpoint] : endpoints_) {
     // Messages of an endpoint that has no client yet are dropped too: they
     // may hold endpoint handles of this pipe, and so the router itself.
-    if (drop_queued || !endpoint.client) {
+    if ((drop_queued || !endpoint.client) && !endpoint.queue.empty()) {
       base::circular_deque<Entry> kept;
       for (Entry& entry : endpoint.queue) {
         if (entry.disconnect)
@@ -189,10 +199,17 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
       endpoint.queue.swap(kept);
     }
     MarkPeerClosedLocked(id, endpoint, std::nullopt);
-    ids.push_back(id);
   }
-  for (uint32_t id : ids)
-    MaybeEraseLocked(id, &garbage->entries);
+  // Then the endpoints whose handles are closed go, as in MaybeEraseLocked.
+  for (auto it = endpoints_.begin(); it != endpoints_.end();) {
+    if (it->second.has_local_handle) {
+      ++it;
+      continue;
+    }
+    for (Entry& entry : it->second.queue)
+      garbage->entries.push_back(std::move(entry));
+    it = endpoints_.erase(it);
+  }
   close_after_announce_.clear();
 }
 
@@ -205,9 +222,9 @@ void MultiplexRouter::MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage)
   endpoints_.erase(it);
 }
 
-void MultiplexRouter::WriteLocked(Message message) {
+void MultiplexRouter::WriteLocked(Message&& message) {
   if (pipe_.is_valid())
-    WriteMessage(pipe_.get(), std::move(message));
+    pipe_end_.Write(std::move(message));
 }
 
 void MultiplexRouter::DeliverOne(uint32_t id) {
@@ -335,6 +352,7 @@ void MultiplexRouter::CloseEndpointHandle(uint32_t id,
     Endpoint& endpoint = it->second;
     endpoint.has_local_handle = false;
     endpoint.client = nullptr;
+    garbage.deliver = std::move(endpoint.deliver);
     if (IsPrimaryInterfaceId(id)) {
       if (!pipe_closed_) {
         if (reason)
@@ -365,17 +383,14 @@ void MultiplexRouter::AttachEndpointClient(uint32_t id,
   endpoint.client = client;
   endpoint.client_runner = std::move(runner);
   endpoint.client_event = client->sync_event();
-  for (size_t i = 0; i < endpoint.queue.size(); ++i) {
-    endpoint.client_runner->PostTask(
-        FROM_HERE,
-        base::BindOnce([](scoped_refptr<MultiplexRouter> self, uint32_t id) { self->DeliverOne(id); },
-                       scoped_refptr<MultiplexRouter>(this), id));
-  }
+  PostDeliveryLocked(id, endpoint, endpoint.queue.size());
   if (!endpoint.queue.empty() && endpoint.client_event)
     endpoint.client_event->Signal();
 }
 
 void MultiplexRouter::DetachEndpointClient(uint32_t id) {
+  // Dropped unlocked: it may hold the last reference to this router.
+  base::RepeatingClosure deliver;
   base::AutoLock guard(lock_);
   auto it = endpoints_.find(id);
   if (it == endpoints_.end())
@@ -383,6 +398,7 @@ void MultiplexRouter::DetachEndpointClient(uint32_t id) {
   it->second.client = nullptr;
   it->second.client_runner = nullptr;
   it->second.client_event = nullptr;
+  deliver = std::move(it->second.deliver);
 }
 
 bool MultiplexRouter::SendMessage(uint32_t id, Message* message) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/containers/circular_deque.h"
+#include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
@@ -17,6 +18,7 @@
 #include "wirra/public/cpp/bindings/associated_group_controller.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/system/message_pipe_end.h"
 
 namespace wirra {
 
@@ -87,6 +89,8 @@ class MultiplexRouter : public AssociatedGroupController {
     InterfaceEndpointClient* client = nullptr;
     scoped_refptr<base::SequencedTaskRunner> client_runner;
     std::shared_ptr<base::WaitableEvent> client_event;
+    // Posted for each entry queued while a client is attached.
+    base::RepeatingClosure deliver;
     base::circular_deque<Entry> queue;
   };
 
@@ -97,15 +101,18 @@ class MultiplexRouter : public AssociatedGroupController {
   ~MultiplexRouter() override;
 
   void OnPipeSignal();
-  void Route(Message message);
+  void Route(Message&& message);
   // Each of these is called with |lock_| held; what must be destroyed
   // outside the lock (messages, the pipe with its watcher) goes to
   // |garbage|.
   struct Garbage {
     ScopedMessagePipeHandle pipe;
     std::vector<Entry> entries;
+    base::RepeatingClosure deliver;
   };
-  void EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry entry);
+  void EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry&& entry);
+  // Posts |count| deliveries to the endpoint's client.
+  void PostDeliveryLocked(uint32_t id, Endpoint& endpoint, size_t count);
   void MarkPeerClosedLocked(uint32_t id,
                             Endpoint& endpoint,
                             const std::optional<DisconnectReason>& reason);
@@ -114,7 +121,8 @@ class MultiplexRouter : public AssociatedGroupController {
   // to endpoints that have a client.
   void ClosePipeLocked(bool drop_queued, Garbage* garbage);
   void MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage);
-  void WriteLocked(Message message);
+  // A message that is not written stays with the caller.
+  void WriteLocked(Message&& message);
   void DeliverOne(uint32_t id);
 
   const uint32_t namespace_bit_;
@@ -124,6 +132,9 @@ class MultiplexRouter : public AssociatedGroupController {
 
   base::Lock lock_;
   ScopedMessagePipeHandle pipe_;
+  // |pipe_|'s end, looked up once. It is read and written only while
+  // |pipe_| is held (not |pipe_closed_|).
+  const MessagePipeEnd pipe_end_;
   bool pipe_closed_ = false;
   uint32_t next_id_ = 1;
   std::map<uint32_t, Endpoint> endpoints_;
