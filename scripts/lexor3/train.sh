@@ -16,9 +16,10 @@
 # repository); LEXOR3_TRAIN=0: no training, the committed model answers the
 # evaluation (the corpus is built all the same); LEXOR3_EPOCHS: training
 # epochs; LEXOR3_SHORT_PIECES: the pieces of 4 to 24 bytes per language added
-# to the training text; LEXOR3_PEAK_RATE, LEXOR3_DROPOUT, LEXOR3_SEED: passed
-# to train.py; LEXOR3_SHARED, LEXOR3_GROUPS, LEXOR3_SHORT_OF,
-# LEXOR3_CORPUS_SEED, LEXOR3_JOBS: passed to build_corpus.py.
+# to the training text; LEXOR3_PEAK_RATE, LEXOR3_DROPOUT, LEXOR3_SEED,
+# LEXOR3_FINAL_RATE, LEXOR3_AVERAGE, LEXOR3_SHORT_WEIGHT: passed to train.py;
+# LEXOR3_SHARED, LEXOR3_GROUPS, LEXOR3_SHORT_OF, LEXOR3_CORPUS_SEED,
+# LEXOR3_JOBS: passed to build_corpus.py.
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=${LEXOR3_WORK:-/work/scratch/langid}
