@@ -3,8 +3,9 @@
 
 Network: per-space weighted sums of embeddings (80 values), 208 ReLU units,
 109 outputs. Adam with decoupled weight decay, a warm-up then cosine decay of
-the learning rate, dropout on the hidden units and label smoothing. The
-softmax temperature is fitted on the validation split (texts of the training
+the learning rate, dropout on the hidden units and label smoothing; the
+weights written are an exponential moving average of those after each step
+(decay 0.9997 a step). The softmax temperature is fitted on the validation split (texts of the training
 sources that training never sees) so that the identifier's fixed "reliable"
 thresholds are calibrated; embeddings are then quantised per row to 8 bits
 with a bfloat16 scale and accuracy is measured again.
@@ -14,10 +15,10 @@ LEXOR3_PEAK_RATE and LEXOR3_DROPOUT (environment) replace the peak learning
 rate (0.003) and the hidden units' dropout (0.1) for trial runs, LEXOR3_SEED
 the seed (20261227) of the initial weights, the order and the dropout, to
 tell a change from the spread between runs. LEXOR3_FINAL_RATE replaces the
-share of the peak rate that the cosine decay ends at (0.02). LEXOR3_AVERAGE
-writes averaged weights instead of the last ones: "ema:DECAY" (an exponential
-moving average, DECAY per step) or "last:EPOCHS" (the mean of the weights
-after every step of the last EPOCHS epochs); unset, the last weights.
+share of the peak rate that the cosine decay ends at (0.002). LEXOR3_AVERAGE
+replaces the average written (ema:0.9997): "ema:DECAY" (an exponential moving
+average, DECAY per step), "last:EPOCHS" (the mean of the weights after every
+step of the last EPOCHS epochs) or empty (the last weights).
 LEXOR3_SHORT_WEIGHT weighs the loss of texts of at most 24 bytes (prepared)
 that many times the others' (1).
 Deterministic: fixed seed, one BLAS thread.
@@ -42,14 +43,14 @@ ROWS = [1000, 5000, 12, 103, 5000, 100]
 DIMS = [16, 16, 8, 8, 16, 16]
 OFFSETS = [0, 16, 32, 40, 48, 64]
 HIDDEN = 208
-EPOCHS = 14
+EPOCHS = 16
 BATCH = 256
 SMOOTHING = 0.05
 PEAK_RATE = float(os.environ.get('LEXOR3_PEAK_RATE', '0.003'))
 WARMUP_STEPS = 500
 WEIGHT_DECAY = 0.01  # decoupled (AdamW), on the two weight matrices
 HIDDEN_DROPOUT = float(os.environ.get('LEXOR3_DROPOUT', '0.1'))
-FINAL_SHARE = float(os.environ.get('LEXOR3_FINAL_RATE', '0.02'))
+FINAL_SHARE = float(os.environ.get('LEXOR3_FINAL_RATE', '0.002'))
 SHORT_WEIGHT = float(os.environ.get('LEXOR3_SHORT_WEIGHT', '1'))
 SHORT_BYTES = 24
 
@@ -315,7 +316,7 @@ def main():
     rng = np.random.default_rng(int(os.environ.get('LEXOR3_SEED', '20261227')))
     data = Features(train_path)
     valid = Features(valid_path)
-    spec = os.environ.get('LEXOR3_AVERAGE', '')
+    spec = os.environ.get('LEXOR3_AVERAGE', 'ema:0.9997')
     averages = [WeightAverage(spec, epochs, steps_per_epoch(data))] if spec else []
     params = train(data, rng, epochs, valid, averages)
     lines = []

@@ -43,7 +43,7 @@ else
   "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/train.feat" < "$WORK/out/train.tsv"
   "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/valid.feat" < "$WORK/out/valid.tsv"
   /usr/bin/python3 scripts/lexor3/train.py "$WORK/out/train.feat" "$WORK/out/valid.feat" \
-    "$DATA/lexor3_model.txt" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-14}"
+    "$DATA/lexor3_model.txt" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-16}"
 fi
 # The evaluation runs on the model just written (or the committed one).
 cmake --build --preset default --target lexor3_eval -j3
