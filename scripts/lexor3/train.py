@@ -3,8 +3,9 @@
 
 Network: per-space weighted sums of embeddings (80 values), 208 ReLU units,
 109 outputs. Adam with decoupled weight decay, a warm-up then cosine decay of
-the learning rate, dropout on the hidden units and label smoothing. The
-softmax temperature is fitted on the validation split (texts of the training
+the learning rate, dropout on the hidden units and label smoothing; the
+weights written are an exponential moving average of those after each step
+(decay 0.9997 a step). The softmax temperature is fitted on the validation split (texts of the training
 sources that training never sees) so that the identifier's fixed "reliable"
 thresholds are calibrated; embeddings are then quantised per row to 8 bits
 with a bfloat16 scale and accuracy is measured again.
@@ -13,7 +14,13 @@ Usage: train.py TRAIN_FEATURES_DIR VALID_FEATURES_DIR MODEL.txt REPORT.txt [EPOC
 LEXOR3_PEAK_RATE and LEXOR3_DROPOUT (environment) replace the peak learning
 rate (0.003) and the hidden units' dropout (0.1) for trial runs, LEXOR3_SEED
 the seed (20261227) of the initial weights, the order and the dropout, to
-tell a change from the spread between runs.
+tell a change from the spread between runs. LEXOR3_FINAL_RATE replaces the
+share of the peak rate that the cosine decay ends at (0.002). LEXOR3_AVERAGE
+replaces the average written (ema:0.9997): "ema:DECAY" (an exponential moving
+average, DECAY per step), "last:EPOCHS" (the mean of the weights after every
+step of the last EPOCHS epochs) or empty (the last weights).
+LEXOR3_SHORT_WEIGHT weighs the loss of texts of at most 24 bytes (prepared)
+that many times the others' (1).
 Deterministic: fixed seed, one BLAS thread.
 """
 import os
@@ -36,13 +43,16 @@ ROWS = [1000, 5000, 12, 103, 5000, 100]
 DIMS = [16, 16, 8, 8, 16, 16]
 OFFSETS = [0, 16, 32, 40, 48, 64]
 HIDDEN = 208
-EPOCHS = 14
+EPOCHS = 16
 BATCH = 256
 SMOOTHING = 0.05
 PEAK_RATE = float(os.environ.get('LEXOR3_PEAK_RATE', '0.003'))
 WARMUP_STEPS = 500
 WEIGHT_DECAY = 0.01  # decoupled (AdamW), on the two weight matrices
 HIDDEN_DROPOUT = float(os.environ.get('LEXOR3_DROPOUT', '0.1'))
+FINAL_SHARE = float(os.environ.get('LEXOR3_FINAL_RATE', '0.002'))
+SHORT_WEIGHT = float(os.environ.get('LEXOR3_SHORT_WEIGHT', '1'))
+SHORT_BYTES = 24
 
 
 class Features:
@@ -52,6 +62,8 @@ class Features:
         index = {code: i for i, code in enumerate(LANGS)}
         with open(os.path.join(folder, 'labels.txt')) as f:
             self.labels = np.array([index[line.rstrip('\n')] for line in f], dtype=np.int64)
+        self.lengths = np.fromfile(os.path.join(folder, 'lengths.i32'), dtype='<i4')
+        assert len(self.lengths) == len(self.labels)
         counts = np.fromfile(os.path.join(folder, 'counts.i32'), dtype='<i4').reshape(-1, 6)
         assert len(counts) == len(self.labels)
         self.ids, self.weights, self.indptr = [], [], []
@@ -115,10 +127,52 @@ def rate_at(step, total):
     if step < WARMUP_STEPS:
         return PEAK_RATE * (step + 1) / WARMUP_STEPS
     done = (step - WARMUP_STEPS) / max(1, total - WARMUP_STEPS)
-    return PEAK_RATE * (0.02 + 0.98 * 0.5 * (1 + math.cos(math.pi * done)))
+    return PEAK_RATE * (FINAL_SHARE + (1 - FINAL_SHARE) * 0.5 * (1 + math.cos(math.pi * done)))
 
 
-def train(data, rng, epochs, valid):
+class WeightAverage:
+    """An average of the weights over training, from a spec "ema:DECAY" or
+    "last:EPOCHS" (LEXOR3_AVERAGE)."""
+
+    def __init__(self, spec, epochs, steps_per_epoch):
+        kind, _, value = spec.partition(':')
+        if kind == 'ema':
+            self.decay = float(value)
+            self.first_step = 1
+            if not 0 < self.decay < 1:
+                raise ValueError('decay out of (0, 1): %s' % spec)
+        elif kind == 'last':
+            self.decay = None
+            if not 0 < int(value) <= epochs:
+                raise ValueError('epochs out of 1..%d: %s' % (epochs, spec))
+            self.first_step = (epochs - int(value)) * steps_per_epoch + 1
+        else:
+            raise ValueError('unknown average: %s' % spec)
+        self.spec = spec
+        self.sums = None
+        self.count = 0
+
+    def update(self, params, step):
+        """Takes the weights after update number `step` (from 1)."""
+        if step < self.first_step:
+            return
+        self.count += 1
+        if self.sums is None:
+            self.sums = {k: p.astype(np.float64) for k, p in params.items()}
+        elif self.decay is None:
+            for k, p in params.items():
+                self.sums[k] += p
+        else:
+            for k, p in params.items():
+                self.sums[k] *= self.decay
+                self.sums[k] += (1 - self.decay) * p
+
+    def weights(self):
+        scale = 1.0 / self.count if self.decay is None else 1.0
+        return {k: (s * scale).astype(np.float32) for k, s in self.sums.items()}
+
+
+def train(data, rng, epochs, valid, averages=()):
     params = {'E%d' % s: rng.normal(0, 0.5, (ROWS[s], DIMS[s])).astype(np.float32)
               for s in range(6)}
     params['W1'] = (rng.normal(0, 1, (80, HIDDEN)) / np.sqrt(80)).astype(np.float32)
@@ -128,7 +182,7 @@ def train(data, rng, epochs, valid):
     m = {k: np.zeros_like(v) for k, v in params.items()}
     v = {k: np.zeros_like(x) for k, x in params.items()}
     step = 0
-    total_steps = epochs * ((len(data) + BATCH - 1) // BATCH)
+    total_steps = epochs * steps_per_epoch(data)
     for epoch in range(epochs):
         order = rng.permutation(len(data))
         total = 0.0
@@ -144,7 +198,11 @@ def train(data, rng, epochs, valid):
             target = np.full((n, len(LANGS)), SMOOTHING / len(LANGS), dtype=np.float32)
             target[np.arange(n), data.labels[rows]] += 1 - SMOOTHING
             total += float(-(target * np.log(p + 1e-9)).sum())
-            dz = (p - target) / n
+            if SHORT_WEIGHT == 1:
+                dz = (p - target) / n
+            else:
+                w = np.where(data.lengths[rows] <= SHORT_BYTES, SHORT_WEIGHT, 1.0)
+                dz = (p - target) * (w / w.sum()).astype(np.float32)[:, None]
             grads = {'W2': h.T @ dz, 'b2': dz.sum(0)}
             dh = (dz @ params['W2'].T) * (h > 0) * keep
             grads['W1'] = c.T @ dh
@@ -165,10 +223,16 @@ def train(data, rng, epochs, valid):
                 params[k] -= (lr * mh / (np.sqrt(vh) + 1e-8)).astype(np.float32)
                 if k in ('W1', 'W2'):
                     params[k] *= np.float32(1 - WEIGHT_DECAY * lr)
+            for average in averages:
+                average.update(params, step)
         accuracy = float((logits_of(params, valid).argmax(1) == valid.labels).mean())
         print('epoch %d loss %.4f validation accuracy %.4f' % (
             epoch, total / len(order), accuracy), file=sys.stderr, flush=True)
     return params
+
+
+def steps_per_epoch(data):
+    return (len(data) + BATCH - 1) // BATCH
 
 
 def fit_temperature(logits, labels):
@@ -219,15 +283,12 @@ def report_lines(name, logits, labels):
         name, acc, float(reliable.mean()), prec)]
 
 
-def main():
-    train_path, valid_path, model_path, report_path = sys.argv[1:5]
-    epochs = int(sys.argv[5]) if len(sys.argv) > 5 else EPOCHS
-    rng = np.random.default_rng(int(os.environ.get('LEXOR3_SEED', '20261227')))
-    data = Features(train_path)
-    valid = Features(valid_path)
-    params = train(data, rng, epochs, valid)
+def write_model(params, valid, model_path, report_path, lines=()):
+    """Calibrates and quantises the trained weights (changed in place) and
+    writes the model file and the report."""
+    lines = list(lines)
     logits = logits_of(params, valid)
-    lines = report_lines('validation, float, before calibration', logits, valid.labels)
+    lines += report_lines('validation, float, before calibration', logits, valid.labels)
     t = fit_temperature(logits, valid.labels)
     params['W2'] /= t
     params['b2'] /= t
@@ -247,6 +308,22 @@ def main():
     with open(report_path, 'w') as f:
         f.write('\n'.join(lines) + '\n')
     print('\n'.join(lines))
+
+
+def main():
+    train_path, valid_path, model_path, report_path = sys.argv[1:5]
+    epochs = int(sys.argv[5]) if len(sys.argv) > 5 else EPOCHS
+    rng = np.random.default_rng(int(os.environ.get('LEXOR3_SEED', '20261227')))
+    data = Features(train_path)
+    valid = Features(valid_path)
+    spec = os.environ.get('LEXOR3_AVERAGE', 'ema:0.9997')
+    averages = [WeightAverage(spec, epochs, steps_per_epoch(data))] if spec else []
+    params = train(data, rng, epochs, valid, averages)
+    lines = []
+    if averages:
+        params = averages[0].weights()
+        lines.append('weights: average %s' % spec)
+    write_model(params, valid, model_path, report_path, lines)
 
 
 if __name__ == '__main__':

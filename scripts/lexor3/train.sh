@@ -16,9 +16,10 @@
 # repository); LEXOR3_TRAIN=0: no training, the committed model answers the
 # evaluation (the corpus is built all the same); LEXOR3_EPOCHS: training
 # epochs; LEXOR3_SHORT_PIECES: the pieces of 4 to 24 bytes per language added
-# to the training text; LEXOR3_PEAK_RATE, LEXOR3_DROPOUT, LEXOR3_SEED: passed
-# to train.py; LEXOR3_SHARED, LEXOR3_GROUPS, LEXOR3_SHORT_OF,
-# LEXOR3_CORPUS_SEED, LEXOR3_JOBS: passed to build_corpus.py.
+# to the training text; LEXOR3_PEAK_RATE, LEXOR3_DROPOUT, LEXOR3_SEED,
+# LEXOR3_FINAL_RATE, LEXOR3_AVERAGE, LEXOR3_SHORT_WEIGHT: passed to train.py;
+# LEXOR3_SHARED, LEXOR3_GROUPS, LEXOR3_SHORT_OF, LEXOR3_CORPUS_SEED,
+# LEXOR3_JOBS: passed to build_corpus.py.
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=${LEXOR3_WORK:-/work/scratch/langid}
@@ -42,7 +43,7 @@ else
   "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/train.feat" < "$WORK/out/train.tsv"
   "$BUILD/tools/lexor3/lexor3_features" 1 700 "$WORK/out/valid.feat" < "$WORK/out/valid.tsv"
   /usr/bin/python3 scripts/lexor3/train.py "$WORK/out/train.feat" "$WORK/out/valid.feat" \
-    "$DATA/lexor3_model.txt" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-14}"
+    "$DATA/lexor3_model.txt" "$WORK/out/training_report.txt" "${LEXOR3_EPOCHS:-16}"
 fi
 # The evaluation runs on the model just written (or the committed one).
 cmake --build --preset default --target lexor3_eval -j3

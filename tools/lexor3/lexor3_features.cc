@@ -1,8 +1,9 @@
 // Reads lines "label<TAB>text" and writes, for each text that the
 // identifier would classify, its label and its six feature lists, into a
 // folder: labels.txt (one label a line), counts.i32 (per text, six 32-bit
-// counts, one per embedding space) and items<space>.bin (per value, a 32-bit
-// id and a 32-bit float weight; 1 for values that are not weighted), all
+// counts, one per embedding space), items<space>.bin (per value, a 32-bit
+// id and a 32-bit float weight; 1 for values that are not weighted) and
+// lengths.i32 (per text, the prepared text's length in bytes), all
 // little-endian. Texts are prepared exactly as the identifier prepares them.
 //
 // Usage: lexor3_features MIN_BYTES MAX_BYTES OUT_DIR < samples
@@ -34,9 +35,10 @@ int main(int argc, char** argv) {
   const std::string dir = argv[3];
   std::ofstream labels(dir + "/labels.txt");
   std::ofstream counts(dir + "/counts.i32", std::ios::binary);
+  std::ofstream lengths(dir + "/lengths.i32", std::ios::binary);
   std::vector<std::ofstream> items;
   for (int s = 0; s < 6; ++s) items.emplace_back(dir + "/items" + std::to_string(s) + ".bin", std::ios::binary);
-  if (!labels || !counts) {
+  if (!labels || !counts || !lengths) {
     std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
     return 1;
   }
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     identifier.ExtractFeatures(prepared, &features);
     if (features.size() != 6) return 1;
     labels << line.substr(0, tab) << '\n';
+    Put<int32_t>(lengths, static_cast<int32_t>(prepared.size()));
     for (size_t s = 0; s < 6; ++s) {
       const auto& list = features[s];
       Put<int32_t>(counts, list.size());
