@@ -47,7 +47,45 @@ class ListContainer {
     BaseElementType* element;
     uint32_t slot_size;
   };
-  using Order = std::vector<Entry>;
+
+  // Allocates the order's storage; the first block it was given (room for
+  // |count| entries at the end of the list's first chunk, which frees it)
+  // serves the first request it fits.
+  class OrderAllocator {
+   public:
+    using value_type = Entry;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+    template <typename U>
+    struct rebind {
+      using other = OrderAllocator;
+    };
+
+    OrderAllocator() = default;
+    OrderAllocator(Entry* in_chunk, size_t count) : in_chunk_(in_chunk), count_(count) {}
+
+    // The vector asks again only for more than it has, so the block in the
+    // chunk is handed out at most once.
+    Entry* allocate(size_t n) {
+      if (in_chunk_ && n <= count_)
+        return in_chunk_;
+      return static_cast<Entry*>(::operator new(n * sizeof(Entry)));
+    }
+    void deallocate(Entry* entries, size_t) {
+      if (entries != in_chunk_)
+        ::operator delete(entries);
+    }
+    friend bool operator==(const OrderAllocator& a, const OrderAllocator& b) {
+      return a.in_chunk_ == b.in_chunk_;
+    }
+
+   private:
+    Entry* in_chunk_ = nullptr;
+    size_t count_ = 0;
+  };
+  using Order = std::vector<Entry, OrderAllocator>;
 
  public:
   template <typename OrderIterator>
@@ -304,6 +342,9 @@ class ListContainer {
     const size_t needed = order_.size() + count;
     if (needed <= order_.capacity())
       return;
+    // The first chunk brings the order's first storage.
+    if (!first_chunk_.data)
+      AddChunk();
     const size_t grown = std::max({needed, 2 * order_.capacity(), initial_capacity_});
     order_.reserve(grown);
   }
@@ -444,26 +485,41 @@ class ListContainer {
     while (static_cast<size_t>(limit_ - cursor_) < slot_size) {
       if (current_chunk_ + 1 < ChunkCount()) {
         ++current_chunk_;
+        cursor_ = ChunkAt(current_chunk_).data;
+        limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
       } else {
-        Chunk chunk;
-        chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
-        chunk.alignment = alignment_;
-        chunk.data =
-            static_cast<std::byte*>(::operator new(chunk.bytes, std::align_val_t(alignment_)));
-        if (!first_chunk_.data) {
-          first_chunk_.swap(chunk);
-        } else {
-          more_chunks_.push_back(std::move(chunk));
-        }
-        current_chunk_ = ChunkCount() - 1;
-        next_chunk_bytes_ *= 2;
+        AddChunk();
       }
-      cursor_ = ChunkAt(current_chunk_).data;
-      limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
     }
     void* slot = cursor_;
     cursor_ += slot_size;
     return slot;
+  }
+
+  // Takes a new chunk and builds from its start. The first chunk also holds
+  // the order's first storage, for the initial capacity, when the order has
+  // none yet: one allocation for both.
+  void AddChunk() {
+    Chunk chunk;
+    chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
+    chunk.alignment = alignment_;
+    const bool with_order = !first_chunk_.data && order_.capacity() == 0 && initial_capacity_ != 0;
+    const size_t order_offset = RoundUp(chunk.bytes, alignof(Entry));
+    const size_t total = with_order ? order_offset + initial_capacity_ * sizeof(Entry) : chunk.bytes;
+    chunk.data = static_cast<std::byte*>(::operator new(total, std::align_val_t(alignment_)));
+    if (with_order) {
+      order_ = Order(
+          OrderAllocator(reinterpret_cast<Entry*>(chunk.data + order_offset), initial_capacity_));
+    }
+    if (!first_chunk_.data) {
+      first_chunk_.swap(chunk);
+    } else {
+      more_chunks_.push_back(std::move(chunk));
+    }
+    current_chunk_ = ChunkCount() - 1;
+    next_chunk_bytes_ *= 2;
+    cursor_ = ChunkAt(current_chunk_).data;
+    limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
   }
 
   void FreeSlot(void* slot, uint32_t slot_size) {
@@ -502,6 +558,7 @@ class ListContainer {
   size_t destructor_count_ = 0;
   // What the order reserves when it takes its first element.
   size_t initial_capacity_;
+  // After the chunks: its first storage may lie in the first chunk.
   Order order_;
 };
 
