@@ -502,11 +502,12 @@ class ListContainer {
   void AddChunk() {
     Chunk chunk;
     chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
-    chunk.alignment = alignment_;
+    // Aligned for the slots and for the order that may follow them.
+    chunk.alignment = std::max(alignment_, alignof(Entry));
     const bool with_order = !first_chunk_.data && order_.capacity() == 0 && initial_capacity_ != 0;
     const size_t order_offset = RoundUp(chunk.bytes, alignof(Entry));
     const size_t total = with_order ? order_offset + initial_capacity_ * sizeof(Entry) : chunk.bytes;
-    chunk.data = static_cast<std::byte*>(::operator new(total, std::align_val_t(alignment_)));
+    chunk.data = static_cast<std::byte*>(::operator new(total, std::align_val_t(chunk.alignment)));
     if (with_order) {
       order_ = Order(
           OrderAllocator(reinterpret_cast<Entry*>(chunk.data + order_offset), initial_capacity_));
