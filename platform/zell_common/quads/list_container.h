@@ -42,7 +42,50 @@ namespace zell {
 // a derived class does not inherit the promise.
 template <class BaseElementType>
 class ListContainer {
-  using Order = std::vector<BaseElementType*>;
+  // An element and its slot size, tagged with kNeedsDestructor.
+  struct Entry {
+    BaseElementType* element;
+    uint32_t slot_size;
+  };
+
+  // Allocates the order's storage; the first block it was given (room for
+  // |count| entries at the end of the list's first chunk, which frees it)
+  // serves the first request it fits.
+  class OrderAllocator {
+   public:
+    using value_type = Entry;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+    template <typename U>
+    struct rebind {
+      using other = OrderAllocator;
+    };
+
+    OrderAllocator() = default;
+    OrderAllocator(Entry* in_chunk, size_t count) : in_chunk_(in_chunk), count_(count) {}
+
+    // The vector asks again only for more than it has, so the block in the
+    // chunk is handed out at most once.
+    Entry* allocate(size_t n) {
+      if (in_chunk_ && n <= count_)
+        return in_chunk_;
+      return static_cast<Entry*>(::operator new(n * sizeof(Entry)));
+    }
+    void deallocate(Entry* entries, size_t) {
+      if (entries != in_chunk_)
+        ::operator delete(entries);
+    }
+    friend bool operator==(const OrderAllocator& a, const OrderAllocator& b) {
+      return a.in_chunk_ == b.in_chunk_;
+    }
+
+   private:
+    Entry* in_chunk_ = nullptr;
+    size_t count_ = 0;
+  };
+  using Order = std::vector<Entry, OrderAllocator>;
 
  public:
   template <typename OrderIterator>
@@ -56,8 +99,8 @@ class ListContainer {
 
     IteratorBase() = default;
 
-    BaseElementType* operator*() const { return *it_; }
-    BaseElementType* operator->() const { return *it_; }
+    BaseElementType* operator*() const { return it_->element; }
+    BaseElementType* operator->() const { return it_->element; }
     IteratorBase& operator++() {
       ++it_;
       return *this;
@@ -94,16 +137,16 @@ class ListContainer {
 
   // |max_size_for_derived_class| and |alignment| bound every class the list
   // holds; |initial_capacity| sizes the first chunk (room for at least that
-  // many elements of the largest class, and at least one).
+  // many elements of the largest class, and at least one) and the order.
+  // Nothing is allocated before the first element: many lists stay empty.
   ListContainer(size_t max_size_for_derived_class, size_t alignment, size_t initial_capacity)
       : alignment_(std::max(alignment, alignof(BaseElementType))),
         max_slot_size_(
             RoundUp(std::max(max_size_for_derived_class, sizeof(BaseElementType)), alignment_)),
-        next_chunk_bytes_(std::max<size_t>(initial_capacity, 1) * max_slot_size_) {
+        next_chunk_bytes_(std::max<size_t>(initial_capacity, 1) * max_slot_size_),
+        initial_capacity_(initial_capacity) {
     CHECK_EQ(alignment_ & (alignment_ - 1), 0u) << "alignment must be a power of two";
     CHECK_LT(max_slot_size_, size_t{kNeedsDestructor});
-    order_.reserve(initial_capacity);
-    slot_sizes_.reserve(initial_capacity);
   }
 
   ListContainer(const ListContainer&) = delete;
@@ -115,8 +158,9 @@ class ListContainer {
   template <typename T, typename... Args>
   T* AllocateAndConstruct(Args&&... args) {
     Detached<T> made = AllocateDetached<T>(std::forward<Args>(args)...);
-    order_.push_back(made.element);
-    slot_sizes_.push_back(made.slot_size);
+    if (order_.capacity() == 0)
+      order_.reserve(initial_capacity_);
+    order_.push_back({made.element, made.slot_size});
     return made.element;
   }
 
@@ -134,10 +178,9 @@ class ListContainer {
   T* ReplaceExistingElement(Iterator at, Args&&... args) {
     CheckFits<T>();
     CHECK(at.it_ >= order_.begin() && at.it_ < order_.end());
-    const size_t index = static_cast<size_t>(at.it_ - order_.begin());
-    BaseElementType* old = *at.it_;
+    BaseElementType* old = at.it_->element;
     void* slot = SlotOf(old);
-    const uint32_t old_slot = slot_sizes_[index];
+    const uint32_t old_slot = at.it_->slot_size;
     EndLife(old, old_slot);
     uint32_t slot_size = old_slot & kSizeMask;
     if (SlotSize<T>() > slot_size) {
@@ -145,9 +188,8 @@ class ListContainer {
       slot_size = SlotSize<T>();
       slot = TakeSlot(slot_size);
     }
-    slot_sizes_[index] = Tagged<T>(slot_size);
     T* element = new (slot) T(std::forward<Args>(args)...);
-    *at.it_ = element;
+    *at.it_ = {element, Tagged<T>(slot_size)};
     return element;
   }
 
@@ -165,7 +207,6 @@ class ListContainer {
     CHECK(at.it_ >= order_.begin() && at.it_ < order_.end());
     const size_t index = static_cast<size_t>(at.it_ - order_.begin());
     Destroy(index);
-    slot_sizes_.erase(slot_sizes_.begin() + static_cast<ptrdiff_t>(index));
     auto next = order_.erase(at.it_);
     return Iterator(next, order_.begin());
   }
@@ -174,7 +215,6 @@ class ListContainer {
     CHECK(!order_.empty());
     Destroy(order_.size() - 1);
     order_.pop_back();
-    slot_sizes_.pop_back();
   }
 
   // Destroys every element; the chunks are kept and filled again from the
@@ -182,7 +222,6 @@ class ListContainer {
   void clear() {
     DestroyAll();
     order_.clear();
-    slot_sizes_.clear();
     free_slots_.clear();
     free_slot_count_ = 0;
     current_chunk_ = 0;
@@ -202,8 +241,8 @@ class ListContainer {
     free_slots_.swap(other.free_slots_);
     std::swap(free_slot_count_, other.free_slot_count_);
     std::swap(destructor_count_, other.destructor_count_);
+    std::swap(initial_capacity_, other.initial_capacity_);
     order_.swap(other.order_);
-    slot_sizes_.swap(other.slot_sizes_);
   }
 
   size_t size() const { return order_.size(); }
@@ -213,8 +252,8 @@ class ListContainer {
   // to the list's alignment): what a list of copies of them needs.
   size_t BytesInUse() const {
     size_t bytes = 0;
-    for (uint32_t slot_size : slot_sizes_)
-      bytes += slot_size & kSizeMask;
+    for (const Entry& entry : order_)
+      bytes += entry.slot_size & kSizeMask;
     return bytes;
   }
 
@@ -226,27 +265,27 @@ class ListContainer {
 
   BaseElementType* front() {
     CHECK(!order_.empty());
-    return order_.front();
+    return order_.front().element;
   }
   const BaseElementType* front() const {
     CHECK(!order_.empty());
-    return order_.front();
+    return order_.front().element;
   }
   BaseElementType* back() {
     CHECK(!order_.empty());
-    return order_.back();
+    return order_.back().element;
   }
   const BaseElementType* back() const {
     CHECK(!order_.empty());
-    return order_.back();
+    return order_.back().element;
   }
   BaseElementType* ElementAt(size_t index) {
     CHECK_LT(index, order_.size());
-    return order_[index];
+    return order_[index].element;
   }
   const BaseElementType* ElementAt(size_t index) const {
     CHECK_LT(index, order_.size());
-    return order_[index];
+    return order_[index].element;
   }
 
   Iterator begin() { return Iterator(order_.begin(), order_.begin()); }
@@ -287,17 +326,13 @@ class ListContainer {
   Iterator InsertBeforeWith(Iterator at, size_t count, Make make) {
     CHECK(at.it_ >= order_.begin() && at.it_ <= order_.end());
     const auto index = static_cast<ptrdiff_t>(at.it_ - order_.begin());
-    std::vector<BaseElementType*> made;
-    std::vector<uint32_t> made_sizes;
+    Order made;
     made.reserve(count);
-    made_sizes.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       auto element = make();
-      made.push_back(element.element);
-      made_sizes.push_back(element.slot_size);
+      made.push_back({element.element, element.slot_size});
     }
     order_.insert(order_.begin() + index, made.begin(), made.end());
-    slot_sizes_.insert(slot_sizes_.begin() + index, made_sizes.begin(), made_sizes.end());
     return Iterator(order_.begin() + index, order_.begin());
   }
 
@@ -305,11 +340,13 @@ class ListContainer {
   // geometrically so that many small batches stay linear in cost.
   void ReserveForAppend(size_t count) {
     const size_t needed = order_.size() + count;
-    if (needed <= order_.capacity() && needed <= slot_sizes_.capacity())
+    if (needed <= order_.capacity())
       return;
-    const size_t grown = std::max(needed, 2 * order_.capacity());
+    // The first chunk brings the order's first storage.
+    if (!first_chunk_.data)
+      AddChunk();
+    const size_t grown = std::max({needed, 2 * order_.capacity(), initial_capacity_});
     order_.reserve(grown);
-    slot_sizes_.reserve(grown);
   }
 
   // Builds a T in a fresh slot without putting it in the order.
@@ -400,7 +437,7 @@ class ListContainer {
 
   void DestroyAll() {
     for (size_t i = 0; destructor_count_ != 0 && i < order_.size(); ++i)
-      EndLife(order_[i], slot_sizes_[i]);
+      EndLife(order_[i].element, order_[i].slot_size);
   }
 
   // Slots are multiples of the list's alignment, which every class the list
@@ -448,26 +485,42 @@ class ListContainer {
     while (static_cast<size_t>(limit_ - cursor_) < slot_size) {
       if (current_chunk_ + 1 < ChunkCount()) {
         ++current_chunk_;
+        cursor_ = ChunkAt(current_chunk_).data;
+        limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
       } else {
-        Chunk chunk;
-        chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
-        chunk.alignment = alignment_;
-        chunk.data =
-            static_cast<std::byte*>(::operator new(chunk.bytes, std::align_val_t(alignment_)));
-        if (!first_chunk_.data) {
-          first_chunk_.swap(chunk);
-        } else {
-          more_chunks_.push_back(std::move(chunk));
-        }
-        current_chunk_ = ChunkCount() - 1;
-        next_chunk_bytes_ *= 2;
+        AddChunk();
       }
-      cursor_ = ChunkAt(current_chunk_).data;
-      limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
     }
     void* slot = cursor_;
     cursor_ += slot_size;
     return slot;
+  }
+
+  // Takes a new chunk and builds from its start. The first chunk also holds
+  // the order's first storage, for the initial capacity, when the order has
+  // none yet: one allocation for both.
+  void AddChunk() {
+    Chunk chunk;
+    chunk.bytes = std::max<size_t>(next_chunk_bytes_, max_slot_size_);
+    // Aligned for the slots and for the order that may follow them.
+    chunk.alignment = std::max(alignment_, alignof(Entry));
+    const bool with_order = !first_chunk_.data && order_.capacity() == 0 && initial_capacity_ != 0;
+    const size_t order_offset = RoundUp(chunk.bytes, alignof(Entry));
+    const size_t total = with_order ? order_offset + initial_capacity_ * sizeof(Entry) : chunk.bytes;
+    chunk.data = static_cast<std::byte*>(::operator new(total, std::align_val_t(chunk.alignment)));
+    if (with_order) {
+      order_ = Order(
+          OrderAllocator(reinterpret_cast<Entry*>(chunk.data + order_offset), initial_capacity_));
+    }
+    if (!first_chunk_.data) {
+      first_chunk_.swap(chunk);
+    } else {
+      more_chunks_.push_back(std::move(chunk));
+    }
+    current_chunk_ = ChunkCount() - 1;
+    next_chunk_bytes_ *= 2;
+    cursor_ = ChunkAt(current_chunk_).data;
+    limit_ = cursor_ + ChunkAt(current_chunk_).bytes;
   }
 
   void FreeSlot(void* slot, uint32_t slot_size) {
@@ -482,10 +535,10 @@ class ListContainer {
   }
 
   void Destroy(size_t index) {
-    BaseElementType* element = order_[index];
-    void* slot = SlotOf(element);
-    EndLife(element, slot_sizes_[index]);
-    FreeSlot(slot, slot_sizes_[index] & kSizeMask);
+    const Entry entry = order_[index];
+    void* slot = SlotOf(entry.element);
+    EndLife(entry.element, entry.slot_size);
+    FreeSlot(slot, entry.slot_size & kSizeMask);
   }
 
   size_t alignment_;
@@ -504,10 +557,10 @@ class ListContainer {
   size_t free_slot_count_ = 0;
   // Live elements whose destructor must run.
   size_t destructor_count_ = 0;
+  // What the order reserves when it takes its first element.
+  size_t initial_capacity_;
+  // After the chunks: its first storage may lie in the first chunk.
   Order order_;
-  // The size of each element's slot, tagged with kNeedsDestructor, in the
-  // order's order.
-  std::vector<uint32_t> slot_sizes_;
 };
 
 }  // namespace zell

@@ -250,6 +250,20 @@ TEST(ListContainerTest, SwapExchangesContents) {
   EXPECT_EQ(Values(b), (std::vector<int>{1}));
   a.AllocateAndConstruct<BigCounted>(4, &live);  // |a| now has the big slots.
   EXPECT_EQ(live, 4);
+
+  // An empty list takes the other's chunks with the order they hold; both
+  // grow on.
+  CountedList c(sizeof(Counted), alignof(Counted), 4);
+  c.swap(b);
+  EXPECT_TRUE(b.empty());
+  for (int i = 5; i < 10; ++i) {
+    b.AllocateAndConstruct<Counted>(i, &live);
+    c.AllocateAndConstruct<Counted>(i, &live);
+  }
+  EXPECT_EQ(Values(b), (std::vector<int>{5, 6, 7, 8, 9}));
+  EXPECT_EQ(Values(c), (std::vector<int>{1, 5, 6, 7, 8, 9}));
+  c.clear();
+  EXPECT_EQ(live, 8);
 }
 
 TEST(ListContainerDeathTest, RefusesClassesLargerThanTheSlotsAndBadPositions) {

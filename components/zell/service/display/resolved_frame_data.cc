@@ -199,6 +199,7 @@ void ResolvedFrameData::ResetAfterAggregation() {
     pass.aggregation().Reset();
   previous_frame_index_ = frame_index_;
   used_in_aggregation_ = false;
+  in_walk_ = false;
   pass_walks_ = 0;
 }
 

@@ -135,6 +135,9 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   // The pass visits the aggregation in progress made in this frame.
   size_t& pass_walks() { return pass_walks_; }
   bool WasUsedInAggregation() const { return used_in_aggregation_; }
+  // Whether the walk in progress is inside the surface.
+  bool in_walk() const { return in_walk_; }
+  void set_in_walk(bool in_walk) { in_walk_ = in_walk; }
   void ResetAfterAggregation();
 
   // The following require a valid frame.
@@ -179,6 +182,7 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   base::flat_map<CompositorRenderPassId, AggregatedRenderPassId> aggregated_id_map_;
   uint64_t previous_frame_index_ = 0;
   bool used_in_aggregation_ = false;
+  bool in_walk_ = false;
   size_t pass_walks_ = 0;
 };
 

@@ -187,6 +187,24 @@ bool SurfaceAggregator::TakeWalkStep() {
   return true;
 }
 
+bool SurfaceAggregator::CanEnterSurface(const ResolvedFrameData& resolved_frame) const {
+  return !resolved_frame.in_walk() && surfaces_in_walk_ < kMaxSurfaceDepth;
+}
+
+void SurfaceAggregator::EnterSurface(ResolvedFrameData& resolved_frame) {
+  if (resolved_frame.in_walk())
+    return;
+  resolved_frame.set_in_walk(true);
+  ++surfaces_in_walk_;
+}
+
+void SurfaceAggregator::LeaveSurface(ResolvedFrameData& resolved_frame) {
+  if (!resolved_frame.in_walk())
+    return;
+  resolved_frame.set_in_walk(false);
+  --surfaces_in_walk_;
+}
+
 bool SurfaceAggregator::IsRootSurface(const Surface* surface) const {
   return surface->surface_id() == root_surface_id_;
 }
@@ -231,7 +249,15 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
       display_transform, gfx::SizeF(static_cast<float>(std::max(0, root_output_rect.width())),
                                     static_cast<float>(std::max(0, root_output_rect.height()))));
 
-  damage_ranges_.clear();
+  // The lists of frame sinks the last aggregation met keep their storage.
+  for (auto it = damage_ranges_.begin(); it != damage_ranges_.end();) {
+    if (it->second.empty()) {
+      it = damage_ranges_.erase(it);
+    } else {
+      it->second.clear();
+      ++it;
+    }
+  }
   resolved_frame->GetRootRenderPassData().aggregation().will_draw = true;
 
   PrewalkResult prewalk_result;
@@ -257,9 +283,9 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
 
   base::ElapsedTimer copy_timer;
   CopyUndrawnSurfaces(prewalk_result);
-  surfaces_in_walk_.insert(surface_id);
+  EnterSurface(*resolved_frame);
   CopyPasses(*resolved_frame);
-  surfaces_in_walk_.erase(surface_id);
+  LeaveSurface(*resolved_frame);
   statistics_->copy_time = copy_timer.Elapsed();
 
   RecordStatHistograms();
@@ -354,13 +380,14 @@ ResolvedFrameData* SurfaceAggregator::GetResolvedFrame(const SurfaceId& surface_
 }
 
 ResolvedFrameData* SurfaceAggregator::GetResolvedFrame(const SurfaceRange& range) {
-  auto it = resolved_surface_ranges_.find(range);
-  if (it == resolved_surface_ranges_.end()) {
+  auto [it, inserted] = resolved_surface_ranges_.try_emplace(range);
+  ResolvedRange& resolved = it->second;
+  if (!resolved.current) {
     Surface* surface = manager_->GetLatestInFlightSurface(range);
-    it = resolved_surface_ranges_.emplace(range, surface ? surface->surface_id() : SurfaceId())
-             .first;
+    resolved.surface_id = surface ? surface->surface_id() : SurfaceId();
+    resolved.current = true;
   }
-  const SurfaceId surface_id = it->second;
+  const SurfaceId surface_id = resolved.surface_id;
   if (!surface_id.is_valid())
     return nullptr;
   return GetResolvedFrame(surface_id);
@@ -393,7 +420,7 @@ void SurfaceAggregator::DebugLogSurface(const Surface* surface, bool will_draw) 
   if (!source.active)
     return;
   ZellDebugger::GetInstance()->AddLogMessage(
-      base::StringPrintf("D%d - %s, %s draws=%s", static_cast<int>(surfaces_in_walk_.size()),
+      base::StringPrintf("D%d - %s, %s draws=%s", static_cast<int>(surfaces_in_walk_),
                          surface->surface_id().ToString().c_str(),
                          surface->size_in_pixels().ToString().c_str(),
                          will_draw ? "true" : "false"),
@@ -405,11 +432,8 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
                                             const gfx::Rect& damage_from_parent,
                                             PrewalkResult& result) {
   Surface* surface = resolved_frame.surface();
-  const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
-      !TakeWalkStep()) {
+  if (!CanEnterSurface(resolved_frame) || !TakeWalkStep())
     return gfx::Rect();
-  }
   if (CheckFrameSinksChanged(surface))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
@@ -424,7 +448,7 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
 
   gfx::Rect damage = resolved_frame.GetSurfaceDamage();
 
-  surfaces_in_walk_.insert(surface_id);
+  EnterSurface(resolved_frame);
   damage.Union(PrewalkRenderPass(resolved_frame, root_pass, damage_from_parent, gfx::Transform(),
                                  parent_pass, result));
 
@@ -454,16 +478,22 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
       damage_ranges_[range.start()->frame_sink_id()].push_back(range);
   }
 
-  // Copied: prewalking may resolve other surfaces, not this one.
-  const std::vector<SurfaceId> referenced(surface->active_referenced_surfaces().begin(),
-                                          surface->active_referenced_surfaces().end());
-  for (const SurfaceId& id : referenced) {
+  // Copied (prewalking may resolve other surfaces, not this one) onto the
+  // stack the nested prewalks share; they leave it as they found it.
+  const size_t first_referenced = prewalk_referenced_.size();
+  prewalk_referenced_.insert(prewalk_referenced_.end(),
+                             surface->active_referenced_surfaces().begin(),
+                             surface->active_referenced_surfaces().end());
+  const size_t end_referenced = prewalk_referenced_.size();
+  for (size_t i = first_referenced; i < end_referenced; ++i) {
+    const SurfaceId id = prewalk_referenced_[i];
     if (contained_surfaces_.contains(id))
       continue;
     result.undrawn_surfaces.insert(id);
     if (ResolvedFrameData* undrawn = GetResolvedFrame(id))
       PrewalkSurface(*undrawn, /*parent_pass=*/nullptr, gfx::Rect(), result);
   }
+  prewalk_referenced_.resize(first_referenced);
 
   for (ResolvedPassData& resolved_pass : resolved_frame.GetResolvedPasses()) {
     if (resolved_pass.render_pass().HasCopyOutputRequests()) {
@@ -472,7 +502,7 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
     }
   }
 
-  surfaces_in_walk_.erase(surface_id);
+  LeaveSurface(resolved_frame);
   result.content_color_usage =
       std::max(result.content_color_usage, frame.metadata.content_color_usage);
   return damage;
@@ -664,9 +694,9 @@ void SurfaceAggregator::CopyUndrawnSurfaces(PrewalkResult& result) {
       }
     } else if (TakeWalkStep()) {
       result.undrawn_surfaces.erase(surface_id);
-      surfaces_in_walk_.insert(surface_id);
+      EnterSurface(*resolved_frame);
       CopyPasses(*resolved_frame);
-      surfaces_in_walk_.erase(surface_id);
+      LeaveSurface(*resolved_frame);
     }
   }
 }
@@ -827,11 +857,8 @@ void SurfaceAggregator::EmitSurfaceContent(
     CullingState& culling,
     const MaskFilterInfoExt& mask_filter_info) {
   Surface* surface = resolved_frame.surface();
-  const SurfaceId surface_id = surface->surface_id();
-  if (surfaces_in_walk_.contains(surface_id) || surfaces_in_walk_.size() >= kMaxSurfaceDepth ||
-      !surface->HasActiveFrame()) {
+  if (!CanEnterSurface(resolved_frame) || !surface->HasActiveFrame())
     return;
-  }
   if (!TakeWalkStep())
     return;
 
@@ -884,7 +911,7 @@ void SurfaceAggregator::EmitSurfaceContent(
   if (!resolved_frame.is_valid())
     return;
 
-  surfaces_in_walk_.insert(surface_id);
+  EnterSurface(resolved_frame);
 
   gfx::Transform combined_transform = target_transform;
   combined_transform.PreConcat(scaled_quad_to_target_transform);
@@ -989,7 +1016,7 @@ void SurfaceAggregator::EmitSurfaceContent(
     }
   }
 
-  surfaces_in_walk_.erase(surface_id);
+  LeaveSurface(resolved_frame);
   surface->DidAggregate();
 }
 
@@ -1578,11 +1605,20 @@ void SurfaceAggregator::ResetAfterAggregate() {
   display_trace_id_ = -1;
   has_copy_requests_ = false;
   has_pixel_moving_backdrop_filter_ = false;
-  resolved_surface_ranges_.clear();
+  // Ranges the aggregation resolved keep their nodes for the next one, which
+  // resolves them again; the others go.
+  for (auto it = resolved_surface_ranges_.begin(); it != resolved_surface_ranges_.end();) {
+    if (!it->second.current) {
+      it = resolved_surface_ranges_.erase(it);
+    } else {
+      it->second.current = false;
+      ++it;
+    }
+  }
   pass_walk_depth_ = 0;
   contained_surfaces_.clear();
   contained_frame_sinks_.clear();
-  surfaces_in_walk_.clear();
+  surfaces_in_walk_ = 0;
   for (auto& [id, resolved_frame] : resolved_frames_)
     resolved_frame.ResetAfterAggregation();
 }

@@ -311,6 +311,11 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   void ResetAfterAggregate();
   // Counts one walk step; false once the budget of the aggregation is spent.
   bool TakeWalkStep();
+  // Whether the walk may go into the surface: it is not inside it already
+  // and not too deep.
+  bool CanEnterSurface(const ResolvedFrameData& resolved_frame) const;
+  void EnterSurface(ResolvedFrameData& resolved_frame);
+  void LeaveSurface(ResolvedFrameData& resolved_frame);
 
   SurfaceManager* const manager_;
   DisplayResourceProvider* const provider_;
@@ -328,7 +333,8 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   AggregatedRenderPassId display_transform_pass_id_;
 
   std::map<SurfaceId, ResolvedFrameData> resolved_frames_;
-  base::flat_set<SurfaceId> surfaces_in_walk_;
+  // The surfaces the walk is inside, each marked in its resolved frame.
+  size_t surfaces_in_walk_ = 0;
   SurfaceId root_surface_id_;
   gfx::Transform root_surface_transform_;
   std::optional<AggregationStatistics> statistics_;
@@ -345,14 +351,22 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   base::TimeTicks expected_display_time_;
   int64_t display_trace_id_ = -1;
 
+  // What a range resolved to; `current` while the aggregation in progress
+  // has resolved it.
+  struct ResolvedRange {
+    SurfaceId surface_id;
+    bool current = false;
+  };
   // A tree, not a sorted vector: keyed by what client frames name, so its
   // size is up to the clients (as is that of `damage_ranges_`).
-  std::map<SurfaceRange, SurfaceId> resolved_surface_ranges_;
+  std::map<SurfaceRange, ResolvedRange> resolved_surface_ranges_;
   gfx::Rect root_damage_rect_;
   gfx::ContentColorUsage root_content_color_usage_ = gfx::ContentColorUsage::kSRGB;
   bool has_copy_requests_ = false;
   bool has_pixel_moving_backdrop_filter_ = false;
   std::map<FrameSinkId, std::vector<SurfaceRange>> damage_ranges_;
+  // The surfaces the prewalks in progress have still to visit.
+  std::vector<SurfaceId> prewalk_referenced_;
 
   std::unique_ptr<FrameAnnotator> frame_annotator_;
   std::unique_ptr<gfx::DelegatedInkMetadata> delegated_ink_metadata_;

@@ -244,6 +244,40 @@ TEST_F(SurfaceAggregatorTest, FallbackGutters) {
   }
 }
 
+// A range is resolved again in every aggregation, and the ranges a frame
+// references count for damage only while that frame is the one drawn.
+TEST_F(SurfaceAggregatorTest, RangesResolveAnewInEachAggregation) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId fallback = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId primary = MakeSurfaceId(kChildSink, 2);
+  SubmitSolid(fallback, gfx::Rect(0, 0, 50, 100), KvColors::kWhite, 1.0f, KvColors::kBlack);
+  auto submit_root = [&](const std::vector<SurfaceRange>& referenced) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    AddSurfaceQuad(pass, AddSqs(pass, gfx::Rect(0, 0, 100, 100)), gfx::Rect(0, 0, 100, 100),
+                   SurfaceRange(fallback, primary), KvColors::kRed);
+    Submit(root, std::move(passes), 1.0f, {}, referenced);
+  };
+  auto drawn = [&] {
+    AggregatedFrame frame = Aggregate(*aggregator, root);
+    return frame.render_pass_list.size() == 1 ? Describe(*frame.render_pass_list[0])
+                                              : std::vector<std::string>{"passes"};
+  };
+
+  submit_root({SurfaceRange(fallback, primary)});
+  EXPECT_EQ(drawn(),
+            (std::vector<std::string>{"solid 50,0 50x100 a=1.0", "solid 0,0 50x100 a=1.0"}));
+  EXPECT_TRUE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(primary));
+
+  submit_root({});
+  EXPECT_EQ(drawn().size(), 2u);
+  EXPECT_FALSE(aggregator->NotifySurfaceDamageAndCheckForDisplayDamage(primary));
+
+  SubmitSolid(primary, gfx::Rect(0, 0, 100, 100), KvColors::kWhite);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"solid 0,0 100x100 a=1.0"}));
+}
+
 TEST_F(SurfaceAggregatorTest, MissingSurfaceDrawsDefaultBackground) {
   auto aggregator = MakeAggregator();
   const SurfaceId root = MakeSurfaceId(kRootSink, 1);
