@@ -120,6 +120,23 @@
 // pass and its filters, out of the cache at 1000 surfaces. Asking for the
 // copies' lines ahead of their stores, and the source quads 64 ahead in
 // place of 24, were no faster in alternate runs.
+//
+// Then fewer allocations: a list's order holds each element's pointer and
+// slot size together (16 bytes, where two vectors took 12) and its first
+// storage lies in the list's first chunk; resolved ranges and damage range
+// lists keep their storage. Old and new built side by side, pinned to one
+// CPU, alternated twice, medians of 3, load 1-6, per surface:
+//   unchanged_merge     10: 16.8/16.7 -> 14.7/14.3 us, 50: 17.1/17.9 ->
+//                       16.6/16.1, 1000: 38.0/39.8 -> 38.8/39.2
+//   unchanged_no_merge  10: 15.9/16.1 -> 14.2/14.8 us, 50: 17.4/17.6 ->
+//                       17.5/17.1, 1000: 40.4/41.5 -> 39.3/37.3
+//   first_merge         10: 24.4 (second run) -> 22.1/22.9 us, 50: 26.2
+//                       -> 25.8/26.8, 1000: 114/117 -> 127/129 (page
+//                       faults 20.2k -> 24.8k an iteration)
+// so small trees gain 10-14%, the unchanged tree at 1000 surfaces is level,
+// and the first aggregation at 1000 surfaces, whose merged root pass takes a
+// million quads in fresh memory, is about 10% slower, most likely because
+// that pass's order is a third larger and grows through fresh pages.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
