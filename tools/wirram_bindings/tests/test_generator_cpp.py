@@ -223,6 +223,18 @@ class RecordGenerationTest(unittest.TestCase):
                           "::wirra::internal::ValidationContext* context) {\n"
                           "  if (!data)" % name, source)
 
+    def test_in_place_choice_is_made_afresh_for_each_module(self):
+        # Modules loaded one after another in one process: a record freed
+        # with the first must not lend its choice to one of the second that
+        # happens to get its memory.
+        for _ in range(30):
+            render_snippet("module m;\nstruct Leaf { int32 x; };\n"
+                           "struct Fixed { Leaf l; int32 v; };\n")
+            shared = render_snippet(
+                "module m;\nstruct Leaf { int32 x; };\n"
+                "struct Fixed { array<float, 4> f; Leaf l; };\n")["snippet.wirram-shared.h"]
+            self.assertNotIn("Fixed_Data::ValidateInPlace", shared)
+
     def test_versioned_checks_and_reads(self):
         files = render_snippet(
             "module m;\nenum E { kA, kB };\n"

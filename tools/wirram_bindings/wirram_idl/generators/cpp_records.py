@@ -206,14 +206,16 @@ def _check_cost(struct, memo):
     body's cost instead. Infinite for records that reach themselves, and
     for those whose checks need a container rule of their own (the rules
     live in the module's source)."""
+    # Entries hold their record, so that no other record can take its id
+    # while the entry lives (one process may load several modules).
     key = id(struct)
     if key in memo:
-        return memo[key]
+        return memo[key][1]
     spec = RecordSpec(struct, layout_mod.struct_layout(struct))
     table = ParamsTable()
     _field_checks(spec, table)
     if table.rows or _reaches_itself(struct):
-        memo[key] = _INFINITE
+        memo[key] = (struct, _INFINITE)
         return _INFINITE
     cost = 1
     for f in struct.fields:
@@ -223,10 +225,11 @@ def _check_cost(struct, memo):
             cost += child if child <= _IN_PLACE_LIMIT else 1
         elif _value_checks(t, "x", 1, ParamsTable()):
             cost += 1
-    memo[key] = cost
+    memo[key] = (struct, cost)
     return cost
 
 
+# id(record) -> (record, cost).
 _COST_MEMO = {}
 
 
