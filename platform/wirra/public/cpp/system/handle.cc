@@ -52,11 +52,6 @@ class PipeState {
     return true;
   }
 
-  bool PeerClosed(int at) {
-    std::lock_guard<std::mutex> guard(lock_);
-    return ends_[1 - at].closed;
-  }
-
   // For a looked-up end, which outlives its handle: a closed end counts as
   // one whose peer is closed, as its invalid handle does.
   bool EndOrPeerClosed(int at) {
@@ -278,18 +273,15 @@ MessagePipe& MessagePipe::operator=(MessagePipe&&) noexcept = default;
 MessagePipe::~MessagePipe() = default;
 
 bool WriteMessage(Handle pipe, Message message) {
-  PortRef port = Table().Port(pipe);
-  return port && port.state->Write(port.end, std::move(message));
+  return internal::MessagePipeEnd(pipe).Write(std::move(message));
 }
 
 bool ReadMessage(Handle pipe, Message* message) {
-  PortRef port = Table().Port(pipe);
-  return port && port.state->Read(port.end, message);
+  return internal::MessagePipeEnd(pipe).Read(message);
 }
 
 bool IsPeerClosed(Handle pipe) {
-  PortRef port = Table().Port(pipe);
-  return !port || port.state->PeerClosed(port.end);
+  return internal::MessagePipeEnd(pipe).IsPeerClosed();
 }
 
 bool WatchMessagePipe(Handle pipe,
