@@ -42,11 +42,14 @@ namespace zell {
 // a derived class does not inherit the promise.
 template <class BaseElementType>
 class ListContainer {
-  // An element and its slot size, tagged with kNeedsDestructor.
-  struct Entry {
+  // An element and its slot size, tagged with kNeedsDestructor. Packed to 12
+  // bytes (an aligned entry takes 16): a long list grows its order through
+  // fresh pages, a quarter fewer of them.
+  struct [[gnu::packed]] Entry {
     BaseElementType* element;
     uint32_t slot_size;
   };
+  static_assert(sizeof(Entry) == sizeof(void*) + sizeof(uint32_t));
 
   // Allocates the order's storage; the first block it was given (room for
   // |count| entries at the end of the list's first chunk, which frees it)

@@ -266,6 +266,45 @@ TEST(ListContainerTest, SwapExchangesContents) {
   EXPECT_EQ(live, 8);
 }
 
+// The order grows from its block in the first chunk to storage of its own
+// and on, many times; the entries keep their elements, slot sizes and
+// destructor tags through insertions and erasures at either end and in the
+// middle.
+TEST(ListContainerTest, TheOrderKeepsItsEntriesAsItGrows) {
+  int live = 0;
+  {
+    CountedList list(sizeof(BigCounted), alignof(BigCounted), 3);
+    std::vector<int> expected;
+    size_t bytes = 0;
+    for (int i = 0; i < 200000; ++i) {
+      if (i % 7 == 0) {
+        list.AllocateAndConstruct<BigCounted>(i, &live);
+        bytes += sizeof(BigCounted);
+      } else {
+        list.AllocateAndConstruct<Counted>(i, &live);
+        bytes += sizeof(Counted);
+      }
+      expected.push_back(i);
+    }
+    // Positions from the back, so that each is still where it was meant.
+    for (size_t at : {expected.size(), expected.size() / 2, size_t{1}, size_t{0}}) {
+      list.InsertBeforeAndInvalidateAllPointers<Counted>(list.begin() + static_cast<ptrdiff_t>(at),
+                                                         3, -1, &live);
+      expected.insert(expected.begin() + at, 3, -1);
+      bytes += 3 * sizeof(Counted);
+    }
+    for (size_t at : {expected.size() - 1, expected.size() / 3, size_t{0}}) {
+      bytes -= expected[at] >= 0 && expected[at] % 7 == 0 ? sizeof(BigCounted) : sizeof(Counted);
+      list.EraseAndInvalidateAllPointers(list.begin() + static_cast<ptrdiff_t>(at));
+      expected.erase(expected.begin() + at);
+    }
+    EXPECT_EQ(Values(list), expected);
+    EXPECT_EQ(list.BytesInUse(), bytes);
+    EXPECT_EQ(live, static_cast<int>(expected.size()));
+  }
+  EXPECT_EQ(live, 0);
+}
+
 TEST(ListContainerDeathTest, RefusesClassesLargerThanTheSlotsAndBadPositions) {
   int live = 0;
   CountedList list(sizeof(Counted), alignof(Counted), 1);
