@@ -137,6 +137,31 @@
 // and the first aggregation at 1000 surfaces, whose merged root pass takes a
 // million quads in fresh memory, is about 10% slower, most likely because
 // that pass's order is a third larger and grows through fresh pages.
+//
+// Then the order's entries packed to 12 bytes, the size of the two arrays.
+// Allocations, counted in each Aggregate call, are those of the 16-byte
+// entries: the unchanged tree 178 at 10 surfaces and 2,849 at 200 (393 and
+// 6,677 with two arrays), the first aggregation at 200 10,175 (13,404).
+// Two arrays, 16-byte and packed entries built side by side, pinned to one
+// CPU, alternated three times, CPU time, medians of 3 [range], load 5-22:
+//   first_merge      1000: 103.9 [102.9-106.9] -> 120.0 [115.9-120.5] ->
+//                    115.2 [111.5-116.4] ms, page faults 19.1k -> 24.8k ->
+//                    23.9k an iteration; 200: 23.5 -> 24.9 -> 24.5 ms
+//   first_merge        10: 225 -> 216 -> 220 us, 50: 1,168 -> 1,179 -> 1,159
+//   unchanged_merge    10: 154 -> 143 -> 141 us, 50: 820 -> 795 -> 732,
+//                    1000: 36.5 -> 33.8 -> 33.8 ms
+// so the packed order takes back about a third of the loss at 1000
+// surfaces in this run, and none in two earlier ones at load 19-35 (116.8
+// against 117.1 ms, 119.2 against 119.6). The rest comes with the order's
+// first storage in the first chunk: with the packed order in a block of its
+// own, reserved at the first element, the same run gives 102.8 ms
+// [97.4-104.0] and 19.0k faults at 1000, but 150 us at 10 (unchanged) and
+// 4,459 allocations at 200 in place of 2,849. Growing long orders by half
+// in place of doubling them (24.3k faults), growing
+// them with realloc() (28.7k faults, and 1.4k at 50 surfaces where there
+// were none: large blocks grown in place are never freed, which most likely
+// keeps the allocator mapping fresh memory for large blocks) and keeping
+// the order in the chunk only when both fit a page (26.1k) were no better.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
