@@ -387,10 +387,16 @@ ResolvedFrameData* SurfaceAggregator::GetResolvedFrame(const SurfaceRange& range
     resolved.surface_id = surface ? surface->surface_id() : SurfaceId();
     resolved.current = true;
   }
+  if (resolved.frame)
+    return resolved.frame;
   const SurfaceId surface_id = resolved.surface_id;
   if (!surface_id.is_valid())
     return nullptr;
-  return GetResolvedFrame(surface_id);
+  // Found again, a frame of this aggregation is returned as it is.
+  ResolvedFrameData* frame = GetResolvedFrame(surface_id);
+  if (is_aggregating_)
+    resolved.frame = frame;
+  return frame;
 }
 
 void SurfaceAggregator::ProcessResolvedFrame(ResolvedFrameData& resolved_frame) {
@@ -1569,7 +1575,14 @@ void SurfaceAggregator::DestroyFrameAnnotator() {
 
 void SurfaceAggregator::OnSurfaceDestroyed(const SurfaceId& surface_id) {
   TRACE_EVENT0("zell", "SurfaceAggregator::SurfaceDestroyed");
-  resolved_frames_.erase(surface_id);
+  auto it = resolved_frames_.find(surface_id);
+  if (it == resolved_frames_.end())
+    return;
+  for (auto& [range, resolved] : resolved_surface_ranges_) {
+    if (resolved.frame == &it->second)
+      resolved.frame = nullptr;
+  }
+  resolved_frames_.erase(it);
 }
 
 void SurfaceAggregator::ProcessAddedAndRemovedSurfaces() {
@@ -1612,6 +1625,7 @@ void SurfaceAggregator::ResetAfterAggregate() {
       it = resolved_surface_ranges_.erase(it);
     } else {
       it->second.current = false;
+      it->second.frame = nullptr;
       ++it;
     }
   }

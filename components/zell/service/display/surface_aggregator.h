@@ -352,9 +352,11 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   int64_t display_trace_id_ = -1;
 
   // What a range resolved to; `current` while the aggregation in progress
-  // has resolved it.
+  // has resolved it, and then `frame` is the surface's resolved frame (null
+  // until found, or when the surface has none).
   struct ResolvedRange {
     SurfaceId surface_id;
+    ResolvedFrameData* frame = nullptr;
     bool current = false;
   };
   // A tree, not a sorted vector: keyed by what client frames name, so its
