@@ -200,6 +200,7 @@ void ResolvedFrameData::ResetAfterAggregation() {
   previous_frame_index_ = frame_index_;
   used_in_aggregation_ = false;
   in_walk_ = false;
+  frame_sink_changed_.reset();
   pass_walks_ = 0;
 }
 

@@ -229,7 +229,7 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
   }
 
   Surface* surface = resolved_frame->surface();
-  CheckFrameSinksChanged(surface);
+  CheckFrameSinksChanged(*resolved_frame);
   display_trace_id_ = display_trace_id;
   expected_display_time_ = expected_display_time;
   const CompositorFrame& root_surface_frame = surface->GetActiveOrInterpolatedFrame();
@@ -407,14 +407,18 @@ void SurfaceAggregator::ProcessResolvedFrame(ResolvedFrameData& resolved_frame) 
   resolved_frame.UpdateForActiveFrame(render_pass_id_generator_);
 }
 
-bool SurfaceAggregator::CheckFrameSinksChanged(const Surface* surface) {
-  const SurfaceId& surface_id = surface->surface_id();
+bool SurfaceAggregator::CheckFrameSinksChanged(ResolvedFrameData& resolved_frame) {
+  // A surface met again (embedded more than once) is recorded already.
+  std::optional<bool>& changed = resolved_frame.frame_sink_changed();
+  if (changed)
+    return *changed;
+  const SurfaceId& surface_id = resolved_frame.surface_id();
   contained_surfaces_.insert(surface_id);
   LocalSurfaceId& stored = contained_frame_sinks_[surface_id.frame_sink_id()];
-  const bool changed = !previous_contained_frame_sinks_.contains(surface_id.frame_sink_id());
+  changed = !previous_contained_frame_sinks_.contains(surface_id.frame_sink_id());
   if (stored < surface_id.local_surface_id())
     stored = surface_id.local_surface_id();
-  return changed;
+  return *changed;
 }
 
 void SurfaceAggregator::DebugLogSurface(const Surface* surface, bool will_draw) {
@@ -440,7 +444,7 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
   Surface* surface = resolved_frame.surface();
   if (!CanEnterSurface(resolved_frame) || !TakeWalkStep())
     return gfx::Rect();
-  if (CheckFrameSinksChanged(surface))
+  if (CheckFrameSinksChanged(resolved_frame))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
     return gfx::Rect();

@@ -199,7 +199,9 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   ResolvedFrameData* GetResolvedFrame(const SurfaceId& surface_id);
   ResolvedFrameData* GetResolvedFrame(const SurfaceRange& range);
   void ProcessResolvedFrame(ResolvedFrameData& resolved_frame);
-  bool CheckFrameSinksChanged(const Surface* surface);
+  // Records the surface and its frame sink in the aggregation in progress;
+  // true when the sink was not in the last one.
+  bool CheckFrameSinksChanged(ResolvedFrameData& resolved_frame);
   void DebugLogSurface(const Surface* surface, bool will_draw);
   bool IsRootSurface(const Surface* surface) const;
 
