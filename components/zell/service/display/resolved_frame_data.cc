@@ -1,5 +1,6 @@
 #include "components/zell/service/display/resolved_frame_data.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -170,16 +171,21 @@ void ResolvedFrameData::UpdateForActiveFrame(AggregatedRenderPassId::Generator& 
     }
   }
 
-  std::vector<std::pair<CompositorRenderPassId, size_t>> map_entries(index_by_id.begin(),
-                                                                     index_by_id.end());
-  render_pass_map_.insert(map_entries.begin(), map_entries.end());
+  // The ids are unique (checked above): both maps are sorted in their own
+  // storage.
+  auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+  auto map_entries = std::move(render_pass_map_).extract();
+  map_entries.assign(index_by_id.begin(), index_by_id.end());
+  std::sort(map_entries.begin(), map_entries.end(), by_id);
+  render_pass_map_.replace(std::move(map_entries));
   // Only the ids of this frame's passes are kept.
-  std::vector<std::pair<CompositorRenderPassId, AggregatedRenderPassId>> ids;
+  auto ids = std::move(aggregated_id_map_).extract();
+  ids.clear();
   ids.reserve(pass_count);
   for (const ResolvedPassData& resolved_pass : resolved_passes_)
     ids.emplace_back(resolved_pass.render_pass().id, resolved_pass.remapped_id());
-  aggregated_id_map_.clear();
-  aggregated_id_map_.insert(ids.begin(), ids.end());
+  std::sort(ids.begin(), ids.end(), by_id);
+  aggregated_id_map_.replace(std::move(ids));
 
   frame_index_ = surface_->HasActiveFrame() ? surface_->GetActiveFrameIndex() : 0;
   valid_ = true;
@@ -200,6 +206,7 @@ void ResolvedFrameData::ResetAfterAggregation() {
   previous_frame_index_ = frame_index_;
   used_in_aggregation_ = false;
   in_walk_ = false;
+  frame_sink_changed_.reset();
   pass_walks_ = 0;
 }
 

@@ -138,6 +138,9 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   // Whether the walk in progress is inside the surface.
   bool in_walk() const { return in_walk_; }
   void set_in_walk(bool in_walk) { in_walk_ = in_walk; }
+  // Whether the surface's frame sink is new to the aggregation in progress,
+  // once the aggregator has recorded the surface in it.
+  std::optional<bool>& frame_sink_changed() { return frame_sink_changed_; }
   void ResetAfterAggregation();
 
   // The following require a valid frame.
@@ -183,6 +186,7 @@ class ZELL_SERVICE_EXPORT ResolvedFrameData {
   uint64_t previous_frame_index_ = 0;
   bool used_in_aggregation_ = false;
   bool in_walk_ = false;
+  std::optional<bool> frame_sink_changed_;
   size_t pass_walks_ = 0;
 };
 

@@ -229,7 +229,7 @@ AggregatedFrame SurfaceAggregator::Aggregate(const SurfaceId& surface_id,
   }
 
   Surface* surface = resolved_frame->surface();
-  CheckFrameSinksChanged(surface);
+  CheckFrameSinksChanged(*resolved_frame);
   display_trace_id_ = display_trace_id;
   expected_display_time_ = expected_display_time;
   const CompositorFrame& root_surface_frame = surface->GetActiveOrInterpolatedFrame();
@@ -387,10 +387,16 @@ ResolvedFrameData* SurfaceAggregator::GetResolvedFrame(const SurfaceRange& range
     resolved.surface_id = surface ? surface->surface_id() : SurfaceId();
     resolved.current = true;
   }
+  if (resolved.frame)
+    return resolved.frame;
   const SurfaceId surface_id = resolved.surface_id;
   if (!surface_id.is_valid())
     return nullptr;
-  return GetResolvedFrame(surface_id);
+  // Found again, a frame of this aggregation is returned as it is.
+  ResolvedFrameData* frame = GetResolvedFrame(surface_id);
+  if (is_aggregating_)
+    resolved.frame = frame;
+  return frame;
 }
 
 void SurfaceAggregator::ProcessResolvedFrame(ResolvedFrameData& resolved_frame) {
@@ -401,14 +407,18 @@ void SurfaceAggregator::ProcessResolvedFrame(ResolvedFrameData& resolved_frame) 
   resolved_frame.UpdateForActiveFrame(render_pass_id_generator_);
 }
 
-bool SurfaceAggregator::CheckFrameSinksChanged(const Surface* surface) {
-  const SurfaceId& surface_id = surface->surface_id();
+bool SurfaceAggregator::CheckFrameSinksChanged(ResolvedFrameData& resolved_frame) {
+  // A surface met again (embedded more than once) is recorded already.
+  std::optional<bool>& changed = resolved_frame.frame_sink_changed();
+  if (changed)
+    return *changed;
+  const SurfaceId& surface_id = resolved_frame.surface_id();
   contained_surfaces_.insert(surface_id);
   LocalSurfaceId& stored = contained_frame_sinks_[surface_id.frame_sink_id()];
-  const bool changed = !previous_contained_frame_sinks_.contains(surface_id.frame_sink_id());
+  changed = !previous_contained_frame_sinks_.contains(surface_id.frame_sink_id());
   if (stored < surface_id.local_surface_id())
     stored = surface_id.local_surface_id();
-  return changed;
+  return *changed;
 }
 
 void SurfaceAggregator::DebugLogSurface(const Surface* surface, bool will_draw) {
@@ -434,7 +444,7 @@ gfx::Rect SurfaceAggregator::PrewalkSurface(ResolvedFrameData& resolved_frame,
   Surface* surface = resolved_frame.surface();
   if (!CanEnterSurface(resolved_frame) || !TakeWalkStep())
     return gfx::Rect();
-  if (CheckFrameSinksChanged(surface))
+  if (CheckFrameSinksChanged(resolved_frame))
     result.frame_sinks_changed = true;
   if (!resolved_frame.is_valid())
     return gfx::Rect();
@@ -1569,7 +1579,14 @@ void SurfaceAggregator::DestroyFrameAnnotator() {
 
 void SurfaceAggregator::OnSurfaceDestroyed(const SurfaceId& surface_id) {
   TRACE_EVENT0("zell", "SurfaceAggregator::SurfaceDestroyed");
-  resolved_frames_.erase(surface_id);
+  auto it = resolved_frames_.find(surface_id);
+  if (it == resolved_frames_.end())
+    return;
+  for (auto& [range, resolved] : resolved_surface_ranges_) {
+    if (resolved.frame == &it->second)
+      resolved.frame = nullptr;
+  }
+  resolved_frames_.erase(it);
 }
 
 void SurfaceAggregator::ProcessAddedAndRemovedSurfaces() {
@@ -1612,6 +1629,7 @@ void SurfaceAggregator::ResetAfterAggregate() {
       it = resolved_surface_ranges_.erase(it);
     } else {
       it->second.current = false;
+      it->second.frame = nullptr;
       ++it;
     }
   }

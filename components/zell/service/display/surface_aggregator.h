@@ -199,7 +199,9 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   ResolvedFrameData* GetResolvedFrame(const SurfaceId& surface_id);
   ResolvedFrameData* GetResolvedFrame(const SurfaceRange& range);
   void ProcessResolvedFrame(ResolvedFrameData& resolved_frame);
-  bool CheckFrameSinksChanged(const Surface* surface);
+  // Records the surface and its frame sink in the aggregation in progress;
+  // true when the sink was not in the last one.
+  bool CheckFrameSinksChanged(ResolvedFrameData& resolved_frame);
   void DebugLogSurface(const Surface* surface, bool will_draw);
   bool IsRootSurface(const Surface* surface) const;
 
@@ -352,9 +354,11 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   int64_t display_trace_id_ = -1;
 
   // What a range resolved to; `current` while the aggregation in progress
-  // has resolved it.
+  // has resolved it, and then `frame` is the surface's resolved frame (null
+  // until found, or when the surface has none).
   struct ResolvedRange {
     SurfaceId surface_id;
+    ResolvedFrameData* frame = nullptr;
     bool current = false;
   };
   // A tree, not a sorted vector: keyed by what client frames name, so its

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/containers/flat_map.h"
+#include "base/containers/flat_set.h"
 #include "base/memory/weak_ptr.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/unguessable_token.h"
@@ -687,6 +689,48 @@ TEST_F(SurfaceAggregatorTest, SurfaceEmbeddedTwiceKeepsItsVisibleCopy) {
   EXPECT_EQ(Describe(*frame.render_pass_list[1]),
             (std::vector<std::string>{"pass" + std::to_string(child_id.GetUnsafeValue()) +
                                       " 0,0 40x40 visible 0,0 40x40"}));
+}
+
+TEST_F(SurfaceAggregatorTest, ContainedSurfacesAndSinksOverRepeatedEmbeddings) {
+  auto aggregator = MakeAggregator();
+  const SurfaceId root = MakeSurfaceId(kRootSink, 1);
+  const SurfaceId old_child = MakeSurfaceId(kChildSink, 1);
+  const SurfaceId new_child = MakeSurfaceId(kChildSink, 2);
+  SubmitSolid(old_child, gfx::Rect(0, 0, 20, 20), KvColors::kWhite);
+  SubmitSolid(new_child, gfx::Rect(0, 0, 20, 20), KvColors::kWhite);
+  auto submit_root = [&](const std::vector<SurfaceId>& embedded) {
+    CompositorRenderPassList passes;
+    CompositorRenderPass* pass = AddPass(passes, 1, gfx::Rect(0, 0, 100, 100));
+    SharedQuadState* sqs = AddSqs(pass, gfx::Rect(0, 0, 100, 100));
+    std::vector<SurfaceRange> referenced;
+    for (const SurfaceId& id : embedded) {
+      AddSurfaceQuad(pass, sqs, gfx::Rect(0, 0, 20, 20), SurfaceRange(std::nullopt, id));
+      referenced.push_back(SurfaceRange(std::nullopt, id));
+    }
+    Submit(root, std::move(passes), 1.0f, {}, referenced);
+  };
+
+  // Every embedding of a surface is recorded as one; a sink keeps its
+  // largest id. Each aggregation records its own surfaces again.
+  struct Case {
+    std::vector<SurfaceId> embedded;
+    base::flat_set<SurfaceId> surfaces;
+    LocalSurfaceId child_sink_id;
+  };
+  const Case cases[] = {
+      {{new_child, old_child, new_child}, {root, old_child, new_child},
+       new_child.local_surface_id()},
+      {{old_child, old_child}, {root, old_child}, old_child.local_surface_id()},
+      {{old_child}, {root, old_child}, old_child.local_surface_id()},
+  };
+  for (const Case& c : cases) {
+    submit_root(c.embedded);
+    Aggregate(*aggregator, root);
+    EXPECT_EQ(aggregator->previous_contained_surfaces(), c.surfaces);
+    EXPECT_EQ(aggregator->previous_contained_frame_sinks(),
+              (base::flat_map<FrameSinkId, LocalSurfaceId>{
+                  {kRootSink, root.local_surface_id()}, {kChildSink, c.child_sink_id}}));
+  }
 }
 
 TEST_F(SurfaceAggregatorTest, UndrawnSurfacesAreCopiedOnlyWithCopyRequests) {

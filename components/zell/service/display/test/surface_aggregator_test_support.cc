@@ -1,5 +1,6 @@
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 
+#include <array>
 #include <utility>
 
 #include "base/functional/callback_helpers.h"
@@ -111,7 +112,7 @@ SurfaceId AggregatorTestEnvironment::MakeSurfaceId(const FrameSinkId& sink,
                                                    uint32_t parent_sequence_number) {
   auto [it, inserted] = tokens_.try_emplace(sink);
   if (inserted)
-    it->second = base::UnguessableToken::Create();
+    it->second = *base::UnguessableToken::Deserialize(0, tokens_.size());
   return SurfaceId(sink, LocalSurfaceId(parent_sequence_number, 1, it->second));
 }
 
@@ -126,14 +127,15 @@ Surface* AggregatorTestEnvironment::Submit(const SurfaceId& id,
   builder.SetRenderPassList(std::move(passes))
       .SetDeviceScaleFactor(device_scale_factor)
       .SetReferencedSurfaces(referenced);
+  std::vector<TransferableResource> resources;
+  resources.reserve(resource_ids.size());
   for (uint32_t resource_id : resource_ids) {
-    TransferableResource resource = TransferableResource::MakeGpu(
-        gpu::Mailbox::GenerateForSharedImage(), /*texture_target=*/0x0DE1, gpu::SyncToken(),
-        gfx::Size(1, 1), SharedImageFormat::SinglePlane(RGBA_8888),
-        /*is_overlay_candidate=*/false);
+    TransferableResource& resource = resources.emplace_back(TransferableResource::MakeGpu(
+        NextMailbox(), /*texture_target=*/0x0DE1, gpu::SyncToken(), gfx::Size(1, 1),
+        SharedImageFormat::SinglePlane(RGBA_8888), /*is_overlay_candidate=*/false));
     resource.id = ResourceId::FromUnsafeValue(resource_id);
-    builder.AddTransferableResource(resource);
   }
+  builder.SetTransferableResources(std::move(resources));
   CompositorFrame frame = builder.Build();
   frame.metadata.root_background_color = root_background;
   return SubmitFrame(id, std::move(frame), frame_index);
@@ -167,6 +169,15 @@ Surface* AggregatorTestEnvironment::SubmitFrame(const SurfaceId& id,
     return nullptr;
   }
   return surface;
+}
+
+gpu::Mailbox AggregatorTestEnvironment::NextMailbox() {
+  std::array<uint8_t, gpu::Mailbox::kNameSize> name = {};
+  ++mailbox_count_;
+  for (size_t i = 0; i < sizeof(mailbox_count_); ++i)
+    name[i] = static_cast<uint8_t>(mailbox_count_ >> (8 * i));
+  name[gpu::Mailbox::kKindByte] = gpu::Mailbox::kSharedImageBit;
+  return gpu::Mailbox::FromName(name);
 }
 
 void AggregatorTestEnvironment::RequestCopyOfRoot(const SurfaceId& id) {

@@ -16,6 +16,7 @@
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/transform.h"
 #include "gfx/overlay_transform.h"
+#include "gpu/mailbox.h"
 #include "kelvar/core/kv_color.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/resources/resource_id.h"
@@ -80,10 +81,12 @@ class AggregatorTestEnvironment {
                             gfx::OverlayTransform transform = gfx::OVERLAY_TRANSFORM_NONE,
                             const gfx::Rect& target_damage = gfx::Rect());
 
-  // One embed token per frame sink.
+  // One embed token per frame sink, numbered in the order of the sinks'
+  // first ids: the same calls make the same ids in every environment.
   SurfaceId MakeSurfaceId(const FrameSinkId& sink, uint32_t parent_sequence_number);
   // Queues a frame of `passes` (root last) on the surface, creating it the
-  // first time; `resource_ids` become GPU resources of the frame. Null
+  // first time; `resource_ids` become GPU resources of the frame (shared
+  // image mailboxes numbered from 1 in this environment). Null
   // when the surface cannot be made or refuses the frame.
   Surface* Submit(const SurfaceId& id,
                   CompositorRenderPassList passes,
@@ -117,11 +120,14 @@ class AggregatorTestEnvironment {
   FakeSurfaceClient client_;
 
  private:
+  gpu::Mailbox NextMailbox();
+
   std::unique_ptr<SurfaceManager> manager_;
   std::unique_ptr<DisplayResourceProvider> provider_;
   std::map<FrameSinkId, base::UnguessableToken> tokens_;
   // Each surface counts its frames from 1.
   std::map<SurfaceId, uint64_t> frame_indices_;
+  uint64_t mailbox_count_ = 0;
 };
 
 }  // namespace test
