@@ -5,8 +5,8 @@
 
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
-#include "base/task/sequenced_task_runner.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "wirra/public/cpp/bindings/connector.h"
@@ -218,7 +218,7 @@ TEST(WirraMessagePipeTest, LookedUpEndWatchesWithItsSyncEvent) {
     Event before;
     Event after;
   } kCases[] = {
-      {Event::kNone, Event::kNone},    {Event::kMessage, Event::kNone},
+      {Event::kNone, Event::kNone},       {Event::kMessage, Event::kNone},
       {Event::kPeerClosed, Event::kNone}, {Event::kNone, Event::kMessage},
       {Event::kNone, Event::kPeerClosed},
   };
@@ -248,10 +248,10 @@ TEST(WirraMessagePipeTest, LookedUpEndWatchesWithItsSyncEvent) {
   const wirra::internal::MessagePipeEnd end(pipe.handle0.get());
   pipe.handle0.reset();
   bool dropped = false;
-  EXPECT_FALSE(end.Watch(runner,
-                         WatcherActingOnDestruction(
-                             base::BindOnce([](bool* dropped) { *dropped = true; }, &dropped)),
-                         ManualEvent()));
+  EXPECT_FALSE(end.Watch(
+      runner,
+      WatcherActingOnDestruction(base::BindOnce([](bool* dropped) { *dropped = true; }, &dropped)),
+      ManualEvent()));
   EXPECT_TRUE(dropped);
   EXPECT_FALSE(wirra::internal::MessagePipeEnd().Watch(runner, base::RepeatingClosure(), nullptr));
 }
@@ -301,7 +301,8 @@ TEST(WirraMessagePipeTest, ClosedHandlesStayClosed) {
       EXPECT_FALSE(old == pipe.handle1.get());
     }
     EXPECT_EQ(GetHandleKind(pipe.handle0.get()), HandleKind::kMessagePipe);
-    ASSERT_TRUE(WriteMessage(pipe.handle0.get(), Message(static_cast<uint32_t>(i), 0, 0, 0, nullptr)));
+    ASSERT_TRUE(
+        WriteMessage(pipe.handle0.get(), Message(static_cast<uint32_t>(i), 0, 0, 0, nullptr)));
     Message message;
     ASSERT_TRUE(ReadMessage(pipe.handle1.get(), &message));
     EXPECT_EQ(message.name(), static_cast<uint32_t>(i));

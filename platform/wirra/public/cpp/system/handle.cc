@@ -387,8 +387,8 @@ bool MessagePipeEnd::IsPeerClosed() const {
 bool MessagePipeEnd::Watch(scoped_refptr<base::SequencedTaskRunner> runner,
                            base::RepeatingClosure on_signal,
                            std::shared_ptr<base::WaitableEvent> sync_event) const {
-  return state_ && state_->Watch(end_, std::move(runner), std::move(on_signal),
-                                 std::move(sync_event));
+  return state_ &&
+         state_->Watch(end_, std::move(runner), std::move(on_signal), std::move(sync_event));
 }
 
 }  // namespace internal

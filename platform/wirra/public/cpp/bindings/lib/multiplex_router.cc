@@ -68,7 +68,8 @@ scoped_refptr<MultiplexRouter> MultiplexRouter::Create(
   // The watcher keeps the router alive until the pipe is closed.
   router->pipe_end_.Watch(
       std::move(runner),
-      base::BindRepeating([](scoped_refptr<MultiplexRouter> self) { self->OnPipeSignal(); }, router),
+      base::BindRepeating([](scoped_refptr<MultiplexRouter> self) { self->OnPipeSignal(); },
+                          router),
       std::move(sync_event));
   return router;
 }
@@ -293,8 +294,7 @@ bool MultiplexRouter::PumpSyncMessages(uint32_t id, bool allow_requests) {
   {
     base::AutoLock guard(lock_);
     Endpoint* endpoint = FindLocked(id);
-    if (!endpoint || !endpoint->client ||
-        !endpoint->client_runner->RunsTasksInCurrentSequence()) {
+    if (!endpoint || !endpoint->client || !endpoint->client_runner->RunsTasksInCurrentSequence()) {
       return false;
     }
     auto& queue = endpoint->queue;
