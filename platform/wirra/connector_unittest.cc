@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
@@ -200,6 +201,118 @@ TEST(WirraMessagePipeTest, LookedUpEndFollowsItsHandle) {
 base::RepeatingClosure WatcherActingOnDestruction(base::OnceClosure action) {
   return base::BindRepeating([](base::ScopedClosureRunner*) {},
                              base::Owned(new base::ScopedClosureRunner(std::move(action))));
+}
+
+std::shared_ptr<base::WaitableEvent> ManualEvent() {
+  return std::make_shared<base::WaitableEvent>(base::WaitableEvent::ResetPolicy::MANUAL);
+}
+
+// Watching through a looked-up end with a sync event: the watcher runs and
+// the event is signalled for what is already there and for what comes
+// later, and not otherwise. A closed end keeps no watcher.
+TEST(WirraMessagePipeTest, LookedUpEndWatchesWithItsSyncEvent) {
+  base::test::TaskEnvironment task_environment;
+  const auto runner = base::SequencedTaskRunner::GetCurrentDefault();
+  enum class Event { kNone, kMessage, kPeerClosed };
+  const struct {
+    Event before;
+    Event after;
+  } kCases[] = {
+      {Event::kNone, Event::kNone},       {Event::kMessage, Event::kNone},
+      {Event::kPeerClosed, Event::kNone}, {Event::kNone, Event::kMessage},
+      {Event::kNone, Event::kPeerClosed},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "before " << static_cast<int>(c.before) << ", after "
+                                    << static_cast<int>(c.after));
+    MessagePipe pipe;
+    const wirra::internal::MessagePipeEnd end(pipe.handle0.get());
+    auto happen = [&pipe](Event event) {
+      if (event == Event::kMessage)
+        ASSERT_TRUE(WriteMessage(pipe.handle1.get(), Message(1, 0, 0, 0, nullptr)));
+      else if (event == Event::kPeerClosed)
+        pipe.handle1.reset();
+    };
+    happen(c.before);
+    int signals = 0;
+    auto event = ManualEvent();
+    ASSERT_TRUE(end.Watch(runner, base::BindRepeating([](int* n) { ++*n; }, &signals), event));
+    happen(c.after);
+    task_environment.RunUntilIdle();
+    const bool expected = c.before != Event::kNone || c.after != Event::kNone;
+    EXPECT_EQ(signals > 0, expected);
+    EXPECT_EQ(event->IsSignaled(), expected);
+  }
+
+  MessagePipe pipe;
+  const wirra::internal::MessagePipeEnd end(pipe.handle0.get());
+  pipe.handle0.reset();
+  bool dropped = false;
+  EXPECT_FALSE(end.Watch(
+      runner,
+      WatcherActingOnDestruction(base::BindOnce([](bool* dropped) { *dropped = true; }, &dropped)),
+      ManualEvent()));
+  EXPECT_TRUE(dropped);
+  EXPECT_FALSE(wirra::internal::MessagePipeEnd().Watch(runner, base::RepeatingClosure(), nullptr));
+}
+
+// Every sync event of an end is signalled until it is removed, whichever
+// was added first.
+TEST(WirraMessagePipeTest, SyncEventsAreSignalledUntilRemoved) {
+  MessagePipe pipe;
+  const Handle end = pipe.handle0.get();
+  auto first = ManualEvent();
+  auto second = ManualEvent();
+  auto third = ManualEvent();
+  auto write_and_check = [&](bool want_first, bool want_second, bool want_third) {
+    for (const auto& event : {first, second, third})
+      event->Reset();
+    ASSERT_TRUE(WriteMessage(pipe.handle1.get(), Message(1, 0, 0, 0, nullptr)));
+    EXPECT_EQ(first->IsSignaled(), want_first);
+    EXPECT_EQ(second->IsSignaled(), want_second);
+    EXPECT_EQ(third->IsSignaled(), want_third);
+    Message message;
+    ASSERT_TRUE(ReadMessage(end, &message));
+  };
+  ASSERT_TRUE(AddMessagePipeSyncEvent(end, first));
+  ASSERT_TRUE(AddMessagePipeSyncEvent(end, second));
+  ASSERT_TRUE(AddMessagePipeSyncEvent(end, third));
+  write_and_check(true, true, true);
+  RemoveMessagePipeSyncEvent(end, first.get());
+  write_and_check(false, true, true);
+  RemoveMessagePipeSyncEvent(end, first.get());
+  RemoveMessagePipeSyncEvent(end, third.get());
+  write_and_check(false, true, false);
+  ASSERT_TRUE(AddMessagePipeSyncEvent(end, first));
+  RemoveMessagePipeSyncEvent(end, second.get());
+  write_and_check(true, false, false);
+  RemoveMessagePipeSyncEvent(end, first.get());
+  write_and_check(false, false, false);
+}
+
+// Handles of closed pipes name nothing and are not given out again while
+// new pipes are made and closed.
+TEST(WirraMessagePipeTest, ClosedHandlesStayClosed) {
+  std::vector<Handle> closed;
+  for (int i = 0; i < 40; ++i) {
+    MessagePipe pipe;
+    for (Handle old : closed) {
+      EXPECT_FALSE(old == pipe.handle0.get());
+      EXPECT_FALSE(old == pipe.handle1.get());
+    }
+    EXPECT_EQ(GetHandleKind(pipe.handle0.get()), HandleKind::kMessagePipe);
+    ASSERT_TRUE(
+        WriteMessage(pipe.handle0.get(), Message(static_cast<uint32_t>(i), 0, 0, 0, nullptr)));
+    Message message;
+    ASSERT_TRUE(ReadMessage(pipe.handle1.get(), &message));
+    EXPECT_EQ(message.name(), static_cast<uint32_t>(i));
+    closed.push_back(pipe.handle0.get());
+    closed.push_back(pipe.handle1.get());
+  }
+  for (Handle old : closed) {
+    EXPECT_EQ(GetHandleKind(old), HandleKind::kNone);
+    EXPECT_FALSE(WirraClose(old));
+  }
 }
 
 // A watcher is dropped outside the pipe's lock, whether it is replaced or

@@ -59,12 +59,20 @@ class PipeState {
     return ends_[at].closed || ends_[1 - at].closed;
   }
 
-  void Watch(int at,
+  // |sync_event|, when given, is added as by AddSyncEvent under the same
+  // lock. False when the end is closed.
+  bool Watch(int at,
              scoped_refptr<base::SequencedTaskRunner> runner,
-             base::RepeatingClosure on_signal) {
+             base::RepeatingClosure on_signal,
+             std::shared_ptr<base::WaitableEvent> sync_event = nullptr) {
     {
       std::lock_guard<std::mutex> guard(lock_);
       End& end = ends_[at];
+      // A closed end is never signalled again: nothing is kept for it.
+      if (end.closed)
+        return false;
+      if (sync_event)
+        AddSyncEventLocked(end, std::move(sync_event));
       std::swap(end.runner, runner);
       std::swap(end.on_signal, on_signal);
       if (!end.inbox.empty() || ends_[1 - at].closed)
@@ -72,19 +80,32 @@ class PipeState {
     }
     // The replaced watcher goes outside the lock: its bound state may use
     // this pipe as it is destroyed.
+    return true;
   }
 
   void AddSyncEvent(int at, std::shared_ptr<base::WaitableEvent> event) {
     std::lock_guard<std::mutex> guard(lock_);
     End& end = ends_[at];
-    end.sync_events.push_back(std::move(event));
+    base::WaitableEvent* added = event.get();
+    AddSyncEventLocked(end, std::move(event));
     if (!end.inbox.empty() || ends_[1 - at].closed)
-      end.sync_events.back()->Signal();
+      added->Signal();
   }
 
   void RemoveSyncEvent(int at, const base::WaitableEvent* event) {
     std::lock_guard<std::mutex> guard(lock_);
-    auto& events = ends_[at].sync_events;
+    End& end = ends_[at];
+    if (end.sync_event.get() == event) {
+      // The last of the others takes the freed slot.
+      if (end.more_sync_events.empty()) {
+        end.sync_event = nullptr;
+      } else {
+        end.sync_event = std::move(end.more_sync_events.back());
+        end.more_sync_events.pop_back();
+      }
+      return;
+    }
+    auto& events = end.more_sync_events;
     auto it = std::find_if(events.begin(), events.end(),
                            [event](const auto& e) { return e.get() == event; });
     if (it != events.end())
@@ -110,14 +131,26 @@ class PipeState {
     bool closed = false;
     scoped_refptr<base::SequencedTaskRunner> runner;
     base::RepeatingClosure on_signal;
-    // Events of threads blocked in a synchronous wait that reads this end.
-    std::vector<std::shared_ptr<base::WaitableEvent>> sync_events;
+    // Events of threads blocked in a synchronous wait that reads this end:
+    // the first in place (an end is read by one thread's waits at a time,
+    // as a rule), any others after it.
+    std::shared_ptr<base::WaitableEvent> sync_event;
+    std::vector<std::shared_ptr<base::WaitableEvent>> more_sync_events;
   };
+
+  static void AddSyncEventLocked(End& end, std::shared_ptr<base::WaitableEvent> event) {
+    if (!end.sync_event)
+      end.sync_event = std::move(event);
+    else
+      end.more_sync_events.push_back(std::move(event));
+  }
 
   static void NotifyLocked(End& end) {
     if (end.runner && end.on_signal)
       end.runner->PostTask(FROM_HERE, end.on_signal);
-    for (const auto& event : end.sync_events)
+    if (end.sync_event)
+      end.sync_event->Signal();
+    for (const auto& event : end.more_sync_events)
       event->Signal();
   }
 
@@ -178,7 +211,15 @@ class HandleTable {
       if (next_value_ == 0)
         next_value_ = 1;
     } while (value == 0 || objects_.count(value));
-    objects_.emplace(value, std::move(object));
+    if (spare_nodes_.empty()) {
+      objects_.emplace(value, std::move(object));
+    } else {
+      Objects::node_type node = std::move(spare_nodes_.back());
+      spare_nodes_.pop_back();
+      node.key() = value;
+      node.mapped() = std::move(object);
+      objects_.insert(std::move(node));
+    }
     return Handle(value);
   }
 
@@ -189,7 +230,13 @@ class HandleTable {
     if (it == objects_.end())
       return std::nullopt;
     std::optional<Object> object(std::move(it->second));
-    objects_.erase(it);
+    Objects::node_type node = objects_.extract(it);
+    // Kept for the next handle (what it held was moved out, so it owns
+    // nothing); pipes come and go in pairs.
+    if (spare_nodes_.size() < kMaxSpareNodes) {
+      node.mapped() = PlatformHandle();
+      spare_nodes_.push_back(std::move(node));
+    }
     return object;
   }
 
@@ -227,9 +274,14 @@ class HandleTable {
   }
 
  private:
+  using Objects = std::unordered_map<uint32_t, Object>;
+  static constexpr size_t kMaxSpareNodes = 16;
+
   std::mutex lock_;
   uint32_t next_value_ = 1;
-  std::unordered_map<uint32_t, Object> objects_;
+  Objects objects_;
+  // Nodes of closed handles, reused by Add.
+  std::vector<Objects::node_type> spare_nodes_;
 };
 
 HandleTable& Table() {
@@ -290,8 +342,7 @@ bool WatchMessagePipe(Handle pipe,
   PortRef port = Table().Port(pipe);
   if (!port)
     return false;
-  port.state->Watch(port.end, std::move(task_runner), std::move(on_signal));
-  return true;
+  return port.state->Watch(port.end, std::move(task_runner), std::move(on_signal));
 }
 
 bool AddMessagePipeSyncEvent(Handle pipe, std::shared_ptr<base::WaitableEvent> event) {
@@ -331,6 +382,13 @@ bool MessagePipeEnd::Read(Message* message) const {
 
 bool MessagePipeEnd::IsPeerClosed() const {
   return !state_ || state_->EndOrPeerClosed(end_);
+}
+
+bool MessagePipeEnd::Watch(scoped_refptr<base::SequencedTaskRunner> runner,
+                           base::RepeatingClosure on_signal,
+                           std::shared_ptr<base::WaitableEvent> sync_event) const {
+  return state_ &&
+         state_->Watch(end_, std::move(runner), std::move(on_signal), std::move(sync_event));
 }
 
 }  // namespace internal

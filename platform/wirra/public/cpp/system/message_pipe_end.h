@@ -3,7 +3,14 @@
 
 #include <memory>
 
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/task/sequenced_task_runner.h"
 #include "wirra/public/cpp/system/handle.h"
+
+namespace base {
+class WaitableEvent;
+}
 
 namespace wirra {
 
@@ -33,6 +40,11 @@ class MessagePipeEnd {
   // As ReadMessage and IsPeerClosed.
   bool Read(Message* message) const;
   bool IsPeerClosed() const;
+  // As WatchMessagePipe, adding |sync_event| (when given) as
+  // AddMessagePipeSyncEvent does, in one step.
+  bool Watch(scoped_refptr<base::SequencedTaskRunner> runner,
+             base::RepeatingClosure on_signal,
+             std::shared_ptr<base::WaitableEvent> sync_event) const;
 
  private:
   std::shared_ptr<PipeState> state_;

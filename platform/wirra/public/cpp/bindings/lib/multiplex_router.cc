@@ -26,6 +26,11 @@ bool IsSyncRequest(const Message& message) {
 
 }  // namespace
 
+MultiplexRouter::Endpoint::Endpoint() = default;
+MultiplexRouter::Endpoint::Endpoint(Endpoint&&) = default;
+MultiplexRouter::Endpoint& MultiplexRouter::Endpoint::operator=(Endpoint&&) = default;
+MultiplexRouter::Endpoint::~Endpoint() = default;
+
 MultiplexRouter::MultiplexRouter(ScopedMessagePipeHandle pipe,
                                  bool set_interface_id_namespace_bit,
                                  scoped_refptr<base::SequencedTaskRunner> runner,
@@ -54,15 +59,18 @@ scoped_refptr<MultiplexRouter> MultiplexRouter::Create(
       std::move(pipe), set_interface_id_namespace_bit, runner, primary_interface_name));
   if (router->pipe_closed_)
     return router;
+  std::shared_ptr<base::WaitableEvent> sync_event;
   if (runner->RunsTasksInCurrentSequence()) {
     router->registry_ = SyncHandleRegistry::current();
     router->registry_->AddRouter(router);
-    AddMessagePipeSyncEvent(router->pipe_.get(), router->registry_->event());
+    sync_event = router->registry_->event();
   }
   // The watcher keeps the router alive until the pipe is closed.
-  WatchMessagePipe(router->pipe_.get(), std::move(runner),
-                   base::BindRepeating([](scoped_refptr<MultiplexRouter> self) { self->OnPipeSignal(); },
-                                       router));
+  router->pipe_end_.Watch(
+      std::move(runner),
+      base::BindRepeating([](scoped_refptr<MultiplexRouter> self) { self->OnPipeSignal(); },
+                          router),
+      std::move(sync_event));
   return router;
 }
 
@@ -120,29 +128,28 @@ void MultiplexRouter::Route(Message&& message) {
     }
     std::vector<Entry> garbage;
     base::AutoLock guard(lock_);
-    auto it = endpoints_.find(target);
-    if (it != endpoints_.end()) {
-      MarkPeerClosedLocked(target, it->second, reason);
+    if (Endpoint* endpoint = FindLocked(target)) {
+      MarkPeerClosedLocked(target, *endpoint, reason);
       MaybeEraseLocked(target, &garbage);
     }
     return;
   }
   if (!message.DeserializeAssociatedEndpointHandles(this)) {
     ReportValidationErrorForMessage(&message, VALIDATION_ERROR_ILLEGAL_INTERFACE_ID,
-                                    primary_interface_name_.c_str(), message.name(),
+                                    primary_interface_name_, message.name(),
                                     message.has_flag(kMessageIsResponse));
     RaiseError();
     return;
   }
   std::vector<Entry> garbage;
   base::AutoLock guard(lock_);
-  auto it = endpoints_.find(id);
-  if (pipe_closed_ || it == endpoints_.end() || !it->second.has_local_handle) {
+  Endpoint* endpoint = FindLocked(id);
+  if (pipe_closed_ || !endpoint || !endpoint->has_local_handle) {
     // The endpoint has been closed here; its messages go unread.
     garbage.push_back(Entry{std::move(message)});
     return;
   }
-  EnqueueLocked(id, it->second, Entry{std::move(message)});
+  EnqueueLocked(id, *endpoint, Entry{std::move(message)});
 }
 
 void MultiplexRouter::EnqueueLocked(uint32_t id, Endpoint& endpoint, Entry&& entry) {
@@ -185,7 +192,7 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
   pipe_closed_ = true;
   // Closing the pipe drops its watcher and sync event, once unlocked.
   garbage->pipe = std::move(pipe_);
-  for (auto& [id, endpoint] : endpoints_) {
+  auto close_one = [this, drop_queued, garbage](uint32_t id, Endpoint& endpoint) {
     // Messages of an endpoint that has no client yet are dropped too: they
     // may hold endpoint handles of this pipe, and so the router itself.
     if ((drop_queued || !endpoint.client) && !endpoint.queue.empty()) {
@@ -198,9 +205,20 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
       }
       endpoint.queue.swap(kept);
     }
-    MarkPeerClosedLocked(id, endpoint, std::nullopt);
-  }
+    // One whose handle is closed goes below: nothing would read its mark.
+    if (endpoint.has_local_handle)
+      MarkPeerClosedLocked(id, endpoint, std::nullopt);
+  };
+  if (primary_)
+    close_one(kPrimaryInterfaceId, *primary_);
+  for (auto& [id, endpoint] : endpoints_)
+    close_one(id, endpoint);
   // Then the endpoints whose handles are closed go, as in MaybeEraseLocked.
+  if (primary_ && !primary_->has_local_handle) {
+    for (Entry& entry : primary_->queue)
+      garbage->entries.push_back(std::move(entry));
+    primary_.reset();
+  }
   for (auto it = endpoints_.begin(); it != endpoints_.end();) {
     if (it->second.has_local_handle) {
       ++it;
@@ -213,13 +231,29 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
   close_after_announce_.clear();
 }
 
-void MultiplexRouter::MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage) {
+MultiplexRouter::Endpoint* MultiplexRouter::FindLocked(uint32_t id) {
+  if (IsPrimaryInterfaceId(id))
+    return primary_ ? &*primary_ : nullptr;
   auto it = endpoints_.find(id);
-  if (it == endpoints_.end() || it->second.has_local_handle)
+  return it == endpoints_.end() ? nullptr : &it->second;
+}
+
+MultiplexRouter::Endpoint& MultiplexRouter::AddLocked(uint32_t id) {
+  if (IsPrimaryInterfaceId(id))
+    return primary_.emplace();
+  return endpoints_[id];
+}
+
+void MultiplexRouter::MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage) {
+  Endpoint* endpoint = FindLocked(id);
+  if (!endpoint || endpoint->has_local_handle)
     return;
-  for (Entry& entry : it->second.queue)
+  for (Entry& entry : endpoint->queue)
     garbage->push_back(std::move(entry));
-  endpoints_.erase(it);
+  if (IsPrimaryInterfaceId(id))
+    primary_.reset();
+  else
+    endpoints_.erase(id);
 }
 
 void MultiplexRouter::WriteLocked(Message&& message) {
@@ -233,17 +267,17 @@ void MultiplexRouter::DeliverOne(uint32_t id) {
   std::optional<DisconnectReason> reason;
   {
     base::AutoLock guard(lock_);
-    auto it = endpoints_.find(id);
+    Endpoint* endpoint = FindLocked(id);
     // A task posted for an earlier client of the endpoint on another
     // sequence delivers nothing.
-    if (it == endpoints_.end() || !it->second.client || it->second.queue.empty() ||
-        !it->second.client_runner->RunsTasksInCurrentSequence()) {
+    if (!endpoint || !endpoint->client || endpoint->queue.empty() ||
+        !endpoint->client_runner->RunsTasksInCurrentSequence()) {
       return;
     }
-    entry = std::move(it->second.queue.front());
-    it->second.queue.pop_front();
-    client = it->second.client;
-    reason = it->second.reason;
+    entry = std::move(endpoint->queue.front());
+    endpoint->queue.pop_front();
+    client = endpoint->client;
+    reason = endpoint->reason;
   }
   if (entry.disconnect) {
     client->NotifyError(reason);
@@ -259,13 +293,12 @@ bool MultiplexRouter::PumpSyncMessages(uint32_t id, bool allow_requests) {
   InterfaceEndpointClient* client = nullptr;
   {
     base::AutoLock guard(lock_);
-    auto it = endpoints_.find(id);
-    if (it == endpoints_.end() || !it->second.client ||
-        !it->second.client_runner->RunsTasksInCurrentSequence()) {
+    Endpoint* endpoint = FindLocked(id);
+    if (!endpoint || !endpoint->client || !endpoint->client_runner->RunsTasksInCurrentSequence()) {
       return false;
     }
-    auto& queue = it->second.queue;
-    InterfaceEndpointClient* target = it->second.client;
+    auto& queue = endpoint->queue;
+    InterfaceEndpointClient* target = endpoint->client;
     auto found = std::find_if(queue.begin(), queue.end(), [allow_requests, target](const Entry& e) {
       if (e.disconnect)
         return false;
@@ -278,7 +311,7 @@ bool MultiplexRouter::PumpSyncMessages(uint32_t id, bool allow_requests) {
       return false;
     entry = std::move(*found);
     queue.erase(found);
-    client = it->second.client;
+    client = endpoint->client;
   }
   if (!client->HandleIncomingMessage(&entry.message))
     RaiseError();
@@ -287,13 +320,13 @@ bool MultiplexRouter::PumpSyncMessages(uint32_t id, bool allow_requests) {
 
 bool MultiplexRouter::IsPeerConnected(uint32_t id) {
   base::AutoLock guard(lock_);
-  auto it = endpoints_.find(id);
-  if (it == endpoints_.end())
+  Endpoint* endpoint = FindLocked(id);
+  if (!endpoint)
     return false;
-  if (!it->second.peer_closed)
+  if (!endpoint->peer_closed)
     return true;
   // A reply that came before the closing can still be taken.
-  return std::any_of(it->second.queue.begin(), it->second.queue.end(),
+  return std::any_of(endpoint->queue.begin(), endpoint->queue.end(),
                      [](const Entry& e) { return !e.disconnect && IsSyncResponse(e.message); });
 }
 
@@ -310,7 +343,7 @@ uint32_t MultiplexRouter::AssociateInterface(ScopedInterfaceEndpointHandle handl
         next_id_ = 1;
     } while ((id & ~kInterfaceIdNamespaceMask) == 0 || id == kInvalidInterfaceId ||
              endpoints_.count(id));
-    Endpoint& endpoint = endpoints_[id];
+    Endpoint& endpoint = AddLocked(id);
     endpoint.has_local_handle = true;
     endpoint.announced = false;
     if (pipe_closed_)
@@ -326,12 +359,12 @@ uint32_t MultiplexRouter::AssociateInterface(ScopedInterfaceEndpointHandle handl
 ScopedInterfaceEndpointHandle MultiplexRouter::CreateLocalEndpointHandle(uint32_t id) {
   {
     base::AutoLock guard(lock_);
-    if (!IsValidInterfaceId(id) || endpoints_.count(id))
+    if (!IsValidInterfaceId(id) || FindLocked(id))
       return ScopedInterfaceEndpointHandle();
     // Besides the primary one, only ids that the peer allocated.
     if (!IsPrimaryInterfaceId(id) && (id & kInterfaceIdNamespaceMask) == namespace_bit_)
       return ScopedInterfaceEndpointHandle();
-    Endpoint& endpoint = endpoints_[id];
+    Endpoint& endpoint = AddLocked(id);
     endpoint.has_local_handle = true;
     if (pipe_closed_)
       MarkPeerClosedLocked(id, endpoint, std::nullopt);
@@ -346,10 +379,10 @@ void MultiplexRouter::CloseEndpointHandle(uint32_t id,
   {
     Garbage garbage;
     base::AutoLock guard(lock_);
-    auto it = endpoints_.find(id);
-    if (it == endpoints_.end())
+    Endpoint* found = FindLocked(id);
+    if (!found)
       return;
-    Endpoint& endpoint = it->second;
+    Endpoint& endpoint = *found;
     endpoint.has_local_handle = false;
     endpoint.client = nullptr;
     garbage.deliver = std::move(endpoint.deliver);
@@ -376,10 +409,10 @@ void MultiplexRouter::AttachEndpointClient(uint32_t id,
                                            InterfaceEndpointClient* client,
                                            scoped_refptr<base::SequencedTaskRunner> runner) {
   base::AutoLock guard(lock_);
-  auto it = endpoints_.find(id);
-  if (it == endpoints_.end())
+  Endpoint* found = FindLocked(id);
+  if (!found)
     return;
-  Endpoint& endpoint = it->second;
+  Endpoint& endpoint = *found;
   endpoint.client = client;
   endpoint.client_runner = std::move(runner);
   endpoint.client_event = client->sync_event();
@@ -392,13 +425,13 @@ void MultiplexRouter::DetachEndpointClient(uint32_t id) {
   // Dropped unlocked: it may hold the last reference to this router.
   base::RepeatingClosure deliver;
   base::AutoLock guard(lock_);
-  auto it = endpoints_.find(id);
-  if (it == endpoints_.end())
+  Endpoint* endpoint = FindLocked(id);
+  if (!endpoint)
     return;
-  it->second.client = nullptr;
-  it->second.client_runner = nullptr;
-  it->second.client_event = nullptr;
-  deliver = std::move(it->second.deliver);
+  endpoint->client = nullptr;
+  endpoint->client_runner = nullptr;
+  endpoint->client_event = nullptr;
+  deliver = std::move(endpoint->deliver);
 }
 
 bool MultiplexRouter::SendMessage(uint32_t id, Message* message) {
@@ -413,16 +446,15 @@ bool MultiplexRouter::SendMessage(uint32_t id, Message* message) {
   base::AutoLock guard(lock_);
   if (pipe_closed_)
     return false;
-  auto it = endpoints_.find(id);
-  if (it == endpoints_.end() || it->second.peer_closed)
+  Endpoint* endpoint = FindLocked(id);
+  if (!endpoint || endpoint->peer_closed)
     return false;
   WriteLocked(std::move(*message));
   if (carried.empty())
     return true;
   for (uint32_t carried_id : carried) {
-    auto carried_it = endpoints_.find(carried_id);
-    if (carried_it != endpoints_.end())
-      carried_it->second.announced = true;
+    if (Endpoint* carried_endpoint = FindLocked(carried_id))
+      carried_endpoint->announced = true;
   }
   // Closings that had to wait for the peer to hear of the id.
   for (auto pending = close_after_announce_.begin(); pending != close_after_announce_.end();) {
@@ -456,14 +488,11 @@ ScopedMessagePipeHandle MultiplexRouter::PassMessagePipe() {
   ScopedMessagePipeHandle pipe;
   {
     base::AutoLock guard(lock_);
-    if (pipe_closed_ || endpoints_.size() != 1)
-      return pipe;
-    auto it = endpoints_.find(kPrimaryInterfaceId);
-    if (it == endpoints_.end() || !it->second.queue.empty())
+    if (pipe_closed_ || !endpoints_.empty() || !primary_ || !primary_->queue.empty())
       return pipe;
     pipe = std::move(pipe_);
     pipe_closed_ = true;
-    endpoints_.erase(it);
+    primary_.reset();
   }
   // The watcher, which holds this router, goes outside the lock.
   WatchMessagePipe(pipe.get(), nullptr, base::RepeatingClosure());

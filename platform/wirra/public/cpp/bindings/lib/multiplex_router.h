@@ -44,6 +44,7 @@ class MultiplexRouter : public AssociatedGroupController {
  public:
   // Starts reading |pipe| on |runner|. A synchronous call blocked on
   // |runner|'s thread reads it too when the router is made there.
+  // |primary_interface_name| is kept, not copied: a static string.
   static scoped_refptr<MultiplexRouter> Create(ScopedMessagePipeHandle pipe,
                                                bool set_interface_id_namespace_bit,
                                                scoped_refptr<base::SequencedTaskRunner> runner,
@@ -80,6 +81,11 @@ class MultiplexRouter : public AssociatedGroupController {
     bool disconnect = false;
   };
   struct Endpoint {
+    Endpoint();
+    Endpoint(Endpoint&&);
+    Endpoint& operator=(Endpoint&&);
+    ~Endpoint();
+
     bool has_local_handle = false;
     // The peer has heard of this id (the message carrying it was sent, or
     // the peer sent it).
@@ -120,6 +126,9 @@ class MultiplexRouter : public AssociatedGroupController {
   // local error or closing), else still delivered before the disconnection
   // to endpoints that have a client.
   void ClosePipeLocked(bool drop_queued, Garbage* garbage);
+  Endpoint* FindLocked(uint32_t id);
+  // A new endpoint of an id that has none.
+  Endpoint& AddLocked(uint32_t id);
   void MaybeEraseLocked(uint32_t id, std::vector<Entry>* garbage);
   // A message that is not written stays with the caller.
   void WriteLocked(Message&& message);
@@ -127,7 +136,8 @@ class MultiplexRouter : public AssociatedGroupController {
 
   const uint32_t namespace_bit_;
   const scoped_refptr<base::SequencedTaskRunner> runner_;
-  const std::string primary_interface_name_;
+  // The generated interface's name, which outlives every router.
+  const char* const primary_interface_name_;
   scoped_refptr<SyncHandleRegistry> registry_;
 
   base::Lock lock_;
@@ -137,6 +147,8 @@ class MultiplexRouter : public AssociatedGroupController {
   const MessagePipeEnd pipe_end_;
   bool pipe_closed_ = false;
   uint32_t next_id_ = 1;
+  // The primary endpoint is kept in place; associated ones by id.
+  std::optional<Endpoint> primary_;
   std::map<uint32_t, Endpoint> endpoints_;
   // Closings of ids that the peer has not heard of yet.
   std::vector<std::pair<uint32_t, std::optional<DisconnectReason>>> close_after_announce_;
