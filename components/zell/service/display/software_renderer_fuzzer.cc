@@ -125,38 +125,22 @@ struct Environment {
   int child = 0;
 };
 
-constexpr int kMaxResources = 3;
-constexpr size_t kMaxBitmapBytes = 16 * 16 * 4;
-
 // Lends a few bitmaps, some smaller than they claim, one never registered.
 // The ids registered with the bitmap manager go to |registered|.
 std::vector<ResourceId> AddResources(Reader& reader,
                                      Environment& env,
                                      std::vector<SharedBitmapId>& registered) {
-  // A region per resource slot serves every input, each bitmap mapping the
-  // part it lends: creating, sizing, mapping and unmapping a region for
-  // each took a twentieth of the time. The bytes past the lent part stay 0,
-  // as in a new region.
-  static base::MappedReadOnlyRegion* const regions = [] {
-    auto* made = new base::MappedReadOnlyRegion[kMaxResources];
-    for (int i = 0; i < kMaxResources; ++i)
-      made[i] = base::ReadOnlySharedMemoryRegion::Create(kMaxBitmapBytes);
-    return made;
-  }();
   std::vector<TransferableResource> resources;
-  const int count = reader.byte() % (kMaxResources + 1);
+  const int count = reader.byte() % 4;
   for (int i = 0; i < count; ++i) {
     const gfx::Size size(1 + reader.byte() % 16, 1 + reader.byte() % 16);
     const size_t bytes = static_cast<size_t>(size.GetArea()) * 4 - (reader.flag() ? 4 : 0);
     const SharedBitmapId id = SharedBitmap::GenerateId();
     if (!reader.flag()) {
-      // No region has 0 bytes.
-      base::MappedReadOnlyRegion& region = regions[i];
-      if (bytes > 0 && region.IsValid()) {
-        uint8_t* const memory = static_cast<uint8_t*>(region.mapping.memory());
-        memset(memory, reader.byte(), bytes);
-        memset(memory + bytes, 0, kMaxBitmapBytes - bytes);
-        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.MapAt(0, bytes), id))
+      base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(bytes);
+      if (region.IsValid()) {
+        memset(region.mapping.memory(), reader.byte(), bytes);
+        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id))
           registered.push_back(id);
       }
     }
