@@ -486,12 +486,13 @@ class DropShadowFilter final : public KvImageFilter {
     const unsigned pr = KvUnitToByte(unit(fColor.fR) * ca);
     const unsigned pg = KvUnitToByte(unit(fColor.fG) * ca);
     const unsigned pb = KvUnitToByte(unit(fColor.fB) * ca);
-    // No branch per pixel (an alpha of 0 gives 0), so the loop vectorizes.
+    // Empty shadow pixels (most of a flat layer's) stay empty.
     auto tint = [&](const uint32_t* in, uint32_t* out_row, int n) {
       for (int x = 0; x < n; ++x) {
         const unsigned a = KvColorGetA(in[x]);
-        out_row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
-                                    KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+        out_row[x] = a == 0 ? 0
+                            : KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
+                                             KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
       }
     };
     const KvIRect src_rect = src.bounds().makeOffset(origin.fX, origin.fY);
