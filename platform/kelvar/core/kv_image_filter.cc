@@ -209,13 +209,18 @@ KvIPoint KvFilterDeviceOffset(float dx, float dy, const KvMatrix& ctm) {
   return {r(b.fX - a.fX), r(b.fY - a.fY)};
 }
 
-bool KvAllocFilterPixels(int64_t w, int64_t h, KvBitmap* bitmap) {
+bool KvNoteFilterAllocation(int64_t w, int64_t h) {
   if (w <= 0 || h <= 0 || w > INT32_MAX / 4 || h > INT32_MAX / 4) return false;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   size_t largest = g_largest_filter_allocation.load(std::memory_order_relaxed);
   while (largest < bytes &&
          !g_largest_filter_allocation.compare_exchange_weak(largest, bytes, std::memory_order_relaxed)) {
   }
+  return true;
+}
+
+bool KvAllocFilterPixels(int64_t w, int64_t h, KvBitmap* bitmap) {
+  if (!KvNoteFilterAllocation(w, h)) return false;
   return bitmap->tryAllocPixels(KvImageInfo::MakeN32Premul(static_cast<int>(w), static_cast<int>(h)));
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "base/numerics/safe_conversions.h"
+#include "base/process/memory.h"
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_image_filter.h"
 #include "kelvar/core/kv_image_filter_internal.h"
@@ -239,6 +241,70 @@ void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scra
 
 namespace {
 
+// Pixels a blur keeps between runs: its intermediate and line buffers, per
+// thread. Large blocks are mapped afresh by the allocator, so a blur that
+// allocated its intermediate each time faulted in new pages every run. An
+// intermediate past 8 MiB and lines past 256 KiB are given back after the
+// run.
+constexpr size_t kKeptScratchPixels = size_t{1} << 21;
+constexpr size_t kKeptLinePixels = size_t{1} << 16;
+
+// An uninitialized buffer that grows to the largest request.
+class ScratchPixels {
+ public:
+  ScratchPixels() = default;
+  ScratchPixels(const ScratchPixels&) = delete;
+  ScratchPixels& operator=(const ScratchPixels&) = delete;
+  ~ScratchPixels() { std::free(fPixels); }
+
+  // Null when the allocator refuses.
+  uint32_t* get(size_t count) {
+    if (count > fCapacity) {
+      release();
+      void* memory = nullptr;
+      if (!base::UncheckedMalloc(count * sizeof(uint32_t), &memory)) return nullptr;
+      fPixels = static_cast<uint32_t*>(memory);
+      fCapacity = count;
+    }
+    return fPixels;
+  }
+  void trim() {
+    if (fCapacity > kKeptScratchPixels) release();
+  }
+
+ private:
+  void release() {
+    std::free(fPixels);
+    fPixels = nullptr;
+    fCapacity = 0;
+  }
+
+  uint32_t* fPixels = nullptr;
+  size_t fCapacity = 0;
+};
+
+constexpr int kColumnGroup = 16;
+
+struct BlurScratch {
+  ScratchPixels mid;
+  std::vector<uint32_t> line, scratch, last_samples, last_output;
+  std::vector<uint32_t> columns[kColumnGroup];
+
+  void trim() {
+    mid.trim();
+    auto trim_line = [](std::vector<uint32_t>& v) {
+      if (v.capacity() > kKeptLinePixels) std::vector<uint32_t>().swap(v);
+    };
+    for (std::vector<uint32_t>* v : {&line, &scratch, &last_samples, &last_output}) trim_line(*v);
+    for (std::vector<uint32_t>& column : columns) trim_line(column);
+  }
+};
+
+BlurScratch& ThreadBlurScratch() {
+  thread_local BlurScratch scratch;
+  return scratch;
+}
+
 // Blurs src (at origin) in device space, computing only the output inside
 // clip. Decal tiling grows the output by the reach on each side; the other
 // modes keep the source bounds and sample the tiled source.
@@ -260,27 +326,40 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   // reach of the output rows, with the other modes any row.
   const int y0 = decal ? static_cast<int>(std::clamp<int64_t>(row0 - 2 * int64_t{ry}, 0, h)) : 0;
   const int y1 = decal ? static_cast<int>(std::clamp<int64_t>(row0 + out_h, 0, h)) : h;
-  KvBitmap mid, out;
-  if (!KvAllocFilterPixels(out_w, y1 - y0, &mid) || !KvAllocFilterPixels(out_w, out_h, &out)) {
+  BlurScratch& kept = ThreadBlurScratch();
+  // Every row of the intermediate is written before it is read.
+  uint32_t* mid0 = nullptr;
+  if (y1 > y0) {
+    if (!KvNoteFilterAllocation(out_w, y1 - y0)) return false;
+    mid0 = kept.mid.get(static_cast<size_t>(out_w) * static_cast<size_t>(y1 - y0));
+    if (!mid0) return false;
+  }
+  KvBitmap out;
+  if (!KvAllocFilterPixels(out_w, out_h, &out)) {
+    kept.trim();
     return false;
   }
 
   // Horizontal pass over the source rows, keeping the output columns. The
-  // line buffers serve every row and column; with decal tiling the passes
-  // read only the samples the source gives, so the padding is never filled.
-  std::vector<uint32_t> line, scratch;
-  const size_t mid_stride = mid.rowBytes() / 4, out_stride = out.rowBytes() / 4;
-  uint32_t* const mid0 = y1 > y0 ? mid.getAddr32(0, 0) : nullptr;
+  // line buffers serve every row and column (and every run: what a line
+  // holds outside the samples a pass reads is never read); with decal
+  // tiling the passes read only the samples the source gives, so the
+  // padding is never filled.
+  std::vector<uint32_t>& line = kept.line;
+  std::vector<uint32_t>& scratch = kept.scratch;
+  const size_t mid_stride = static_cast<size_t>(out_w), out_stride = out.rowBytes() / 4;
   uint32_t* const out0 = out.getAddr32(0, 0);
+  const uint32_t* const src0 = src.getAddr32(0, 0);
+  const size_t src_stride = src.rowBytes() / 4;
   const int64_t row_length = int64_t{w} + 2 * rx, column_length = int64_t{h} + 2 * ry;
   // A line's output depends on its samples alone (the padding, where
   // filled, comes from them): a row or column equal to the one before it,
   // as flat content gives many, takes that one's output.
   line.resize(row_length);
   for (int y = y0; y < y1; ++y) {
-    const uint32_t* row = src.getAddr32(0, y);
-    uint32_t* const mid_row = mid0 + (y - y0) * mid_stride;
-    if (y > y0 && std::equal(row, row + w, src.getAddr32(0, y - 1))) {
+    const uint32_t* row = src0 + static_cast<size_t>(y) * src_stride;
+    uint32_t* const mid_row = mid0 + static_cast<size_t>(y - y0) * mid_stride;
+    if (y > y0 && std::equal(row, row + w, row - src_stride)) {
       std::copy_n(mid_row - mid_stride, out_w, mid_row);
       continue;
     }
@@ -293,11 +372,12 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
   // Vertical pass over the output columns, a group of them at a time so
   // that the intermediate and output rows a group reads and writes stay in
   // cache.
-  constexpr int kGroup = 16;
-  std::vector<uint32_t> columns[kGroup];
+  constexpr int kGroup = kColumnGroup;
+  auto& columns = kept.columns;
   for (std::vector<uint32_t>& column : columns) column.resize(column_length);
   // The samples and output of the previous group's last column.
-  std::vector<uint32_t> last_samples, last_output;
+  std::vector<uint32_t>& last_samples = kept.last_samples;
+  std::vector<uint32_t>& last_output = kept.last_output;
   const int64_t samples_begin = int64_t{ry} + y0, sample_count = y1 - y0;
   for (int x0 = 0; x0 < out_w; x0 += kGroup) {
     const int group = std::min(kGroup, out_w - x0);
@@ -341,6 +421,7 @@ bool BlurBitmap(const KvBitmap& src, KvIPoint origin, float dsx, float dsy, KvTi
       for (int g = 0; g < group; ++g) out_row[g] = outputs[g][y];
     }
   }
+  kept.trim();
   *dst = std::move(out);
   *dst_origin = area.topLeft();
   return true;
@@ -396,42 +477,44 @@ class DropShadowFilter final : public KvImageFilter {
     KvIRect shadow_rect;
     if (BlurBitmap(src, origin, dsx, dsy, KvTileMode::kDecal, clip.makeOffset(-d.fX, -d.fY), &shadow,
                    &shadow_origin)) {
-      // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
-      auto unit = [](float v) { return std::isfinite(v) ? KvClamp01(v) : 0.0f; };
-      const float ca = unit(fColor.fA);
-      const unsigned pa = KvUnitToByte(ca);
-      const unsigned pr = KvUnitToByte(unit(fColor.fR) * ca);
-      const unsigned pg = KvUnitToByte(unit(fColor.fG) * ca);
-      const unsigned pb = KvUnitToByte(unit(fColor.fB) * ca);
-      for (int y = 0; y < shadow.height(); ++y) {
-        uint32_t* row = shadow.getAddr32(0, y);
-        for (int x = 0; x < shadow.width(); ++x) {
-          const unsigned a = KvColorGetA(row[x]);
-          if (a == 0) {
-            row[x] = 0;
-            continue;
-          }
-          row[x] = KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
-                                  KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
-        }
-      }
       shadow_rect = shadow.bounds().makeOffset(shadow_origin.fX, shadow_origin.fY).makeOffset(d.fX, d.fY);
     }
-    if (fShadowOnly) {
-      if (shadow_rect.isEmpty()) return false;
-      *dst = std::move(shadow);
-      *dst_origin = shadow_rect.topLeft();
-      return true;
-    }
+    // Tint: the shadow colour (premultiplied) scaled by the blurred alpha.
+    auto unit = [](float v) { return std::isfinite(v) ? KvClamp01(v) : 0.0f; };
+    const float ca = unit(fColor.fA);
+    const unsigned pa = KvUnitToByte(ca);
+    const unsigned pr = KvUnitToByte(unit(fColor.fR) * ca);
+    const unsigned pg = KvUnitToByte(unit(fColor.fG) * ca);
+    const unsigned pb = KvUnitToByte(unit(fColor.fB) * ca);
+    // Empty shadow pixels (most of a flat layer's) stay empty.
+    auto tint = [&](const uint32_t* in, uint32_t* out_row, int n) {
+      for (int x = 0; x < n; ++x) {
+        const unsigned a = KvColorGetA(in[x]);
+        out_row[x] = a == 0 ? 0
+                            : KvColorSetARGB(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
+                                             KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+      }
+    };
     const KvIRect src_rect = src.bounds().makeOffset(origin.fX, origin.fY);
     KvIRect src_part = src_rect;
-    if (!src_part.intersect(clip)) src_part.setEmpty();
+    if (fShadowOnly || !src_part.intersect(clip)) src_part.setEmpty();
     const KvIRect all = Join(shadow_rect, src_part);
+    if (all.isEmpty()) return false;
     KvBitmap out;
-    if (all.isEmpty() || !KvAllocFilterPixels(all.width64(), all.height64(), &out)) return false;
-    for (int y = 0; y < shadow.height(); ++y) {
-      std::copy_n(shadow.getAddr32(0, y), shadow.width(),
-                  out.getAddr32(shadow_rect.fLeft - all.fLeft, shadow_rect.fTop - all.fTop + y));
+    if (all == shadow_rect) {
+      // The source lies inside the shadow: tinted in place.
+      for (int y = 0; y < shadow.height(); ++y) {
+        uint32_t* row = shadow.getAddr32(0, y);
+        tint(row, row, shadow.width());
+      }
+      out = std::move(shadow);
+    } else {
+      if (!KvAllocFilterPixels(all.width64(), all.height64(), &out)) return false;
+      for (int y = 0; y < shadow.height(); ++y) {
+        tint(shadow.getAddr32(0, y),
+             out.getAddr32(shadow_rect.fLeft - all.fLeft, shadow_rect.fTop - all.fTop + y),
+             shadow.width());
+      }
     }
     // The source over the shadow.
     for (int y = src_part.fTop; y < src_part.fBottom; ++y) {
@@ -487,7 +570,10 @@ class MagnifierFilter final : public KvImageFilter {
     const KvRect lens = ctm.mapRect(fLens);
     const float inset = fInset * std::hypot(ctm.getScaleX(), ctm.getSkewY());
     const float cx = (lens.fLeft + lens.fRight) / 2, cy = (lens.fTop + lens.fBottom) / 2;
+    const uint32_t* const src0 = src.getAddr32(0, 0);
+    const size_t src_stride = src.rowBytes() / 4;
     for (int y = 0; y < out.height(); ++y) {
+      uint32_t* const out_row = out.getAddr32(0, y);
       for (int x = 0; x < out.width(); ++x) {
         const float px = area.fLeft + x + 0.5f, py = area.fTop + y + 0.5f;
         if (!lens.contains(px, py)) continue;
@@ -503,8 +589,8 @@ class MagnifierFilter final : public KvImageFilter {
         const int64_t ix = int64_t{base::ClampFloor<int32_t>(sx)} - origin.fX;
         const int64_t iy = int64_t{base::ClampFloor<int32_t>(sy)} - origin.fY;
         const bool inside = ix >= 0 && ix < src.width() && iy >= 0 && iy < src.height();
-        *out.getAddr32(x, y) =
-            inside ? *src.getAddr32(static_cast<int>(ix), static_cast<int>(iy)) : 0;
+        out_row[x] =
+            inside ? src0[static_cast<size_t>(iy) * src_stride + static_cast<size_t>(ix)] : 0;
       }
     }
     *dst = std::move(out);

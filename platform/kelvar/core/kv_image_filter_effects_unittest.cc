@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -355,6 +356,106 @@ TEST(KvImageFilterEffectsTest, DropShadowTintsMovesAndComposites) {
                 ->filterBounds(KvIRect::MakeWH(10, 10), KvMatrix(),
                                KvImageFilter::kForward_MapDirection),
             KvIRect::MakeLTRB(1, -5, 17, 11));
+}
+
+TEST(KvImageFilterEffectsTest, DropShadowIsTheTintedBlurUnderTheSource) {
+  // Opaque, translucent and empty source pixels; the source inside its
+  // shadow (small offsets), sticking out of it, and the shadow alone.
+  const int w = 12, h = 9;
+  KvBitmap src = MakeBitmap(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned a = (x + 2 * y) % 3 == 0 ? 0 : (x * y) % 4 == 0 ? 255 : 40 + 17 * x;
+      *src.getAddr32(x, y) = Pm(a, a * x / 12, a * y / 9, a / 2);
+    }
+  }
+  const KvColor4f color = {0.2f, 0.6f, 1, 0.7f};
+  const unsigned pa = KvUnitToByte(0.7f), pr = KvUnitToByte(0.2f * 0.7f),
+                 pg = KvUnitToByte(0.6f * 0.7f), pb = KvUnitToByte(0.7f);
+  const float sigma = 1.5f;
+  KvBitmap blurred;
+  KvIPoint blurred_origin;
+  ASSERT_TRUE(KvImageFilters::Blur(sigma, sigma, nullptr)
+                  ->filterImage(src, {0, 0}, KvMatrix(), &blurred, &blurred_origin));
+  struct Case {
+    int dx, dy;
+    bool only;
+  } cases[] = {{1, 2, false}, {-3, 0, false}, {20, -15, false}, {1, 2, true}, {20, -15, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << (c.only ? " only" : ""));
+    auto make = c.only ? KvImageFilters::DropShadowOnly : KvImageFilters::DropShadow;
+    KvBitmap out;
+    KvIPoint origin;
+    ASSERT_TRUE(make(c.dx, c.dy, sigma, sigma, color, nullptr, nullptr)
+                    ->filterImage(src, {0, 0}, KvMatrix(), &out, &origin));
+    KvIRect expected_bounds = blurred.bounds().makeOffset(blurred_origin.fX + c.dx,
+                                                          blurred_origin.fY + c.dy);
+    if (!c.only) {
+      expected_bounds = KvIRect::MakeLTRB(
+          std::min(expected_bounds.fLeft, 0), std::min(expected_bounds.fTop, 0),
+          std::max(expected_bounds.fRight, w), std::max(expected_bounds.fBottom, h));
+    }
+    ASSERT_EQ(out.bounds().makeOffset(origin.fX, origin.fY), expected_bounds);
+    for (int y = expected_bounds.fTop; y < expected_bounds.fBottom; ++y) {
+      for (int x = expected_bounds.fLeft; x < expected_bounds.fRight; ++x) {
+        const unsigned a = KvColorGetA(At(blurred, blurred_origin, x - c.dx, y - c.dy));
+        uint32_t want = Pm(KvMulDiv255Round(pa, a), KvMulDiv255Round(pr, a),
+                           KvMulDiv255Round(pg, a), KvMulDiv255Round(pb, a));
+        if (!c.only && src.bounds().contains(x, y)) want = KvPremulSrcOver(*src.getAddr32(x, y), want);
+        ASSERT_EQ(At(out, origin, x, y), want) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(KvImageFilterEffectsTest, BlurResultsDoNotDependOnEarlierBlurs) {
+  // A thread's blurs share scratch storage: each result, run after larger
+  // and smaller blurs of other modes and clips, equals the same blur run
+  // first on a fresh thread.
+  KvBitmap big = MakeBitmap(300, 200), small = MakeBitmap(7, 5);
+  for (KvBitmap* b : {&big, &small}) {
+    for (int y = 0; y < b->height(); ++y)
+      for (int x = 0; x < b->width(); ++x)
+        *b->getAddr32(x, y) = Pm(255 - (x + y) % 200, (x * 7) % 50, (y * 5) % 50, (x * y) % 50);
+  }
+  const KvIRect big_clip = KvIRect::MakeLTRB(-40, 10, 260, 150);
+  const KvIRect small_clip = KvIRect::MakeLTRB(-3, 1, 6, 20);
+  struct Case {
+    const KvBitmap* src;
+    float sx, sy;
+    KvTileMode mode;
+    const KvIRect* clip;
+  } cases[] = {
+      {&big, 12, 9, KvTileMode::kDecal, nullptr},
+      {&small, 2, 3, KvTileMode::kDecal, nullptr},
+      {&big, 5, 30, KvTileMode::kMirror, &big_clip},
+      {&small, 4, 1, KvTileMode::kRepeat, &small_clip},
+      {&small, 1, 2, KvTileMode::kClamp, nullptr},
+      {&big, 40, 2, KvTileMode::kDecal, &big_clip},
+      {&small, 3, 3, KvTileMode::kDecal, &small_clip},
+  };
+  auto run = [](const Case& c, KvBitmap* out, KvIPoint* origin) {
+    return KvImageFilters::Blur(c.sx, c.sy, c.mode, nullptr)
+        ->filterImage(*c.src, {0, 0}, KvMatrix(), out, origin, c.clip);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " sigma " << c.sx << "," << c.sy);
+      KvBitmap fresh, reused;
+      KvIPoint fresh_origin, reused_origin;
+      bool fresh_made = false;
+      std::thread([&] { fresh_made = run(c, &fresh, &fresh_origin); }).join();
+      ASSERT_TRUE(fresh_made);
+      ASSERT_TRUE(run(c, &reused, &reused_origin));
+      ASSERT_EQ(reused_origin, fresh_origin);
+      ASSERT_EQ(reused.dimensions(), fresh.dimensions());
+      for (int y = 0; y < fresh.height(); ++y) {
+        ASSERT_TRUE(std::equal(fresh.getAddr32(0, y), fresh.getAddr32(0, y) + fresh.width(),
+                               reused.getAddr32(0, y)))
+            << "row " << y;
+      }
+    }
+  }
 }
 
 TEST(KvImageFilterEffectsTest, MagnifierZoomsAroundTheLensCentre) {

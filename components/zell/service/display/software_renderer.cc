@@ -668,19 +668,26 @@ kv_sp<KvImage> SoftwareRenderer::ApplyImageFilter(KvImageFilter* filter,
       offset_expanded_bounds
           ? dst_rect
           : KvIRect::MakeXYWH(quad->rect.x(), quad->rect.y(), dst_rect.width(), dst_rect.height());
-  KvBitmap result;
-  if (!TryAllocN32Premul(&result, window.width(), window.height()))
-    return nullptr;
-  result.eraseColor(KV_ColorTRANSPARENT);
   lamc::ScopedSubnormalFloatDisabler disabler;
   KvBitmap filtered;
   KvIPoint filtered_origin;
-  KvPixmap pixels;
-  if (filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()}, local_matrix,
-                          &filtered, &filtered_origin, &window) &&
-      filtered.peekPixels(&pixels)) {
-    result.writePixels(pixels, filtered_origin.fX - window.x(), filtered_origin.fY - window.y());
+  const bool made = filter->filterImage(source_bitmap, KvIPoint{quad->rect.x(), quad->rect.y()},
+                                        local_matrix, &filtered, &filtered_origin, &window);
+  // A result that fills the window in pixels of its own is the image.
+  if (made && filtered_origin == window.topLeft() && filtered.dimensions() == window.size() &&
+      filtered.colorType() == kN32_KvColorType && filtered.alphaType() == kPremul_KvAlphaType &&
+      !filtered.colorSpace() &&
+      filtered.pixelRef() && filtered.pixelRef() != source_bitmap.pixelRef()) {
+    filtered.setImmutable();
+    return KvImage::MakeFromBitmap(filtered);
   }
+  // Allocated zeroed: transparent where the filter made nothing.
+  KvBitmap result;
+  if (!TryAllocN32Premul(&result, window.width(), window.height()))
+    return nullptr;
+  KvPixmap pixels;
+  if (made && filtered.peekPixels(&pixels))
+    result.writePixels(pixels, filtered_origin.fX - window.x(), filtered_origin.fY - window.y());
   result.setImmutable();
   return KvImage::MakeFromBitmap(result);
 }
