@@ -662,6 +662,35 @@ TEST(KvCanvasTest, StrokesAndHairlines) {
   EXPECT_EQ(Px(s.get(), 5, 11), 0u);
 }
 
+// Round joins and caps of strokes far wider than the target, up to the
+// widths whose pen once took billions of vertices, still cover it.
+TEST(KvCanvasTest, RoundStrokesOfAnyWidthCoverTheTarget) {
+  for (float width : {1e2f, 1e7f, 1e10f, 1e13f, 1e15f, 1e16f}) {
+    for (bool scaled : {false, true}) {
+      SCOPED_TRACE(testing::Message() << width << " " << scaled);
+      auto s = KvSurface::MakeRasterN32Premul(16, 16);
+      KvCanvas* c = s->getCanvas();
+      KvPaint paint;
+      paint.setColor(KV_ColorBLACK);
+      paint.setStyle(KvPaint::kStroke_Style);
+      paint.setStrokeCap(KvPaint::kRound_Cap);
+      paint.setStrokeJoin(KvPaint::kRound_Join);
+      paint.setAntiAlias(true);
+      paint.setStrokeWidth(scaled ? 1 : width);
+      if (scaled) c->scale(width, width);
+      const float unit = scaled ? 1 / width : 1;
+      KvPath path;
+      path.moveTo(4 * unit, 8 * unit);
+      path.lineTo(12 * unit, 8 * unit);
+      path.lineTo(12 * unit, 4 * unit);
+      c->drawPath(path, paint);
+      for (int y = 0; y < 16; y += 5) {
+        for (int x = 0; x < 16; x += 5) EXPECT_EQ(Px(s.get(), x, y), 0xFF000000u) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(KvCanvasTest, EdgeAAImageSetMatchesSeparateDraws) {
   auto img = MakeImage(2, 2, {KV_ColorRED, KV_ColorGREEN, KV_ColorBLUE, KV_ColorWHITE});
   const KvMatrix matrices[1] = {KvMatrix::Translate(4, 0)};

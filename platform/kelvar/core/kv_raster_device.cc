@@ -688,6 +688,20 @@ void KvRasterDevice::setPathFillRule(const KvPath& path) {
 void KvRasterDevice::setCoverageParams(const KvPaint& paint) {
   cairo_set_antialias(fCr, paint.isAntiAlias() ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(fCr, paint.getStrokeWidth());
+  if (paint.getStyle() != KvPaint::kFill_Style) {
+    // cairo's round joins and caps take a pen whose vertex count grows with
+    // the device radius over the tolerance, without bound: millions of
+    // vertices for a stroke a few million pixels wide. Past about two million
+    // pixels the tolerance grows with the radius, which keeps the pen under
+    // 20,000 vertices; narrower strokes keep cairo's default.
+    constexpr double kDefaultTolerance = 0.1;
+    constexpr double kToleranceOverRadius = 5e-8;
+    cairo_matrix_t cm;
+    cairo_get_matrix(fCr, &cm);
+    const double scale = std::sqrt(cm.xx * cm.xx + cm.xy * cm.xy + cm.yx * cm.yx + cm.yy * cm.yy);
+    const double tolerance = 0.5 * std::fabs(paint.getStrokeWidth()) * scale * kToleranceOverRadius;
+    if (std::isfinite(tolerance) && tolerance > kDefaultTolerance) cairo_set_tolerance(fCr, tolerance);
+  }
   cairo_set_miter_limit(fCr, paint.getStrokeMiter());
   switch (paint.getStrokeCap()) {
     case KvPaint::kButt_Cap: cairo_set_line_cap(fCr, CAIRO_LINE_CAP_BUTT); break;
