@@ -138,8 +138,15 @@ struct Span {
 // index arithmetic per sample): runs of padding keep their mean and are
 // filled. The channel loops are unrolled so that the sums stay in
 // registers (rolled, they went through memory and took most of the time).
-void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t first,
-             int64_t size) {
+// It starts on a cache line, as does apply() below where it is inlined:
+// where its loops fell in 64-byte code lines moved their time by up to a
+// tenth whenever code linked before them grew.
+__attribute__((aligned(64))) void BoxPass(const uint32_t* in,
+                                          Span nonzero,
+                                          uint32_t* out,
+                                          Span span,
+                                          int64_t first,
+                                          int64_t size) {
   uint32_t sum[4] = {0, 0, 0, 0};
   const Span window = Span{span.begin + first, span.begin + first + size}.Intersect(nonzero);
   for (const uint32_t *p = in + window.begin, *end = in + window.end; p < end; ++p) {
@@ -205,9 +212,7 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
 
 }  // namespace
 
-// Starts on a cache line, with the passes inlined: where their loops fell
-// in 64-byte code lines moved their time by up to a tenth whenever code
-// linked before them grew.
+// On a cache line for the box passes inlined here (see BoxPass).
 __attribute__((aligned(64))) void KvBlurBoxes::apply(std::vector<uint32_t>& line,
                                                      std::vector<uint32_t>& scratch,
                                                      int64_t begin,
