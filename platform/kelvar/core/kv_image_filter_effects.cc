@@ -136,17 +136,27 @@ struct Span {
 // where the samples leaving and entering the window lie inside or outside
 // `nonzero` split the span into runs, each a plain loop over pointers (no
 // index arithmetic per sample): runs of padding keep their mean and are
-// filled.
-void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t first,
-             int64_t size) {
+// filled. The channel loops are unrolled so that the sums stay in
+// registers (rolled, they went through memory and took most of the time).
+// It starts on a cache line, as does apply() below where it is inlined:
+// where its loops fell in 64-byte code lines moved their time by up to a
+// tenth whenever code linked before them grew.
+__attribute__((aligned(64))) void BoxPass(const uint32_t* in,
+                                          Span nonzero,
+                                          uint32_t* out,
+                                          Span span,
+                                          int64_t first,
+                                          int64_t size) {
   uint32_t sum[4] = {0, 0, 0, 0};
   const Span window = Span{span.begin + first, span.begin + first + size}.Intersect(nonzero);
   for (const uint32_t *p = in + window.begin, *end = in + window.end; p < end; ++p) {
+#pragma GCC unroll 4
     for (int c = 0; c < 4; ++c) sum[c] += (*p >> (8 * c)) & 0xFF;
   }
   const RoundedDivider divide(static_cast<uint32_t>(size));
   auto mean = [&sum, &divide]() __attribute__((always_inline)) {
     uint32_t m = 0;
+#pragma GCC unroll 4
     for (int c = 0; c < 4; ++c) m |= divide(sum[c]) << (8 * c);
     return m;
   };
@@ -176,6 +186,7 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
         const uint32_t g = *gone, c = *come;
         // A window that drops the sample it takes in keeps its mean.
         if (g == c) continue;
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) sum[k] += ((c >> (8 * k)) & 0xFF) - ((g >> (8 * k)) & 0xFF);
         m = mean();
       }
@@ -183,6 +194,7 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
       for (; o < o_end; ++o, ++gone) {
         *o = m;
         const uint32_t g = *gone;
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) sum[k] -= (g >> (8 * k)) & 0xFF;
         m = mean();
       }
@@ -190,6 +202,7 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
       for (; o < o_end; ++o, ++come) {
         *o = m;
         const uint32_t c = *come;
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFF;
         m = mean();
       }
@@ -199,9 +212,13 @@ void BoxPass(const uint32_t* in, Span nonzero, uint32_t* out, Span span, int64_t
 
 }  // namespace
 
-void KvBlurBoxes::apply(std::vector<uint32_t>& line, std::vector<uint32_t>& scratch,
-                        int64_t begin, int64_t end, int64_t nonzero_begin,
-                        int64_t nonzero_end) const {
+// On a cache line for the box passes inlined here (see BoxPass).
+__attribute__((aligned(64))) void KvBlurBoxes::apply(std::vector<uint32_t>& line,
+                                                     std::vector<uint32_t>& scratch,
+                                                     int64_t begin,
+                                                     int64_t end,
+                                                     int64_t nonzero_begin,
+                                                     int64_t nonzero_end) const {
   const Span all{0, static_cast<int64_t>(line.size())};
   if (Span{begin, end}.Intersect(all).empty()) return;
   if (count == 0) {
