@@ -90,12 +90,15 @@ ui::AXNodeData ReadNode(ByteReader& reader) {
   if (flags & 0x80)
     data.AddState(ax::wirram::State::kIgnored);
   const int attributes = reader.Next() % 4;
-  for (int i = 0; i < attributes; ++i)
-    data.AddIntAttribute(kAttributes[reader.Next() % std::size(kAttributes)], reader.Value());
+  for (int i = 0; i < attributes; ++i) {
+    const IntAttribute attribute = kAttributes[reader.Next() % std::size(kAttributes)];
+    data.AddIntAttribute(attribute, reader.Value());
+  }
   const uint8_t bounds = reader.Next();
   if (bounds & 1) {
-    data.relative_bounds.bounds =
-        gfx::RectF(reader.Next() % 64, reader.Next() % 64, reader.Next() % 32, reader.Next() % 32);
+    const int x = reader.Next() % 64, y = reader.Next() % 64;
+    const int width = reader.Next() % 32, height = reader.Next() % 32;
+    data.relative_bounds.bounds = gfx::RectF(x, y, width, height);
   }
   if (bounds & 2)
     data.relative_bounds.offset_container_id = reader.Id();

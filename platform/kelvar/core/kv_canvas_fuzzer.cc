@@ -42,9 +42,13 @@ class Reader {
     int16_t v = static_cast<int16_t>((sel << 8) | byte());
     return static_cast<float>(v) / 1024.0f;
   }
-  KvRect rect() { return KvRect::MakeLTRB(coord(), coord(), coord(), coord()); }
+  KvRect rect() {
+    const float l = coord(), t = coord(), r = coord(), b = coord();
+    return KvRect::MakeLTRB(l, t, r, b);
+  }
   KvColor color() {
-    return KvColorSetARGB(byte(), byte(), byte(), byte());
+    const uint8_t a = byte(), r = byte(), g = byte(), b = byte();
+    return KvColorSetARGB(a, r, g, b);
   }
 
  private:
@@ -68,10 +72,27 @@ KvPath ReadPath(Reader& r) {
   const int verbs = r.byte() % 8;
   for (int i = 0; i < verbs; ++i) {
     switch (r.byte() % 5) {
-      case 0: path.moveTo(r.coord(), r.coord()); break;
-      case 1: path.lineTo(r.coord(), r.coord()); break;
-      case 2: path.quadTo(r.coord(), r.coord(), r.coord(), r.coord()); break;
-      case 3: path.cubicTo(r.coord(), r.coord(), r.coord(), r.coord(), r.coord(), r.coord()); break;
+      case 0: {
+        const float x = r.coord(), y = r.coord();
+        path.moveTo(x, y);
+        break;
+      }
+      case 1: {
+        const float x = r.coord(), y = r.coord();
+        path.lineTo(x, y);
+        break;
+      }
+      case 2: {
+        const float x1 = r.coord(), y1 = r.coord(), x2 = r.coord(), y2 = r.coord();
+        path.quadTo(x1, y1, x2, y2);
+        break;
+      }
+      case 3: {
+        const float x1 = r.coord(), y1 = r.coord(), x2 = r.coord(), y2 = r.coord();
+        const float x3 = r.coord(), y3 = r.coord();
+        path.cubicTo(x1, y1, x2, y2, x3, y3);
+        break;
+      }
       default: path.close(); break;
     }
   }
@@ -90,9 +111,10 @@ KvPaint ReadPaint(Reader& r, const kv_sp<KvImage>& image) {
   paint.setStrokeCap(static_cast<KvPaint::Cap>(r.byte() % 3));
   const uint8_t extras = r.byte();
   if (extras & 1) {
-    paint.setShader(KvShaders::Image(image, static_cast<KvTileMode>(r.byte() % 4),
-                                     static_cast<KvTileMode>(r.byte() % 4),
-                                     KvSamplingOptions(static_cast<KvFilterMode>(r.byte() % 2))));
+    const auto tile_x = static_cast<KvTileMode>(r.byte() % 4);
+    const auto tile_y = static_cast<KvTileMode>(r.byte() % 4);
+    const auto filter = static_cast<KvFilterMode>(r.byte() % 2);
+    paint.setShader(KvShaders::Image(image, tile_x, tile_y, KvSamplingOptions(filter)));
   }
   if (extras & 2) {
     const KvPoint pts[2] = {{r.coord(), r.coord()}, {r.coord(), r.coord()}};
@@ -105,18 +127,25 @@ KvPaint ReadPaint(Reader& r, const kv_sp<KvImage>& image) {
     paint.setColorFilter(KvColorFilters::Matrix(m));
   }
   if (extras & 8) {
-    paint.setColorFilter(KvColorFilters::Blend(r.color(), static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount)));
+    const KvColor color = r.color();
+    paint.setColorFilter(
+        KvColorFilters::Blend(color, static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount)));
   }
   if (extras & 16) paint.setMaskFilter(KvShaderMaskFilter::Make(KvShaders::Color(r.color())));
-  if (extras & 32) paint.setImageFilter(KvImageFilters::Offset(r.coord(), r.coord(), nullptr));
+  if (extras & 32) {
+    const float dx = r.coord(), dy = r.coord();
+    paint.setImageFilter(KvImageFilters::Offset(dx, dy, nullptr));
+  }
   if (extras & 64) {
     // Small local sigmas; the canvas matrix may still scale them up.
     auto sigma = [&r] { return std::fmod(std::fabs(r.coord()), 8.0f); };
     kv_sp<KvImageFilter> f;
     switch (r.byte() % 4) {
-      case 0:
-        f = KvImageFilters::Blur(sigma(), sigma(), static_cast<KvTileMode>(r.byte() % 4), nullptr);
+      case 0: {
+        const float sx = sigma(), sy = sigma();
+        f = KvImageFilters::Blur(sx, sy, static_cast<KvTileMode>(r.byte() % 4), nullptr);
         break;
+      }
       case 1: {
         const float dx = r.coord(), dy = r.coord(), sx = sigma(), sy = sigma();
         const KvColor4f color = KvColor4f::FromColor(r.color());
@@ -159,8 +188,16 @@ void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
         break;
       }
       case 2: c->restore(); break;
-      case 3: c->translate(r.coord(), r.coord()); break;
-      case 4: c->scale(r.coord(), r.coord()); break;
+      case 3: {
+        const float dx = r.coord(), dy = r.coord();
+        c->translate(dx, dy);
+        break;
+      }
+      case 4: {
+        const float sx = r.coord(), sy = r.coord();
+        c->scale(sx, sy);
+        break;
+      }
       case 5: c->rotate(r.coord() * 64); break;
       case 6: {
         float m[9];
@@ -170,18 +207,30 @@ void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
         c->setMatrix(matrix);
         break;
       }
-      case 7: c->clipRect(r.rect(), static_cast<KvClipOp>(r.byte() % 2), r.flag()); break;
+      case 7: {
+        const KvRect rect = r.rect();
+        const auto op = static_cast<KvClipOp>(r.byte() % 2);
+        c->clipRect(rect, op, r.flag());
+        break;
+      }
       case 8: {
         KvRect rect = r.rect();
-        c->clipRRect(KvRRect::MakeRectXY(rect, r.coord(), r.coord()), static_cast<KvClipOp>(r.byte() % 2), r.flag());
+        const float rx = r.coord(), ry = r.coord();
+        const auto op = static_cast<KvClipOp>(r.byte() % 2);
+        c->clipRRect(KvRRect::MakeRectXY(rect, rx, ry), op, r.flag());
         break;
       }
       case 9: {
         KvPath path = ReadPath(r);
-        c->clipPath(path, static_cast<KvClipOp>(r.byte() % 2), r.flag());
+        const auto op = static_cast<KvClipOp>(r.byte() % 2);
+        c->clipPath(path, op, r.flag());
         break;
       }
-      case 10: c->clipShader(KvShaders::Color(r.color()), static_cast<KvClipOp>(r.byte() % 2)); break;
+      case 10: {
+        const KvColor color = r.color();
+        c->clipShader(KvShaders::Color(color), static_cast<KvClipOp>(r.byte() % 2));
+        break;
+      }
       case 11: c->drawPaint(ReadPaint(r, image)); break;
       case 12: {
         KvRect rect = r.rect();
@@ -196,7 +245,8 @@ void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
       case 14: {
         KvRect src = r.rect(), dst = r.rect();
         KvPaint p = ReadPaint(r, image);
-        c->drawImageRect(image, src, dst, KvSamplingOptions(static_cast<KvFilterMode>(r.byte() % 2)), &p,
+        const auto filter = static_cast<KvFilterMode>(r.byte() % 2);
+        c->drawImageRect(image, src, dst, KvSamplingOptions(filter), &p,
                          static_cast<KvCanvas::SrcRectConstraint>(r.byte() % 2));
         break;
       }
@@ -205,9 +255,10 @@ void Run(Reader& r, KvCanvas* c, const kv_sp<KvImage>& image) {
         for (KvPoint& q : quad) q = {r.coord(), r.coord()};
         KvRect rect = r.rect();
         bool use_clip = r.flag();
-        c->experimental_DrawEdgeAAQuad(rect, use_clip ? quad : nullptr,
-                                       static_cast<KvCanvas::QuadAAFlags>(r.byte() % 16),
-                                       KvColor4f::FromColor(r.color()),
+        const auto aa = static_cast<KvCanvas::QuadAAFlags>(r.byte() % 16);
+        const KvColor color = r.color();
+        c->experimental_DrawEdgeAAQuad(rect, use_clip ? quad : nullptr, aa,
+                                       KvColor4f::FromColor(color),
                                        static_cast<KvBlendMode>(r.byte() % kKvBlendModeCount));
         break;
       }

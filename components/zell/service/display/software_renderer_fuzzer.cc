@@ -64,7 +64,10 @@ class Reader {
     return sel % (2 * kViewport);
   }
   // Origins may be far.
-  gfx::Rect rect() { return gfx::Rect(coord(), coord(), size(), size()); }
+  gfx::Rect rect() {
+    const int x = coord(), y = coord(), width = size(), height = size();
+    return gfx::Rect(x, y, width, height);
+  }
   float scalar() {
     const uint8_t sel = byte();
     if (sel >= 0xFC) {
@@ -78,12 +81,16 @@ class Reader {
     switch (byte() % 5) {
       case 0:
         break;
-      case 1:
-        transform.Translate(static_cast<float>(coord()), static_cast<float>(coord()));
+      case 1: {
+        const float dx = static_cast<float>(coord()), dy = static_cast<float>(coord());
+        transform.Translate(dx, dy);
         break;
-      case 2:
-        transform.Scale(scalar(), scalar());
+      }
+      case 2: {
+        const float sx = scalar(), sy = scalar();
+        transform.Scale(sx, sy);
         break;
+      }
       case 3:
         transform.Rotate(byte() * 3.0);
         break;
@@ -133,7 +140,8 @@ std::vector<ResourceId> AddResources(Reader& reader,
   std::vector<TransferableResource> resources;
   const int count = reader.byte() % 4;
   for (int i = 0; i < count; ++i) {
-    const gfx::Size size(1 + reader.byte() % 16, 1 + reader.byte() % 16);
+    const int width = 1 + reader.byte() % 16, height = 1 + reader.byte() % 16;
+    const gfx::Size size(width, height);
     const size_t bytes = static_cast<size_t>(size.GetArea()) * 4 - (reader.flag() ? 4 : 0);
     const SharedBitmapId id = SharedBitmap::GenerateId();
     if (!reader.flag()) {
@@ -161,13 +169,15 @@ void AddQuad(Reader& reader,
              uint64_t pass_count,
              const std::vector<ResourceId>& resources) {
   const gfx::Rect rect = reader.rect();
-  SharedQuadState* state = AddState(pass, rect, reader.transform(), reader.scalar());
+  const gfx::Transform transform = reader.transform();
+  const float opacity = reader.scalar();
+  SharedQuadState* state = AddState(pass, rect, transform, opacity);
   if (reader.flag())
     state->clip_rect = reader.rect();
   state->blend_mode = static_cast<KvBlendMode>(reader.byte() % 29);
   if (reader.flag()) {
-    state->mask_filter_info =
-        gfx::MaskFilterInfo(gfx::RRectF(gfx::RectF(reader.rect()), reader.scalar() * 8.f));
+    const gfx::RectF bounds(reader.rect());
+    state->mask_filter_info = gfx::MaskFilterInfo(gfx::RRectF(bounds, reader.scalar() * 8.f));
   }
   gfx::Rect visible = rect;
   if (reader.flag())
@@ -177,8 +187,8 @@ void AddQuad(Reader& reader,
   switch (reader.byte() % 6) {
     case 0: {
       auto* quad = pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>();
-      quad->SetNew(state, rect, visible,
-                   KvColor4f::FromColor(KvColorSetARGB(reader.byte(), reader.byte(), 0, 255)),
+      const uint8_t alpha = reader.byte(), red = reader.byte();
+      quad->SetNew(state, rect, visible, KvColor4f::FromColor(KvColorSetARGB(alpha, red, 0, 255)),
                    reader.flag());
       break;
     }
@@ -192,11 +202,15 @@ void AddQuad(Reader& reader,
       if (!resource)
         return;
       auto* quad = pass->CreateAndAppendDrawQuad<TextureDrawQuad>();
-      quad->SetNew(state, rect, visible, reader.flag(), resource, reader.flag(),
-                   gfx::PointF(reader.scalar(), reader.scalar()),
-                   gfx::PointF(reader.scalar(), reader.scalar()),
-                   KvColor4f::FromColor(KvColorSetARGB(reader.byte(), 0, 0, 0)),
-                   {1.f, 1.f, 1.f, 1.f}, reader.flag(), reader.flag(), false,
+      const bool needs_blending = reader.flag(), premultiplied = reader.flag();
+      const float left = reader.scalar(), top = reader.scalar();
+      const float right = reader.scalar(), bottom = reader.scalar();
+      const uint8_t background_alpha = reader.byte();
+      const bool flipped = reader.flag();
+      quad->SetNew(state, rect, visible, needs_blending, resource, premultiplied,
+                   gfx::PointF(left, top), gfx::PointF(right, bottom),
+                   KvColor4f::FromColor(KvColorSetARGB(background_alpha, 0, 0, 0)),
+                   {1.f, 1.f, 1.f, 1.f}, flipped, reader.flag(), false,
                    gfx::ProtectedVideoType::kClear);
       break;
     }
@@ -204,21 +218,26 @@ void AddQuad(Reader& reader,
       if (!resource)
         return;
       auto* quad = pass->CreateAndAppendDrawQuad<TileDrawQuad>();
-      quad->SetNew(state, rect, visible, reader.flag(), resource, gfx::RectF(reader.rect()),
-                   rect.size(), reader.flag(), reader.flag(), reader.flag());
+      const bool needs_blending = reader.flag();
+      const gfx::RectF tex_coords(reader.rect());
+      const bool premultiplied = reader.flag(), nearest = reader.flag();
+      quad->SetNew(state, rect, visible, needs_blending, resource, tex_coords, rect.size(),
+                   premultiplied, nearest, reader.flag());
       break;
     }
     case 4: {
       if (pass_count == 0)
         return;
       auto* quad = pass->CreateAndAppendDrawQuad<AggregatedRenderPassDrawQuad>();
-      quad->SetNew(state, rect, visible,
-                   AggregatedRenderPassId::FromUnsafeValue(1 + reader.byte() % pass_count),
-                   reader.flag() ? resource : ResourceId(), gfx::RectF(0, 0, 1, 1),
-                   gfx::Size(reader.byte(), reader.byte()),
-                   gfx::Vector2dF(reader.scalar(), reader.scalar()),
-                   gfx::PointF(reader.coord(), reader.coord()), gfx::RectF(reader.rect()),
-                   reader.flag(), 1.f);
+      const auto id = AggregatedRenderPassId::FromUnsafeValue(1 + reader.byte() % pass_count);
+      const ResourceId mask = reader.flag() ? resource : ResourceId();
+      const int mask_width = reader.byte(), mask_height = reader.byte();
+      const float scale_x = reader.scalar(), scale_y = reader.scalar();
+      const int origin_x = reader.coord(), origin_y = reader.coord();
+      const gfx::RectF tex_coords(reader.rect());
+      quad->SetNew(state, rect, visible, id, mask, gfx::RectF(0, 0, 1, 1),
+                   gfx::Size(mask_width, mask_height), gfx::Vector2dF(scale_x, scale_y),
+                   gfx::PointF(origin_x, origin_y), tex_coords, reader.flag(), 1.f);
       break;
     }
     case 5: {
@@ -250,10 +269,11 @@ lamc::FilterOperations Filters(Reader& reader) {
       case 2:
         operations.push_back(lamc::FilterOperation::CreateOpacityFilter(reader.scalar()));
         break;
-      case 3:
-        operations.push_back(
-            lamc::FilterOperation::CreateOffsetFilter(gfx::Point(reader.coord(), reader.coord())));
+      case 3: {
+        const int dx = reader.coord(), dy = reader.coord();
+        operations.push_back(lamc::FilterOperation::CreateOffsetFilter(gfx::Point(dx, dy)));
         break;
+      }
     }
   }
   return lamc::FilterOperations(std::move(operations));
@@ -297,8 +317,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             base::BindOnce([](std::unique_ptr<CopyOutputResult>) {}));
         if (reader.flag())
           request->set_area(reader.rect());
-        if (reader.flag())
-          request->SetUniformScaleRatio(1 + reader.byte() % 4, 1 + reader.byte() % 4);
+        if (reader.flag()) {
+          const int scale_from = 1 + reader.byte() % 4, scale_to = 1 + reader.byte() % 4;
+          request->SetUniformScaleRatio(scale_from, scale_to);
+        }
         pass->copy_requests.push_back(std::move(request));
       }
       const int quads = reader.byte() % 6;

@@ -42,12 +42,16 @@ gfx::Transform ReadTransform(Reader& reader) {
   switch (reader.Small(6)) {
     case 0:
       break;
-    case 1:
-      transform.Translate(reader.Small(64) - 32, reader.Small(64) - 32);
+    case 1: {
+      const int dx = reader.Small(64) - 32, dy = reader.Small(64) - 32;
+      transform.Translate(dx, dy);
       break;
-    case 2:
-      transform.Scale((reader.Small(8) + 1) / 4.0f, (reader.Small(8) + 1) / 4.0f);
+    }
+    case 2: {
+      const float sx = (reader.Small(8) + 1) / 4.0f, sy = (reader.Small(8) + 1) / 4.0f;
+      transform.Scale(sx, sy);
       break;
+    }
     case 3:
       transform.Rotate(reader.Small(360));
       break;
@@ -63,7 +67,9 @@ gfx::Transform ReadTransform(Reader& reader) {
 }
 
 gfx::Rect ReadRect(Reader& reader) {
-  return gfx::Rect(reader.Small(32) - 8, reader.Small(32) - 8, reader.Small(64), reader.Small(64));
+  const int x = reader.Small(32) - 8, y = reader.Small(32) - 8;
+  const int width = reader.Small(64), height = reader.Small(64);
+  return gfx::Rect(x, y, width, height);
 }
 
 }  // namespace
@@ -100,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int size = 8 + reader.Small(56);
       for (int p = 0; p < pass_count; ++p) {
         const bool is_root = p + 1 == pass_count;
+        const int pass_id = 1 + reader.Small(5);
         CompositorRenderPass* pass = test::AddPass(
-            passes, 1 + reader.Small(5),
+            passes, pass_id,
             is_root ? gfx::Rect(0, 0, size, size) : gfx::Rect(0, 0, reader.Small(64) + 1, 16));
         pass->damage_rect = ReadRect(reader);
         pass->damage_rect.Intersect(pass->output_rect);
@@ -117,8 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (reader.Bool())
             clip = ReadRect(reader);
           const float opacity = reader.Small(3) == 0 ? 0.5f : 1.0f;
-          SharedQuadState* sqs =
-              test::AddSqs(pass, ReadRect(reader), ReadTransform(reader), opacity, clip);
+          const gfx::Rect layer_rect = ReadRect(reader);
+          const gfx::Transform transform = ReadTransform(reader);
+          SharedQuadState* sqs = test::AddSqs(pass, layer_rect, transform, opacity, clip);
           const gfx::Rect rect = ReadRect(reader);
           switch (reader.Small(4)) {
             case 0:
@@ -129,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               std::optional<SurfaceId> start;
               if (reader.Bool())
                 start = ids[reader.Small(kSurfaces)];
-              test::AddSurfaceQuad(pass, sqs, rect, SurfaceRange(start, end),
-                                   reader.Bool() ? KvColors::kBlack : KvColors::kTransparent,
+              const KvColor4f background =
+                  reader.Bool() ? KvColors::kBlack : KvColors::kTransparent;
+              test::AddSurfaceQuad(pass, sqs, rect, SurfaceRange(start, end), background,
                                    reader.Bool());
               break;
             }

@@ -75,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FrameSinkId(1 + index / kSinksPerClient, 1 + index % kSinksPerClient);
   };
   auto any_surface_id = [&]() {
-    return SurfaceId(FrameSinkId(1 + reader.Small(3), 1 + reader.Small(3)),
-                     LocalSurfaceId(reader.Small(5), reader.Small(3), tokens[reader.Small(3)]));
+    const uint32_t client = 1 + reader.Small(3), sink = 1 + reader.Small(3);
+    const uint32_t parent = reader.Small(5), child = reader.Small(3);
+    return SurfaceId(FrameSinkId(client, sink),
+                     LocalSurfaceId(parent, child, tokens[reader.Small(3)]));
   };
   bool source_registered = false;
 
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             start = any_surface_id();
           frame.metadata.referenced_surfaces.emplace_back(start, any_surface_id());
         }
-        frame.metadata.deadline = FrameDeadline(base::TimeTicks::Now(), reader.Small(4),
+        const uint32_t deadline_frames = reader.Small(4);
+        frame.metadata.deadline = FrameDeadline(base::TimeTicks::Now(), deadline_frames,
                                                 BeginFrameArgs::DefaultInterval(), reader.Bool());
         if (reader.Bool()) {
           frame.render_pass_list.back()->copy_requests.push_back(
@@ -132,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           hit_test->flags = reader.Small(16);
           for (uint32_t r = reader.Small(3); r > 0; --r) {
             HitTestRegion region;
-            region.frame_sink_id = FrameSinkId(reader.Small(3), 1 + reader.Small(2));
+            const uint32_t client = reader.Small(3), sink = 1 + reader.Small(2);
+            region.frame_sink_id = FrameSinkId(client, sink);
             region.flags = reader.Small(16);
             hit_test->regions.push_back(region);
           }
@@ -140,15 +144,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CompositorFrameSinkSupport::ReplyCallback reply;
         if (reader.Bool())
           reply = base::BindOnce([](std::vector<ReturnedResource>) {});
+        const uint32_t parent = reader.Small(5), child = 1 + reader.Small(2);
         (void)sinks[index]->MaybeSubmitCompositorFrame(
-            LocalSurfaceId(reader.Small(5), 1 + reader.Small(2), tokens[reader.Small(3)]),
-            std::move(frame), std::move(hit_test), 0, std::move(reply));
+            LocalSurfaceId(parent, child, tokens[reader.Small(3)]), std::move(frame),
+            std::move(hit_test), 0, std::move(reply));
         break;
       }
       case 4:
-        if (sinks[index])
-          sinks[index]->EvictSurface(
-              LocalSurfaceId(reader.Small(5), reader.Small(3), tokens[reader.Small(3)]));
+        if (sinks[index]) {
+          const uint32_t parent = reader.Small(5), child = reader.Small(3);
+          sinks[index]->EvictSurface(LocalSurfaceId(parent, child, tokens[reader.Small(3)]));
+        }
         break;
       case 5:
         manager->surface_manager()->GarbageCollectSurfaces();

@@ -30,9 +30,14 @@ class Input {
   bool done() const { return data_ >= end_; }
   uint8_t Next() { return done() ? 0 : *data_++; }
   int Signed() { return static_cast<int8_t>(Next()) * 4; }
+  gfx::RectF NextRectF() {
+    const float x = Next() / 128.0f, y = Next() / 128.0f;
+    const float width = Next() / 128.0f, height = Next() / 128.0f;
+    return gfx::RectF(x, y, width, height);
+  }
   gfx::Rect NextRect() {
-    const int x = Signed(), y = Signed();
-    return gfx::Rect(x, y, Next(), Next());
+    const int x = Signed(), y = Signed(), width = Next(), height = Next();
+    return gfx::Rect(x, y, width, height);
   }
 
  private:
@@ -66,8 +71,10 @@ void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
         remote->SetMinCapturePeriod(base::Milliseconds(in.Next()));
         break;
       case 2: {
-        const gfx::Size min(in.Next(), in.Next());
-        const gfx::Size max(in.Next() * 2, in.Next() * 2);
+        const int min_width = in.Next(), min_height = in.Next();
+        const int max_width = in.Next() * 2, max_height = in.Next() * 2;
+        const gfx::Size min(min_width, min_height);
+        const gfx::Size max(max_width, max_height);
         remote->SetResolutionConstraints(min, max, in.Next() & 1);
         break;
       }
@@ -97,9 +104,11 @@ void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
         capturer->OnFrameDamaged(sink.frame_region.size(), in.NextRect(), base::TimeTicks::Now(),
                                  sink.metadata);
         break;
-      case 7:
-        sink.Answer(in.Next() % (sink.requests.size() + 1), in.Next() & 1);
+      case 7: {
+        const size_t request = in.Next() % (sink.requests.size() + 1);
+        sink.Answer(request, in.Next() & 1);
         break;
+      }
       case 8:
         sink.frame_region = in.NextRect();
         break;
@@ -118,10 +127,8 @@ void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
       case 12:
         if (!overlays.empty()) {
           auto& overlay = overlays[in.Next() % overlays.size()];
-          if (overlay.is_bound()) {
-            overlay->SetBounds(gfx::RectF(in.Next() / 128.0f, in.Next() / 128.0f,
-                                          in.Next() / 128.0f, in.Next() / 128.0f));
-          }
+          if (overlay.is_bound())
+            overlay->SetBounds(in.NextRectF());
         }
         break;
       case 13:
@@ -133,14 +140,12 @@ void Run(base::test::TaskEnvironment& env, const uint8_t* data, size_t size) {
             image->image_info->alpha_type = kPremul_KvAlphaType;
             image->image_info->width = in.Next() % 16;
             image->image_info->height = in.Next() % 16;
-            const std::vector<uint8_t> pixels(
+            const size_t length =
                 static_cast<size_t>(image->image_info->width) * image->image_info->height * 4 +
-                    (in.Next() & 1),
-                in.Next());
+                (in.Next() & 1);
+            const std::vector<uint8_t> pixels(length, in.Next());
             image->pixel_data = wirra_base::BigBuffer(base::span<const uint8_t>(pixels));
-            overlay->SetImageAndBounds(std::move(image),
-                                       gfx::RectF(in.Next() / 128.0f, in.Next() / 128.0f,
-                                                  in.Next() / 128.0f, in.Next() / 128.0f));
+            overlay->SetImageAndBounds(std::move(image), in.NextRectF());
           }
         }
         break;
