@@ -214,11 +214,7 @@ void MultiplexRouter::ClosePipeLocked(bool drop_queued, Garbage* garbage) {
   for (auto& [id, endpoint] : endpoints_)
     close_one(id, endpoint);
   // Then the endpoints whose handles are closed go, as in MaybeEraseLocked.
-  if (primary_ && !primary_->has_local_handle) {
-    for (Entry& entry : primary_->queue)
-      garbage->entries.push_back(std::move(entry));
-    primary_.reset();
-  }
+  MaybeEraseLocked(kPrimaryInterfaceId, &garbage->entries);
   for (auto it = endpoints_.begin(); it != endpoints_.end();) {
     if (it->second.has_local_handle) {
       ++it;
