@@ -40,6 +40,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -168,6 +169,38 @@ void WriteFramePng(const KvBitmap& frame,
   cairo_surface_destroy(image);
 }
 
+// Runs what the GPU threads post to this thread, which they do on their own
+// time, until `done` or until `budget` of real time has passed.
+template <typename Done>
+bool RunUntil(base::test::TaskEnvironment& task_environment,
+              std::chrono::milliseconds budget,
+              const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    task_environment.RunUntilIdle();
+    base::PlatformThread::YieldCurrentThread();
+  }
+  return done();
+}
+
+// Ticks begin frames on the mock clock until `done`. With GPU threads, each
+// tick is followed by a short wait for them: a display whose GPU work is
+// late (a loaded machine) draws only at a begin frame after it has come
+// back, so waiting without ticking could wait for ever.
+template <typename Done>
+bool TickUntil(base::test::TaskEnvironment& task_environment,
+               base::TimeDelta interval,
+               bool gpu,
+               const Done& done) {
+  constexpr int kMaxTicks = 1000;
+  for (int tick = 0; tick < kMaxTicks && !done(); ++tick) {
+    task_environment.FastForwardBy(interval);
+    if (gpu)
+      RunUntil(task_environment, std::chrono::milliseconds(10), done);
+  }
+  return done();
+}
+
 // Ticks begin frames until the window shows its `count`th presentation,
 // then writes what it shows (read back from the GL framebuffer when it was
 // presented) as the next PNG file. False when it never comes.
@@ -180,15 +213,10 @@ bool PresentedOnWindow(gpu::SurfaceHandle window,
   scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
   if (!native)
     return false;
-  for (int tick = 0; tick < 10 && native->presentation_count() < count; ++tick) {
-    task_environment.FastForwardBy(interval);
-    for (int spin = 0; spin < 100000 && native->presentation_count() < count; ++spin) {
-      task_environment.RunUntilIdle();
-      base::PlatformThread::YieldCurrentThread();
-    }
-  }
-  if (native->presentation_count() < count)
+  if (!TickUntil(task_environment, interval, /*gpu=*/true,
+                 [&] { return native->presentation_count() >= count; })) {
     return false;
+  }
   gfx::Size size;
   std::vector<uint8_t> pixels = native->ReadPixels(&size);
   KvBitmap bitmap;
@@ -931,10 +959,7 @@ int main(int argc, char** argv) {
             *replied = true;
           },
           &channel_replied, &video_channel));
-  for (int spin = 0; spin < 1000000 && !channel_replied; ++spin) {
-    task_environment.RunUntilIdle();
-    base::PlatformThread::YieldCurrentThread();
-  }
+  RunUntil(task_environment, std::chrono::seconds(30), [&] { return channel_replied.load(); });
   if (!video_channel.is_valid()) {
     std::fprintf(stderr, "the GPU service gave the video client no channel\n");
     return 1;
@@ -1097,16 +1122,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "frame %d was not presented on the window\n", frame);
       return 1;
     }
-    // Begin frames tick on the mock clock until the display has drawn.
-    for (int tick = 0; tick < 10 && written.size() == drawn; ++tick)
-      task_environment.FastForwardBy(kFrameInterval);
-    // The GPU threads answer on their own time: the readback comes back
-    // through the display compositor's thread.
-    for (int spin = 0; gpu && spin < 1000000 && written.size() == drawn; ++spin) {
-      task_environment.RunUntilIdle();
-      base::PlatformThread::YieldCurrentThread();
-    }
-    if (written.size() == drawn) {
+    // On the GPU paths the readback comes back through the display
+    // compositor's thread.
+    if (!TickUntil(task_environment, kFrameInterval, gpu,
+                   [&] { return written.size() != drawn; })) {
       std::fprintf(stderr, "frame %d was not drawn\n", frame);
       return 1;
     }
