@@ -52,8 +52,10 @@ add_wirram_test(network_record_hashes_unittests
        network_content_security_policy_wirram)
 
 # The loader tests also cross the certificate responders and the key.
-target_link_libraries(network_url_response_head_wirram_unittests PRIVATE
-                      network_url_observers_wirram)
+if(TARGET network_url_response_head_wirram_unittests)
+  target_link_libraries(network_url_response_head_wirram_unittests PRIVATE
+                        network_url_observers_wirram)
+endif()
 
 # Validation and reading of the URL request records from any bytes.
 add_fuzz_target(url_request_records_fuzzer SOURCE "${uo_cpp}/url_request_records_fuzzer.cc"
