@@ -129,10 +129,20 @@ TEST_F(InfoCollectionGpuServiceImplTest, WorkQueuedWhenTheServiceGoesIsDropped) 
   EXPECT_EQ(queries_.vulkan_thread.load(), base::kInvalidThreadId);
 }
 
-TEST_F(InfoCollectionGpuServiceImplTest, AnInvalidReceiverLeavesItUnbound) {
+TEST_F(InfoCollectionGpuServiceImplTest, AnInvalidReceiverBindsNothingAndRunsNoQuery) {
   Create(wirra::PendingReceiver<wirram::InfoCollectionGpuService>());
+  // The bind step has run on the IO thread once a task posted after it has.
+  base::WaitableEvent io_done;
+  io_thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&io_done)));
+  io_done.Wait();
   RunOnMain(base::DoNothing());
+  EXPECT_EQ(queries_.d3d12_thread.load(), base::kInvalidThreadId);
+  EXPECT_EQ(queries_.vulkan_thread.load(), base::kInvalidThreadId);
+  EXPECT_EQ(queries_.dx_diagnostics_thread.load(), base::kInvalidThreadId);
+  // Closing a receiver that was never bound returns at once.
   Destroy();
+  EXPECT_EQ(service_, nullptr);
 }
 
 }  // namespace
