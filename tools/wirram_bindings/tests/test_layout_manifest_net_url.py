@@ -377,7 +377,7 @@ METHODS = {
         ("DevToolsObserver", "Clone"): (m(16, {"receiver": f(8, 1)}), None),
     },
     NET + "cross_origin_embedder_policy_reporter.wirram": {
-        ("CrossOriginEmbedderPolicyReporter", "QueueCorpViolationReport"): (m(24, {
+        ("CrossOriginEmbedderPolicyReporter", "ReportViolation"): (m(24, {
             "blocked_url": f(8, 1), "destination": f(16, 2), "report_only": f(20, 3, 0)}), None),
         ("CrossOriginEmbedderPolicyReporter", "Clone"): (m(16, {"receiver": f(8, 1)}), None),
     },

@@ -170,8 +170,9 @@ class RecordingDevToolsObserver : public wirram::DevToolsObserver,
     reports.push_back("clone");
   }
 
-  void QueueCorpViolationReport(const GURL& blocked_url, wirram::RequestDestination destination,
-                                bool report_only) override {
+  void ReportViolation(const GURL& blocked_url,
+                       wirram::RequestDestination destination,
+                       bool report_only) override {
     reports.push_back("corp " + blocked_url.possibly_invalid_spec());
   }
   void Clone(wirra::PendingReceiver<wirram::CrossOriginEmbedderPolicyReporter> receiver) override {

@@ -385,10 +385,9 @@ TEST_F(UrlObserversTest, DevToolsReportsArrive) {
   remote->ReportUrlTexts("r7", url, "t", "e");
   wirra::PendingRemote<DevToolsObserver> clone;
   remote->Clone(clone.InitWithNewPipeAndPassReceiver());
-  reporter->QueueCorpViolationReport(url, RequestDestination::kWebIdentity, true);
+  reporter->ReportViolation(url, RequestDestination::kWebIdentity, true);
   // A URL that does not parse still arrives, as the text it was sent as.
-  reporter->QueueCorpViolationReport(GURL("http://a.test:99999/"), RequestDestination::kEmpty,
-                                     false);
+  reporter->ReportViolation(GURL("http://a.test:99999/"), RequestDestination::kEmpty, false);
   task_environment_.RunUntilIdle();
 
   EXPECT_TRUE(observer.had_security_state);
@@ -441,7 +440,7 @@ TEST_F(UrlObserversTest, DevToolsReportsRefusedWithTheirCodes) {
   };
   auto corp = [&] {
     return wirra::test::CaptureMessage<CrossOriginEmbedderPolicyReporter>([&](auto& proxy) {
-      proxy.QueueCorpViolationReport(url, RequestDestination::kEmpty, false);
+      proxy.ReportViolation(url, RequestDestination::kEmpty, false);
     });
   };
   using RawRequest = in::DevToolsObserver_ReportRawRequestDetails_Params_Data;
@@ -522,7 +521,7 @@ TEST_F(UrlObserversTest, DevToolsReportsRefusedWithTheirCodes) {
        observer, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, ""},
       {"destination 24",
        [&] {
-         return wirra::test::Edit<in::CrossOriginEmbedderPolicyReporter_QueueCorpViolationReport_Params_Data>(
+         return wirra::test::Edit<in::CrossOriginEmbedderPolicyReporter_ReportViolation_Params_Data>(
              corp(), [](auto* p) { p->destination = 24; });
        },
        reporter, wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE, ""},
@@ -587,7 +586,7 @@ TEST_F(UrlObserversTest, DISABLED_WriteFuzzSeeds) {
     o.ReportUrlTexts("r", url, "t", std::nullopt);
   });
   seed.operator()<CrossOriginEmbedderPolicyReporter>(5, "embedder_policy_reporter", [&](auto& r) {
-    r.QueueCorpViolationReport(url, RequestDestination::kImage, false);
+    r.ReportViolation(url, RequestDestination::kImage, false);
   });
 }
 
