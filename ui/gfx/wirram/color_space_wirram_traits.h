@@ -74,10 +74,12 @@ struct EnumTraits<gfx::wirram::BufferUsage, gfx::BufferUsage> {
   }
 };
 
-// The ids are range-checked by the validator and the arrays held to 9 and
-// 7 floats; the stored form is rebuilt as it stands.
-template <>
-struct StructTraits<gfx::wirram::ColorSpaceDataView, gfx::ColorSpace> {
+// The getters and the reader of every colour-space record: the graphics
+// module's and the stable decoder module's carry the same fields under the
+// same names. The ids are range-checked by the validator and the arrays
+// held to 9 and 7 floats; the stored form is rebuilt as it stands.
+template <typename DataView>
+struct ColorSpaceStructTraitsBase {
   static gfx::ColorSpace::PrimaryID primaries(const gfx::ColorSpace& c) { return c.GetPrimaryID(); }
   static gfx::ColorSpace::TransferID transfer(const gfx::ColorSpace& c) {
     return c.GetTransferID();
@@ -90,7 +92,7 @@ struct StructTraits<gfx::wirram::ColorSpaceDataView, gfx::ColorSpace> {
   static std::vector<float> transfer_params(const gfx::ColorSpace& c) {
     return {c.transfer_params().begin(), c.transfer_params().end()};
   }
-  static bool Read(gfx::wirram::ColorSpaceDataView data, gfx::ColorSpace* out) {
+  static bool Read(DataView data, gfx::ColorSpace* out) {
     gfx::ColorSpace::PrimaryID primaries;
     gfx::ColorSpace::TransferID transfer;
     gfx::ColorSpace::MatrixID matrix;
@@ -112,6 +114,10 @@ struct StructTraits<gfx::wirram::ColorSpaceDataView, gfx::ColorSpace> {
     return true;
   }
 };
+
+template <>
+struct StructTraits<gfx::wirram::ColorSpaceDataView, gfx::ColorSpace>
+    : ColorSpaceStructTraitsBase<gfx::wirram::ColorSpaceDataView> {};
 
 }  // namespace wirra
 

@@ -31,6 +31,7 @@
 #include "media/base/waiting.h"
 #include "media/wirra/wirram/stable/stable_video_decoder_types.wirram-shared.h"
 #include "services/zell/public/wirram/zell_wirram_export.h"
+#include "ui/gfx/wirram/color_space_wirram_traits.h"
 #include "ui/gfx/wirram/gfx_enum_wirram_traits.h"
 #include "wirra/public/cpp/bindings/struct_ptr.h"
 #include "wirra/public/cpp/bindings/traits.h"
@@ -118,21 +119,8 @@ ZELL_WIRRAM_EXPORT stable::StatusCode StatusCodeToWirram(uint16_t code);
 ZELL_WIRRAM_EXPORT uint16_t StatusCodeFromWirram(stable::StatusCode code);
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::ColorSpaceDataView, gfx::ColorSpace> {
-  static gfx::ColorSpace::PrimaryID primaries(const gfx::ColorSpace& c) { return c.GetPrimaryID(); }
-  static gfx::ColorSpace::TransferID transfer(const gfx::ColorSpace& c) {
-    return c.GetTransferID();
-  }
-  static gfx::ColorSpace::MatrixID matrix(const gfx::ColorSpace& c) { return c.GetMatrixID(); }
-  static gfx::ColorSpace::RangeID range(const gfx::ColorSpace& c) { return c.GetRangeID(); }
-  static std::vector<float> custom_primary_matrix(const gfx::ColorSpace& c) {
-    return {c.custom_primary_matrix().begin(), c.custom_primary_matrix().end()};
-  }
-  static std::vector<float> transfer_params(const gfx::ColorSpace& c) {
-    return {c.transfer_params().begin(), c.transfer_params().end()};
-  }
-  static bool Read(stable::ColorSpaceDataView data, gfx::ColorSpace* out);
-};
+struct StructTraits<stable::ColorSpaceDataView, gfx::ColorSpace>
+    : ColorSpaceStructTraitsBase<stable::ColorSpaceDataView> {};
 
 template <>
 struct ZELL_WIRRAM_EXPORT StructTraits<stable::ColorVolumeMetadataDataView, gfx::ColorVolumeMetadata> {
