@@ -128,29 +128,6 @@ uint16_t StatusCodeFromWirram(stable::StatusCode code) {
   }
 }
 
-bool StructTraits<stable::ColorSpaceDataView, gfx::ColorSpace>::Read(stable::ColorSpaceDataView data,
-                                                                     gfx::ColorSpace* out) {
-  gfx::ColorSpace::PrimaryID primaries;
-  gfx::ColorSpace::TransferID transfer;
-  gfx::ColorSpace::MatrixID matrix;
-  gfx::ColorSpace::RangeID range;
-  if (!data.ReadPrimaries(&primaries) || !data.ReadTransfer(&transfer) ||
-      !data.ReadMatrix(&matrix) || !data.ReadRange(&range)) {
-    return false;
-  }
-  ArrayDataView<float> primary_matrix, params;
-  data.GetCustomPrimaryMatrixDataView(&primary_matrix);
-  data.GetTransferParamsDataView(&params);
-  if (primary_matrix.size() != 9 || params.size() != 7)
-    return false;
-  std::array<float, 9> m;
-  std::array<float, 7> p;
-  std::copy_n(primary_matrix.data(), 9, m.begin());
-  std::copy_n(params.data(), 7, p.begin());
-  *out = gfx::ColorSpace(primaries, transfer, matrix, range, m, p);
-  return true;
-}
-
 bool StructTraits<stable::ColorVolumeMetadataDataView, gfx::ColorVolumeMetadata>::Read(
     stable::ColorVolumeMetadataDataView data,
     M* out) {
