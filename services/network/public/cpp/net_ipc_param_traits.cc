@@ -23,6 +23,28 @@ bool FromUtf16Bytes(const std::string& bytes, std::u16string* out) {
   return true;
 }
 
+// The "present flag, then value" form of a nullable reference. An absent
+// value reads as null; a present one is what `read_value` makes of the rest,
+// where null means it failed. `*r` changes only when the read succeeds.
+template <typename T, typename ReadValue>
+bool ReadNullable(const base::Pickle* m,
+                  base::PickleIterator* iter,
+                  scoped_refptr<T>* r,
+                  ReadValue read_value) {
+  bool present;
+  if (!ReadParam(m, iter, &present))
+    return false;
+  if (!present) {
+    *r = nullptr;
+    return true;
+  }
+  scoped_refptr<T> value = read_value();
+  if (!value)
+    return false;
+  *r = std::move(value);
+  return true;
+}
+
 }  // namespace
 
 void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Write(base::Pickle* m,
@@ -35,18 +57,12 @@ void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Write(base::Pickle* m
 bool ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Read(const base::Pickle* m,
                                                                 base::PickleIterator* iter,
                                                                 param_type* r) {
-  bool present;
-  if (!ReadParam(m, iter, &present))
-    return false;
-  if (!present) {
-    *r = nullptr;
-    return true;
-  }
-  std::string raw;
-  if (!ReadParam(m, iter, &raw))
-    return false;
-  *r = net::HttpResponseHeaders::TryParse(raw);
-  return *r != nullptr;
+  return ReadNullable(m, iter, r, [&]() -> param_type {
+    std::string raw;
+    if (!ReadParam(m, iter, &raw))
+      return nullptr;
+    return net::HttpResponseHeaders::TryParse(raw);
+  });
 }
 
 void ParamTraits<scoped_refptr<net::HttpResponseHeaders>>::Log(const param_type& p,
@@ -260,23 +276,13 @@ void ParamTraits<scoped_refptr<net::X509Certificate>>::Write(base::Pickle* m,
 bool ParamTraits<scoped_refptr<net::X509Certificate>>::Read(const base::Pickle* m,
                                                             base::PickleIterator* iter,
                                                             param_type* r) {
-  bool present;
-  if (!ReadParam(m, iter, &present))
-    return false;
-  if (!present) {
-    *r = nullptr;
-    return true;
-  }
-  std::string der;
-  std::vector<std::string> intermediates;
-  if (!ReadParam(m, iter, &der) || !ReadParam(m, iter, &intermediates))
-    return false;
-  scoped_refptr<net::X509Certificate> certificate =
-      net::X509Certificate::CreateFromDER(der, intermediates);
-  if (!certificate)
-    return false;
-  *r = std::move(certificate);
-  return true;
+  return ReadNullable(m, iter, r, [&]() -> param_type {
+    std::string der;
+    std::vector<std::string> intermediates;
+    if (!ReadParam(m, iter, &der) || !ReadParam(m, iter, &intermediates))
+      return nullptr;
+    return net::X509Certificate::CreateFromDER(der, intermediates);
+  });
 }
 
 void ParamTraits<scoped_refptr<net::X509Certificate>>::Log(const param_type& p, std::string* l) {
