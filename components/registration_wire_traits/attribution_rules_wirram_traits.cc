@@ -146,21 +146,23 @@ bool StructTraits<arw::AggregatableTriggerDataDataView, ar::AggregatableTriggerD
 bool StructTraits<arw::SourceRegistrationDataView, ar::SourceRegistration>::Read(
     arw::SourceRegistrationDataView data,
     ar::SourceRegistration* out) {
-  if (!data.ReadDestination(&out->destination) || !data.ReadExpiry(&out->expiry) ||
-      !data.ReadEventReportWindow(&out->event_report_window) ||
-      !data.ReadAggregatableReportWindow(&out->aggregatable_report_window)) {
+  ar::SourceRegistration registration;
+  if (!data.ReadDestination(&registration.destination) || !data.ReadExpiry(&registration.expiry) ||
+      !data.ReadEventReportWindow(&registration.event_report_window) ||
+      !data.ReadAggregatableReportWindow(&registration.aggregatable_report_window)) {
     return false;
   }
   arw::DebugKeyBoxDataView debug_key;
   data.GetDebugKeyDataView(&debug_key);
-  out->debug_key = ReadBox(debug_key);
-  if (!data.ReadFilterData(&out->filter_data) ||
-      !data.ReadAggregationKeys(&out->aggregation_keys)) {
+  registration.debug_key = ReadBox(debug_key);
+  if (!data.ReadFilterData(&registration.filter_data) ||
+      !data.ReadAggregationKeys(&registration.aggregation_keys)) {
     return false;
   }
-  out->source_event_id = data.source_event_id();
-  out->priority = data.priority();
-  out->debug_reporting = data.debug_reporting();
+  registration.source_event_id = data.source_event_id();
+  registration.priority = data.priority();
+  registration.debug_reporting = data.debug_reporting();
+  *out = std::move(registration);
   return true;
 }
 
@@ -168,13 +170,15 @@ bool StructTraits<arw::SourceRegistrationDataView, ar::SourceRegistration>::Read
 bool StructTraits<arw::EventTriggerDataDataView, ar::EventTriggerData>::Read(
     arw::EventTriggerDataDataView data,
     ar::EventTriggerData* out) {
+  ar::EventTriggerData trigger_data;
   arw::DeduplicationKeyBoxDataView deduplication_key;
   data.GetDeduplicationKeyDataView(&deduplication_key);
-  out->deduplication_key = ReadBox(deduplication_key);
-  if (!data.ReadFilters(&out->filters) || !data.ReadNotFilters(&out->not_filters))
+  trigger_data.deduplication_key = ReadBox(deduplication_key);
+  if (!data.ReadFilters(&trigger_data.filters) || !data.ReadNotFilters(&trigger_data.not_filters))
     return false;
-  out->trigger_data = data.trigger_data();
-  out->priority = data.priority();
+  trigger_data.trigger_data = data.trigger_data();
+  trigger_data.priority = data.priority();
+  *out = std::move(trigger_data);
   return true;
 }
 
@@ -182,6 +186,7 @@ bool StructTraits<arw::EventTriggerDataDataView, ar::EventTriggerData>::Read(
 bool StructTraits<arw::TriggerRegistrationDataView, ar::TriggerRegistration>::Read(
     arw::TriggerRegistrationDataView data,
     ar::TriggerRegistration* out) {
+  ar::TriggerRegistration registration;
   {
     ArrayDataView<arw::EventTriggerDataDataView> view;
     data.GetEventTriggerDataDataView(&view);
@@ -192,10 +197,10 @@ bool StructTraits<arw::TriggerRegistrationDataView, ar::TriggerRegistration>::Re
         ar::TriggerRegistration::EventTriggerDataList::Create(std::move(entries));
     if (!list)
       return false;
-    out->event_trigger_data = std::move(*list);
+    registration.event_trigger_data = std::move(*list);
   }
 
-  if (!data.ReadFilters(&out->filters) || !data.ReadNotFilters(&out->not_filters))
+  if (!data.ReadFilters(&registration.filters) || !data.ReadNotFilters(&registration.not_filters))
     return false;
 
   {
@@ -208,7 +213,7 @@ bool StructTraits<arw::TriggerRegistrationDataView, ar::TriggerRegistration>::Re
         ar::TriggerRegistration::AggregatableTriggerDataList::Create(std::move(entries));
     if (!list)
       return false;
-    out->aggregatable_trigger_data = std::move(*list);
+    registration.aggregatable_trigger_data = std::move(*list);
   }
 
   {
@@ -221,17 +226,18 @@ bool StructTraits<arw::TriggerRegistrationDataView, ar::TriggerRegistration>::Re
         ar::AggregatableValues::Create(std::move(values));
     if (!aggregatable_values)
       return false;
-    out->aggregatable_values = std::move(*aggregatable_values);
+    registration.aggregatable_values = std::move(*aggregatable_values);
   }
 
   arw::DebugKeyBoxDataView debug_key;
   data.GetDebugKeyDataView(&debug_key);
-  out->debug_key = ReadBox(debug_key);
+  registration.debug_key = ReadBox(debug_key);
   arw::DeduplicationKeyBoxDataView deduplication_key;
   data.GetAggregatableDeduplicationKeyDataView(&deduplication_key);
-  out->aggregatable_deduplication_key = ReadBox(deduplication_key);
-  out->debug_reporting = data.debug_reporting();
-  out->aggregation_coordinator_identifier = data.aggregation_coordinator_identifier();
+  registration.aggregatable_deduplication_key = ReadBox(deduplication_key);
+  registration.debug_reporting = data.debug_reporting();
+  registration.aggregation_coordinator_identifier = data.aggregation_coordinator_identifier();
+  *out = std::move(registration);
   return true;
 }
 

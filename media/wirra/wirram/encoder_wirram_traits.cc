@@ -22,21 +22,23 @@ bool StructTraits<media::wirram::SupportedVideoDecoderConfigDataView,
 bool StructTraits<media::wirram::AudioEncoderConfigDataView, media::AudioEncoder::Options>::Read(
     media::wirram::AudioEncoderConfigDataView data,
     O* out) {
+  O options;
   constexpr uint32_t kMinSampleRate = 3000;
   constexpr uint32_t kMaxSampleRate = 768000;
   constexpr uint8_t kMaxChannels = 32;
-  if (!data.ReadCodec(&out->codec))
+  if (!data.ReadCodec(&options.codec))
     return false;
   if (data.sample_rate() < kMinSampleRate || data.sample_rate() > kMaxSampleRate)
     return false;
-  out->sample_rate = static_cast<int>(data.sample_rate());
+  options.sample_rate = static_cast<int>(data.sample_rate());
   if (data.bitrate() != 0) {
-    out->bitrate = static_cast<int>(
-        std::min<uint32_t>(data.bitrate(), std::numeric_limits<int32_t>::max()));
+    options.bitrate =
+        static_cast<int>(std::min<uint32_t>(data.bitrate(), std::numeric_limits<int32_t>::max()));
   }
   if (data.channel_count() > kMaxChannels)
     return false;
-  out->channels = data.channel_count();
+  options.channels = data.channel_count();
+  *out = std::move(options);
   return true;
 }
 

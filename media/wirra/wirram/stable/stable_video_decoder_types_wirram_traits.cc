@@ -317,13 +317,10 @@ StructTraits<stable::NativeGpuMemoryBufferHandleDataView, gfx::GpuMemoryBufferHa
 }
 
 bool StructTraits<stable::NativeGpuMemoryBufferHandleDataView, gfx::GpuMemoryBufferHandle>::Read(
-    stable::NativeGpuMemoryBufferHandleDataView data,
-    gfx::GpuMemoryBufferHandle* out) {
-  gfx::wirram::GpuMemoryBufferIdPtr id;
-  if (!data.ReadId(&id))
-    return false;
-  out->id = gfx::GpuMemoryBufferId::FromUnsafeValue(id->id);
-  // No native pixmap can be imported on this platform.
+    stable::NativeGpuMemoryBufferHandleDataView,
+    gfx::GpuMemoryBufferHandle*) {
+  // No native pixmap can be imported on this platform: every handle is
+  // refused, and the output is left as it was.
   return false;
 }
 

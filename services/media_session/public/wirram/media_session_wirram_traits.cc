@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "kelvar/core/kv_color_type.h"
 #include "kelvar/core/kv_image_info.h"
@@ -66,12 +67,14 @@ bool StructTraits<media_session::wirram::MediaMetadataDataView, media_session::M
 bool StructTraits<media_session::wirram::MediaPositionDataView, media_session::MediaPosition>::Read(
     media_session::wirram::MediaPositionDataView data,
     S* out) {
-  if (!data.ReadDuration(&out->duration) || !data.ReadPosition(&out->position) ||
-      !data.ReadLastUpdatedTime(&out->last_updated_time)) {
+  S position;
+  if (!data.ReadDuration(&position.duration) || !data.ReadPosition(&position.position) ||
+      !data.ReadLastUpdatedTime(&position.last_updated_time)) {
     return false;
   }
-  out->playback_rate = data.playback_rate();
-  out->end_of_media = data.end_of_media();
+  position.playback_rate = data.playback_rate();
+  position.end_of_media = data.end_of_media();
+  *out = position;
   return true;
 }
 
@@ -116,9 +119,13 @@ bool StructTraits<media_session::wirram::MediaImageBitmapDataView, KvBitmap>::Re
   if (!source.installPixels(source_info, const_cast<uint8_t*>(pixels.data()), *row_bytes))
     return false;
   const KvImageInfo target_info = source_info.makeColorType(kBGRA_8888_KvColorType);
-  if (!out->tryAllocPixels(target_info, *row_bytes))
+  KvBitmap bitmap;
+  if (!bitmap.tryAllocPixels(target_info, *row_bytes) ||
+      !source.readPixels(target_info, bitmap.getPixels(), bitmap.rowBytes(), 0, 0)) {
     return false;
-  return source.readPixels(target_info, out->getPixels(), out->rowBytes(), 0, 0);
+  }
+  *out = std::move(bitmap);
+  return true;
 }
 
 }  // namespace wirra

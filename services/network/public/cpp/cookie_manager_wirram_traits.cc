@@ -117,31 +117,31 @@ bool StructTraits<wirram::CookieSameSiteContextDataView, SameSiteCookieContext>:
 bool StructTraits<wirram::CookieOptionsDataView, net::CookieOptions>::Read(
     wirram::CookieOptionsDataView data,
     net::CookieOptions* out) {
-  if (data.exclude_httponly())
-    out->set_exclude_httponly();
-  else
-    out->set_include_httponly();
-
   SameSiteCookieContext context;
-  if (!data.ReadSameSiteCookieContext(&context))
-    return false;
-  out->set_same_site_cookie_context(context);
-
-  if (data.update_access_time())
-    out->set_update_access_time();
-  else
-    out->set_do_not_update_access_time();
-  if (data.return_excluded_cookies())
-    out->set_return_excluded_cookies();
-  else
-    out->unset_return_excluded_cookies();
-
   net::SamePartyContext same_party_context;
-  if (!data.ReadSamePartyContext(&same_party_context))
+  if (!data.ReadSameSiteCookieContext(&context) ||
+      !data.ReadSamePartyContext(&same_party_context)) {
     return false;
-  out->set_same_party_context(same_party_context);
-  out->set_full_party_context_size(data.full_party_context_size());
-  out->set_is_in_nontrivial_first_party_set(data.is_in_nontrivial_first_party_set());
+  }
+
+  net::CookieOptions options;
+  if (data.exclude_httponly())
+    options.set_exclude_httponly();
+  else
+    options.set_include_httponly();
+  options.set_same_site_cookie_context(context);
+  if (data.update_access_time())
+    options.set_update_access_time();
+  else
+    options.set_do_not_update_access_time();
+  if (data.return_excluded_cookies())
+    options.set_return_excluded_cookies();
+  else
+    options.unset_return_excluded_cookies();
+  options.set_same_party_context(same_party_context);
+  options.set_full_party_context_size(data.full_party_context_size());
+  options.set_is_in_nontrivial_first_party_set(data.is_in_nontrivial_first_party_set());
+  *out = std::move(options);
   return true;
 }
 

@@ -395,6 +395,23 @@ TEST(CookieOptionsTest, SameSiteContextRules) {
   EXPECT_EQ(EditRecord<nw::internal::CookieSameSiteContext_Data>(message)->context, 0);
 }
 
+TEST(CookieOptionsTest, AFailedReadLeavesTheOptionsAsTheyWere) {
+  // Options whose context passes validation but fails the read.
+  net::CookieOptions sent;
+  sent.set_same_site_cookie_context(
+      Context(Context::ContextType::SAME_SITE_LAX, Context::ContextType::SAME_SITE_LAX));
+  wirra::Message message = WriteRecord<nw::CookieOptionsDataView>(sent);
+  EditRecord<nw::internal::CookieOptions_Data>(message)
+      ->same_site_cookie_context.Get()
+      ->schemeful_context = 3;
+
+  net::CookieOptions kept = net::CookieOptions::MakeAllInclusive();
+  kept.set_do_not_update_access_time();
+  net::CookieOptions read = kept;
+  EXPECT_FALSE(ReadRecord<nw::CookieOptionsDataView>(message, &read));
+  EXPECT_EQ(read, kept);
+}
+
 void ExpectSameFilter(const nw::CookieDeletionFilter& a, const nw::CookieDeletionFilter& b) {
   EXPECT_EQ(a.created_after_time, b.created_after_time);
   EXPECT_EQ(a.created_before_time, b.created_before_time);

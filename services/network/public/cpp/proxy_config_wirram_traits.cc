@@ -105,30 +105,39 @@ bool StructTraits<network::wirram::ProxyListDataView, net::ProxyList>::Read(
 bool StructTraits<network::wirram::ProxyRulesDataView, net::ProxyConfig::ProxyRules>::Read(
     network::wirram::ProxyRulesDataView data,
     net::ProxyConfig::ProxyRules* out) {
-  out->reverse_bypass = data.reverse_bypass();
-  return data.ReadBypassRules(&out->bypass_rules) && data.ReadType(&out->type) &&
-         data.ReadSingleProxies(&out->single_proxies) &&
-         data.ReadProxiesForHttp(&out->proxies_for_http) &&
-         data.ReadProxiesForHttps(&out->proxies_for_https) &&
-         data.ReadProxiesForFtp(&out->proxies_for_ftp) &&
-         data.ReadFallbackProxies(&out->fallback_proxies);
+  net::ProxyConfig::ProxyRules rules;
+  rules.reverse_bypass = data.reverse_bypass();
+  if (!data.ReadBypassRules(&rules.bypass_rules) || !data.ReadType(&rules.type) ||
+      !data.ReadSingleProxies(&rules.single_proxies) ||
+      !data.ReadProxiesForHttp(&rules.proxies_for_http) ||
+      !data.ReadProxiesForHttps(&rules.proxies_for_https) ||
+      !data.ReadProxiesForFtp(&rules.proxies_for_ftp) ||
+      !data.ReadFallbackProxies(&rules.fallback_proxies)) {
+    return false;
+  }
+  *out = std::move(rules);
+  return true;
 }
 
 // static
 bool StructTraits<network::wirram::ProxyConfigDataView, net::ProxyConfig>::Read(
     network::wirram::ProxyConfigDataView data,
     net::ProxyConfig* out) {
-  out->set_auto_detect(data.auto_detect());
-  out->set_from_system(data.from_system());
-  out->set_pac_mandatory(data.pac_mandatory());
   std::string pac_url;
   if (!data.ReadPacUrl(&pac_url))
     return false;
   GURL url(pac_url);
   if (!pac_url.empty() && !url.is_valid())
     return false;
-  out->set_pac_url(std::move(url));
-  return data.ReadProxyRules(&out->proxy_rules());
+  net::ProxyConfig config;
+  if (!data.ReadProxyRules(&config.proxy_rules()))
+    return false;
+  config.set_auto_detect(data.auto_detect());
+  config.set_from_system(data.from_system());
+  config.set_pac_mandatory(data.pac_mandatory());
+  config.set_pac_url(std::move(url));
+  *out = std::move(config);
+  return true;
 }
 
 // static

@@ -8,8 +8,10 @@ bool StructTraits<media::learning::wirram::ObservationCompletionDataView,
                   media::learning::ObservationCompletion>::Read(
     media::learning::wirram::ObservationCompletionDataView data,
     C* out) {
-  if (!data.ReadTargetValue(&out->target_value))
+  media::learning::TargetValue target_value;
+  if (!data.ReadTargetValue(&target_value))
     return false;
+  out->target_value = target_value;
   out->weight = data.weight();
   return true;
 }
@@ -18,8 +20,10 @@ bool StructTraits<media::learning::wirram::TargetHistogramPairDataView,
                   media::learning::TargetHistogramPair>::Read(
     media::learning::wirram::TargetHistogramPairDataView data,
     P* out) {
-  if (!data.ReadTargetValue(&out->target_value))
+  media::learning::TargetValue target_value;
+  if (!data.ReadTargetValue(&target_value))
     return false;
+  out->target_value = target_value;
   out->count = data.count();
   return true;
 }

@@ -40,16 +40,18 @@ bool EnumTraits<WireType, Type>::FromWirram(WireType input, Type* out) {
 bool StructTraits<zell::wirram::BeginFrameArgsDataView, zell::BeginFrameArgs>::Read(
     zell::wirram::BeginFrameArgsDataView data,
     zell::BeginFrameArgs* out) {
-  if (!data.ReadFrameTime(&out->frame_time) || !data.ReadDeadline(&out->deadline) ||
-      !data.ReadInterval(&out->interval) || !data.ReadType(&out->type)) {
+  zell::BeginFrameArgs args;
+  if (!data.ReadFrameTime(&args.frame_time) || !data.ReadDeadline(&args.deadline) ||
+      !data.ReadInterval(&args.interval) || !data.ReadType(&args.type)) {
     return false;
   }
-  out->frame_id.source_id = data.source_id();
-  out->frame_id.sequence_number = data.sequence_number();
-  out->frames_throttled_since_last = data.frames_throttled_since_last();
-  out->trace_id = data.trace_id();
-  out->on_critical_path = data.on_critical_path();
-  out->animate_only = data.animate_only();
+  args.frame_id.source_id = data.source_id();
+  args.frame_id.sequence_number = data.sequence_number();
+  args.frames_throttled_since_last = data.frames_throttled_since_last();
+  args.trace_id = data.trace_id();
+  args.on_critical_path = data.on_critical_path();
+  args.animate_only = data.animate_only();
+  *out = std::move(args);
   return true;
 }
 

@@ -159,10 +159,14 @@ bool StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::Read(
   base::WritableSharedMemoryRegion region;
   if (!data.ReadPixels(&region))
     return false;
-  out->reset();
   const size_t row_bytes = static_cast<size_t>(data.row_bytes());
-  if (!region.IsValid())
-    return out->setInfo(info, row_bytes);
+  KvBitmap bitmap;
+  if (!region.IsValid()) {
+    if (!bitmap.setInfo(info, row_bytes))
+      return false;
+    *out = std::move(bitmap);
+    return true;
+  }
   auto mapping = std::make_unique<base::WritableSharedMemoryMapping>(region.Map());
   // The region must hold every row that the bitmap will read.
   const size_t needed = info.computeByteSize(row_bytes);
@@ -170,7 +174,7 @@ bool StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::Read(
     return false;
   }
   void* memory = mapping->memory();
-  if (!out->installPixels(
+  if (!bitmap.installPixels(
           info, memory, row_bytes,
           [](void*, void* context) {
             delete static_cast<base::WritableSharedMemoryMapping*>(context);
@@ -179,6 +183,7 @@ bool StructTraits<zell::wirram::BitmapInSharedMemoryDataView, KvBitmap>::Read(
     return false;
   }
   mapping.release();
+  *out = std::move(bitmap);
   return true;
 }
 

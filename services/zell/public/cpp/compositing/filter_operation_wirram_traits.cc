@@ -87,10 +87,11 @@ StructTraits<zell::wirram::FilterOperationDataView, Op>::shape(const Op& op) {
   return op.shape();
 }
 
-// static
-bool StructTraits<zell::wirram::FilterOperationDataView, Op>::Read(
-    zell::wirram::FilterOperationDataView data,
-    Op* out) {
+namespace {
+
+// Reads one operation into `out`, which may be left half-written when the
+// read fails.
+bool ReadFilterOperation(zell::wirram::FilterOperationDataView data, Op* out) {
   const int type = static_cast<int>(data.type());
   if (type >= Op::OFFSET) {
     gfx::Point offset;
@@ -168,6 +169,19 @@ bool StructTraits<zell::wirram::FilterOperationDataView, Op>::Read(
     }
   }
   return false;
+}
+
+}  // namespace
+
+// static
+bool StructTraits<zell::wirram::FilterOperationDataView, Op>::Read(
+    zell::wirram::FilterOperationDataView data,
+    Op* out) {
+  Op operation;
+  if (!ReadFilterOperation(data, &operation))
+    return false;
+  *out = std::move(operation);
+  return true;
 }
 
 // static

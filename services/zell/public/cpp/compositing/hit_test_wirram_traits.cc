@@ -32,14 +32,16 @@ bool StructTraits<zell::wirram::HitTestRegionDataView, zell::HitTestRegion>::Rea
 bool StructTraits<zell::wirram::HitTestRegionListDataView, zell::HitTestRegionList>::Read(
     zell::wirram::HitTestRegionListDataView data,
     L* out) {
-  if (!data.ReadRegions(&out->regions))
+  L list;
+  if (!data.ReadRegions(&list.regions))
     return false;
-  if (!data.ReadBounds(&out->bounds))
+  if (!data.ReadBounds(&list.bounds))
     return Refuse("Failed read HitTestRegionList::bounds");
-  if (!data.ReadTransform(&out->transform))
+  if (!data.ReadTransform(&list.transform))
     return Refuse("Failed read HitTestRegionList::transform");
-  out->flags = data.flags();
-  out->async_hit_test_reasons = data.async_hit_test_reasons();
+  list.flags = data.flags();
+  list.async_hit_test_reasons = data.async_hit_test_reasons();
+  *out = std::move(list);
   return true;
 }
 

@@ -58,12 +58,14 @@ bool StructTraits<zell::wirram::TransferableResourceDataView, zell::Transferable
 bool StructTraits<zell::wirram::ReturnedResourceDataView, zell::ReturnedResource>::Read(
     zell::wirram::ReturnedResourceDataView data,
     zell::ReturnedResource* out) {
-  if (!data.ReadId(&out->id) || !data.ReadSyncToken(&out->sync_token) ||
-      !data.ReadReleaseFence(&out->release_fence)) {
+  zell::ReturnedResource resource;
+  if (!data.ReadId(&resource.id) || !data.ReadSyncToken(&resource.sync_token) ||
+      !data.ReadReleaseFence(&resource.release_fence)) {
     return false;
   }
-  out->count = data.count();
-  out->lost = data.lost();
+  resource.count = data.count();
+  resource.lost = data.lost();
+  *out = std::move(resource);
   return true;
 }
 
