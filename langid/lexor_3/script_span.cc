@@ -587,6 +587,46 @@ bool ScriptSpanScanner::NextSpan(ScriptSpan* span) {
   return NextLetterSpan<false>(span, nullptr);
 }
 
+inline int ScriptSpanScanner::PassGap(int take, char* scratch, int* script) {
+  int sc = *script;
+  while (take < remaining_) {
+    int n;
+    if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
+      n = 1;  // what the letter scan passes before a letter
+    } else {
+      n = PassNonLetters(*scripts_, next_ + take, remaining_ - take);
+    }
+    MapDelete(n);
+    take += n;
+    if (take >= remaining_) break;
+    const unsigned char c = static_cast<unsigned char>(next_[take]);
+    if (!IsSpecial(c)) {
+      const int len = std::min(Utf8LeadLength(c), remaining_ - take);
+      sc = ScriptAt(*scripts_, next_ + take, len);
+      if (sc != 0) break;
+      MapDelete(len);
+      take += len;
+    } else if (c == '&') {
+      int consumed;
+      int produced = DecodeCharacterReference(next_ + take, remaining_ - take, scratch, &consumed);
+      sc = produced > 0 ? ScriptAt(*scripts_, scratch, produced) : 0;
+      if (sc != 0) break;
+      MapDelete(consumed);
+      take += consumed;
+    } else if (c == '>') {
+      MapDelete(1);
+      take += 1;
+    } else {
+      const int tag = SkipTag(next_ + take, remaining_ - take, tag_exit_state_);
+      MapDelete(tag);
+      take += tag;
+    }
+    sc = 0;
+  }
+  *script = sc;
+  return take;
+}
+
 template <bool kLower>
 bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
   char* buf = script_buffer_.get();
@@ -694,42 +734,7 @@ bool ScriptSpanScanner::NextLetterSpan(ScriptSpan* span, bool* all_lowered) {
       }
     }
     MapCopy(copied);
-    // The gap up to the next letter.
-    while (take < remaining_) {
-      int n;
-      if (next_[take] == ' ' && take + 1 < remaining_ && IsAsciiAlpha(next_[take + 1])) {
-        n = 1;  // what the letter scan passes before a letter
-      } else {
-        n = PassNonLetters(*scripts_, next_ + take, remaining_ - take);
-      }
-      MapDelete(n);
-      take += n;
-      if (take >= remaining_) break;
-      const unsigned char c = static_cast<unsigned char>(next_[take]);
-      if (!IsSpecial(c)) {
-        const int len = std::min(Utf8LeadLength(c), remaining_ - take);
-        sc = ScriptAt(*scripts_, next_ + take, len);
-        if (sc != 0) break;
-        MapDelete(len);
-        take += len;
-      } else if (c == '&') {
-        int consumed;
-        int produced = DecodeCharacterReference(next_ + take, remaining_ - take, buf + put,
-                                                &consumed);
-        sc = produced > 0 ? ScriptAt(*scripts_, buf + put, produced) : 0;
-        if (sc != 0) break;
-        MapDelete(consumed);
-        take += consumed;
-      } else if (c == '>') {
-        MapDelete(1);
-        take += 1;
-      } else {
-        const int tag = SkipTag(next_ + take, remaining_ - take, tag_exit_state_);
-        MapDelete(tag);
-        take += tag;
-      }
-      sc = 0;
-    }
+    if (take < remaining_) take = PassGap(take, buf + put, &sc);
     buf[put++] = ' ';
     MapInsert(1);
     if (sc != kScriptInherited && sc != span->script) break;

@@ -75,6 +75,14 @@ class ScriptSpanScanner {
   // NextSpan in letters mode; with kLower, see NextSpanLowered.
   template <bool kLower>
   bool NextLetterSpan(ScriptSpan* span, bool* all_lowered);
+  // Passes the gap from `take` up to the next letter (spaces, punctuation,
+  // digits, character references that decode to no letter, tags), recording
+  // it as deleted. Returns where the gap ends; `*script` becomes the script
+  // of the letter found there, or 0 once a character of no script has been
+  // passed, and is left as it was when the gap runs to the end of the input
+  // at once. A reference is decoded into `scratch`, which must have room
+  // for one character.
+  int PassGap(int take, char* scratch, int* script);
   void MapCopy(int bytes) {
     if (map_offsets_) to_source_.Copy(bytes);
   }
