@@ -88,6 +88,76 @@ bool IsTransparent(const KvColor4f& color) {
   __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
 }
 
+// The scale from an embedded frame's root pass to the surface quad's space:
+// the quad's size over the pass's when it stretches the content, otherwise
+// the ratio of the two device scale factors; never 0, negative or not finite.
+void EmbeddedFrameScale(const SurfaceDrawQuad& surface_quad,
+                        const CompositorFrame& frame,
+                        float parent_device_scale_factor,
+                        float* x_scale,
+                        float* y_scale) {
+  *x_scale = 1.0f;
+  *y_scale = 1.0f;
+  if (surface_quad.stretch_content_to_fill_bounds) {
+    if (!frame.render_pass_list.empty()) {
+      const gfx::Rect& root_output = frame.render_pass_list.back()->output_rect;
+      if (root_output.width() > 0 && root_output.height() > 0) {
+        *x_scale = static_cast<float>(surface_quad.rect.width()) / root_output.width();
+        *y_scale = static_cast<float>(surface_quad.rect.height()) / root_output.height();
+      }
+    }
+  } else {
+    *x_scale = *y_scale = parent_device_scale_factor / frame.metadata.device_scale_factor;
+  }
+  *x_scale = SaneScale(*x_scale);
+  *y_scale = SaneScale(*y_scale);
+}
+
+// The clip of an embedded frame's root pass merged into its embedder's pass:
+// the quad's visible rect in the target, cut to the quad's and the target's
+// clips.
+gfx::Rect MergedClipRect(const SurfaceDrawQuad& surface_quad,
+                         const gfx::Transform& target_transform,
+                         const std::optional<gfx::Rect>& clip_rect) {
+  const SharedQuadState* source_sqs = surface_quad.shared_quad_state;
+  gfx::Rect merged_clip = lamc::MathUtil::MapEnclosingClippedRect(
+      source_sqs->quad_to_target_transform, surface_quad.visible_rect);
+  if (source_sqs->clip_rect)
+    merged_clip.Intersect(*source_sqs->clip_rect);
+  merged_clip = lamc::MathUtil::MapEnclosingClippedRect(target_transform, merged_clip);
+  if (clip_rect)
+    merged_clip.Intersect(*clip_rect);
+  return merged_clip;
+}
+
+// The root damage in the space of quads drawn by `quad_to_root`, against
+// which the copy culls them; not valid when the transform has no inverse.
+void SetCullingRect(const gfx::Transform& quad_to_root,
+                    const gfx::Rect& root_damage,
+                    gfx::Rect* culling_rect,
+                    bool* culling_rect_valid) {
+  gfx::Transform root_to_quad;
+  *culling_rect_valid = quad_to_root.GetInverse(&root_to_quad);
+  if (*culling_rect_valid)
+    *culling_rect = lamc::MathUtil::ProjectEnclosingClippedRect(root_to_quad, root_damage);
+}
+
+// Gives the copies of source quads [begin, end), which start at `dest_begin`
+// in `dest`, their remapped resources. A quad without resources has nothing
+// to remap (its copy already holds the same), so its resolved data is not
+// read.
+void RemapRunResources(const QuadList::ConstIterator& source_begin,
+                       const std::vector<ResolvedQuadData>& quad_data,
+                       size_t begin,
+                       size_t end,
+                       size_t dest_begin,
+                       QuadList& dest) {
+  for (size_t i = begin; i < end; ++i) {
+    if ((*(source_begin + static_cast<ptrdiff_t>(i)))->resources.count != 0)
+      dest.ElementAt(dest_begin + (i - begin))->resources = quad_data[i].remapped_resources;
+  }
+}
+
 // An empty pass with room for a copy of the resolved pass's states and
 // quads: the quads' own bytes, not their count in the largest class.
 std::unique_ptr<AggregatedRenderPass> MakeCopyPass(const ResolvedPassData& resolved_pass) {
@@ -573,21 +643,9 @@ void SurfaceAggregator::EmitSurfaceContent(
   const CompositorFrame& frame = surface->GetActiveOrInterpolatedFrame();
   const SharedQuadState* source_sqs = surface_quad.shared_quad_state;
 
-  float x_scale = 1.0f;
-  float y_scale = 1.0f;
-  if (surface_quad.stretch_content_to_fill_bounds) {
-    if (!frame.render_pass_list.empty()) {
-      const gfx::Rect& root_output = frame.render_pass_list.back()->output_rect;
-      if (root_output.width() > 0 && root_output.height() > 0) {
-        x_scale = static_cast<float>(surface_quad.rect.width()) / root_output.width();
-        y_scale = static_cast<float>(surface_quad.rect.height()) / root_output.height();
-      }
-    }
-  } else {
-    x_scale = y_scale = parent_device_scale_factor / frame.metadata.device_scale_factor;
-  }
-  x_scale = SaneScale(x_scale);
-  y_scale = SaneScale(y_scale);
+  float x_scale;
+  float y_scale;
+  EmbeddedFrameScale(surface_quad, frame, parent_device_scale_factor, &x_scale, &y_scale);
   gfx::Transform scaled_quad_to_target_transform = source_sqs->quad_to_target_transform;
   scaled_quad_to_target_transform.Scale(x_scale, y_scale);
 
@@ -600,15 +658,9 @@ void SurfaceAggregator::EmitSurfaceContent(
     gfx::Transform quad_to_root = dest_pass->transform_to_root_target;
     quad_to_root.PreConcat(target_transform);
     quad_to_root.PreConcat(source_sqs->quad_to_target_transform);
-    gfx::Transform root_to_quad;
-    if (quad_to_root.GetInverse(&root_to_quad)) {
-      culling.rect = lamc::MathUtil::ProjectEnclosingClippedRect(root_to_quad, root_damage_rect_);
-      culling.rect_valid = true;
-      if (!culling.rect.Intersects(surface_quad.visible_rect))
-        return;
-    } else {
-      culling.rect_valid = false;
-    }
+    SetCullingRect(quad_to_root, root_damage_rect_, &culling.rect, &culling.rect_valid);
+    if (culling.rect_valid && !culling.rect.Intersects(surface_quad.visible_rect))
+      return;
   }
 
   CopyRequestsMap copy_requests;
@@ -631,16 +683,8 @@ void SurfaceAggregator::EmitSurfaceContent(
                           combined_transform.Preserves2dAxisAlignment() &&
                           CanMergeMaskFilter(mask_filter_info, root_pass_data.render_pass());
 
-  gfx::Rect merged_clip;
-  if (merge_pass) {
-    merged_clip = lamc::MathUtil::MapEnclosingClippedRect(source_sqs->quad_to_target_transform,
-                                                          surface_quad.visible_rect);
-    if (source_sqs->clip_rect)
-      merged_clip.Intersect(*source_sqs->clip_rect);
-    merged_clip = lamc::MathUtil::MapEnclosingClippedRect(target_transform, merged_clip);
-    if (clip_rect)
-      merged_clip.Intersect(*clip_rect);
-  }
+  const gfx::Rect merged_clip =
+      merge_pass ? MergedClipRect(surface_quad, target_transform, clip_rect) : gfx::Rect();
 
   if (collect_surface_damage_rects_ && resolved_frame.WillDraw()) {
     AddSurfaceDamageToDamageList(gfx::Rect(), combined_transform, dest_root_target_clip_rect,
@@ -831,14 +875,7 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
       if (culling.enabled) {
         gfx::Transform quad_to_root = dest_pass->transform_to_root_target;
         quad_to_root.PreConcat(dest_sqs->quad_to_target_transform);
-        gfx::Transform root_to_quad;
-        if (quad_to_root.GetInverse(&root_to_quad)) {
-          culling.rect =
-              lamc::MathUtil::ProjectEnclosingClippedRect(root_to_quad, root_damage_rect_);
-          culling.rect_valid = true;
-        } else {
-          culling.rect_valid = false;
-        }
+        SetCullingRect(quad_to_root, root_damage_rect_, &culling.rect, &culling.rect_valid);
       }
     }
 
@@ -877,16 +914,8 @@ void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,
     }
     const size_t dest_begin = dest_pass->quad_list.size();
     dest_pass->quad_list.AppendCopiesOf(source_quads, run_begin, index, dest_sqs);
-    // A quad without resources has nothing to remap (its copy already holds
-    // the same), so its resolved data is not read.
-    if (run_has_resources) {
-      for (size_t i = run_begin; i < index; ++i) {
-        if (quad_at(i)->resources.count != 0) {
-          dest_pass->quad_list.ElementAt(dest_begin + (i - run_begin))->resources =
-              quad_data[i].remapped_resources;
-        }
-      }
-    }
+    if (run_has_resources)
+      RemapRunResources(quads_begin, quad_data, run_begin, index, dest_begin, dest_pass->quad_list);
   }
 }
 
