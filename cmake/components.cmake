@@ -100,10 +100,13 @@ endfunction()
 # as a test.
 function(add_fuzz_target NAME)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
-  if(NOT NV_FUZZ AND NOT NV_BUILD_TESTS)
-    return()
-  endif()
   add_executable(${NAME} ${ARG_SOURCE})
+  # Without tests its corpus runs nowhere, and the test support it links is
+  # not built: it is left out of the build, but stays a target that others
+  # may name.
+  if(NOT NV_FUZZ AND NOT NV_BUILD_TESTS)
+    set_target_properties(${NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
   target_compile_options(${NAME} PRIVATE ${NV_WARNING_FLAGS})
   target_link_libraries(${NAME} PRIVATE ${ARG_DEPS})
   if(NV_FUZZ)
