@@ -6,6 +6,9 @@
 # Windows build with its tests under wine (win preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A build of the deliverables alone (no tests, benchmarks or fuzz targets)
+# must configure: it names no test target.
+cmake -S . -B out/no-tests -G Ninja -DNV_BUILD_TESTS=OFF > /dev/null
 cmake --preset ci && cmake --build --preset ci && ctest --preset ci
 cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan
