@@ -120,6 +120,7 @@ void InstallArchiveWriter::OnOpenError(SevenZipResult result) {
     case SevenZipResult::kBadCrc:
     case SevenZipResult::kMalformed:
     case SevenZipResult::kUnsupportedMethod:
+    case SevenZipResult::kEncrypted:
       RecordLastErrorIfAny();
       result_ = UNPACK_SZAREX_OPEN_ERROR;
       break;

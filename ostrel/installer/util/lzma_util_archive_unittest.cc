@@ -170,9 +170,9 @@ TEST_F(LzmaUtilTest, UnsupportedMethodsLeaveNoFilesAndAreLogged) {
   } cases[] = {
       {"unsupported_ppmd", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
       {"unsupported_riscv", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
-      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
+      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR, ", encrypted (no key is taken) in a.txt"},
       {"unsupported_encrypted_header", UNPACK_SZAREX_OPEN_ERROR,
-       ", unsupported compression method"},
+       ", encrypted (no key is taken)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
