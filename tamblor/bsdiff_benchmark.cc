@@ -186,6 +186,14 @@ void BM_ApplyPatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyPatch)->Unit(benchmark::kMillisecond);
 
+void BM_Crc32(benchmark::State& state) {
+  const Bytes bytes = RandomBytes(static_cast<size_t>(state.range(0)), 9);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Crc32(bytes.data(), bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Crc32)->Arg(4 << 10)->Arg(8 << 20);
+
 // Binary-like bytes: little-endian records of small counters, offsets and
 // zero padding, with some random words.
 Bytes BinaryBytes(size_t size, uint32_t seed) {
