@@ -6,7 +6,7 @@
 #   run_on_small_volume.sh SIZE WINE_RUN PROGRAM [ARGS...]
 #
 # A PROGRAM ending in .exe runs through WINE_RUN (scripts/wine-run.sh) with a
-# wineserver of its own inside the namespace, since the shared one would not
+# wineserver of its own inside the namespace, since a shared one would not
 # see the mount; NV_WINE_BUILD_DIR names the build tree, and that server is
 # ended afterwards. Exits 77 (skipped) where no namespace or tmpfs can be had.
 set -euo pipefail
@@ -39,13 +39,19 @@ if [[ "$program" != *.exe ]]; then
   exit
 fi
 
-# The wineserver sockets live under /tmp/.wine-<uid>: a private, empty one
-# there makes wine start a server inside this namespace.
-sockets="/tmp/.wine-$(id -u)"
-mkdir -p "$sockets"
-mount -t tmpfs -o size=1m tmpfs "$sockets"
+# Wine names its server after the prefix folder's device and inode, so the
+# prefix is seen here through an overlay (a folder of its own, whose changes
+# are dropped afterwards): the program gets a server inside this namespace,
+# which sees the mount, and no program outside can reach that server.
+prefix="${NV_WINE_BUILD_DIR:?}/wineprefix"
+scratch="$(mktemp -d)"
+mkdir -p "$prefix" "$scratch/upper" "$scratch/work" "$scratch/runtime"
+mount -t overlay overlay -o "lowerdir=$prefix,upperdir=$scratch/upper,workdir=$scratch/work" \
+  "$prefix"
+export XDG_RUNTIME_DIR="$scratch/runtime"
 status=0
 NV_SMALL_VOLUME="Z:${volume//\//\\}" "$wine_run" "$@" || status=$?
-WINEPREFIX="${NV_WINE_BUILD_DIR:?}/wineprefix" wineserver -k 2>/dev/null || true
-umount "$sockets" 2>/dev/null || true
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+umount "$prefix" 2>/dev/null || true
+rm -rf "$scratch"
 exit "$status"
