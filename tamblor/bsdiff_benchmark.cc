@@ -25,6 +25,23 @@
 // heap limit raised so that the target stays on the heap (an experiment,
 // not kept), apply runs at 2.99 GB/s, the freed block's pages being reused.
 //
+// Longest-match search carrying the common prefixes of its bounds (a step
+// compares only bytes after the shorter of the two, 64 bytes a step with
+// AVX2), against the search that compared every suffix from its first byte
+// with memcmp; patches identical byte for byte (cmp) on a 110 MB compiler
+// library pair (two releases) and on two 8 MB sanitizer runtimes. Creation
+// on the 110 MB pair, one run each, alternating with xdelta3 -9 (under
+// /usr/bin/time -v, load 20-30): before 196.7 s wall (151.2 s CPU), now
+// 142.5 s (135.4 s CPU): 0.72 wall, 0.90 CPU; xdelta3 -9 beside them 80.6 s
+// and 60.2 s wall (62.7 and 58.0 s user), so creation is still 2.3-2.4x
+// xdelta3 (target 1.3x not met: the suffix sort and the scan's one search
+// per target byte outside matches remain). Peak memory 735 MB against
+// 254 MB. On the 8 MB pair the two searches run at par (4.7-5.1 s against
+// 5.1-5.6 s a creation). The skip alone spares only 11-15% of the bytes
+// compared there: the step's first 16 bytes are compared whatever the
+// bounds tell, or each step's load waits for the last step's comparison
+// (which made a first version 1.6x slower).
+//
 // Suffix sort against a reference sorter written here (textbook SA-IS, the
 // order checked entry for entry up to 16 MiB), time ours / reference, one
 // run each at load 20-30:
