@@ -36,8 +36,9 @@
 // and 60.2 s wall (62.7 and 58.0 s user), so creation is still 2.3-2.4x
 // xdelta3 (target 1.3x not met: the suffix sort and the scan's one search
 // per target byte outside matches remain). Peak memory 735 MB against
-// 254 MB. On the 8 MB pair the two searches run at par (4.7-5.1 s against
-// 5.1-5.6 s a creation). The skip alone spares only 11-15% of the bytes
+// 254 MB. On the 8 MB pair, whose matches are shorter, it is no gain: 5.1-5.3
+// s CPU a creation against 4.7-5.1 s before (two alternating runs each, same
+// load). The skip alone spares only 11-15% of the bytes
 // compared there: the step's first 16 bytes are compared whatever the
 // bounds tell, or each step's load waits for the last step's comparison
 // (which made a first version 1.6x slower).
