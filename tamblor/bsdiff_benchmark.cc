@@ -433,13 +433,20 @@ std::vector<int32_t> ReferenceSuffixArray(const Bytes& text) {
   return sa;
 }
 
-void BM_SuffixSort(benchmark::State& state) {
-  const size_t size = static_cast<size_t>(state.range(0)) << 20;
-  const Bytes text = SortInput(size, state.range(1));
-  if (text.empty()) {
+// The input of a sort benchmark (size in MiB, kind); empty, with the
+// benchmark skipped, when there is none.
+Bytes SortInputOf(benchmark::State& state) {
+  Bytes text = SortInput(static_cast<size_t>(state.range(0)) << 20, state.range(1));
+  if (text.empty())
     state.SkipWithError("no real binary to read");
+  return text;
+}
+
+void BM_SuffixSort(benchmark::State& state) {
+  const Bytes text = SortInputOf(state);
+  if (text.empty())
     return;
-  }
+  const size_t size = text.size();
   PagedIntArray sa;
   sa.Allocate(size + 1);
   for (auto _ : state) {
@@ -463,12 +470,10 @@ BENCHMARK(BM_SuffixSort)
     ->Iterations(1);
 
 void BM_ReferenceSuffixSort(benchmark::State& state) {
-  const size_t size = static_cast<size_t>(state.range(0)) << 20;
-  const Bytes text = SortInput(size, state.range(1));
-  if (text.empty()) {
-    state.SkipWithError("no real binary to read");
+  const Bytes text = SortInputOf(state);
+  if (text.empty())
     return;
-  }
+  const size_t size = text.size();
   for (auto _ : state)
     benchmark::DoNotOptimize(ReferenceSuffixArray(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
