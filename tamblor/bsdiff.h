@@ -6,17 +6,19 @@
 // source, stored as a stream set.
 //
 // Layout: the tag "QBSDIF42", then source_length, source_crc and
-// target_length as unsigned varints, then a stream set of ten streams running
-// to the end of the patch: 0 copy counts, 1 extra counts, 2 seeks (signed),
-// 3 diff skips (zero differences before each non-zero one, plus a final
-// count), 4 non-zero difference bytes, 5 extra bytes, 6 the Crc32 of the
-// target as one varint (empty for an empty target), 7 to 9 empty.
+// target_length as unsigned varints, then a stream set running to the end of
+// the patch: 0 copy counts, 1 extra counts, 2 seeks (signed), 3 diff skips
+// (zero differences before each non-zero one, plus a final count), 4
+// non-zero difference bytes, 5 extra bytes, 6 to 9 free. The creator writes
+// ten streams, stream 6 holding the Crc32 of the target as one varint (empty
+// for an empty target).
 //
-// Applying checks, besides the source's length and checksum, that every
-// stream is consumed, that the target never grows past target_length, ends at
-// exactly target_length, and has the checksum of stream 6; any difference is
-// kPatchMalformed. Targets above kMaxTargetLength are refused before memory is
-// reserved for them.
+// Applying needs streams 0 to 5 and checks, besides the source's length and
+// checksum, that they are consumed and that the target never grows past
+// target_length; a target that ends short of it is accepted. A stream 6 of
+// exactly one varint must be the Crc32 of the target produced; any other
+// stream 6, and streams 7 to 9, are not examined. Targets above
+// kMaxTargetLength are refused before memory is reserved for them.
 //
 // Example:
 //   ByteSink patch;

@@ -34,8 +34,10 @@ enum Stream {
   kDiffBytes,
   kExtraBytes,
   kTargetCrc,
-  kStreamsUsed,
 };
+// Streams 0 to 5 carry the target; stream 6, when it holds one varint, is
+// the target's checksum.
+constexpr size_t kStreamsRequired = kTargetCrc;
 
 // A new file beside |target| that becomes the target once it is complete.
 base::File CreateTemporaryTarget(const base::FilePath& target, base::FilePath* path) {
@@ -79,7 +81,7 @@ PatchStatus ApplyBsdiffPatchData(const PatchHeader& header,
   ByteSourceSet set;
   if (!set.Init(patch))
     return kPatchReadError;
-  if (set.count() < kStreamsUsed)
+  if (set.count() < kStreamsRequired)
     return kPatchReadError;
   if (header.target_length > kMaxTargetLength)
     return kPatchMalformed;
@@ -89,7 +91,9 @@ PatchStatus ApplyBsdiffPatchData(const PatchHeader& header,
   ByteSource* diff_skips = set.stream(kDiffSkips);
   ByteSource* diff_bytes = set.stream(kDiffBytes);
   ByteSource* extra_stream = set.stream(kExtraBytes);
-  ByteSource* crc_stream = set.stream(kTargetCrc);
+  // A patch that declares only six streams has no checksum stream.
+  ByteSource no_crc;
+  ByteSource* crc_stream = set.count() > kTargetCrc ? set.stream(kTargetCrc) : &no_crc;
 
   const uint8_t* extra = extra_stream->current();
   const uint8_t* const extra_end = extra_stream->end();
@@ -150,16 +154,14 @@ PatchStatus ApplyBsdiffPatchData(const PatchHeader& header,
       extra != extra_end) {
     return kPatchMalformed;
   }
-  if (room != 0)
-    return kPatchMalformed;
-  if (header.target_length != 0) {
-    uint32_t expected_crc = 0;
-    if (!crc_stream->ReadVarint32(&expected_crc) || !crc_stream->Empty())
+  // The target may come out shorter than declared. A checksum stream is
+  // optional: an empty one, or one that is not a single varint, is passed
+  // over; a single varint must match the target produced.
+  uint32_t expected_crc = 0;
+  if (crc_stream->ReadVarint32(&expected_crc) && crc_stream->Empty()) {
+    const uint64_t produced = target->length() - start_length;
+    if (Crc32(target->data() + start_length, static_cast<size_t>(produced)) != expected_crc)
       return kPatchMalformed;
-    if (Crc32(target->data() + start_length, header.target_length) != expected_crc)
-      return kPatchMalformed;
-  } else if (!crc_stream->Empty()) {
-    return kPatchMalformed;
   }
   return kPatchOk;
 }

@@ -124,11 +124,8 @@ Bytes Signed(std::initializer_list<int32_t> values) {
 }
 
 // A patch written by hand: the header for |source| and |target_length|, and
-// the streams as given (stream 6 holds the target checksum when non-empty).
-Bytes HandPatch(const Bytes& source,
-                uint32_t target_length,
-                std::vector<Bytes> streams,
-                uint32_t target_crc) {
+// the streams as given (those not given are empty).
+Bytes HandPatch(const Bytes& source, uint32_t target_length, std::vector<Bytes> streams) {
   Streams parts;
   ByteSink header;
   EXPECT_TRUE(header.Write(reinterpret_cast<const uint8_t*>(kPatchTag), 8));
@@ -137,11 +134,60 @@ Bytes HandPatch(const Bytes& source,
   EXPECT_TRUE(header.WriteVarint32(target_length));
   parts.header = Contents(header);
   streams.resize(10);
-  if (target_length)
-    streams[6] = Varints({target_crc});
   parts.streams = streams;
   return Join(parts);
 }
+
+// A creator of the plainest patches the format allows, written from the
+// layout alone: one triple per block of the target, copying the source bytes
+// at the same offset (where there are any) with their differences, the rest
+// as extra bytes; ten streams, 6 to 9 empty.
+class MinimalCreator {
+ public:
+  static Bytes Create(const Bytes& source, const Bytes& target, size_t block) {
+    Bytes streams[10];
+    uint32_t pending = 0;
+    for (size_t at = 0; at < target.size(); at += block) {
+      const size_t length = std::min(block, target.size() - at);
+      const size_t copy = at < source.size() ? std::min(length, source.size() - at) : 0;
+      for (size_t i = 0; i < copy; ++i) {
+        const uint8_t d = static_cast<uint8_t>(target[at + i] - source[at + i]);
+        if (d == 0) {
+          ++pending;
+          continue;
+        }
+        Put(pending, &streams[3]);
+        streams[4].push_back(d);
+        pending = 0;
+      }
+      streams[5].insert(streams[5].end(), target.begin() + static_cast<ptrdiff_t>(at + copy),
+                        target.begin() + static_cast<ptrdiff_t>(at + length));
+      Put(static_cast<uint32_t>(copy), &streams[0]);
+      Put(static_cast<uint32_t>(length - copy), &streams[1]);
+      Put(0, &streams[2]);  // zigzag 0: the next block starts where this copy ends
+    }
+    Put(pending, &streams[3]);
+
+    Bytes patch = {'Q', 'B', 'S', 'D', 'I', 'F', '4', '2'};
+    Put(static_cast<uint32_t>(source.size()), &patch);
+    Put(Crc32(source.data(), source.size()), &patch);
+    Put(static_cast<uint32_t>(target.size()), &patch);
+    Put(20090218, &patch);
+    Put(10, &patch);
+    for (const Bytes& stream : streams)
+      Put(static_cast<uint32_t>(stream.size()), &patch);
+    for (const Bytes& stream : streams)
+      patch.insert(patch.end(), stream.begin(), stream.end());
+    return patch;
+  }
+
+ private:
+  static void Put(uint32_t value, Bytes* out) {
+    for (; value >= 0x80; value >>= 7)
+      out->push_back(static_cast<uint8_t>(value | 0x80));
+    out->push_back(static_cast<uint8_t>(value));
+  }
+};
 
 TEST(TamblorCrcTest, IsTheComplementOfTheStandardCrc) {
   const char kCheck[] = "123456789";
@@ -238,50 +284,102 @@ TEST(TamblorCreateTest, RoundTripsRandomAndEditedPairs) {
 TEST(TamblorApplyTest, HandWrittenPatches) {
   const Bytes source = {10, 20, 30, 40};
   const Bytes abc = {'a', 'b', 'c'};
-  const uint32_t abc_crc = Crc32(abc.data(), abc.size());
+  const Bytes abc_crc = Varints({Crc32(abc.data(), abc.size())});
   const Bytes copy4 = {10, 20, 30, 40};
-  const uint32_t copy4_crc = Crc32(copy4.data(), copy4.size());
+  const uint32_t copy4_crc_value = Crc32(copy4.data(), copy4.size());
+  const Bytes copy4_crc = Varints({copy4_crc_value});
   struct {
     const char* description;
     uint32_t target_length;
-    std::vector<Bytes> streams;
-    uint32_t crc;
+    std::vector<Bytes> streams;  // 0 to 5
+    Bytes crc;                   // stream 6
     PatchStatus status;
   } cases[] = {
-      {"no triples", 0, {{}, {}, {}, {0}}, 0, kPatchOk},
-      {"no triples, no pending count", 0, {}, 0, kPatchMalformed},
-      {"copy all", 4, {{4}, {0}, Signed({-4}), {4}}, copy4_crc, kPatchOk},
-      {"copy one too many", 5, {{5}, {0}, Signed({0}), {5}}, copy4_crc, kPatchMalformed},
+      {"no triples", 0, {{}, {}, {}, {0}}, {}, kPatchOk},
+      // The declared length does not make an empty target wrong.
+      {"no triples, a length declared", 1000, {{}, {}, {}, {0}}, {}, kPatchOk},
+      {"no triples, no pending count", 0, {}, {}, kPatchMalformed},
+      // Source and target equal: one triple that copies everything and seeks
+      // back to the start, with no checksum stream.
+      {"copy all", 4, {{4}, {0}, Signed({-4}), {4}}, {}, kPatchOk},
+      {"copy all, checksum", 4, {{4}, {0}, Signed({-4}), {4}}, copy4_crc, kPatchOk},
+      {"copy one too many", 5, {{5}, {0}, Signed({0}), {5}}, {}, kPatchMalformed},
       {"seek onto the end", 4, {{4}, {0}, Signed({0}), {4}}, copy4_crc, kPatchOk},
-      {"seek past the end", 4, {{4}, {0}, Signed({1}), {4}}, copy4_crc, kPatchMalformed},
-      {"seek before the start", 4, {{4}, {0}, Signed({-5}), {4}}, copy4_crc, kPatchMalformed},
+      {"seek past the end", 4, {{4}, {0}, Signed({1}), {4}}, {}, kPatchMalformed},
+      {"seek before the start", 4, {{4}, {0}, Signed({-5}), {4}}, {}, kPatchMalformed},
       {"extra bytes", 3, {{0}, {3}, Signed({0}), {0}, {}, abc}, abc_crc, kPatchOk},
-      {"extra longer than stream", 4, {{0}, {4}, Signed({0}), {0}, {}, abc}, abc_crc,
+      {"extra longer than stream", 4, {{0}, {4}, Signed({0}), {0}, {}, abc}, {},
        kPatchMalformed},
-      {"left-over extra byte", 2, {{0}, {2}, Signed({0}), {0}, {}, abc}, abc_crc, kPatchMalformed},
-      {"left-over diff skip", 4, {{4}, {0}, Signed({0}), {4, 0}}, copy4_crc, kPatchMalformed},
-      {"left-over diff byte", 4, {{4}, {0}, Signed({0}), {4}, {1}}, copy4_crc, kPatchMalformed},
-      {"missing extra count", 4, {{4}, {}, Signed({0}), {4}}, copy4_crc, kPatchMalformed},
-      {"missing diff byte", 4, {{4}, {0}, Signed({0}), {0}}, copy4_crc, kPatchMalformed},
+      {"left-over extra byte", 2, {{0}, {2}, Signed({0}), {0}, {}, abc}, {}, kPatchMalformed},
+      {"left-over diff skip", 4, {{4}, {0}, Signed({0}), {4, 0}}, {}, kPatchMalformed},
+      {"left-over diff byte", 4, {{4}, {0}, Signed({0}), {4}, {1}}, {}, kPatchMalformed},
+      {"missing extra count", 4, {{4}, {}, Signed({0}), {4}}, {}, kPatchMalformed},
+      {"missing diff byte", 4, {{4}, {0}, Signed({0}), {0}}, {}, kPatchMalformed},
       {"zero difference byte stored", 4, {{4}, {0}, Signed({0}), {0, 3}, {0}}, copy4_crc,
        kPatchOk},
-      // The target must be exactly as long as declared, with the declared
-      // checksum.
-      {"target shorter than declared", 5, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
+      {"target shorter than declared", 5, {{4}, {0}, Signed({0}), {4}}, copy4_crc, kPatchOk},
+      {"target longer than declared", 3, {{4}, {0}, Signed({0}), {4}}, {}, kPatchMalformed},
+      {"wrong target checksum", 4, {{4}, {0}, Signed({0}), {4}}, Varints({copy4_crc_value ^ 1}),
        kPatchMalformed},
-      {"target longer than declared", 3, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
-       kPatchMalformed},
-      {"wrong target checksum", 4, {{4}, {0}, Signed({0}), {4}}, copy4_crc ^ 1, kPatchMalformed},
-      {"target above the limit", 0x80000000u, {{4}, {0}, Signed({0}), {4}}, copy4_crc,
-       kPatchMalformed},
+      // Only a stream 6 of exactly one varint is taken for a checksum.
+      {"stream 6 of two varints", 4, {{4}, {0}, Signed({0}), {4}},
+       Varints({copy4_crc_value ^ 1, 0}), kPatchOk},
+      {"stream 6 cut short", 4, {{4}, {0}, Signed({0}), {4}}, {0x80}, kPatchOk},
+      {"target above the limit", 0x80000000u, {{4}, {0}, Signed({0}), {4}}, {}, kPatchMalformed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    const Bytes patch = HandPatch(source, c.target_length, c.streams, c.crc);
+    std::vector<Bytes> streams = c.streams;
+    streams.resize(6);
+    streams.push_back(c.crc);
+    const Bytes patch = HandPatch(source, c.target_length, streams);
     Bytes target;
     EXPECT_EQ(c.status, Apply(source, patch, &target));
     // Never more than the declared length is produced.
     EXPECT_LE(target.size(), c.target_length);
+    if (c.status == kPatchOk && !c.streams[0].empty() && c.streams[0][0] == 4) {
+      EXPECT_EQ(copy4, target);
+    }
+  }
+}
+
+TEST(TamblorApplyTest, AppliesPatchesOfOtherCreators) {
+  const Bytes base = Random(50000, 31);
+  const Bytes edited = Edit(base, 32);
+  Bytes longer = base;
+  longer.insert(longer.end(), edited.begin(), edited.end());
+  struct {
+    const char* description;
+    Bytes source;
+    Bytes target;
+  } cases[] = {
+      {"equal", base, base},
+      {"edited", base, edited},
+      {"longer target", base, longer},
+      {"empty source", {}, edited},
+      {"empty target", base, {}},
+  };
+  for (const auto& c : cases) {
+    for (size_t block : {size_t{1000}, size_t{1} << 20}) {
+      SCOPED_TRACE(testing::Message() << c.description << ", blocks of " << block);
+      Bytes target;
+      ASSERT_EQ(kPatchOk, Apply(c.source, MinimalCreator::Create(c.source, c.target, block),
+                                &target));
+      EXPECT_TRUE(target == c.target);
+    }
+  }
+
+  // This creator's own patch with its checksum stream emptied, or with only
+  // the six streams that carry the target.
+  const Bytes patch = Create(base, edited);
+  for (size_t count : {size_t{10}, size_t{6}}) {
+    SCOPED_TRACE(testing::Message() << count << " streams");
+    Streams parts = Split(patch);
+    parts.streams[6].clear();
+    parts.streams.resize(count);
+    Bytes target;
+    ASSERT_EQ(kPatchOk, Apply(base, Join(parts), &target));
+    EXPECT_TRUE(target == edited);
   }
 }
 
@@ -304,7 +402,7 @@ TEST(TamblorApplyTest, DamagedPatchesGiveExactStatuses) {
   Bytes fewer_streams;
   {
     Streams p = parts;
-    p.streams.resize(6);
+    p.streams.resize(5);
     fewer_streams = Join(p);
   }
   struct {
@@ -319,7 +417,7 @@ TEST(TamblorApplyTest, DamagedPatchesGiveExactStatuses) {
       {"empty patch", {}, source, kPatchReadError},
       {"byte appended", appended, source, kPatchReadError},
       {"byte cut", Bytes(patch.begin(), patch.end() - 1), source, kPatchReadError},
-      {"six streams", fewer_streams, source, kPatchReadError},
+      {"five streams", fewer_streams, source, kPatchReadError},
       {"overlong header varint",
        with_header({'Q', 'B', 'S', 'D', 'I', 'F', '4', '2', 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}), source,
        kPatchReadError},

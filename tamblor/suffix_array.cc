@@ -2,6 +2,10 @@
 
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 
@@ -2088,9 +2092,58 @@ int32_t SuffixSort(const uint8_t* text, PagedIntCursor sa, int32_t n) {
 
 namespace {
 
-int32_t MatchLength(const uint8_t* a, int32_t a_length, const uint8_t* b, int32_t b_length) {
-  const int32_t limit = std::min(a_length, b_length);
-  int32_t i = 0;
+#if defined(__SSE2__)
+// 0 when the 16 bytes at |a| and |b| agree, else a mask with bit k set when
+// byte k differs.
+inline uint32_t Differ16(const uint8_t* a, const uint8_t* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xFFFF;
+}
+
+__attribute__((target("avx2"))) inline uint32_t Equal32(const uint8_t* a, const uint8_t* b) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)))));
+}
+
+// CommonPrefix 64 bytes a step.
+__attribute__((target("avx2"))) int32_t LongCommonPrefix(const uint8_t* a,
+                                                           const uint8_t* b,
+                                                           int32_t i,
+                                                           int32_t limit) {
+  for (; i + 64 <= limit; i += 64) {
+    const uint64_t equal =
+        Equal32(a + i, b + i) | (uint64_t{Equal32(a + i + 32, b + i + 32)} << 32);
+    if (equal != ~uint64_t{0})
+      return i + __builtin_ctzll(~equal);
+  }
+  for (; i + 16 <= limit; i += 16) {
+    if (const uint32_t differ = Differ16(a + i, b + i))
+      return i + __builtin_ctz(differ);
+  }
+  while (i < limit && a[i] == b[i])
+    ++i;
+  return i;
+}
+
+// The CPU model is read here, since this may run before the runtime's own
+// initialisation has.
+const bool g_has_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+// The number of equal leading bytes of |a| and |b|, at most |limit|, the
+// first |start| of them known to be equal.
+inline int32_t CommonPrefix(const uint8_t* a, const uint8_t* b, int32_t start, int32_t limit) {
+  int32_t i = start;
+#if defined(__SSE2__)
+  if (g_has_avx2)
+    return LongCommonPrefix(a, b, i, limit);
+  for (; i + 16 <= limit; i += 16) {
+    if (const uint32_t differ = Differ16(a + i, b + i))
+      return i + __builtin_ctz(differ);
+  }
+#endif
   while (i < limit && a[i] == b[i])
     ++i;
   return i;
@@ -2098,6 +2151,11 @@ int32_t MatchLength(const uint8_t* a, int32_t a_length, const uint8_t* b, int32_
 
 }  // namespace
 
+// Every suffix between the two bounds shares with the key at least the
+// shorter of the bounds' common prefixes with it, since the suffixes are in
+// order; a step compares only the bytes after that. The bounds start with
+// nothing known (0), and each takes the exact common prefix of the suffix it
+// moves to, so the steps decide as full comparisons would.
 MatchResult FindLongestMatch(const PagedIntArray& sa,
                              const uint8_t* source,
                              int32_t n,
@@ -2105,22 +2163,43 @@ MatchResult FindLongestMatch(const PagedIntArray& sa,
                              int32_t key_length) {
   int32_t lo = 0;
   int32_t hi = n;
+  int32_t lo_common = 0;
+  int32_t hi_common = 0;
   while (hi - lo > 1) {
     const int32_t mid = lo + (hi - lo) / 2;
     const int32_t offset = sa[static_cast<size_t>(mid)];
     const int32_t suffix_length = n - offset;
-    const int32_t common = std::min(suffix_length, key_length);
-    const int r = memcmp(source + offset, key, static_cast<size_t>(common));
-    const bool smaller = r < 0 || (r == 0 && suffix_length < key_length);
-    if (smaller)
-      lo = mid;
+    const int32_t limit = std::min(suffix_length, key_length);
+    const int32_t known = std::min(lo_common, hi_common);
+    int32_t common = 0;
+#if defined(__SSE2__)
+    // Most suffixes part from the key within their first 16 bytes. Those are
+    // compared whatever is known, so that their load waits only for the
+    // entry, not for the last step's comparison.
+    uint32_t differ = 0;
+    if (limit >= 16 && (differ = Differ16(source + offset, key)) != 0)
+      common = __builtin_ctz(differ);
     else
+      common = CommonPrefix(source + offset, key, limit >= 16 ? std::max(16, known) : known, limit);
+#else
+    common = CommonPrefix(source + offset, key, known, limit);
+#endif
+    const bool smaller =
+        common < limit ? source[offset + common] < key[common] : suffix_length < key_length;
+    if (smaller) {
+      lo = mid;
+      lo_common = common;
+    } else {
       hi = mid;
+      hi_common = common;
+    }
   }
   const int32_t lo_offset = sa[static_cast<size_t>(lo)];
   const int32_t hi_offset = sa[static_cast<size_t>(hi)];
-  const int32_t x = MatchLength(source + lo_offset, n - lo_offset, key, key_length);
-  const int32_t y = MatchLength(source + hi_offset, n - hi_offset, key, key_length);
+  const int32_t x =
+      CommonPrefix(source + lo_offset, key, lo_common, std::min(n - lo_offset, key_length));
+  const int32_t y =
+      CommonPrefix(source + hi_offset, key, hi_common, std::min(n - hi_offset, key_length));
   if (x > y)
     return {lo_offset, x};
   return {hi_offset, y};

@@ -363,5 +363,85 @@ TEST(TamblorLongestMatchTest, FindsTheLongestPrefix) {
   }
 }
 
+// The bisection with every suffix compared from its first byte.
+MatchResult NaiveLongestMatch(const std::vector<int32_t>& sa,
+                              const Bytes& source,
+                              const uint8_t* key,
+                              int32_t key_length) {
+  const int32_t n = static_cast<int32_t>(source.size());
+  auto common = [&](int32_t offset) {
+    int32_t i = 0;
+    while (i < n - offset && i < key_length && source[static_cast<size_t>(offset + i)] == key[i])
+      ++i;
+    return i;
+  };
+  int32_t lo = 0;
+  int32_t hi = n;
+  while (hi - lo > 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const int32_t offset = sa[static_cast<size_t>(mid)];
+    const int32_t limit = std::min(n - offset, key_length);
+    const int r = memcmp(source.data() + offset, key, static_cast<size_t>(limit));
+    if (r < 0 || (r == 0 && n - offset < key_length))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  const int32_t x = common(sa[static_cast<size_t>(lo)]);
+  const int32_t y = common(sa[static_cast<size_t>(hi)]);
+  if (x > y)
+    return {sa[static_cast<size_t>(lo)], x};
+  return {sa[static_cast<size_t>(hi)], y};
+}
+
+TEST(TamblorLongestMatchTest, DecidesAsTheFullComparisonDoes) {
+  std::mt19937 rng(17);
+  Bytes random(20000);
+  for (auto& b : random)
+    b = static_cast<uint8_t>(rng() % 4);
+  Bytes periodic(20000);
+  for (size_t i = 0; i < periodic.size(); ++i)
+    periodic[i] = static_cast<uint8_t>("abcabcabd"[i % 9]);
+  struct {
+    const char* description;
+    Bytes source;
+  } cases[] = {
+      {"few symbols", random},
+      {"periodic", periodic},
+      {"zeros", Bytes(5000, 0)},
+      {"one byte", Bytes(1, 7)},
+      {"two bytes", {3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const int32_t n = static_cast<int32_t>(c.source.size());
+    PagedIntArray array;
+    ASSERT_TRUE(array.Allocate(c.source.size() + 1));
+    ASSERT_EQ(0, SuffixSort(c.source.data(), PagedIntCursor(&array, 0), n));
+    std::vector<int32_t> sa(c.source.size() + 1);
+    for (size_t i = 0; i < sa.size(); ++i)
+      sa[i] = array[i];
+    for (int k = 0; k < 2000; ++k) {
+      // Pieces of the source, changed at some byte or run past its end, and
+      // keys of bytes it lacks.
+      Bytes key;
+      const size_t at = rng() % c.source.size();
+      const size_t length = rng() % 200;
+      for (size_t i = 0; i < length; ++i)
+        key.push_back(at + i < c.source.size() ? c.source[at + i] : static_cast<uint8_t>(rng() % 4));
+      if (!key.empty() && k % 3 == 0)
+        key[rng() % key.size()] ^= static_cast<uint8_t>(1 + rng() % 8);
+      if (k % 50 == 0)
+        key.assign(length, 0xFF);
+      key.push_back(0);  // never read: keeps the data pointer valid for an empty key
+      const int32_t key_length = static_cast<int32_t>(key.size()) - 1;
+      const MatchResult expected = NaiveLongestMatch(sa, c.source, key.data(), key_length);
+      const MatchResult match = FindLongestMatch(array, c.source.data(), n, key.data(), key_length);
+      ASSERT_EQ(expected.position, match.position) << k;
+      ASSERT_EQ(expected.length, match.length) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamblor

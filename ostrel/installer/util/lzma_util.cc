@@ -120,6 +120,7 @@ void InstallArchiveWriter::OnOpenError(SevenZipResult result) {
     case SevenZipResult::kBadCrc:
     case SevenZipResult::kMalformed:
     case SevenZipResult::kUnsupportedMethod:
+    case SevenZipResult::kEncrypted:
       RecordLastErrorIfAny();
       result_ = UNPACK_SZAREX_OPEN_ERROR;
       break;
@@ -174,8 +175,10 @@ bool InstallArchiveWriter::OnEntry(const SevenZipEntry& entry, base::span<uint8_
     *output_file_ = file_path;
   CreateDirectoryOnce(file_path.DirName());
   if (!current_file_.Create(file_path)) {
+    // Taken before logging, which may change it.
+    const uint32_t error = LastSystemError();
     LOG(ERROR) << "Invalid file";
-    RecordError(LastSystemError());
+    RecordError(error);
     result_ = UNPACK_CREATE_FILE_ERROR;
     return false;
   }
@@ -183,8 +186,9 @@ bool InstallArchiveWriter::OnEntry(const SevenZipEntry& entry, base::span<uint8_
   if (entry.file_size > 0) {
     auto mapping = std::make_unique<base::MemoryMappedFile>();
     if (!MapForWriting(current_file_.file(), entry.file_size, mapping.get())) {
+      const uint32_t error = LastSystemError();
       LOG(ERROR) << "Can't map file to memory";
-      RecordError(LastSystemError());
+      RecordError(error);
       result_ = UNPACK_ALLOCATE_ERROR;
       current_file_.Abandon();
       return false;

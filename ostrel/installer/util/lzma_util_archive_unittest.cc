@@ -1,6 +1,7 @@
 #include "ostrel/installer/util/lzma_util.h"
 
 #include <errno.h>
+#include <stdlib.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -170,9 +171,9 @@ TEST_F(LzmaUtilTest, UnsupportedMethodsLeaveNoFilesAndAreLogged) {
   } cases[] = {
       {"unsupported_ppmd", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
       {"unsupported_riscv", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
-      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR, ", unsupported compression method in a.txt"},
+      {"unsupported_encrypted", UNPACK_EXTRACT_ERROR, ", encrypted (no key is taken) in a.txt"},
       {"unsupported_encrypted_header", UNPACK_SZAREX_OPEN_ERROR,
-       ", unsupported compression method"},
+       ", encrypted (no key is taken)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -255,6 +256,36 @@ TEST_F(LzmaUtilTest, FullDiskAndDeviceErrorsThroughTheMapping) {
     EXPECT_EQ(c.result, Unpack(archive, &out));
     internal::SetReserveSpaceForTesting(nullptr);
     EXPECT_TRUE(seven_zip_test::ReadTree(out).empty());
+  }
+}
+
+// Writing to a volume that is really too small (NV_SMALL_VOLUME names an
+// empty folder on one of about 1 MiB; test/run_on_small_volume.sh makes it):
+// the file that does not fit, whether written through its own mapping or
+// through the solid block's temporary file, gives a full disk, and every
+// file is either whole or absent.
+TEST_F(LzmaUtilTest, FullVolumeLeavesOnlyWholeFiles) {
+  const char* volume = getenv("NV_SMALL_VOLUME");
+  if (!volume || !*volume)
+    GTEST_SKIP() << "NV_SMALL_VOLUME names no small volume";
+  const Tree expected = {{"a.txt", "first file"},
+                         {"b.txt", std::string(4 << 20, 'b')},
+                         {"c.txt", "third"}};
+  for (const char* fixture : {"full_volume_not_solid", "full_volume_solid"}) {
+    SCOPED_TRACE(fixture);
+    const base::FilePath archive = Temp(std::string(fixture) + ".7z");
+    ASSERT_TRUE(base::WriteFile(archive, Fixture(fixture)));
+    const base::FilePath out =
+        base::FilePath::FromUTF8Unsafe(volume).AppendASCII(fixture);
+    ASSERT_TRUE(base::CreateDirectory(out));
+    EXPECT_EQ(UNPACK_DISK_FULL, ExtractInstallArchive(archive, out, nullptr));
+    const Tree left = seven_zip_test::ReadTree(out);
+    EXPECT_EQ(0u, left.count("b.txt"));
+    for (const auto& [path, content] : left) {
+      ASSERT_EQ(1u, expected.count(path)) << path;
+      EXPECT_TRUE(content == expected.at(path)) << path;
+    }
+    EXPECT_TRUE(base::DeletePathRecursively(out));
   }
 }
 

@@ -2,6 +2,22 @@
 // program on one thread. Each extraction runs in a child process, so that
 // both report their own peak resident memory; the time is the child's wall
 // time.
+//
+// This round (default preset, load 20-30 on a shared 15-core machine, four
+// repetitions of each in one run): ours 3.18 s (3.11-3.46), 7zz x -mmt1
+// 1.89 s (1.80-1.93): 1.68x; peak resident memory 108.9 MB against 37.6 MB
+// (2.9x). Where our time goes (one run timed inside the reader, not kept):
+// decoding the solid block into its mapped temporary file 1.84 s (62%, the
+// decoder of lzma-dev's LzmaDec.c in C plus the first touch of 100 MB of
+// mapped pages), flushing each finished file's buffers to disk 0.92 s (31%,
+// about 6 ms for each of the 150 files; the per-file flush stays, the peer
+// does none), copying the entries out of the block 0.18 s, CRC-32 0.01 s
+// (folded since this round), creating and mapping the outputs 0.03 s. The
+// memory is the block's temporary mapping: all 100 MB of it are resident
+// while it is decoded and copied from; the peer streams through its 16 MiB
+// dictionary. Within 1.1x would need the block decoded straight into the
+// outputs (entry by entry, the dictionary kept) and the flushes overlapped
+// with decoding; neither was done this round.
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/files/file_util.h"
 #include "ostrel/installer/util/mapped_output.h"
 
@@ -34,13 +37,50 @@ void GuardedCall(GuardContext* context) {
   }
 }
 #else
-// Compilers without structured exception handling run unguarded; file
-// extension has claimed the disk space already.
+// Compilers without structured exception handling run unguarded; the disk
+// space has been claimed before mapping.
 void GuardedCall(GuardContext* context) {
   (void)&InPageFilter;
   (*context->work)();
 }
 #endif
+
+// Claims the disk space of the first |size| bytes of |file|, so that a full
+// disk fails here and never as a fault on writing through the mapping. The
+// file system is asked to allocate the clusters; where it cannot be asked
+// (wine answers that the call is not implemented), zeros are written over
+// the range instead. A system error or 0.
+uint32_t ReserveSpace(const base::File& file, uint64_t size) {
+  if (size == 0)
+    return 0;
+  const HANDLE handle = file.GetPlatformFile();
+  FILE_ALLOCATION_INFO allocation = {};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  if (::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation,
+                                   sizeof(allocation))) {
+    return 0;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_INVALID_FUNCTION &&
+      error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_PARAMETER) {
+    return error;
+  }
+  constexpr DWORD kChunk = 1 << 20;
+  const std::vector<char> zeros(static_cast<size_t>(std::min<uint64_t>(size, kChunk)), 0);
+  for (uint64_t offset = 0; offset < size;) {
+    const DWORD count = static_cast<DWORD>(std::min<uint64_t>(size - offset, kChunk));
+    OVERLAPPED position = {};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD written = 0;
+    if (!::WriteFile(handle, zeros.data(), count, &written, &position))
+      return ::GetLastError();
+    if (written == 0)
+      return ERROR_DISK_FULL;
+    offset += written;
+  }
+  return 0;
+}
 
 bool SetDeleteOnClose(HANDLE handle, bool delete_on_close) {
   FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(delete_on_close ? TRUE : FALSE)};
@@ -67,17 +107,14 @@ bool IsIoDeviceError(uint32_t error) {
 }
 
 bool MapForWriting(const base::File& file, uint64_t size, base::MemoryMappedFile* mapping) {
-  if (auto reserve = internal::GetReserveSpaceForTesting()) {
-    if (const uint32_t error = reserve(file, size)) {
-      SetLastSystemError(error);
-      return false;
-    }
+  auto reserve = internal::GetReserveSpaceForTesting();
+  if (const uint32_t error = reserve ? reserve(file, size) : ReserveSpace(file, size)) {
+    SetLastSystemError(error);
+    return false;
   }
   base::File duplicate = file.Duplicate();
   if (!duplicate.IsValid())
     return false;
-  // Extending a file on Windows allocates its clusters, so a full disk
-  // fails here.
   const base::MemoryMappedFile::Region region = {0, static_cast<size_t>(size)};
   return mapping->Initialize(std::move(duplicate), region,
                              base::MemoryMappedFile::READ_WRITE_EXTEND);

@@ -16,7 +16,6 @@
 namespace installer {
 namespace {
 
-constexpr uint64_t kCipherMethodFamily = 0x06;
 constexpr size_t kCodersCheckedForCipher = 4;
 
 SevenZipResult ResultFromInPageStatus(uint32_t status) {
@@ -95,11 +94,7 @@ SevenZipEntry Walk::MakeEntry(uint32_t index) const {
     entry.file_size = db_.unpack_positions[index + 1] - db_.unpack_positions[index];
     for (size_t i = 0; i < std::min(db_.folders[folder].coders.size(), kCodersCheckedForCipher);
          ++i) {
-      const uint64_t id = db_.folders[folder].coders[i].method_id;
-      uint64_t top = id;
-      while (top > 0xFF)
-        top >>= 8;
-      if (id > 0xFF && top == kCipherMethodFamily)
+      if (seven_zip::IsCipherMethod(db_.folders[folder].coders[i].method_id))
         entry.is_encrypted = true;
     }
   }
@@ -228,6 +223,8 @@ SevenZipResult SevenZipResultFromSdk(int sdk_result) {
       return SevenZipResult::kBadCrc;
     case seven_zip::kSzErrorUnsupported:
       return SevenZipResult::kUnsupportedMethod;
+    case seven_zip::kSzErrorEncrypted:
+      return SevenZipResult::kEncrypted;
     case seven_zip::kSzErrorRead:
     case seven_zip::kSzErrorWrite:
       return SevenZipResult::kIoError;
@@ -258,6 +255,8 @@ const char* SevenZipResultText(SevenZipResult result) {
       return "entry without a file name";
     case SevenZipResult::kUnsupportedMethod:
       return "unsupported compression method";
+    case SevenZipResult::kEncrypted:
+      return "encrypted (no key is taken)";
   }
   return "unknown result";
 }

@@ -35,6 +35,8 @@ enum class SevenZipResult {
   kDiskFull = 7,
   kNoFilename = 8,
   kUnsupportedMethod = 9,
+  // The entry, or the archive's header, is encrypted.
+  kEncrypted = 10,
 };
 
 struct SevenZipEntry {

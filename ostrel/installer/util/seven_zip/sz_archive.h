@@ -9,7 +9,8 @@
 // unpack position, folder, directory bit, CRC and modification time.
 // SzAr_DecodeFolder decodes one folder (Copy, LZMA, LZMA2, BCJ2, Delta and
 // the x86, PowerPC, IA-64, ARM, ARM Thumb, SPARC and ARM64 branch converters)
-// into memory. Other methods give kSzErrorUnsupported.
+// into memory. Ciphers give kSzErrorEncrypted, other methods
+// kSzErrorUnsupported.
 //
 // Hostile archives: every count in the header is bounded by the bytes that
 // remain before anything is allocated for it, every size by the archive's
@@ -37,6 +38,8 @@ enum SzResult {
   kSzErrorWrite = 9,
   kSzErrorArchive = 16,
   kSzErrorNoArchive = 17,
+  // A coder of the cipher family: the data cannot be read without a key.
+  kSzErrorEncrypted = 18,
 };
 
 // Largest unpacked folder, and largest archive header, accepted.
@@ -91,6 +94,15 @@ inline constexpr uint64_t kMethodArmThumb = 0x03030701;
 inline constexpr uint64_t kMethodSparc = 0x03030805;
 inline constexpr uint64_t kMethodArm64 = 0x0A;
 
+// Method identifiers of more than one byte whose top byte is 0x06 name
+// ciphers.
+inline constexpr bool IsCipherMethod(uint64_t id) {
+  uint64_t top = id;
+  while (top > 0xFF)
+    top >>= 8;
+  return id > 0xFF && top == 0x06;
+}
+
 struct CSzCoderInfo {
   uint64_t method_id = 0;
   uint32_t num_in_streams = 1;
@@ -138,7 +150,8 @@ void SzArEx_Init(CSzArEx* db);
 void SzArEx_Free(CSzArEx* db);
 // Reads the archive's database. kSzErrorNoArchive without the signature,
 // kSzErrorCrc for a header checksum, kSzErrorArchive for a malformed
-// header, kSzErrorUnsupported for unknown features.
+// header, kSzErrorEncrypted for an encrypted header, kSzErrorUnsupported for
+// unknown features.
 int SzArEx_Open(CSzArEx* db, LookToRead* stream);
 // Copies the name of |file_index| with its terminator into |dest| (when not
 // null); returns its length in UTF-16 units including the terminator.

@@ -756,6 +756,8 @@ int FolderDecoder::Decode(uint32_t coder, uint8_t* out, size_t size, size_t dept
                         sizes[2], buffers[3].get(), sizes[3], out, size);
     }
     default: {
+      if (IsCipherMethod(info.method_id))
+        return kSzErrorEncrypted;
       if (!IsInPlaceFilter(info.method_id))
         return kSzErrorUnsupported;
       if (info.num_in_streams != 1)

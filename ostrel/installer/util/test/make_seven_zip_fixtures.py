@@ -42,6 +42,9 @@ METHODS = [
 ]
 
 TWO_FILES = {"a.txt": b"a" * 5000, "b.txt": b"second"}
+# More than the small volume of the full-volume test holds: the first file
+# fits, the second does not.
+OVER_A_SMALL_VOLUME = {"a.txt": b"first file", "b.txt": b"b" * (4 << 20), "c.txt": b"third"}
 
 # name: (tree, switches)
 SMALL = {
@@ -50,6 +53,8 @@ SMALL = {
     "damage_encoded": (TWO_FILES, ["-m0=LZMA", "-ms=off"]),
     "full_not_solid": (TWO_FILES, ["-m0=LZMA2", "-ms=off"]),
     "full_solid": (TWO_FILES, ["-m0=LZMA2"]),
+    "full_volume_not_solid": (OVER_A_SMALL_VOLUME, ["-m0=LZMA2", "-ms=off"]),
+    "full_volume_solid": (OVER_A_SMALL_VOLUME, ["-m0=LZMA2"]),
     "unsupported_ppmd": ({"a.txt": b"a" * 3000}, ["-m0=PPMd"]),
     "unsupported_riscv": ({"a.txt": b"a" * 3000}, ["-mf=RISCV"]),
     # Test data only: the password protects nothing.
