@@ -1,0 +1,367 @@
+// A host captures a client's frame sink drawn by a GPU-composited display,
+// in I420 and in NV12: the NV12 frames are written by the GPU into the
+// planes of GPU memory buffers (overlays included) and reach the consumer as
+// buffer handles it maps.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/functional/bind.h"
+#include "base/memory/unsafe_shared_memory_region.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
+#include "components/zell/service/display_embedder/in_process_gpu_memory_buffer_manager.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_dependency_impl.h"
+#include "components/zell/service/display_embedder/output_surface_provider_impl.h"
+#include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
+#include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
+#include "components/zell/service/frame_sinks/gmb_video_frame_pool_context_provider_impl.h"
+#include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
+#include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
+#include "components/zell/service/gl/gpu_service_impl.h"
+#include "gpu/gpu_memory_buffer_factory.h"
+#include "libyuv/convert_from.h"
+#include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_video_capture.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "wirra/public/cpp/bindings/remote.h"
+#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common/quads/surface_draw_quad.h"
+
+namespace zell {
+namespace {
+
+constexpr FrameSinkId kRootSink(1, 1);
+constexpr FrameSinkId kChildSink(2, 1);
+constexpr gfx::Size kDisplaySize(200, 150);
+constexpr gfx::Size kChildSize(120, 90);
+constexpr base::TimeDelta kFrameInterval = base::Microseconds(16666);
+
+using CapturedFrame = RecordingFrameSinkVideoConsumer::Frame;
+
+class DisplayHost : public wirram::DisplayClient {
+ public:
+  void CreateLayeredWindowUpdater(
+      wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
+};
+
+// The GPU service on a main and an IO thread of its own; displays get their
+// GPU part from it.
+class GpuProcess : public OutputSurfaceProviderImpl::GpuBranch {
+ public:
+  GpuProcess() {
+    main_.Start();
+    io_.Start();
+    RunOnMain(base::BindOnce(
+        [](GpuProcess* self) {
+          self->service_ = std::make_unique<GpuServiceImpl>(
+              gpu::GPUInfo(), nullptr, self->io_.task_runner(), gpu::GpuFeatureInfo(),
+              gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
+              GpuServiceImpl::ExitCallback());
+          self->service_->InitializeWithHost({}, nullptr);
+        },
+        this));
+  }
+  ~GpuProcess() override {
+    RunOnMain(base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
+    main_.Stop();
+    io_.Stop();
+  }
+
+  GpuServiceImpl* service() { return service_.get(); }
+
+  // Waits until every task posted to the GPU main thread so far has run.
+  void Flush() { RunOnMain(base::DoNothing()); }
+
+  // OutputSurfaceProviderImpl::GpuBranch:
+  std::unique_ptr<DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
+      gpu::SurfaceHandle surface_handle) override {
+    return std::make_unique<DisplayCompositorMemoryAndTaskController>(
+        std::make_unique<KelvarOutputSurfaceDependencyImpl>(service_.get(), surface_handle));
+  }
+  void DisableGpuCompositing() override { ++gpu_compositing_disabled; }
+
+  int gpu_compositing_disabled = 0;
+
+ private:
+  void RunOnMain(base::OnceClosure task) {
+    base::WaitableEvent done;
+    main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
+                                                 &base::WaitableEvent::Signal,
+                                                 base::Unretained(&done))));
+    done.Wait();
+  }
+
+  base::Thread main_{"GpuMain"};
+  base::Thread io_{"GpuIO"};
+  std::unique_ptr<GpuServiceImpl> service_;
+};
+
+// The child: red on its left half, blue on its right half.
+CompositorFrame ChildFrame(uint32_t token) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kChildSize),
+               gfx::Rect(kChildSize), gfx::Transform());
+  const gfx::Rect halves[] = {gfx::Rect(0, 0, 60, 90), gfx::Rect(60, 0, 60, 90)};
+  const KvColor4f colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 2; ++i) {
+    SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+    state->SetAll(gfx::Transform(), halves[i], halves[i], gfx::MaskFilterInfo(), std::nullopt, true,
+                  1.0f, KvBlendMode::kSrcOver, 0, false);
+    pass->CreateAndAppendDrawQuad<SolidColorDrawQuad>()->SetNew(state, halves[i], halves[i],
+                                                                colors[i], false);
+  }
+  return CompositorFrameBuilder().AddRenderPass(std::move(pass)).SetFrameToken(token).Build();
+}
+
+CompositorFrame RootFrame(const SurfaceId& child, uint32_t token) {
+  auto pass = CompositorRenderPass::Create();
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kDisplaySize),
+               gfx::Rect(kDisplaySize), gfx::Transform());
+  SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
+  state->SetAll(gfx::Transform::MakeTranslation(10, 10), gfx::Rect(kChildSize),
+                gfx::Rect(kChildSize), gfx::MaskFilterInfo(), std::nullopt, true, 1.0f,
+                KvBlendMode::kSrcOver, 0, false);
+  pass->CreateAndAppendDrawQuad<SurfaceDrawQuad>()->SetNew(
+      state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), SurfaceRange(child), KvColors::kWhite,
+      false);
+  return CompositorFrameBuilder()
+      .AddRenderPass(std::move(pass))
+      .SetReferencedSurfaces({SurfaceRange(child)})
+      .SetFrameToken(token)
+      .Build();
+}
+
+// The Y plane and the interleaved UV plane of a captured frame.
+struct Nv12Planes {
+  std::vector<uint8_t> y;
+  std::vector<uint8_t> uv;
+};
+
+Nv12Planes FromI420(const CapturedFrame& frame) {
+  EXPECT_TRUE(frame.data->is_read_only_shmem_region());
+  const base::ReadOnlySharedMemoryMapping mapping =
+      frame.data->get_read_only_shmem_region().Map();
+  const int w = kChildSize.width(), h = kChildSize.height();
+  const auto* base = static_cast<const uint8_t*>(mapping.memory());
+  Nv12Planes planes{std::vector<uint8_t>(w * h), std::vector<uint8_t>(w * h / 2)};
+  const uint8_t* u = base + w * h;
+  const uint8_t* v = u + (w / 2) * (h / 2);
+  libyuv::I420ToNV12(base, w, u, w / 2, v, w / 2, planes.y.data(), w, planes.uv.data(), w, w, h);
+  return planes;
+}
+
+Nv12Planes FromNv12(const CapturedFrame& frame) {
+  EXPECT_TRUE(frame.data->is_gpu_memory_buffer_handle());
+  const gfx::wirram::GpuMemoryBufferHandlePtr& handle = frame.data->get_gpu_memory_buffer_handle();
+  EXPECT_EQ(handle->id->id, -1);
+  EXPECT_TRUE(handle->platform_handle && handle->platform_handle->is_shared_memory_handle());
+  const base::WritableSharedMemoryMapping mapping =
+      handle->platform_handle->get_shared_memory_handle().Map();
+  const int w = kChildSize.width(), h = kChildSize.height();
+  EXPECT_GE(mapping.size(), handle->offset + static_cast<size_t>(w * h * 3 / 2));
+  const auto* y = static_cast<const uint8_t*>(mapping.memory()) + handle->offset;
+  const int stride = static_cast<int>(handle->stride);
+  Nv12Planes planes{std::vector<uint8_t>(w * h), std::vector<uint8_t>(w * h / 2)};
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&planes.y[row * w], y + row * stride, w);
+  const uint8_t* uv = y + stride * h;
+  for (int row = 0; row < h / 2; ++row)
+    std::memcpy(&planes.uv[row * w], uv + row * stride, w);
+  return planes;
+}
+
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int most = a.size() == b.size() ? 0 : 256;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
+class VideoCaptureGpuPipeTest : public testing::Test {
+ protected:
+  VideoCaptureGpuPipeTest() {
+    manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), env_.GetMainThreadTaskRunner(),
+                              wirra::PendingRemote<wirram::FrameSinkManagerClient>());
+    host_->RegisterFrameSinkId(kRootSink, false);
+    host_->RegisterFrameSinkId(kChildSink, false);
+    host_->RegisterFrameSinkHierarchy(kRootSink, kChildSink);
+    auto params = wirram::RootCompositorFrameSinkParams::New();
+    params->frame_sink_id = kRootSink;
+    params->widget = gpu::kNullSurfaceHandle;
+    params->gpu_compositing = true;
+    params->compositor_frame_sink = root_sink_.BindNewEndpointAndPassReceiver();
+    params->compositor_frame_sink_client = root_client_receiver_.BindNewPipeAndPassRemote();
+    params->display_private = display_private_.BindNewEndpointAndPassReceiver();
+    params->display_client = display_host_receiver_.BindNewPipeAndPassRemote();
+    host_->CreateRootCompositorFrameSink(std::move(params));
+    host_->CreateCompositorFrameSink(kChildSink, std::nullopt,
+                                     child_sink_.BindNewPipeAndPassReceiver(),
+                                     child_client_receiver_.BindNewPipeAndPassRemote());
+    env_.RunUntilIdle();
+    display_private_->Resize(kDisplaySize);
+    display_private_->SetDisplayVisible(true);
+    host_->CreateVideoCapturer(capturer_.BindNewPipeAndPassReceiver());
+    env_.RunUntilIdle();
+  }
+
+  ~VideoCaptureGpuPipeTest() override {
+    capturer_.reset();
+    consumer_.frames.clear();
+    env_.RunUntilIdle();
+  }
+
+  // Ticks begin frames, letting the GPU thread finish its work after each,
+  // until the consumer holds `count` frames (or 300 ticks have passed).
+  void WaitForFrames(size_t count) {
+    for (int tick = 0; tick < 300 && consumer_.frames.size() < count; ++tick) {
+      env_.FastForwardBy(kFrameInterval);
+      for (int round = 0; round < 3; ++round) {
+        gpu_.Flush();
+        env_.RunUntilIdle();
+      }
+    }
+  }
+
+  void Submit() {
+    const SurfaceId child(kChildSink, child_ids_.Get(1));
+    child_sink_->SubmitCompositorFrame(child.local_surface_id(), ChildFrame(++token_),
+                                       std::nullopt, 0);
+    root_sink_->SubmitCompositorFrame(root_ids_.Get(1), RootFrame(child, ++token_), std::nullopt,
+                                      0);
+  }
+
+  // A white 4x4 image over the top-left quarter of the source.
+  void AddOverlay() {
+    capturer_->CreateOverlay(0, overlay_.BindNewPipeAndPassReceiver());
+    auto image = kelvar::wirram::BitmapN32::New();
+    image->image_info = kelvar::wirram::BitmapN32ImageInfo::New();
+    image->image_info->alpha_type = kPremul_KvAlphaType;
+    image->image_info->width = 4;
+    image->image_info->height = 4;
+    const std::vector<uint8_t> white(4 * 4 * 4, 0xff);
+    image->pixel_data = wirra_base::BigBuffer(base::span<const uint8_t>(white));
+    overlay_->SetImageAndBounds(std::move(image), gfx::RectF(0, 0, 0.5f, 0.5f));
+  }
+
+  void Start(media::VideoPixelFormat format, wirram::BufferFormatPreference preference) {
+    capturer_->SetFormat(format);
+    capturer_->SetResolutionConstraints(kChildSize, kChildSize, true);
+    capturer_->SetMinCapturePeriod(base::Milliseconds(10));
+    capturer_->ChangeTarget(VideoCaptureTarget(kChildSink), 0);
+    consumer_receiver_.reset();
+    capturer_->Start(consumer_receiver_.BindNewPipeAndPassRemote(), preference);
+    env_.RunUntilIdle();
+  }
+
+  base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  GpuProcess gpu_;
+  gpu::GpuMemoryBufferFactorySharedMemory buffer_factory_;
+  InProcessGpuMemoryBufferManager buffers_{&buffer_factory_, gpu_.service()->sync_point_manager()};
+  GmbVideoFramePoolContextProviderImpl gmb_provider_{gpu_.service(), &buffers_};
+  ServerSharedBitmapManager bitmap_manager_;
+  OutputSurfaceProviderImpl provider_{&gpu_, /*headless=*/true};
+  FrameSinkManagerImpl manager_{[this] {
+    FrameSinkManagerImpl::InitParams params(&bitmap_manager_, &provider_);
+    params.gmb_context_provider = &gmb_provider_;
+    return params;
+  }()};
+  wirra::Remote<wirram::FrameSinkManager> host_;
+  RecordingCompositorFrameSinkClient root_client_, child_client_;
+  wirra::Receiver<wirram::CompositorFrameSinkClient> root_client_receiver_{&root_client_};
+  wirra::Receiver<wirram::CompositorFrameSinkClient> child_client_receiver_{&child_client_};
+  wirra::AssociatedRemote<wirram::CompositorFrameSink> root_sink_;
+  wirra::AssociatedRemote<wirram::DisplayPrivate> display_private_;
+  DisplayHost display_host_;
+  wirra::Receiver<wirram::DisplayClient> display_host_receiver_{&display_host_};
+  wirra::Remote<wirram::CompositorFrameSink> child_sink_;
+  wirra::Remote<wirram::FrameSinkVideoCapturer> capturer_;
+  wirra::Remote<wirram::FrameSinkVideoCaptureOverlay> overlay_;
+  RecordingFrameSinkVideoConsumer consumer_;
+  wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver_{&consumer_};
+  TestLocalIds root_ids_, child_ids_;
+  uint32_t token_ = 0;
+};
+
+// The same content captured as I420 (read back and blended on the CPU) and
+// as NV12 (blitted and blended on the GPU) gives the same planes.
+TEST_F(VideoCaptureGpuPipeTest, Nv12FramesMatchTheI420CaptureWithTheOverlayInBothPlanes) {
+  AddOverlay();
+  env_.RunUntilIdle();
+  Start(media::PIXEL_FORMAT_I420, wirram::BufferFormatPreference::kDefault);
+  Submit();
+  WaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  ASSERT_EQ(consumer_.frames.back().info->pixel_format, media::PIXEL_FORMAT_I420);
+  const Nv12Planes expected = FromI420(consumer_.frames.back());
+
+  capturer_->Stop();
+  env_.RunUntilIdle();
+  consumer_.frames.clear();
+  Start(media::PIXEL_FORMAT_NV12, wirram::BufferFormatPreference::kPreferGpuMemoryBuffer);
+  Submit();
+  WaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  const CapturedFrame& frame = consumer_.frames.back();
+  EXPECT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_NV12);
+  EXPECT_EQ(frame.info->coded_size, kChildSize);
+  EXPECT_EQ(frame.content_rect, gfx::Rect(kChildSize));
+  ASSERT_TRUE(frame.info->color_space.has_value());
+  EXPECT_EQ(*frame.info->color_space, FrameSinkVideoCapturerImpl::kDefaultColorSpace);
+  const Nv12Planes captured = FromNv12(frame);
+
+  EXPECT_LE(MaxDifference(captured.y, expected.y), 1);
+  EXPECT_LE(MaxDifference(captured.uv, expected.uv), 1);
+  const int w = kChildSize.width();
+  // The overlay is white in both planes (limited-range white, neutral
+  // chroma); red and blue show beside and below it.
+  EXPECT_NEAR(captured.y[10 * w + 10], 235, 2);
+  EXPECT_NEAR(captured.uv[5 * w + 10], 128, 2);
+  EXPECT_NEAR(captured.uv[5 * w + 11], 128, 2);
+  EXPECT_NEAR(captured.y[80 * w + 10], 63, 3);
+  EXPECT_GT(captured.uv[40 * w + 11], 200);  // red: V high
+  EXPECT_NEAR(captured.y[80 * w + 110], 32, 3);
+  EXPECT_GT(captured.uv[40 * w + 110], 200);  // blue: U high
+  EXPECT_EQ(gpu_.gpu_compositing_disabled, 0);
+}
+
+// Released NV12 frames give their buffers back; a consumer that does not
+// take GPU memory buffers is refused for NV12.
+TEST_F(VideoCaptureGpuPipeTest, Nv12BuffersAreReusedAndNeedTheGpuMemoryBufferPreference) {
+  Start(media::PIXEL_FORMAT_NV12, wirram::BufferFormatPreference::kDefault);
+  Submit();
+  WaitForFrames(1);
+  EXPECT_TRUE(consumer_.frames.empty());
+  EXPECT_EQ(buffers_.allocated_count_for_testing(), 0u);
+
+  Start(media::PIXEL_FORMAT_NV12, wirram::BufferFormatPreference::kPreferGpuMemoryBuffer);
+  for (int n = 0; n < 4; ++n) {
+    const size_t before = consumer_.frames.size();
+    Submit();
+    WaitForFrames(before + 1);
+    ASSERT_GT(consumer_.frames.size(), before);
+    for (CapturedFrame& frame : consumer_.frames) {
+      if (frame.callbacks)
+        frame.callbacks->Done();
+    }
+    env_.RunUntilIdle();
+  }
+  // Each frame was done before the next was captured, so two buffers at
+  // most served them: the marked frame's and the one being written.
+  EXPECT_GE(consumer_.frames.size(), 4u);
+  EXPECT_LE(buffers_.allocated_count_for_testing(), 2u);
+}
+
+}  // namespace
+}  // namespace zell
