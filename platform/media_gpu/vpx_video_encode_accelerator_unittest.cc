@@ -10,8 +10,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <vpx/vp8dx.h>
-#include <vpx/vpx_decoder.h>
 
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
@@ -105,50 +103,43 @@ test::DecodedPlanes ScaledPlanes(const VideoFrame& frame, const gfx::Size& size)
   return scaled;
 }
 
-// Decodes a layered stream up to one layer: each picture's buffers of
-// spatial layers up to `spatial` and temporal layers up to `temporal`, in
-// order. One picture for each picture that has its layer, the last that
-// libvpx shows for it.
-std::vector<test::DecodedPlanes> DecodeLayers(const std::vector<test::RecordingEncoderClient::Output>& outputs,
-                                              bool vp9,
-                                              uint8_t spatial,
-                                              uint8_t temporal) {
-  vpx_codec_ctx_t codec;
-  vpx_codec_dec_cfg_t cfg = {};
-  cfg.threads = 1;
-  EXPECT_EQ(vpx_codec_dec_init(&codec, vp9 ? vpx_codec_vp9_dx() : vpx_codec_vp8_dx(), &cfg, 0),
-            VPX_CODEC_OK);
-  std::vector<test::DecodedPlanes> pictures;
-  std::optional<test::DecodedPlanes> shown;
+// A layered stream up to one layer: per picture, its buffers of spatial
+// layers up to `spatial` and temporal layers up to `temporal`, in order,
+// joined into one packet (with a superframe index when there are several),
+// as a forwarding server would send them to a receiver of that layer.
+std::vector<scoped_refptr<DecoderBuffer>> LayerPackets(
+    const std::vector<test::RecordingEncoderClient::Output>& outputs,
+    bool vp9,
+    uint8_t spatial,
+    uint8_t temporal) {
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  std::vector<uint8_t> picture;
+  std::vector<uint32_t> sizes;
   for (const auto& output : outputs) {
     const uint8_t s = vp9 ? output.metadata.vp9->spatial_idx : 0;
     const uint8_t t = vp9 ? output.metadata.vp9->temporal_idx : output.metadata.vp8->temporal_idx;
-    const bool end = vp9 ? output.metadata.vp9->end_of_picture : true;
     if (s <= spatial && t <= temporal) {
-      EXPECT_EQ(vpx_codec_decode(&codec, output.data->data(),
-                                 static_cast<unsigned int>(output.data->data_size()), nullptr, 0),
-                VPX_CODEC_OK) << "s" << int(s) << " t" << int(t) << " size " << output.data->data_size();
-      vpx_codec_iter_t iter = nullptr;
-      while (vpx_image_t* img = vpx_codec_get_frame(&codec, &iter)) {
-        test::DecodedPlanes d;
-        d.size = gfx::Size(static_cast<int>(img->d_w), static_cast<int>(img->d_h));
-        for (int p = 0; p < 3; ++p) {
-          const gfx::Size ps = test::PlaneSize(p, d.size);
-          for (int y = 0; y < ps.height(); ++y) {
-            const uint8_t* row = img->planes[p] + static_cast<ptrdiff_t>(y) * img->stride[p];
-            d.planes[p].insert(d.planes[p].end(), row, row + ps.width());
-          }
-        }
-        shown = std::move(d);
+      picture.insert(picture.end(), output.data->data(),
+                     output.data->data() + output.data->data_size());
+      sizes.push_back(static_cast<uint32_t>(output.data->data_size()));
+    }
+    if ((vp9 && !output.metadata.vp9->end_of_picture) || sizes.empty())
+      continue;
+    if (sizes.size() > 1) {
+      // Four bytes per size: 0b110, size bytes - 1, frames - 1.
+      const uint8_t marker = static_cast<uint8_t>(0xc0 | (3 << 3) | (sizes.size() - 1));
+      picture.push_back(marker);
+      for (uint32_t size : sizes) {
+        for (int b = 0; b < 4; ++b)
+          picture.push_back(static_cast<uint8_t>(size >> (8 * b)));
       }
+      picture.push_back(marker);
     }
-    if (end && shown) {
-      pictures.push_back(std::move(*shown));
-      shown.reset();
-    }
+    packets.push_back(DecoderBuffer::CopyFrom(picture.data(), picture.size()));
+    picture.clear();
+    sizes.clear();
   }
-  vpx_codec_destroy(&codec);
-  return pictures;
+  return packets;
 }
 
 class VpxVideoEncodeAcceleratorTest : public testing::TestWithParam<VideoCodecProfile> {};
@@ -329,8 +320,8 @@ TEST(VpxVideoEncodeAcceleratorConfigTest, RefusesWhatItCannotEncode) {
             nullptr);
 }
 
-// Allocations name only the encoder's layers and keep every spatial layer
-// going; anything else is one error.
+// Allocations name only the encoder's layers and give every spatial layer
+// a bitrate; anything else is one error.
 TEST(VpxVideoEncodeAcceleratorErrorTest, AllocationsThatDoNotFitTheLayersAreRefused) {
   struct Case {
     const char* desc;
@@ -342,6 +333,7 @@ TEST(VpxVideoEncodeAcceleratorErrorTest, AllocationsThatDoNotFitTheLayersAreRefu
       {"a third spatial layer", 2, 0, 300000, false},
       {"a third temporal layer", 0, 2, 300000, false},
       {"the fifth spatial layer", 4, 3, 300000, false},
+      {"nothing for the second spatial layer", 1, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desc);
@@ -360,16 +352,6 @@ TEST(VpxVideoEncodeAcceleratorErrorTest, AllocationsThatDoNotFitTheLayersAreRefu
       EXPECT_EQ(client.errors, std::vector<Error>{Error::kInvalidArgumentError});
     }
   }
-  // A spatial layer without a bitrate does not fit either.
-  Config config = TestConfig(VP9PROFILE_PROFILE0);
-  config.spatial_layers = {{160, 90, 500000, 30, 56, 1}, {320, 180, 1000000, 30, 56, 1}};
-  Client client;
-  VpxVideoEncodeAccelerator encoder;
-  ASSERT_TRUE(encoder.Initialize(config, &client, nullptr));
-  VideoBitrateAllocation base_only;
-  ASSERT_TRUE(base_only.SetBitrate(0, 0, 200000));
-  encoder.RequestEncodingParametersChange(base_only, 30);
-  EXPECT_EQ(client.errors, std::vector<Error>{Error::kInvalidArgumentError});
 }
 
 // Each misuse of an initialised encoder is one error, after which the
@@ -503,6 +485,24 @@ class WirraVideoEncodeAcceleratorProviderTest : public testing::Test {
     std::vector<std::unique_ptr<MediaLogRecord>> records;
   };
 
+  // Encodes `count` pictures of the moving pattern of `size` over the pipe,
+  // with `buffers` output buffers going round, and flushes; the frames sent.
+  std::vector<scoped_refptr<VideoFrame>> EncodePattern(const gfx::Size& size,
+                                                       int count,
+                                                       int buffers) {
+    client_.recycle_into = &encoder_;
+    for (int32_t id = 0; id < buffers; ++id)
+      client_.ProvideBuffer(encoder_, id);
+    std::vector<scoped_refptr<VideoFrame>> frames;
+    for (int i = 0; i < count; ++i) {
+      frames.push_back(test::MovingPatternFrame(size, i, base::Milliseconds(33 * i)));
+      encoder_->Encode(frames.back(), false, base::DoNothing());
+    }
+    wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder_.get());
+    EXPECT_TRUE(waiter.Flush());
+    return frames;
+  }
+
   base::test::TaskEnvironment env_;
   wirra::Remote<wirram::VideoEncodeAcceleratorProvider> provider_;
   wirra::Remote<wirram::VideoEncodeAccelerator> encoder_;
@@ -576,18 +576,8 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, SpatialLayersOfVp9DecodeAtEachLa
                            {320, 180, 1000000, 30, 56, 3},
                            {640, 360, 2000000, 30, 56, 3}};
   ASSERT_TRUE(Initialize(config));
-  client_.recycle_into = &encoder_;
-  for (int32_t id = 0; id < 4; ++id)
-    client_.ProvideBuffer(encoder_, id);
-
   constexpr int kPictures = 12;
-  std::vector<scoped_refptr<VideoFrame>> frames;
-  for (int i = 0; i < kPictures; ++i) {
-    frames.push_back(test::MovingPatternFrame(size, i, base::Milliseconds(33 * i)));
-    encoder_->Encode(frames.back(), false, base::DoNothing());
-  }
-  wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder_.get());
-  EXPECT_TRUE(waiter.Flush());
+  const std::vector<scoped_refptr<VideoFrame>> frames = EncodePattern(size, kPictures, 4);
   ASSERT_EQ(client_.outputs.size(), static_cast<size_t>(3 * kPictures));
 
   constexpr uint8_t kTemporalPattern[4] = {0, 2, 1, 2};
@@ -611,7 +601,7 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, SpatialLayersOfVp9DecodeAtEachLa
   }
   for (uint8_t layer = 0; layer < 3; ++layer) {
     const std::vector<test::DecodedPlanes> decoded =
-        DecodeLayers(client_.outputs, /*vp9=*/true, layer, 2);
+        test::DecodeWithLibvpx(LayerPackets(client_.outputs, /*vp9=*/true, layer, 2), true);
     ASSERT_EQ(decoded.size(), static_cast<size_t>(kPictures));
     double lowest = 99;
     for (int i = 0; i < kPictures; ++i) {
@@ -638,17 +628,8 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, TemporalLayersDecodeLayerByLayer
     Config config = TestConfig(profile);
     config.spatial_layers = {{320, 180, 1500000, 30, 56, 3}};
     ASSERT_TRUE(Initialize(config));
-    client_.recycle_into = &encoder_;
-    for (int32_t id = 0; id < 2; ++id)
-      client_.ProvideBuffer(encoder_, id);
     constexpr int kFrames = 12;
-    std::vector<scoped_refptr<VideoFrame>> frames;
-    for (int i = 0; i < kFrames; ++i) {
-      frames.push_back(test::MovingPatternFrame(kSize, i, base::Milliseconds(33 * i)));
-      encoder_->Encode(frames.back(), false, base::DoNothing());
-    }
-    wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder_.get());
-    EXPECT_TRUE(waiter.Flush());
+    const std::vector<scoped_refptr<VideoFrame>> frames = EncodePattern(kSize, kFrames, 2);
     ASSERT_EQ(client_.outputs.size(), static_cast<size_t>(kFrames));
     constexpr uint8_t kPattern[4] = {0, 2, 1, 2};
     for (int i = 0; i < kFrames; ++i) {
@@ -667,7 +648,8 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, TemporalLayersDecodeLayerByLayer
       }
     }
     for (uint8_t layer = 0; layer < 3; ++layer) {
-      const std::vector<test::DecodedPlanes> decoded = DecodeLayers(client_.outputs, vp9, 0, layer);
+      const std::vector<test::DecodedPlanes> decoded =
+          test::DecodeWithLibvpx(LayerPackets(client_.outputs, vp9, 0, layer), vp9);
       std::vector<size_t> shown;
       for (int i = 0; i < kFrames; ++i) {
         if (kPattern[i % 4] <= layer)

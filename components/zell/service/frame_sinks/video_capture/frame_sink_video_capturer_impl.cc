@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/numerics/safe_conversions.h"
 #include "base/strings/stringprintf.h"
@@ -742,39 +743,36 @@ void FrameSinkVideoCapturerImpl::DidCopyFrame(CaptureRequestProperties propertie
       UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
                                  base::Milliseconds(1), base::Seconds(1), 50);
     }
-  } else if (frame->format() == pixel_format_ && pixel_format_ == media::PIXEL_FORMAT_I420) {
-    const int y = content_rect.y(), x = content_rect.x();
-    const int y_stride = frame->stride(0);
-    const int u_stride = frame->stride(1);
-    const int v_stride = frame->stride(2);
-    success = result->ReadI420Planes(
-        frame->GetWritableVisibleData(0) + y_stride * y + x, y_stride,
-        frame->GetWritableVisibleData(1) + u_stride * (y / 2) + x / 2, u_stride,
-        frame->GetWritableVisibleData(2) + v_stride * (y / 2) + x / 2, v_stride);
+  } else if (frame->format() == pixel_format_ && (pixel_format_ == media::PIXEL_FORMAT_I420 ||
+                                                   pixel_format_ == media::PIXEL_FORMAT_NV12)) {
+    const bool nv12 = pixel_format_ == media::PIXEL_FORMAT_NV12;
+    if (nv12) {
+      // The GPU wrote the frame's planes; only an NV12 result of that copy
+      // says it did.
+      success = frame->HasGpuMemoryBuffer() && !result->IsEmpty() &&
+                result->format() == CopyOutputResult::Format::NV12_PLANES &&
+                result->destination() == CopyOutputResult::Destination::kNativeTextures;
+    } else {
+      const int y = content_rect.y(), x = content_rect.x();
+      const int y_stride = frame->stride(0);
+      const int u_stride = frame->stride(1);
+      const int v_stride = frame->stride(2);
+      success = result->ReadI420Planes(
+          frame->GetWritableVisibleData(0) + y_stride * y + x, y_stride,
+          frame->GetWritableVisibleData(1) + u_stride * (y / 2) + x / 2, u_stride,
+          frame->GetWritableVisibleData(2) + v_stride * (y / 2) + x / 2, v_stride);
+    }
+    const std::string prefix =
+        std::string("Zell.FrameSinkVideoCapturer.") + (nv12 ? "NV12" : "I420");
     if (success) {
       frame->set_color_space(kDefaultColorSpace);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.I420.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
+      base::UmaHistogramCustomTimes(prefix + ".CaptureDuration", duration, base::Milliseconds(1),
+                                    base::Seconds(1), 50);
+      base::UmaHistogramCustomTimes("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
+                                    base::Milliseconds(1), base::Seconds(1), 50);
     }
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.I420.CaptureSucceeded", success);
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.CaptureSucceeded", success);
-  } else if (frame->format() == pixel_format_ && pixel_format_ == media::PIXEL_FORMAT_NV12) {
-    // The GPU wrote the frame's planes; only an NV12 result of that copy
-    // says it did.
-    success = frame->HasGpuMemoryBuffer() && !result->IsEmpty() &&
-              result->format() == CopyOutputResult::Format::NV12_PLANES &&
-              result->destination() == CopyOutputResult::Destination::kNativeTextures;
-    if (success) {
-      frame->set_color_space(kDefaultColorSpace);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.NV12.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
-    }
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.NV12.CaptureSucceeded", success);
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.CaptureSucceeded", success);
+    base::UmaHistogramBoolean(prefix + ".CaptureSucceeded", success);
+    base::UmaHistogramBoolean("Zell.FrameSinkVideoCapturer.CaptureSucceeded", success);
   }
 
   if (!success) {
