@@ -10,6 +10,7 @@
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "gpu/shared_image_interface_in_process.h"
 #include "gpu/shared_image_manager.h"
+#include "gpu/sync_point_manager.h"
 #include "gpu/surface_handle.h"
 
 namespace zell {
@@ -136,7 +137,8 @@ class ScriptedContextProvider : public GmbVideoFramePoolContextProvider {
 
  private:
   gpu::GpuMemoryBufferFactorySharedMemory factory_;
-  InProcessGpuMemoryBufferManager buffers_{&factory_, nullptr};
+  gpu::SyncPointManager sync_points_;
+  InProcessGpuMemoryBufferManager buffers_{&factory_, &sync_points_};
   gpu::SharedImageManager manager_;
   gpu::SharedImageInterfaceInProcess images_{nullptr, nullptr, &manager_};
 };
