@@ -13,7 +13,12 @@ namespace media {
 
 namespace {
 
+// Windows 10 version 1703 in the foundation's version enumeration: the
+// playback needs a later release.
 constexpr int kMinimumVersionValueExclusive = 10;
+#if defined(_WIN32)
+static_assert(static_cast<int>(base::win::Version::WIN10_1703) == kMinimumVersionValueExclusive);
+#endif
 
 std::atomic<bool> g_version_overridden{false};
 std::atomic<int> g_version_override{0};

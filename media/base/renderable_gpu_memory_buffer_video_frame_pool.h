@@ -9,16 +9,30 @@
 #include "gfx/color_space.h"
 #include "gfx/geometry/size.h"
 #include "gfx/gpu_memory_buffer.h"
+#include "base/memory/scoped_refptr.h"
 #include "gpu/mailbox.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/sync_token.h"
 #include "kelvar/core/kv_color_type.h"
+#include "media/base/media_export.h"
+
+namespace gfx {
+class GpuMemoryBuffer;
+}
 
 namespace media {
 
-// A pool of video frames backed by GPU memory buffers that can be rendered
-// to.
-class RenderableGpuMemoryBufferVideoFramePool {
+class VideoFrame;
+
+// A pool of NV12 video frames backed by GPU memory buffers that can be
+// rendered to: each frame holds a buffer and two single-plane shared images
+// over its planes (plane 0 the Y plane, plane 1 the interleaved UV plane), so
+// what the GPU draws into the images is what the buffer's mappings read.
+// A frame's buffer and images return to the pool when the frame goes and
+// are reused by a later frame of the same size and colour space; a frame
+// that outlives the pool frees its own, through the pool's context, which
+// lives until the last such frame is gone. Used on one sequence.
+class MEDIA_EXPORT RenderableGpuMemoryBufferVideoFramePool {
  public:
   // What the pool needs to allocate its buffers and to share them with the
   // GPU. Used on the pool's sequence.
@@ -46,6 +60,18 @@ class RenderableGpuMemoryBufferVideoFramePool {
     virtual void ReleaseSharedImage(const gpu::SyncToken& sync_token,
                                     const gpu::Mailbox& mailbox) = 0;
   };
+
+  // Null without a context.
+  static std::unique_ptr<RenderableGpuMemoryBufferVideoFramePool> Create(
+      std::unique_ptr<Context> context);
+
+  virtual ~RenderableGpuMemoryBufferVideoFramePool() = default;
+
+  // A frame of `coded_size` (even, each side at least 2) whose images carry
+  // `color_space`, visible over the whole size; null when the size is not
+  // one or the context cannot make the buffer or either image.
+  virtual scoped_refptr<VideoFrame> MaybeCreateVideoFrame(const gfx::Size& coded_size,
+                                                          const gfx::ColorSpace& color_space) = 0;
 };
 
 }  // namespace media

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/check.h"
+#include "gfx/buffer_format_util.h"
 #include "gfx/gpu_memory_buffer.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 
@@ -104,6 +105,58 @@ Mailbox SharedImageInterfaceInProcess::CreateSharedImage(
   }
   return AddImage({buffer->GetFormat(), buffer->GetSize(), color_space, surface_origin,
                    alpha_type, usage, /*from_buffer=*/true});
+}
+
+Mailbox SharedImageInterfaceInProcess::CreateSharedImageOverPlane(
+    gfx::GpuMemoryBuffer* buffer,
+    gfx::BufferPlane plane,
+    const gfx::ColorSpace& color_space,
+    SurfaceOrigin surface_origin,
+    KvAlphaType alpha_type,
+    uint32_t usage) {
+  if (!shared_image_manager_ || !buffer || buffer->GetType() != gfx::SHARED_MEMORY_BUFFER ||
+      !IsKnownFormat(buffer->GetFormat()) || !IsAcceptableSize(buffer->GetSize())) {
+    return Mailbox();
+  }
+  const gfx::BufferFormat buffer_format = buffer->GetFormat();
+  const gfx::Size buffer_size = buffer->GetSize();
+  gfx::BufferFormat format = buffer_format;
+  gfx::Size size = buffer_size;
+  size_t plane_index = 0;
+  if (buffer_format == gfx::BufferFormat::YUV_420_BIPLANAR && plane == gfx::BufferPlane::Y) {
+    format = gfx::BufferFormat::R_8;
+  } else if (buffer_format == gfx::BufferFormat::YUV_420_BIPLANAR &&
+             plane == gfx::BufferPlane::UV) {
+    format = gfx::BufferFormat::RG_88;
+    size = gfx::Size((buffer_size.width() + 1) / 2, (buffer_size.height() + 1) / 2);
+    plane_index = 1;
+  } else if (plane != gfx::BufferPlane::DEFAULT ||
+             gfx::NumberOfPlanesForLinearBufferFormat(buffer_format) != 1) {
+    return Mailbox();
+  }
+  size_t plane_offset = 0;
+  if (!gfx::BufferOffsetForBufferFormatChecked(buffer_size, buffer_format, plane_index,
+                                               &plane_offset)) {
+    return Mailbox();
+  }
+  gfx::GpuMemoryBufferHandle handle = buffer->CloneHandle();
+  if (handle.type != gfx::SHARED_MEMORY_BUFFER || !handle.region.IsValid())
+    return Mailbox();
+  const int stride = buffer->stride(plane_index);
+  if (stride <= 0)
+    return Mailbox();
+  const SharedImageInfo info{format,    size,  color_space, surface_origin,
+                             alpha_type, usage, /*from_buffer=*/true};
+  const Mailbox mailbox = Mailbox::GenerateForSharedImage();
+  base::AutoLock lock(lock_);
+  if (!shared_image_manager_->RegisterOverMemory(mailbox, info, client_id_,
+                                                 std::move(handle.region),
+                                                 size_t{handle.offset} + plane_offset,
+                                                 static_cast<size_t>(stride))) {
+    return Mailbox();
+  }
+  images_.insert_or_assign(mailbox, info);
+  return mailbox;
 }
 
 Mailbox SharedImageInterfaceInProcess::AddImage(const SharedImageInfo& info) {

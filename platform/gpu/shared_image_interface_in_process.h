@@ -70,6 +70,19 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
                             SurfaceOrigin surface_origin,
                             KvAlphaType alpha_type,
                             uint32_t usage) override;
+  // A single-plane image over one plane of a shared-memory `buffer` whose
+  // pixels are the buffer's memory, so what is written into the image is
+  // what the buffer's mappings read: the Y plane (R_8, the buffer's size) or
+  // the UV plane (RG_88, half size rounded up) of a YUV_420_BIPLANAR buffer,
+  // or the DEFAULT plane of a single-plane buffer (its own format). Needs a
+  // shared image manager. A zero mailbox for any other plane, kind of
+  // buffer or size.
+  Mailbox CreateSharedImageOverPlane(gfx::GpuMemoryBuffer* buffer,
+                                     gfx::BufferPlane plane,
+                                     const gfx::ColorSpace& color_space,
+                                     SurfaceOrigin surface_origin,
+                                     KvAlphaType alpha_type,
+                                     uint32_t usage);
   void DestroySharedImage(const SyncToken& sync_token, const Mailbox& mailbox) override;
   SyncToken GenUnverifiedSyncToken() override;
   SyncToken GenVerifiedSyncToken() override;

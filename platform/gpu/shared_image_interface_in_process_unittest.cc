@@ -6,7 +6,9 @@
 
 #include "gfx/gpu_memory_buffer.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gfx/buffer_format_util.h"
 #include "gpu/gles2_interface.h"
+#include "gpu/gpu_memory_buffer_support.h"
 #include "gpu/shared_image_representation_factory.h"
 
 namespace gpu {
@@ -88,6 +90,66 @@ TEST(SharedImageInterfaceInProcessTest, RefusesImagesItCannotMake) {
                                     kPremul_KvAlphaType, 0)
                   .IsZero());
   EXPECT_EQ(sii.shared_image_count(), 0u);
+}
+
+std::unique_ptr<GpuMemoryBufferImplSharedMemory> SharedMemoryBuffer(const gfx::Size& size,
+                                                                     gfx::BufferFormat format) {
+  gfx::GpuMemoryBufferHandle handle(
+      base::UnsafeSharedMemoryRegion::Create(gfx::BufferSizeForBufferFormat(size, format)));
+  handle.stride = static_cast<uint32_t>(gfx::RowSizeForBufferFormat(size.width(), format, 0));
+  return GpuMemoryBufferImplSharedMemory::CreateFromHandle(std::move(handle), size, format,
+                                                           GpuMemoryBufferImpl::DestructionCallback());
+}
+
+TEST(SharedImageInterfaceInProcessTest, PlaneImagesShareTheBuffersMemory) {
+  SharedImageManager manager;
+  SharedImageInterfaceInProcess sii(nullptr, nullptr, &manager);
+  auto nv12 = SharedMemoryBuffer(gfx::Size(6, 4), gfx::BufferFormat::YUV_420_BIPLANAR);
+  ASSERT_TRUE(nv12);
+  const Mailbox uv = sii.CreateSharedImageOverPlane(nv12.get(), gfx::BufferPlane::UV,
+                                                    gfx::ColorSpace(), SurfaceOrigin::kTopLeft,
+                                                    kPremul_KvAlphaType, 0);
+  ASSERT_FALSE(uv.IsZero());
+  EXPECT_EQ(sii.GetSharedImageInfo(uv)->format, gfx::BufferFormat::RG_88);
+  EXPECT_EQ(sii.GetSharedImageInfo(uv)->size, gfx::Size(3, 2));
+  std::shared_ptr<SharedImageBacking> backing = manager.GetBacking(uv);
+  ASSERT_TRUE(backing && backing->BeginWrite());
+  static_cast<uint8_t*>(backing->pixels()->getAddr(2, 1))[1] = 0x77;
+  backing->EndWrite();
+  ASSERT_TRUE(nv12->Map());
+  EXPECT_EQ(static_cast<uint8_t*>(nv12->memory(1))[nv12->stride(1) + 5], 0x77);
+  nv12->Unmap();
+
+  // Planes the buffer does not have, and buffers that are not shared memory.
+  auto rgba = SharedMemoryBuffer(gfx::Size(4, 4), gfx::BufferFormat::RGBA_8888);
+  FakeBuffer fake(gfx::Size(4, 4), gfx::BufferFormat::YUV_420_BIPLANAR);
+  struct Case {
+    gfx::GpuMemoryBuffer* buffer;
+    gfx::BufferPlane plane;
+    bool made;
+  } cases[] = {
+      {nv12.get(), gfx::BufferPlane::Y, true},   {nv12.get(), gfx::BufferPlane::DEFAULT, false},
+      {nv12.get(), gfx::BufferPlane::A, false},  {rgba.get(), gfx::BufferPlane::DEFAULT, true},
+      {rgba.get(), gfx::BufferPlane::Y, false},  {&fake, gfx::BufferPlane::Y, false},
+      {nullptr, gfx::BufferPlane::Y, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!sii.CreateSharedImageOverPlane(c.buffer, c.plane, gfx::ColorSpace(),
+                                              SurfaceOrigin::kTopLeft, kPremul_KvAlphaType, 0)
+                   .IsZero(),
+              c.made)
+        << static_cast<int>(c.plane);
+  }
+  // Memory too small for the image is refused by the manager.
+  SharedImageInfo info;
+  info.format = gfx::BufferFormat::R_8;
+  info.size = gfx::Size(8, 8);
+  EXPECT_FALSE(manager.RegisterOverMemory(Mailbox::GenerateForSharedImage(), info, std::nullopt,
+                                          base::UnsafeSharedMemoryRegion::Create(63), 0, 8));
+  EXPECT_FALSE(manager.RegisterOverMemory(Mailbox::GenerateForSharedImage(), info, std::nullopt,
+                                          base::UnsafeSharedMemoryRegion::Create(64), 1, 8));
+  EXPECT_TRUE(manager.RegisterOverMemory(Mailbox::GenerateForSharedImage(), info, std::nullopt,
+                                         base::UnsafeSharedMemoryRegion::Create(64), 0, 8));
 }
 
 TEST(SharedImageInterfaceInProcessTest, SyncTokensAreReleasedStreamPoints) {

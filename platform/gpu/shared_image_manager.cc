@@ -35,6 +35,38 @@ SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
                                        std::optional<uint32_t> client_id)
     : info_(info), client_id_(client_id) {}
 
+SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
+                                       std::optional<uint32_t> client_id,
+                                       base::UnsafeSharedMemoryRegion region,
+                                       size_t offset,
+                                       size_t stride)
+    : info_(info), client_id_(client_id) {
+  const KvColorType color_type = ColorTypeOf(info_.format);
+  if (color_type == kUnknown_KvColorType || info_.size.IsEmpty() || !region.IsValid())
+    return;
+  const KvImageInfo image_info = KvImageInfo::Make(info_.size.width(), info_.size.height(),
+                                                   color_type, info_.alpha_type);
+  const size_t row_bytes = image_info.minRowBytes();
+  if (stride < row_bytes || stride > region.GetSize())
+    return;
+  // The last row needs only its own bytes; image sides are small enough
+  // that the sum fits in 64 bits.
+  const uint64_t needed = uint64_t{offset} +
+                          uint64_t{stride} * static_cast<uint64_t>(info_.size.height() - 1) +
+                          row_bytes;
+  if (row_bytes == 0 || needed > region.GetSize())
+    return;
+  mapping_ = region.Map();
+  if (!mapping_.IsValid())
+    return;
+  if (!pixels_.installPixels(image_info, static_cast<uint8_t*>(mapping_.memory()) + offset,
+                             stride)) {
+    mapping_ = base::WritableSharedMemoryMapping();
+    return;
+  }
+  cleared_ = true;
+}
+
 SharedImageBacking::~SharedImageBacking() = default;
 
 bool SharedImageBacking::BeginWrite() {
@@ -95,6 +127,25 @@ bool SharedImageManager::Register(const Mailbox& mailbox,
   if (images_.contains(mailbox))
     return false;
   images_.emplace(mailbox, std::make_shared<SharedImageBacking>(info, client_id));
+  return true;
+}
+
+bool SharedImageManager::RegisterOverMemory(const Mailbox& mailbox,
+                                            const SharedImageInfo& info,
+                                            std::optional<uint32_t> client_id,
+                                            base::UnsafeSharedMemoryRegion region,
+                                            size_t offset,
+                                            size_t stride) {
+  if (mailbox.IsZero() || !mailbox.IsSharedImage())
+    return false;
+  auto backing =
+      std::make_shared<SharedImageBacking>(info, client_id, std::move(region), offset, stride);
+  if (!backing->has_pixels())
+    return false;
+  base::AutoLock lock(lock_);
+  if (images_.contains(mailbox))
+    return false;
+  images_.emplace(mailbox, std::move(backing));
   return true;
 }
 

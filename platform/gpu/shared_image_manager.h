@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "base/containers/flat_map.h"
+#include "base/memory/shared_memory_mapping.h"
+#include "base/memory/unsafe_shared_memory_region.h"
 #include "base/synchronization/lock.h"
 #include "gfx/buffer_types.h"
 #include "gfx/color_space.h"
@@ -41,6 +43,16 @@ class SharedImageBacking {
   // its frame sinks); none for the GPU process's own images.
   explicit SharedImageBacking(const SharedImageInfo& info,
                               std::optional<uint32_t> client_id = std::nullopt);
+  // An image whose pixel store is `stride`-byte rows of shared memory at
+  // `offset` of `region`, which this maps for its own lifetime: writes reach
+  // every other mapping of the memory (a GPU memory buffer's plane). Its
+  // contents count as written. has_pixels() is false when the memory cannot
+  // be mapped or is too small for the image.
+  SharedImageBacking(const SharedImageInfo& info,
+                     std::optional<uint32_t> client_id,
+                     base::UnsafeSharedMemoryRegion region,
+                     size_t offset,
+                     size_t stride);
   SharedImageBacking(const SharedImageBacking&) = delete;
   SharedImageBacking& operator=(const SharedImageBacking&) = delete;
   ~SharedImageBacking();
@@ -59,6 +71,8 @@ class SharedImageBacking {
   KvBitmap* pixels() { return &pixels_; }
 
   bool cleared() const;
+  // Whether an image over shared memory holds its memory.
+  bool has_pixels() const { return !pixels_.drawsNothing(); }
 
  private:
   const SharedImageInfo info_;
@@ -68,6 +82,8 @@ class SharedImageBacking {
   bool writing_ = false;
   bool cleared_ = false;
   KvBitmap pixels_;
+  // The memory of an image over shared memory.
+  base::WritableSharedMemoryMapping mapping_;
 };
 
 // The process's registry of shared images by mailbox, which the in-process
@@ -87,6 +103,14 @@ class SharedImageManager {
   bool Register(const Mailbox& mailbox,
                 const SharedImageInfo& info,
                 std::optional<uint32_t> client_id = std::nullopt);
+  // The same for an image whose pixels are shared memory (see
+  // SharedImageBacking); also false when that memory does not hold it.
+  bool RegisterOverMemory(const Mailbox& mailbox,
+                          const SharedImageInfo& info,
+                          std::optional<uint32_t> client_id,
+                          base::UnsafeSharedMemoryRegion region,
+                          size_t offset,
+                          size_t stride);
   // False for an unknown mailbox. Open accesses keep the contents until
   // they end.
   bool Unregister(const Mailbox& mailbox);

@@ -9,9 +9,9 @@ add_component(platform_media_gpu_services STATIC
           wirra_video_encode_accelerator_service.cc wirra_video_encode_accelerator_provider.cc
           gpu_wirra_media_client.cc gpu_video_accelerator_util.cc
   DEPS media_core platform_gpu platform_media_gpu media_gpu_wirram
-  PRIVATE_DEPS PkgConfig::NV_VPX
+  PRIVATE_DEPS PkgConfig::NV_VPX nv::yuv
   TESTS vpx_video_encode_accelerator_unittest.cc wirra_video_encode_accelerator_fuzz_seeds_unittest.cc
-  TEST_DEPS platform_base_test_support platform_wirra_test_support PkgConfig::NV_VPX
+  TEST_DEPS platform_base_test_support platform_wirra_test_support PkgConfig::NV_VPX nv::yuv
   FUZZERS wirra_video_encode_accelerator_service_fuzzer.cc
   FUZZER_DEPS platform_wirra_test_support
   BENCHMARKS vpx_video_encode_accelerator_benchmark.cc

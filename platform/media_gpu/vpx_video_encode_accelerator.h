@@ -14,27 +14,46 @@
 #include "media/base/media_log.h"
 #include "media/base/video_encode_accelerator.h"
 
+struct vpx_image;
+typedef struct vpx_image vpx_image_t;
+
 namespace media {
 
-// A video encode accelerator that encodes I420 frames to VP8 or VP9
-// profile 0 with libvpx (one thread, real-time, no look-ahead: every frame
-// gives one output buffer, in order). Frames must have the configured
-// visible size; output buffers at least the size it asks for. One spatial
-// and one temporal layer only. Everything runs on the caller's sequence.
+// A video encode accelerator that encodes to VP8 or VP9 profile 0 with
+// libvpx (one thread, real-time, no look-ahead), everything on the caller's
+// sequence. Input frames are I420 or NV12 of the configured visible size,
+// in memory the encoder can read: mappable frames, or GPU memory buffers
+// read through their mapping.
+//
+// Layers: VP9 takes up to kMaxSpatialLayers spatial layers (each a
+// downscale of the input with the input's aspect ratio, the top one the
+// input's size, sizes rising), VP8 one; both up to kMaxTemporalLayers
+// temporal layers, the same number in every spatial layer (VP8 in the
+// 0-2-1-2 pattern of three layers or 0-1 of two, VP9 in libvpx's own).
+// Every spatial layer of a picture gives one output buffer, lowest first,
+// the last one ending the picture; buffers of a layered stream carry the
+// codec's layer metadata. Each layer's bitrate comes from its spatial
+// layer's bitrate, split over its temporal layers, and later from the
+// allocations given, which must name only the configured layers and give
+// every spatial layer at least 1 kbit/s.
 //
 // Errors: a call before Initialize succeeded is kIllegalStateError; a frame
-// or buffer that does not fit, a zero frame rate or a change of bitrate
-// mode is kInvalidArgumentError; a libvpx failure or an encoded frame
-// larger than its buffer is kPlatformFailureError. After an error every
-// call is ignored and a flush answers false.
+// or buffer that does not fit (a GPU memory buffer that cannot be mapped or
+// is smaller than the frame says), a zero frame rate, a change of bitrate
+// mode or an allocation that does not fit the layers is
+// kInvalidArgumentError; a libvpx failure or an encoded frame larger than
+// its buffer is kPlatformFailureError. After an error every call is ignored
+// and a flush answers false.
 class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
  public:
   static constexpr unsigned int kInputFrameCount = 1;
   static constexpr uint32_t kMaxFramerate = 120;
   static constexpr uint32_t kDefaultFramerate = 30;
+  static constexpr size_t kMaxSpatialLayers = 3;
+  static constexpr size_t kMaxTemporalLayers = 3;
 
   // VP8 and VP9 profile 0 from 2x2 to 4096x4096, constant and variable
-  // bitrate, no scalability modes.
+  // bitrate; temporal scalability for both, spatial (k-SVC) for VP9.
   static SupportedProfiles GetSupportedProfilesStatic();
 
   VpxVideoEncodeAccelerator();
@@ -45,8 +64,8 @@ class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
   SupportedProfiles GetSupportedProfiles() override;
   // False (logging why) for another pixel format or profile, a size out of
   // range, a zero bitrate or one out of 32 bits of kbit/s, a frame rate
-  // above kMaxFramerate, layers, GPU memory buffer input, a required
-  // hardware encoder, or a second call.
+  // above kMaxFramerate, layers the encoder cannot make (see above), a
+  // required hardware encoder, or a second call.
   bool Initialize(const Config& config,
                   Client* client,
                   std::unique_ptr<MediaLog> media_log) override;
@@ -66,6 +85,8 @@ class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
     std::vector<uint8_t> data;
     BitstreamBufferMetadata metadata;
   };
+  // Bits per second of each layer, not counting the layers below it.
+  using LayerBitrates = uint32_t[kMaxSpatialLayers][kMaxTemporalLayers];
   struct OutputBuffer {
     int32_t id;
     base::WritableSharedMemoryMapping mapping;
@@ -75,6 +96,14 @@ class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
   // Sets the target bitrate (kbit/s, at least 1) and the frame interval,
   // reconfiguring a running encoder; false when either is refused.
   bool ApplyRates(Context& vpx, const Bitrate& bitrate, uint32_t framerate);
+  // The same for a layered stream: every layer's rate from `bitrates`.
+  bool ApplyLayerRates(Context& vpx, const LayerBitrates& bitrates, uint32_t framerate);
+  bool layered() const { return spatial_layers_.size() > 1 || temporal_layers_ > 1; }
+  // Points `image` at I420 planes of `frame`, converting NV12 (and reading
+  // GPU memory buffers) into `scratch_`; false when the frame cannot be read.
+  bool ReadFrame(const VideoFrame& frame, vpx_image_t* image);
+  // Queues the outputs of one encoded picture.
+  void TakeOutputs(base::TimeDelta timestamp, int temporal_index, unsigned int vp8_flags);
   // Fills free buffers with waiting outputs, then answers a flush that has
   // nothing left to wait for.
   void Deliver();
@@ -89,6 +118,14 @@ class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
   uint32_t framerate_ = kDefaultFramerate;
   size_t output_buffer_size_ = 0;
   int64_t next_pts_ = 0;
+  // Sizes of the spatial layers, lowest first (one: the input's size).
+  std::vector<gfx::Size> spatial_layers_;
+  size_t temporal_layers_ = 1;
+  Config::InterLayerPredMode inter_layer_pred_ = Config::InterLayerPredMode::kOnKeyPic;
+  LayerBitrates layer_bitrates_ = {};
+  // Pictures since the last key picture, for the VP8 layer pattern.
+  uint64_t pattern_index_ = 0;
+  std::vector<uint8_t> scratch_;
   std::deque<Output> outputs_;
   std::deque<OutputBuffer> buffers_;
   FlushCallback flush_callback_;

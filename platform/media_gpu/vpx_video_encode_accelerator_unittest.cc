@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
+#include "gfx/buffer_format_util.h"
+#include "gpu/gpu_memory_buffer_support.h"
+#include "libyuv/convert_from.h"
+#include "libyuv/scale.h"
 #include "media/base/bitstream_buffer.h"
 #include "media/base/video_encoder_info.h"
 #include "media/gpu/test/encoded_frames.h"
@@ -79,6 +84,63 @@ class Client : public VideoEncodeAccelerator::Client {
   std::vector<VideoEncoderInfo> infos;
   std::map<int32_t, base::WritableSharedMemoryMapping> mappings;
 };
+
+// `frame`'s planes scaled to `size` (what a spatial layer of that size
+// shows).
+test::DecodedPlanes ScaledPlanes(const VideoFrame& frame, const gfx::Size& size) {
+  const test::DecodedPlanes full = test::FramePlanes(frame);
+  if (size == full.size)
+    return full;
+  test::DecodedPlanes scaled;
+  scaled.size = size;
+  for (int p = 0; p < 3; ++p) {
+    const gfx::Size from = test::PlaneSize(p, full.size), to = test::PlaneSize(p, size);
+    scaled.planes[p].resize(static_cast<size_t>(to.GetArea()));
+    libyuv::ScalePlane(full.planes[p].data(), from.width(), from.width(), from.height(),
+                       scaled.planes[p].data(), to.width(), to.width(), to.height(),
+                       libyuv::kFilterBox);
+  }
+  return scaled;
+}
+
+// A layered stream up to one layer: per picture, its buffers of spatial
+// layers up to `spatial` and temporal layers up to `temporal`, in order,
+// joined into one packet (with a superframe index when there are several),
+// as a forwarding server would send them to a receiver of that layer.
+std::vector<scoped_refptr<DecoderBuffer>> LayerPackets(
+    const std::vector<test::RecordingEncoderClient::Output>& outputs,
+    bool vp9,
+    uint8_t spatial,
+    uint8_t temporal) {
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  std::vector<uint8_t> picture;
+  std::vector<uint32_t> sizes;
+  for (const auto& output : outputs) {
+    const uint8_t s = vp9 ? output.metadata.vp9->spatial_idx : 0;
+    const uint8_t t = vp9 ? output.metadata.vp9->temporal_idx : output.metadata.vp8->temporal_idx;
+    if (s <= spatial && t <= temporal) {
+      picture.insert(picture.end(), output.data->data(),
+                     output.data->data() + output.data->data_size());
+      sizes.push_back(static_cast<uint32_t>(output.data->data_size()));
+    }
+    if ((vp9 && !output.metadata.vp9->end_of_picture) || sizes.empty())
+      continue;
+    if (sizes.size() > 1) {
+      // Four bytes per size: 0b110, size bytes - 1, frames - 1.
+      const uint8_t marker = static_cast<uint8_t>(0xc0 | (3 << 3) | (sizes.size() - 1));
+      picture.push_back(marker);
+      for (uint32_t size : sizes) {
+        for (int b = 0; b < 4; ++b)
+          picture.push_back(static_cast<uint8_t>(size >> (8 * b)));
+      }
+      picture.push_back(marker);
+    }
+    packets.push_back(DecoderBuffer::CopyFrom(picture.data(), picture.size()));
+    picture.clear();
+    sizes.clear();
+  }
+  return packets;
+}
 
 class VpxVideoEncodeAcceleratorTest : public testing::TestWithParam<VideoCodecProfile> {};
 
@@ -177,19 +239,47 @@ TEST(VpxVideoEncodeAcceleratorConfigTest, RefusesWhatItCannotEncode) {
     const char* desc;
     void (*change)(Config&);
   } cases[] = {
-      {"NV12 input", [](Config& c) { c.input_format = PIXEL_FORMAT_NV12; }},
+      {"ARGB input", [](Config& c) { c.input_format = PIXEL_FORMAT_ARGB; }},
       {"H.264", [](Config& c) { c.output_profile = H264PROFILE_MAIN; }},
       {"unknown profile", [](Config& c) { c.output_profile = VIDEO_CODEC_PROFILE_UNKNOWN; }},
       {"1x1", [](Config& c) { c.input_visible_size = gfx::Size(1, 1); }},
       {"too wide", [](Config& c) { c.input_visible_size = gfx::Size(4098, 16); }},
       {"negative", [](Config& c) { c.input_visible_size = gfx::Size(-16, 16); }},
-      {"two spatial layers",
+      {"four spatial layers",
        [](Config& c) {
+         c.spatial_layers = {{40, 22, 100000, 30, 56, 1},
+                             {80, 46, 200000, 30, 56, 1},
+                             {160, 90, 500000, 30, 56, 1},
+                             {320, 180, 1000000, 30, 56, 1}};
+       }},
+      {"two spatial layers of VP8",
+       [](Config& c) {
+         c.output_profile = VP8PROFILE_ANY;
          c.spatial_layers = {{160, 90, 500000, 30, 56, 1}, {320, 180, 1000000, 30, 56, 1}};
        }},
-      {"temporal layers", [](Config& c) { c.spatial_layers = {{320, 180, 1000000, 30, 56, 3}}; }},
-      {"layer of another size", [](Config& c) { c.spatial_layers = {{160, 90, 1000, 30, 56, 1}}; }},
-      {"GPU memory buffers", [](Config& c) { c.storage_type = Config::StorageType::kGpuMemoryBuffer; }},
+      {"four temporal layers", [](Config& c) { c.spatial_layers = {{320, 180, 1000000, 30, 56, 4}}; }},
+      {"temporal layers differing between spatial layers",
+       [](Config& c) {
+         c.spatial_layers = {{160, 90, 500000, 30, 56, 2}, {320, 180, 1000000, 30, 56, 3}};
+       }},
+      {"top layer of another size", [](Config& c) { c.spatial_layers = {{160, 90, 1000, 30, 56, 1}}; }},
+      {"lower layer of another aspect",
+       [](Config& c) {
+         c.spatial_layers = {{160, 100, 500000, 30, 56, 1}, {320, 180, 1000000, 30, 56, 1}};
+       }},
+      {"lower layer of odd height",
+       [](Config& c) {
+         c.spatial_layers = {{80, 45, 100000, 30, 56, 1}, {320, 180, 1000000, 30, 56, 1}};
+       }},
+      {"layers out of order",
+       [](Config& c) {
+         c.spatial_layers = {{320, 180, 1000000, 30, 56, 1}, {160, 90, 500000, 30, 56, 1},
+                             {320, 180, 1000000, 30, 56, 1}};
+       }},
+      {"layer without bitrate",
+       [](Config& c) {
+         c.spatial_layers = {{160, 90, 0, 30, 56, 1}, {320, 180, 1000000, 30, 56, 1}};
+       }},
       {"hardware required", [](Config& c) { c.required_encoder_type = Config::EncoderType::kHardware; }},
       {"zero frame rate", [](Config& c) { c.initial_framerate = 0u; }},
       {"frame rate too high", [](Config& c) { c.initial_framerate = 1000u; }},
@@ -209,7 +299,9 @@ TEST(VpxVideoEncodeAcceleratorConfigTest, RefusesWhatItCannotEncode) {
               nullptr);
   }
   // A single layer of the frame's size, shared memory input and a software
-  // preference are taken.
+  // preference are taken; so are NV12 in GPU memory buffers, two spatial
+  // layers of three temporal layers each, and three of VP8's temporal
+  // layers.
   Config config = TestConfig(VP8PROFILE_ANY, Bitrate::VariableBitrate(800000, 1200000));
   config.spatial_layers = {{320, 180, 800000, 30, 56, 1}};
   config.storage_type = Config::StorageType::kShmem;
@@ -217,6 +309,49 @@ TEST(VpxVideoEncodeAcceleratorConfigTest, RefusesWhatItCannotEncode) {
   Client client;
   EXPECT_NE(GpuVideoEncodeAcceleratorFactory::CreateVEA(config, &client, {}, {}, {}, nullptr),
             nullptr);
+  config.input_format = PIXEL_FORMAT_NV12;
+  config.storage_type = Config::StorageType::kGpuMemoryBuffer;
+  config.spatial_layers = {{320, 180, 800000, 30, 56, 3}};
+  EXPECT_NE(GpuVideoEncodeAcceleratorFactory::CreateVEA(config, &client, {}, {}, {}, nullptr),
+            nullptr);
+  config = TestConfig(VP9PROFILE_PROFILE0);
+  config.spatial_layers = {{160, 90, 500000, 30, 56, 3}, {320, 180, 1000000, 30, 0, 3}};
+  EXPECT_NE(GpuVideoEncodeAcceleratorFactory::CreateVEA(config, &client, {}, {}, {}, nullptr),
+            nullptr);
+}
+
+// Allocations name only the encoder's layers and give every spatial layer
+// a bitrate; anything else is one error.
+TEST(VpxVideoEncodeAcceleratorErrorTest, AllocationsThatDoNotFitTheLayersAreRefused) {
+  struct Case {
+    const char* desc;
+    size_t spatial, temporal;
+    uint32_t bps;
+    bool fits;
+  } cases[] = {
+      {"a top temporal layer", 1, 1, 300000, true},
+      {"a third spatial layer", 2, 0, 300000, false},
+      {"a third temporal layer", 0, 2, 300000, false},
+      {"the fifth spatial layer", 4, 3, 300000, false},
+      {"nothing for the second spatial layer", 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desc);
+    Config config = TestConfig(VP9PROFILE_PROFILE0);
+    config.spatial_layers = {{160, 90, 500000, 30, 56, 2}, {320, 180, 1000000, 30, 56, 2}};
+    Client client;
+    VpxVideoEncodeAccelerator encoder;
+    ASSERT_TRUE(encoder.Initialize(config, &client, nullptr));
+    VideoBitrateAllocation allocation;
+    ASSERT_TRUE(allocation.SetBitrate(0, 0, 200000));
+    ASSERT_TRUE(allocation.SetBitrate(1, 0, 400000));
+    ASSERT_TRUE(allocation.SetBitrate(c.spatial, c.temporal, c.bps));
+    encoder.RequestEncodingParametersChange(allocation, 30);
+    EXPECT_EQ(client.errors.empty(), c.fits);
+    if (!c.fits) {
+      EXPECT_EQ(client.errors, std::vector<Error>{Error::kInvalidArgumentError});
+    }
+  }
 }
 
 // Each misuse of an initialised encoder is one error, after which the
@@ -350,6 +485,24 @@ class WirraVideoEncodeAcceleratorProviderTest : public testing::Test {
     std::vector<std::unique_ptr<MediaLogRecord>> records;
   };
 
+  // Encodes `count` pictures of the moving pattern of `size` over the pipe,
+  // with `buffers` output buffers going round, and flushes; the frames sent.
+  std::vector<scoped_refptr<VideoFrame>> EncodePattern(const gfx::Size& size,
+                                                       int count,
+                                                       int buffers) {
+    client_.recycle_into = &encoder_;
+    for (int32_t id = 0; id < buffers; ++id)
+      client_.ProvideBuffer(encoder_, id);
+    std::vector<scoped_refptr<VideoFrame>> frames;
+    for (int i = 0; i < count; ++i) {
+      frames.push_back(test::MovingPatternFrame(size, i, base::Milliseconds(33 * i)));
+      encoder_->Encode(frames.back(), false, base::DoNothing());
+    }
+    wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder_.get());
+    EXPECT_TRUE(waiter.Flush());
+    return frames;
+  }
+
   base::test::TaskEnvironment env_;
   wirra::Remote<wirram::VideoEncodeAcceleratorProvider> provider_;
   wirra::Remote<wirram::VideoEncodeAccelerator> encoder_;
@@ -408,6 +561,210 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, BadBuffersAreRefusedWithInvalidA
   encoder_->ProvideOutputBitstreamBuffer(0, base::UnsafeSharedMemoryRegion::Create(64));
   EXPECT_FALSE(encoder.Flush());
   EXPECT_EQ(client_.events.back(), "error 1");
+}
+
+// Three spatial layers of three temporal layers each, over the pipe: each
+// picture comes as one buffer per spatial layer with its layer metadata,
+// and libvpx decodes every layer at its own size, close to the frames sent
+// scaled to it.
+TEST_F(WirraVideoEncodeAcceleratorProviderTest, SpatialLayersOfVp9DecodeAtEachLayersSize) {
+  const gfx::Size size(640, 360);
+  const std::vector<gfx::Size> layers = {gfx::Size(160, 90), gfx::Size(320, 180), size};
+  Config config(PIXEL_FORMAT_I420, size, VP9PROFILE_PROFILE0, Bitrate::ConstantBitrate(3500000),
+                30u);
+  config.spatial_layers = {{160, 90, 500000, 30, 56, 3},
+                           {320, 180, 1000000, 30, 56, 3},
+                           {640, 360, 2000000, 30, 56, 3}};
+  ASSERT_TRUE(Initialize(config));
+  constexpr int kPictures = 12;
+  const std::vector<scoped_refptr<VideoFrame>> frames = EncodePattern(size, kPictures, 4);
+  ASSERT_EQ(client_.outputs.size(), static_cast<size_t>(3 * kPictures));
+
+  constexpr uint8_t kTemporalPattern[4] = {0, 2, 1, 2};
+  for (size_t i = 0; i < client_.outputs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const BitstreamBufferMetadata& metadata = client_.outputs[i].metadata;
+    ASSERT_TRUE(metadata.vp9);
+    const size_t picture = i / 3, layer = i % 3;
+    const bool key = picture == 0;
+    EXPECT_EQ(metadata.vp9->spatial_idx, layer);
+    EXPECT_EQ(metadata.vp9->temporal_idx, kTemporalPattern[picture % 4]);
+    EXPECT_EQ(metadata.vp9->end_of_picture, layer == 2);
+    EXPECT_EQ(metadata.key_frame, key && layer == 0);
+    EXPECT_EQ(metadata.timestamp, base::Milliseconds(33 * static_cast<int>(picture)));
+    // Only the key picture predicts between spatial layers.
+    EXPECT_EQ(metadata.vp9->reference_lower_spatial_layers, key && layer > 0);
+    EXPECT_EQ(metadata.vp9->referenced_by_upper_spatial_layers, key && layer < 2);
+    EXPECT_EQ(metadata.vp9->inter_pic_predicted, !key);
+    EXPECT_EQ(metadata.vp9->spatial_layer_resolutions,
+              key && layer == 0 ? layers : std::vector<gfx::Size>());
+  }
+  for (uint8_t layer = 0; layer < 3; ++layer) {
+    const std::vector<test::DecodedPlanes> decoded =
+        test::DecodeWithLibvpx(LayerPackets(client_.outputs, /*vp9=*/true, layer, 2), true);
+    ASSERT_EQ(decoded.size(), static_cast<size_t>(kPictures));
+    double lowest = 99;
+    for (int i = 0; i < kPictures; ++i) {
+      ASSERT_EQ(decoded[i].size, layers[layer]);
+      lowest = std::min(lowest, test::PlanesPsnr(ScaledPlanes(*frames[i], layers[layer]), decoded[i]));
+    }
+    std::printf("VP9 spatial layer %d (%s): lowest PSNR %.1f dB\n", layer,
+                layers[layer].ToString().c_str(), lowest);
+    EXPECT_GT(lowest, 30.0);
+  }
+}
+
+// Three temporal layers, VP8 and VP9: the pattern 0-2-1-2, the top layer
+// never referred to, and every layer decodable on its own with the layers
+// below.
+TEST_F(WirraVideoEncodeAcceleratorProviderTest, TemporalLayersDecodeLayerByLayer) {
+  for (VideoCodecProfile profile : {VP8PROFILE_ANY, VP9PROFILE_PROFILE0}) {
+    const bool vp9 = profile == VP9PROFILE_PROFILE0;
+    SCOPED_TRACE(vp9 ? "VP9" : "VP8");
+    encoder_.reset();
+    client_receiver_.reset();
+    client_.outputs.clear();
+    provider_->CreateVideoEncodeAccelerator(encoder_.BindNewPipeAndPassReceiver());
+    Config config = TestConfig(profile);
+    config.spatial_layers = {{320, 180, 1500000, 30, 56, 3}};
+    ASSERT_TRUE(Initialize(config));
+    constexpr int kFrames = 12;
+    const std::vector<scoped_refptr<VideoFrame>> frames = EncodePattern(kSize, kFrames, 2);
+    ASSERT_EQ(client_.outputs.size(), static_cast<size_t>(kFrames));
+    constexpr uint8_t kPattern[4] = {0, 2, 1, 2};
+    for (int i = 0; i < kFrames; ++i) {
+      SCOPED_TRACE(i);
+      const BitstreamBufferMetadata& metadata = client_.outputs[i].metadata;
+      if (vp9) {
+        ASSERT_TRUE(metadata.vp9);
+        EXPECT_EQ(metadata.vp9->temporal_idx, kPattern[i % 4]);
+        EXPECT_EQ(metadata.vp9->temporal_up_switch, kPattern[i % 4] > 0);
+        EXPECT_TRUE(metadata.vp9->end_of_picture);
+      } else {
+        ASSERT_TRUE(metadata.vp8);
+        EXPECT_EQ(metadata.vp8->temporal_idx, kPattern[i % 4]);
+        EXPECT_EQ(metadata.vp8->non_reference, kPattern[i % 4] == 2);
+        EXPECT_EQ(metadata.vp8->layer_sync, i % 4 == 1 || i % 4 == 2);
+      }
+    }
+    for (uint8_t layer = 0; layer < 3; ++layer) {
+      const std::vector<test::DecodedPlanes> decoded =
+          test::DecodeWithLibvpx(LayerPackets(client_.outputs, vp9, 0, layer), vp9);
+      std::vector<size_t> shown;
+      for (int i = 0; i < kFrames; ++i) {
+        if (kPattern[i % 4] <= layer)
+          shown.push_back(static_cast<size_t>(i));
+      }
+      ASSERT_EQ(decoded.size(), shown.size());
+      double lowest = 99;
+      for (size_t j = 0; j < shown.size(); ++j) {
+        lowest =
+            std::min(lowest, test::PlanesPsnr(test::FramePlanes(*frames[shown[j]]), decoded[j]));
+      }
+      std::printf("%s temporal layer %d (%zu of %d frames): lowest PSNR %.1f dB\n",
+                  vp9 ? "VP9" : "VP8", layer, shown.size(), kFrames, lowest);
+      EXPECT_GT(lowest, 32.0);
+    }
+  }
+}
+
+// A GPU memory buffer whose handle says less memory than it has.
+class ShortHandleBuffer : public gfx::GpuMemoryBuffer {
+ public:
+  explicit ShortHandleBuffer(std::unique_ptr<gfx::GpuMemoryBuffer> real) : real_(std::move(real)) {}
+  bool Map() override { return real_->Map(); }
+  void* memory(size_t plane) override { return real_->memory(plane); }
+  void Unmap() override { real_->Unmap(); }
+  gfx::Size GetSize() const override { return real_->GetSize(); }
+  gfx::BufferFormat GetFormat() const override { return real_->GetFormat(); }
+  int stride(size_t plane) const override { return real_->stride(plane); }
+  gfx::GpuMemoryBufferId GetId() const override { return real_->GetId(); }
+  gfx::GpuMemoryBufferType GetType() const override { return real_->GetType(); }
+  gfx::GpuMemoryBufferHandle CloneHandle() const override {
+    gfx::GpuMemoryBufferHandle handle = real_->CloneHandle();
+    handle.region = base::UnsafeSharedMemoryRegion::Create(64);
+    return handle;
+  }
+
+ private:
+  std::unique_ptr<gfx::GpuMemoryBuffer> real_;
+};
+
+// An NV12 frame of `size` in a shared-memory GPU memory buffer, holding
+// the moving pattern's picture `index`.
+scoped_refptr<VideoFrame> Nv12BufferFrame(const gfx::Size& size, int index, bool short_handle = false) {
+  gfx::GpuMemoryBufferHandle handle(base::UnsafeSharedMemoryRegion::Create(
+      gfx::BufferSizeForBufferFormat(size, gfx::BufferFormat::YUV_420_BIPLANAR)));
+  handle.stride = static_cast<uint32_t>(size.width());
+  std::unique_ptr<gfx::GpuMemoryBuffer> buffer = gpu::GpuMemoryBufferImplSharedMemory::CreateFromHandle(
+      std::move(handle), size, gfx::BufferFormat::YUV_420_BIPLANAR,
+      gpu::GpuMemoryBufferImpl::DestructionCallback());
+  CHECK(buffer && buffer->Map());
+  scoped_refptr<VideoFrame> picture = test::MovingPatternFrame(size, index, {});
+  libyuv::I420ToNV12(picture->visible_data(0), picture->stride(0), picture->visible_data(1),
+                     picture->stride(1), picture->visible_data(2), picture->stride(2),
+                     static_cast<uint8_t*>(buffer->memory(0)), buffer->stride(0),
+                     static_cast<uint8_t*>(buffer->memory(1)), buffer->stride(1), size.width(),
+                     size.height());
+  buffer->Unmap();
+  if (short_handle)
+    buffer = std::make_unique<ShortHandleBuffer>(std::move(buffer));
+  return VideoFrame::WrapExternalGpuMemoryBuffer(
+      gfx::Rect(size), size, std::move(buffer), {}, VideoFrame::ReleaseMailboxAndGpuMemoryBufferCB(),
+      base::Milliseconds(33 * index));
+}
+
+// NV12 frames in GPU memory buffers are read through their mapping; one of
+// another size is an error for that frame, reported to the client.
+TEST_F(WirraVideoEncodeAcceleratorProviderTest, GpuMemoryBufferFramesAreReadThroughTheirMapping) {
+  Config config = TestConfig(VP9PROFILE_PROFILE0);
+  config.input_format = PIXEL_FORMAT_NV12;
+  config.storage_type = Config::StorageType::kGpuMemoryBuffer;
+  ASSERT_TRUE(Initialize(config));
+  client_.recycle_into = &encoder_;
+  client_.ProvideBuffer(encoder_, 0);
+  constexpr int kFrames = 6;
+  std::vector<test::DecodedPlanes> inputs;
+  for (int i = 0; i < kFrames; ++i) {
+    inputs.push_back(test::FramePlanes(*test::MovingPatternFrame(kSize, i, {})));
+    encoder_->Encode(Nv12BufferFrame(kSize, i), false, base::DoNothing());
+  }
+  wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder_.get());
+  EXPECT_TRUE(waiter.Flush());
+  ASSERT_EQ(client_.outputs.size(), static_cast<size_t>(kFrames));
+  const std::vector<test::DecodedPlanes> decoded =
+      test::DecodeWithLibvpx(test::Payloads(client_.outputs), /*vp9=*/true);
+  ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
+  double lowest = 99;
+  for (int i = 0; i < kFrames; ++i)
+    lowest = std::min(lowest, test::PlanesPsnr(inputs[i], decoded[i]));
+  std::printf("VP9 from GPU memory buffers: lowest PSNR %.1f dB\n", lowest);
+  EXPECT_GT(lowest, 32.0);
+
+  // A buffer of another size.
+  encoder_->Encode(Nv12BufferFrame(gfx::Size(324, 180), 0), false, base::DoNothing());
+  EXPECT_FALSE(waiter.Flush());
+  EXPECT_EQ(client_.events.back(), "error 1");
+}
+
+// A frame whose buffer handle holds less memory than its size needs does
+// not reach the encoder: the message is refused on reading, and the
+// process goes on.
+TEST_F(WirraVideoEncodeAcceleratorProviderTest, AGpuMemoryBufferHandleTooSmallIsRefused) {
+  Config config = TestConfig(VP8PROFILE_ANY);
+  config.input_format = PIXEL_FORMAT_NV12;
+  config.storage_type = Config::StorageType::kGpuMemoryBuffer;
+  ASSERT_TRUE(Initialize(config));
+  client_.ProvideBuffer(encoder_, 0);
+  bool disconnected = false;
+  encoder_.set_disconnect_handler(base::BindOnce([](bool* d) { *d = true; }, &disconnected));
+  encoder_->Encode(Nv12BufferFrame(kSize, 0, /*short_handle=*/true), false, base::DoNothing());
+  client_.WaitUntil([&] {
+    env_.RunUntilIdle();
+    return disconnected || !client_.outputs.empty();
+  });
+  EXPECT_TRUE(client_.outputs.empty());
+  EXPECT_TRUE(disconnected);
 }
 
 }  // namespace

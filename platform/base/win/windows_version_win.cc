@@ -25,8 +25,16 @@ VersionNumber GetVersionNumber() {
 Version MajorMinorBuildToVersion(unsigned major, unsigned minor, unsigned build) {
   if (major >= 11)
     return Version::WIN_LAST;
-  if (major == 10)
-    return build >= 22000 ? Version::WIN11 : Version::WIN10;
+  if (major == 10) {
+    // The newest release whose first build is not above `build`; builds
+    // before the first release are taken as it.
+    Version version = Version::WIN10;
+    for (const ReleaseBuild& release : kReleaseBuilds) {
+      if (build >= release.build)
+        version = release.version;
+    }
+    return version;
+  }
   if (major == 6) {
     switch (minor) {
       case 0:

@@ -81,9 +81,11 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
                                                              /*shutdown_event=*/nullptr);
   }
 
-  // The image takes the format of |buffer|.
+  // R_8 and RG_88 of a YUV_420_BIPLANAR buffer name its Y and UV planes: the
+  // image is that plane, over the buffer's own memory. Any other image
+  // takes the format of |buffer|.
   void MakeSharedImage(gfx::GpuMemoryBuffer* buffer,
-                       gfx::BufferFormat /*format*/,
+                       gfx::BufferFormat format,
                        const gfx::ColorSpace& color_space,
                        gpu::SurfaceOrigin surface_origin,
                        KvAlphaType alpha_type,
@@ -94,8 +96,17 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
     sync_token = gpu::SyncToken();
     if (!shared_image_interface_)
       return;
-    mailbox = shared_image_interface_->CreateSharedImage(buffer, color_space, surface_origin,
-                                                         alpha_type, usage);
+    if (buffer && buffer->GetFormat() == gfx::BufferFormat::YUV_420_BIPLANAR) {
+      const bool y = format == gfx::BufferFormat::R_8;
+      if (!y && format != gfx::BufferFormat::RG_88)
+        return;
+      mailbox = shared_image_interface_->CreateSharedImageOverPlane(
+          buffer, y ? gfx::BufferPlane::Y : gfx::BufferPlane::UV, color_space, surface_origin,
+          alpha_type, usage);
+    } else {
+      mailbox = shared_image_interface_->CreateSharedImage(buffer, color_space, surface_origin,
+                                                           alpha_type, usage);
+    }
     if (mailbox.IsZero())
       return;
     sync_token = shared_image_interface_->GenUnverifiedSyncToken();

@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/numerics/safe_conversions.h"
 #include "base/strings/stringprintf.h"
@@ -19,6 +20,8 @@
 #include "components/zell/service/surfaces/pending_copy_output_request.h"
 #include "media/base/video_util.h"
 #include "wirra/public/cpp/bindings/self_owned_receiver.h"
+#include "kelvar/core/kv_image.h"
+#include "zell_common/frame_sinks/blit_request.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_util.h"
 
@@ -153,15 +156,25 @@ bool FrameSinkVideoCapturerImpl::IsVideoCaptureStarted() {
 }
 
 void FrameSinkVideoCapturerImpl::SetFormat(media::VideoPixelFormat format) {
-  const bool supported = format == media::PIXEL_FORMAT_I420 || format == media::PIXEL_FORMAT_ARGB;
+  const bool supported = format == media::PIXEL_FORMAT_I420 ||
+                         format == media::PIXEL_FORMAT_ARGB ||
+                         format == media::PIXEL_FORMAT_NV12;
   if (!supported) {
-    if (format == media::PIXEL_FORMAT_NV12) {
-      // NV12 frames live in GPU memory buffers, which need a GPU frame pool.
-      LOG(ERROR) << "NV12 capture needs a GPU memory buffer frame pool, which is not available.";
-    } else {
-      LOG(ERROR) << "Invalid pixel format: Only I420, ARGB & NV12 formats are supported.";
-    }
+    LOG(ERROR) << "Invalid pixel format: Only I420, ARGB & NV12 formats are supported.";
     return;
+  }
+  // NV12 frames live in GPU memory buffers, made through the context
+  // provider; a running capture keeps the buffers it was started with.
+  if (format == media::PIXEL_FORMAT_NV12 && pixel_format_ != format) {
+    if (!gmb_video_frame_pool_context_provider_) {
+      LOG(ERROR) << "Invalid pixel format: NV12 needs GPU memory buffers, which this capturer "
+                    "cannot make.";
+      return;
+    }
+    if (video_capture_started_) {
+      LOG(ERROR) << "Invalid pixel format: NV12 cannot be chosen while capture runs.";
+      return;
+    }
   }
   if (pixel_format_ == format)
     return;
@@ -169,7 +182,12 @@ void FrameSinkVideoCapturerImpl::SetFormat(media::VideoPixelFormat format) {
   TRACE_EVENT_INSTANT1(kCategory, "SetFormat", TRACE_EVENT_SCOPE_THREAD, "format",
                        media::VideoPixelFormatToString(format));
   MarkFrame(nullptr, 0);
-  frame_pool_ = std::make_unique<SharedMemoryVideoFramePool>(kFramePoolCapacity);
+  if (format == media::PIXEL_FORMAT_NV12) {
+    frame_pool_ = std::make_unique<GpuMemoryBufferVideoFramePool>(
+        kFramePoolCapacity, gmb_video_frame_pool_context_provider_, kDefaultColorSpace);
+  } else {
+    frame_pool_ = std::make_unique<SharedMemoryVideoFramePool>(kFramePoolCapacity);
+  }
   RefreshEntireSourceNow();
 }
 
@@ -227,6 +245,13 @@ void FrameSinkVideoCapturerImpl::ChangeTarget(const std::optional<VideoCaptureTa
 void FrameSinkVideoCapturerImpl::Start(
     wirra::PendingRemote<wirram::FrameSinkVideoConsumer> consumer,
     wirram::BufferFormatPreference buffer_format_preference) {
+  // NV12 frames are written on the GPU into their own buffers: a consumer
+  // that does not take GPU memory buffers cannot be served.
+  if (pixel_format_ == media::PIXEL_FORMAT_NV12 &&
+      buffer_format_preference != wirram::BufferFormatPreference::kPreferGpuMemoryBuffer) {
+    LOG(ERROR) << "NV12 capture needs a consumer that prefers GPU memory buffers.";
+    return;
+  }
   if (video_capture_started_)
     Stop();
   video_capture_started_ = true;
@@ -614,11 +639,43 @@ void FrameSinkVideoCapturerImpl::MaybeCaptureFrame(media::VideoCaptureOracle::Ev
   properties.frame = frame;
   properties.request_time = clock_->NowTicks();
 
-  const CopyOutputResult::Format result_format =
-      pixel_format_ == media::PIXEL_FORMAT_ARGB ? CopyOutputResult::Format::RGBA
-                                                : CopyOutputResult::Format::I420_PLANES;
+  // NV12 frames are written by the GPU straight into their planes' images,
+  // overlays included.
+  std::unique_ptr<BlitRequest> blit_request;
+  if (buffer_format_preference_ == wirram::BufferFormatPreference::kPreferGpuMemoryBuffer &&
+      pixel_format_ == media::PIXEL_FORMAT_NV12 && frame->HasGpuMemoryBuffer()) {
+    TRACE_EVENT0(kCategory, "PopulateBlitRequest");
+    std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> planes{};
+    planes[0] = frame->mailbox_holder(0);
+    planes[1] = frame->mailbox_holder(1);
+    blit_request = std::make_unique<BlitRequest>(content_rect.origin(),
+                                                 LetterboxingBehavior::kLetterbox, planes,
+                                                 /*populates_gpu_memory_buffer=*/true);
+    const VideoCaptureOverlay::CapturedFrameProperties overlay_properties{
+        properties.frame_region, capture_region, content_rect, media::PIXEL_FORMAT_NV12};
+    for (VideoCaptureOverlay* overlay : GetOverlaysInOrder()) {
+      std::optional<VideoCaptureOverlay::BlendInformation> blend =
+          overlay->CalculateBlendInformation(overlay_properties);
+      if (!blend)
+        continue;
+      // Blend bitmaps land in the copy's result, whose origin is the
+      // content rect's.
+      gfx::Rect destination = blend->dst_rect_in_content;
+      destination.Offset(-content_rect.x(), -content_rect.y());
+      blit_request->AppendBlendBitmap(blend->src_rect, destination,
+                                      KvImage::MakeFromBitmap(overlay->image()));
+    }
+  }
+
+  CopyOutputResult::Format result_format = CopyOutputResult::Format::I420_PLANES;
+  if (pixel_format_ == media::PIXEL_FORMAT_ARGB)
+    result_format = CopyOutputResult::Format::RGBA;
+  else if (pixel_format_ == media::PIXEL_FORMAT_NV12)
+    result_format = CopyOutputResult::Format::NV12_PLANES;
   auto request = std::make_unique<CopyOutputRequest>(
-      result_format, CopyOutputResult::Destination::kSystemMemory,
+      result_format,
+      blit_request ? CopyOutputResult::Destination::kNativeTextures
+                   : CopyOutputResult::Destination::kSystemMemory,
       base::BindOnce(&FrameSinkVideoCapturerImpl::DidCopyFrame, weak_factory_.GetWeakPtr(),
                      std::move(properties)));
   request->set_result_task_runner(base::SequencedTaskRunner::GetCurrentDefault());
@@ -627,6 +684,8 @@ void FrameSinkVideoCapturerImpl::MaybeCaptureFrame(media::VideoCaptureOracle::Ev
   request->SetScaleRatio(gfx::Vector2d(source_size.width(), source_size.height()),
                          gfx::Vector2d(content_rect.width(), content_rect.height()));
   request->set_result_selection(gfx::Rect(content_rect.size()));
+  if (blit_request)
+    request->set_blit_request(std::move(*blit_request));
   pending_damage_rect_ = gfx::Rect();
 
   if (log_to_consumer_) {
@@ -684,24 +743,36 @@ void FrameSinkVideoCapturerImpl::DidCopyFrame(CaptureRequestProperties propertie
       UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
                                  base::Milliseconds(1), base::Seconds(1), 50);
     }
-  } else if (frame->format() == pixel_format_ && pixel_format_ == media::PIXEL_FORMAT_I420) {
-    const int y = content_rect.y(), x = content_rect.x();
-    const int y_stride = frame->stride(0);
-    const int u_stride = frame->stride(1);
-    const int v_stride = frame->stride(2);
-    success = result->ReadI420Planes(
-        frame->GetWritableVisibleData(0) + y_stride * y + x, y_stride,
-        frame->GetWritableVisibleData(1) + u_stride * (y / 2) + x / 2, u_stride,
-        frame->GetWritableVisibleData(2) + v_stride * (y / 2) + x / 2, v_stride);
+  } else if (frame->format() == pixel_format_ && (pixel_format_ == media::PIXEL_FORMAT_I420 ||
+                                                   pixel_format_ == media::PIXEL_FORMAT_NV12)) {
+    const bool nv12 = pixel_format_ == media::PIXEL_FORMAT_NV12;
+    if (nv12) {
+      // The GPU wrote the frame's planes; only an NV12 result of that copy
+      // says it did.
+      success = frame->HasGpuMemoryBuffer() && !result->IsEmpty() &&
+                result->format() == CopyOutputResult::Format::NV12_PLANES &&
+                result->destination() == CopyOutputResult::Destination::kNativeTextures;
+    } else {
+      const int y = content_rect.y(), x = content_rect.x();
+      const int y_stride = frame->stride(0);
+      const int u_stride = frame->stride(1);
+      const int v_stride = frame->stride(2);
+      success = result->ReadI420Planes(
+          frame->GetWritableVisibleData(0) + y_stride * y + x, y_stride,
+          frame->GetWritableVisibleData(1) + u_stride * (y / 2) + x / 2, u_stride,
+          frame->GetWritableVisibleData(2) + v_stride * (y / 2) + x / 2, v_stride);
+    }
+    const std::string prefix =
+        std::string("Zell.FrameSinkVideoCapturer.") + (nv12 ? "NV12" : "I420");
     if (success) {
       frame->set_color_space(kDefaultColorSpace);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.I420.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
-      UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
-                                 base::Milliseconds(1), base::Seconds(1), 50);
+      base::UmaHistogramCustomTimes(prefix + ".CaptureDuration", duration, base::Milliseconds(1),
+                                    base::Seconds(1), 50);
+      base::UmaHistogramCustomTimes("Zell.FrameSinkVideoCapturer.CaptureDuration", duration,
+                                    base::Milliseconds(1), base::Seconds(1), 50);
     }
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.I420.CaptureSucceeded", success);
-    UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.CaptureSucceeded", success);
+    base::UmaHistogramBoolean(prefix + ".CaptureSucceeded", success);
+    base::UmaHistogramBoolean("Zell.FrameSinkVideoCapturer.CaptureSucceeded", success);
   }
 
   if (!success) {

@@ -134,7 +134,7 @@ TEST_F(FrameSinkVideoCapturerImplTest, RefreshDelayFollowsTheOracle) {
 TEST_F(FrameSinkVideoCapturerImplTest, UnsupportedFormatsChangeNothing) {
   capturer_->SetFormat(media::PIXEL_FORMAT_YV12);
   EXPECT_EQ(capturer_->pixel_format(), media::PIXEL_FORMAT_I420);
-  // No GPU memory buffer pool here, so NV12 is refused too.
+  // No GPU memory buffer context provider here, so NV12 is refused too.
   capturer_->SetFormat(media::PIXEL_FORMAT_NV12);
   EXPECT_EQ(capturer_->pixel_format(), media::PIXEL_FORMAT_I420);
   capturer_->SetFormat(media::PIXEL_FORMAT_ARGB);

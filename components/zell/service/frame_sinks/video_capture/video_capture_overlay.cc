@@ -188,9 +188,12 @@ std::optional<VideoCaptureOverlay::BlendInformation> VideoCaptureOverlay::Calcul
     return std::nullopt;
   const gfx::Rect src_in_content(visible.x() - dst.x(), visible.y() - dst.y(), visible.width(),
                                  visible.height());
-  const gfx::Rect src = ScaleToEnclosing(src_in_content,
-                                         static_cast<float>(image_.width()) / dst.width(),
-                                         static_cast<float>(image_.height()) / dst.height());
+  // Rounding outward may step past the image's edge (4 / 44 * 44 is a
+  // little above 4 in floats); the source never leaves the image.
+  const gfx::Rect src = gfx::IntersectRects(
+      ScaleToEnclosing(src_in_content, static_cast<float>(image_.width()) / dst.width(),
+                       static_cast<float>(image_.height()) / dst.height()),
+      gfx::Rect(image_.width(), image_.height()));
   if (src.IsEmpty())
     return std::nullopt;
   return BlendInformation{src, src_in_content, dst};

@@ -109,6 +109,15 @@ TEST_F(VideoCaptureOverlayTest, BlendInformationSnapsInwardToEvenEdges) {
   EXPECT_EQ(info->dst_rect_in_content.bottom(), 12);
   EXPECT_EQ(info->src_rect_in_content, gfx::Rect(0, 0, 4, 12));
   EXPECT_EQ(info->src_rect, gfx::Rect(0, 0, 6, 6));
+
+  // 4 pixels over 44 scale back to a little more than 4 in floats: the
+  // source still ends at the image's edge.
+  overlay_.SetImageAndBounds(SolidImage(4, 4, 0xffff0000), gfx::RectF(0, 0, 0.5f, 0.5f));
+  info = overlay_.CalculateBlendInformation(
+      Properties(media::PIXEL_FORMAT_NV12, gfx::Rect(120, 90)));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->dst_rect_in_content, gfx::Rect(0, 0, 60, 44));
+  EXPECT_EQ(info->src_rect, gfx::Rect(0, 0, 4, 4));
 }
 
 // A small overlay over a tiny capture region scaled up to a large frame

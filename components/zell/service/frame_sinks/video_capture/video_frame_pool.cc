@@ -6,6 +6,8 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "components/zell/service/frame_sinks/gmb_video_frame_pool_context_provider.h"
+#include "gfx/gpu_memory_buffer.h"
 
 namespace zell {
 
@@ -110,6 +112,82 @@ bool SharedMemoryVideoFramePool::CanLogSharedMemoryFailure() {
     return true;
   }
   return false;
+}
+
+GpuMemoryBufferVideoFramePool::GpuMemoryBufferVideoFramePool(
+    int capacity,
+    GmbVideoFramePoolContextProvider* context_provider,
+    const gfx::ColorSpace& color_space)
+    : VideoFramePool(capacity), context_provider_(context_provider), color_space_(color_space) {
+  generation_ = 1;
+  RecreateVideoFramePool();
+}
+
+GpuMemoryBufferVideoFramePool::~GpuMemoryBufferVideoFramePool() = default;
+
+void GpuMemoryBufferVideoFramePool::RecreateVideoFramePool() {
+  video_frame_pool_.reset();
+  video_frame_pool_ =
+      media::RenderableGpuMemoryBufferVideoFramePool::Create(context_provider_->CreateContext(
+          base::BindOnce(&GpuMemoryBufferVideoFramePool::OnContextLost,
+                         weak_factory_.GetWeakPtr())));
+}
+
+void GpuMemoryBufferVideoFramePool::OnContextLost() {
+  // The next reservation makes the new context: a provider whose contexts
+  // are lost as soon as they are made (no GPU) then costs one context per
+  // reservation instead of an endless chain of them.
+  video_frame_pool_.reset();
+  needs_new_pool_ = true;
+  ++generation_;
+  reserved_frames_ = 0;
+}
+
+scoped_refptr<media::VideoFrame> GpuMemoryBufferVideoFramePool::ReserveVideoFrame(
+    media::VideoPixelFormat /*format*/,
+    const gfx::Size& size) {
+  if (needs_new_pool_) {
+    needs_new_pool_ = false;
+    RecreateVideoFramePool();
+  }
+  if (reserved_frames_ >= capacity_)
+    return nullptr;
+  scoped_refptr<media::VideoFrame> frame =
+      video_frame_pool_ ? video_frame_pool_->MaybeCreateVideoFrame(size, color_space_) : nullptr;
+  if (!frame) {
+    ++allocation_failures_;
+    return nullptr;
+  }
+  ++reserved_frames_;
+  frame->AddDestructionObserver(base::BindOnce(
+      &GpuMemoryBufferVideoFramePool::OnVideoFrameDestroyed, weak_factory_.GetWeakPtr(),
+      generation_));
+  return frame;
+}
+
+void GpuMemoryBufferVideoFramePool::OnVideoFrameDestroyed(uint32_t generation) {
+  if (generation == generation_ && reserved_frames_ > 0)
+    --reserved_frames_;
+}
+
+media::wirram::VideoBufferHandlePtr GpuMemoryBufferVideoFramePool::CloneHandleForDelivery(
+    const media::VideoFrame& frame) {
+  gfx::GpuMemoryBuffer* buffer = frame.GetGpuMemoryBuffer();
+  if (!buffer)
+    return nullptr;
+  gfx::GpuMemoryBufferHandle handle = buffer->CloneHandle();
+  if (handle.type != gfx::SHARED_MEMORY_BUFFER || !handle.region.IsValid())
+    return nullptr;
+  // The consumer names buffers itself.
+  return media::wirram::VideoBufferHandle::NewGpuMemoryBufferHandle(
+      gfx::wirram::GpuMemoryBufferHandle::New(
+          gfx::wirram::GpuMemoryBufferId::New(-1), handle.offset, handle.stride,
+          gfx::wirram::GpuMemoryBufferPlatformHandle::NewSharedMemoryHandle(
+              std::move(handle.region))));
+}
+
+size_t GpuMemoryBufferVideoFramePool::GetNumberOfReservedFrames() const {
+  return reserved_frames_;
 }
 
 }  // namespace zell

@@ -13,11 +13,15 @@
 #include "base/time/time.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/geometry/size.h"
+#include "gfx/color_space.h"
+#include "media/base/renderable_gpu_memory_buffer_video_frame_pool.h"
 #include "media/base/video_frame.h"
 #include "media/base/video_types.h"
 #include "media/capture/wirram/video_capture_buffer.wirram.h"
 
 namespace zell {
+
+class GmbVideoFramePoolContextProvider;
 
 // A bounded set of buffers that captured frames are written into. A frame
 // holds its buffer until its last reference goes; the pool also makes the
@@ -76,6 +80,46 @@ class ZELL_SERVICE_EXPORT SharedMemoryVideoFramePool : public VideoFramePool {
   std::map<uintptr_t, base::ReadOnlySharedMemoryRegion> buffers_in_use_;
   base::TimeTicks last_failure_log_time_;
   base::WeakPtrFactory<SharedMemoryVideoFramePool> weak_factory_{this};
+};
+
+// NV12 frames in GPU memory buffers, each with shared images over its two
+// planes that a GPU copy writes into. A lost context makes a new inner pool
+// (at the next reservation), a new generation: frames of earlier
+// generations stay valid but no longer count as reserved.
+class ZELL_SERVICE_EXPORT GpuMemoryBufferVideoFramePool : public VideoFramePool {
+ public:
+  // `context_provider` must outlive the pool.
+  GpuMemoryBufferVideoFramePool(int capacity,
+                                GmbVideoFramePoolContextProvider* context_provider,
+                                const gfx::ColorSpace& color_space);
+  ~GpuMemoryBufferVideoFramePool() override;
+
+  // The format is not looked at: every frame is NV12.
+  scoped_refptr<media::VideoFrame> ReserveVideoFrame(media::VideoPixelFormat format,
+                                                     const gfx::Size& size) override;
+  // The frame's buffer handle with id -1; null for a frame without a buffer.
+  media::wirram::VideoBufferHandlePtr CloneHandleForDelivery(
+      const media::VideoFrame& frame) override;
+  size_t GetNumberOfReservedFrames() const override;
+
+  uint32_t generation() const { return generation_; }
+  // Reservations the inner pool could not serve (no buffer or image for the
+  // size), apart from those refused because the pool was full.
+  size_t allocation_failures() const { return allocation_failures_; }
+
+ private:
+  void RecreateVideoFramePool();
+  void OnContextLost();
+  void OnVideoFrameDestroyed(uint32_t generation);
+
+  GmbVideoFramePoolContextProvider* const context_provider_;
+  const gfx::ColorSpace color_space_;
+  std::unique_ptr<media::RenderableGpuMemoryBufferVideoFramePool> video_frame_pool_;
+  size_t reserved_frames_ = 0;
+  uint32_t generation_ = 0;
+  size_t allocation_failures_ = 0;
+  bool needs_new_pool_ = false;
+  base::WeakPtrFactory<GpuMemoryBufferVideoFramePool> weak_factory_{this};
 };
 
 }  // namespace zell

@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "base/test/task_environment.h"
+#include "components/zell/service/display_embedder/in_process_gpu_memory_buffer_manager.h"
+#include "components/zell/service/frame_sinks/gmb_video_frame_pool_context_provider.h"
+#include "gpu/gpu_memory_buffer_factory.h"
+#include "gpu/shared_image_interface_in_process.h"
+#include "gpu/shared_image_manager.h"
+#include "gpu/sync_point_manager.h"
+#include "gpu/surface_handle.h"
 
 namespace zell {
 namespace {
@@ -76,6 +83,161 @@ TEST(SharedMemoryVideoFramePoolTest, FramesOutliveTheirPool) {
   }
   frame->writable_data(0)[0] = 1;  // Still mapped.
   frame = nullptr;
+}
+
+// Contexts over real shared-memory buffers and an in-process shared image
+// interface; the test loses them when it likes.
+class ScriptedContextProvider : public GmbVideoFramePoolContextProvider {
+ public:
+  class Context : public media::RenderableGpuMemoryBufferVideoFramePool::Context {
+   public:
+    explicit Context(ScriptedContextProvider* provider) : provider_(provider) {}
+    ~Context() override { ++provider_->destroyed_contexts; }
+    std::unique_ptr<gfx::GpuMemoryBuffer> MakeGpuMemoryBuffer(const gfx::Size& size,
+                                                              gfx::BufferFormat format,
+                                                              gfx::BufferUsage usage) override {
+      return provider_->buffers_.CreateGpuMemoryBuffer(size, format, usage,
+                                                       gpu::kNullSurfaceHandle, nullptr);
+    }
+    void MakeSharedImage(gfx::GpuMemoryBuffer* buffer,
+                         gfx::BufferFormat format,
+                         const gfx::ColorSpace& color_space,
+                         gpu::SurfaceOrigin surface_origin,
+                         KvAlphaType alpha_type,
+                         uint32_t usage,
+                         gpu::Mailbox& mailbox,
+                         gpu::SyncToken& sync_token) override {
+      mailbox = provider_->images_.CreateSharedImageOverPlane(
+          buffer, format == gfx::BufferFormat::R_8 ? gfx::BufferPlane::Y : gfx::BufferPlane::UV,
+          color_space, surface_origin, alpha_type, usage);
+      sync_token = provider_->images_.GenUnverifiedSyncToken();
+    }
+    void ReleaseSharedImage(const gpu::SyncToken& sync_token,
+                            const gpu::Mailbox& mailbox) override {
+      provider_->images_.DestroySharedImage(sync_token, mailbox);
+    }
+
+   private:
+    ScriptedContextProvider* const provider_;
+  };
+
+  std::unique_ptr<media::RenderableGpuMemoryBufferVideoFramePool::Context> CreateContext(
+      base::OnceClosure context_lost_callback) override {
+    lost_callbacks.push_back(std::move(context_lost_callback));
+    return std::make_unique<Context>(this);
+  }
+
+  void LoseLatestContext() { std::move(lost_callbacks.back()).Run(); }
+
+  gpu::SharedImageManager& manager() { return manager_; }
+  InProcessGpuMemoryBufferManager& buffers() { return buffers_; }
+
+  std::vector<base::OnceClosure> lost_callbacks;
+  int destroyed_contexts = 0;
+
+ private:
+  gpu::GpuMemoryBufferFactorySharedMemory factory_;
+  gpu::SyncPointManager sync_points_;
+  InProcessGpuMemoryBufferManager buffers_{&factory_, &sync_points_};
+  gpu::SharedImageManager manager_;
+  gpu::SharedImageInterfaceInProcess images_{nullptr, nullptr, &manager_};
+};
+
+class GpuMemoryBufferVideoFramePoolTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment env_;
+  ScriptedContextProvider provider_;
+  const gfx::ColorSpace color_space_ = gfx::ColorSpace::CreateREC709();
+};
+
+TEST_F(GpuMemoryBufferVideoFramePoolTest, Nv12FramesWithPlaneImagesOverTheirBuffer) {
+  GpuMemoryBufferVideoFramePool pool(2, &provider_, color_space_);
+  scoped_refptr<media::VideoFrame> frame =
+      pool.ReserveVideoFrame(media::PIXEL_FORMAT_I420, gfx::Size(64, 32));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->format(), media::PIXEL_FORMAT_NV12);
+  EXPECT_EQ(frame->coded_size(), gfx::Size(64, 32));
+  EXPECT_EQ(frame->ColorSpace(), color_space_);
+  ASSERT_TRUE(frame->HasGpuMemoryBuffer());
+
+  // What is written into the plane images is what the buffer holds.
+  const gfx::Size plane_sizes[] = {gfx::Size(64, 32), gfx::Size(32, 16)};
+  for (size_t plane = 0; plane < 2; ++plane) {
+    std::shared_ptr<gpu::SharedImageBacking> image =
+        provider_.manager().GetBacking(frame->mailbox_holder(plane).mailbox);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->info().size, plane_sizes[plane]);
+    ASSERT_TRUE(image->BeginWrite());
+    *static_cast<uint8_t*>(image->pixels()->getAddr(1, 2)) = static_cast<uint8_t>(0x40 + plane);
+    image->EndWrite();
+  }
+  gfx::GpuMemoryBuffer* buffer = frame->GetGpuMemoryBuffer();
+  ASSERT_TRUE(buffer->Map());
+  EXPECT_EQ(static_cast<uint8_t*>(buffer->memory(0))[2 * buffer->stride(0) + 1], 0x40);
+  EXPECT_EQ(static_cast<uint8_t*>(buffer->memory(1))[2 * buffer->stride(1) + 2], 0x41);
+  buffer->Unmap();
+
+  // The handle travels without an id.
+  media::wirram::VideoBufferHandlePtr handle = pool.CloneHandleForDelivery(*frame);
+  ASSERT_TRUE(handle && handle->is_gpu_memory_buffer_handle());
+  EXPECT_EQ(handle->get_gpu_memory_buffer_handle()->id->id, -1);
+
+  // The images go with the last frame of them, once the pool is gone too.
+  EXPECT_EQ(provider_.manager().image_count(), 2u);
+  const gpu::Mailbox y_image = frame->mailbox_holder(0).mailbox;
+  frame = nullptr;
+  EXPECT_TRUE(provider_.manager().IsRegistered(y_image));  // Kept for reuse.
+  scoped_refptr<media::VideoFrame> again =
+      pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(64, 32));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->mailbox_holder(0).mailbox, y_image);
+}
+
+TEST_F(GpuMemoryBufferVideoFramePoolTest, CapacityAndSizesThePoolCannotServe) {
+  GpuMemoryBufferVideoFramePool pool(2, &provider_, color_space_);
+  auto a = pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+  auto b = pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16)));
+  EXPECT_FLOAT_EQ(pool.GetUtilization(), 1.0f);
+  EXPECT_EQ(pool.allocation_failures(), 0u);
+  b = nullptr;
+  EXPECT_EQ(pool.GetNumberOfReservedFrames(), 1u);
+  // Odd sizes and sizes no image can have are refused and counted.
+  for (const gfx::Size& size : {gfx::Size(15, 16), gfx::Size(16, 0), gfx::Size(32768, 2)})
+    EXPECT_FALSE(pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, size)) << size.ToString();
+  EXPECT_EQ(pool.allocation_failures(), 3u);
+  EXPECT_EQ(pool.GetNumberOfReservedFrames(), 1u);
+}
+
+TEST_F(GpuMemoryBufferVideoFramePoolTest, ALostContextStartsANewGeneration) {
+  auto pool = std::make_unique<GpuMemoryBufferVideoFramePool>(2, &provider_, color_space_);
+  EXPECT_EQ(pool->generation(), 1u);
+  auto old_a = pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+  auto old_b = pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+  ASSERT_TRUE(old_a && old_b);
+
+  provider_.LoseLatestContext();
+  EXPECT_EQ(pool->generation(), 2u);
+  EXPECT_EQ(pool->GetNumberOfReservedFrames(), 0u);
+  auto fresh = pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(provider_.lost_callbacks.size(), 2u);
+  EXPECT_EQ(pool->GetNumberOfReservedFrames(), 1u);
+  // A frame of the old generation going does not lower the new count.
+  old_a = nullptr;
+  EXPECT_EQ(pool->GetNumberOfReservedFrames(), 1u);
+
+  // The old context lives while its frames do, also past the pool.
+  EXPECT_EQ(provider_.destroyed_contexts, 0);
+  pool.reset();
+  old_b = nullptr;
+  EXPECT_EQ(provider_.destroyed_contexts, 1);
+  fresh = nullptr;
+  EXPECT_EQ(provider_.destroyed_contexts, 2);
+  EXPECT_EQ(provider_.manager().image_count(), 0u);
+  env_.RunUntilIdle();
+  EXPECT_EQ(provider_.buffers().allocated_count_for_testing(), 0u);
 }
 
 }  // namespace
