@@ -1,6 +1,8 @@
 #ifndef WIRRA_TEST_COUNTER_IMPL_H_
 #define WIRRA_TEST_COUNTER_IMPL_H_
 
+#include <stdint.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,9 @@ class CounterImpl : public wirram::Counter {
 
   void Add(int32_t value) override {
     added.push_back(value);
-    total += value;
+    // Wraps: the fuzz target sends any value, and a sum past the int range
+    // must stay a sum, not undefined behaviour.
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
     if (value < 0)
       ReportBadMessage("negative value");
     if (observer)

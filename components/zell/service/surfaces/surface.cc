@@ -163,11 +163,15 @@ void Surface::UpdateActivationDependencies(const CompositorFrame& current_frame)
   if (current_frame.metadata.deadline.IsZero())
     return;
 
-  base::flat_set<SurfaceId> new_dependencies;
-  base::flat_set<SurfaceAllocationGroup*> new_groups;
+  // Each wait is recorded here as soon as it is registered with its group.
+  // Updating a later dependency's group can activate surfaces, and an
+  // activation can answer a wait registered earlier in this loop: the answer
+  // must find it here, or this surface would keep waiting for a dependency
+  // its group has already dropped, and keep a group that no longer counts it
+  // as an embedder and may be collected.
   for (const SurfaceId& id : current_frame.metadata.activation_dependencies) {
     SurfaceAllocationGroup* group = surface_manager_->GetOrCreateAllocationGroupForSurfaceId(id);
-    if (group && new_groups.contains(group))
+    if (group && blocking_allocation_groups_.contains(group))
       continue;
     if (group)
       group->UpdateLastPendingReferenceAndMaybeActivate(id);
@@ -176,17 +180,15 @@ void Surface::UpdateActivationDependencies(const CompositorFrame& current_frame)
       continue;
     if (group) {
       group->RegisterBlockedEmbedder(this, id);
-      new_groups.insert(group);
+      blocking_allocation_groups_.insert(group);
     }
     TRACE_EVENT_WITH_FLOW2(
         "disabled-by-default-zell.surface_id_flow", "LocalSurfaceId.Embed.Flow",
         TRACE_ID_GLOBAL(uint64_t{id.local_surface_id().persistent_hash()} * 2),
         TRACE_EVENT_FLAG_FLOW_IN | TRACE_EVENT_FLAG_FLOW_OUT, "step", "AddedActivationDependency",
         "child_surface_id", id.ToString());
-    new_dependencies.insert(id);
+    activation_dependencies_.insert(id);
   }
-  activation_dependencies_ = std::move(new_dependencies);
-  blocking_allocation_groups_ = std::move(new_groups);
 }
 
 FrameDeadline Surface::ResolveFrameDeadline(const CompositorFrame& current_frame) {

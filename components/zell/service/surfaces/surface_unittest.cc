@@ -202,6 +202,69 @@ TEST(SurfaceAllocationGroupTest, LatestSurfaceUpToAnIdByBisection) {
   EXPECT_FALSE(group->FindLatestSurfaceUpToForTesting(SurfaceId(kSink, LocalSurfaceId(0, 1, ids.token()))));
 }
 
+// One sink, three embedding tokens, each surface waiting on another:
+// `older` (token 1) waits for a token-0 surface, `middle` (token 0) waits for
+// `older`, and `newest` (token 2) waits for the token-0 surface and for a newer
+// token-1 one. Registering `newest`'s wait on token 1 makes `older` a fallback
+// that activates, which activates `middle`, which answers `newest`'s wait on
+// token 0 in the middle of that registration.
+class DependencyResolvedWhileRegisteringTest : public SurfaceTest {
+ protected:
+  DependencyResolvedWhileRegisteringTest() {
+    manager_.surface_manager()->SetActivationDeadlineInFramesForTesting(std::nullopt);
+    support_->SubmitCompositorFrame(older_, FrameDependingOn({Id(tokens_[0].Get(1))}));
+    support_->SubmitCompositorFrame(middle_, FrameDependingOn({Id(older_)}));
+    support_->SubmitCompositorFrame(newest_,
+                                    FrameDependingOn({Id(tokens_[0].Get(1)), Id(awaited_)}));
+  }
+
+  static SurfaceId Id(const LocalSurfaceId& id) { return SurfaceId(kSink, id); }
+  static CompositorFrame FrameDependingOn(std::vector<SurfaceId> dependencies) {
+    CompositorFrame frame = MakeTestFrame();
+    frame.metadata.activation_dependencies = std::move(dependencies);
+    frame.metadata.deadline =
+        FrameDeadline(base::TimeTicks::Now(), 100, BeginFrameArgs::DefaultInterval(), false);
+    return frame;
+  }
+
+  const TestLocalIds tokens_[3];
+  const LocalSurfaceId older_ = tokens_[1].Get(1);
+  const LocalSurfaceId middle_ = tokens_[0].Get(2);
+  const LocalSurfaceId newest_ = tokens_[2].Get(1);
+  const LocalSurfaceId awaited_ = tokens_[1].Get(1, 2);
+};
+
+TEST_F(DependencyResolvedWhileRegisteringTest, TheAnsweredWaitIsDroppedAndItsGroupCanGo) {
+  SurfaceManager* surfaces = manager_.surface_manager();
+  ASSERT_TRUE(GetSurface(older_)->HasActiveFrame());
+  ASSERT_TRUE(GetSurface(middle_)->HasActiveFrame());
+  Surface* newest = GetSurface(newest_);
+  EXPECT_TRUE(newest->HasPendingFrame());
+  EXPECT_EQ(newest->activation_dependencies(), base::flat_set<SurfaceId>({Id(awaited_)}));
+
+  // While the service runs: `middle` goes and a collection frees token 0's
+  // group, then `newest` takes a new frame, which lets go of the groups it
+  // waited on, and the awaited surface arrives.
+  support_->EvictSurface(middle_);
+  surfaces->GarbageCollectSurfaces();
+  EXPECT_FALSE(GetSurface(middle_));
+  EXPECT_FALSE(surfaces->GetAllocationGroupForSurfaceId(Id(middle_)));
+  support_->SubmitCompositorFrame(newest_, FrameDependingOn({Id(awaited_)}));
+  EXPECT_TRUE(newest->HasPendingFrame());
+  support_->SubmitCompositorFrame(awaited_, MakeTestFrame());
+  EXPECT_TRUE(newest->HasActiveFrame());
+}
+
+// The same state left to the manager's teardown. A newer surface of the sink
+// leaves `newest` pending and unmarked by its owner, so it is destroyed after
+// the teardown's collection, which frees token 0's group with the others.
+TEST_F(DependencyResolvedWhileRegisteringTest, TeardownDestroysEveryGroupAfterItsEmbedders) {
+  support_->SubmitCompositorFrame(tokens_[2].Get(2), MakeTestFrame());
+  ASSERT_TRUE(GetSurface(newest_)->HasPendingFrame());
+  support_.reset();
+  EXPECT_FALSE(manager_.surface_manager()->IsMarkedForDestruction(Id(newest_)));
+}
+
 TEST(SurfaceReferenceDifferenceTest, AddsAndRemovesInOrder) {
   TestLocalIds ids;
   const SurfaceId p(FrameSinkId(1, 1), ids.Get(1));
