@@ -121,6 +121,7 @@ constexpr gfx::Size kVideoSize(160, 120);
 constexpr gfx::Vector2d kVideoOffset(kStageWidth, 40);
 // The video client's GPU channel.
 constexpr int32_t kVideoClientId = 1;
+constexpr int32_t kVideoRouteId = 1;
 // The window of the display on the Vulkan path (there is no real window).
 constexpr gpu::SurfaceHandle kDemoWindow = 1;
 // The parent's bar spans the display's width from here to the bottom.
@@ -432,7 +433,13 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
     std::vector<media::test::DecodedPlanes> pictures = std::move(session->client->pictures);
     if (!session->client->errors.empty())
       std::fprintf(stderr, "the video decoder reported error %d\n", session->client->errors[0]);
-    RunOnMain(base::BindOnce([](std::unique_ptr<DecodeSession>) {}, std::move(session)));
+    RunOnMain(base::BindOnce(
+        [](zell::GpuServiceImpl* service, int32_t client_id, std::unique_ptr<DecodeSession> session) {
+          session.reset();
+          if (gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(client_id))
+            channel->DestroyCommandBuffer(kVideoRouteId);
+        },
+        service_.get(), client_id, std::move(session)));
     return pictures;
   }
 
@@ -453,7 +460,7 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   struct DecodeSession {
     base::WaitableEvent* done = nullptr;
     const std::vector<scoped_refptr<media::DecoderBuffer>>* packets = nullptr;
-    std::unique_ptr<gpu::CommandBufferStub> stub;
+    gpu::CommandBufferStub* stub = nullptr;  // Owned by the client's channel.
     std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests_impl;
     wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
     wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
@@ -471,13 +478,18 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
       session->done->Signal();
       return;
     }
-    session->stub = std::make_unique<gpu::CommandBufferStub>(
-        channel, main_.task_runner(), base::MakeRefCounted<gpu::TextureStore>());
+    session->stub = channel->CreateCommandBuffer(kVideoRouteId, main_.task_runner(),
+                                                 base::MakeRefCounted<gpu::TextureStore>());
+    if (!session->stub) {
+      std::fprintf(stderr, "the video client's channel made no command buffer\n");
+      session->done->Signal();
+      return;
+    }
     session->requests_impl = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-        session->stub.get(), session->requests.BindNewPipeAndPassReceiver());
+        session->stub, session->requests.BindNewPipeAndPassReceiver());
     session->requests->BindProvider(session->provider.BindNewEndpointAndPassReceiver());
     session->client =
-        std::make_unique<media::test::PictureReadingClient>(session->stub.get(), &session->decoder);
+        std::make_unique<media::test::PictureReadingClient>(session->stub, &session->decoder);
     session->client_receiver = std::make_unique<
         wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>(
         session->client.get());

@@ -92,12 +92,17 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   uint32_t next_client_id_ = 100;
 };
 
+// Removes a destroyed channel's media channel, as the GPU service does.
 class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
  public:
   void LoseAllContexts() override {}
   void DidCreateContextSuccessfully() override {}
   void DidCreateOffscreenContext(const std::string&) override {}
-  void DidDestroyChannel(int) override {}
+  void DidDestroyChannel(int client_id) override {
+    destroyed.push_back(client_id);
+    if (media_channels)
+      media_channels->RemoveMediaChannel(client_id);
+  }
   void DidDestroyAllChannels() override {}
   void DidDestroyOffscreenContext(const std::string&) override {}
   void DidLoseContext(bool, gpu::error::ContextLostReason, const std::string&) override {}
@@ -108,6 +113,9 @@ class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
   void MaybeExitOnContextLost() override {}
   bool IsExiting() const override { return false; }
   gpu::Scheduler* GetGpuScheduler() override { return nullptr; }
+
+  MediaGpuChannelManager* media_channels = nullptr;
+  std::vector<int> destroyed;
 };
 
 class IpcDecodeHarness {
@@ -119,12 +127,14 @@ class IpcDecodeHarness {
         nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
     channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
     media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
+    delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
-    stub_ = std::make_unique<gpu::CommandBufferStub>(channel_, env_.GetMainThreadTaskRunner(),
-                                                     base::MakeRefCounted<gpu::TextureStore>());
+    stub_ = channel_->CreateCommandBuffer(kRouteId, env_.GetMainThreadTaskRunner(),
+                                          base::MakeRefCounted<gpu::TextureStore>());
   }
   ~IpcDecodeHarness() {
-    stub_.reset();
+    DestroyCommandBuffer();
+    delegate_.media_channels = nullptr;
     media_channels_.reset();
     env_.RunUntilIdle();
     io_.FlushForTesting();
@@ -132,10 +142,17 @@ class IpcDecodeHarness {
     io_.Stop();
   }
 
+  // The command buffer goes (its channel stays).
+  void DestroyCommandBuffer() {
+    if (stub_)
+      channel_->DestroyCommandBuffer(kRouteId);
+    stub_ = nullptr;
+  }
+
   // A provider served over a real pipe, as the media channel binds one.
   wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider() {
     wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> remote;
-    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_.get()));
+    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_));
     provider_receivers_.push_back(
         std::make_unique<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>(
             providers_.back().get(), remote.BindNewPipeAndPassReceiver()));
@@ -185,6 +202,7 @@ class IpcDecodeHarness {
   }
 
   static constexpr int32_t kClientId = 7;
+  static constexpr int32_t kRouteId = 1;
   base::test::TaskEnvironment env_;
   base::Thread io_{"io"};
   NullChannelManagerDelegate delegate_;
@@ -192,7 +210,7 @@ class IpcDecodeHarness {
   std::unique_ptr<gpu::GpuChannelManager> channel_manager_;
   gpu::GpuChannel* channel_ = nullptr;
   std::unique_ptr<MediaGpuChannelManager> media_channels_;
-  std::unique_ptr<gpu::CommandBufferStub> stub_;
+  gpu::CommandBufferStub* stub_ = nullptr;  // Owned by `channel_`.
   std::vector<std::unique_ptr<DecoderProviderImpl>> providers_;
   std::vector<std::unique_ptr<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>>
       provider_receivers_;

@@ -496,10 +496,17 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
       service_.get(), &channels));
   EXPECT_EQ(channels, 1u);
 
-  service_remote_->CloseChannel(5);
-  service_remote_->CloseChannel(6);
+  // The client connects again: the host hears that its old channel went.
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  EXPECT_TRUE(handle.is_valid());
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+
+  service_remote_->CloseChannel(5);
+  service_remote_->CloseChannel(6);
+  host_.WaitForEvents(3);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+  EXPECT_EQ(host_.events.size(), 3u);
 }
 
 // An established channel has its media channel, whose binder serves the
@@ -517,7 +524,7 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
   // A command buffer of client 5's channel, and the pipe its media
   // requests travel on.
   struct GpuSide {
-    std::unique_ptr<gpu::CommandBufferStub> stub;
+    gpu::CommandBufferStub* stub = nullptr;  // Owned by the channel.
     std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
     base::UnguessableToken token;
   } gpu_side;
@@ -530,11 +537,11 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
         side->token = channel->channel_token();
         EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(side->token),
                   channel);
-        side->stub = std::make_unique<gpu::CommandBufferStub>(
-            channel, base::SingleThreadTaskRunner::GetCurrentDefault(),
+        side->stub = channel->CreateCommandBuffer(
+            1, base::SingleThreadTaskRunner::GetCurrentDefault(),
             base::MakeRefCounted<gpu::TextureStore>());
         side->requests = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-            side->stub.get(), std::move(pending));
+            side->stub, std::move(pending));
       },
       service_.get(), &gpu_side, requests.BindNewPipeAndPassReceiver()));
 
@@ -588,7 +595,6 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
         EXPECT_EQ(media->FindGpuChannelByToken(side->token), nullptr);
         EXPECT_NE(media->GetMediaChannel(6), nullptr);
         side->requests.reset();
-        side->stub.reset();
       },
       service_.get(), &gpu_side));
 

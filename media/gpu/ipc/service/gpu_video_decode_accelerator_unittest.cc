@@ -112,7 +112,7 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   // The decoder, created through the provider.
   auto provider = BindProvider();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_.get(), &decoder);
+  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(client_impl.get());
   VideoDecodeAccelerator::Config config;
   config.profile = VP9PROFILE_PROFILE0;
@@ -147,7 +147,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   h264.profile = H264PROFILE_MAIN;
   for (int i = 0; i < 3; ++i) {
     wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-    test::PictureReadingClient client(stub_.get(), nullptr);
+    test::PictureReadingClient client(stub_, nullptr);
     wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
     EXPECT_EQ(Create(provider, h264, decoder, client_receiver), false);
   }
@@ -156,7 +156,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   // A service-side decoder driven directly; its endpoints cross a pipe
   // first (through a provider that only keeps them), as they would.
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  test::PictureReadingClient client(stub_.get(), &decoder);
+  test::PictureReadingClient client(stub_, &decoder);
   client.assign_buffers = false;
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
   EndpointCatcher catcher;
@@ -166,7 +166,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   VideoDecodeAccelerator::Config vp9;
   vp9.profile = VP9PROFILE_PROFILE0;
   ASSERT_EQ(Create(carrier, vp9, decoder, client_receiver), true);
-  auto* gvda = new GpuVideoDecodeAccelerator(stub_.get(), io_.task_runner());
+  auto* gvda = new GpuVideoDecodeAccelerator(stub_, io_.task_runner());
   ASSERT_TRUE(gvda->Initialize(vp9, std::move(catcher.receiver), std::move(catcher.client)));
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(32768, 1), 0x0DE1);
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(16385, 16385), 0x0DE1);
@@ -218,7 +218,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(answers, (std::vector<std::string>{"flush1", "flush2", "reset"}));
 
   // The stub goes first: the decoder shuts down; the provider refuses.
-  stub_.reset();
+  DestroyCommandBuffer();
   Settle();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
   test::PictureReadingClient late_client(nullptr, nullptr);
@@ -226,10 +226,43 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
 }
 
+// A client that establishes its channel again ends the old one cleanly:
+// the old command buffer goes, its decoder shuts down and its provider
+// refuses; the old channel's media channel goes before the new one comes.
+TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  VideoDecodeAccelerator::Config vp9;
+  vp9.profile = VP9PROFILE_PROFILE0;
+  ASSERT_EQ(Create(provider, vp9, decoder, client_receiver), true);
+  bool decoder_gone = false;
+  decoder.set_disconnect_handler(base::BindOnce([](bool* gone) { *gone = true; }, &decoder_gone));
+
+  const base::UnguessableToken second = base::UnguessableToken::Create();
+  channel_ = channel_manager_->EstablishChannel(second, kClientId, 0, false);
+  stub_ = nullptr;  // Went with the old channel.
+  ASSERT_TRUE(channel_);
+  EXPECT_EQ(delegate_.destroyed, std::vector<int>{kClientId});
+  EXPECT_EQ(media_channels_->GetMediaChannel(kClientId), nullptr);
+  media_channels_->AddMediaChannel(kClientId, second);
+  Settle();
+  EXPECT_TRUE(decoder_gone);
+
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
+  test::PictureReadingClient late_client(nullptr, nullptr);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> late_receiver(&late_client);
+  EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
+  EXPECT_EQ(channel_->command_buffer_count(), 0u);
+}
+
 // A client id added twice keeps only its newest token.
 TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   const base::UnguessableToken second = base::UnguessableToken::Create();
   gpu::GpuChannel* channel = channel_manager_->EstablishChannel(second, kClientId, 0, false);
+  channel_ = channel;
+  stub_ = nullptr;
   media_channels_->AddMediaChannel(kClientId, second);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), channel);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(token_), nullptr);
