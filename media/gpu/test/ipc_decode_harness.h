@@ -26,6 +26,7 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
+#include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -60,8 +61,9 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
         stub_->BindClientTexture(next_client_id_, service);
         ids.push_back(next_client_id_++);
       }
-      buffers_[static_cast<int32_t>(i)] = ids;
-      list.push_back(mw::PictureBufferAssignment::New(static_cast<int32_t>(i), std::move(ids)));
+      const int32_t id = same_id_for_all ? 0 : static_cast<int32_t>(i);
+      buffers_[id] = ids;
+      list.push_back(mw::PictureBufferAssignment::New(id, std::move(ids)));
     }
     (*decoder_)->AssignPictureBuffers(std::move(list));
   }
@@ -73,7 +75,9 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
     pictures.push_back(ReadPlanes(*stub_->texture_store(), service_ids,
                                   picture->visible_rect.size()));
     picture_bitstream_ids.push_back(picture->bitstream_buffer_id);
-    (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
+    picture_buffer_ids.push_back(picture->picture_buffer_id);
+    if (reuse_buffers)
+      (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
   }
   void DismissPictureBuffer(int32_t) override {}
   void NotifyError(int32_t error) override { errors.push_back(error); }
@@ -81,9 +85,14 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   std::vector<int32_t> ended;
   std::vector<DecodedPlanes> pictures;
   std::vector<int32_t> picture_bitstream_ids;
+  std::vector<int32_t> picture_buffer_ids;
   std::vector<int32_t> errors;
   gfx::Size requested_size;
   bool assign_buffers = true;
+  // Hand every buffer back as soon as its picture is read.
+  bool reuse_buffers = true;
+  // Give every buffer of an assignment the id 0.
+  bool same_id_for_all = false;
 
  private:
   gpu::CommandBufferStub* const stub_;
@@ -191,6 +200,31 @@ class IpcDecodeHarness {
     decoder->Flush(loop.QuitClosure());
     loop.Run();
     Settle();
+  }
+
+  // The video packets of the file at `path` (its packet index beside it).
+  std::vector<scoped_refptr<DecoderBuffer>> ReadVideoPackets(const std::string& path,
+                                                             VideoDecoderConfig* config) {
+    std::vector<scoped_refptr<DecoderBuffer>> packets;
+    PacketFileDemuxer demuxer(path);
+    PacketFileStream* stream = demuxer.stream(DemuxerStream::VIDEO);
+    CHECK(stream) << path;
+    *config = stream->video_config;
+    for (;;) {
+      scoped_refptr<DecoderBuffer> buffer;
+      stream->Read(base::BindOnce(
+          [](scoped_refptr<DecoderBuffer>* out, DemuxerStream::Status status,
+             scoped_refptr<DecoderBuffer> buffer) {
+            CHECK_EQ(status, DemuxerStream::kOk);
+            *out = std::move(buffer);
+          },
+          &buffer));
+      env_.RunUntilIdle();
+      CHECK(buffer);
+      if (buffer->end_of_stream())
+        return packets;
+      packets.push_back(std::move(buffer));
+    }
   }
 
   void Settle() {

@@ -83,8 +83,12 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   GpuVideoDecodeGLClient gl_client_;
   gpu::CommandBufferStub* stub_;
   std::unique_ptr<VideoDecodeAccelerator> accelerator_;
+  struct PendingReset {
+    base::OnceClosure done;
+    std::deque<base::OnceClosure> aborted_flushes;
+  };
   std::deque<base::OnceClosure> pending_flushes_;
-  std::deque<base::OnceClosure> pending_resets_;
+  std::deque<PendingReset> pending_resets_;
   gfx::Size texture_dimensions_;
   uint32_t texture_target_ = 0;
   VideoPixelFormat pixel_format_ = PIXEL_FORMAT_UNKNOWN;

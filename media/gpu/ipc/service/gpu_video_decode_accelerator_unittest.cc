@@ -226,6 +226,98 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
 }
 
+// The streams of test/data/make_decode_streams.sh, each with an empty
+// packet put in, decoded over IPC with every decode in flight before the
+// flush: every picture libvpx gives for the packets up to the first it
+// refuses arrives frame-exact and in order, sizes changing at key frames;
+// an error arrives once, after those pictures, with its code (3: a packet
+// libvpx refuses, 4: a picture that is not 8-bit I420); the flush is
+// always answered.
+TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
+  const char* const files[] = {"odd_161x99.ivf", "resize.ivf",       "corrupt.ivf",
+                               "dropped.ivf",    "truncated.ivf",    "no_key_frame.ivf",
+                               "profile2.ivf",   "empty.ivf"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    VideoDecoderConfig stream_config;
+    std::vector<scoped_refptr<DecoderBuffer>> packets =
+        ReadVideoPackets(std::string(MEDIA_GPU_TEST_DATA_DIR "/") + file, &stream_config);
+    packets.insert(packets.begin() + static_cast<ptrdiff_t>(packets.size() / 2),
+                   base::MakeRefCounted<DecoderBuffer>(0));
+    int expected_error = 0;
+    const std::vector<test::DecodedPlanes> expected =
+        test::DecodeWithLibvpx(packets, true, &expected_error);
+
+    auto provider = BindProvider();
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_, &decoder);
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    VideoDecodeAccelerator::Config config;
+    config.profile = VP9PROFILE_PROFILE0;
+    config.initial_expected_coded_size = stream_config.coded_size();
+    ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+    bool disconnected = false;
+    decoder.set_disconnect_handler(
+        base::BindOnce([](bool* gone) { *gone = true; }, &disconnected));
+    DecodeAll(decoder, packets);
+    EXPECT_FALSE(disconnected);
+
+    ASSERT_EQ(client.pictures.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(client.pictures[i], expected[i]) << "picture " << i;
+    if (expected_error) {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{expected_error});
+    } else {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{});
+      EXPECT_EQ(client.ended.size(), packets.size());
+    }
+  }
+}
+
+// The decoder keeps each picture buffer's state: a buffer the client holds
+// is never decoded into, so a second reuse of it, or an assignment giving
+// two buffers one id, is refused with error 2 (once), and decoding stops.
+TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
+  VideoDecoderConfig stream_config;
+  const std::vector<scoped_refptr<DecoderBuffer>> packets =
+      ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  for (bool same_ids : {false, true}) {
+    SCOPED_TRACE(same_ids ? "one id for all" : "held buffer reused");
+    auto provider = BindProvider();
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_, &decoder);
+    client.reuse_buffers = false;
+    client.same_id_for_all = same_ids;
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+    auto decode = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
+        memcpy(region.Map().memory(), packets[i]->data(), packets[i]->data_size());
+        decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
+                                        packets[i]->data_size()));
+      }
+      Settle();
+    };
+    decode(0, 4);
+    if (same_ids) {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{2});
+      EXPECT_TRUE(client.pictures.empty());
+      continue;
+    }
+    // Every buffer is at the client; it hands buffer 0 back three times:
+    // the second is refused, and the decoder stops.
+    EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
+    for (int i = 0; i < 3; ++i)
+      decoder->ReusePictureBuffer(0);
+    decode(4, packets.size());
+    EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(client.errors, std::vector<int32_t>{2});
+  }
+}
+
 // A client that establishes its channel again ends the old one cleanly:
 // the old command buffer goes, its decoder shuts down and its provider
 // refuses; the old channel's media channel goes before the new one comes.
