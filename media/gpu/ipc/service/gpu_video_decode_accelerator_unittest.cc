@@ -318,6 +318,37 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
   }
 }
 
+// A flush that cannot finish (no picture buffers came) is answered by the
+// reset that ends it, before the reset's own answer.
+TEST_F(GpuDecodeOverIpcTest, ResetAnswersTheFlushItEnds) {
+  VideoDecoderConfig stream_config;
+  const std::vector<scoped_refptr<DecoderBuffer>> packets =
+      ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  client.assign_buffers = false;
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+  auto region = base::UnsafeSharedMemoryRegion::Create(packets[0]->data_size());
+  memcpy(region.Map().memory(), packets[0]->data(), packets[0]->data_size());
+  decoder->Decode(BitstreamBuffer(0, std::move(region), packets[0]->data_size()));
+  std::vector<std::string> answers;
+  auto note = [&](const char* what) {
+    return base::BindOnce([](std::vector<std::string>* a, std::string w) { a->push_back(w); },
+                          &answers, std::string(what));
+  };
+  decoder->Flush(note("flush"));
+  Settle();
+  EXPECT_TRUE(answers.empty());
+  decoder->Reset(note("reset"));
+  decoder->Flush(note("flush after"));
+  Settle();
+  EXPECT_EQ(answers, (std::vector<std::string>{"flush", "reset", "flush after"}));
+}
+
 // A client that establishes its channel again ends the old one cleanly:
 // the old command buffer goes, its decoder shuts down and its provider
 // refuses; the old channel's media channel goes before the new one comes.
