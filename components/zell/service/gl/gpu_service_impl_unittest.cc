@@ -904,6 +904,75 @@ TEST_F(GpuServiceImplTest, NoCompositorGpuThreadWhenAWorkaroundForbidsIt) {
   EXPECT_EQ(thread, nullptr);
 }
 
+// The watchdogs of the main thread (watching the main and IO threads) and
+// of the compositor GPU thread let an idle process live however long it
+// waits, and find any of the three threads stuck in a task.
+TEST_F(GpuServiceImplTest, WatchdogsLetIdleThreadsLiveAndFindHungOnes) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(features::kEnableDrDc);
+  base::SimpleTestTickClock clock;
+  std::atomic<int> fired{0};
+  auto owned = gpu::GpuWatchdogThread::Create(
+      false, "GpuWatchdog", &clock, base::Hours(1),
+      base::BindRepeating([](std::atomic<int>* fired) { ++*fired; }, &fired));
+  gpu::GpuWatchdogThread* main_watchdog = owned.get();
+  main_watchdog->OnInitComplete();
+  CreateService({}, {}, std::move(owned));
+  InitializeService();
+  CompositorGpuThread* compositor = nullptr;
+  RunOnMain(base::BindOnce([](GpuServiceImpl* service,
+                              CompositorGpuThread** thread) { *thread = service->compositor_gpu_thread(); },
+                           service_.get(), &compositor));
+  ASSERT_TRUE(compositor);
+  gpu::GpuWatchdogThread* compositor_watchdog = compositor->watchdog();
+  ASSERT_TRUE(compositor_watchdog);
+  EXPECT_TRUE(compositor_watchdog->armed());
+
+  auto settle = [&] {
+    RunOnMain(base::DoNothing());
+    io_thread_.FlushForTesting();
+    compositor->FlushForTesting();
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(main_watchdog->CheckNow());
+    EXPECT_FALSE(compositor_watchdog->CheckNow());
+    settle();
+    clock.Advance(base::Hours(2));
+  }
+  EXPECT_EQ(fired.load(), 0);
+
+  const struct {
+    const char* name;
+    scoped_refptr<base::SingleThreadTaskRunner> runner;
+    gpu::GpuWatchdogThread* watchdog;
+  } threads[] = {
+      {"main", main_thread_.task_runner(), main_watchdog},
+      {"io", io_thread_.task_runner(), main_watchdog},
+      {"compositor", compositor->task_runner(), compositor_watchdog},
+  };
+  int hangs = 0;
+  for (const auto& t : threads) {
+    SCOPED_TRACE(t.name);
+    base::WaitableEvent release;
+    t.runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait,
+                                                 base::Unretained(&release)));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    clock.Advance(base::Minutes(59));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    clock.Advance(base::Minutes(2));
+    EXPECT_TRUE(t.watchdog->CheckNow());
+    EXPECT_EQ(fired.load(), ++hangs);
+    release.Signal();
+    settle();
+    // Going on, it is healthy again.
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    settle();
+    clock.Advance(base::Hours(2));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    settle();
+  }
+}
+
 using GpuServiceImplDeathTest = GpuServiceImplTest;
 
 TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
@@ -916,18 +985,23 @@ TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
         service_remote_.FlushForTesting();
       },
       "crash requested");
-  // A hang of the main thread is found by its watchdog.
+  // A hang of the main thread is found by its watchdog: the heartbeat sent
+  // after the hang waits an hour of the mock clock, and the next periodic
+  // check (every half timeout) ends the process. A main thread that is not
+  // hung runs the heartbeat, and the task after it, at once.
   EXPECT_DEATH(
       {
         base::SimpleTestTickClock clock;
-        auto watchdog = gpu::GpuWatchdogThread::Create(false, "GpuWatchdog", &clock,
-                                                       base::Milliseconds(20));
+        auto owned = gpu::GpuWatchdogThread::Create(false, "GpuWatchdog", &clock,
+                                                    base::Milliseconds(200));
+        gpu::GpuWatchdogThread* watchdog = owned.get();
         watchdog->OnInitComplete();
-        clock.Advance(base::Hours(1));
-        CreateService({}, {}, std::move(watchdog));
+        CreateService({}, {}, std::move(owned));
         InitializeService();
         service_remote_->Hang();
         service_remote_.FlushForTesting();
+        watchdog->CheckNow();
+        clock.Advance(base::Hours(1));
         RunOnMain(base::DoNothing());
       },
       "not responding");
