@@ -190,9 +190,12 @@ class IpcDecodeHarness {
   void DecodeAll(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
                  const std::vector<scoped_refptr<DecoderBuffer>>& packets) {
     for (size_t i = 0; i < packets.size(); ++i) {
+      // An empty packet goes without memory (none is made of zero bytes).
       auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
-      auto mapping = region.Map();
-      memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      if (packets[i]->data_size()) {
+        auto mapping = region.Map();
+        memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      }
       decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
                                       packets[i]->data_size(), 0, packets[i]->timestamp()));
     }
