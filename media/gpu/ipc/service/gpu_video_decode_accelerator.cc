@@ -116,10 +116,12 @@ class GpuVideoDecodeAccelerator::IoReceiver
 
 GpuVideoDecodeAccelerator::GpuVideoDecodeAccelerator(
     gpu::CommandBufferStub* stub,
-    scoped_refptr<base::SingleThreadTaskRunner> io_task_runner)
+    scoped_refptr<base::SingleThreadTaskRunner> io_task_runner,
+    DecoderHook decoder_hook)
     : stub_(stub),
       main_task_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()),
-      io_task_runner_(std::move(io_task_runner)) {
+      io_task_runner_(std::move(io_task_runner)),
+      decoder_hook_(std::move(decoder_hook)) {
   base::WeakPtr<gpu::CommandBufferStub> weak_stub = stub->AsWeakPtr();
   gl_client_.make_context_current = base::BindRepeating(
       [](base::WeakPtr<gpu::CommandBufferStub> s) { return !!s; }, weak_stub);

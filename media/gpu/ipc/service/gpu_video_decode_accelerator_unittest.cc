@@ -33,6 +33,7 @@
 #include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/gpu/test/ipc_decode_harness.h"
 #include "media/wirra/wirram/test/demuxer_stream_over_pipe.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -380,6 +381,55 @@ TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
   EXPECT_EQ(channel_->command_buffer_count(), 0u);
 }
 
+// The decoder hook set on the manager reaches, through the media channel
+// and the provider bound on a command buffer over a pipe, every decoder
+// they create: a decoder keeps its copy after the manager's hook changed
+// and its media channel went, until it shuts down.
+TEST_F(GpuDecodeOverIpcTest, DecodersKeepTheHookOfTheirMediaChannel) {
+  bool hook_alive = false;
+  struct Tracker {
+    explicit Tracker(bool* alive) : alive(alive) { *alive = true; }
+    ~Tracker() { *alive = false; }
+    bool* const alive;
+  };
+  media_channels_->SetDecoderHook(
+      base::BindRepeating([](Tracker*) {}, base::Owned(new Tracker(&hook_alive))));
+  EXPECT_FALSE(media_channels_->GetDecoderHook().is_null());
+  media_channels_->AddMediaChannel(kClientId, token_);
+  media_channels_->SetDecoderHook(DecoderHook());
+  EXPECT_TRUE(media_channels_->GetDecoderHook().is_null());
+  EXPECT_TRUE(hook_alive) << "the media channel keeps its copy";
+
+  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
+  test::CommandBufferMediaRequestsImpl requests_impl(stub_, requests.BindNewPipeAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
+  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  std::optional<bool> created;
+  {
+    base::RunLoop loop;
+    VideoDecodeAccelerator::Config vp9;
+    vp9.profile = VP9PROFILE_PROFILE0;
+    provider->CreateAcceleratedVideoDecoder(
+        vp9, decoder.BindNewEndpointAndPassReceiver(), client_receiver.BindNewEndpointAndPassRemote(),
+        base::BindOnce([](std::optional<bool>* c, base::OnceClosure q, bool ok) {
+          *c = ok;
+          std::move(q).Run();
+        }, &created, loop.QuitClosure()));
+    loop.Run();
+  }
+  ASSERT_EQ(created, true);
+  media_channels_->RemoveMediaChannel(kClientId);
+  Settle();
+  EXPECT_TRUE(hook_alive) << "the decoder keeps its copy";
+  decoder.reset();
+  client_receiver.reset();
+  Settle();
+  EXPECT_FALSE(hook_alive);
+}
+
 // A client id added twice keeps only its newest token.
 TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   const base::UnguessableToken second = base::UnguessableToken::Create();
@@ -394,6 +444,15 @@ TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   media_channels_->RemoveMediaChannel(kClientId);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), nullptr);
   EXPECT_EQ(media_channels_->GetMediaChannel(kClientId), nullptr);
+
+  // An id without a GPU channel gets a media channel that takes nothing;
+  // its token finds no GPU channel, until the id is removed.
+  const base::UnguessableToken lonely = base::UnguessableToken::Create();
+  media_channels_->AddMediaChannel(99, lonely);
+  EXPECT_NE(media_channels_->GetMediaChannel(99), nullptr);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(lonely), nullptr);
+  media_channels_->RemoveMediaChannel(99);
+  EXPECT_EQ(media_channels_->GetMediaChannel(99), nullptr);
 }
 
 }  // namespace
