@@ -151,6 +151,13 @@ class IpcDecodeHarness {
     io_.Stop();
   }
 
+  static VideoDecodeAccelerator::Config Vp9Config(const gfx::Size& coded_size = gfx::Size()) {
+    VideoDecodeAccelerator::Config config;
+    config.profile = VP9PROFILE_PROFILE0;
+    config.initial_expected_coded_size = coded_size;
+    return config;
+  }
+
   // The command buffer goes (its channel stays).
   void DestroyCommandBuffer() {
     if (stub_)
@@ -169,7 +176,9 @@ class IpcDecodeHarness {
   }
 
   // Asks `provider` for a decoder; the answer, once it arrived.
-  std::optional<bool> Create(wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider>& provider,
+  // `ProviderRemote`: a remote or an associated remote of the provider.
+  template <typename ProviderRemote>
+  std::optional<bool> Create(ProviderRemote& provider,
                              const VideoDecodeAccelerator::Config& config,
                              wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
                              wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient>& client) {

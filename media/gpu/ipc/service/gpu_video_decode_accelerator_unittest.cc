@@ -253,10 +253,8 @@ TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
     wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
     test::PictureReadingClient client(stub_, &decoder);
     wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
-    VideoDecodeAccelerator::Config config;
-    config.profile = VP9PROFILE_PROFILE0;
-    config.initial_expected_coded_size = stream_config.coded_size();
-    ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+    ASSERT_EQ(Create(provider, Vp9Config(stream_config.coded_size()), decoder, client_receiver),
+              true);
     bool disconnected = false;
     decoder.set_disconnect_handler(
         base::BindOnce([](bool* gone) { *gone = true; }, &disconnected));
@@ -358,8 +356,7 @@ TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
   test::PictureReadingClient client(stub_, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
-  VideoDecodeAccelerator::Config vp9;
-  vp9.profile = VP9PROFILE_PROFILE0;
+  const VideoDecodeAccelerator::Config vp9 = Vp9Config();
   ASSERT_EQ(Create(provider, vp9, decoder, client_receiver), true);
   bool decoder_gone = false;
   decoder.set_disconnect_handler(base::BindOnce([](bool* gone) { *gone = true; }, &decoder_gone));
@@ -407,20 +404,7 @@ TEST_F(GpuDecodeOverIpcTest, DecodersKeepTheHookOfTheirMediaChannel) {
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
   test::PictureReadingClient client(stub_, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
-  std::optional<bool> created;
-  {
-    base::RunLoop loop;
-    VideoDecodeAccelerator::Config vp9;
-    vp9.profile = VP9PROFILE_PROFILE0;
-    provider->CreateAcceleratedVideoDecoder(
-        vp9, decoder.BindNewEndpointAndPassReceiver(), client_receiver.BindNewEndpointAndPassRemote(),
-        base::BindOnce([](std::optional<bool>* c, base::OnceClosure q, bool ok) {
-          *c = ok;
-          std::move(q).Run();
-        }, &created, loop.QuitClosure()));
-    loop.Run();
-  }
-  ASSERT_EQ(created, true);
+  ASSERT_EQ(Create(provider, Vp9Config(), decoder, client_receiver), true);
   media_channels_->RemoveMediaChannel(kClientId);
   Settle();
   EXPECT_TRUE(hook_alive) << "the decoder keeps its copy";
