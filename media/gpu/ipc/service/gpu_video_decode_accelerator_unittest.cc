@@ -235,9 +235,9 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
 // libvpx refuses, 4: a picture that is not 8-bit I420); the flush is
 // always answered.
 TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
-  const char* const files[] = {"odd_161x99.ivf", "resize.ivf",       "corrupt.ivf",
-                               "dropped.ivf",    "truncated.ivf",    "no_key_frame.ivf",
-                               "profile2.ivf",   "empty.ivf"};
+  const char* const files[] = {"odd_161x99.ivf", "resize.ivf",    "grow_early.ivf",
+                               "corrupt.ivf",    "dropped.ivf",   "truncated.ivf",
+                               "no_key_frame.ivf", "profile2.ivf", "empty.ivf"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     VideoDecoderConfig stream_config;

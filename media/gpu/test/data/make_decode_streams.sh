@@ -7,6 +7,7 @@
 # payload, so the same packets can be dropped, cut or damaged by index.
 #   odd_161x99        odd width and height
 #   resize            160x120, 320x240 then 96x64, changing at key frames
+#   grow_early        one 96x64 key frame, then 320x240 from a key frame on
 #   corrupt           a packet in the middle with its bytes scrambled
 #   dropped           an inter packet left out
 #   truncated         the last packet cut to half its size
@@ -85,6 +86,7 @@ frames e 160 120 8; encode e 160 120 --profile=2 --bit-depth=10 --input-bit-dept
 
 stream odd_161x99.ivf 161 99 "" "$tmp/a.ivf"
 stream resize.ivf 160 120 "packets = packets[:8] + packets[16:]" "$tmp/b.ivf" "$tmp/c.ivf" "$tmp/d.ivf"
+stream grow_early.ivf 96 64 "packets = packets[:1] + packets[6:]" "$tmp/d.ivf" "$tmp/c.ivf"
 stream corrupt.ivf 160 120 "
 o, s, k = packets[6]
 for j in range(o + 2, o + s):
