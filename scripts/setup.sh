@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev
   libabsl-dev libprotobuf-dev protobuf-compiler
-  libyuv-dev libvpx-dev libavutil-dev lzma-dev
+  libyuv-dev libvpx-dev vpx-tools libavutil-dev lzma-dev
   libicu-dev libpixman-1-dev libcairo2-dev
   rapidjson-dev libeigen3-dev
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev

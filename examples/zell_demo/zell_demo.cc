@@ -8,8 +8,8 @@
 // shared bitmap it lends to the service. A video client decodes the
 // committed VP9 file through the GPU service's accelerated decoder (over
 // its GPU channel, on the GPU process's main and IO threads) and shows one
-// decoded picture a frame, converted to 32-bit pixels with libyuv, lent as
-// a bitmap and drawn as a texture quad (the software renderer draws YUV
+// decoded picture a frame, scaled to the video's quad and converted to
+// 32-bit pixels with libyuv, lent as a bitmap and drawn as a texture quad (the software renderer draws YUV
 // video quads as unsupported), beside the child's stage. Over a few frames
 // on a mock clock the parent moves the child's surface, bouncing off the
 // stage's edges so that it stays in view; the display draws each frame, and
@@ -23,7 +23,10 @@
 // --verify reads the PNG files back and checks their size, both clients'
 // colours at known pixels and every pixel of the video against libvpx
 // decoding the file directly (through the same colour conversion); the exit
-// code is 0 only when they match.
+// code is 0 only when they match. A --video file that cannot be shown (no
+// file or index, a malformed index, no packets, a packet the decoder cannot
+// read, a picture format it cannot show) ends with a one-line reason and
+// exit code 1.
 // --gpu composites on the GPU path instead: the display's GPU output
 // surface runs through the GPU service (on its own main and IO threads,
 // with the compositor GPU thread) on Mesa's GL; the child lends its bitmap
@@ -43,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +57,7 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
@@ -79,6 +84,7 @@
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
 #include "libyuv/convert_argb.h"
+#include "libyuv/scale.h"
 #include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/gpu/test/decoded_planes.h"
@@ -121,6 +127,7 @@ constexpr gfx::Size kVideoSize(160, 120);
 constexpr gfx::Vector2d kVideoOffset(kStageWidth, 40);
 // The video client's GPU channel.
 constexpr int32_t kVideoClientId = 1;
+constexpr int32_t kVideoRouteId = 1;
 // The window of the display on the Vulkan path (there is no real window).
 constexpr gpu::SurfaceHandle kDemoWindow = 1;
 // The parent's bar spans the display's width from here to the bottom.
@@ -420,7 +427,8 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   std::vector<media::test::DecodedPlanes> DecodeOverChannel(
       int32_t client_id,
       const std::vector<scoped_refptr<media::DecoderBuffer>>& packets,
-      const gfx::Size& coded_size) {
+      const gfx::Size& coded_size,
+      int* error) {
     base::WaitableEvent done;
     auto session = std::make_unique<DecodeSession>();
     session->done = &done;
@@ -430,9 +438,21 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
                                   client_id, coded_size));
     done.Wait();
     std::vector<media::test::DecodedPlanes> pictures = std::move(session->client->pictures);
-    if (!session->client->errors.empty())
-      std::fprintf(stderr, "the video decoder reported error %d\n", session->client->errors[0]);
-    RunOnMain(base::BindOnce([](std::unique_ptr<DecodeSession>) {}, std::move(session)));
+    *error = session->client->errors.empty() ? 0 : session->client->errors[0];
+    if (session->client->errors.size() > 1)
+      std::fprintf(stderr, "the video decoder reported %zu errors\n", session->client->errors.size());
+    if (session->decoder_gone) {
+      std::fprintf(stderr, "the video decoder went away\n");
+      if (!*error)
+        *error = -1;
+    }
+    RunOnMain(base::BindOnce(
+        [](zell::GpuServiceImpl* service, int32_t client_id, std::unique_ptr<DecodeSession> session) {
+          session.reset();
+          if (gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(client_id))
+            channel->DestroyCommandBuffer(kVideoRouteId);
+        },
+        service_.get(), client_id, std::move(session)));
     return pictures;
   }
 
@@ -452,8 +472,9 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   // command buffer's thread); members go in reverse order.
   struct DecodeSession {
     base::WaitableEvent* done = nullptr;
+    bool decoder_gone = false;
     const std::vector<scoped_refptr<media::DecoderBuffer>>* packets = nullptr;
-    std::unique_ptr<gpu::CommandBufferStub> stub;
+    gpu::CommandBufferStub* stub = nullptr;  // Owned by the client's channel.
     std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests_impl;
     wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
     wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
@@ -471,18 +492,30 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
       session->done->Signal();
       return;
     }
-    session->stub = std::make_unique<gpu::CommandBufferStub>(
-        channel, main_.task_runner(), base::MakeRefCounted<gpu::TextureStore>());
+    session->stub = channel->CreateCommandBuffer(kVideoRouteId, main_.task_runner(),
+                                                 base::MakeRefCounted<gpu::TextureStore>());
+    if (!session->stub) {
+      std::fprintf(stderr, "the video client's channel made no command buffer\n");
+      session->done->Signal();
+      return;
+    }
     session->requests_impl = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-        session->stub.get(), session->requests.BindNewPipeAndPassReceiver());
+        session->stub, session->requests.BindNewPipeAndPassReceiver());
     session->requests->BindProvider(session->provider.BindNewEndpointAndPassReceiver());
     session->client =
-        std::make_unique<media::test::PictureReadingClient>(session->stub.get(), &session->decoder);
+        std::make_unique<media::test::PictureReadingClient>(session->stub, &session->decoder);
     session->client_receiver = std::make_unique<
         wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>(
         session->client.get());
     auto fail = [](DecodeSession* session) { session->done->Signal(); };
     session->provider.set_disconnect_handler(base::BindOnce(fail, session));
+    // A decoder that goes never answers the flush.
+    session->decoder.set_disconnect_handler(base::BindOnce(
+        [](DecodeSession* session) {
+          session->decoder_gone = true;
+          session->done->Signal();
+        },
+        session));
     media::VideoDecodeAccelerator::Config config;
     config.profile = media::VP9PROFILE_PROFILE0;
     config.initial_expected_coded_size = coded_size;
@@ -817,6 +850,63 @@ bool MatchesReference(const std::vector<base::FilePath>& files, const base::File
   return ok;
 }
 
+// Why the file at `path` and its packet index beside it cannot be read as
+// a VP9 video (the demuxer takes both on trust); empty when they can.
+std::string CheckPacketFile(const std::string& path) {
+  std::ifstream media(path, std::ios::binary | std::ios::ate);
+  if (!media)
+    return "cannot open " + path;
+  const std::streamoff file_size = media.tellg();
+  std::ifstream index(path + ".index");
+  if (!index)
+    return "cannot open " + path + ".index (the packet index of " + path + ")";
+  auto number = [](const std::string& text, int64_t* out) {
+    return !text.empty() && base::StringToInt64(text, out);
+  };
+  bool video = false;
+  std::string line;
+  for (int n = 1; std::getline(index, line); ++n) {
+    if (line.empty())
+      continue;
+    const std::vector<std::string> f =
+        base::SplitString(line, ",", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+    const std::string where = path + ".index line " + base::NumberToString(n);
+    int64_t value = 0;
+    if (f[0] == "#duration") {
+      if (f.size() != 2 || !number(f[1], &value))
+        return where + ": not #duration,<us>";
+      continue;
+    }
+    if (f[0] == "#stream") {
+      int64_t width = 0, height = 0;
+      if (f.size() < 6 || !number(f[1], &value) || !number(f[4], &width) ||
+          !number(f[5], &height)) {
+        return where + ": not #stream,index,type,codec,a,b,extradata";
+      }
+      if (f[2] == "video") {
+        if (f[3] != "vp9")
+          return path + ": the video is " + f[3] + ", not VP9";
+        if (width < 1 || height < 1 || width > 4096 || height > 4096)
+          return where + ": a video of " + f[4] + "x" + f[5];
+        video = true;
+      }
+      continue;
+    }
+    int64_t offset = 0, size = 0;
+    if (f.size() != 7 || !number(f[0], &value) || !number(f[1], &value) ||
+        !number(f[2], &value) || !number(f[3], &value) || !number(f[4], &offset) ||
+        !number(f[5], &size) || !number(f[6], &value)) {
+      return where + ": not stream,pts,dts,duration,offset,size,key";
+    }
+    if (offset < 0 || size < 0 || offset > file_size || size > file_size - offset)
+      return where + ": a packet outside the " + base::NumberToString(file_size) + " bytes of " +
+             path;
+  }
+  if (!video)
+    return path + ".index names no video stream";
+  return std::string();
+}
+
 // The video packets of the file at `path` (with its packet index beside
 // it), read on this thread's task runner.
 std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
@@ -861,6 +951,24 @@ std::vector<uint8_t> ToPixels(const media::test::DecodedPlanes& picture, bool rg
           picture.planes[2].data(), chroma.width(), pixels.data(), size.width() * 4, size.width(),
           size.height());
   return pixels;
+}
+
+// `picture` scaled to the video's quad (a copy when it has that size).
+media::test::DecodedPlanes ToVideoSize(const media::test::DecodedPlanes& picture) {
+  if (picture.size == kVideoSize)
+    return picture;
+  media::test::DecodedPlanes scaled;
+  scaled.size = kVideoSize;
+  for (int p = 0; p < 3; ++p)
+    scaled.planes[p].resize(static_cast<size_t>(media::test::PlaneSize(p, kVideoSize).GetArea()));
+  const gfx::Size from = media::test::PlaneSize(1, picture.size);
+  const gfx::Size to = media::test::PlaneSize(1, kVideoSize);
+  libyuv::I420Scale(picture.planes[0].data(), picture.size.width(), picture.planes[1].data(),
+                    from.width(), picture.planes[2].data(), from.width(), picture.size.width(),
+                    picture.size.height(), scaled.planes[0].data(), kVideoSize.width(),
+                    scaled.planes[1].data(), to.width(), scaled.planes[2].data(), to.width(),
+                    kVideoSize.width(), kVideoSize.height(), libyuv::kFilterBox);
+  return scaled;
 }
 
 // Native-order pixels as the 32-bit words a PNG is read back as.
@@ -942,9 +1050,17 @@ int main(int argc, char** argv) {
   std::string video_path = command_line.GetSwitchValueASCII("video");
   if (video_path.empty())
     video_path = ZELL_DEMO_VIDEO;
+  if (const std::string reason = CheckPacketFile(video_path); !reason.empty()) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+  }
   gfx::Size coded_size;
   const std::vector<scoped_refptr<media::DecoderBuffer>> packets =
       ReadVideoPackets(video_path, task_environment, &coded_size);
+  if (packets.empty()) {
+    std::fprintf(stderr, "%s: no video packets\n", video_path.c_str());
+    return 1;
+  }
   wirra::Remote<zell::wirram::GpuService> gpu_service;
   gpu_process->BindService(gpu_service.BindNewPipeAndPassReceiver());
   std::atomic<bool> channel_replied{false};
@@ -964,19 +1080,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the GPU service gave the video client no channel\n");
     return 1;
   }
-  const std::vector<media::test::DecodedPlanes> decoded =
-      gpu_process->DecodeOverChannel(kVideoClientId, packets, coded_size);
-  const std::vector<media::test::DecodedPlanes> reference =
-      media::test::DecodeWithLibvpx(packets, /*vp9=*/true);
-  if (packets.empty() || decoded.size() != packets.size() || decoded[0].size != kVideoSize) {
-    std::fprintf(stderr, "%s: %zu of %zu packets decoded over the GPU channel\n",
-                 video_path.c_str(), decoded.size(), packets.size());
+  int decode_error = 0;
+  std::vector<media::test::DecodedPlanes> decoded =
+      gpu_process->DecodeOverChannel(kVideoClientId, packets, coded_size, &decode_error);
+  int libvpx_error = 0;
+  std::vector<media::test::DecodedPlanes> reference =
+      media::test::DecodeWithLibvpx(packets, /*vp9=*/true, &libvpx_error);
+  if (decode_error || decoded.empty()) {
+    std::fprintf(stderr, "%s: %zu pictures of %zu packets decoded over the GPU channel, then %s\n",
+                 video_path.c_str(), decoded.size(), packets.size(),
+                 decode_error == 3   ? "a packet the decoder could not read (error 3)"
+                 : decode_error == 4 ? "a picture format it cannot show (error 4)"
+                 : decode_error      ? ("error " + base::NumberToString(decode_error)).c_str()
+                                     : "nothing");
     return 1;
   }
-  const bool decoded_as_libvpx = decoded == reference;
-  std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's\n",
-              decoded.size(), kVideoSize.ToString().c_str(),
-              decoded_as_libvpx ? "identical to" : "NOT identical to");
+  const bool decoded_as_libvpx = decoded == reference && !libvpx_error;
+  std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's%s\n",
+              decoded.size(), decoded[0].size.ToString().c_str(),
+              decoded_as_libvpx ? "identical to" : "NOT identical to",
+              decoded[0].size == kVideoSize ? "" : " (scaled to the video's quad)");
+  // Shown in the video's quad at its size.
+  for (auto* pictures : {&decoded, &reference}) {
+    for (media::test::DecodedPlanes& picture : *pictures)
+      picture = ToVideoSize(picture);
+  }
   const base::TickClock* clock = task_environment.GetMockTickClock();
   const base::TimeTicks start = clock->NowTicks();
 

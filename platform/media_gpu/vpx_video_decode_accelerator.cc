@@ -2,8 +2,10 @@
 
 #include <string.h>
 
+#include <set>
 #include <utility>
 
+#include "base/logging.h"
 #include "base/memory/ptr_util.h"
 
 #include <vpx/vp8dx.h>
@@ -57,24 +59,26 @@ VpxVideoDecodeAccelerator::VpxVideoDecodeAccelerator(
 VpxVideoDecodeAccelerator::~VpxVideoDecodeAccelerator() = default;
 
 void VpxVideoDecodeAccelerator::Decode(scoped_refptr<DecoderBuffer> buffer, int32_t bitstream_id) {
-  if (failed_)
+  if (error_ || !buffer)
     return;
+  if (buffer->data_size() == 0) {
+    // No frame in it: libvpx would take an empty packet for a flush.
+    client_->NotifyEndOfBitstreamBuffer(bitstream_id);
+    return;
+  }
   if (vpx_codec_decode(&vpx_->codec, buffer->data(), static_cast<unsigned int>(buffer->data_size()),
                        nullptr, 0) != VPX_CODEC_OK) {
-    failed_ = true;
-    client_->NotifyError(UNREADABLE_INPUT);
+    Fail(UNREADABLE_INPUT, /*drop_pending=*/false);
     return;
   }
   vpx_codec_iter_t iter = nullptr;
   while (vpx_image_t* img = vpx_codec_get_frame(&vpx_->codec, &iter)) {
     if (img->fmt != VPX_IMG_FMT_I420) {
-      failed_ = true;
-      client_->NotifyError(PLATFORM_FAILURE);
+      Fail(PLATFORM_FAILURE, /*drop_pending=*/false);
       return;
     }
     const gfx::Size size(static_cast<int>(img->d_w), static_cast<int>(img->d_h));
-    const bool fits = size.width() <= buffer_size_.width() && size.height() <= buffer_size_.height();
-    if (fits && pending_.empty() && !awaiting_buffers_ && !free_buffers_.empty()) {
+    if (Fits(size) && pending_.empty() && !free_buffers_.empty()) {
       // A free buffer: straight from the decoder into its textures.
       const int32_t id = free_buffers_.front();
       free_buffers_.pop_front();
@@ -97,29 +101,54 @@ void VpxVideoDecodeAccelerator::Decode(scoped_refptr<DecoderBuffer> buffer, int3
       }
     }
     pending_.push_back(std::move(frame));
-    if (!fits) {
-      for (const auto& [id, b] : buffers_)
-        client_->DismissPictureBuffer(id);
-      buffers_.clear();
-      free_buffers_.clear();
-      buffer_size_ = size;
-      awaiting_buffers_ = true;
-      client_->ProvidePictureBuffers(kPictureBufferCount, PIXEL_FORMAT_I420, 3, buffer_size_,
-                                     kTextureTarget);
-    }
   }
   client_->NotifyEndOfBitstreamBuffer(bitstream_id);
   OutputPending();
 }
 
+bool VpxVideoDecodeAccelerator::Fits(const gfx::Size& size) const {
+  return !awaiting_buffers_ && size.width() <= buffer_size_.width() &&
+         size.height() <= buffer_size_.height();
+}
+
+void VpxVideoDecodeAccelerator::RequestBuffers(const gfx::Size& size) {
+  for (const auto& [id, b] : buffers_)
+    client_->DismissPictureBuffer(id);
+  buffers_.clear();
+  free_buffers_.clear();
+  buffer_size_ = size;
+  awaiting_buffers_ = true;
+  client_->ProvidePictureBuffers(kPictureBufferCount, PIXEL_FORMAT_I420, 3, buffer_size_,
+                                 kTextureTarget);
+}
+
 void VpxVideoDecodeAccelerator::AssignPictureBuffers(const std::vector<PictureBuffer>& buffers) {
+  // Buffers still matter while the pictures before an error go out.
+  if (error_ && error_reported_)
+    return;
+  if (!awaiting_buffers_) {
+    VLOG(1) << "Dropped an assignment of picture buffers no request asked for";
+    return;
+  }
+  std::set<int32_t> ids;
   for (const PictureBuffer& b : buffers) {
-    if (b.service_texture_ids().size() != 3 || b.size() != buffer_size_) {
-      failed_ = true;
-      client_->NotifyError(INVALID_ARGUMENT);
+    if (b.service_texture_ids().size() != 3 || !ids.insert(b.id()).second ||
+        buffers_.count(b.id())) {
+      Fail(INVALID_ARGUMENT, /*drop_pending=*/true);
       return;
     }
-    buffers_[b.id()] = b;
+    if (b.size() != buffer_size_) {
+      VLOG(1) << "Dropped picture buffers of " << b.size().ToString() << " for a request of "
+              << buffer_size_.ToString();
+      return;
+    }
+  }
+  if (buffers.empty()) {
+    Fail(INVALID_ARGUMENT, /*drop_pending=*/true);
+    return;
+  }
+  for (const PictureBuffer& b : buffers) {
+    buffers_[b.id()] = Buffer{b, false};
     free_buffers_.push_back(b.id());
   }
   awaiting_buffers_ = false;
@@ -127,14 +156,32 @@ void VpxVideoDecodeAccelerator::AssignPictureBuffers(const std::vector<PictureBu
 }
 
 void VpxVideoDecodeAccelerator::ReusePictureBuffer(int32_t picture_buffer_id) {
-  if (!buffers_.count(picture_buffer_id))
-    return;  // A buffer of an earlier size.
+  if (error_ && error_reported_)
+    return;
+  auto it = buffers_.find(picture_buffer_id);
+  if (it == buffers_.end())
+    return;  // Dismissed: a buffer of an earlier size.
+  if (!it->second.at_client) {
+    // The decoder has it already: taking it twice would write a picture
+    // the client is shown into a buffer it holds.
+    Fail(INVALID_ARGUMENT, /*drop_pending=*/true);
+    return;
+  }
+  it->second.at_client = false;
   free_buffers_.push_back(picture_buffer_id);
   OutputPending();
 }
 
 void VpxVideoDecodeAccelerator::OutputPending() {
-  while (!pending_.empty() && !awaiting_buffers_ && !free_buffers_.empty() && !failed_) {
+  while (!pending_.empty()) {
+    const gfx::Size size = pending_.front().size;
+    if (!Fits(size)) {
+      if (!awaiting_buffers_)
+        RequestBuffers(size);
+      break;
+    }
+    if (free_buffers_.empty())
+      break;
     DecodedFrame frame = std::move(pending_.front());
     pending_.pop_front();
     const int32_t id = free_buffers_.front();
@@ -143,6 +190,7 @@ void VpxVideoDecodeAccelerator::OutputPending() {
                                 frame.planes[2].data()};
     Output(id, frame.bitstream_id, frame.size, planes, frame.strides);
   }
+  MaybeReportError();
   MaybeFinishFlush();
 }
 
@@ -151,14 +199,33 @@ void VpxVideoDecodeAccelerator::Output(int32_t picture_buffer_id,
                                        const gfx::Size& size,
                                        const uint8_t* const (&planes)[3],
                                        const int (&strides)[3]) {
-  const PictureBuffer& buffer = buffers_.at(picture_buffer_id);
+  Buffer& buffer = buffers_.at(picture_buffer_id);
   for (int p = 0; p < 3; ++p) {
     const int width = p == 0 ? size.width() : (size.width() + 1) / 2;
     const int rows = p == 0 ? size.height() : (size.height() + 1) / 2;
-    textures_->Write(buffer.service_texture_ids()[p], planes[p], strides[p], width, rows);
+    textures_->Write(buffer.picture_buffer.service_texture_ids()[p], planes[p], strides[p], width,
+                     rows);
   }
+  buffer.at_client = true;
   client_->PictureReady(
       Picture(picture_buffer_id, bitstream_id, gfx::Rect(size), gfx::ColorSpace::CreateREC601(), false));
+}
+
+void VpxVideoDecodeAccelerator::Fail(Error error, bool drop_pending) {
+  if (error_)
+    return;
+  error_ = error;
+  if (drop_pending)
+    pending_.clear();
+  MaybeReportError();
+  MaybeFinishFlush();
+}
+
+void VpxVideoDecodeAccelerator::MaybeReportError() {
+  if (!error_ || error_reported_ || !pending_.empty())
+    return;
+  error_reported_ = true;
+  client_->NotifyError(*error_);
 }
 
 void VpxVideoDecodeAccelerator::Flush() {
@@ -167,7 +234,8 @@ void VpxVideoDecodeAccelerator::Flush() {
 }
 
 void VpxVideoDecodeAccelerator::MaybeFinishFlush() {
-  if (!flushing_ || !pending_.empty())
+  // After an error the flush is answered once the error went out.
+  if (!flushing_ || !pending_.empty() || (error_ && !error_reported_))
     return;
   flushing_ = false;
   client_->NotifyFlushDone();
@@ -176,6 +244,7 @@ void VpxVideoDecodeAccelerator::MaybeFinishFlush() {
 void VpxVideoDecodeAccelerator::Reset() {
   pending_.clear();
   flushing_ = false;
+  MaybeReportError();
   client_->NotifyResetDone();
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
@@ -17,10 +18,24 @@ namespace media {
 
 // A video decode accelerator that decodes VP8 and VP9 with libvpx into I420
 // picture buffers whose three textures (one per plane) live in a
-// gpu::TextureStore. It asks for kPictureBufferCount buffers of
-// the stream's coded size before its first picture, and again (after
-// dismissing the old ones) when the size grows. Everything runs on the
-// thread it was created on.
+// gpu::TextureStore. Everything runs on the thread it was created on.
+//
+// Picture buffers: it asks for kPictureBufferCount buffers of the coded
+// size of the first picture that does not fit the buffers it has (after
+// dismissing those), one request at a time. Each buffer is free (the
+// decoder may write it) or at the client (delivered in a picture, until
+// the client reuses it); a picture is written within the call that
+// delivers it. An assignment while no request is open, or of another size
+// than the open request's, is stale and dropped; a reuse of an id the
+// decoder no longer has (dismissed) is dropped. A malformed assignment (a
+// texture count other than 3, an id given twice or one the decoder has)
+// or a reuse of a buffer that is not at the client is INVALID_ARGUMENT.
+//
+// Errors: a packet libvpx refuses stops decoding; the pictures decoded
+// before it are still delivered as buffers come back, then the error is
+// reported once and a pending flush is answered. Later decodes are
+// dropped and later flushes answered at once. A zero-length packet holds
+// no frame: it is ended without output.
 class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
  public:
   static constexpr uint32_t kPictureBufferCount = 4;
@@ -43,6 +58,10 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   void Reset() override;
 
  private:
+  struct Buffer {
+    PictureBuffer picture_buffer;
+    bool at_client = false;
+  };
   struct DecodedFrame {
     int32_t bitstream_id;
     gfx::Size size;
@@ -52,6 +71,12 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   struct Context;
 
   VpxVideoDecodeAccelerator(Client* client, scoped_refptr<gpu::TextureStore> textures);
+  bool Fits(const gfx::Size& size) const;
+  // Dismisses the buffers and asks for new ones of `size`.
+  void RequestBuffers(const gfx::Size& size);
+  // Stops decoding with `error`; with `drop_pending` the pictures not yet
+  // delivered are dropped (no buffer will come for them).
+  void Fail(Error error, bool drop_pending);
   void OutputPending();
   // Writes a picture into a buffer's textures and reports it.
   void Output(int32_t picture_buffer_id,
@@ -59,6 +84,8 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
               const gfx::Size& size,
               const uint8_t* const (&planes)[3],
               const int (&strides)[3]);
+  // Reports a stopping error once nothing decoded before it waits.
+  void MaybeReportError();
   void MaybeFinishFlush();
 
   Client* const client_;
@@ -66,11 +93,12 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   std::unique_ptr<Context> vpx_;
   gfx::Size buffer_size_;
   bool awaiting_buffers_ = false;
-  std::map<int32_t, PictureBuffer> buffers_;
+  std::map<int32_t, Buffer> buffers_;
   std::deque<int32_t> free_buffers_;
   std::deque<DecodedFrame> pending_;
   bool flushing_ = false;
-  bool failed_ = false;
+  std::optional<Error> error_;
+  bool error_reported_ = false;
 };
 
 }  // namespace media

@@ -42,10 +42,16 @@ inline gfx::Size PlaneSize(int plane, const gfx::Size& size) {
   return plane == 0 ? size : gfx::Size((size.width() + 1) / 2, (size.height() + 1) / 2);
 }
 
-// Decodes `packets` in order with libvpx, one picture per packet.
+// Decodes `packets` in order with libvpx, one picture per packet. With
+// `error`, decoding stops at the first packet libvpx refuses (*error 3)
+// or the first picture that is not 8-bit I420 (*error 4), and *error is 0
+// when there was none; without, either is fatal.
 inline std::vector<DecodedPlanes> DecodeWithLibvpx(
     const std::vector<scoped_refptr<DecoderBuffer>>& packets,
-    bool vp9) {
+    bool vp9,
+    int* error = nullptr) {
+  if (error)
+    *error = 0;
   vpx_codec_ctx_t codec;
   vpx_codec_dec_cfg_t cfg = {};
   cfg.threads = 1;
@@ -53,11 +59,21 @@ inline std::vector<DecodedPlanes> DecodeWithLibvpx(
            VPX_CODEC_OK);
   std::vector<DecodedPlanes> out;
   for (const auto& packet : packets) {
-    CHECK_EQ(vpx_codec_decode(&codec, packet->data(), static_cast<unsigned>(packet->data_size()),
-                              nullptr, 0),
-             VPX_CODEC_OK);
+    if (packet->data_size() == 0)
+      continue;  // No frame in it.
+    const vpx_codec_err_t result = vpx_codec_decode(
+        &codec, packet->data(), static_cast<unsigned>(packet->data_size()), nullptr, 0);
+    if (error && result != VPX_CODEC_OK) {
+      *error = 3;
+      break;
+    }
+    CHECK_EQ(result, VPX_CODEC_OK);
     vpx_codec_iter_t iter = nullptr;
     while (vpx_image_t* img = vpx_codec_get_frame(&codec, &iter)) {
+      if (error && img->fmt != VPX_IMG_FMT_I420) {
+        *error = 4;
+        break;
+      }
       DecodedPlanes d;
       d.size = gfx::Size(static_cast<int>(img->d_w), static_cast<int>(img->d_h));
       for (int p = 0; p < 3; ++p) {
@@ -70,6 +86,8 @@ inline std::vector<DecodedPlanes> DecodeWithLibvpx(
       }
       out.push_back(std::move(d));
     }
+    if (error && *error)
+      break;
   }
   vpx_codec_destroy(&codec);
   return out;

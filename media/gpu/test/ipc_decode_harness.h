@@ -26,6 +26,7 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
+#include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -60,8 +61,9 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
         stub_->BindClientTexture(next_client_id_, service);
         ids.push_back(next_client_id_++);
       }
-      buffers_[static_cast<int32_t>(i)] = ids;
-      list.push_back(mw::PictureBufferAssignment::New(static_cast<int32_t>(i), std::move(ids)));
+      const int32_t id = same_id_for_all ? 0 : static_cast<int32_t>(i);
+      buffers_[id] = ids;
+      list.push_back(mw::PictureBufferAssignment::New(id, std::move(ids)));
     }
     (*decoder_)->AssignPictureBuffers(std::move(list));
   }
@@ -73,7 +75,9 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
     pictures.push_back(ReadPlanes(*stub_->texture_store(), service_ids,
                                   picture->visible_rect.size()));
     picture_bitstream_ids.push_back(picture->bitstream_buffer_id);
-    (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
+    picture_buffer_ids.push_back(picture->picture_buffer_id);
+    if (reuse_buffers)
+      (*decoder_)->ReusePictureBuffer(picture->picture_buffer_id);
   }
   void DismissPictureBuffer(int32_t) override {}
   void NotifyError(int32_t error) override { errors.push_back(error); }
@@ -81,9 +85,14 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   std::vector<int32_t> ended;
   std::vector<DecodedPlanes> pictures;
   std::vector<int32_t> picture_bitstream_ids;
+  std::vector<int32_t> picture_buffer_ids;
   std::vector<int32_t> errors;
   gfx::Size requested_size;
   bool assign_buffers = true;
+  // Hand every buffer back as soon as its picture is read.
+  bool reuse_buffers = true;
+  // Give every buffer of an assignment the id 0.
+  bool same_id_for_all = false;
 
  private:
   gpu::CommandBufferStub* const stub_;
@@ -92,12 +101,17 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   uint32_t next_client_id_ = 100;
 };
 
+// Removes a destroyed channel's media channel, as the GPU service does.
 class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
  public:
   void LoseAllContexts() override {}
   void DidCreateContextSuccessfully() override {}
   void DidCreateOffscreenContext(const std::string&) override {}
-  void DidDestroyChannel(int) override {}
+  void DidDestroyChannel(int client_id) override {
+    destroyed.push_back(client_id);
+    if (media_channels)
+      media_channels->RemoveMediaChannel(client_id);
+  }
   void DidDestroyAllChannels() override {}
   void DidDestroyOffscreenContext(const std::string&) override {}
   void DidLoseContext(bool, gpu::error::ContextLostReason, const std::string&) override {}
@@ -108,6 +122,9 @@ class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
   void MaybeExitOnContextLost() override {}
   bool IsExiting() const override { return false; }
   gpu::Scheduler* GetGpuScheduler() override { return nullptr; }
+
+  MediaGpuChannelManager* media_channels = nullptr;
+  std::vector<int> destroyed;
 };
 
 class IpcDecodeHarness {
@@ -119,12 +136,14 @@ class IpcDecodeHarness {
         nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
     channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
     media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
+    delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
-    stub_ = std::make_unique<gpu::CommandBufferStub>(channel_, env_.GetMainThreadTaskRunner(),
-                                                     base::MakeRefCounted<gpu::TextureStore>());
+    stub_ = channel_->CreateCommandBuffer(kRouteId, env_.GetMainThreadTaskRunner(),
+                                          base::MakeRefCounted<gpu::TextureStore>());
   }
   ~IpcDecodeHarness() {
-    stub_.reset();
+    DestroyCommandBuffer();
+    delegate_.media_channels = nullptr;
     media_channels_.reset();
     env_.RunUntilIdle();
     io_.FlushForTesting();
@@ -132,10 +151,24 @@ class IpcDecodeHarness {
     io_.Stop();
   }
 
+  static VideoDecodeAccelerator::Config Vp9Config(const gfx::Size& coded_size = gfx::Size()) {
+    VideoDecodeAccelerator::Config config;
+    config.profile = VP9PROFILE_PROFILE0;
+    config.initial_expected_coded_size = coded_size;
+    return config;
+  }
+
+  // The command buffer goes (its channel stays).
+  void DestroyCommandBuffer() {
+    if (stub_)
+      channel_->DestroyCommandBuffer(kRouteId);
+    stub_ = nullptr;
+  }
+
   // A provider served over a real pipe, as the media channel binds one.
   wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider() {
     wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> remote;
-    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_.get()));
+    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_));
     provider_receivers_.push_back(
         std::make_unique<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>(
             providers_.back().get(), remote.BindNewPipeAndPassReceiver()));
@@ -143,7 +176,9 @@ class IpcDecodeHarness {
   }
 
   // Asks `provider` for a decoder; the answer, once it arrived.
-  std::optional<bool> Create(wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider>& provider,
+  // `ProviderRemote`: a remote or an associated remote of the provider.
+  template <typename ProviderRemote>
+  std::optional<bool> Create(ProviderRemote& provider,
                              const VideoDecodeAccelerator::Config& config,
                              wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
                              wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient>& client) {
@@ -164,9 +199,12 @@ class IpcDecodeHarness {
   void DecodeAll(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
                  const std::vector<scoped_refptr<DecoderBuffer>>& packets) {
     for (size_t i = 0; i < packets.size(); ++i) {
+      // An empty packet goes without memory (none is made of zero bytes).
       auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
-      auto mapping = region.Map();
-      memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      if (packets[i]->data_size()) {
+        auto mapping = region.Map();
+        memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      }
       decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
                                       packets[i]->data_size(), 0, packets[i]->timestamp()));
     }
@@ -174,6 +212,31 @@ class IpcDecodeHarness {
     decoder->Flush(loop.QuitClosure());
     loop.Run();
     Settle();
+  }
+
+  // The video packets of the file at `path` (its packet index beside it).
+  std::vector<scoped_refptr<DecoderBuffer>> ReadVideoPackets(const std::string& path,
+                                                             VideoDecoderConfig* config) {
+    std::vector<scoped_refptr<DecoderBuffer>> packets;
+    PacketFileDemuxer demuxer(path);
+    PacketFileStream* stream = demuxer.stream(DemuxerStream::VIDEO);
+    CHECK(stream) << path;
+    *config = stream->video_config;
+    for (;;) {
+      scoped_refptr<DecoderBuffer> buffer;
+      stream->Read(base::BindOnce(
+          [](scoped_refptr<DecoderBuffer>* out, DemuxerStream::Status status,
+             scoped_refptr<DecoderBuffer> buffer) {
+            CHECK_EQ(status, DemuxerStream::kOk);
+            *out = std::move(buffer);
+          },
+          &buffer));
+      env_.RunUntilIdle();
+      CHECK(buffer);
+      if (buffer->end_of_stream())
+        return packets;
+      packets.push_back(std::move(buffer));
+    }
   }
 
   void Settle() {
@@ -185,6 +248,7 @@ class IpcDecodeHarness {
   }
 
   static constexpr int32_t kClientId = 7;
+  static constexpr int32_t kRouteId = 1;
   base::test::TaskEnvironment env_;
   base::Thread io_{"io"};
   NullChannelManagerDelegate delegate_;
@@ -192,7 +256,7 @@ class IpcDecodeHarness {
   std::unique_ptr<gpu::GpuChannelManager> channel_manager_;
   gpu::GpuChannel* channel_ = nullptr;
   std::unique_ptr<MediaGpuChannelManager> media_channels_;
-  std::unique_ptr<gpu::CommandBufferStub> stub_;
+  gpu::CommandBufferStub* stub_ = nullptr;  // Owned by `channel_`.
   std::vector<std::unique_ptr<DecoderProviderImpl>> providers_;
   std::vector<std::unique_ptr<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>>
       provider_receivers_;

@@ -408,12 +408,22 @@ void ParamTraits<media::VideoDecodeAccelerator::Config>::Log(const param_type& p
   l->append(")");
 }
 
+namespace {
+// The attachment index of a bitstream buffer that carries no region.
+constexpr int kNoRegion = -1;
+}  // namespace
+
 void ParamTraits<media::BitstreamBuffer>::Write(Message* m, const param_type& p) {
   m->WriteInt(p.id());
   m->WriteUInt64(p.size());
   m->WriteUInt64(p.offset());
   m->WriteInt64(p.presentation_timestamp().InMicroseconds());
-  // The buffer keeps its own region.
+  // The buffer keeps its own region. A buffer without one (an empty
+  // packet: no memory can be made of zero bytes) writes kNoRegion.
+  if (!p.region().IsValid()) {
+    m->WriteInt(kNoRegion);
+    return;
+  }
   m->WriteAttachment(wirra::WrapPlatformSharedMemoryRegion(
       base::UnsafeSharedMemoryRegion::TakeHandleForSerialization(p.region().Duplicate())));
 }
@@ -426,9 +436,22 @@ bool ParamTraits<media::BitstreamBuffer>::Read(const Message* m,
   int64_t timestamp;
   wirra::ScopedHandle handle;
   if (!iter->ReadInt(&id) || !iter->ReadUInt64(&size) || !iter->ReadUInt64(&offset) ||
-      !iter->ReadInt64(&timestamp) || !m->ReadAttachment(iter, &handle)) {
+      !iter->ReadInt64(&timestamp)) {
     return false;
   }
+  base::PickleIterator peek = *iter;
+  int index = 0;
+  if (peek.ReadInt(&index) && index == kNoRegion) {
+    // Only an empty packet may come without memory.
+    if (size != 0 || offset != 0)
+      return false;
+    *iter = peek;
+    *r = param_type(id, base::UnsafeSharedMemoryRegion(), 0, 0,
+                    base::TimeDelta::FromInternalValue(timestamp));
+    return true;
+  }
+  if (!m->ReadAttachment(iter, &handle))
+    return false;
   base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Deserialize(
       wirra::UnwrapPlatformSharedMemoryRegion(std::move(handle)));
   if (!region.IsValid())

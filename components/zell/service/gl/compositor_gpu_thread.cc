@@ -78,10 +78,17 @@ void CompositorGpuThread::Init() {
   weak_ptr_factory_ = std::make_unique<base::WeakPtrFactory<CompositorGpuThread>>(this);
   weak_ptr_ = weak_ptr_factory_->GetWeakPtr();
   if (enable_watchdog_) {
+    // Watches this thread as the main thread's watchdog watches that one:
+    // the same clock, timeout and response to a hang.
+    gpu::GpuWatchdogThread* main_watchdog = channel_manager_->watchdog();
     watchdog_ = gpu::GpuWatchdogThread::Create(
-        channel_manager_->gpu_preferences().watchdog_starts_backgrounded, "GpuWatchdog_Compositor");
+        channel_manager_->gpu_preferences().watchdog_starts_backgrounded, "GpuWatchdog_Compositor",
+        main_watchdog ? main_watchdog->clock() : nullptr,
+        main_watchdog ? main_watchdog->timeout() : gpu::GpuWatchdogThread::kDefaultTimeout,
+        main_watchdog ? main_watchdog->on_timeout() : gpu::GpuWatchdogThread::TimeoutCallback());
     if (!watchdog_)
       return;
+    watchdog_->AddWatchedThread(base::SingleThreadTaskRunner::GetCurrentDefault());
     watchdog_->OnInitComplete();
   }
   memory_pressure_listener_ = std::make_unique<base::MemoryPressureListener>(

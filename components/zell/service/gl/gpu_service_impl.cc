@@ -225,6 +225,12 @@ GpuServiceImpl::GpuServiceImpl(
       vulkan_implementation_(vulkan_implementation),
       exit_callback_(std::move(exit_callback)),
       bind_cancelled_(base::MakeRefCounted<base::RefCountedData<base::AtomicFlag>>()) {
+  // The main thread and the IO thread (where every message arrives) take
+  // the watchdog's heartbeats: an idle GPU process lives, a hung one ends.
+  if (watchdog_) {
+    watchdog_->AddWatchedThread(main_runner_);
+    watchdog_->AddWatchedThread(io_runner_);
+  }
   if (DCLayerPlatform::Get()->SupportMediaFoundationClearPlayback())
     OverlayStateService::GetInstance()->Initialize(main_runner_);
   GpuPlatformQueries::Get()->AddOverlayCapsObserver(this);

@@ -496,10 +496,17 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
       service_.get(), &channels));
   EXPECT_EQ(channels, 1u);
 
-  service_remote_->CloseChannel(5);
-  service_remote_->CloseChannel(6);
+  // The client connects again: the host hears that its old channel went.
+  ASSERT_TRUE(EstablishChannel(5, &handle, &info));
+  EXPECT_TRUE(handle.is_valid());
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+
+  service_remote_->CloseChannel(5);
+  service_remote_->CloseChannel(6);
+  host_.WaitForEvents(3);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+  EXPECT_EQ(host_.events.size(), 3u);
 }
 
 // An established channel has its media channel, whose binder serves the
@@ -517,7 +524,7 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
   // A command buffer of client 5's channel, and the pipe its media
   // requests travel on.
   struct GpuSide {
-    std::unique_ptr<gpu::CommandBufferStub> stub;
+    gpu::CommandBufferStub* stub = nullptr;  // Owned by the channel.
     std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
     base::UnguessableToken token;
   } gpu_side;
@@ -530,11 +537,11 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
         side->token = channel->channel_token();
         EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(side->token),
                   channel);
-        side->stub = std::make_unique<gpu::CommandBufferStub>(
-            channel, base::SingleThreadTaskRunner::GetCurrentDefault(),
+        side->stub = channel->CreateCommandBuffer(
+            1, base::SingleThreadTaskRunner::GetCurrentDefault(),
             base::MakeRefCounted<gpu::TextureStore>());
         side->requests = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-            side->stub.get(), std::move(pending));
+            side->stub, std::move(pending));
       },
       service_.get(), &gpu_side, requests.BindNewPipeAndPassReceiver()));
 
@@ -588,7 +595,6 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
         EXPECT_EQ(media->FindGpuChannelByToken(side->token), nullptr);
         EXPECT_NE(media->GetMediaChannel(6), nullptr);
         side->requests.reset();
-        side->stub.reset();
       },
       service_.get(), &gpu_side));
 
@@ -898,6 +904,75 @@ TEST_F(GpuServiceImplTest, NoCompositorGpuThreadWhenAWorkaroundForbidsIt) {
   EXPECT_EQ(thread, nullptr);
 }
 
+// The watchdogs of the main thread (watching the main and IO threads) and
+// of the compositor GPU thread let an idle process live however long it
+// waits, and find any of the three threads stuck in a task.
+TEST_F(GpuServiceImplTest, WatchdogsLetIdleThreadsLiveAndFindHungOnes) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(features::kEnableDrDc);
+  base::SimpleTestTickClock clock;
+  std::atomic<int> fired{0};
+  auto owned = gpu::GpuWatchdogThread::Create(
+      false, "GpuWatchdog", &clock, base::Hours(1),
+      base::BindRepeating([](std::atomic<int>* fired) { ++*fired; }, &fired));
+  gpu::GpuWatchdogThread* main_watchdog = owned.get();
+  main_watchdog->OnInitComplete();
+  CreateService({}, {}, std::move(owned));
+  InitializeService();
+  CompositorGpuThread* compositor = nullptr;
+  RunOnMain(base::BindOnce([](GpuServiceImpl* service,
+                              CompositorGpuThread** thread) { *thread = service->compositor_gpu_thread(); },
+                           service_.get(), &compositor));
+  ASSERT_TRUE(compositor);
+  gpu::GpuWatchdogThread* compositor_watchdog = compositor->watchdog();
+  ASSERT_TRUE(compositor_watchdog);
+  EXPECT_TRUE(compositor_watchdog->armed());
+
+  auto settle = [&] {
+    RunOnMain(base::DoNothing());
+    io_thread_.FlushForTesting();
+    compositor->FlushForTesting();
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(main_watchdog->CheckNow());
+    EXPECT_FALSE(compositor_watchdog->CheckNow());
+    settle();
+    clock.Advance(base::Hours(2));
+  }
+  EXPECT_EQ(fired.load(), 0);
+
+  const struct {
+    const char* name;
+    scoped_refptr<base::SingleThreadTaskRunner> runner;
+    gpu::GpuWatchdogThread* watchdog;
+  } threads[] = {
+      {"main", main_thread_.task_runner(), main_watchdog},
+      {"io", io_thread_.task_runner(), main_watchdog},
+      {"compositor", compositor->task_runner(), compositor_watchdog},
+  };
+  int hangs = 0;
+  for (const auto& t : threads) {
+    SCOPED_TRACE(t.name);
+    base::WaitableEvent release;
+    t.runner->PostTask(FROM_HERE, base::BindOnce(&base::WaitableEvent::Wait,
+                                                 base::Unretained(&release)));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    clock.Advance(base::Minutes(59));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    clock.Advance(base::Minutes(2));
+    EXPECT_TRUE(t.watchdog->CheckNow());
+    EXPECT_EQ(fired.load(), ++hangs);
+    release.Signal();
+    settle();
+    // Going on, it is healthy again.
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    settle();
+    clock.Advance(base::Hours(2));
+    EXPECT_FALSE(t.watchdog->CheckNow());
+    settle();
+  }
+}
+
 using GpuServiceImplDeathTest = GpuServiceImplTest;
 
 TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
@@ -910,18 +985,23 @@ TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
         service_remote_.FlushForTesting();
       },
       "crash requested");
-  // A hang of the main thread is found by its watchdog.
+  // A hang of the main thread is found by its watchdog: the heartbeat sent
+  // after the hang waits an hour of the mock clock, and the next periodic
+  // check (every half timeout) ends the process. A main thread that is not
+  // hung runs the heartbeat, and the task after it, at once.
   EXPECT_DEATH(
       {
         base::SimpleTestTickClock clock;
-        auto watchdog = gpu::GpuWatchdogThread::Create(false, "GpuWatchdog", &clock,
-                                                       base::Milliseconds(20));
+        auto owned = gpu::GpuWatchdogThread::Create(false, "GpuWatchdog", &clock,
+                                                    base::Milliseconds(200));
+        gpu::GpuWatchdogThread* watchdog = owned.get();
         watchdog->OnInitComplete();
-        clock.Advance(base::Hours(1));
-        CreateService({}, {}, std::move(watchdog));
+        CreateService({}, {}, std::move(owned));
         InitializeService();
         service_remote_->Hang();
         service_remote_.FlushForTesting();
+        watchdog->CheckNow();
+        clock.Advance(base::Hours(1));
         RunOnMain(base::DoNothing());
       },
       "not responding");

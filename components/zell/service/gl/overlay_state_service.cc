@@ -46,17 +46,20 @@ void OverlayStateService::SetPromotionHint(const gpu::Mailbox& mailbox, bool pro
 void OverlayStateService::AddObserver(const gpu::Mailbox& mailbox,
                                       PromotionHintObserver* observer) {
   DCHECK(observer);
+  base::AutoLock lock(lock_);
   entries_[mailbox] = Entry{observer, std::nullopt};
 }
 
 void OverlayStateService::RemoveObserver(const gpu::Mailbox& mailbox,
                                          PromotionHintObserver* observer) {
+  base::AutoLock lock(lock_);
   auto it = entries_.find(mailbox);
   if (it != entries_.end() && it->second.observer == observer)
     entries_.erase(it);
 }
 
 std::optional<bool> OverlayStateService::GetPromotionHint(const gpu::Mailbox& mailbox) const {
+  base::AutoLock lock(lock_);
   auto it = entries_.find(mailbox);
   return it == entries_.end() ? std::nullopt : it->second.promoted;
 }
@@ -68,11 +71,17 @@ void OverlayStateService::ResetForTesting() {
 }
 
 void OverlayStateService::OnPromotionHint(const gpu::Mailbox& mailbox, bool promoted) {
-  auto it = entries_.find(mailbox);
-  if (it == entries_.end() || it->second.promoted == promoted)
-    return;
-  it->second.promoted = promoted;
-  it->second.observer->OnPromotionHint(promoted);
+  PromotionHintObserver* observer = nullptr;
+  {
+    base::AutoLock lock(lock_);
+    auto it = entries_.find(mailbox);
+    if (it == entries_.end() || it->second.promoted == promoted)
+      return;
+    it->second.promoted = promoted;
+    observer = it->second.observer;
+  }
+  // Outside the lock: the observer may remove itself.
+  observer->OnPromotionHint(promoted);
 }
 
 }  // namespace zell

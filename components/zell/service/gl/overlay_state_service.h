@@ -68,9 +68,9 @@ class ZELL_SERVICE_EXPORT OverlayStateService {
 
   void OnPromotionHint(const gpu::Mailbox& mailbox, bool promoted);
 
+  // Guards the task runner and the entries.
   mutable base::Lock lock_;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
-  // Used on the task runner only.
   base::flat_map<gpu::Mailbox, Entry> entries_;
 };
 

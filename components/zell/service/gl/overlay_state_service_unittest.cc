@@ -81,5 +81,27 @@ TEST_F(OverlayStateServiceTest, TheGpuServiceSetsItUpForClearMediaPlayback) {
   }
 }
 
+// Observers come and go on one thread while the hints are delivered on the
+// service's own: the map is shared, and guarded.
+TEST_F(OverlayStateServiceTest, ObserversMayChangeWhileHintsAreDelivered) {
+  base::Thread hints_thread("hints");
+  ASSERT_TRUE(hints_thread.Start());
+  service_->Initialize(hints_thread.task_runner());
+  HintLog log;
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  for (int i = 0; i < 200; ++i) {
+    service_->AddObserver(mailbox, &log);
+    service_->SetPromotionHint(mailbox, i % 2 == 0);
+    service_->SetPromotionHint(gpu::Mailbox::GenerateForSharedImage(), true);
+    if (i % 3 == 0)
+      service_->RemoveObserver(mailbox, &log);
+  }
+  service_->RemoveObserver(mailbox, &log);
+  hints_thread.FlushForTesting();
+  EXPECT_EQ(service_->GetPromotionHint(mailbox), std::nullopt);
+  service_->ResetForTesting();
+  hints_thread.Stop();
+}
+
 }  // namespace
 }  // namespace zell

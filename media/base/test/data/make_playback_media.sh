@@ -41,7 +41,7 @@ for s in json.load(sys.stdin)["streams"]:
   ffprobe -v error -show_entries packet=stream_index,pts,dts,duration,pos,size,flags \
     -of csv=p=0 "$1" | SKIP="${2:-0}" python3 -c '
 import os, sys
-# Bytes between a packet's position and its payload: a WebM block starts
+# Bytes between the position of a packet and its payload: a WebM block starts
 # with its track number, timecode and flags (4 bytes for tracks below 127).
 skip = int(os.environ["SKIP"])
 tb = {}

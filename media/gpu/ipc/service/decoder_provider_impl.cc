@@ -4,11 +4,11 @@
 
 #include "base/trace_event/trace_event.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
-#include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 
 namespace media {
 
-DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub) : stub_(stub) {
+DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub, DecoderHook decoder_hook)
+    : stub_(stub), decoder_hook_(std::move(decoder_hook)) {
   stub_->AddDestructionObserver(this);
 }
 
@@ -32,7 +32,7 @@ void DecoderProviderImpl::CreateAcceleratedVideoDecoder(
     return;
   }
   auto* decoder = new GpuVideoDecodeAccelerator(
-      stub_, stub_->channel()->gpu_channel_manager()->io_task_runner());
+      stub_, stub_->channel()->gpu_channel_manager()->io_task_runner(), decoder_hook_);
   const bool ok = decoder->Initialize(config, std::move(receiver), std::move(client));
   // A decoder that did not initialise took no endpoint: nothing else would
   // ever free it.

@@ -2,6 +2,7 @@
 #define MEDIA_GPU_IPC_SERVICE_DECODER_PROVIDER_IMPL_H_
 
 #include "gpu/ipc/service/command_buffer_stub.h"
+#include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 
 namespace media {
@@ -11,7 +12,8 @@ namespace media {
 class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
                             public gpu::CommandBufferStub::DestructionObserver {
  public:
-  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub);
+  // Every decoder made gets a copy of `decoder_hook`.
+  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub, DecoderHook decoder_hook = DecoderHook());
   DecoderProviderImpl(const DecoderProviderImpl&) = delete;
   DecoderProviderImpl& operator=(const DecoderProviderImpl&) = delete;
   ~DecoderProviderImpl() override;
@@ -30,6 +32,7 @@ class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
 
  private:
   gpu::CommandBufferStub* stub_;
+  const DecoderHook decoder_hook_;
 };
 
 }  // namespace media

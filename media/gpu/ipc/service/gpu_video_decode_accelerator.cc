@@ -116,10 +116,12 @@ class GpuVideoDecodeAccelerator::IoReceiver
 
 GpuVideoDecodeAccelerator::GpuVideoDecodeAccelerator(
     gpu::CommandBufferStub* stub,
-    scoped_refptr<base::SingleThreadTaskRunner> io_task_runner)
+    scoped_refptr<base::SingleThreadTaskRunner> io_task_runner,
+    DecoderHook decoder_hook)
     : stub_(stub),
       main_task_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()),
-      io_task_runner_(std::move(io_task_runner)) {
+      io_task_runner_(std::move(io_task_runner)),
+      decoder_hook_(std::move(decoder_hook)) {
   base::WeakPtr<gpu::CommandBufferStub> weak_stub = stub->AsWeakPtr();
   gl_client_.make_context_current = base::BindRepeating(
       [](base::WeakPtr<gpu::CommandBufferStub> s) { return !!s; }, weak_stub);
@@ -134,10 +136,16 @@ GpuVideoDecodeAccelerator::GpuVideoDecodeAccelerator(
 GpuVideoDecodeAccelerator::~GpuVideoDecodeAccelerator() {
   uncleared_textures_.clear();
   // The replies belong to the IO thread: they are dropped there, unrun.
-  for (auto* queue : {&pending_resets_, &pending_flushes_}) {
-    for (base::OnceClosure& reply : *queue)
-      io_task_runner_->PostTask(FROM_HERE, base::BindOnce([](base::OnceClosure) {}, std::move(reply)));
+  auto drop_on_io = [this](base::OnceClosure reply) {
+    io_task_runner_->PostTask(FROM_HERE, base::BindOnce([](base::OnceClosure) {}, std::move(reply)));
+  };
+  for (PendingReset& reset : pending_resets_) {
+    drop_on_io(std::move(reset.done));
+    for (base::OnceClosure& flush : reset.aborted_flushes)
+      drop_on_io(std::move(flush));
   }
+  for (base::OnceClosure& reply : pending_flushes_)
+    drop_on_io(std::move(reply));
   accelerator_.reset();
 }
 
@@ -200,7 +208,10 @@ void GpuVideoDecodeAccelerator::CallClient(ClientCall call) {
 void GpuVideoDecodeAccelerator::Decode(BitstreamBuffer buffer) {
   if (!accelerator_)
     return;
-  scoped_refptr<DecoderBuffer> data = buffer.ToDecoderBuffer(0, buffer.size());
+  // A zero-length packet carries no memory; the accelerator ends it.
+  scoped_refptr<DecoderBuffer> data = buffer.size() == 0
+                                          ? base::MakeRefCounted<DecoderBuffer>(0)
+                                          : buffer.ToDecoderBuffer(0, buffer.size());
   if (!data) {
     NotifyError(VideoDecodeAccelerator::INVALID_ARGUMENT);
     return;
@@ -267,7 +278,12 @@ void GpuVideoDecodeAccelerator::OnFlush(base::OnceClosure done) {
 }
 
 void GpuVideoDecodeAccelerator::OnReset(base::OnceClosure done) {
-  pending_resets_.push_back(std::move(done));
+  // A reset ends the flushes asked before it: they are answered with it.
+  PendingReset reset;
+  reset.done = std::move(done);
+  reset.aborted_flushes = std::move(pending_flushes_);
+  pending_flushes_.clear();
+  pending_resets_.push_back(std::move(reset));
   if (accelerator_)
     accelerator_->Reset();
 }
@@ -355,9 +371,11 @@ void GpuVideoDecodeAccelerator::NotifyFlushDone() {
 void GpuVideoDecodeAccelerator::NotifyResetDone() {
   if (pending_resets_.empty())
     return;
-  base::OnceClosure done = std::move(pending_resets_.front());
+  PendingReset reset = std::move(pending_resets_.front());
   pending_resets_.pop_front();
-  std::move(done).Run();
+  for (base::OnceClosure& flush : reset.aborted_flushes)
+    std::move(flush).Run();
+  std::move(reset.done).Run();
 }
 
 void GpuVideoDecodeAccelerator::NotifyError(VideoDecodeAccelerator::Error error) {

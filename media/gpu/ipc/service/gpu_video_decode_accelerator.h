@@ -20,6 +20,10 @@
 
 namespace media {
 
+// A hook that the media GPU channels hand to every decoder they create;
+// nothing here runs it.
+using DecoderHook = base::RepeatingClosure;
+
 // The GPU-process end of one client's accelerated video decoder: serves
 // media.wirram.GpuAcceleratedVideoDecoder on the channel's IO thread,
 // drives the platform accelerator on the main thread (where the stub and
@@ -33,7 +37,8 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   static constexpr int64_t kMaxArea = int64_t{1} << 28;
 
   GpuVideoDecodeAccelerator(gpu::CommandBufferStub* stub,
-                            scoped_refptr<base::SingleThreadTaskRunner> io_task_runner);
+                            scoped_refptr<base::SingleThreadTaskRunner> io_task_runner,
+                            DecoderHook decoder_hook = DecoderHook());
   GpuVideoDecodeAccelerator(const GpuVideoDecodeAccelerator&) = delete;
   GpuVideoDecodeAccelerator& operator=(const GpuVideoDecodeAccelerator&) = delete;
 
@@ -83,8 +88,12 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   GpuVideoDecodeGLClient gl_client_;
   gpu::CommandBufferStub* stub_;
   std::unique_ptr<VideoDecodeAccelerator> accelerator_;
+  struct PendingReset {
+    base::OnceClosure done;
+    std::deque<base::OnceClosure> aborted_flushes;
+  };
   std::deque<base::OnceClosure> pending_flushes_;
-  std::deque<base::OnceClosure> pending_resets_;
+  std::deque<PendingReset> pending_resets_;
   gfx::Size texture_dimensions_;
   uint32_t texture_target_ = 0;
   VideoPixelFormat pixel_format_ = PIXEL_FORMAT_UNKNOWN;
@@ -92,6 +101,7 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   scoped_refptr<IoReceiver> receiver_;
   const scoped_refptr<base::SingleThreadTaskRunner> main_task_runner_;
   const scoped_refptr<base::SingleThreadTaskRunner> io_task_runner_;
+  const DecoderHook decoder_hook_;
   // Service ids of each picture buffer's textures not yet marked cleared.
   std::map<int32_t, std::vector<uint32_t>> uncleared_textures_;
 };

@@ -33,6 +33,7 @@
 #include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/gpu/test/ipc_decode_harness.h"
 #include "media/wirra/wirram/test/demuxer_stream_over_pipe.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -112,7 +113,7 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   // The decoder, created through the provider.
   auto provider = BindProvider();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_.get(), &decoder);
+  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(client_impl.get());
   VideoDecodeAccelerator::Config config;
   config.profile = VP9PROFILE_PROFILE0;
@@ -147,7 +148,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   h264.profile = H264PROFILE_MAIN;
   for (int i = 0; i < 3; ++i) {
     wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-    test::PictureReadingClient client(stub_.get(), nullptr);
+    test::PictureReadingClient client(stub_, nullptr);
     wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
     EXPECT_EQ(Create(provider, h264, decoder, client_receiver), false);
   }
@@ -156,7 +157,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   // A service-side decoder driven directly; its endpoints cross a pipe
   // first (through a provider that only keeps them), as they would.
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  test::PictureReadingClient client(stub_.get(), &decoder);
+  test::PictureReadingClient client(stub_, &decoder);
   client.assign_buffers = false;
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
   EndpointCatcher catcher;
@@ -166,7 +167,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   VideoDecodeAccelerator::Config vp9;
   vp9.profile = VP9PROFILE_PROFILE0;
   ASSERT_EQ(Create(carrier, vp9, decoder, client_receiver), true);
-  auto* gvda = new GpuVideoDecodeAccelerator(stub_.get(), io_.task_runner());
+  auto* gvda = new GpuVideoDecodeAccelerator(stub_, io_.task_runner());
   ASSERT_TRUE(gvda->Initialize(vp9, std::move(catcher.receiver), std::move(catcher.client)));
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(32768, 1), 0x0DE1);
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(16385, 16385), 0x0DE1);
@@ -218,7 +219,7 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(answers, (std::vector<std::string>{"flush1", "flush2", "reset"}));
 
   // The stub goes first: the decoder shuts down; the provider refuses.
-  stub_.reset();
+  DestroyCommandBuffer();
   Settle();
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
   test::PictureReadingClient late_client(nullptr, nullptr);
@@ -226,10 +227,199 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
 }
 
+// The streams of test/data/make_decode_streams.sh, each with an empty
+// packet put in, decoded over IPC with every decode in flight before the
+// flush: every picture libvpx gives for the packets up to the first it
+// refuses arrives frame-exact and in order, sizes changing at key frames;
+// an error arrives once, after those pictures, with its code (3: a packet
+// libvpx refuses, 4: a picture that is not 8-bit I420); the flush is
+// always answered.
+TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
+  const char* const files[] = {"odd_161x99.ivf", "resize.ivf",    "grow_early.ivf",
+                               "corrupt.ivf",    "dropped.ivf",   "truncated.ivf",
+                               "no_key_frame.ivf", "profile2.ivf", "empty.ivf"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    VideoDecoderConfig stream_config;
+    std::vector<scoped_refptr<DecoderBuffer>> packets =
+        ReadVideoPackets(std::string(MEDIA_GPU_TEST_DATA_DIR "/") + file, &stream_config);
+    packets.insert(packets.begin() + static_cast<ptrdiff_t>(packets.size() / 2),
+                   base::MakeRefCounted<DecoderBuffer>(0));
+    int expected_error = 0;
+    const std::vector<test::DecodedPlanes> expected =
+        test::DecodeWithLibvpx(packets, true, &expected_error);
+
+    auto provider = BindProvider();
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_, &decoder);
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    ASSERT_EQ(Create(provider, Vp9Config(stream_config.coded_size()), decoder, client_receiver),
+              true);
+    bool disconnected = false;
+    decoder.set_disconnect_handler(
+        base::BindOnce([](bool* gone) { *gone = true; }, &disconnected));
+    DecodeAll(decoder, packets);
+    EXPECT_FALSE(disconnected);
+
+    ASSERT_EQ(client.pictures.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(client.pictures[i], expected[i]) << "picture " << i;
+    if (expected_error) {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{expected_error});
+    } else {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{});
+      EXPECT_EQ(client.ended.size(), packets.size());
+    }
+  }
+}
+
+// The decoder keeps each picture buffer's state: a buffer the client holds
+// is never decoded into, so a second reuse of it, or an assignment giving
+// two buffers one id, is refused with error 2 (once), and decoding stops.
+TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
+  VideoDecoderConfig stream_config;
+  const std::vector<scoped_refptr<DecoderBuffer>> packets =
+      ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  for (bool same_ids : {false, true}) {
+    SCOPED_TRACE(same_ids ? "one id for all" : "held buffer reused");
+    auto provider = BindProvider();
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_, &decoder);
+    client.reuse_buffers = false;
+    client.same_id_for_all = same_ids;
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+    auto decode = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
+        memcpy(region.Map().memory(), packets[i]->data(), packets[i]->data_size());
+        decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
+                                        packets[i]->data_size()));
+      }
+      Settle();
+    };
+    decode(0, 4);
+    if (same_ids) {
+      EXPECT_EQ(client.errors, std::vector<int32_t>{2});
+      EXPECT_TRUE(client.pictures.empty());
+      continue;
+    }
+    // Every buffer is at the client; it hands buffer 0 back three times:
+    // the second is refused, and the decoder stops.
+    EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
+    for (int i = 0; i < 3; ++i)
+      decoder->ReusePictureBuffer(0);
+    decode(4, packets.size());
+    EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(client.errors, std::vector<int32_t>{2});
+  }
+}
+
+// A flush that cannot finish (no picture buffers came) is answered by the
+// reset that ends it, before the reset's own answer.
+TEST_F(GpuDecodeOverIpcTest, ResetAnswersTheFlushItEnds) {
+  VideoDecoderConfig stream_config;
+  const std::vector<scoped_refptr<DecoderBuffer>> packets =
+      ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  client.assign_buffers = false;
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  VideoDecodeAccelerator::Config config;
+  config.profile = VP9PROFILE_PROFILE0;
+  ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
+  auto region = base::UnsafeSharedMemoryRegion::Create(packets[0]->data_size());
+  memcpy(region.Map().memory(), packets[0]->data(), packets[0]->data_size());
+  decoder->Decode(BitstreamBuffer(0, std::move(region), packets[0]->data_size()));
+  std::vector<std::string> answers;
+  auto note = [&](const char* what) {
+    return base::BindOnce([](std::vector<std::string>* a, std::string w) { a->push_back(w); },
+                          &answers, std::string(what));
+  };
+  decoder->Flush(note("flush"));
+  Settle();
+  EXPECT_TRUE(answers.empty());
+  decoder->Reset(note("reset"));
+  decoder->Flush(note("flush after"));
+  Settle();
+  EXPECT_EQ(answers, (std::vector<std::string>{"flush", "reset", "flush after"}));
+}
+
+// A client that establishes its channel again ends the old one cleanly:
+// the old command buffer goes, its decoder shuts down and its provider
+// refuses; the old channel's media channel goes before the new one comes.
+TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  const VideoDecodeAccelerator::Config vp9 = Vp9Config();
+  ASSERT_EQ(Create(provider, vp9, decoder, client_receiver), true);
+  bool decoder_gone = false;
+  decoder.set_disconnect_handler(base::BindOnce([](bool* gone) { *gone = true; }, &decoder_gone));
+
+  const base::UnguessableToken second = base::UnguessableToken::Create();
+  channel_ = channel_manager_->EstablishChannel(second, kClientId, 0, false);
+  stub_ = nullptr;  // Went with the old channel.
+  ASSERT_TRUE(channel_);
+  EXPECT_EQ(delegate_.destroyed, std::vector<int>{kClientId});
+  EXPECT_EQ(media_channels_->GetMediaChannel(kClientId), nullptr);
+  media_channels_->AddMediaChannel(kClientId, second);
+  Settle();
+  EXPECT_TRUE(decoder_gone);
+
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
+  test::PictureReadingClient late_client(nullptr, nullptr);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> late_receiver(&late_client);
+  EXPECT_EQ(Create(provider, vp9, late, late_receiver), false);
+  EXPECT_EQ(channel_->command_buffer_count(), 0u);
+}
+
+// The decoder hook set on the manager reaches, through the media channel
+// and the provider bound on a command buffer over a pipe, every decoder
+// they create: a decoder keeps its copy after the manager's hook changed
+// and its media channel went, until it shuts down.
+TEST_F(GpuDecodeOverIpcTest, DecodersKeepTheHookOfTheirMediaChannel) {
+  bool hook_alive = false;
+  struct Tracker {
+    explicit Tracker(bool* alive) : alive(alive) { *alive = true; }
+    ~Tracker() { *alive = false; }
+    bool* const alive;
+  };
+  media_channels_->SetDecoderHook(
+      base::BindRepeating([](Tracker*) {}, base::Owned(new Tracker(&hook_alive))));
+  EXPECT_FALSE(media_channels_->GetDecoderHook().is_null());
+  media_channels_->AddMediaChannel(kClientId, token_);
+  media_channels_->SetDecoderHook(DecoderHook());
+  EXPECT_TRUE(media_channels_->GetDecoderHook().is_null());
+  EXPECT_TRUE(hook_alive) << "the media channel keeps its copy";
+
+  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
+  test::CommandBufferMediaRequestsImpl requests_impl(stub_, requests.BindNewPipeAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
+  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  ASSERT_EQ(Create(provider, Vp9Config(), decoder, client_receiver), true);
+  media_channels_->RemoveMediaChannel(kClientId);
+  Settle();
+  EXPECT_TRUE(hook_alive) << "the decoder keeps its copy";
+  decoder.reset();
+  client_receiver.reset();
+  Settle();
+  EXPECT_FALSE(hook_alive);
+}
+
 // A client id added twice keeps only its newest token.
 TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   const base::UnguessableToken second = base::UnguessableToken::Create();
   gpu::GpuChannel* channel = channel_manager_->EstablishChannel(second, kClientId, 0, false);
+  channel_ = channel;
+  stub_ = nullptr;
   media_channels_->AddMediaChannel(kClientId, second);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), channel);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(token_), nullptr);
@@ -238,6 +428,15 @@ TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   media_channels_->RemoveMediaChannel(kClientId);
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(second), nullptr);
   EXPECT_EQ(media_channels_->GetMediaChannel(kClientId), nullptr);
+
+  // An id without a GPU channel gets a media channel that takes nothing;
+  // its token finds no GPU channel, until the id is removed.
+  const base::UnguessableToken lonely = base::UnguessableToken::Create();
+  media_channels_->AddMediaChannel(99, lonely);
+  EXPECT_NE(media_channels_->GetMediaChannel(99), nullptr);
+  EXPECT_EQ(media_channels_->FindGpuChannelByToken(lonely), nullptr);
+  media_channels_->RemoveMediaChannel(99);
+  EXPECT_EQ(media_channels_->GetMediaChannel(99), nullptr);
 }
 
 }  // namespace

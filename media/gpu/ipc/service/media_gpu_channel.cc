@@ -8,11 +8,14 @@
 
 namespace media {
 
-MediaGpuChannel::MediaGpuChannel(gpu::GpuChannel* channel) : channel_(channel) {
-  // Unowned: the channel runs the binder only while this media channel
-  // exists (its manager removes both together).
+MediaGpuChannel::MediaGpuChannel(gpu::GpuChannel* channel, DecoderHook decoder_hook)
+    : channel_(channel), decoder_hook_(std::move(decoder_hook)) {
+  if (!channel_)
+    return;
+  // Not owned: a request that reaches the channel after this media channel
+  // went closes.
   channel_->set_command_buffer_media_binder(
-      base::BindRepeating(&MediaGpuChannel::BindProvider, base::Unretained(this)));
+      base::BindRepeating(&MediaGpuChannel::BindProvider, weak_factory_.GetWeakPtr()));
 }
 
 MediaGpuChannel::~MediaGpuChannel() = default;
@@ -24,7 +27,7 @@ void MediaGpuChannel::BindProvider(gpu::CommandBufferStub* stub,
   if (!handle.is_valid())
     return;  // Another interface: the request closes.
   provider_receivers_.Add(
-      std::make_unique<DecoderProviderImpl>(stub),
+      std::make_unique<DecoderProviderImpl>(stub, decoder_hook_),
       wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoderProvider>(std::move(handle)),
       scoped_refptr<base::SequencedTaskRunner>(stub->task_runner()));
 }

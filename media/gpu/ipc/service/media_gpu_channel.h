@@ -1,8 +1,10 @@
 #ifndef MEDIA_GPU_IPC_SERVICE_MEDIA_GPU_CHANNEL_H_
 #define MEDIA_GPU_IPC_SERVICE_MEDIA_GPU_CHANNEL_H_
 
+#include "base/memory/weak_ptr.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
+#include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "wirra/public/cpp/bindings/generic_pending_associated_receiver.h"
 #include "wirra/public/cpp/bindings/receiver_set.h"
@@ -14,7 +16,9 @@ namespace media {
 // runner of the command buffer that carried it.
 class MediaGpuChannel {
  public:
-  explicit MediaGpuChannel(gpu::GpuChannel* channel);
+  // `channel` may be null (its lookup failed): then no request reaches
+  // this media channel. Every provider gets a copy of `decoder_hook`.
+  MediaGpuChannel(gpu::GpuChannel* channel, DecoderHook decoder_hook);
   MediaGpuChannel(const MediaGpuChannel&) = delete;
   MediaGpuChannel& operator=(const MediaGpuChannel&) = delete;
   ~MediaGpuChannel();
@@ -25,7 +29,9 @@ class MediaGpuChannel {
   void BindProvider(gpu::CommandBufferStub* stub, wirra::GenericPendingAssociatedReceiver receiver);
 
   gpu::GpuChannel* const channel_;
+  const DecoderHook decoder_hook_;
   wirra::UniqueAssociatedReceiverSet<wirram::GpuAcceleratedVideoDecoderProvider> provider_receivers_;
+  base::WeakPtrFactory<MediaGpuChannel> weak_factory_{this};
 };
 
 }  // namespace media

@@ -10,6 +10,7 @@ MediaGpuChannelManager::MediaGpuChannelManager(gpu::GpuChannelManager* channel_m
 }
 
 MediaGpuChannelManager::~MediaGpuChannelManager() {
+  decoder_hook_.Reset();
   token_to_client_.clear();
   client_to_token_.clear();
   media_gpu_channels_.clear();
@@ -19,10 +20,8 @@ MediaGpuChannelManager::~MediaGpuChannelManager() {
 void MediaGpuChannelManager::AddMediaChannel(int32_t client_id,
                                              const base::UnguessableToken& channel_token) {
   gpu::GpuChannel* channel = channel_manager_->LookupChannel(client_id);
-  if (!channel)
-    return;
   media_gpu_channels_[client_id] = nullptr;  // The old channel goes first.
-  media_gpu_channels_[client_id] = std::make_unique<MediaGpuChannel>(channel);
+  media_gpu_channels_[client_id] = std::make_unique<MediaGpuChannel>(channel, decoder_hook_);
   // A re-added id drops its old token: it must not find the new channel.
   auto old = client_to_token_.find(client_id);
   if (old != client_to_token_.end())

@@ -23,13 +23,20 @@ class MediaGpuChannelManager {
   MediaGpuChannelManager& operator=(const MediaGpuChannelManager&) = delete;
   ~MediaGpuChannelManager();
 
-  // A media channel for the client's established GPU channel (replacing an
-  // earlier one); a token the id held before no longer finds it.
+  // A media channel for the client's GPU channel (replacing an earlier
+  // one), with a copy of the decoder hook; a token the id held before no
+  // longer finds it. Without a GPU channel for the id the media channel
+  // takes no request and its token finds nothing.
   void AddMediaChannel(int32_t client_id, const base::UnguessableToken& channel_token);
   void RemoveMediaChannel(int32_t client_id);
   void RemoveAllMediaChannels();
   gpu::GpuChannel* FindGpuChannelByToken(const base::UnguessableToken& channel_token) const;
   MediaGpuChannel* GetMediaChannel(int32_t client_id) const;
+
+  // The hook of the media channels added from now on; those added before
+  // keep theirs.
+  void SetDecoderHook(DecoderHook hook) { decoder_hook_ = std::move(hook); }
+  DecoderHook GetDecoderHook() const { return decoder_hook_; }
 
   base::WeakPtr<MediaGpuChannelManager> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
@@ -38,6 +45,7 @@ class MediaGpuChannelManager {
   std::unordered_map<int32_t, std::unique_ptr<MediaGpuChannel>> media_gpu_channels_;
   std::map<base::UnguessableToken, int32_t> token_to_client_;
   std::map<int32_t, base::UnguessableToken> client_to_token_;
+  DecoderHook decoder_hook_;
   base::WeakPtrFactory<MediaGpuChannelManager> weak_factory_{this};
 };
 

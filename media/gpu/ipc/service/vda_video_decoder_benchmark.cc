@@ -182,7 +182,7 @@ void BM_DecodeOverIpc(benchmark::State& state) {
   size_t pictures = 0;
   for (auto _ : state) {
     wirra::AssociatedRemote<wirram::GpuAcceleratedVideoDecoder> decoder;
-    test::PictureReadingClient client(gpu.stub_.get(), &decoder);
+    test::PictureReadingClient client(gpu.stub_, &decoder);
     wirra::AssociatedReceiver<wirram::GpuAcceleratedVideoDecoderClient> receiver(&client);
     CHECK(gpu.Create(provider, config, decoder, receiver).value_or(false));
     gpu.DecodeAll(decoder, packets);

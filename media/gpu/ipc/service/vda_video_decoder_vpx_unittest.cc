@@ -1,6 +1,7 @@
 // The VDA video decoder over the libvpx accelerator on a GPU thread of its
-// own: the frames of the committed VP9 file come out with exactly the
-// pixels libvpx gives when called directly.
+// own: the frames of the committed VP9 files come out with exactly the
+// pixels libvpx gives when called directly, one decode at a time, and with
+// as many in flight as the decoder takes while the size changes.
 
 #include <stdint.h>
 
@@ -28,13 +29,27 @@
 namespace media {
 namespace {
 
-constexpr char kWebm[] = MEDIA_PLAYBACK_DATA_DIR "/playback_vp9_opus.webm";
-
 class NullMediaLog : public MediaLog {};
 
-TEST(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
+struct StreamCase {
+  const char* path;
+  size_t in_flight;
+};
+
+class VdaVideoDecoderVpxTest : public testing::TestWithParam<StreamCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams,
+    VdaVideoDecoderVpxTest,
+    testing::Values(StreamCase{MEDIA_PLAYBACK_DATA_DIR "/playback_vp9_opus.webm", 1},
+                    StreamCase{MEDIA_GPU_TEST_DATA_DIR "/grow_early.ivf", 2},
+                    StreamCase{MEDIA_GPU_TEST_DATA_DIR "/resize.ivf", 2},
+                    StreamCase{MEDIA_GPU_TEST_DATA_DIR "/resize.ivf", 4},
+                    StreamCase{MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", 4}));
+
+TEST_P(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
   base::test::TaskEnvironment env;
-  test::PacketFileDemuxer demuxer(kWebm);
+  test::PacketFileDemuxer demuxer(GetParam().path);
   test::PacketFileStream* stream = demuxer.stream(DemuxerStream::VIDEO);
   ASSERT_TRUE(stream);
   std::vector<scoped_refptr<DecoderBuffer>> packets;
@@ -96,19 +111,29 @@ TEST(VdaVideoDecoderVpxTest, FramesMatchDirectDecoding) {
     loop.Run();
     ASSERT_EQ(ok, true);
   }
-  auto decode = [&](scoped_refptr<DecoderBuffer> buffer) {
-    base::RunLoop loop;
-    std::optional<DecoderStatus::Codes> code;
+  // Up to `in_flight` decodes at once; the end of stream after them.
+  std::vector<DecoderStatus::Codes> codes;
+  size_t outstanding = 0;
+  auto decode = [&](scoped_refptr<DecoderBuffer> buffer, size_t keep) {
+    ++outstanding;
     decoder->Decode(std::move(buffer),
-                    base::BindOnce([](std::optional<DecoderStatus::Codes>* c, base::OnceClosure quit,
-                                      DecoderStatus s) { *c = s.code(); std::move(quit).Run(); },
-                                   &code, loop.QuitClosure()));
-    loop.Run();
-    return code;
+                    base::BindOnce(
+                        [](std::vector<DecoderStatus::Codes>* codes, size_t* outstanding,
+                           DecoderStatus s) {
+                          codes->push_back(s.code());
+                          --*outstanding;
+                        },
+                        &codes, &outstanding));
+    for (int spin = 0; outstanding > keep && spin < 10000; ++spin) {
+      gpu.FlushForTesting();
+      env.RunUntilIdle();
+    }
+    ASSERT_LE(outstanding, keep) << "decodes are not answered";
   };
   for (const auto& packet : packets)
-    ASSERT_EQ(decode(packet), DecoderStatus::Codes::kOk);
-  ASSERT_EQ(decode(DecoderBuffer::CreateEOSBuffer()), DecoderStatus::Codes::kOk);
+    decode(packet, GetParam().in_flight - 1);
+  decode(DecoderBuffer::CreateEOSBuffer(), 0);
+  EXPECT_EQ(codes, std::vector<DecoderStatus::Codes>(packets.size() + 1, DecoderStatus::Codes::kOk));
 
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) {

@@ -29,10 +29,6 @@ class CommandBufferStub {
     virtual ~DestructionObserver() = default;
   };
 
-  // `textures` null: the decoder context has no context group.
-  CommandBufferStub(GpuChannel* channel,
-                    scoped_refptr<base::SingleThreadTaskRunner> task_runner,
-                    scoped_refptr<TextureStore> textures);
   CommandBufferStub(const CommandBufferStub&) = delete;
   CommandBufferStub& operator=(const CommandBufferStub&) = delete;
   // Tells every observer OnWillDestroyStub(true).
@@ -55,6 +51,13 @@ class CommandBufferStub {
   base::WeakPtr<CommandBufferStub> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
+  friend class GpuChannel;
+  // Made by its channel (GpuChannel::CreateCommandBuffer), which owns it.
+  // `textures` null: the decoder context has no context group.
+  CommandBufferStub(GpuChannel* channel,
+                    scoped_refptr<base::SingleThreadTaskRunner> task_runner,
+                    scoped_refptr<TextureStore> textures);
+
   GpuChannel* const channel_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   const scoped_refptr<TextureStore> textures_;

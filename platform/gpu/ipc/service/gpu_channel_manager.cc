@@ -1,13 +1,16 @@
 #include "gpu/ipc/service/gpu_channel_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/check.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/memory/ptr_util.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/gpu_memory_buffer_factory.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
 
 namespace gpu {
 
@@ -22,7 +25,43 @@ GpuChannel::GpuChannel(GpuChannelManager* manager,
       client_tracing_id_(client_tracing_id),
       is_gpu_host_(is_gpu_host) {}
 
-GpuChannel::~GpuChannel() = default;
+GpuChannel::~GpuChannel() {
+  // The command buffers go first, each telling its observers, while the
+  // channel they point to still exists; nothing binds through it after.
+  command_buffer_media_binder_.Reset();
+  while (!stubs_.empty()) {
+    auto last = std::prev(stubs_.end());
+    std::unique_ptr<CommandBufferStub> stub = std::move(last->second);
+    stubs_.erase(last);
+  }
+}
+
+CommandBufferStub* GpuChannel::CreateCommandBuffer(
+    int32_t route_id,
+    scoped_refptr<base::SingleThreadTaskRunner> task_runner,
+    scoped_refptr<TextureStore> textures) {
+  if (route_id < 0 || stubs_.count(route_id) || !task_runner)
+    return nullptr;
+  auto stub = base::WrapUnique(new CommandBufferStub(this, std::move(task_runner), std::move(textures)));
+  CommandBufferStub* result = stub.get();
+  stubs_[route_id] = std::move(stub);
+  return result;
+}
+
+void GpuChannel::DestroyCommandBuffer(int32_t route_id) {
+  auto it = stubs_.find(route_id);
+  if (it == stubs_.end())
+    return;
+  // Out of the map first: an observer told of the destruction finds the
+  // id free.
+  std::unique_ptr<CommandBufferStub> stub = std::move(it->second);
+  stubs_.erase(it);
+}
+
+CommandBufferStub* GpuChannel::LookupCommandBuffer(int32_t route_id) const {
+  auto it = stubs_.find(route_id);
+  return it == stubs_.end() ? nullptr : it->second.get();
+}
 
 void GpuChannel::Init(wirra::ScopedMessagePipeHandle channel_handle,
                       base::WaitableEvent* shutdown_event) {
@@ -130,10 +169,10 @@ GpuChannel* GpuChannelManager::EstablishChannel(const base::UnguessableToken& ch
                                                 bool is_gpu_host) {
   if (client_id < 0 || channel_token.is_empty() || client_by_token_.count(channel_token))
     return nullptr;
-  // A client that connects again replaces its channel; its old token must
-  // not find the new channel.
-  if (auto old = channels_.find(client_id); old != channels_.end())
-    client_by_token_.erase(old->second->channel_token());
+  // A client that connects again replaces its channel: the old one goes
+  // cleanly, with its command buffers, and the delegate hears of it.
+  if (channels_.count(client_id))
+    RemoveChannel(client_id);
   auto channel = std::make_unique<GpuChannel>(this, channel_token, client_id, client_tracing_id,
                                               is_gpu_host);
   GpuChannel* result = channel.get();
@@ -158,7 +197,9 @@ void GpuChannelManager::RemoveChannel(int32_t client_id) {
   if (it == channels_.end())
     return;
   client_by_token_.erase(it->second->channel_token());
+  std::unique_ptr<GpuChannel> channel = std::move(it->second);
   channels_.erase(it);
+  channel.reset();
   delegate_->DidDestroyChannel(client_id);
 }
 

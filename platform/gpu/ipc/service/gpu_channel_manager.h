@@ -32,6 +32,7 @@ namespace gpu {
 
 class CommandBufferStub;
 class GpuChannelManager;
+class TextureStore;
 class GpuMemoryBufferFactory;
 class GpuWatchdogThread;
 class Scheduler;
@@ -71,7 +72,9 @@ class GpuChannelManagerDelegate {
   virtual ~GpuChannelManagerDelegate() = default;
 };
 
-// One client's channel: the service end of its message pipe.
+// One client's channel: the service end of its message pipe and the
+// command buffers made on it. The channel owns its command buffers: they
+// go (telling their observers) before the channel does.
 class GpuChannel {
  public:
   GpuChannel(GpuChannelManager* manager,
@@ -99,6 +102,16 @@ class GpuChannel {
   base::WaitableEvent* shutdown_event() const { return shutdown_event_; }
   GpuChannelManager* gpu_channel_manager() const { return manager_; }
 
+  // A command buffer under `route_id`, run on `task_runner`; `textures`
+  // null gives it no context group. Null for a negative or taken id.
+  CommandBufferStub* CreateCommandBuffer(int32_t route_id,
+                                         scoped_refptr<base::SingleThreadTaskRunner> task_runner,
+                                         scoped_refptr<TextureStore> textures);
+  // Destroys the command buffer; an unknown id does nothing.
+  void DestroyCommandBuffer(int32_t route_id);
+  CommandBufferStub* LookupCommandBuffer(int32_t route_id) const;
+  size_t command_buffer_count() const { return stubs_.size(); }
+
   // Run for every associated interface request addressed to one of the
   // channel's command buffers; replaces the binder held before.
   using CommandBufferMediaBinder =
@@ -124,6 +137,7 @@ class GpuChannel {
   wirra::ScopedMessagePipeHandle handle_;
   base::WaitableEvent* shutdown_event_ = nullptr;
   CommandBufferMediaBinder command_buffer_media_binder_;
+  std::map<int32_t, std::unique_ptr<CommandBufferStub>> stubs_;
 };
 
 // The GPU process's client channels, keyed by client id (and found by
@@ -148,9 +162,10 @@ class GpuChannelManager {
   GpuChannelManager& operator=(const GpuChannelManager&) = delete;
   ~GpuChannelManager();
 
-  // A new channel for `client_id`, replacing one the client had (the old
-  // token then finds nothing). Null for a negative client id or a token
-  // already in use.
+  // A new channel for `client_id`. A channel the client had is removed
+  // first, as RemoveChannel does (its command buffers go, the delegate
+  // hears DidDestroyChannel, its token finds nothing). Null for a negative
+  // client id or a token already in use.
   GpuChannel* EstablishChannel(const base::UnguessableToken& channel_token,
                                int32_t client_id,
                                uint64_t client_tracing_id,

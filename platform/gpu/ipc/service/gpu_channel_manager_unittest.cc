@@ -5,6 +5,7 @@
 
 #include "base/test/simple_test_tick_clock.h"
 #include "base/test/task_environment.h"
+#include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "gpu/scheduler.h"
@@ -70,10 +71,24 @@ TEST_F(GpuChannelManagerTest, ChannelsAreKeyedByClientAndToken) {
   // A token in use is refused, even for another client.
   EXPECT_EQ(manager->EstablishChannel(first_token, 8, 0, false), nullptr);
 
-  // The client connects again: its old token finds nothing.
+  // The client connects again: the old channel goes with its command
+  // buffers (their observers told), the delegate hears of it, and its old
+  // token finds nothing.
+  struct Observer : CommandBufferStub::DestructionObserver {
+    void OnWillDestroyStub(bool have_context) override { ++told; }
+    int told = 0;
+  } observer;
+  CommandBufferStub* stub = first->CreateCommandBuffer(3, env_.GetMainThreadTaskRunner(), nullptr);
+  ASSERT_NE(stub, nullptr);
+  EXPECT_EQ(stub->channel(), first);
+  EXPECT_EQ(first->CreateCommandBuffer(3, env_.GetMainThreadTaskRunner(), nullptr), nullptr);
+  EXPECT_EQ(first->CreateCommandBuffer(-1, env_.GetMainThreadTaskRunner(), nullptr), nullptr);
+  stub->AddDestructionObserver(&observer);
   const auto second_token = base::UnguessableToken::Create();
   GpuChannel* second = manager->EstablishChannel(second_token, 7, 71, true);
   ASSERT_NE(second, nullptr);
+  EXPECT_EQ(observer.told, 1);
+  EXPECT_EQ(delegate_.destroyed, std::vector<int>{7});
   EXPECT_EQ(manager->FindChannelByToken(first_token), nullptr);
   EXPECT_EQ(manager->FindChannelByToken(second_token), second);
   EXPECT_EQ(manager->LookupChannel(7), second);
@@ -81,7 +96,7 @@ TEST_F(GpuChannelManagerTest, ChannelsAreKeyedByClientAndToken) {
 
   manager->RemoveChannel(9);
   manager->RemoveChannel(7);
-  EXPECT_EQ(delegate_.destroyed, std::vector<int>{7});
+  EXPECT_EQ(delegate_.destroyed, (std::vector<int>{7, 7}));
   EXPECT_EQ(manager->FindChannelByToken(second_token), nullptr);
 
   manager->EstablishChannel(base::UnguessableToken::Create(), 1, 0, false);

@@ -3,19 +3,27 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/synchronization/lock.h"
+#include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
 #include "base/time/tick_clock.h"
 #include "base/time/time.h"
 
 namespace gpu {
 
-// Watches a GPU thread for hangs from a thread of its own. The watched
-// thread reports progress; once armed (OnInitComplete), a check that finds
-// no progress for the timeout while the browser is in the foreground runs
-// the timeout handler (by default a fatal error that ends the process).
+// Watches GPU threads for hangs from a thread of its own. Once armed
+// (OnInitComplete) and while the browser is in the foreground, every check
+// posts a heartbeat task to each watched thread (AddWatchedThread); a
+// watched thread whose heartbeat has waited for the timeout is hung, and
+// the timeout handler runs (by default a fatal error that ends the
+// process). An idle thread runs its heartbeat at once, so it lives. A
+// watchdog with no watched thread goes by ReportProgress alone: no
+// progress for the timeout is a hang. ReportProgress also counts for the
+// watched threads (a long task that reports progress is not a hang).
 // Checks run every half timeout and read the given clock, so a mock clock
 // drives them in tests. Every method is thread-safe.
 class GpuWatchdogThread : public base::Thread {
@@ -40,6 +48,12 @@ class GpuWatchdogThread : public base::Thread {
   // The watched process is going away: never fires again.
   void OnGpuProcessTearDown();
   void ReportProgress();
+  // Watches the thread of `task_runner` too.
+  void AddWatchedThread(scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+
+  const base::TickClock* clock() const { return clock_; }
+  base::TimeDelta timeout() const { return timeout_; }
+  const TimeoutCallback& on_timeout() const { return on_timeout_; }
 
   // Runs one check on the watchdog thread now and waits for it; true when
   // it fired.
@@ -53,6 +67,8 @@ class GpuWatchdogThread : public base::Thread {
                     const base::TickClock* clock,
                     base::TimeDelta timeout,
                     TimeoutCallback on_timeout);
+  class Heartbeat;
+
   void ScheduleCheck();
   void PeriodicCheck();
   bool Check();
@@ -65,6 +81,7 @@ class GpuWatchdogThread : public base::Thread {
   bool backgrounded_;
   bool torn_down_ = false;
   base::TimeTicks last_progress_;
+  std::vector<scoped_refptr<Heartbeat>> heartbeats_;
 };
 
 }  // namespace gpu
