@@ -187,12 +187,7 @@ void KelvarOutputSurfaceImpl::InitializeOnGpuThread(bool* result) {
       base::BindRepeating(&KelvarOutputSurfaceImpl::DidSwapBuffersComplete, weak_ptr_),
       base::BindRepeating(&KelvarOutputSurfaceImpl::BufferPresented, weak_ptr_),
       base::BindOnce(&KelvarOutputSurfaceImpl::ContextLost, weak_ptr_),
-      base::BindRepeating(
-          [](gpu::GpuTaskSchedulerHelper* helper, base::OnceClosure task,
-             std::vector<gpu::SyncToken> tokens) {
-            helper->ScheduleOrRetainGpuTask(std::move(task), std::move(tokens));
-          },
-          scheduler),
+      base::BindRepeating(&KelvarOutputSurfaceImpl::ScheduleOrRetainGpuTask, weak_ptr_),
       std::move(vsync_relay),
       base::BindRepeating(&KelvarOutputSurfaceImpl::AddChildWindowToBrowser, weak_ptr_));
   if (!gpu_half_) {
@@ -780,6 +775,11 @@ void KelvarOutputSurfaceImpl::ContextLost() {
   gr_context_thread_safe_.reset();
   for (ContextLostObserver& observer : context_lost_observers_)
     observer.OnContextLost();
+}
+
+void KelvarOutputSurfaceImpl::ScheduleOrRetainGpuTask(base::OnceClosure task,
+                                                      std::vector<gpu::SyncToken> sync_tokens) {
+  gpu_task_scheduler_->ScheduleOrRetainGpuTask(std::move(task), std::move(sync_tokens));
 }
 
 void KelvarOutputSurfaceImpl::OnGpuVSync(base::TimeTicks timebase, base::TimeDelta interval) {

@@ -183,6 +183,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   void BufferPresented(const gfx::PresentationFeedback& feedback);
   void ContextLost();
   void OnGpuVSync(base::TimeTicks timebase, base::TimeDelta interval);
+  // GPU work the GPU half asks for; dropped once this is gone.
+  void ScheduleOrRetainGpuTask(base::OnceClosure task, std::vector<gpu::SyncToken> sync_tokens);
   void AddChildWindowToBrowser(gpu::SurfaceHandle child_window);
 
   raw_ptr<OutputSurfaceClient> client_ = nullptr;

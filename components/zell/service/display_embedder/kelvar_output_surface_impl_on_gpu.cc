@@ -9,6 +9,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
@@ -270,6 +271,26 @@ bool FlushSurface(KvSurface* surface) {
   return submitted;
 }
 
+// The image of a texture result: registered while its consumer may read
+// it, unregistered when it goes (on the GPU thread, once released).
+class CopyOutputImage {
+ public:
+  CopyOutputImage(gpu::SharedImageManager* images,
+                  std::unique_ptr<gpu::KelvarImageRepresentation> representation)
+      : images_(images), representation_(std::move(representation)) {}
+  CopyOutputImage(const CopyOutputImage&) = delete;
+  CopyOutputImage& operator=(const CopyOutputImage&) = delete;
+  ~CopyOutputImage() {
+    if (images_ && representation_)
+      images_->Unregister(representation_->mailbox());
+  }
+
+ private:
+  // The GPU service's manager: it outlives every display.
+  const raw_ptr<gpu::SharedImageManager> images_;
+  const std::unique_ptr<gpu::KelvarImageRepresentation> representation_;
+};
+
 }  // namespace
 
 // static
@@ -356,11 +377,8 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   // Contexts still open end their reads when they are destroyed.
   promise_image_access_tracker_.TakeAll();
   DestroyRenderPassImages();
-  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
-    for (const auto& image : copy_output_images_)
-      images->Unregister(image->mailbox());
-  }
-  copy_output_images_.clear();
+  // Texture results' images are not destroyed here: each stays registered
+  // until its consumer releases it.
   if (has_context && zkx_context) {
     ZkxFlushInfo flush_info;
     gpu::AddVulkanCleanupTaskForKelvarFlush(vulkan_context_provider_, &flush_info);
@@ -1087,31 +1105,30 @@ KelvarOutputSurfaceImplOnGpu::CreateSharedImageRepresentationKelvar(
 CopyOutputResult::ReleaseCallback
 KelvarOutputSurfaceImplOnGpu::CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
     std::unique_ptr<gpu::KelvarImageRepresentation> representation) {
-  const gpu::Mailbox mailbox = representation->mailbox();
-  copy_output_images_.push_back(std::move(representation));
-  base::OnceClosure destroy = base::BindOnce(
-      &KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread, weak_ptr_, mailbox);
-  // Run on any thread; the image goes on the GPU thread after the
-  // consumer's sync token.
+  auto image = std::make_unique<CopyOutputImage>(dependency_->GetSharedImageManager(),
+                                                 std::move(representation));
+  // Run on any thread, perhaps after this object, its display and the
+  // display's task sequence went: the callback holds only the service's
+  // managers and a counted handle to this GPU thread's runner. The image
+  // goes on this thread once the consumer's sync token is released.
   return base::BindOnce(
-      [](scoped_refptr<base::SingleThreadTaskRunner> runner, ScheduleGpuTaskCallback schedule,
-         base::OnceClosure destroy, const gpu::SyncToken& sync_token, bool /*is_lost*/) {
-        runner->PostTask(FROM_HERE,
-                         base::BindOnce(schedule, std::move(destroy),
-                                        std::vector<gpu::SyncToken>{sync_token}));
+      [](std::unique_ptr<CopyOutputImage> image, gpu::SyncPointManager* sync_points,
+         scoped_refptr<base::SequencedTaskRunner> gpu_runner, const gpu::SyncToken& sync_token,
+         bool /*is_lost*/) {
+        base::OnceClosure destroy = base::BindOnce(
+            [](scoped_refptr<base::SequencedTaskRunner> runner,
+               std::unique_ptr<CopyOutputImage> image) {
+              runner->PostTask(FROM_HERE, base::BindOnce(
+                                              [](std::unique_ptr<CopyOutputImage>) {},
+                                              std::move(image)));
+            },
+            std::move(gpu_runner), std::move(image));
+        // Runs at once when there is nothing to wait for.
+        sync_points->Wait(sync_token, gpu::SequenceId(), gpu::SyncPointManager::kMaxOrderNum,
+                          std::move(destroy));
       },
-      dependency_->GetClientTaskRunner(), schedule_gpu_task_, std::move(destroy));
-}
-
-void KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread(
-    const gpu::Mailbox& mailbox) {
-  auto it = std::find_if(copy_output_images_.begin(), copy_output_images_.end(),
-                         [&](const auto& image) { return image->mailbox() == mailbox; });
-  if (it == copy_output_images_.end())
-    return;
-  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager())
-    images->Unregister(mailbox);
-  copy_output_images_.erase(it);
+      std::move(image), dependency_->GetSyncPointManager(),
+      base::SequencedTaskRunner::GetCurrentDefault());
 }
 
 void KelvarOutputSurfaceImplOnGpu::CopyOutputRGBAToTexture(

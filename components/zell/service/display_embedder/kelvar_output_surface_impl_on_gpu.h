@@ -254,15 +254,14 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   void DestroyRenderPassImages();
   void CheckReadbackCompletion();
 
-  // Texture results: shared images of the dependency's manager, kept here
-  // until the consumer releases them.
+  // Texture results: shared images of the dependency's manager, kept by
+  // their release callbacks until the consumer releases them.
   std::unique_ptr<gpu::KelvarImageRepresentation> CreateSharedImageRepresentationKelvar(
       gfx::BufferFormat format,
       const gfx::Size& size,
       const gfx::ColorSpace& color_space);
   CopyOutputResult::ReleaseCallback CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
       std::unique_ptr<gpu::KelvarImageRepresentation> representation);
-  void DestroyCopyOutputResourcesOnGpuThread(const gpu::Mailbox& mailbox);
   void CopyOutputRGBAToTexture(KvSurface* source,
                                const copy_output::RenderPassGeometry& geometry,
                                const gfx::ColorSpace& color_space,
@@ -328,7 +327,6 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;
-  std::vector<std::unique_ptr<gpu::KelvarImageRepresentation>> copy_output_images_;
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
 

@@ -15,11 +15,13 @@
 
 #include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/test/bind.h"
 #include "base/test/task_environment.h"
+#include "base/threading/thread.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
@@ -456,6 +458,81 @@ TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) 
   EXPECT_FALSE(images->IsRegistered(rgba_mailbox));
   EXPECT_FALSE(images->IsRegistered(planes[1].mailbox));
   EXPECT_EQ(images->image_count(), image_count - 3);
+}
+
+// A texture result may be released after its display went: its images
+// stay registered until then, whatever thread releases them, and go once
+// the consumer's sync token is released.
+TEST_F(KelvarOutputSurfaceImplTest, TextureResultsMayBeReleasedAfterTheirDisplay) {
+  using Format = CopyOutputRequest::ResultFormat;
+  using Destination = CopyOutputRequest::ResultDestination;
+  const gfx::Rect selection(0, 0, 32, 32);
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    passes->back()->copy_requests.push_back(
+        CollectingRequest(Format::RGBA, selection, &results, Destination::kNativeTextures));
+    passes->back()->copy_requests.push_back(
+        CollectingRequest(Format::NV12_PLANES, selection, &results, Destination::kNativeTextures));
+  });
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_TRUE(results[0]->GetTextureResult() && results[1]->GetTextureResult());
+  const gpu::Mailbox rgba = results[0]->GetTextureResult()->planes[0].mailbox;
+  const gpu::Mailbox y = results[1]->GetTextureResult()->planes[0].mailbox;
+  const gpu::Mailbox uv = results[1]->GetTextureResult()->planes[1].mailbox;
+  CopyOutputResult::ReleaseCallbacks rgba_release = results[0]->TakeTextureOwnership();
+  CopyOutputResult::ReleaseCallbacks nv12_release = results[1]->TakeTextureOwnership();
+  ASSERT_EQ(rgba_release.size(), 1u);
+  ASSERT_EQ(nv12_release.size(), 2u);
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  auto drain = [&] {
+    task_environment_.RunUntilIdle();
+    gpu_.RunOnGpuThread(base::DoNothing());
+  };
+
+  // The surface goes; the images stay for their consumer.
+  gpu_renderer_.reset();
+  output_surface_.reset();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(rgba));
+  EXPECT_TRUE(images->IsRegistered(y));
+
+  // Released with a consumer's token, from another thread: the image goes
+  // when the token is released, not before.
+  gpu::SyncPointManager* sync_points = gpu_.sync_point_manager();
+  scoped_refptr<gpu::SyncPointOrderData> order = sync_points->CreateSyncPointOrderData();
+  scoped_refptr<gpu::SyncPointClientState> consumer = sync_points->CreateSyncPointClientState(
+      gpu::CommandBufferNamespace::kInProcess, gpu::CommandBufferId::FromUnsafeValue(977),
+      order->sequence_id());
+  const gpu::SyncToken token(gpu::CommandBufferNamespace::kInProcess,
+                             gpu::CommandBufferId::FromUnsafeValue(977), 1);
+  base::Thread releaser("Releaser");
+  ASSERT_TRUE(releaser.Start());
+  base::WaitableEvent released;
+  releaser.task_runner()->PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                                     std::move(rgba_release[0]).Run(token, false);
+                                     released.Signal();
+                                   }));
+  released.Wait();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(rgba));
+  consumer->ReleaseFenceSync(1);
+  drain();
+  EXPECT_FALSE(images->IsRegistered(rgba));
+  consumer->Destroy();
+  order->Destroy();
+
+  // The display's controller and its task sequence go too.
+  controller_.reset();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(uv));
+  for (auto& callback : nv12_release)
+    std::move(callback).Run(gpu::SyncToken(), false);
+  drain();
+  EXPECT_FALSE(images->IsRegistered(y));
+  EXPECT_FALSE(images->IsRegistered(uv));
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
