@@ -166,8 +166,19 @@ bool KelvarOutputSurfaceImpl::Initialize() {
   FlushGpuTasks(SyncMode::kWaitUntilDone);
   if (!result)
     return false;
-  // Damage tracking: the devices here neither preserve buffer contents nor
-  // report damage, so every frame draws in full.
+  // A partial swap onto buffers that keep their contents leaves in the next
+  // buffer whatever changed since it was last drawn: that damage is tracked
+  // here, and a swap changes more than the frame's damage.
+  if (capabilities_.buffer_content_preserved && capabilities_.supports_partial_present) {
+    capabilities_.swap_damage_only = false;
+    if (capabilities_.pending_swap_params.max_pending_swaps == 1 &&
+        capabilities_.device_reports_damage_area) {
+      damage_from_device_ = true;
+      current_buffer_damage_ = gfx::Rect();
+    } else if (!capabilities_.renderer_allocates_root_backing) {
+      damage_history_.emplace(static_cast<size_t>(std::max(capabilities_.buffer_count, 0)));
+    }
+  }
   return true;
 }
 
@@ -261,7 +272,21 @@ void KelvarOutputSurfaceImpl::Reshape(const ReshapeParams& params) {
   FlushGpuTasks(SyncMode::kFlushOnly);
   size_ = params.size;
   format_ = params.format;
+  if (damage_from_device_)
+    current_buffer_damage_ = gfx::Rect(size_);
+  else if (damage_history_)
+    damage_history_->FrameBuffersChanged(size_);
   RecreateRootRecorder();
+}
+
+gfx::Rect KelvarOutputSurfaceImpl::GetCurrentFramebufferDamage() const {
+  if (damage_from_device_) {
+    // A swap whose result carried no damage leaves the whole buffer stale.
+    return current_buffer_damage_.value_or(gfx::Rect(size_));
+  }
+  if (damage_history_)
+    return damage_history_->GetCurrentFrameBufferDamage();
+  return gfx::Rect();
 }
 
 void KelvarOutputSurfaceImpl::RecreateRootRecorder() {
@@ -587,6 +612,8 @@ void KelvarOutputSurfaceImpl::ScheduleOutputSurfaceAsOverlay(
 
 void KelvarOutputSurfaceImpl::SwapBuffers(OutputSurfaceFrame frame) {
   has_set_draw_rectangle_for_frame_ = false;
+  if (damage_history_ && root_painted_since_swap_)
+    damage_history_->FrameSwapped(frame.sub_buffer_rect.value_or(gfx::Rect(size_)));
   root_painted_since_swap_ = false;
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffers,
                                 base::Unretained(gpu_half_.get()), std::move(frame)),
@@ -596,6 +623,8 @@ void KelvarOutputSurfaceImpl::SwapBuffers(OutputSurfaceFrame frame) {
 }
 
 void KelvarOutputSurfaceImpl::SwapBuffersSkipped(const gfx::Rect& root_pass_damage) {
+  if (damage_history_ && root_painted_since_swap_)
+    damage_history_->SkippedSwapWithDamage(root_pass_damage);
   root_painted_since_swap_ = false;
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped,
                                 base::Unretained(gpu_half_.get())),
@@ -620,6 +649,8 @@ bool KelvarOutputSurfaceImpl::EnsureMinNumberOfBuffers(int n) {
   if (n <= cached_min_buffers_)
     return false;
   cached_min_buffers_ = n;
+  if (damage_history_)
+    damage_history_->FrameBuffersChanged(size_);
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::EnsureMinNumberOfBuffers,
                                 base::Unretained(gpu_half_.get()), n),
                  {}, true, false);
@@ -746,6 +777,10 @@ void KelvarOutputSurfaceImpl::DidSwapBuffersComplete(gpu::SwapBuffersCompletePar
                                                      const gfx::Size& pixel_size,
                                                      gfx::GpuFenceHandle release_fence) {
   last_swapped_mailbox_ = params.primary_plane_mailbox;
+  if (damage_history_ && params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
+    damage_history_->FrameBuffersChanged(size_);
+  if (damage_from_device_)
+    current_buffer_damage_ = params.frame_buffer_damage_area;
   if (!client_)
     return;
   if (!params.ca_layer_params.is_empty)
