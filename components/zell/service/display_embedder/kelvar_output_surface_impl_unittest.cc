@@ -20,6 +20,8 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/test/bind.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "base/unguessable_token.h"
@@ -27,11 +29,13 @@
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display/test/software_reference_renderer.h"
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
@@ -41,6 +45,7 @@
 #include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "libyuv/convert_argb.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
@@ -689,6 +694,61 @@ class CountingObserver : public ContextLostObserver {
   void OnContextLost() override { ++losses; }
   int losses = 0;
 };
+
+// A touch scroll update, begun 12 ms ago and handled on the main thread.
+ui::LatencyInfo ScrollRecord() {
+  const base::TimeTicks now = base::TimeTicks::Now();
+  ui::LatencyInfo info(ui::wirram::SourceEventType::TOUCH);
+  info.set_trace_id(7);
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_SCROLL_UPDATE_ORIGINAL_COMPONENT,
+                             now - base::Milliseconds(12));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_BEGIN_RWH_COMPONENT,
+                             now - base::Milliseconds(12));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_RENDERING_SCHEDULED_MAIN_COMPONENT,
+                             now - base::Milliseconds(10));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_RENDERER_SWAP_COMPONENT,
+                             now - base::Milliseconds(9));
+  info.AddLatencyComponentAt(ui::DISPLAY_COMPOSITOR_RECEIVED_FRAME_COMPONENT,
+                             now - base::Milliseconds(8));
+  return info;
+}
+
+// The GPU path reports a swapped frame's input latency as the software
+// path does, on the latency sequence or (without it) on the GPU thread.
+TEST_F(KelvarOutputSurfaceImplTest, SwapsReportInputLatencyAsTheSoftwarePathDoes) {
+  base::HistogramTester::CountsMap software_counts;
+  {
+    base::HistogramTester histograms;
+    RecordingOutputSurfaceClient client;
+    SoftwareOutputSurface surface(std::make_unique<SoftwareOutputDevice>());
+    surface.BindToClient(&client);
+    surface.Reshape(OutputSurface::ReshapeParams{gfx::Size(kSize, kSize)});
+    OutputSurfaceFrame frame;
+    frame.latency_info.push_back(ScrollRecord());
+    surface.SwapBuffers(std::move(frame));
+    task_environment_.RunUntilIdle();
+    software_counts = histograms.GetTotalCountsForPrefix("Event.");
+  }
+  ASSERT_FALSE(software_counts.empty());
+
+  for (bool async : {true, false}) {
+    SCOPED_TRACE(async);
+    base::test::ScopedFeatureList features;
+    features.InitWithFeatureState(kAsyncGpuLatencyReporting, async);
+    RecreateOutputSurface();
+    base::HistogramTester histograms;
+    AggregatedRenderPassList passes;
+    SolidScene(&passes);
+    gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
+                             {});
+    DirectRenderer::SwapFrameData swap_data;
+    swap_data.latency_info.push_back(ScrollRecord());
+    gpu_renderer_->SwapBuffers(std::move(swap_data));
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(histograms.GetTotalCountsForPrefix("Event."), software_counts);
+  }
+}
 
 TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContextOnce) {
   CountingObserver observer;
