@@ -23,6 +23,7 @@
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/vulkan/vulkan_context_provider.h"
+#include "gpu/zkx_shader_cache.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_image.h"
@@ -271,6 +272,20 @@ bool FlushSurface(KvSurface* surface) {
   return submitted;
 }
 
+// The 2D library's shaders of a display's work belong to the display
+// compositor, client -1 of the service's shader cache (when there is one).
+class ScopedShaderCacheUse {
+ public:
+  explicit ScopedShaderCacheUse(gpu::raster::ZkxShaderCache* cache) {
+    if (cache)
+      use_.emplace(cache, kDisplayCompositorClientId);
+  }
+
+ private:
+  static constexpr int32_t kDisplayCompositorClientId = -1;
+  std::optional<gpu::raster::ZkxShaderCache::ScopedCacheUse> use_;
+};
+
 // The image of a texture result: registered while its consumer may read
 // it, unregistered when it goes (on the GPU thread, once released).
 class CopyOutputImage {
@@ -380,6 +395,7 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   // Texture results' images are not destroyed here: each stays registered
   // until its consumer releases it.
   if (has_context && zkx_context) {
+    const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
     ZkxFlushInfo flush_info;
     gpu::AddVulkanCleanupTaskForKelvarFlush(vulkan_context_provider_, &flush_info);
     zkx_context->flush(flush_info);
@@ -599,6 +615,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     ReleaseFenceCallback return_release_fence_cb,
     std::optional<gfx::Rect> draw_rectangle) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame");
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -665,6 +682,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     ReleaseFenceCallback return_release_fence_cb,
     bool scheduled_as_overlay) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass");
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -941,6 +959,7 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
                                               const gpu::Mailbox& mailbox) {
   if (context_is_lost_)
     return;
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> pass_read_access;
   kv_sp<KvSurface> pass_surface;
   KvSurface* surface = nullptr;
