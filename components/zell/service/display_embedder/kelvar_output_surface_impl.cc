@@ -6,6 +6,7 @@
 #include "base/check.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
@@ -14,6 +15,7 @@
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "gpu/context_url.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/gpu_task_scheduler_helper.h"
 #include "kelvar/core/kv_image.h"
@@ -102,6 +104,9 @@ void RunGpuTasks(std::vector<base::OnceClosure> tasks,
                  base::TimeTicks flush_time) {
   if (mode == KelvarOutputSurfaceImpl::SyncMode::kWaitUntilStarted)
     event->Signal();
+  // A crash while the display's GPU work runs is reported as the renderer's.
+  static const base::NoDestructor<std::string> kActiveUrl("ostrel://gpu/KelvarRenderer");
+  gpu::ContextUrl::SetActiveUrl(*kActiveUrl);
   if (gpu_half) {
     if (!flush_time.is_null())
       gpu_half->SetDrawTimings(flush_time);
@@ -589,6 +594,14 @@ void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& 
                                          const gfx::ColorSpace& color_space,
                                          std::unique_ptr<CopyOutputRequest> request,
                                          const gpu::Mailbox& mailbox) {
+  // A blit writes into the requester's images once their producer is done.
+  if (request->has_blit_request()) {
+    for (size_t plane = 0; plane < CopyOutputResult::kMaxPlanes; ++plane) {
+      const gpu::SyncToken& token = request->blit_request().mailbox(plane).sync_token;
+      if (token.HasData())
+        resource_sync_tokens_.push_back(token);
+    }
+  }
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CopyOutput,
                                 base::Unretained(gpu_half_.get()), geometry, color_space,
                                 std::move(request), mailbox),
@@ -691,6 +704,17 @@ void KelvarOutputSurfaceImpl::SetGpuVSyncEnabled(bool enabled) {
       base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetGpuVSyncEnabled,
                      base::Unretained(gpu_half_.get()), enabled),
       {});
+}
+
+void KelvarOutputSurfaceImpl::SetFrameRate(float frame_rate) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetFrameRate,
+                                base::Unretained(gpu_half_.get()), frame_rate),
+                 {}, false, false);
+}
+
+base::ScopedClosureRunner KelvarOutputSurfaceImpl::GetCacheBackBufferCb() {
+  // The GPU half's surface and presenter are fixed once it is initialized.
+  return gpu_half_->GetCacheBackBufferCb();
 }
 
 void KelvarOutputSurfaceImpl::SetDisplayTransformHint(gfx::OverlayTransform transform) {

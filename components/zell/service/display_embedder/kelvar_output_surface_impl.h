@@ -82,6 +82,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   gfx::OverlayTransform GetDisplayTransform() override;
   void SetNeedsSwapSizeNotifications(bool needs_swap_size_notifications) override;
   void SetNeedsMeasureNextDrawLatency() override;
+  void SetFrameRate(float frame_rate) override;
+  base::ScopedClosureRunner GetCacheBackBufferCb() override;
 
   // ExternalUseClient:
   std::unique_ptr<ImageContext> CreateImageContext(

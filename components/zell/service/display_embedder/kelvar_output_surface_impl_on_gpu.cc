@@ -9,6 +9,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/system/sys_info.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
@@ -272,6 +273,11 @@ bool FlushSurface(KvSurface* surface) {
   return submitted;
 }
 
+// Low-end devices show the display in 16-bit colour.
+bool PreferRGB565ResourcesForDisplay() {
+  return base::SysInfo::IsLowEndDevice();
+}
+
 // The 2D library's shaders of a display's work belong to the display
 // compositor, client -1 of the service's shader cache (when there is one).
 class ScopedShaderCacheUse {
@@ -440,7 +446,9 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
 }
 
 bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
-  const gl::GLSurfaceFormat format;
+  gl::GLSurfaceFormat format;
+  if (PreferRGB565ResourcesForDisplay() && !renderer_settings_.requires_alpha_channel)
+    format = gl::GLSurfaceFormat{.red_bits = 5, .green_bits = 6, .blue_bits = 5, .alpha_bits = 0};
   if (dependency_->IsOffscreen()) {
     gl_surface_ = dependency_->CreateGLSurface(nullptr, format);
     if (!gl_surface_)
@@ -1352,6 +1360,14 @@ void KelvarOutputSurfaceImplOnGpu::Reshape(const KvSurfaceCharacterization& char
                                            gfx::OverlayTransform transform) {
   if (context_is_lost_)
     return;
+  // A size the 2D library cannot draw (the display half then has no valid
+  // characterization) is refused before the device sees it: it is not one
+  // of the device's own failures, which end the process when they repeat.
+  if (!characterization.isValid()) {
+    LOG(ERROR) << "Reshape refused: the surface cannot take the size.";
+    MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
+    return;
+  }
   size_ = gfx::Size(characterization.width(), characterization.height());
   if (!device_->Reshape(characterization, color_space, device_scale_factor, transform))
     MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);

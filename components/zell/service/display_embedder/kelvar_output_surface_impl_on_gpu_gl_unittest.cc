@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/test/bind.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/system/sys_info.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
@@ -220,6 +221,43 @@ TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ContextLossMidFrameRecreatesAndDrawsA
   ASSERT_TRUE(Create(Window()));
   ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorGREEN));
   EXPECT_EQ(WindowPixel(4, 4), 0x00FF00FFu);
+}
+
+
+// A size the surface cannot take is refused and reported as a failed
+// reshape, however often it comes (the display makes its output surface
+// again after each loss): the process goes on.
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ASizeTheSurfaceCannotTakeIsRefused) {
+  base::HistogramTester histograms;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Create(Window()));
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      // What the display half makes of a size beyond the largest target.
+      gpu_half_->Reshape(KvSurfaceCharacterization(), gfx::ColorSpace::CreateSRGB(), 1.f,
+                         gfx::OVERLAY_TRANSFORM_NONE);
+    }));
+    task_environment_.RunUntilIdle();
+    Destroy();
+    holder_->ReplaceLostContextState();
+  }
+  histograms.ExpectUniqueSample("GPU.ContextLost.DisplayCompositor", CONTEXT_LOST_RESHAPE_FAILED,
+                                2);
+  EXPECT_EQ(context_lost_calls_, 2);
+}
+
+// On a low-end device a display without alpha asks for a 16-bit surface.
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, LowEndDevicesAskForRGB565Surfaces) {
+  for (bool low_end : {false, true}) {
+    SCOPED_TRACE(low_end);
+    base::SysInfo::SetIsLowEndDeviceForTesting(low_end);
+    ASSERT_TRUE(Create(Window()));
+    const gl::GLSurfaceFormat& format = gpu_half_->gl_surface_for_testing()->GetFormat();
+    EXPECT_EQ(format.green_bits, low_end ? 6 : 8);
+    EXPECT_EQ(format.alpha_bits, low_end ? 0 : 8);
+    ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE));
+    EXPECT_EQ(WindowPixel(4, 4), 0x0000FFFFu);
+  }
+  base::SysInfo::SetIsLowEndDeviceForTesting(std::nullopt);
 }
 
 }  // namespace

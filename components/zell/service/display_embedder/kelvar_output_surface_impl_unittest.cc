@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/debug/crash_logging.h"
@@ -37,6 +38,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/fake_gl_surface.h"
 #include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
@@ -626,6 +628,75 @@ TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
     EXPECT_EQ(y_at(15, 11), letterbox ? 16 : 200);
     EXPECT_EQ(u_at(7, 5), letterbox ? 128 : 50);
   }
+}
+
+// A blit waits for the requester's images: the frame's GPU work runs only
+// once their sync tokens are released.
+TEST_F(KelvarOutputSurfaceImplTest, BlitsWaitForTheRequestersSyncTokens) {
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  gpu::SyncPointManager* sync_points = gpu_.sync_point_manager();
+  scoped_refptr<gpu::SyncPointOrderData> order = sync_points->CreateSyncPointOrderData();
+  scoped_refptr<gpu::SyncPointClientState> requester = sync_points->CreateSyncPointClientState(
+      gpu::CommandBufferNamespace::kInProcess, gpu::CommandBufferId::FromUnsafeValue(978),
+      order->sequence_id());
+  // The requester's work that will release the tokens is queued.
+  order->GenerateUnprocessedOrderNumber();
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+  const gfx::BufferFormat formats[] = {gfx::BufferFormat::R_8, gfx::BufferFormat::RG_88};
+  const gfx::Size sizes[] = {gfx::Size(16, 12), gfx::Size(8, 6)};
+  for (size_t i = 0; i < 2; ++i) {
+    holders[i].mailbox = gpu::Mailbox::GenerateForSharedImage();
+    holders[i].sync_token = gpu::SyncToken(gpu::CommandBufferNamespace::kInProcess,
+                                           gpu::CommandBufferId::FromUnsafeValue(978), i + 1);
+    gpu::SharedImageInfo info;
+    info.format = formats[i];
+    info.size = sizes[i];
+    ASSERT_TRUE(images->Register(holders[i].mailbox, info));
+  }
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    auto request = CollectingRequest(CopyOutputRequest::ResultFormat::NV12_PLANES,
+                                     gfx::Rect(0, 0, 8, 6), &results,
+                                     CopyOutputRequest::ResultDestination::kNativeTextures);
+    request->set_blit_request(
+        BlitRequest(gfx::Point(), LetterboxingBehavior::kDoNotLetterbox, holders, false));
+    passes->back()->copy_requests.push_back(std::move(request));
+  });
+  gpu_.RunOnGpuThread(base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(results.empty());
+  requester->ReleaseFenceSync(1);
+  gpu_.RunOnGpuThread(base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(results.empty()) << "the UV plane's producer is not done";
+  requester->ReleaseFenceSync(2);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0]->IsEmpty());
+  requester->Destroy();
+  order->Destroy();
+}
+
+// Settings the display half only forwards reach the GPU half's surface in
+// queue order, and a crash while the display's GPU work runs names the
+// renderer.
+TEST_F(KelvarOutputSurfaceImplTest, ForwardedSettingsReachTheSurfaceWithTheRenderersUrl) {
+  output_surface_->SetFrameRate(30.f);
+  output_surface_->SetFrameRate(60.f);
+  RunOnGpuHalf(output_surface_.get(),
+               base::BindOnce([](KelvarOutputSurfaceImplOnGpu* gpu_half) {
+                 auto* surface = static_cast<FakeGLSurface*>(gpu_half->gl_surface_for_testing());
+                 std::vector<std::string> rates;
+                 for (const std::string& call : surface->calls()) {
+                   if (call.starts_with("FrameRate"))
+                     rates.push_back(call);
+                 }
+                 EXPECT_EQ(rates, (std::vector<std::string>{"FrameRate 30", "FrameRate 60"}));
+                 EXPECT_EQ(base::debug::GetCrashKeyValue("url-chunk"),
+                           "ostrel://gpu/KelvarRenderer");
+               }));
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, YUVReadsRefuseOtherFormatsAndShortStrides) {
