@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/debug/crash_logging.h"
@@ -63,6 +64,14 @@ constexpr int kSize = 64;
 constexpr int kTolerance = 2;
 
 using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
+
+// A system-memory request of `selection` whose result goes to `results`.
+std::unique_ptr<CopyOutputRequest> CollectingRequest(
+    CopyOutputRequest::ResultFormat format,
+    const gfx::Rect& selection,
+    std::vector<std::unique_ptr<CopyOutputResult>>* results,
+    CopyOutputRequest::ResultDestination destination =
+        CopyOutputRequest::ResultDestination::kSystemMemory);
 
 class KelvarOutputSurfaceImplTest : public testing::Test {
  protected:
@@ -134,6 +143,26 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
                              {});
     gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  }
+
+  // Draws `build` with one request of `selection` per (format, destination)
+  // on its root pass; the results once the frame's GPU work ran.
+  std::vector<std::unique_ptr<CopyOutputResult>> DrawAndCopy(
+      const SceneBuilder& build,
+      const gfx::Rect& selection,
+      const std::vector<std::pair<CopyOutputRequest::ResultFormat,
+                                  CopyOutputRequest::ResultDestination>>& requests) {
+    std::vector<std::unique_ptr<CopyOutputResult>> results;
+    DrawGpu([&](AggregatedRenderPassList* passes) {
+      build(passes);
+      for (const auto& [format, destination] : requests) {
+        passes->back()->copy_requests.push_back(
+            CollectingRequest(format, selection, &results, destination));
+      }
+    });
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    return results;
   }
 
   // Draws the scene with both renderers; the pixels that differ by more
@@ -267,13 +296,11 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
   }
 }
 
-// A system-memory request of `selection` whose result goes to `results`.
 std::unique_ptr<CopyOutputRequest> CollectingRequest(
     CopyOutputRequest::ResultFormat format,
     const gfx::Rect& selection,
     std::vector<std::unique_ptr<CopyOutputResult>>* results,
-    CopyOutputRequest::ResultDestination destination =
-        CopyOutputRequest::ResultDestination::kSystemMemory) {
+    CopyOutputRequest::ResultDestination destination) {
   auto request = std::make_unique<CopyOutputRequest>(
       format, destination,
       base::BindOnce(
@@ -396,17 +423,11 @@ TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) 
   using Format = CopyOutputRequest::ResultFormat;
   using Destination = CopyOutputRequest::ResultDestination;
   const gfx::Rect selection(0, 0, 63, 47);
-  std::vector<std::unique_ptr<CopyOutputResult>> results;
-  DrawGpu([&](AggregatedRenderPassList* passes) {
-    YUVScene(passes);
-    passes->back()->copy_requests.push_back(CollectingRequest(Format::RGBA, selection, &results));
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::RGBA, selection, &results, Destination::kNativeTextures));
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::NV12_PLANES, selection, &results, Destination::kNativeTextures));
-  });
-  ReadBackbuffer();
-  task_environment_.RunUntilIdle();
+  std::vector<std::unique_ptr<CopyOutputResult>> results =
+      DrawAndCopy(YUVScene, selection,
+                  {{Format::RGBA, Destination::kSystemMemory},
+                   {Format::RGBA, Destination::kNativeTextures},
+                   {Format::NV12_PLANES, Destination::kNativeTextures}});
   ASSERT_EQ(results.size(), 3u);
   CopyOutputResult::ScopedKvBitmap expected_bitmap = results[0]->ScopedAccessKvBitmap();
   const KvBitmap& expected = expected_bitmap.bitmap();
@@ -473,17 +494,10 @@ TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) 
 TEST_F(KelvarOutputSurfaceImplTest, TextureResultsMayBeReleasedAfterTheirDisplay) {
   using Format = CopyOutputRequest::ResultFormat;
   using Destination = CopyOutputRequest::ResultDestination;
-  const gfx::Rect selection(0, 0, 32, 32);
-  std::vector<std::unique_ptr<CopyOutputResult>> results;
-  DrawGpu([&](AggregatedRenderPassList* passes) {
-    YUVScene(passes);
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::RGBA, selection, &results, Destination::kNativeTextures));
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::NV12_PLANES, selection, &results, Destination::kNativeTextures));
-  });
-  ReadBackbuffer();
-  task_environment_.RunUntilIdle();
+  std::vector<std::unique_ptr<CopyOutputResult>> results =
+      DrawAndCopy(YUVScene, gfx::Rect(0, 0, 32, 32),
+                  {{Format::RGBA, Destination::kNativeTextures},
+                   {Format::NV12_PLANES, Destination::kNativeTextures}});
   ASSERT_EQ(results.size(), 2u);
   ASSERT_TRUE(results[0]->GetTextureResult() && results[1]->GetTextureResult());
   const gpu::Mailbox rgba = results[0]->GetTextureResult()->planes[0].mailbox;
