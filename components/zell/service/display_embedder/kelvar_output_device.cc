@@ -97,9 +97,13 @@ KelvarOutputDevice::KelvarOutputDevice(
 }
 
 KelvarOutputDevice::~KelvarOutputDevice() {
-  // The tracker goes on the sequence its reports run on, after them.
-  if (latency_tracker_runner_)
-    latency_tracker_runner_->DeleteSoon(FROM_HERE, std::move(latency_tracker_));
+  // The tracker goes on the sequence its reports run on, after them (or
+  // with the task, should the sequence never run it).
+  if (latency_tracker_runner_) {
+    latency_tracker_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce([](std::unique_ptr<ui::LatencyTracker>) {}, std::move(latency_tracker_)));
+  }
 }
 
 std::unique_ptr<KelvarOutputDevice::ScopedPaint> KelvarOutputDevice::BeginScopedPaint() {

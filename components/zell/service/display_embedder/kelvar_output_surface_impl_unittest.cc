@@ -800,6 +800,8 @@ ui::LatencyInfo ScrollRecord() {
 
 // The GPU path reports a swapped frame's input latency as the software
 // path does, on the latency sequence or (without it) on the GPU thread.
+// (The jank totals count milliseconds of the run, so only the latency
+// histograms are compared.)
 TEST_F(KelvarOutputSurfaceImplTest, SwapsReportInputLatencyAsTheSoftwarePathDoes) {
   base::HistogramTester::CountsMap software_counts;
   {
@@ -812,7 +814,7 @@ TEST_F(KelvarOutputSurfaceImplTest, SwapsReportInputLatencyAsTheSoftwarePathDoes
     frame.latency_info.push_back(ScrollRecord());
     surface.SwapBuffers(std::move(frame));
     task_environment_.RunUntilIdle();
-    software_counts = histograms.GetTotalCountsForPrefix("Event.");
+    software_counts = histograms.GetTotalCountsForPrefix("Event.Latency.");
   }
   ASSERT_FALSE(software_counts.empty());
 
@@ -831,7 +833,7 @@ TEST_F(KelvarOutputSurfaceImplTest, SwapsReportInputLatencyAsTheSoftwarePathDoes
     gpu_renderer_->SwapBuffers(std::move(swap_data));
     ReadBackbuffer();
     task_environment_.RunUntilIdle();
-    EXPECT_EQ(histograms.GetTotalCountsForPrefix("Event."), software_counts);
+    EXPECT_EQ(histograms.GetTotalCountsForPrefix("Event.Latency."), software_counts);
   }
 }
 
