@@ -1,10 +1,13 @@
 #ifndef GPU_GL_GL_OBJECTS_H_
 #define GPU_GL_GL_OBJECTS_H_
 
+#include <memory>
 #include <string>
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
+#include "gfx/delegated_ink_metadata.h"
+#include "gfx/delegated_ink_point.h"
 #include "gfx/color_space.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
@@ -127,6 +130,12 @@ class GLSurface : public base::RefCountedThreadSafe<GLSurface> {
   virtual void PreserveChildSurfaceControls() {}
   // `context` was made current on this surface or without one.
   virtual void OnMakeCurrent(GLContext* context) {}
+  // Delegated ink: where the trail of the next presented frame starts, and
+  // the points the browser predicts after it. A surface that draws ink
+  // draws the trail over the frame it presents; others drop both.
+  virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
+  virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
+  virtual void ResetDelegatedInkPrediction() {}
 
  protected:
   friend class base::RefCountedThreadSafe<GLSurface>;
@@ -205,6 +214,10 @@ class Presenter : public base::RefCountedThreadSafe<Presenter> {
   virtual void SetFrameRate(float frame_rate) {}
   virtual void PreserveChildSurfaceControls() {}
   virtual void OnMakeCurrent(GLContext* context) {}
+  // Delegated ink, as for GLSurface.
+  virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
+  virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
+  virtual void ResetDelegatedInkPrediction() {}
 
  protected:
   friend class base::RefCountedThreadSafe<Presenter>;

@@ -712,6 +712,13 @@ void KelvarOutputSurfaceImpl::SetFrameRate(float frame_rate) {
                  {}, false, false);
 }
 
+void KelvarOutputSurfaceImpl::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::InitDelegatedInkPointRendererReceiver,
+                                base::Unretained(gpu_half_.get()), std::move(pending_receiver)),
+                 {}, false, false);
+}
+
 base::ScopedClosureRunner KelvarOutputSurfaceImpl::GetCacheBackBufferCb() {
   // The GPU half's surface and presenter are fixed once it is initialized.
   return gpu_half_->GetCacheBackBufferCb();

@@ -83,6 +83,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   void SetNeedsSwapSizeNotifications(bool needs_swap_size_notifications) override;
   void SetNeedsMeasureNextDrawLatency() override;
   void SetFrameRate(float frame_rate) override;
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) override;
   base::ScopedClosureRunner GetCacheBackBufferCb() override;
 
   // ExternalUseClient:

@@ -37,6 +37,7 @@
 #include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 #include "libyuv/planar_functions.h"
+#include "wirra/public/cpp/bindings/receiver.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/resources/resource_format_utils.h"
 
@@ -292,6 +293,35 @@ class ScopedShaderCacheUse {
   std::optional<gpu::raster::ZkxShaderCache::ScopedCacheUse> use_;
 };
 
+// The browser's delegated-ink points, handed to whatever draws the trail.
+class InkPointForwarder : public gfx::wirram::DelegatedInkPointRenderer {
+ public:
+  InkPointForwarder(scoped_refptr<gl::GLSurface> surface,
+                    scoped_refptr<gl::Presenter> presenter,
+                    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending)
+      : surface_(std::move(surface)),
+        presenter_(std::move(presenter)),
+        receiver_(this, std::move(pending)) {}
+
+  void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override {
+    if (surface_)
+      surface_->StoreDelegatedInkPoint(point);
+    else
+      presenter_->StoreDelegatedInkPoint(point);
+  }
+  void ResetPrediction() override {
+    if (surface_)
+      surface_->ResetDelegatedInkPrediction();
+    else
+      presenter_->ResetDelegatedInkPrediction();
+  }
+
+ private:
+  const scoped_refptr<gl::GLSurface> surface_;
+  const scoped_refptr<gl::Presenter> presenter_;
+  wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver_;
+};
+
 // The image of a texture result: registered while its consumer may read
 // it, unregistered when it goes (on the GPU thread, once released).
 class CopyOutputImage {
@@ -391,6 +421,7 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
     observing_context_ = false;
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
+  ink_point_forwarder_.reset();
   DropReleaseFencesForVulkan();
   scoped_output_device_paint_.reset();
   device_.reset();
@@ -574,6 +605,14 @@ void KelvarOutputSurfaceImplOnGpu::SetFrameRate(float frame_rate) {
     gl_surface_->SetFrameRate(frame_rate);
   if (presenter_)
     presenter_->SetFrameRate(frame_rate);
+}
+
+void KelvarOutputSurfaceImplOnGpu::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  if (!gl_surface_ && !presenter_)
+    return;
+  ink_point_forwarder_ = std::make_unique<InkPointForwarder>(
+      gl_surface_, gl_surface_ ? nullptr : presenter_, std::move(pending_receiver));
 }
 
 void KelvarOutputSurfaceImplOnGpu::PreserveChildSurfaceControls() {
@@ -1398,6 +1437,13 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped() {
 void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame) {
   if (context_is_lost_)
     return;
+  // The frame's ink trail starts where its metadata says.
+  if (frame && frame->delegated_ink_metadata) {
+    if (gl_surface_)
+      gl_surface_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+    else if (presenter_)
+      presenter_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+  }
   // The device runs the callback on this stack once it submitted.
   device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
                       is_using_vulkan_ ? vulkan_context_provider_ : nullptr),

@@ -47,6 +47,8 @@
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
+#include "ui/gfx/wirram/delegated_ink.wirram.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_util.h"
@@ -195,6 +197,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   // Forwarded to the GL surface, then the presenter, each when present.
   void SetFrameRate(float frame_rate);
   void PreserveChildSurfaceControls();
+  // The browser's delegated-ink points go to the GL surface, else the
+  // presenter, which draws the trail; with neither they are dropped.
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver);
   // Keeps the GL surface (or else the presenter) alive until the runner
   // goes; an empty runner with neither. Called on the display thread.
   base::ScopedClosureRunner GetCacheBackBufferCb();
@@ -329,6 +335,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool waiting_for_full_damage_ = false;
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
+
+  // Receives the delegated-ink points for the GL surface or presenter.
+  std::unique_ptr<gfx::wirram::DelegatedInkPointRenderer> ink_point_forwarder_;
 
   // Vulkan, when the dependency has a provider and the preferences ask for it.
   VulkanContextProvider* vulkan_context_provider_ = nullptr;
