@@ -89,10 +89,6 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   // blobs.
   bool InitializeZkxContext(raster::ZkxShaderCache* shader_cache = nullptr);
   raster::ZkxShaderCache* shader_cache() const { return shader_cache_; }
-  // Counts what the 2D library's context holds now (its textures' bytes)
-  // in the memory tracker, in place of what it held at the last update.
-  void UpdateKelvarOwnedMemorySize();
-  uint64_t kelvar_owned_memory_bytes() const { return kelvar_owned_bytes_; }
   // Null until InitializeZkxContext succeeded. Used on the context's thread.
   ZkxDirectContext* zkx_context() const { return zkx_context_.get(); }
 
@@ -133,7 +129,6 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   std::vector<ContextLostObserver*> observers_;
   kv_sp<ZkxDirectContext> zkx_context_;
   raster::ZkxShaderCache* shader_cache_ = nullptr;
-  uint64_t kelvar_owned_bytes_ = 0;
 };
 
 }  // namespace gpu

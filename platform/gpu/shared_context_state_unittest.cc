@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gpu/memory_tracking.h"
-#include "kelvar/gpu/zkx_direct_context.h"
 
 namespace gpu {
 namespace {
@@ -62,29 +61,6 @@ class SizeLog : public MemoryTracker::Observer {
   }
   std::vector<std::pair<uint64_t, uint64_t>> changes;
 };
-
-// The 2D library's textures count in the context's tracker as of the last
-// update, and no longer once the context goes.
-TEST(SharedContextStateTest, TheKelvarOwnedMemoryFollowsTheContextsTextures) {
-  auto tracker = base::MakeRefCounted<MemoryTracker>();
-  auto state = base::MakeRefCounted<SharedContextState>(tracker);
-  ASSERT_TRUE(state->InitializeZkxContext());
-  ZkxDirectContext* context = state->zkx_context();
-  const ZkxBackendTexture a = context->createBackendTexture(8, 4, kRGBA_8888_KvColorType,
-                                                            ZkxMipmapped::kNo, ZkxRenderable::kNo);
-  const ZkxBackendTexture b = context->createBackendTexture(2, 2, kAlpha_8_KvColorType,
-                                                            ZkxMipmapped::kNo, ZkxRenderable::kNo);
-  EXPECT_EQ(tracker->GetSize(), 0u);
-  state->UpdateKelvarOwnedMemorySize();
-  EXPECT_EQ(tracker->GetSize(), 8u * 4 * 4 + 2 * 2);
-  context->deleteBackendTexture(a);
-  state->UpdateKelvarOwnedMemorySize();
-  EXPECT_EQ(tracker->GetSize(), 4u);
-  EXPECT_EQ(state->kelvar_owned_memory_bytes(), 4u);
-  state = nullptr;
-  EXPECT_EQ(tracker->GetSize(), 0u);
-  (void)b;
-}
 
 TEST(MemoryTrackerTest, TypeTrackersAddUpAndGiveBackWhatTheyHold) {
   auto tracker = base::MakeRefCounted<MemoryTracker>(CommandBufferId::FromUnsafeValue(5),

@@ -15,7 +15,7 @@ ZkxDirectContext::ZkxDirectContext() : fProxy(new ZkxContextThreadSafeProxy) {}
 
 ZkxDirectContext::~ZkxDirectContext() {
   abandonContext();
-  for (const auto& [id, bytes] : fTextures) ZkxTextureRegistry::Unregister(id);
+  for (uint32_t id : fTextures) ZkxTextureRegistry::Unregister(id);
 }
 
 kv_sp<ZkxDirectContext> ZkxDirectContext::MakeInProcess() {
@@ -84,8 +84,7 @@ ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,
   if (!id) return ZkxBackendTexture();
   {
     std::lock_guard<std::mutex> hold(fLock);
-    fTextures.emplace(id, store.computeByteSize());
-    fTextureBytes += store.computeByteSize();
+    fTextures.insert(id);
   }
   return ZkxBackendTexture(width, height, mipmapped,
                            ZkxGLTextureInfo{format.textureType(), id, format.asGLFormat()}, label);
@@ -105,17 +104,7 @@ void ZkxDirectContext::deleteBackendTexture(const ZkxBackendTexture& texture) {
   ZkxGLTextureInfo info;
   if (!texture.getGLTextureInfo(&info)) return;
   std::lock_guard<std::mutex> hold(fLock);
-  auto it = fTextures.find(info.fID);
-  if (it == fTextures.end()) return;
-  fTextureBytes -= it->second;
-  fTextures.erase(it);
-  ZkxTextureRegistry::Unregister(info.fID);
-}
-
-void ZkxDirectContext::getResourceCacheUsage(int* resource_count, size_t* resource_bytes) const {
-  std::lock_guard<std::mutex> hold(fLock);
-  if (resource_count) *resource_count = static_cast<int>(fTextures.size());
-  if (resource_bytes) *resource_bytes = fTextureBytes;
+  if (fTextures.erase(info.fID)) ZkxTextureRegistry::Unregister(info.fID);
 }
 
 bool ZkxDirectContext::submit(ZkxSyncCpu) {

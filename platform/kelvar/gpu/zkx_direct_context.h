@@ -111,9 +111,6 @@ class ZkxDirectContext : public KvRefCnt {
   void setResourceCacheLimit(size_t bytes) { fCacheLimit.store(bytes, std::memory_order_relaxed); }
   size_t getResourceCacheLimit() const { return fCacheLimit.load(std::memory_order_relaxed); }
   void freeGpuResources() { fFreeCount.fetch_add(1, std::memory_order_relaxed); }
-  // The textures this context made and still holds, and their bytes;
-  // either may be null.
-  void getResourceCacheUsage(int* resource_count, size_t* resource_bytes) const;
   int freeGpuResourcesCountForTesting() const { return fFreeCount.load(std::memory_order_relaxed); }
 
   // The GL interface of a context made by MakeGL, null otherwise.
@@ -139,8 +136,7 @@ class ZkxDirectContext : public KvRefCnt {
   wgpu::Device fDevice;
   ZkxContextOptions fOptions;
   mutable std::mutex fLock;
-  std::map<uint32_t, size_t> fTextures;  // ids this context created and still holds, with their bytes
-  size_t fTextureBytes = 0;
+  std::set<uint32_t> fTextures;  // ids this context created and still holds
   std::vector<uint32_t> fResetStates;
   std::map<uint32_t, kvgpu::MutableTextureState> fTextureStates;
   std::vector<std::function<void()>> fAsyncWork;

@@ -1507,7 +1507,6 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
   output_surface_plane_.reset();
   overlays_.clear();
   destroy_after_swap_.clear();
-  context_state_->UpdateKelvarOwnedMemorySize();
 }
 
 void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(
