@@ -15,6 +15,7 @@
 #include "gfx/swap_result.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/surface_handle.h"
+#include "kelvar/core/kv_pixmap.h"
 #include "kelvar/core/kv_ref_cnt.h"
 #include "kelvar/gpu/gl/zkx_gl_interface.h"
 
@@ -209,6 +210,10 @@ class Presenter : public base::RefCountedThreadSafe<Presenter> {
   using PresentationCallback = base::OnceCallback<void(bool success)>;
   virtual gpu::SurfaceHandle GetSurfaceHandle() const = 0;
   virtual bool Resize(const gfx::Size& size) = 0;
+  // The image the next Present shows as the window's primary plane (its
+  // pixels, premultiplied, are copied now); false when the presenter
+  // cannot show it.
+  virtual bool SchedulePrimaryPlane(const KvPixmap& pixels) { return false; }
   // Shows what was scheduled; the callback runs when the frame is on screen.
   virtual void Present(PresentationCallback callback) = 0;
   virtual void SetFrameRate(float frame_rate) {}

@@ -16,6 +16,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_presenter.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
@@ -489,15 +490,11 @@ bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
   }
 
   presenter_ = dependency_->CreatePresenter(weak_ptr_, format);
-  if (presenter_) {
-    // No device presents through a presenter here, and a surface without a
-    // device would have nothing to paint into or swap: the presenter is
-    // refused, and the window's GL surface is used.
-    presenter_ = nullptr;
+  if (!presenter_) {
+    gl_surface_ = dependency_->CreateGLSurface(weak_ptr_, format);
+    if (!gl_surface_)
+      return false;
   }
-  gl_surface_ = dependency_->CreateGLSurface(weak_ptr_, format);
-  if (!gl_surface_)
-    return false;
 
   if (!MakeCurrent(/*need_framebuffer=*/true)) {
     presenter_ = nullptr;
@@ -508,6 +505,13 @@ bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
   }
 
   gpu::MemoryTracker* memory_tracker = shared_gpu_deps_->memory_tracker();
+  // A presenter shows the root as the window's primary plane: none of the
+  // GL surface's devices is made, and the presenter's own presents it.
+  if (presenter_) {
+    device_ = std::make_unique<KelvarOutputDevicePresenter>(
+        context_state_, presenter_, memory_tracker, GetDidSwapBuffersCompleteCallback());
+    return true;
+  }
   if (dependency_->NeedsSupportForExternalStencil()) {
     device_ = std::make_unique<KelvarOutputDeviceWebView>(
         context_state_.get(), gl_surface_, memory_tracker, GetDidSwapBuffersCompleteCallback());

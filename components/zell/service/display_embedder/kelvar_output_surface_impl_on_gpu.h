@@ -87,9 +87,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   using ReleaseFenceCallback = base::OnceCallback<void(gfx::GpuFenceHandle)>;
 
   // Null when there is no usable shared context or no device can be made
-  // (a window gets the GL device over its GL surface, or the web-view
-  // device when the dependency asks for external stencil; a presenter
-  // alone is refused, as no device presents through one).
+  // (a window with a presenter gets the presenter's device; otherwise the
+  // GL device over its GL surface, or the web-view device when the
+  // dependency asks for external stencil).
   static std::unique_ptr<KelvarOutputSurfaceImplOnGpu> Create(
       KelvarOutputSurfaceDependency* dependency,
       const RendererSettings& renderer_settings,
