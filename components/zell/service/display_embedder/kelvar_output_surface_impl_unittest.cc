@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -708,6 +709,11 @@ TEST_F(KelvarOutputSurfaceImplTest, ForwardedSettingsReachTheSurfaceWithTheRende
                      rates.push_back(call);
                  }
                  EXPECT_EQ(rates, (std::vector<std::string>{"FrameRate 30", "FrameRate 60"}));
+                 // The offscreen surface is surfaceless: the context is made
+                 // current without it, and the surface is told.
+                 EXPECT_NE(std::find(surface->calls().begin(), surface->calls().end(),
+                                     "OnMakeCurrent"),
+                           surface->calls().end());
                  EXPECT_EQ(base::debug::GetCrashKeyValue("url-chunk"),
                            "ostrel://gpu/KelvarRenderer");
                }));
