@@ -29,9 +29,11 @@ SharedContextState::~SharedContextState() {
   DCHECK(observers_.empty()) << "shared context destroyed with context-lost observers";
 }
 
-bool SharedContextState::InitializeZkxContext() {
+bool SharedContextState::InitializeZkxContext(raster::ZkxShaderCache* shader_cache) {
   if (context_lost())
     return false;
+  if (!zkx_context_)
+    shader_cache_ = shader_cache;
   if (!zkx_context_ && context_) {
     if (kv_sp<ZkxGLInterface> gl = context_->CreateZkxGLInterface())
       zkx_context_ = ZkxDirectContext::MakeGL(std::move(gl), ZkxContextOptions());

@@ -17,6 +17,10 @@ class ZkxDirectContext;
 
 namespace gpu {
 
+namespace raster {
+class ZkxShaderCache;
+}  // namespace raster
+
 // The GPU context that the display compositor and the GPU clients of one
 // thread share. There is no real context here: it can be made current until
 // it is lost, and tests can make MakeCurrent fail. Thread-safe; observers
@@ -81,7 +85,10 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   // pixel stores; over a real GL context it also holds that context's GL
   // functions, so surfaces over framebuffer 0 reach the real framebuffer).
   // False when the context is lost. A second call keeps the first context.
-  bool InitializeZkxContext();
+  // `shader_cache` (may be null, outlives this) keeps the context's shader
+  // blobs.
+  bool InitializeZkxContext(raster::ZkxShaderCache* shader_cache = nullptr);
+  raster::ZkxShaderCache* shader_cache() const { return shader_cache_; }
   // Null until InitializeZkxContext succeeded. Used on the context's thread.
   ZkxDirectContext* zkx_context() const { return zkx_context_.get(); }
 
@@ -121,6 +128,7 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   std::optional<error::ContextLostReason> lost_reason_;
   std::vector<ContextLostObserver*> observers_;
   kv_sp<ZkxDirectContext> zkx_context_;
+  raster::ZkxShaderCache* shader_cache_ = nullptr;
 };
 
 }  // namespace gpu

@@ -26,13 +26,18 @@ class ImageTransportSurfaceDelegate {
 // presentation on the thread that asks for it.
 class ImageTransportSurface {
  public:
-  // Null for a null window or display; the GL surface also for a handle
-  // that names no window.
+  // Always null: a window of this platform presents through its GL surface
+  // (CreateNativeGLSurface), so a display is never given a presenter here.
   static scoped_refptr<gl::Presenter> CreatePresenter(
       gl::GLDisplay* display,
       base::WeakPtr<ImageTransportSurfaceDelegate> delegate,
       SurfaceHandle surface_handle,
       const gl::GLSurfaceFormat& format);
+  // A presenter for the window, for a dependency that hands one out: each
+  // present replaces what the window shows by the image scheduled as its
+  // primary plane. Null for a handle that names no window.
+  static scoped_refptr<gl::Presenter> CreateWindowPresenter(SurfaceHandle surface_handle);
+  // Null for a null window or display, or a handle that names no window.
   static scoped_refptr<gl::GLSurface> CreateNativeGLSurface(
       gl::GLDisplay* display,
       base::WeakPtr<ImageTransportSurfaceDelegate> delegate,

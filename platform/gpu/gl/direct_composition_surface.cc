@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "base/time/time.h"
+#include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/core/kv_path.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
 
 namespace gl {
@@ -82,7 +85,51 @@ bool DirectCompositionSurface::SupportsDCLayers() const {
 }
 
 bool DirectCompositionSurface::SupportsDelegatedInk() const {
-  return false;
+  base::AutoLock hold(lock_);
+  return supports_delegated_ink_;
+}
+
+void DirectCompositionSurface::set_supports_delegated_ink(bool supports) {
+  base::AutoLock hold(lock_);
+  supports_delegated_ink_ = supports;
+}
+
+void DirectCompositionSurface::SetDelegatedInkTrailStartPoint(
+    std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {
+  base::AutoLock hold(lock_);
+  ink_metadata_ = std::move(metadata);
+}
+
+void DirectCompositionSurface::StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {
+  base::AutoLock hold(lock_);
+  ink_points_[point.timestamp()] = point.point();
+  if (ink_points_.size() > kMaxInkPoints)
+    ink_points_.erase(ink_points_.begin());
+}
+
+void DirectCompositionSurface::ShowWithInkTrailLocked() {
+  if (!shown_.tryAllocPixels(presented_.info()))
+    return;
+  presented_.readPixels(shown_.pixmap(), 0, 0);
+  // The trail belongs to the frame it came with.
+  std::unique_ptr<gfx::DelegatedInkMetadata> metadata = std::move(ink_metadata_);
+  if (!metadata)
+    return;
+  const gfx::RectF& area = metadata->presentation_area();
+  KvPath path;
+  path.moveTo(metadata->point().x(), metadata->point().y());
+  for (auto it = ink_points_.upper_bound(metadata->timestamp()); it != ink_points_.end(); ++it)
+    path.lineTo(it->second.x(), it->second.y());
+  KvPaint paint;
+  paint.setAntiAlias(true);
+  paint.setStyle(KvPaint::kStroke_Style);
+  paint.setStrokeWidth(static_cast<float>(metadata->diameter()));
+  paint.setStrokeCap(KvPaint::kRound_Cap);
+  paint.setStrokeJoin(KvPaint::kRound_Join);
+  paint.setColor(static_cast<KvColor>(metadata->color()));
+  KvCanvas canvas(shown_);
+  canvas.clipRect(KvRect::MakeXYWH(area.x(), area.y(), area.width(), area.height()));
+  canvas.drawPath(path, paint);
 }
 
 int DirectCompositionSurface::GetBufferCount() const {
@@ -141,8 +188,10 @@ gfx::SwapResult DirectCompositionSurface::PostSubBuffer(int x,
       for (const auto& layer : pending_layers_)
         presented_layers_.push_back(*layer);
       ++present_count_;
+      ShowWithInkTrailLocked();
     }
     pending_layers_.clear();
+    ink_metadata_.reset();
   }
   if (callback) {
     std::move(callback).Run(result == gfx::SwapResult::FAILED
@@ -171,8 +220,8 @@ void DirectCompositionSurface::set_supports_dc_layers(bool supports) {
 KvBitmap DirectCompositionSurface::presented_root() const {
   base::AutoLock hold(lock_);
   KvBitmap copy;
-  if (!presented_.drawsNothing() && copy.tryAllocPixels(presented_.info()))
-    presented_.readPixels(copy.pixmap(), 0, 0);
+  if (!shown_.drawsNothing() && copy.tryAllocPixels(shown_.info()))
+    shown_.readPixels(copy.pixmap(), 0, 0);
   return copy;
 }
 

@@ -2,6 +2,7 @@
 #define GPU_GL_DIRECT_COMPOSITION_SURFACE_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -70,11 +71,21 @@ class DirectCompositionSurface : public DCLayerSurface {
   bool ScheduleDCLayer(std::unique_ptr<ui::DCRendererLayerParams> params) override;
   gfx::SwapResult PostSubBuffer(int x, int y, int width, int height,
                                 PresentationCallback callback, FrameData data) override;
+  // The trail is drawn over the next presented frame only: from the
+  // metadata's point through the stored points that came after it, as wide
+  // as its diameter, in its colour, inside its presentation area.
+  void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) override;
+  // The newest points are kept, at most kMaxInkPoints.
+  void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override;
+  void ResetDelegatedInkPrediction() override {}
+
+  static constexpr size_t kMaxInkPoints = 128;
 
   // Scripting.
   void set_resize_fails(bool fails);
   void set_present_result(gfx::SwapResult result);
   void set_supports_dc_layers(bool supports);
+  void set_supports_delegated_ink(bool supports);
 
   // What the window shows: the root's pixels as presented, and the layers
   // of the last present.
@@ -86,13 +97,21 @@ class DirectCompositionSurface : public DCLayerSurface {
 
  private:
   ~DirectCompositionSurface() override;
+  // Shows what was presented, with the frame's ink trail drawn over it.
+  void ShowWithInkTrailLocked();
 
   const gpu::SurfaceHandle window_;
   const GLSurfaceFormat format_;
   mutable base::Lock lock_;
   KvBitmap root_;
   uint32_t root_id_ = 0;
+  // What the presents copied of the root; what the window shows is that
+  // with the frame's ink trail over it.
   KvBitmap presented_;
+  KvBitmap shown_;
+  std::unique_ptr<gfx::DelegatedInkMetadata> ink_metadata_;
+  std::map<base::TimeTicks, gfx::PointF> ink_points_;
+  bool supports_delegated_ink_ = false;
   std::vector<std::unique_ptr<ui::DCRendererLayerParams>> pending_layers_;
   std::vector<ui::DCRendererLayerParams> presented_layers_;
   int present_count_ = 0;

@@ -1,10 +1,13 @@
 #ifndef GPU_GL_GL_OBJECTS_H_
 #define GPU_GL_GL_OBJECTS_H_
 
+#include <memory>
 #include <string>
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
+#include "gfx/delegated_ink_metadata.h"
+#include "gfx/delegated_ink_point.h"
 #include "gfx/color_space.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
@@ -12,6 +15,7 @@
 #include "gfx/swap_result.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/surface_handle.h"
+#include "kelvar/core/kv_pixmap.h"
 #include "kelvar/core/kv_ref_cnt.h"
 #include "kelvar/gpu/gl/zkx_gl_interface.h"
 
@@ -127,6 +131,12 @@ class GLSurface : public base::RefCountedThreadSafe<GLSurface> {
   virtual void PreserveChildSurfaceControls() {}
   // `context` was made current on this surface or without one.
   virtual void OnMakeCurrent(GLContext* context) {}
+  // Delegated ink: where the trail of the next presented frame starts, and
+  // the points the browser predicts after it. A surface that draws ink
+  // draws the trail over the frame it presents; others drop both.
+  virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
+  virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
+  virtual void ResetDelegatedInkPrediction() {}
 
  protected:
   friend class base::RefCountedThreadSafe<GLSurface>;
@@ -200,11 +210,19 @@ class Presenter : public base::RefCountedThreadSafe<Presenter> {
   using PresentationCallback = base::OnceCallback<void(bool success)>;
   virtual gpu::SurfaceHandle GetSurfaceHandle() const = 0;
   virtual bool Resize(const gfx::Size& size) = 0;
+  // The image the next Present shows as the window's primary plane (its
+  // pixels, premultiplied, are copied now); false when the presenter
+  // cannot show it.
+  virtual bool SchedulePrimaryPlane(const KvPixmap& pixels) { return false; }
   // Shows what was scheduled; the callback runs when the frame is on screen.
   virtual void Present(PresentationCallback callback) = 0;
   virtual void SetFrameRate(float frame_rate) {}
   virtual void PreserveChildSurfaceControls() {}
   virtual void OnMakeCurrent(GLContext* context) {}
+  // Delegated ink, as for GLSurface.
+  virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
+  virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
+  virtual void ResetDelegatedInkPrediction() {}
 
  protected:
   friend class base::RefCountedThreadSafe<Presenter>;

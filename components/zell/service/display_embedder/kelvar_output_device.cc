@@ -3,12 +3,32 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/thread_pool.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 
 namespace zell {
 
+BASE_FEATURE(kAsyncGpuLatencyReporting,
+             "AsyncGpuLatencyReporting",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+
 namespace {
+
+// The latency flow step of a swap's completion.
+constexpr int32_t kFinishSwapBuffersFlowStep = 11;
+
+// Stamps the records with the swap's start and end and reports them.
+void ReportLatency(ui::LatencyTracker* tracker,
+                   std::vector<ui::LatencyInfo> latency_info,
+                   bool top_controls_visible_height_changed,
+                   const gfx::SwapResponse& response) {
+  OutputSurface::UpdateLatencyInfoOnSwap(response, &latency_info);
+  tracker->OnGpuSwapBuffersCompleted(std::move(latency_info), top_controls_visible_height_changed);
+}
 
 // Runs the on-finished closure of a flush once the GPU work is done.
 void RunFinished(void* context) {
@@ -63,14 +83,28 @@ KelvarOutputDevice::KelvarOutputDevice(
     DidSwapBufferCompleteCallback did_swap_buffer_complete_callback)
     : context_(context),
       did_swap_buffer_complete_callback_(std::move(did_swap_buffer_complete_callback)),
-      memory_type_tracker_(memory_tracker) {
+      memory_type_tracker_(memory_tracker),
+      latency_tracker_(std::make_unique<ui::LatencyTracker>()) {
+  if (base::ThreadPoolInstance::Get() &&
+      base::FeatureList::IsEnabled(kAsyncGpuLatencyReporting)) {
+    latency_tracker_runner_ = base::ThreadPool::CreateSequencedTaskRunner(
+        {base::TaskPriority::USER_VISIBLE});
+  }
   if (context_) {
     capabilities_.max_render_target_size = context_->maxRenderTargetSize();
     capabilities_.max_texture_size = context_->maxTextureSize();
   }
 }
 
-KelvarOutputDevice::~KelvarOutputDevice() = default;
+KelvarOutputDevice::~KelvarOutputDevice() {
+  // The tracker goes on the sequence its reports run on, after them (or
+  // with the task, should the sequence never run it).
+  if (latency_tracker_runner_) {
+    latency_tracker_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce([](std::unique_ptr<ui::LatencyTracker>) {}, std::move(latency_tracker_)));
+  }
+}
 
 std::unique_ptr<KelvarOutputDevice::ScopedPaint> KelvarOutputDevice::BeginScopedPaint() {
   std::vector<ZkxBackendSemaphore> end_semaphores;
@@ -189,6 +223,20 @@ void KelvarOutputDevice::FinishSwapBuffers(gfx::SwapCompletionResult result,
     std::move(info.feedback)
         .Run(gfx::PresentationFeedback(info.params.swap_response.timings.swap_start,
                                        base::TimeDelta(), flags));
+  }
+
+  ui::LatencyInfo::TraceLatencyInfoFlowStep(frame.latency_info, kFinishSwapBuffersFlowStep);
+  if (latency_tracker_runner_) {
+    // The tracker outlives every task posted here: it is deleted on the same
+    // sequence after them.
+    latency_tracker_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&ReportLatency, base::Unretained(latency_tracker_.get()),
+                       std::move(frame.latency_info), frame.top_controls_visible_height_changed,
+                       info.params.swap_response));
+  } else {
+    ReportLatency(latency_tracker_.get(), std::move(frame.latency_info),
+                  frame.top_controls_visible_height_changed, info.params.swap_response);
   }
   pending_swaps_.pop_front();
 

@@ -9,7 +9,10 @@
 
 #include "base/containers/circular_deque.h"
 #include "base/functional/callback.h"
+#include "base/feature_list.h"
 #include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "components/zell/service/display/dc_layer_overlay.h"
 #include "components/zell/service/display/output_surface.h"
@@ -28,12 +31,17 @@
 #include "kelvar/core/kv_surface.h"
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
+#include "ui/latency/latency_tracker.h"
 
 class ZkxDirectContext;
 class KvCanvas;
 class KvDeferredDisplayList;
 
 namespace zell {
+
+// Input latency of completed swaps is reported on a thread pool sequence
+// instead of the GPU thread (when a thread pool exists).
+ZELL_SERVICE_EXPORT BASE_DECLARE_FEATURE(kAsyncGpuLatencyReporting);
 
 // A GPU presentation device of one display, owned and driven on the GPU
 // thread by the GPU half of the output surface. It gives the paint a
@@ -168,6 +176,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputDevice {
   base::TimeTicks gpu_started_draw_;
   base::TimeTicks gpu_task_ready_;
   gpu::MemoryTypeTracker memory_type_tracker_;
+  // Gets the latency records of every completed swap; used (and destroyed)
+  // only on the latency runner's sequence when there is one.
+  std::unique_ptr<ui::LatencyTracker> latency_tracker_;
+  scoped_refptr<base::SequencedTaskRunner> latency_tracker_runner_;
   std::map<uint64_t, OutputSurfaceFrame> skipped_frames_;
 };
 

@@ -14,33 +14,46 @@
 
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/test/pixel_test_utils.h"
+#include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "components/zell/service/display_embedder/test/window_dependency.h"
 #include "components/zell/service/display_embedder/test/window_output_surface_harness.h"
+#include "gfx/delegated_ink_metadata.h"
+#include "gfx/delegated_ink_point.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/gpu/zkx_direct_context.h"
+#include "ui/gfx/wirram/delegated_ink.wirram.h"
+#include "wirra/public/cpp/bindings/remote.h"
 
 namespace zell {
 namespace {
 
 constexpr gpu::SurfaceHandle kWindow = 7;
 
-TEST(KelvarOutputDeviceDCompSurfaceTest, FramesReachTheRootSurfaceAsTheSoftwareRendererDrawsThem) {
-  base::test::TaskEnvironment task_environment;
-  TestGpuServiceHolder gpu;
-  auto surface = base::MakeRefCounted<gl::DirectCompositionSurface>(kWindow);
-  auto dependency = std::make_unique<WindowDependency>(gpu.CreateDependency(), kWindow);
+// A dependency whose window is drawn through `surface`.
+std::unique_ptr<KelvarOutputSurfaceDependency> WindowOver(
+    TestGpuServiceHolder* gpu,
+    scoped_refptr<gl::DirectCompositionSurface> surface) {
+  auto dependency = std::make_unique<WindowDependency>(gpu->CreateDependency(), kWindow);
   dependency->set_gl_surface_factory(base::BindRepeating(
       [](scoped_refptr<gl::DirectCompositionSurface> surface) -> scoped_refptr<gl::GLSurface> {
         return surface;
       },
-      surface));
-  WindowOutputSurfaceHarness harness(std::move(dependency));
+      std::move(surface)));
+  return dependency;
+}
+
+TEST(KelvarOutputDeviceDCompSurfaceTest, FramesReachTheRootSurfaceAsTheSoftwareRendererDrawsThem) {
+  base::test::TaskEnvironment task_environment;
+  TestGpuServiceHolder gpu;
+  auto surface = base::MakeRefCounted<gl::DirectCompositionSurface>(kWindow);
+  WindowOutputSurfaceHarness harness(WindowOver(&gpu, surface));
   ASSERT_TRUE(harness.output_surface());
   const OutputSurface::Capabilities& caps = harness.output_surface()->capabilities();
   EXPECT_TRUE(caps.dcomp_layers_capable);
@@ -65,6 +78,58 @@ TEST(KelvarOutputDeviceDCompSurfaceTest, FramesReachTheRootSurfaceAsTheSoftwareR
     gpu_half->SetEnableDCLayers(true);
   }));
   EXPECT_TRUE(surface->dc_layers_enabled());
+}
+
+// Delegated ink on the platform: the browser's points reach the surface
+// through the output surface, and the trail the frame's metadata starts is
+// drawn over that frame only, inside its presentation area.
+TEST(KelvarOutputDeviceDCompSurfaceTest, TheInkTrailIsDrawnOverTheFrameItCameWith) {
+  base::test::TaskEnvironment task_environment;
+  TestGpuServiceHolder gpu;
+  auto surface = base::MakeRefCounted<gl::DirectCompositionSurface>(kWindow);
+  surface->set_supports_delegated_ink(true);
+  WindowOutputSurfaceHarness harness(WindowOver(&gpu, surface));
+  ASSERT_TRUE(harness.output_surface());
+  ASSERT_TRUE(harness.output_surface()->capabilities().platform_ink_capable);
+
+  wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> ink;
+  harness.output_surface()->InitDelegatedInkPointRendererReceiver(
+      ink.BindNewPipeAndPassReceiver());
+  harness.RunOnGpu(base::DoNothing());
+  const base::TimeTicks start = base::TimeTicks() + base::Seconds(5);
+  // One point from before the trail's start, which is not drawn.
+  ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(gfx::PointF(4, 4), start - base::Seconds(1)));
+  ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(gfx::PointF(20, 24), start + base::Milliseconds(8)));
+  ink->StoreDelegatedInkPoint(gfx::DelegatedInkPoint(gfx::PointF(36, 24), start + base::Milliseconds(16)));
+  ink.FlushForTesting();
+
+  const gfx::Size size(40, 30);
+  const KvColor background = KvColorSetARGB(255, 40, 60, 80);
+  auto frame = [&](AggregatedRenderPassList* passes) {
+    AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(size));
+    root->has_transparent_background = false;
+    AddSolidColorQuad(root, gfx::Rect(size), background);
+  };
+  harness.renderer()->SetDelegatedInkMetadata(std::make_unique<gfx::DelegatedInkMetadata>(
+      gfx::PointF(4, 24), /*diameter=*/3, /*color=*/0xFFFFFFFFu, start,
+      gfx::RectF(0, 0, 30, 30), start, /*is_hovering=*/false));
+  harness.DrawBoth(frame, size);
+  harness.RunOnGpu(base::DoNothing());
+  KvBitmap shown = surface->presented_root();
+  ASSERT_EQ(shown.width(), size.width());
+  EXPECT_EQ(shown.getColor(4, 24), KV_ColorWHITE);
+  EXPECT_EQ(shown.getColor(12, 24), KV_ColorWHITE);
+  EXPECT_EQ(shown.getColor(25, 24), KV_ColorWHITE);
+  EXPECT_EQ(shown.getColor(33, 24), background) << "outside the presentation area";
+  EXPECT_EQ(shown.getColor(4, 10), background) << "the point from before the start";
+  EXPECT_EQ(shown.getColor(12, 20), background);
+
+  // The next frame has no metadata: no trail.
+  harness.DrawBoth(frame, size);
+  harness.RunOnGpu(base::DoNothing());
+  shown = surface->presented_root();
+  EXPECT_EQ(shown.getColor(12, 24), background);
+  EXPECT_EQ(surface->present_count(), 2);
 }
 
 // The device alone on the test thread, on a mock clock.

@@ -21,6 +21,9 @@ class SharedContextState;
 class SharedImageManager;
 class SingleTaskSequence;
 class SyncPointManager;
+namespace raster {
+class ZkxShaderCache;
+}  // namespace raster
 struct GpuDriverBugWorkarounds;
 struct GpuFeatureInfo;
 struct GpuPreferences;
@@ -56,6 +59,8 @@ class KelvarOutputSurfaceDependency {
   // Reports the loss of the display compositor's context to the service.
   virtual void DidLoseContext(gpu::error::ContextLostReason reason, const std::string& active_url) = 0;
   virtual bool IsUsingCompositorGpuThread() = 0;
+  // The GPU service's shader cache of the 2D library; none by default.
+  virtual gpu::raster::ZkxShaderCache* GetZkxShaderCache() { return nullptr; }
   // The GPU service's WebGPU device and context; none by default.
   virtual PellisContextProvider* GetPellisContextProvider() { return nullptr; }
   // The Vulkan context provider of the thread the display's GPU work runs

@@ -7,6 +7,7 @@
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/egl/image_transport_surface.h"
+#include "gpu/ipc/service/gpu_channel_manager.h"
 #include "gpu/scheduler_sequence.h"
 
 namespace zell {
@@ -161,6 +162,11 @@ base::TimeDelta KelvarOutputSurfaceDependencyImpl::GetGpuBlockedTimeSinceLastSwa
 // The web-view device is never used in this system.
 bool KelvarOutputSurfaceDependencyImpl::NeedsSupportForExternalStencil() {
   return false;
+}
+
+gpu::raster::ZkxShaderCache* KelvarOutputSurfaceDependencyImpl::GetZkxShaderCache() {
+  gpu::GpuChannelManager* manager = gpu_service_->gpu_channel_manager();
+  return manager ? manager->shader_cache() : nullptr;
 }
 
 PellisContextProvider* KelvarOutputSurfaceDependencyImpl::GetPellisContextProvider() {

@@ -51,6 +51,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceDependencyImpl
   base::TimeDelta GetGpuBlockedTimeSinceLastSwap() override;
   bool NeedsSupportForExternalStencil() override;
   bool IsUsingCompositorGpuThread() override;
+  gpu::raster::ZkxShaderCache* GetZkxShaderCache() override;
   PellisContextProvider* GetPellisContextProvider() override;
   VulkanContextProvider* GetVulkanContextProvider() override;
 

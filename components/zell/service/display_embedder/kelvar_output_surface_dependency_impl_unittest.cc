@@ -270,6 +270,9 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, EverythingComesFromTheGpuThreadInU
         scoped_refptr<gpu::SharedContextState> state = dependency.GetSharedContextState();
         ASSERT_TRUE(state);
         EXPECT_EQ(state->created_on_compositor_gpu_thread(), UsesCompositorGpuThread());
+        // Either thread's context keeps its shaders in the service's cache.
+        EXPECT_TRUE(dependency.GetZkxShaderCache());
+        EXPECT_EQ(state->shader_cache(), dependency.GetZkxShaderCache());
         surface = dependency.CreateGLSurface(nullptr, gl::GLSurfaceFormat());
         EXPECT_FALSE(dependency.CreatePresenter(nullptr, gl::GLSurfaceFormat()))
             << "no presenter without a window";

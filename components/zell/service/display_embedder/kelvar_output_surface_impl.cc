@@ -6,6 +6,7 @@
 #include "base/check.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
@@ -14,6 +15,7 @@
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "gpu/context_url.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/gpu_task_scheduler_helper.h"
 #include "kelvar/core/kv_image.h"
@@ -102,6 +104,9 @@ void RunGpuTasks(std::vector<base::OnceClosure> tasks,
                  base::TimeTicks flush_time) {
   if (mode == KelvarOutputSurfaceImpl::SyncMode::kWaitUntilStarted)
     event->Signal();
+  // A crash while the display's GPU work runs is reported as the renderer's.
+  static const base::NoDestructor<std::string> kActiveUrl("ostrel://gpu/KelvarRenderer");
+  gpu::ContextUrl::SetActiveUrl(*kActiveUrl);
   if (gpu_half) {
     if (!flush_time.is_null())
       gpu_half->SetDrawTimings(flush_time);
@@ -166,8 +171,19 @@ bool KelvarOutputSurfaceImpl::Initialize() {
   FlushGpuTasks(SyncMode::kWaitUntilDone);
   if (!result)
     return false;
-  // Damage tracking: the devices here neither preserve buffer contents nor
-  // report damage, so every frame draws in full.
+  // A partial swap onto buffers that keep their contents leaves in the next
+  // buffer whatever changed since it was last drawn: that damage is tracked
+  // here, and a swap changes more than the frame's damage.
+  if (capabilities_.buffer_content_preserved && capabilities_.supports_partial_present) {
+    capabilities_.swap_damage_only = false;
+    if (capabilities_.pending_swap_params.max_pending_swaps == 1 &&
+        capabilities_.device_reports_damage_area) {
+      damage_from_device_ = true;
+      current_buffer_damage_ = gfx::Rect();
+    } else if (!capabilities_.renderer_allocates_root_backing) {
+      damage_history_.emplace(static_cast<size_t>(std::max(capabilities_.buffer_count, 0)));
+    }
+  }
   return true;
 }
 
@@ -187,12 +203,7 @@ void KelvarOutputSurfaceImpl::InitializeOnGpuThread(bool* result) {
       base::BindRepeating(&KelvarOutputSurfaceImpl::DidSwapBuffersComplete, weak_ptr_),
       base::BindRepeating(&KelvarOutputSurfaceImpl::BufferPresented, weak_ptr_),
       base::BindOnce(&KelvarOutputSurfaceImpl::ContextLost, weak_ptr_),
-      base::BindRepeating(
-          [](gpu::GpuTaskSchedulerHelper* helper, base::OnceClosure task,
-             std::vector<gpu::SyncToken> tokens) {
-            helper->ScheduleOrRetainGpuTask(std::move(task), std::move(tokens));
-          },
-          scheduler),
+      base::BindRepeating(&KelvarOutputSurfaceImpl::ScheduleOrRetainGpuTask, weak_ptr_),
       std::move(vsync_relay),
       base::BindRepeating(&KelvarOutputSurfaceImpl::AddChildWindowToBrowser, weak_ptr_));
   if (!gpu_half_) {
@@ -266,7 +277,21 @@ void KelvarOutputSurfaceImpl::Reshape(const ReshapeParams& params) {
   FlushGpuTasks(SyncMode::kFlushOnly);
   size_ = params.size;
   format_ = params.format;
+  if (damage_from_device_)
+    current_buffer_damage_ = gfx::Rect(size_);
+  else if (damage_history_)
+    damage_history_->FrameBuffersChanged(size_);
   RecreateRootRecorder();
+}
+
+gfx::Rect KelvarOutputSurfaceImpl::GetCurrentFramebufferDamage() const {
+  if (damage_from_device_) {
+    // A swap whose result carried no damage leaves the whole buffer stale.
+    return current_buffer_damage_.value_or(gfx::Rect(size_));
+  }
+  if (damage_history_)
+    return damage_history_->GetCurrentFrameBufferDamage();
+  return gfx::Rect();
 }
 
 void KelvarOutputSurfaceImpl::RecreateRootRecorder() {
@@ -569,6 +594,14 @@ void KelvarOutputSurfaceImpl::CopyOutput(const copy_output::RenderPassGeometry& 
                                          const gfx::ColorSpace& color_space,
                                          std::unique_ptr<CopyOutputRequest> request,
                                          const gpu::Mailbox& mailbox) {
+  // A blit writes into the requester's images once their producer is done.
+  if (request->has_blit_request()) {
+    for (size_t plane = 0; plane < CopyOutputResult::kMaxPlanes; ++plane) {
+      const gpu::SyncToken& token = request->blit_request().mailbox(plane).sync_token;
+      if (token.HasData())
+        resource_sync_tokens_.push_back(token);
+    }
+  }
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CopyOutput,
                                 base::Unretained(gpu_half_.get()), geometry, color_space,
                                 std::move(request), mailbox),
@@ -592,6 +625,8 @@ void KelvarOutputSurfaceImpl::ScheduleOutputSurfaceAsOverlay(
 
 void KelvarOutputSurfaceImpl::SwapBuffers(OutputSurfaceFrame frame) {
   has_set_draw_rectangle_for_frame_ = false;
+  if (damage_history_ && root_painted_since_swap_)
+    damage_history_->FrameSwapped(frame.sub_buffer_rect.value_or(gfx::Rect(size_)));
   root_painted_since_swap_ = false;
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffers,
                                 base::Unretained(gpu_half_.get()), std::move(frame)),
@@ -601,6 +636,8 @@ void KelvarOutputSurfaceImpl::SwapBuffers(OutputSurfaceFrame frame) {
 }
 
 void KelvarOutputSurfaceImpl::SwapBuffersSkipped(const gfx::Rect& root_pass_damage) {
+  if (damage_history_ && root_painted_since_swap_)
+    damage_history_->SkippedSwapWithDamage(root_pass_damage);
   root_painted_since_swap_ = false;
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped,
                                 base::Unretained(gpu_half_.get())),
@@ -625,6 +662,8 @@ bool KelvarOutputSurfaceImpl::EnsureMinNumberOfBuffers(int n) {
   if (n <= cached_min_buffers_)
     return false;
   cached_min_buffers_ = n;
+  if (damage_history_)
+    damage_history_->FrameBuffersChanged(size_);
   EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::EnsureMinNumberOfBuffers,
                                 base::Unretained(gpu_half_.get()), n),
                  {}, true, false);
@@ -665,6 +704,24 @@ void KelvarOutputSurfaceImpl::SetGpuVSyncEnabled(bool enabled) {
       base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetGpuVSyncEnabled,
                      base::Unretained(gpu_half_.get()), enabled),
       {});
+}
+
+void KelvarOutputSurfaceImpl::SetFrameRate(float frame_rate) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetFrameRate,
+                                base::Unretained(gpu_half_.get()), frame_rate),
+                 {}, false, false);
+}
+
+void KelvarOutputSurfaceImpl::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::InitDelegatedInkPointRendererReceiver,
+                                base::Unretained(gpu_half_.get()), std::move(pending_receiver)),
+                 {}, false, false);
+}
+
+base::ScopedClosureRunner KelvarOutputSurfaceImpl::GetCacheBackBufferCb() {
+  // The GPU half's surface and presenter are fixed once it is initialized.
+  return gpu_half_->GetCacheBackBufferCb();
 }
 
 void KelvarOutputSurfaceImpl::SetDisplayTransformHint(gfx::OverlayTransform transform) {
@@ -751,6 +808,10 @@ void KelvarOutputSurfaceImpl::DidSwapBuffersComplete(gpu::SwapBuffersCompletePar
                                                      const gfx::Size& pixel_size,
                                                      gfx::GpuFenceHandle release_fence) {
   last_swapped_mailbox_ = params.primary_plane_mailbox;
+  if (damage_history_ && params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
+    damage_history_->FrameBuffersChanged(size_);
+  if (damage_from_device_)
+    current_buffer_damage_ = params.frame_buffer_damage_area;
   if (!client_)
     return;
   if (!params.ca_layer_params.is_empty)
@@ -780,6 +841,11 @@ void KelvarOutputSurfaceImpl::ContextLost() {
   gr_context_thread_safe_.reset();
   for (ContextLostObserver& observer : context_lost_observers_)
     observer.OnContextLost();
+}
+
+void KelvarOutputSurfaceImpl::ScheduleOrRetainGpuTask(base::OnceClosure task,
+                                                      std::vector<gpu::SyncToken> sync_tokens) {
+  gpu_task_scheduler_->ScheduleOrRetainGpuTask(std::move(task), std::move(sync_tokens));
 }
 
 void KelvarOutputSurfaceImpl::OnGpuVSync(base::TimeTicks timebase, base::TimeDelta interval) {

@@ -16,6 +16,7 @@
 #include "components/zell/service/display/kelvar_output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display_embedder/framebuffer_damage_history.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/presentation_feedback.h"
 #include "kelvar/core/kv_deferred_display_list.h"
@@ -73,6 +74,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   gpu::Mailbox GetOverlayMailbox() const override;
   void Reshape(const ReshapeParams& params) override;
   void SwapBuffers(OutputSurfaceFrame frame) override;
+  gfx::Rect GetCurrentFramebufferDamage() const override;
   void SetUpdateVSyncParametersCallback(UpdateVSyncParametersCallback callback) override;
   void SetGpuVSyncCallback(GpuVSyncCallback callback) override;
   void SetGpuVSyncEnabled(bool enabled) override;
@@ -80,6 +82,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   gfx::OverlayTransform GetDisplayTransform() override;
   void SetNeedsSwapSizeNotifications(bool needs_swap_size_notifications) override;
   void SetNeedsMeasureNextDrawLatency() override;
+  void SetFrameRate(float frame_rate) override;
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) override;
+  base::ScopedClosureRunner GetCacheBackBufferCb() override;
 
   // ExternalUseClient:
   std::unique_ptr<ImageContext> CreateImageContext(
@@ -183,6 +189,8 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   void BufferPresented(const gfx::PresentationFeedback& feedback);
   void ContextLost();
   void OnGpuVSync(base::TimeTicks timebase, base::TimeDelta interval);
+  // GPU work the GPU half asks for; dropped once this is gone.
+  void ScheduleOrRetainGpuTask(base::OnceClosure task, std::vector<gpu::SyncToken> sync_tokens);
   void AddChildWindowToBrowser(gpu::SurfaceHandle child_window);
 
   raw_ptr<OutputSurfaceClient> client_ = nullptr;
@@ -221,6 +229,12 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   std::vector<gpu::SyncToken> gpu_task_sync_tokens_;
   bool make_current_ = false;
   bool need_framebuffer_ = false;
+  // Damage of the buffer drawn next, for surfaces whose buffers keep their
+  // contents across a partial swap: as the device reports it with every
+  // swap (a device with one pending swap), or from the swap history.
+  bool damage_from_device_ = false;
+  std::optional<gfx::Rect> current_buffer_damage_;
+  std::optional<FramebufferDamageHistory> damage_history_;
   bool root_painted_since_swap_ = false;
   int cached_min_buffers_ = 0;
   base::TimeDelta last_presented_interval_;

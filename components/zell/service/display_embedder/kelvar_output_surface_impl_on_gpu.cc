@@ -9,11 +9,14 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/system/sys_info.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_presenter.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
@@ -22,6 +25,7 @@
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
 #include "gpu/vulkan/vulkan_context_provider.h"
+#include "gpu/zkx_shader_cache.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_image.h"
@@ -34,6 +38,7 @@
 #include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 #include "libyuv/planar_functions.h"
+#include "wirra/public/cpp/bindings/receiver.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
 #include "zell_common/resources/resource_format_utils.h"
 
@@ -270,6 +275,74 @@ bool FlushSurface(KvSurface* surface) {
   return submitted;
 }
 
+// Low-end devices show the display in 16-bit colour.
+bool PreferRGB565ResourcesForDisplay() {
+  return base::SysInfo::IsLowEndDevice();
+}
+
+// The 2D library's shaders of a display's work belong to the display
+// compositor, client -1 of the service's shader cache (when there is one).
+class ScopedShaderCacheUse {
+ public:
+  explicit ScopedShaderCacheUse(gpu::raster::ZkxShaderCache* cache) {
+    if (cache)
+      use_.emplace(cache, kDisplayCompositorClientId);
+  }
+
+ private:
+  static constexpr int32_t kDisplayCompositorClientId = -1;
+  std::optional<gpu::raster::ZkxShaderCache::ScopedCacheUse> use_;
+};
+
+// The browser's delegated-ink points, handed to whatever draws the trail.
+class InkPointForwarder : public gfx::wirram::DelegatedInkPointRenderer {
+ public:
+  InkPointForwarder(scoped_refptr<gl::GLSurface> surface,
+                    scoped_refptr<gl::Presenter> presenter,
+                    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending)
+      : surface_(std::move(surface)),
+        presenter_(std::move(presenter)),
+        receiver_(this, std::move(pending)) {}
+
+  void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) override {
+    if (surface_)
+      surface_->StoreDelegatedInkPoint(point);
+    else
+      presenter_->StoreDelegatedInkPoint(point);
+  }
+  void ResetPrediction() override {
+    if (surface_)
+      surface_->ResetDelegatedInkPrediction();
+    else
+      presenter_->ResetDelegatedInkPrediction();
+  }
+
+ private:
+  const scoped_refptr<gl::GLSurface> surface_;
+  const scoped_refptr<gl::Presenter> presenter_;
+  wirra::Receiver<gfx::wirram::DelegatedInkPointRenderer> receiver_;
+};
+
+// The image of a texture result: registered while its consumer may read
+// it, unregistered when it goes (on the GPU thread, once released).
+class CopyOutputImage {
+ public:
+  CopyOutputImage(gpu::SharedImageManager* images,
+                  std::unique_ptr<gpu::KelvarImageRepresentation> representation)
+      : images_(images), representation_(std::move(representation)) {}
+  CopyOutputImage(const CopyOutputImage&) = delete;
+  CopyOutputImage& operator=(const CopyOutputImage&) = delete;
+  ~CopyOutputImage() {
+    if (images_ && representation_)
+      images_->Unregister(representation_->mailbox());
+  }
+
+ private:
+  // The GPU service's manager: it outlives every display.
+  const raw_ptr<gpu::SharedImageManager> images_;
+  const std::unique_ptr<gpu::KelvarImageRepresentation> representation_;
+};
+
 }  // namespace
 
 // static
@@ -349,6 +422,7 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
     observing_context_ = false;
     has_context = MakeCurrent(/*need_framebuffer=*/false);
   }
+  ink_point_forwarder_.reset();
   DropReleaseFencesForVulkan();
   scoped_output_device_paint_.reset();
   device_.reset();
@@ -356,12 +430,10 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
   // Contexts still open end their reads when they are destroyed.
   promise_image_access_tracker_.TakeAll();
   DestroyRenderPassImages();
-  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager()) {
-    for (const auto& image : copy_output_images_)
-      images->Unregister(image->mailbox());
-  }
-  copy_output_images_.clear();
+  // Texture results' images are not destroyed here: each stays registered
+  // until its consumer releases it.
   if (has_context && zkx_context) {
+    const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
     ZkxFlushInfo flush_info;
     gpu::AddVulkanCleanupTaskForKelvarFlush(vulkan_context_provider_, &flush_info);
     zkx_context->flush(flush_info);
@@ -406,7 +478,9 @@ bool KelvarOutputSurfaceImplOnGpu::Initialize() {
 }
 
 bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
-  const gl::GLSurfaceFormat format;
+  gl::GLSurfaceFormat format;
+  if (PreferRGB565ResourcesForDisplay() && !renderer_settings_.requires_alpha_channel)
+    format = gl::GLSurfaceFormat{.red_bits = 5, .green_bits = 6, .blue_bits = 5, .alpha_bits = 0};
   if (dependency_->IsOffscreen()) {
     gl_surface_ = dependency_->CreateGLSurface(nullptr, format);
     if (!gl_surface_)
@@ -416,15 +490,11 @@ bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
   }
 
   presenter_ = dependency_->CreatePresenter(weak_ptr_, format);
-  if (presenter_) {
-    // No device presents through a presenter here, and a surface without a
-    // device would have nothing to paint into or swap: the presenter is
-    // refused, and the window's GL surface is used.
-    presenter_ = nullptr;
+  if (!presenter_) {
+    gl_surface_ = dependency_->CreateGLSurface(weak_ptr_, format);
+    if (!gl_surface_)
+      return false;
   }
-  gl_surface_ = dependency_->CreateGLSurface(weak_ptr_, format);
-  if (!gl_surface_)
-    return false;
 
   if (!MakeCurrent(/*need_framebuffer=*/true)) {
     presenter_ = nullptr;
@@ -435,6 +505,13 @@ bool KelvarOutputSurfaceImplOnGpu::InitializeForGL() {
   }
 
   gpu::MemoryTracker* memory_tracker = shared_gpu_deps_->memory_tracker();
+  // A presenter shows the root as the window's primary plane: none of the
+  // GL surface's devices is made, and the presenter's own presents it.
+  if (presenter_) {
+    device_ = std::make_unique<KelvarOutputDevicePresenter>(
+        context_state_, presenter_, memory_tracker, GetDidSwapBuffersCompleteCallback());
+    return true;
+  }
   if (dependency_->NeedsSupportForExternalStencil()) {
     device_ = std::make_unique<KelvarOutputDeviceWebView>(
         context_state_.get(), gl_surface_, memory_tracker, GetDidSwapBuffersCompleteCallback());
@@ -534,6 +611,14 @@ void KelvarOutputSurfaceImplOnGpu::SetFrameRate(float frame_rate) {
     presenter_->SetFrameRate(frame_rate);
 }
 
+void KelvarOutputSurfaceImplOnGpu::InitDelegatedInkPointRendererReceiver(
+    wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver) {
+  if (!gl_surface_ && !presenter_)
+    return;
+  ink_point_forwarder_ = std::make_unique<InkPointForwarder>(
+      gl_surface_, gl_surface_ ? nullptr : presenter_, std::move(pending_receiver));
+}
+
 void KelvarOutputSurfaceImplOnGpu::PreserveChildSurfaceControls() {
   if (gl_surface_)
     gl_surface_->PreserveChildSurfaceControls();
@@ -581,6 +666,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame(
     ReleaseFenceCallback return_release_fence_cb,
     std::optional<gfx::Rect> draw_rectangle) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintCurrentFrame");
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -647,6 +733,7 @@ void KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass(
     ReleaseFenceCallback return_release_fence_cb,
     bool scheduled_as_overlay) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::FinishPaintRenderPass");
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   if (context_is_lost_) {
     ReleasePaintNotDrawn(std::move(on_finished), std::move(return_release_fence_cb));
     return;
@@ -923,6 +1010,7 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
                                               const gpu::Mailbox& mailbox) {
   if (context_is_lost_)
     return;
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
   std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> pass_read_access;
   kv_sp<KvSurface> pass_surface;
   KvSurface* surface = nullptr;
@@ -1087,31 +1175,30 @@ KelvarOutputSurfaceImplOnGpu::CreateSharedImageRepresentationKelvar(
 CopyOutputResult::ReleaseCallback
 KelvarOutputSurfaceImplOnGpu::CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
     std::unique_ptr<gpu::KelvarImageRepresentation> representation) {
-  const gpu::Mailbox mailbox = representation->mailbox();
-  copy_output_images_.push_back(std::move(representation));
-  base::OnceClosure destroy = base::BindOnce(
-      &KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread, weak_ptr_, mailbox);
-  // Run on any thread; the image goes on the GPU thread after the
-  // consumer's sync token.
+  auto image = std::make_unique<CopyOutputImage>(dependency_->GetSharedImageManager(),
+                                                 std::move(representation));
+  // Run on any thread, perhaps after this object, its display and the
+  // display's task sequence went: the callback holds only the service's
+  // managers and a counted handle to this GPU thread's runner. The image
+  // goes on this thread once the consumer's sync token is released.
   return base::BindOnce(
-      [](scoped_refptr<base::SingleThreadTaskRunner> runner, ScheduleGpuTaskCallback schedule,
-         base::OnceClosure destroy, const gpu::SyncToken& sync_token, bool /*is_lost*/) {
-        runner->PostTask(FROM_HERE,
-                         base::BindOnce(schedule, std::move(destroy),
-                                        std::vector<gpu::SyncToken>{sync_token}));
+      [](std::unique_ptr<CopyOutputImage> image, gpu::SyncPointManager* sync_points,
+         scoped_refptr<base::SequencedTaskRunner> gpu_runner, const gpu::SyncToken& sync_token,
+         bool /*is_lost*/) {
+        base::OnceClosure destroy = base::BindOnce(
+            [](scoped_refptr<base::SequencedTaskRunner> runner,
+               std::unique_ptr<CopyOutputImage> image) {
+              runner->PostTask(FROM_HERE, base::BindOnce(
+                                              [](std::unique_ptr<CopyOutputImage>) {},
+                                              std::move(image)));
+            },
+            std::move(gpu_runner), std::move(image));
+        // Runs at once when there is nothing to wait for.
+        sync_points->Wait(sync_token, gpu::SequenceId(), gpu::SyncPointManager::kMaxOrderNum,
+                          std::move(destroy));
       },
-      dependency_->GetClientTaskRunner(), schedule_gpu_task_, std::move(destroy));
-}
-
-void KelvarOutputSurfaceImplOnGpu::DestroyCopyOutputResourcesOnGpuThread(
-    const gpu::Mailbox& mailbox) {
-  auto it = std::find_if(copy_output_images_.begin(), copy_output_images_.end(),
-                         [&](const auto& image) { return image->mailbox() == mailbox; });
-  if (it == copy_output_images_.end())
-    return;
-  if (gpu::SharedImageManager* images = dependency_->GetSharedImageManager())
-    images->Unregister(mailbox);
-  copy_output_images_.erase(it);
+      std::move(image), dependency_->GetSyncPointManager(),
+      base::SequencedTaskRunner::GetCurrentDefault());
 }
 
 void KelvarOutputSurfaceImplOnGpu::CopyOutputRGBAToTexture(
@@ -1316,6 +1403,14 @@ void KelvarOutputSurfaceImplOnGpu::Reshape(const KvSurfaceCharacterization& char
                                            gfx::OverlayTransform transform) {
   if (context_is_lost_)
     return;
+  // A size the 2D library cannot draw (the display half then has no valid
+  // characterization) is refused before the device sees it: it is not one
+  // of the device's own failures, which end the process when they repeat.
+  if (!characterization.isValid()) {
+    LOG(ERROR) << "Reshape refused: the surface cannot take the size.";
+    MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
+    return;
+  }
   size_ = gfx::Size(characterization.width(), characterization.height());
   if (!device_->Reshape(characterization, color_space, device_scale_factor, transform))
     MarkContextLost(CONTEXT_LOST_RESHAPE_FAILED);
@@ -1346,6 +1441,13 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped() {
 void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame) {
   if (context_is_lost_)
     return;
+  // The frame's ink trail starts where its metadata says.
+  if (frame && frame->delegated_ink_metadata) {
+    if (gl_surface_)
+      gl_surface_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+    else if (presenter_)
+      presenter_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+  }
   // The device runs the callback on this stack once it submitted.
   device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
                       is_using_vulkan_ ? vulkan_context_provider_ : nullptr),

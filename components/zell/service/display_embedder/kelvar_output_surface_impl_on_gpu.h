@@ -47,6 +47,8 @@
 #include "kelvar/core/kv_rect.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
 #include "kelvar/gpu/zkx_backend_surface.h"
+#include "ui/gfx/wirram/delegated_ink.wirram.h"
+#include "wirra/public/cpp/bindings/pending_receiver.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_util.h"
@@ -85,9 +87,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   using ReleaseFenceCallback = base::OnceCallback<void(gfx::GpuFenceHandle)>;
 
   // Null when there is no usable shared context or no device can be made
-  // (a window gets the GL device over its GL surface, or the web-view
-  // device when the dependency asks for external stencil; a presenter
-  // alone is refused, as no device presents through one).
+  // (a window with a presenter gets the presenter's device; otherwise the
+  // GL device over its GL surface, or the web-view device when the
+  // dependency asks for external stencil).
   static std::unique_ptr<KelvarOutputSurfaceImplOnGpu> Create(
       KelvarOutputSurfaceDependency* dependency,
       const RendererSettings& renderer_settings,
@@ -195,6 +197,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   // Forwarded to the GL surface, then the presenter, each when present.
   void SetFrameRate(float frame_rate);
   void PreserveChildSurfaceControls();
+  // The browser's delegated-ink points go to the GL surface, else the
+  // presenter, which draws the trail; with neither they are dropped.
+  void InitDelegatedInkPointRendererReceiver(
+      wirra::PendingReceiver<gfx::wirram::DelegatedInkPointRenderer> pending_receiver);
   // Keeps the GL surface (or else the presenter) alive until the runner
   // goes; an empty runner with neither. Called on the display thread.
   base::ScopedClosureRunner GetCacheBackBufferCb();
@@ -254,15 +260,14 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   void DestroyRenderPassImages();
   void CheckReadbackCompletion();
 
-  // Texture results: shared images of the dependency's manager, kept here
-  // until the consumer releases them.
+  // Texture results: shared images of the dependency's manager, kept by
+  // their release callbacks until the consumer releases them.
   std::unique_ptr<gpu::KelvarImageRepresentation> CreateSharedImageRepresentationKelvar(
       gfx::BufferFormat format,
       const gfx::Size& size,
       const gfx::ColorSpace& color_space);
   CopyOutputResult::ReleaseCallback CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
       std::unique_ptr<gpu::KelvarImageRepresentation> representation);
-  void DestroyCopyOutputResourcesOnGpuThread(const gpu::Mailbox& mailbox);
   void CopyOutputRGBAToTexture(KvSurface* source,
                                const copy_output::RenderPassGeometry& geometry,
                                const gfx::ColorSpace& color_space,
@@ -328,9 +333,11 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   std::optional<OverlayProcessorInterface::OutputSurfaceOverlayPlane> output_surface_plane_;
   std::vector<DCLayerOverlay> overlays_;
   bool waiting_for_full_damage_ = false;
-  std::vector<std::unique_ptr<gpu::KelvarImageRepresentation>> copy_output_images_;
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
+
+  // Receives the delegated-ink points for the GL surface or presenter.
+  std::unique_ptr<gfx::wirram::DelegatedInkPointRenderer> ink_point_forwarder_;
 
   // Vulkan, when the dependency has a provider and the preferences ask for it.
   VulkanContextProvider* vulkan_context_provider_ = nullptr;

@@ -5,15 +5,20 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/system/sys_info.h"
 #include "base/test/bind.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_presenter.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "components/zell/service/display_embedder/test/window_output_surface_harness.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/egl/image_transport_surface.h"
 #include "gpu/egl/native_window.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_deferred_display_list.h"
@@ -135,7 +140,7 @@ class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
 };
 
 TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ChoosesTheDeviceForTheDisplay) {
-  enum class Device { kNone, kOffscreen, kWebView, kGL };
+  enum class Device { kNone, kOffscreen, kWebView, kGL, kPresenter };
   struct Case {
     const char* name;
     bool window;
@@ -148,9 +153,9 @@ TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ChoosesTheDeviceForTheDisplay) {
       {"offscreen", false, false, false, true, Device::kOffscreen},
       {"window", true, false, false, true, Device::kGL},
       {"external stencil", true, true, false, true, Device::kWebView},
-      // A presenter alone has no device: it is refused for the GL surface.
-      {"presenter", true, false, true, true, Device::kGL},
-      {"presenter without a surface", true, false, true, false, Device::kNone},
+      // A presenter is the window's device; no GL surface is made for it.
+      {"presenter", true, false, true, true, Device::kPresenter},
+      {"no window surface", true, false, false, false, Device::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,6 +174,13 @@ TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ChoosesTheDeviceForTheDisplay) {
     EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceOffscreen*>(device), c.device == Device::kOffscreen);
     EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceWebView*>(device), c.device == Device::kWebView);
     EXPECT_EQ(!!dynamic_cast<KelvarOutputDeviceGL*>(device), c.device == Device::kGL);
+    EXPECT_EQ(!!dynamic_cast<KelvarOutputDevicePresenter*>(device),
+              c.device == Device::kPresenter);
+    EXPECT_EQ(gpu_half_->IsDisplayedAsOverlay(), c.device == Device::kPresenter);
+    if (c.device == Device::kPresenter) {
+      EXPECT_FALSE(gpu_half_->gl_surface_for_testing());
+      continue;
+    }
     ASSERT_TRUE(gpu_half_->gl_surface_for_testing());
     EXPECT_EQ(gpu_half_->gl_surface_for_testing()->IsOffscreen(), !c.window);
   }
@@ -220,6 +232,73 @@ TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ContextLossMidFrameRecreatesAndDrawsA
   ASSERT_TRUE(Create(Window()));
   ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorGREEN));
   EXPECT_EQ(WindowPixel(4, 4), 0x00FF00FFu);
+}
+
+
+// A size the surface cannot take is refused and reported as a failed
+// reshape, however often it comes (the display makes its output surface
+// again after each loss): the process goes on.
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, ASizeTheSurfaceCannotTakeIsRefused) {
+  base::HistogramTester histograms;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Create(Window()));
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      // What the display half makes of a size beyond the largest target.
+      gpu_half_->Reshape(KvSurfaceCharacterization(), gfx::ColorSpace::CreateSRGB(), 1.f,
+                         gfx::OVERLAY_TRANSFORM_NONE);
+    }));
+    task_environment_.RunUntilIdle();
+    Destroy();
+    holder_->ReplaceLostContextState();
+  }
+  histograms.ExpectUniqueSample("GPU.ContextLost.DisplayCompositor", CONTEXT_LOST_RESHAPE_FAILED,
+                                2);
+  EXPECT_EQ(context_lost_calls_, 2);
+}
+
+// On a low-end device a display without alpha asks for a 16-bit surface.
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, LowEndDevicesAskForRGB565Surfaces) {
+  for (bool low_end : {false, true}) {
+    SCOPED_TRACE(low_end);
+    base::SysInfo::SetIsLowEndDeviceForTesting(low_end);
+    ASSERT_TRUE(Create(Window()));
+    const gl::GLSurfaceFormat& format = gpu_half_->gl_surface_for_testing()->GetFormat();
+    EXPECT_EQ(format.green_bits, low_end ? 6 : 8);
+    EXPECT_EQ(format.alpha_bits, low_end ? 0 : 8);
+    ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE));
+    EXPECT_EQ(WindowPixel(4, 4), 0x0000FFFFu);
+  }
+  base::SysInfo::SetIsLowEndDeviceForTesting(std::nullopt);
+}
+
+
+// Through the window's presenter, each frame reaches the window as the
+// software renderer draws it.
+TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, FramesPresentThroughThePresenter) {
+  TestGpuServiceHolder::DependencyOptions options = Window();
+  options.presenter = gpu::ImageTransportSurface::CreateWindowPresenter(window_);
+  ASSERT_TRUE(options.presenter);
+  WindowOutputSurfaceHarness harness(holder_->CreateDependency(options));
+  ASSERT_TRUE(harness.output_surface());
+  EXPECT_TRUE(harness.output_surface()->IsDisplayedAsOverlayPlane());
+  const gfx::Size size(40, 30);
+  for (int frame = 0; frame < 2; ++frame) {
+    const KvPixmap software = harness.DrawBoth(
+        [&](AggregatedRenderPassList* passes) { BuildDeviceTestFrame(passes, size); }, size);
+    harness.RunOnGpu(base::DoNothing());
+    EXPECT_EQ(CountPixelsApart(
+                  size,
+                  [&](int x, int y) {
+                    const uint32_t rgba = WindowPixel(x, y);
+                    return KvColorSetARGB(rgba & 0xFF, rgba >> 24, (rgba >> 16) & 0xFF,
+                                          (rgba >> 8) & 0xFF);
+                  },
+                  [&](int x, int y) { return software.getColor(x, y); }, /*tolerance=*/2),
+              0);
+  }
+  EXPECT_EQ(gpu::NativeWindow::FromHandle(window_)->presentation_count(), 2);
+  ASSERT_EQ(harness.acks().size(), 2u);
+  EXPECT_EQ(harness.acks()[1].result, gfx::SwapResult::ACK);
 }
 
 }  // namespace

@@ -6,31 +6,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/test/bind.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/threading/thread.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/display_resource_provider_kelvar.h"
 #include "components/zell/service/display/kelvar_renderer.h"
 #include "components/zell/service/display/output_surface_client.h"
+#include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display/test/pixel_test_utils.h"
 #include "components/zell/service/display/test/render_pass_test_utils.h"
 #include "components/zell/service/display/test/software_reference_renderer.h"
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/fake_gl_surface.h"
 #include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "gfx/display_color_spaces.h"
@@ -39,6 +49,7 @@
 #include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "libyuv/convert_argb.h"
+#include "ui/latency/latency_info.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
@@ -54,6 +65,14 @@ constexpr int kSize = 64;
 constexpr int kTolerance = 2;
 
 using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
+
+// A system-memory request of `selection` whose result goes to `results`.
+std::unique_ptr<CopyOutputRequest> CollectingRequest(
+    CopyOutputRequest::ResultFormat format,
+    const gfx::Rect& selection,
+    std::vector<std::unique_ptr<CopyOutputResult>>* results,
+    CopyOutputRequest::ResultDestination destination =
+        CopyOutputRequest::ResultDestination::kSystemMemory);
 
 class KelvarOutputSurfaceImplTest : public testing::Test {
  protected:
@@ -125,6 +144,26 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
                              {});
     gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
+  }
+
+  // Draws `build` with one request of `selection` per (format, destination)
+  // on its root pass; the results once the frame's GPU work ran.
+  std::vector<std::unique_ptr<CopyOutputResult>> DrawAndCopy(
+      const SceneBuilder& build,
+      const gfx::Rect& selection,
+      const std::vector<std::pair<CopyOutputRequest::ResultFormat,
+                                  CopyOutputRequest::ResultDestination>>& requests) {
+    std::vector<std::unique_ptr<CopyOutputResult>> results;
+    DrawGpu([&](AggregatedRenderPassList* passes) {
+      build(passes);
+      for (const auto& [format, destination] : requests) {
+        passes->back()->copy_requests.push_back(
+            CollectingRequest(format, selection, &results, destination));
+      }
+    });
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    return results;
   }
 
   // Draws the scene with both renderers; the pixels that differ by more
@@ -258,13 +297,11 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
   }
 }
 
-// A system-memory request of `selection` whose result goes to `results`.
 std::unique_ptr<CopyOutputRequest> CollectingRequest(
     CopyOutputRequest::ResultFormat format,
     const gfx::Rect& selection,
     std::vector<std::unique_ptr<CopyOutputResult>>* results,
-    CopyOutputRequest::ResultDestination destination =
-        CopyOutputRequest::ResultDestination::kSystemMemory) {
+    CopyOutputRequest::ResultDestination destination) {
   auto request = std::make_unique<CopyOutputRequest>(
       format, destination,
       base::BindOnce(
@@ -387,17 +424,11 @@ TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) 
   using Format = CopyOutputRequest::ResultFormat;
   using Destination = CopyOutputRequest::ResultDestination;
   const gfx::Rect selection(0, 0, 63, 47);
-  std::vector<std::unique_ptr<CopyOutputResult>> results;
-  DrawGpu([&](AggregatedRenderPassList* passes) {
-    YUVScene(passes);
-    passes->back()->copy_requests.push_back(CollectingRequest(Format::RGBA, selection, &results));
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::RGBA, selection, &results, Destination::kNativeTextures));
-    passes->back()->copy_requests.push_back(
-        CollectingRequest(Format::NV12_PLANES, selection, &results, Destination::kNativeTextures));
-  });
-  ReadBackbuffer();
-  task_environment_.RunUntilIdle();
+  std::vector<std::unique_ptr<CopyOutputResult>> results =
+      DrawAndCopy(YUVScene, selection,
+                  {{Format::RGBA, Destination::kSystemMemory},
+                   {Format::RGBA, Destination::kNativeTextures},
+                   {Format::NV12_PLANES, Destination::kNativeTextures}});
   ASSERT_EQ(results.size(), 3u);
   CopyOutputResult::ScopedKvBitmap expected_bitmap = results[0]->ScopedAccessKvBitmap();
   const KvBitmap& expected = expected_bitmap.bitmap();
@@ -456,6 +487,74 @@ TEST_F(KelvarOutputSurfaceImplTest, TextureResultsHoldTheReadbackUntilReleased) 
   EXPECT_FALSE(images->IsRegistered(rgba_mailbox));
   EXPECT_FALSE(images->IsRegistered(planes[1].mailbox));
   EXPECT_EQ(images->image_count(), image_count - 3);
+}
+
+// A texture result may be released after its display went: its images
+// stay registered until then, whatever thread releases them, and go once
+// the consumer's sync token is released.
+TEST_F(KelvarOutputSurfaceImplTest, TextureResultsMayBeReleasedAfterTheirDisplay) {
+  using Format = CopyOutputRequest::ResultFormat;
+  using Destination = CopyOutputRequest::ResultDestination;
+  std::vector<std::unique_ptr<CopyOutputResult>> results =
+      DrawAndCopy(YUVScene, gfx::Rect(0, 0, 32, 32),
+                  {{Format::RGBA, Destination::kNativeTextures},
+                   {Format::NV12_PLANES, Destination::kNativeTextures}});
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_TRUE(results[0]->GetTextureResult() && results[1]->GetTextureResult());
+  const gpu::Mailbox rgba = results[0]->GetTextureResult()->planes[0].mailbox;
+  const gpu::Mailbox y = results[1]->GetTextureResult()->planes[0].mailbox;
+  const gpu::Mailbox uv = results[1]->GetTextureResult()->planes[1].mailbox;
+  CopyOutputResult::ReleaseCallbacks rgba_release = results[0]->TakeTextureOwnership();
+  CopyOutputResult::ReleaseCallbacks nv12_release = results[1]->TakeTextureOwnership();
+  ASSERT_EQ(rgba_release.size(), 1u);
+  ASSERT_EQ(nv12_release.size(), 2u);
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  auto drain = [&] {
+    task_environment_.RunUntilIdle();
+    gpu_.RunOnGpuThread(base::DoNothing());
+  };
+
+  // The surface goes; the images stay for their consumer.
+  gpu_renderer_.reset();
+  output_surface_.reset();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(rgba));
+  EXPECT_TRUE(images->IsRegistered(y));
+
+  // Released with a consumer's token, from another thread: the image goes
+  // when the token is released, not before.
+  gpu::SyncPointManager* sync_points = gpu_.sync_point_manager();
+  scoped_refptr<gpu::SyncPointOrderData> order = sync_points->CreateSyncPointOrderData();
+  scoped_refptr<gpu::SyncPointClientState> consumer = sync_points->CreateSyncPointClientState(
+      gpu::CommandBufferNamespace::kInProcess, gpu::CommandBufferId::FromUnsafeValue(977),
+      order->sequence_id());
+  const gpu::SyncToken token(gpu::CommandBufferNamespace::kInProcess,
+                             gpu::CommandBufferId::FromUnsafeValue(977), 1);
+  base::Thread releaser("Releaser");
+  ASSERT_TRUE(releaser.Start());
+  base::WaitableEvent released;
+  releaser.task_runner()->PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                                     std::move(rgba_release[0]).Run(token, false);
+                                     released.Signal();
+                                   }));
+  released.Wait();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(rgba));
+  consumer->ReleaseFenceSync(1);
+  drain();
+  EXPECT_FALSE(images->IsRegistered(rgba));
+  consumer->Destroy();
+  order->Destroy();
+
+  // The display's controller and its task sequence go too.
+  controller_.reset();
+  drain();
+  EXPECT_TRUE(images->IsRegistered(uv));
+  for (auto& callback : nv12_release)
+    std::move(callback).Run(gpu::SyncToken(), false);
+  drain();
+  EXPECT_FALSE(images->IsRegistered(y));
+  EXPECT_FALSE(images->IsRegistered(uv));
 }
 
 TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
@@ -546,6 +645,80 @@ TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
   }
 }
 
+// A blit waits for the requester's images: the frame's GPU work runs only
+// once their sync tokens are released.
+TEST_F(KelvarOutputSurfaceImplTest, BlitsWaitForTheRequestersSyncTokens) {
+  gpu::SharedImageManager* images = gpu_.shared_image_manager();
+  gpu::SyncPointManager* sync_points = gpu_.sync_point_manager();
+  scoped_refptr<gpu::SyncPointOrderData> order = sync_points->CreateSyncPointOrderData();
+  scoped_refptr<gpu::SyncPointClientState> requester = sync_points->CreateSyncPointClientState(
+      gpu::CommandBufferNamespace::kInProcess, gpu::CommandBufferId::FromUnsafeValue(978),
+      order->sequence_id());
+  // The requester's work that will release the tokens is queued.
+  order->GenerateUnprocessedOrderNumber();
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+  const gfx::BufferFormat formats[] = {gfx::BufferFormat::R_8, gfx::BufferFormat::RG_88};
+  const gfx::Size sizes[] = {gfx::Size(16, 12), gfx::Size(8, 6)};
+  for (size_t i = 0; i < 2; ++i) {
+    holders[i].mailbox = gpu::Mailbox::GenerateForSharedImage();
+    holders[i].sync_token = gpu::SyncToken(gpu::CommandBufferNamespace::kInProcess,
+                                           gpu::CommandBufferId::FromUnsafeValue(978), i + 1);
+    gpu::SharedImageInfo info;
+    info.format = formats[i];
+    info.size = sizes[i];
+    ASSERT_TRUE(images->Register(holders[i].mailbox, info));
+  }
+  std::vector<std::unique_ptr<CopyOutputResult>> results;
+  DrawGpu([&](AggregatedRenderPassList* passes) {
+    YUVScene(passes);
+    auto request = CollectingRequest(CopyOutputRequest::ResultFormat::NV12_PLANES,
+                                     gfx::Rect(0, 0, 8, 6), &results,
+                                     CopyOutputRequest::ResultDestination::kNativeTextures);
+    request->set_blit_request(
+        BlitRequest(gfx::Point(), LetterboxingBehavior::kDoNotLetterbox, holders, false));
+    passes->back()->copy_requests.push_back(std::move(request));
+  });
+  gpu_.RunOnGpuThread(base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(results.empty());
+  requester->ReleaseFenceSync(1);
+  gpu_.RunOnGpuThread(base::DoNothing());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(results.empty()) << "the UV plane's producer is not done";
+  requester->ReleaseFenceSync(2);
+  ReadBackbuffer();
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0]->IsEmpty());
+  requester->Destroy();
+  order->Destroy();
+}
+
+// Settings the display half only forwards reach the GPU half's surface in
+// queue order, and a crash while the display's GPU work runs names the
+// renderer.
+TEST_F(KelvarOutputSurfaceImplTest, ForwardedSettingsReachTheSurfaceWithTheRenderersUrl) {
+  output_surface_->SetFrameRate(30.f);
+  output_surface_->SetFrameRate(60.f);
+  RunOnGpuHalf(output_surface_.get(),
+               base::BindOnce([](KelvarOutputSurfaceImplOnGpu* gpu_half) {
+                 auto* surface = static_cast<FakeGLSurface*>(gpu_half->gl_surface_for_testing());
+                 std::vector<std::string> rates;
+                 for (const std::string& call : surface->calls()) {
+                   if (call.starts_with("FrameRate"))
+                     rates.push_back(call);
+                 }
+                 EXPECT_EQ(rates, (std::vector<std::string>{"FrameRate 30", "FrameRate 60"}));
+                 // The offscreen surface is surfaceless: the context is made
+                 // current without it, and the surface is told.
+                 EXPECT_NE(std::find(surface->calls().begin(), surface->calls().end(),
+                                     "OnMakeCurrent"),
+                           surface->calls().end());
+                 EXPECT_EQ(base::debug::GetCrashKeyValue("url-chunk"),
+                           "ostrel://gpu/KelvarRenderer");
+               }));
+}
+
 TEST_F(KelvarOutputSurfaceImplTest, YUVReadsRefuseOtherFormatsAndShortStrides) {
   std::vector<std::unique_ptr<CopyOutputResult>> results;
   DrawGpu([&](AggregatedRenderPassList* passes) {
@@ -612,6 +785,63 @@ class CountingObserver : public ContextLostObserver {
   void OnContextLost() override { ++losses; }
   int losses = 0;
 };
+
+// A touch scroll update, begun 12 ms ago and handled on the main thread.
+ui::LatencyInfo ScrollRecord() {
+  const base::TimeTicks now = base::TimeTicks::Now();
+  ui::LatencyInfo info(ui::wirram::SourceEventType::TOUCH);
+  info.set_trace_id(7);
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_SCROLL_UPDATE_ORIGINAL_COMPONENT,
+                             now - base::Milliseconds(12));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_BEGIN_RWH_COMPONENT,
+                             now - base::Milliseconds(12));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_RENDERING_SCHEDULED_MAIN_COMPONENT,
+                             now - base::Milliseconds(10));
+  info.AddLatencyComponentAt(ui::INPUT_EVENT_LATENCY_RENDERER_SWAP_COMPONENT,
+                             now - base::Milliseconds(9));
+  info.AddLatencyComponentAt(ui::DISPLAY_COMPOSITOR_RECEIVED_FRAME_COMPONENT,
+                             now - base::Milliseconds(8));
+  return info;
+}
+
+// The GPU path reports a swapped frame's input latency as the software
+// path does, on the latency sequence or (without it) on the GPU thread.
+// (The jank totals count milliseconds of the run, so only the latency
+// histograms are compared.)
+TEST_F(KelvarOutputSurfaceImplTest, SwapsReportInputLatencyAsTheSoftwarePathDoes) {
+  base::HistogramTester::CountsMap software_counts;
+  {
+    base::HistogramTester histograms;
+    RecordingOutputSurfaceClient client;
+    SoftwareOutputSurface surface(std::make_unique<SoftwareOutputDevice>());
+    surface.BindToClient(&client);
+    surface.Reshape(OutputSurface::ReshapeParams{gfx::Size(kSize, kSize)});
+    OutputSurfaceFrame frame;
+    frame.latency_info.push_back(ScrollRecord());
+    surface.SwapBuffers(std::move(frame));
+    task_environment_.RunUntilIdle();
+    software_counts = histograms.GetTotalCountsForPrefix("Event.Latency.");
+  }
+  ASSERT_FALSE(software_counts.empty());
+
+  for (bool async : {true, false}) {
+    SCOPED_TRACE(async);
+    base::test::ScopedFeatureList features;
+    features.InitWithFeatureState(kAsyncGpuLatencyReporting, async);
+    RecreateOutputSurface();
+    base::HistogramTester histograms;
+    AggregatedRenderPassList passes;
+    SolidScene(&passes);
+    gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
+                             {});
+    DirectRenderer::SwapFrameData swap_data;
+    swap_data.latency_info.push_back(ScrollRecord());
+    gpu_renderer_->SwapBuffers(std::move(swap_data));
+    ReadBackbuffer();
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(histograms.GetTotalCountsForPrefix("Event.Latency."), software_counts);
+  }
+}
 
 TEST_F(KelvarOutputSurfaceImplTest, ADrawRectangleTheDeviceRefusesLosesTheContextOnce) {
   CountingObserver observer;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -205,8 +206,12 @@ class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
   KvBitmap ReadPresented() { return ReadPresentedVulkanImage(output_surface_.get()); }
 
   void DrawGpu(int size) {
+    DrawGpu(size, [size](AggregatedRenderPassList* passes) { Scene(size, passes); });
+  }
+
+  void DrawGpu(int size, const std::function<void(AggregatedRenderPassList*)>& build) {
     AggregatedRenderPassList passes;
-    Scene(size, &passes);
+    build(&passes);
     gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(size, size), gfx::DisplayColorSpaces(), {});
     gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
   }
@@ -214,9 +219,15 @@ class KelvarOutputSurfaceImplVulkanTest : public testing::Test {
   // Pixels of the presented frame further than the tolerance from the
   // software renderer's drawing of the same scene.
   int DrawBothAndCountMismatches(int size) {
-    DrawGpu(size);
+    return DrawBothAndCountMismatches(
+        size, [size](AggregatedRenderPassList* passes) { Scene(size, passes); });
+  }
+
+  int DrawBothAndCountMismatches(int size,
+                                 const std::function<void(AggregatedRenderPassList*)>& build) {
+    DrawGpu(size, build);
     AggregatedRenderPassList passes;
-    Scene(size, &passes);
+    build(&passes);
     software_.Draw(&passes, gfx::Size(size, size));
     const KvBitmap presented = ReadPresented();
     EXPECT_EQ(size, presented.width());
@@ -274,6 +285,39 @@ TEST_F(KelvarOutputSurfaceImplVulkanTest, PresentedFramesEqualTheSoftwareRendere
   ASSERT_EQ(4u, client_.feedbacks.size());
   EXPECT_FALSE(client_.feedbacks.back().failed());
   EXPECT_TRUE(client_.child_windows.empty());
+}
+
+// With partial swap, each frame redraws only its damage into a swap-chain
+// image that last held an older frame: what changed since then is the
+// device's reported damage, and must be redrawn too.
+TEST_F(KelvarOutputSurfaceImplVulkanTest, PartialSwapsRedrawWhatTheReusedImageLacks) {
+  constexpr int kSize = 64;
+  settings_.partial_swap_enabled = true;
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(gpu_renderer_->use_partial_swap());
+  EXPECT_FALSE(output_surface_->capabilities().swap_damage_only);
+  auto square = [](int frame) { return gfx::Rect(5 * frame, 3 * frame + 2, 12, 9); };
+  int partial_frames = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    const gfx::Rect damage = output_surface_->GetCurrentFramebufferDamage();
+    if (!damage.Contains(gfx::Rect(kSize, kSize)))
+      ++partial_frames;
+    EXPECT_EQ(0, DrawBothAndCountMismatches(kSize, [&](AggregatedRenderPassList* passes) {
+                AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+                root->has_transparent_background = false;
+                root->damage_rect = frame == 0 ? gfx::Rect(kSize, kSize)
+                                               : gfx::UnionRects(square(frame - 1), square(frame));
+                AddSolidColorQuad(root, square(frame), KvColorSetARGB(255, 200, 40, 40));
+                AddSolidColorQuad(root, gfx::Rect(0, kSize - 6, kSize, 6), KV_ColorBLUE);
+                AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KvColorSetARGB(255, 30, 60, 90));
+              }));
+    // The acknowledgement brings the next image's damage.
+    task_environment_.RunUntilIdle();
+  }
+  // The frames after the swap chain's first ones drew less than the whole.
+  EXPECT_GE(partial_frames, 5);
+  EXPECT_EQ(10u, client_.acks.size());
 }
 
 struct SubmitFailure {

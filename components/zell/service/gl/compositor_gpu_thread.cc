@@ -157,7 +157,7 @@ scoped_refptr<gpu::SharedContextState> CompositorGpuThread::GetSharedContextStat
     LOG(ERROR) << "Failed to initialize GL for SharedContextState";
     return nullptr;
   }
-  if (!state->InitializeZkxContext())
+  if (!state->InitializeZkxContext(channel_manager_->shader_cache()))
     LOG(ERROR) << "Failed to Initialize GrContext for SharedContextState";
   // This thread's GPU memory counts in the channel manager's peaks.
   memory_tracker->AddObserver(this);

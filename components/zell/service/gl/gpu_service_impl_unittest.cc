@@ -1,11 +1,13 @@
 #include "components/zell/service/gl/gpu_service_impl.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
+#include "gpu/zkx_shader_cache.h"
 #include "gpu/texture_store.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/encoded_frames.h"
@@ -84,7 +87,11 @@ class RecordingGpuHost : public wirram::GpuHost {
   }
   void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& handle,
                        const std::string& key,
-                       const std::string& blob) override {}
+                       const std::string& blob) override {
+    const auto* gl_handle = std::get_if<gpu::GpuDiskCacheGlShaderHandle>(&handle);
+    Add("StoreBlobToDisk " + (gl_handle ? std::to_string(gl_handle->value) : "?") + " " + key +
+        " " + blob);
+  }
   void RecordLogMessage(int32_t severity,
                         const std::string& header,
                         const std::string& message) override {
@@ -840,6 +847,39 @@ TEST_F(GpuServiceImplTest, OverlayAndDXGIChangesAreReportedOnlyWhenTheyChange) {
     EXPECT_EQ(reports, step.reports);
     seen = host_.events.size();
   }
+}
+
+// A blob the browser loads from a client's shader disk cache is served to
+// that client's use of the shader cache only; one stored for a client goes
+// back to the browser under that client's handle.
+TEST_F(GpuServiceImplTest, ShaderBlobsAreServedToTheirClientAndStoredThroughTheHost) {
+  CreateService();
+  InitializeService();
+  service_remote_->LoadedBlob(gpu::GpuDiskCacheGlShaderHandle{5}, "k", "blob-of-5");
+  // Not a GL shader cache: nothing is kept.
+  service_remote_->LoadedBlob(gpu::GpuDiskCachePellisHandle{6}, "k", "webgpu");
+  service_remote_->LoadedBlob(gpu::GpuDiskCacheGlShaderHandle{7},
+                              std::string(gpu::GpuChannelManager::kShaderCacheBytes, 'k'), "big");
+  service_remote_.FlushForTesting();
+  const size_t events = host_.events.size();
+  RunOnMain(base::BindOnce(
+      [](GpuServiceImpl* service) {
+        gpu::raster::ZkxShaderCache* cache = service->gpu_channel_manager()->shader_cache();
+        {
+          gpu::raster::ZkxShaderCache::ScopedCacheUse use(cache, 5);
+          EXPECT_EQ(cache->Load("k"), "blob-of-5");
+          EXPECT_TRUE(cache->Store("s", "compiled"));
+        }
+        for (int32_t other : {-1, 6, 7}) {
+          gpu::raster::ZkxShaderCache::ScopedCacheUse use(cache, other);
+          EXPECT_FALSE(cache->Load("k")) << other;
+        }
+      },
+      service_.get()));
+  host_.WaitForEvents(events + 1);
+  EXPECT_NE(std::find(host_.events.begin() + events, host_.events.end(),
+                      "StoreBlobToDisk 5 s compiled"),
+            host_.events.end());
 }
 
 TEST_F(GpuServiceImplTest, CompositorGpuThreadHasItsOwnContextRemadeAfterLoss) {

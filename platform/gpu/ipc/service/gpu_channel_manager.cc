@@ -230,9 +230,23 @@ void GpuChannelManager::OnDiskCacheHandleDestoyed(const GpuDiskCacheHandle& hand
 void GpuChannelManager::PopulateCache(const GpuDiskCacheHandle& handle,
                                       const std::string& key,
                                       const std::string& data) {
-  if (std::holds_alternative<std::monostate>(handle))
+  // A GL shader cache's handle is the id of the client whose cache it is.
+  const auto* gl_handle = std::get_if<GpuDiskCacheGlShaderHandle>(&handle);
+  if (!gl_handle || !gl_handle->is_valid())
     return;
-  blob_cache_[key] = data;
+  shader_cache_.PopulateCache(gl_handle->value, key, data);
+}
+
+void GpuChannelManager::StoreShader(int32_t client_id,
+                                    const std::string& key,
+                                    const std::string& shader) {
+  if (!task_runner_->RunsTasksInCurrentSequence()) {
+    task_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuChannelManager::StoreShader,
+                                                     weak_factory_.GetWeakPtr(), client_id, key,
+                                                     shader));
+    return;
+  }
+  delegate_->StoreBlobToDisk(GpuDiskCacheGlShaderHandle{client_id}, key, shader);
 }
 
 void GpuChannelManager::DestroyGpuMemoryBuffer(gfx::GpuMemoryBufferId id,
@@ -297,7 +311,7 @@ scoped_refptr<SharedContextState> GpuChannelManager::GetSharedContextState(Conte
   auto state = base::MakeRefCounted<SharedContextState>(
       std::move(share_group), std::move(surface), std::move(context),
       /*use_virtualized_gl_contexts=*/false, GetContextLostCallback());
-  if (!state->InitializeGL() || !state->InitializeZkxContext()) {
+  if (!state->InitializeGL() || !state->InitializeZkxContext(&shader_cache_)) {
     *result = ContextResult::kTransientFailure;
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/functional/bind.h"
 #include "base/functional/callback.h"
 #include "base/memory/memory_pressure_listener.h"
 #include "base/memory/scoped_refptr.h"
@@ -25,6 +26,7 @@
 #include "gpu/shared_context_state.h"
 #include "gpu/sync_token.h"
 #include "gpu/video_memory_usage_stats.h"
+#include "gpu/zkx_shader_cache.h"
 #include "wirra/public/cpp/bindings/generic_pending_associated_receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 
@@ -145,6 +147,9 @@ class GpuChannel {
 // thread, except the memory callback (any thread).
 class GpuChannelManager {
  public:
+  // The shader cache's size.
+  static constexpr size_t kShaderCacheBytes = 2 * 1024 * 1024;
+
   // `watchdog`, `gpu_memory_buffer_factory` and `default_offscreen_surface`
   // may be null; the pointers are not owned and outlive the manager.
   GpuChannelManager(const GpuPreferences& gpu_preferences,
@@ -181,11 +186,15 @@ class GpuChannelManager {
   void SetChannelClientPid(int32_t client_id, base::ProcessId pid);
   void SetChannelDiskCacheHandle(int32_t client_id, const GpuDiskCacheHandle& handle);
   void OnDiskCacheHandleDestoyed(const GpuDiskCacheHandle& handle);
-  // Keeps a shader blob the browser loaded from disk for the handle's cache.
+  // Keeps a shader blob the browser loaded from a GL shader disk cache in
+  // the shader cache, for the client the handle names; other handles, and
+  // blobs larger than the cache, are refused.
   void PopulateCache(const GpuDiskCacheHandle& handle,
                      const std::string& key,
                      const std::string& data);
-  size_t cached_blob_count() const { return blob_cache_.size(); }
+  // The 2D library's shader cache; the blobs stored in it for a client go
+  // to the browser (StoreBlobToDisk) under the client's GL shader handle.
+  raster::ZkxShaderCache* shader_cache() { return &shader_cache_; }
   void DestroyGpuMemoryBuffer(gfx::GpuMemoryBufferId id, int client_id, const SyncToken& sync_token);
 
   // Loses the shared context and tells every channel; nothing while the
@@ -246,7 +255,12 @@ class GpuChannelManager {
 
   std::map<int32_t, std::unique_ptr<GpuChannel>> channels_;
   std::map<base::UnguessableToken, int32_t> client_by_token_;
-  std::map<std::string, std::string> blob_cache_;
+  // Runs on any thread that stored a blob; the browser hears of it on this
+  // one.
+  void StoreShader(int32_t client_id, const std::string& key, const std::string& shader);
+  raster::ZkxShaderCache shader_cache_{
+      kShaderCacheBytes,
+      base::BindRepeating(&GpuChannelManager::StoreShader, base::Unretained(this))};
   bool application_backgrounded_ = false;
   scoped_refptr<SharedContextState> shared_context_state_;
   const scoped_refptr<PeakMemoryMonitor> peak_memory_monitor_;

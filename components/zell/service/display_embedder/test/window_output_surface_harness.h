@@ -38,6 +38,7 @@ class WindowOutputSurfaceHarness {
 
   // Null when the output surface could not be made.
   KelvarOutputSurfaceImpl* output_surface() const { return output_surface_.get(); }
+  KelvarRenderer* renderer() const { return renderer_.get(); }
 
   // Draws and swaps `build`'s frame through the GPU renderer, and the same
   // frame through the software renderer, whose pixels it answers.
