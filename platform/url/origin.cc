@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/no_destructor.h"
+#include "base/synchronization/lock.h"
 #include "url/gurl.h"
 #include "url/url_constants.h"
 #include "url/url_util.h"
@@ -20,16 +22,90 @@ const std::string& EmptyString() {
 
 }  // namespace
 
-Origin::Origin() : nonce_(base::UnguessableToken::Create()) {}
+Origin::Origin() : nonce_state_(kNonceNotDrawn) {}
 
-Origin::Origin(SchemeHostPort tuple, std::optional<base::UnguessableToken> nonce)
-    : tuple_(std::move(tuple)), nonce_(std::move(nonce)) {}
+Origin::Origin(SchemeHostPort tuple, NonceState state, const base::UnguessableToken& nonce)
+    : tuple_(std::move(tuple)), nonce_(nonce), nonce_state_(state) {}
 
-Origin::Origin(const Origin&) = default;
-Origin::Origin(Origin&&) noexcept = default;
-Origin& Origin::operator=(const Origin&) = default;
-Origin& Origin::operator=(Origin&&) noexcept = default;
+Origin::Origin(const Origin& other) : tuple_(other.tuple_), nonce_state_(kTuple) {
+  CopyNonceFrom(other);
+}
+
+// A moved-from origin keeps its state: when its nonce was not drawn yet, it
+// and the new origin each draw their own and are not equal.
+Origin::Origin(Origin&& other) noexcept
+    : tuple_(std::move(other.tuple_)),
+      nonce_state_(other.nonce_state_.load(std::memory_order_acquire)) {
+  if (nonce_state_.load(std::memory_order_relaxed) == kNonceDrawn)
+    nonce_ = other.nonce_;
+}
+
+Origin& Origin::operator=(const Origin& other) {
+  if (this != &other) {
+    tuple_ = other.tuple_;
+    CopyNonceFrom(other);
+  }
+  return *this;
+}
+
+Origin& Origin::operator=(Origin&& other) noexcept {
+  if (this != &other) {
+    tuple_ = std::move(other.tuple_);
+    const NonceState state = other.nonce_state_.load(std::memory_order_acquire);
+    nonce_ = state == kNonceDrawn ? other.nonce_ : base::UnguessableToken();
+    nonce_state_.store(state, std::memory_order_release);
+  }
+  return *this;
+}
+
 Origin::~Origin() = default;
+
+void Origin::CopyNonceFrom(const Origin& other) {
+  if (!other.opaque()) {
+    nonce_ = base::UnguessableToken();
+    nonce_state_.store(kTuple, std::memory_order_relaxed);
+    return;
+  }
+  nonce_ = other.Nonce();
+  nonce_state_.store(kNonceDrawn, std::memory_order_release);
+}
+
+const base::UnguessableToken& Origin::DrawNonce() const {
+  DCHECK(opaque());
+  // Rare (once per opaque origin that is used), so one lock serves all.
+  static base::NoDestructor<base::Lock> lock;
+  base::AutoLock hold(*lock);
+  if (nonce_state_.load(std::memory_order_relaxed) != kNonceDrawn) {
+    nonce_ = base::UnguessableToken::Create();
+    nonce_state_.store(kNonceDrawn, std::memory_order_release);
+  }
+  return nonce_;
+}
+
+bool operator==(const Origin& a, const Origin& b) {
+  if (!a.opaque() || !b.opaque())
+    return a.opaque() == b.opaque() && a.tuple_ == b.tuple_;
+  if (&a == &b)
+    return true;
+  // A nonce not drawn yet will be fresh, unlike any other origin's: no need
+  // to draw it to know the two differ.
+  if (a.nonce_state_.load(std::memory_order_acquire) != Origin::kNonceDrawn ||
+      b.nonce_state_.load(std::memory_order_acquire) != Origin::kNonceDrawn) {
+    return false;
+  }
+  return a.nonce_ == b.nonce_ && a.tuple_ == b.tuple_;
+}
+
+bool operator<(const Origin& a, const Origin& b) {
+  if (a.tuple_ != b.tuple_)
+    return a.tuple_ < b.tuple_;
+  // Tuple origins first, then opaque ones by nonce.
+  if (!a.opaque() || !b.opaque())
+    return !a.opaque() && b.opaque();
+  if (&a == &b)
+    return false;
+  return a.Nonce() < b.Nonce();
+}
 
 // static
 Origin Origin::Create(const GURL& url) {
@@ -46,7 +122,7 @@ Origin Origin::Create(const GURL& url) {
   SchemeHostPort tuple(url);
   if (!tuple.IsValid())
     return Origin();
-  return Origin(std::move(tuple), std::nullopt);
+  return Origin(std::move(tuple), kTuple, base::UnguessableToken());
 }
 
 // static
@@ -63,7 +139,8 @@ std::optional<Origin> Origin::UnsafelyCreateTupleOriginWithoutNormalization(
     uint16_t port) {
   if (!SchemeHostPort::IsValidInput(scheme, host, port))
     return std::nullopt;
-  return Origin(SchemeHostPort(std::string(scheme), std::string(host), port), std::nullopt);
+  return Origin(SchemeHostPort(std::string(scheme), std::string(host), port), kTuple,
+                base::UnguessableToken());
 }
 
 // static
@@ -81,7 +158,7 @@ std::optional<Origin> Origin::UnsafelyCreateOpaqueOriginWithoutNormalization(
     precursor = SchemeHostPort(std::string(precursor_scheme), std::string(precursor_host),
                                precursor_port);
   }
-  return Origin(std::move(precursor), nonce);
+  return Origin(std::move(precursor), kNonceDrawn, nonce);
 }
 
 const std::string& Origin::scheme() const {
@@ -105,7 +182,7 @@ std::string Origin::Serialize() const {
 }
 
 Origin Origin::DeriveNewOpaqueOrigin() const {
-  return Origin(tuple_, base::UnguessableToken::Create());
+  return Origin(tuple_, kNonceNotDrawn, base::UnguessableToken());
 }
 
 bool Origin::IsSameOriginWith(const GURL& url) const {
@@ -121,7 +198,7 @@ std::string Origin::GetDebugString(bool include_nonce) const {
     return Serialize();
   std::string out = "null [internally: ";
   if (include_nonce)
-    out += "(" + nonce_->ToString() + ") ";
+    out += "(" + Nonce().ToString() + ") ";
   out += tuple_.IsValid() ? "derived from " + tuple_.Serialize() : "anonymous";
   out += "]";
   return out;

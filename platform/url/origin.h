@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -21,6 +22,13 @@ namespace url {
 // scheme, or opaque. An opaque origin has a random nonce, made when it is
 // made, and is equal only to its own copies; it remembers the tuple it was
 // derived from (its precursor), which is never used for access decisions.
+//
+// The nonce of an opaque origin is drawn the first time something needs it
+// (ordering, hashing, serialisation, the debug string, a copy), so that an
+// origin made only to be overwritten costs no system call. Copying draws it
+// first, so a copy always carries its source's nonce; equality does not,
+// since a nonce still to be drawn can match no other origin's. Drawing is
+// safe from several threads at once.
 class Origin {
  public:
   // A fresh opaque origin with no precursor.
@@ -65,11 +73,11 @@ class Origin {
   const std::string& host() const;
   uint16_t port() const;
 
-  bool opaque() const { return nonce_.has_value(); }
+  bool opaque() const { return nonce_state_.load(std::memory_order_relaxed) != kTuple; }
 
   // The nonce of an opaque origin; null for a tuple origin.
   const base::UnguessableToken* GetNonceForSerialization() const {
-    return nonce_ ? &*nonce_ : nullptr;
+    return opaque() ? &Nonce() : nullptr;
   }
 
   // "https://a.test:8443/" for tuple origins, an empty GURL for opaque ones.
@@ -100,20 +108,31 @@ class Origin {
   // The debug string without the nonce, which must not reach traces.
   void WriteIntoTrace(strandel::TracedValue context) const;
 
-  friend bool operator==(const Origin&, const Origin&) = default;
+  friend bool operator==(const Origin& a, const Origin& b);
   // A strict total order consistent with equality.
-  friend bool operator<(const Origin& a, const Origin& b) {
-    if (a.tuple_ != b.tuple_)
-      return a.tuple_ < b.tuple_;
-    return a.nonce_ < b.nonce_;
-  }
+  friend bool operator<(const Origin& a, const Origin& b);
 
  private:
-  Origin(SchemeHostPort tuple, std::optional<base::UnguessableToken> nonce);
+  enum NonceState : uint8_t { kTuple, kNonceNotDrawn, kNonceDrawn };
+
+  Origin(SchemeHostPort tuple, NonceState state, const base::UnguessableToken& nonce);
+
+  // An opaque origin's nonce, drawn now if it was not yet.
+  const base::UnguessableToken& Nonce() const {
+    if (nonce_state_.load(std::memory_order_acquire) == kNonceDrawn)
+      return nonce_;
+    return DrawNonce();
+  }
+  const base::UnguessableToken& DrawNonce() const;
+  // The state and nonce `other` has, its nonce drawn first when it is
+  // opaque.
+  void CopyNonceFrom(const Origin& other);
 
   SchemeHostPort tuple_;
-  // Set exactly for opaque origins.
-  std::optional<base::UnguessableToken> nonce_;
+  // Empty until drawn, and for tuple origins. Written once, under a lock,
+  // before the state turns to kNonceDrawn.
+  mutable base::UnguessableToken nonce_;
+  mutable std::atomic<NonceState> nonce_state_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Origin& origin);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/dcheck_is_on.h"
@@ -93,6 +95,87 @@ TEST(OriginTest, OpaqueOriginsEqualOnlyTheirCopies) {
   EXPECT_FALSE(derived.IsSameOriginWith(GURL("https://a.test")));
   EXPECT_TRUE(tuple.IsSameOriginWith(GURL("https://a.test:443/x")));
   EXPECT_FALSE(tuple.IsSameOriginWith(GURL("https://a.test:444/")));
+}
+
+// The nonce is drawn late; whichever use comes first, copies agree with
+// their source and fresh origins differ.
+TEST(OriginTest, CopiesShareTheNonceWhateverIsUsedFirst) {
+  const auto make = [](int kind) {
+    return kind == 0 ? Origin() : Origin::Create(GURL("https://a.test")).DeriveNewOpaqueOrigin();
+  };
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind);
+    // Copied before anything drew the nonce, then compared by every means.
+    {
+      const Origin source = make(kind);
+      const Origin copy = source;
+      Origin assigned = Origin::Create(GURL("https://b.test"));
+      assigned = source;
+      for (const Origin* other : std::initializer_list<const Origin*>{&copy, &assigned}) {
+        EXPECT_EQ(*other, source);
+        EXPECT_FALSE(*other < source || source < *other);
+        EXPECT_EQ(std::hash<Origin>()(*other), std::hash<Origin>()(source));
+        EXPECT_EQ(*other->GetNonceForSerialization(), *source.GetNonceForSerialization());
+        EXPECT_EQ(other->GetDebugString(), source.GetDebugString());
+      }
+    }
+    // Hashed, ordered or compared before being copied or serialised: the
+    // nonce seen later is the one used then.
+    {
+      const Origin source = make(kind);
+      const Origin other = make(kind);
+      EXPECT_NE(source, other);
+      const size_t hash = std::hash<Origin>()(source);
+      const bool less = source < other;
+      const Origin copy = source;
+      EXPECT_EQ(std::hash<Origin>()(copy), hash);
+      EXPECT_EQ(copy < other, less);
+      EXPECT_NE(less, other < source);
+      EXPECT_EQ(copy, source);
+      EXPECT_NE(copy, other);
+    }
+    // Moving keeps what the source had drawn, and a move of an origin that
+    // had drawn nothing is still opaque and still unlike others.
+    {
+      Origin source = make(kind);
+      const Origin copy = source;
+      const Origin moved = std::move(source);
+      EXPECT_EQ(moved, copy);
+      Origin fresh = make(kind);
+      Origin target;
+      target = std::move(fresh);
+      EXPECT_TRUE(target.opaque());
+      EXPECT_EQ(target, target);
+      EXPECT_NE(target, copy);
+      EXPECT_FALSE(target.GetNonceForSerialization()->is_empty());
+    }
+  }
+  // Assigning a tuple origin over an opaque one leaves no nonce behind.
+  Origin origin;
+  EXPECT_NE(origin.GetNonceForSerialization(), nullptr);
+  origin = Origin::Create(GURL("https://a.test"));
+  EXPECT_FALSE(origin.opaque());
+  EXPECT_EQ(origin.GetNonceForSerialization(), nullptr);
+  EXPECT_EQ(origin, Origin::Create(GURL("https://a.test")));
+}
+
+// Threads that first use the same origin at once all see one nonce.
+TEST(OriginTest, ConcurrentFirstUseDrawsOneNonce) {
+  for (int round = 0; round < 20; ++round) {
+    const Origin origin;
+    std::vector<base::UnguessableToken> seen(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      threads.emplace_back([&origin, &seen, i] {
+        const Origin copy = origin;
+        seen[i] = *copy.GetNonceForSerialization();
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    for (const base::UnguessableToken& nonce : seen)
+      EXPECT_EQ(nonce, *origin.GetNonceForSerialization());
+  }
 }
 
 TEST(OriginTest, OrderingAndHashingAreConsistentWithEquality) {

@@ -1,8 +1,10 @@
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,51 @@ TEST(WirraBufferTest, AllocationsAreAlignedZeroedAndAddressedByOffset) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.data()) % 8, 0u);
 }
 
+
+// The storage's spare room is not kept zero: each allocation must come
+// zeroed however its size falls, and zeroing must not reach back into an
+// earlier allocation. Freed dirty blocks of the sizes the buffer asks for
+// make its room dirty where the allocator hands them back.
+TEST(WirraBufferTest, AllocationsComeZeroedFromDirtyRoom) {
+  for (size_t bytes : {512, 1024, 2048, 4096}) {
+    void* block = malloc(bytes);
+    memset(block, 0xAB, bytes);
+    free(block);
+  }
+  Buffer buffer;
+  std::vector<std::pair<size_t, size_t>> allocations;
+  const size_t sizes[] = {1, 8, 13, 24, 56, 63, 64, 65, 72, 200, 7, 500};
+  for (int round = 0; round < 20; ++round) {
+    for (size_t size : sizes) {
+      const size_t offset = buffer.Allocate(size);
+      const size_t rounded = (size + 7) & ~size_t{7};
+      for (size_t i = 0; i < rounded; ++i)
+        ASSERT_EQ(buffer.Get<uint8_t>(offset)[i], 0) << size << " at " << i;
+      memset(buffer.Get<uint8_t>(offset), 0xFF, rounded);
+      allocations.emplace_back(offset, rounded);
+    }
+  }
+  for (const auto& [offset, size] : allocations) {
+    for (size_t i = 0; i < size; ++i)
+      ASSERT_EQ(buffer.Get<uint8_t>(offset)[i], 0xFF) << offset << " at " << i;
+  }
+
+  // Received bytes that end off a word boundary: the rest of that word
+  // reads as zero, and the next allocation starts after it.
+  const uint8_t received[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  Buffer copy(received, sizeof(received));
+  EXPECT_EQ(copy.cursor(), 13u);
+  EXPECT_EQ(memcmp(copy.data(), received, sizeof(received)), 0);
+  for (size_t i = 13; i < 16; ++i)
+    EXPECT_EQ(copy.Get<uint8_t>(0)[i], 0) << i;
+  EXPECT_EQ(copy.Allocate(4), 16u);
+  EXPECT_EQ(*copy.Get<uint32_t>(16), 0u);
+  // Moving hands the storage over.
+  Buffer moved(std::move(copy));
+  EXPECT_EQ(moved.cursor(), 24u);
+  EXPECT_EQ(memcmp(moved.data(), received, sizeof(received)), 0);
+  EXPECT_EQ(copy.cursor(), 0u);
+}
 TEST(WirraMessageTest, HeaderFields) {
   Message request(0x1234, kMessageExpectsResponse | kMessageIsSync, 0, 0, nullptr);
   EXPECT_FALSE(request.IsNull());

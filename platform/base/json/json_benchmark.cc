@@ -16,6 +16,13 @@
 // takes no page faults). The same heap effect reaches the writers: the
 // output string of the first writer after a peer whose freed text went back
 // to the kernel is fresh memory, and faulting it in can add a third.
+//
+// A later round, default preset, pinned, medians of five, machine loaded 22
+// to 25 (15 cores), three runs: reading 1.24, 1.35 and 1.61 times
+// RapidJSON's time interleaved (the last while RapidJSON's own time rose
+// by half too), 0.94 to 1.48 in loops of their own; writing 0.77 to 0.79
+// interleaved, 0.81 to 1.02 alone. Inlining the string scan into the
+// string reader changed nothing measurable and was left out.
 #include <stddef.h>
 #include <stdint.h>
 

@@ -25,3 +25,19 @@ struct Document {
   revision @1 :UInt64;
   items @2 :List(Item);
 }
+
+struct Duration {
+  microseconds @0 :Int64;
+}
+
+struct BufferDescription {
+  timestamp @0 :Duration;
+  duration @1 :Duration;
+  isEndOfStream @2 :Bool;
+  dataSize @3 :UInt32;
+  isKeyFrame @4 :Bool;
+  sideData @5 :Data;
+  reserved7 @6 :Int64;
+  frontDiscard @7 :Duration;
+  backDiscard @8 :Duration;
+}

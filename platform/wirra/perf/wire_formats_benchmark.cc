@@ -8,14 +8,34 @@
 // its own). Each iteration writes into a fresh buffer or reads into a fresh
 // owned value, so allocation and destruction are counted for all four.
 //
+// A small record (the ~100-byte description of one decoder buffer, 152
+// bytes on wirra's wire) is written and validated the same ways; there the
+// fixed cost of a message, a builder or a validation context dominates.
+//
 // Before running, the binary checks that the four decoders read back the
 // content it wrote (same checksum) and exits with 1 when they do not.
+//
+// Interleaved runs (the *Interleaved benchmarks), default preset, pinned to
+// one core, medians of three on a machine loaded 22 to 27 (15 cores), wirra
+// as a multiple of the peer's time:
+//   small record write:    1.43 protobuf, 1.40-1.52 FlatBuffers before the
+//                          message reserved 512 bytes (128 made it grow once)
+//                          and its storage stopped zero-filling its spare
+//                          room; 0.82-0.85 and 0.86-0.87 after (69 ns against
+//                          82 and 80).
+//   small record validate: 1.69 FlatBuffers' verifier while the context
+//                          copied its description into a string and was made
+//                          out of line; 0.67 after (14.6 ns against 21.7).
+//   document write:        0.79-0.82 Cap'n Proto before, 0.72-0.73 after
+//                          (42-43 us against 58-59); 0.49-0.50 protobuf.
 
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -563,6 +583,382 @@ void BM_Validate_CapnProtoTraversal(benchmark::State& state) {
 BENCHMARK(BM_Validate_CapnProtoTraversal)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
+// A small record: the description of one decoder buffer, as a media
+// pipeline sends one per packet. Here the fixed costs of a message, a
+// builder or a validation context count, not the per-byte ones.
+
+struct SourceDescription {
+  int64_t timestamp = 1234567;
+  int64_t duration = 33333;
+  bool is_end_of_stream = false;
+  uint32_t data_size = 4096;
+  bool is_key_frame = true;
+  std::vector<uint8_t> side_data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  int64_t reserved_7 = 0;
+  int64_t front_discard = 0;
+  int64_t back_discard = 500;
+};
+
+struct SmallRecord {
+  SourceDescription source;
+  BufferDescription wirra_record;
+  pb::BufferDescription proto_record;
+  fb::BufferDescriptionT owned_record;
+};
+
+SmallRecord MakeSmallRecord() {
+  SmallRecord r;
+  const SourceDescription& s = r.source;
+  BufferDescription& w = r.wirra_record;
+  w.timestamp = Duration::New(s.timestamp);
+  w.duration = Duration::New(s.duration);
+  w.is_end_of_stream = s.is_end_of_stream;
+  w.data_size = s.data_size;
+  w.is_key_frame = s.is_key_frame;
+  w.side_data = s.side_data;
+  w.reserved_7 = s.reserved_7;
+  w.front_discard = Duration::New(s.front_discard);
+  w.back_discard = Duration::New(s.back_discard);
+
+  pb::BufferDescription& p = r.proto_record;
+  p.mutable_timestamp()->set_microseconds(s.timestamp);
+  p.mutable_duration()->set_microseconds(s.duration);
+  p.set_is_end_of_stream(s.is_end_of_stream);
+  p.set_data_size(s.data_size);
+  p.set_is_key_frame(s.is_key_frame);
+  p.set_side_data(std::string(s.side_data.begin(), s.side_data.end()));
+  p.set_reserved_7(s.reserved_7);
+  p.mutable_front_discard()->set_microseconds(s.front_discard);
+  p.mutable_back_discard()->set_microseconds(s.back_discard);
+
+  fb::BufferDescriptionT& f = r.owned_record;
+  f.timestamp = std::make_unique<fb::Duration>(s.timestamp);
+  f.duration = std::make_unique<fb::Duration>(s.duration);
+  f.is_end_of_stream = s.is_end_of_stream;
+  f.data_size = s.data_size;
+  f.is_key_frame = s.is_key_frame;
+  f.side_data = s.side_data;
+  f.reserved_7 = s.reserved_7;
+  f.front_discard = std::make_unique<fb::Duration>(s.front_discard);
+  f.back_discard = std::make_unique<fb::Duration>(s.back_discard);
+  return r;
+}
+
+wirra::Message WriteWirraRecord(const BufferDescription& record) {
+  wirra::Message message(0, 0, 0, 0, nullptr);
+  wi::MessageFragment<BufferDescription::Data_> fragment(message);
+  wi::Serializer<BufferDescription::DataView, BufferDescription>::Serialize(record, fragment);
+  return message;
+}
+
+std::string WriteProtoRecord(const pb::BufferDescription& record) {
+  std::string bytes;
+  CHECK(record.SerializeToString(&bytes));
+  return bytes;
+}
+
+flatbuffers::DetachedBuffer WriteFlatRecord(const fb::BufferDescriptionT& record) {
+  flatbuffers::FlatBufferBuilder builder;
+  builder.Finish(fb::BufferDescription::Pack(builder, &record));
+  return builder.Release();
+}
+
+kj::Array<capnp::word> WriteCapnpRecord(const fb::BufferDescriptionT& record) {
+  capnp::MallocMessageBuilder builder;
+  cp::BufferDescription::Builder root = builder.initRoot<cp::BufferDescription>();
+  root.initTimestamp().setMicroseconds(record.timestamp->microseconds());
+  root.initDuration().setMicroseconds(record.duration->microseconds());
+  root.setIsEndOfStream(record.is_end_of_stream);
+  root.setDataSize(record.data_size);
+  root.setIsKeyFrame(record.is_key_frame);
+  root.setSideData(kj::arrayPtr(record.side_data.data(), record.side_data.size()));
+  root.setReserved7(record.reserved_7);
+  root.initFrontDiscard().setMicroseconds(record.front_discard->microseconds());
+  root.initBackDiscard().setMicroseconds(record.back_discard->microseconds());
+  return capnp::messageToFlatArray(builder);
+}
+
+bool ValidateWirraRecord(const wirra::Message& message) {
+  wi::ValidationContext context(message.payload(), message.payload_num_bytes(),
+                                message.handles().size(), 0, &message, "wirra_perf");
+  return BufferDescription::Data_::Validate(message.payload(), &context);
+}
+
+bool ValidateFlatRecord(const uint8_t* data, size_t size) {
+  flatbuffers::Verifier verifier(data, size);
+  return verifier.VerifyBuffer<fb::BufferDescription>(nullptr);
+}
+
+bool ValidateCapnpRecord(kj::ArrayPtr<const capnp::word> words) {
+  try {
+    capnp::FlatArrayMessageReader reader(words);
+    benchmark::DoNotOptimize(reader.getRoot<cp::BufferDescription>().totalSize().wordCount);
+    return true;
+  } catch (const kj::Exception&) {
+    return false;
+  }
+}
+
+// Reads a record back into the source's form, for the agreement check.
+bool ReadWirraRecord(wirra::Message& message, SourceDescription* out) {
+  if (!ValidateWirraRecord(message))
+    return false;
+  BufferDescription record;
+  const auto* data = reinterpret_cast<const BufferDescription::Data_*>(message.payload());
+  if (!wi::Serializer<BufferDescription::DataView, BufferDescription>::Deserialize(data, &record,
+                                                                                   &message)) {
+    return false;
+  }
+  *out = {record.timestamp->microseconds, record.duration->microseconds,
+          record.is_end_of_stream,        record.data_size,
+          record.is_key_frame,            record.side_data,
+          record.reserved_7,              record.front_discard->microseconds,
+          record.back_discard->microseconds};
+  return true;
+}
+
+bool ReadProtoRecord(const std::string& bytes, SourceDescription* out) {
+  pb::BufferDescription r;
+  if (!r.ParseFromString(bytes))
+    return false;
+  *out = {r.timestamp().microseconds(),
+          r.duration().microseconds(),
+          r.is_end_of_stream(),
+          r.data_size(),
+          r.is_key_frame(),
+          std::vector<uint8_t>(r.side_data().begin(), r.side_data().end()),
+          r.reserved_7(),
+          r.front_discard().microseconds(),
+          r.back_discard().microseconds()};
+  return true;
+}
+
+bool ReadFlatRecord(const flatbuffers::DetachedBuffer& bytes, SourceDescription* out) {
+  if (!ValidateFlatRecord(bytes.data(), bytes.size()))
+    return false;
+  const fb::BufferDescription* r = flatbuffers::GetRoot<fb::BufferDescription>(bytes.data());
+  if (!r->timestamp() || !r->duration() || !r->side_data() || !r->front_discard() ||
+      !r->back_discard()) {
+    return false;
+  }
+  *out = {r->timestamp()->microseconds(),
+          r->duration()->microseconds(),
+          r->is_end_of_stream(),
+          r->data_size(),
+          r->is_key_frame(),
+          std::vector<uint8_t>(r->side_data()->begin(), r->side_data()->end()),
+          r->reserved_7(),
+          r->front_discard()->microseconds(),
+          r->back_discard()->microseconds()};
+  return true;
+}
+
+bool ReadCapnpRecord(kj::ArrayPtr<const capnp::word> words, SourceDescription* out) {
+  try {
+    capnp::FlatArrayMessageReader reader(words);
+    cp::BufferDescription::Reader r = reader.getRoot<cp::BufferDescription>();
+    const capnp::Data::Reader side = r.getSideData();
+    *out = {r.getTimestamp().getMicroseconds(),
+            r.getDuration().getMicroseconds(),
+            r.getIsEndOfStream(),
+            r.getDataSize(),
+            r.getIsKeyFrame(),
+            std::vector<uint8_t>(side.begin(), side.end()),
+            r.getReserved7(),
+            r.getFrontDiscard().getMicroseconds(),
+            r.getBackDiscard().getMicroseconds()};
+    return true;
+  } catch (const kj::Exception&) {
+    return false;
+  }
+}
+
+bool SameDescription(const SourceDescription& a, const SourceDescription& b) {
+  return a.timestamp == b.timestamp && a.duration == b.duration &&
+         a.is_end_of_stream == b.is_end_of_stream && a.data_size == b.data_size &&
+         a.is_key_frame == b.is_key_frame && a.side_data == b.side_data &&
+         a.reserved_7 == b.reserved_7 && a.front_discard == b.front_discard &&
+         a.back_discard == b.back_discard;
+}
+
+struct EncodedRecord {
+  SmallRecord record = MakeSmallRecord();
+  wirra::Message wirra_bytes = WriteWirraRecord(record.wirra_record);
+  std::string proto_bytes = WriteProtoRecord(record.proto_record);
+  flatbuffers::DetachedBuffer flat_bytes = WriteFlatRecord(record.owned_record);
+  kj::Array<capnp::word> capnp_words = WriteCapnpRecord(record.owned_record);
+
+  kj::ArrayPtr<const capnp::word> capnp() const { return capnp_words.asPtr(); }
+  size_t capnp_size() const { return capnp_words.size() * sizeof(capnp::word); }
+};
+
+EncodedRecord& RecordData() {
+  static EncodedRecord* const kEncoded = new EncodedRecord();
+  return *kEncoded;
+}
+
+void BM_WriteSmall_Wirra(benchmark::State& state) {
+  const BufferDescription& record = RecordData().record.wirra_record;
+  for (auto _ : state) {
+    wirra::Message message = WriteWirraRecord(record);
+    benchmark::DoNotOptimize(message.payload());
+  }
+  SetWireBytes(state, RecordData().wirra_bytes.payload_num_bytes());
+}
+BENCHMARK(BM_WriteSmall_Wirra);
+
+void BM_WriteSmall_Protobuf(benchmark::State& state) {
+  const pb::BufferDescription& record = RecordData().record.proto_record;
+  for (auto _ : state) {
+    std::string bytes = WriteProtoRecord(record);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  SetWireBytes(state, RecordData().proto_bytes.size());
+}
+BENCHMARK(BM_WriteSmall_Protobuf);
+
+void BM_WriteSmall_FlatBuffers(benchmark::State& state) {
+  const fb::BufferDescriptionT& record = RecordData().record.owned_record;
+  for (auto _ : state) {
+    flatbuffers::DetachedBuffer bytes = WriteFlatRecord(record);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  SetWireBytes(state, RecordData().flat_bytes.size());
+}
+BENCHMARK(BM_WriteSmall_FlatBuffers);
+
+void BM_WriteSmall_CapnProto(benchmark::State& state) {
+  const fb::BufferDescriptionT& record = RecordData().record.owned_record;
+  for (auto _ : state) {
+    kj::Array<capnp::word> words = WriteCapnpRecord(record);
+    benchmark::DoNotOptimize(words.begin());
+  }
+  SetWireBytes(state, RecordData().capnp_size());
+}
+BENCHMARK(BM_WriteSmall_CapnProto);
+
+void BM_ValidateSmall_Wirra(benchmark::State& state) {
+  const wirra::Message& message = RecordData().wirra_bytes;
+  for (auto _ : state)
+    CHECK(ValidateWirraRecord(message));
+  SetWireBytes(state, message.payload_num_bytes());
+}
+BENCHMARK(BM_ValidateSmall_Wirra);
+
+void BM_ValidateSmall_FlatBuffers(benchmark::State& state) {
+  const flatbuffers::DetachedBuffer& bytes = RecordData().flat_bytes;
+  for (auto _ : state)
+    CHECK(ValidateFlatRecord(bytes.data(), bytes.size()));
+  SetWireBytes(state, bytes.size());
+}
+BENCHMARK(BM_ValidateSmall_FlatBuffers);
+
+void BM_ValidateSmall_CapnProtoTraversal(benchmark::State& state) {
+  const kj::ArrayPtr<const capnp::word> words = RecordData().capnp();
+  for (auto _ : state)
+    CHECK(ValidateCapnpRecord(words));
+  SetWireBytes(state, RecordData().capnp_size());
+}
+BENCHMARK(BM_ValidateSmall_CapnProtoTraversal);
+
+// The formats timed in turn, a batch of records each per iteration, so that
+// they share the machine's state (a loaded machine moves separate runs by
+// more than the differences measured). Reports the median time per record
+// of each (ns) and wirra's as a multiple of each peer's.
+class InterleavedTimes {
+ public:
+  explicit InterleavedTimes(int batch) : batch_(batch) {}
+
+  template <typename Fn>
+  void Time(size_t format, Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch_; ++i)
+      fn();
+    times_[format].push_back(
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+            .count() /
+        batch_);
+  }
+
+  void Report(benchmark::State& state, const std::vector<const char*>& names) {
+    const double wirra = Median(0);
+    state.counters["wirra_ns"] = wirra;
+    for (size_t i = 1; i < names.size(); ++i) {
+      const double peer = Median(i);
+      state.counters[std::string(names[i]) + "_ns"] = peer;
+      state.counters[std::string("x_") + names[i]] = wirra / peer;
+    }
+  }
+
+ private:
+  double Median(size_t format) {
+    std::vector<double>& t = times_[format];
+    std::nth_element(t.begin(), t.begin() + static_cast<ptrdiff_t>(t.size() / 2), t.end());
+    return t[t.size() / 2];
+  }
+
+  const int batch_;
+  std::vector<double> times_[4];
+};
+
+void BM_WriteSmallInterleaved(benchmark::State& state) {
+  const SmallRecord& record = RecordData().record;
+  InterleavedTimes times(200);
+  for (auto _ : state) {
+    times.Time(0, [&] {
+      wirra::Message message = WriteWirraRecord(record.wirra_record);
+      benchmark::DoNotOptimize(message.payload());
+    });
+    times.Time(1, [&] {
+      std::string bytes = WriteProtoRecord(record.proto_record);
+      benchmark::DoNotOptimize(bytes.data());
+    });
+    times.Time(2, [&] {
+      flatbuffers::DetachedBuffer bytes = WriteFlatRecord(record.owned_record);
+      benchmark::DoNotOptimize(bytes.data());
+    });
+  }
+  times.Report(state, {"wirra", "protobuf", "flatbuffers"});
+}
+BENCHMARK(BM_WriteSmallInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_ValidateSmallInterleaved(benchmark::State& state) {
+  const EncodedRecord& data = RecordData();
+  InterleavedTimes times(200);
+  for (auto _ : state) {
+    times.Time(0, [&] { CHECK(ValidateWirraRecord(data.wirra_bytes)); });
+    times.Time(1, [&] { CHECK(ValidateFlatRecord(data.flat_bytes.data(), data.flat_bytes.size())); });
+  }
+  times.Report(state, {"wirra", "flatbuffers"});
+}
+BENCHMARK(BM_ValidateSmallInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The whole document, written by wirra, protobuf and Cap'n Proto in turn
+// (per document, in ns).
+void BM_WriteInterleaved(benchmark::State& state) {
+  Encoded& data = Data();
+  InterleavedTimes times(1);
+  for (auto _ : state) {
+    for (int i = 0; i < 16; ++i) {
+      times.Time(0, [&] {
+        wirra::Message message = WriteWirra(data.wirra_doc);
+        benchmark::DoNotOptimize(message.payload());
+      });
+      times.Time(1, [&] {
+        std::string bytes = WriteProto(data.proto_doc);
+        benchmark::DoNotOptimize(bytes.data());
+      });
+      times.Time(2, [&] {
+        kj::Array<capnp::word> words = WriteCapnp(data.owned_doc);
+        benchmark::DoNotOptimize(words.begin());
+      });
+    }
+  }
+  times.Report(state, {"wirra", "protobuf", "capnproto"});
+}
+BENCHMARK(BM_WriteInterleaved)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ---------------------------------------------------------------------------
 
 // Reads every encoding back and compares its checksum with the source's;
 // checks that each validating reader accepts the whole message and refuses
@@ -628,7 +1024,38 @@ bool DecodersAgree() {
   expect("capnproto refuses a cut message",
          !ValidateCapnp(data.capnp().slice(0, data.capnp().size() - 8)));
 
+  EncodedRecord& small = RecordData();
+  const SourceDescription& want = small.record.source;
+  auto expect_record = [&](const char* format, bool read, const SourceDescription& got) {
+    if (!read || !SameDescription(got, want)) {
+      fprintf(stderr, "%s: small record %s\n", format, read ? "differs" : "refused");
+      ok = false;
+    }
+  };
+  SourceDescription got;
+  bool read = ReadWirraRecord(small.wirra_bytes, &got);
+  expect_record("wirra", read, got);
+  read = ReadProtoRecord(small.proto_bytes, &got);
+  expect_record("protobuf", read, got);
+  read = ReadFlatRecord(small.flat_bytes, &got);
+  expect_record("flatbuffers", read, got);
+  read = ReadCapnpRecord(small.capnp(), &got);
+  expect_record("capnproto", read, got);
+  {
+    const wirra::Message& whole = small.wirra_bytes;
+    wirra::Message cut_record = wirra::Message::CreateFromReceivedData(
+        base::span<const uint8_t>(whole.data(), whole.data_num_bytes() - 8), {}, {});
+    wirra::test::ScopedValidationReportCapture capture;
+    expect("wirra validation refuses a cut small record", !ValidateWirraRecord(cut_record));
+  }
+  expect("flatbuffers verifier refuses a cut small record",
+         !ValidateFlatRecord(small.flat_bytes.data(), small.flat_bytes.size() - 8));
+
   if (ok) {
+    fprintf(stderr,
+            "small record bytes: wirra %u, protobuf %zu, flatbuffers %zu, capnproto %zu\n",
+            small.wirra_bytes.payload_num_bytes(), small.proto_bytes.size(),
+            small.flat_bytes.size(), small.capnp_size());
     fprintf(stderr,
             "decoders agree on checksum %016llx; bytes: wirra %u, protobuf %zu, "
             "flatbuffers %zu, capnproto %zu\n",

@@ -46,3 +46,8 @@ add_wirram_test(network_cookies_wirram_unittests
 # Validation and reading of the cookie records and messages from any bytes.
 add_fuzz_target(network_cookie_records_fuzzer SOURCE "${nc_cpp}/cookie_records_fuzzer.cc"
   DEPS network_cookies_wirram platform_wirra_test_support)
+
+# Reading a cookie beside other wire formats.
+if(NV_BUILD_BENCHMARKS)
+  add_subdirectory("${nc_cpp}/perf" "${CMAKE_BINARY_DIR}/services/network/public/cpp/perf")
+endif()

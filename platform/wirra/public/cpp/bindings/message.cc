@@ -28,7 +28,8 @@ Message::Message(uint32_t name,
     : is_null_(false), creation_flags_(creation_flags) {
   // Senders mostly pass no payload size: room for a small payload up front
   // spares them a second allocation and a copy when the payload is written.
-  constexpr size_t kMinReserve = 128;
+  // The room is not touched until used, so being generous costs little.
+  constexpr size_t kMinReserve = 512;
   buffer_.Reserve(std::max(sizeof(internal::MessageHeaderV1) + payload_size, kMinReserve));
   const size_t offset = buffer_.Allocate(sizeof(internal::MessageHeaderV1));
   auto* header = buffer_.Get<internal::MessageHeaderV1>(offset);
@@ -75,12 +76,6 @@ internal::MessageHeader* Message::mutable_header() {
   return buffer_.Get<internal::MessageHeader>(0);
 }
 
-uint32_t Message::header_num_bytes() const {
-  return data_num_bytes() >= sizeof(internal::StructHeader)
-             ? buffer_.Get<internal::StructHeader>(0)->num_bytes
-             : 0;
-}
-
 uint32_t Message::header_version() const {
   return data_num_bytes() >= sizeof(internal::StructHeader)
              ? buffer_.Get<internal::StructHeader>(0)->version
@@ -122,19 +117,6 @@ uint64_t Message::request_id() const {
 void Message::set_request_id(uint64_t request_id) {
   CHECK(data_num_bytes() >= sizeof(internal::MessageHeaderV1) && header_version() >= 1);
   buffer_.Get<internal::MessageHeaderV1>(0)->request_id = request_id;
-}
-
-const uint8_t* Message::payload() const {
-  const size_t header_bytes = header_num_bytes();
-  return data() + (header_bytes <= data_num_bytes() ? header_bytes : data_num_bytes());
-}
-
-uint8_t* Message::mutable_payload() {
-  return const_cast<uint8_t*>(payload());
-}
-
-uint32_t Message::payload_num_bytes() const {
-  return static_cast<uint32_t>(data() + data_num_bytes() - payload());
 }
 
 ScopedHandle Message::TakeHandle(uint32_t index) {

@@ -96,7 +96,11 @@ class Message {
   size_t data_num_bytes() const { return buffer_.cursor(); }
 
   // Header fields; 0 where the data is too short to hold them.
-  uint32_t header_num_bytes() const;
+  uint32_t header_num_bytes() const {
+    return data_num_bytes() >= sizeof(internal::StructHeader)
+               ? buffer_.Get<internal::StructHeader>(0)->num_bytes
+               : 0;
+  }
   uint32_t header_version() const;
   uint32_t interface_id() const;
   void set_interface_id(uint32_t id);
@@ -111,9 +115,14 @@ class Message {
 
   // The first payload record: right after the header (the end of the data
   // when the header claims more than there is).
-  const uint8_t* payload() const;
-  uint8_t* mutable_payload();
-  uint32_t payload_num_bytes() const;
+  const uint8_t* payload() const {
+    const size_t header_bytes = header_num_bytes();
+    return data() + (header_bytes <= data_num_bytes() ? header_bytes : data_num_bytes());
+  }
+  uint8_t* mutable_payload() { return const_cast<uint8_t*>(payload()); }
+  uint32_t payload_num_bytes() const {
+    return static_cast<uint32_t>(data() + data_num_bytes() - payload());
+  }
 
   internal::Buffer* payload_buffer() { return &buffer_; }
 

@@ -3,13 +3,15 @@
 
 #include <stddef.h>
 #include <stdint.h>
-
-#include <vector>
+#include <string.h>
 
 namespace wirra::internal {
 
-// Growable, zero-filled, 8-byte aligned message storage. Allocations are
-// addressed by offset from the start, since growing may move the bytes.
+// Growable, 8-byte aligned message storage whose allocations come zeroed.
+// Allocations are addressed by offset from the start, since growing may
+// move the bytes. Room beyond the cursor is left as it is until allocated:
+// a message grows its storage in doublings, and zeroing the slack of each
+// would cost more than zeroing what is actually used.
 class Buffer {
  public:
   // Largest total size of one message.
@@ -30,9 +32,9 @@ class Buffer {
     const size_t begin = (cursor_ + 7) & ~static_cast<size_t>(7);
     if (num_bytes <= kMaxSize && begin <= kMaxSize - num_bytes) {
       const size_t end = begin + ((num_bytes + 7) & ~static_cast<size_t>(7));
-      // Words past the cursor are kept zero, so the fast path only moves it.
-      if (end <= words_.size() * 8) {
+      if (end <= capacity_ * 8) {
         cursor_ = end;
+        Zero(begin, end);
         return begin;
       }
     }
@@ -42,8 +44,8 @@ class Buffer {
   // Makes room for |num_bytes| more without allocating them.
   void Reserve(size_t num_bytes);
 
-  void* data() { return words_.data(); }
-  const void* data() const { return words_.data(); }
+  void* data() { return words_; }
+  const void* data() const { return words_; }
   // Bytes in use (allocated or received).
   size_t cursor() const { return cursor_; }
 
@@ -58,8 +60,26 @@ class Buffer {
 
  private:
   size_t AllocateSlow(size_t num_bytes);
+  // Grows the storage to at least |words| words.
+  void Grow(size_t words);
 
-  std::vector<uint64_t> words_;
+  // Zeroes [begin, end), both multiples of 8 within the storage. Most
+  // allocations are a few words: for those, eight words are zeroed without
+  // a branch on the count, since words past |end| are free to overwrite.
+  void Zero(size_t begin, size_t end) {
+    uint64_t* word = words_ + begin / 8;
+    const size_t count = (end - begin) / 8;
+    if (count <= 8 && begin / 8 + 8 <= capacity_) {
+      for (int i = 0; i < 8; ++i)
+        word[i] = 0;
+      return;
+    }
+    memset(word, 0, count * 8);
+  }
+
+  uint64_t* words_ = nullptr;
+  // In words.
+  size_t capacity_ = 0;
   size_t cursor_ = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <stdint.h>
 
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "base/check.h"
 #include "base/compiler_specific.h"
 #include "wirra/public/cpp/bindings/lib/bindings_internal.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
@@ -25,17 +25,29 @@ namespace wirra::internal {
 class ValidationContext {
  public:
   // |data| and |data_num_bytes| give the bytes to check; |message| (may be
-  // null) and |description| (the interface name) label the reports.
-  ValidationContext(const void* data,
-                    size_t data_num_bytes,
-                    size_t num_handles,
-                    size_t num_associated_endpoint_handles,
-                    const Message* message = nullptr,
-                    std::string_view description = {},
-                    int stack_depth = 0);
+  // null) and |description| (the interface name, which must outlive the
+  // context: callers pass names with static storage) label the reports.
+  // Made for every message received, so made in line.
+  ALWAYS_INLINE ValidationContext(const void* data,
+                                  size_t data_num_bytes,
+                                  size_t num_handles,
+                                  size_t num_associated_endpoint_handles,
+                                  const Message* message = nullptr,
+                                  std::string_view description = {},
+                                  int stack_depth = 0)
+      : message_(message),
+        description_(description),
+        data_begin_(reinterpret_cast<uintptr_t>(data)),
+        data_end_(data_begin_ + data_num_bytes),
+        handle_end_(ClampToUint32(num_handles)),
+        associated_endpoint_handle_end_(ClampToUint32(num_associated_endpoint_handles)),
+        stack_depth_(stack_depth) {
+    // Data that wraps the address space is a caller bug, not a message fault.
+    CHECK(data_end_ >= data_begin_);
+  }
   ValidationContext(const ValidationContext&) = delete;
   ValidationContext& operator=(const ValidationContext&) = delete;
-  ~ValidationContext();
+  ~ValidationContext() = default;
 
   // Claims [position, position + num_bytes): it must lie inside the
   // unclaimed range; the lowest unclaimed address moves to its end.
@@ -71,7 +83,7 @@ class ValidationContext {
   ALWAYS_INLINE int stack_depth() const { return stack_depth_; }
 
   const Message* message() const { return message_; }
-  const std::string& description() const { return description_; }
+  std::string_view description() const { return description_; }
 
   // Set by the generic validators once the method is known.
   void set_method_ordinal(uint32_t ordinal) { method_ordinal_ = ordinal; }
@@ -84,8 +96,12 @@ class ValidationContext {
   void set_first_error(int error);
 
  private:
+  static constexpr uint32_t ClampToUint32(size_t n) {
+    return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
+  }
+
   const Message* const message_;
-  const std::string description_;
+  const std::string_view description_;
   uintptr_t data_begin_;
   const uintptr_t data_end_;
   uint32_t handle_begin_ = 0;
