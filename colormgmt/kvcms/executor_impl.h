@@ -151,17 +151,23 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
-// Table lookup of one channel by lane loads, which beat the 8-lane gather
-// instruction on processors with slow gathers.
-static inline F LoadLanes(const float* table, I index) {
+// Each lane's entry of `table` at `index`, by lane loads, which beat the
+// 8-lane gather instruction on processors with slow gathers.
+template <typename V, typename T>
+static inline V LoadLanesOf(const T* table, I index) {
   // The indices go through memory: extracting them lane by lane costs more.
   alignas(64) int32_t at[kLanes];
   __builtin_memcpy(at, &index, sizeof(at));
-  F out = {};
+  V out = {};
   for (int i = 0; i < kLanes; ++i) {
     out[i] = table[at[i]];
   }
   return out;
+}
+
+// Table lookup of one channel by lane loads.
+static inline F LoadLanes(const float* table, I index) {
+  return LoadLanesOf<F>(table, index);
 }
 
 // Table lookup of one channel.
@@ -789,18 +795,6 @@ static inline bool AnyTrue(I mask) {
 #endif
 }
 
-// Each lane's word of `table` at `index`.
-static inline U LoadWords(const uint32_t* table, I index) {
-  // The indices go through memory: extracting them lane by lane costs more.
-  alignas(64) int32_t at[kLanes];
-  __builtin_memcpy(at, &index, sizeof(at));
-  U out = {};
-  for (int i = 0; i < kLanes; ++i) {
-    out[i] = table[at[i]];
-  }
-  return out;
-}
-
 // The bytes of one channel's output curve (or of the plain channel when
 // `table` is null), clamped and quantized; false when a lane is not in the
 // table.
@@ -814,7 +808,7 @@ static inline bool LookUpCurve(const OutputCurveTable* table, F x, U* q) {
   I k = (I)(bits >> 16);
   k = k < OutputCurveTable::kBuckets ? k : OutputCurveTable::kBuckets;
   k = k & ~negative;
-  const U e = LoadWords(table->entries, k);
+  const U e = LoadLanesOf<U>(table->entries, k);
   const I o = (I)(bits & 0xFFFFu);
   const I last = (I)(e & 0xFFFFu);
   const U code = e >> 24;
