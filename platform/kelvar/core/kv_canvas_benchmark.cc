@@ -14,6 +14,9 @@
 //   src-in 64x64      before 3092 / 2714 (1.14)   after 1846 / 2760 (0.67)
 //   dst-in 1024x1024  before 546k / 621k (0.88)   after 294k / 521k (0.56)
 //   dst-in 64x64      before 3026 / 2884 (1.05)   after 1401 / 2653 (0.53)
+// Six more alternated processes at load 6 to 8: after, 0.69 and 0.65 of
+// the peer for src-in, 0.59 and 0.51 for dst-in (1024 and 64); before,
+// 1.00 and 1.08, 1.00 and 1.10, with single processes up to 1.8.
 // The pixels are the same (the canvas tests, and one hash of 4,800 fills
 // in five modes over random targets, rects, clips and offsets).
 
