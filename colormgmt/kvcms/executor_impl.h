@@ -151,6 +151,25 @@ static inline F Table(const ToneCurve& c, F v) {
   return (h - l) * (ix - ToF(lo)) + l;
 }
 
+// Each lane's entry of `table` at `index`, by lane loads, which beat the
+// 8-lane gather instruction on processors with slow gathers.
+template <typename V, typename T>
+static inline V LoadLanesOf(const T* table, I index) {
+  // The indices go through memory: extracting them lane by lane costs more.
+  alignas(64) int32_t at[kLanes];
+  __builtin_memcpy(at, &index, sizeof(at));
+  V out = {};
+  for (int i = 0; i < kLanes; ++i) {
+    out[i] = table[at[i]];
+  }
+  return out;
+}
+
+// Table lookup of one channel by lane loads.
+static inline F LoadLanes(const float* table, I index) {
+  return LoadLanesOf<F>(table, index);
+}
+
 // Table lookup of one channel.
 static inline F Gather(const float* table, I index) {
 #if KVCMS_LANES == 16
@@ -667,17 +686,17 @@ struct Prelude {
         ig[i] = src[3 * i + 1];
         ib[i] = src[3 * i + 2];
       }
-      *r = Gather(table[0], swap ? ib : ir);
-      *g = Gather(table[1], ig);
-      *b = Gather(table[2], swap ? ir : ib);
+      *r = LoadLanes(table[0], swap ? ib : ir);
+      *g = LoadLanes(table[1], ig);
+      *b = LoadLanes(table[2], swap ? ir : ib);
       return;
     }
     const U v = LoadU32(src);
     const I first = (I)(v & 0xFFu), third = (I)((v >> 16) & 0xFFu);
-    *r = Gather(table[0], swap ? third : first);
-    *g = Gather(table[1], (I)((v >> 8) & 0xFFu));
-    *b = Gather(table[2], swap ? first : third);
-    *a = alpha_table ? Gather(table[3], (I)(v >> 24)) : ToF(v >> 24) * 0.003921569f;
+    *r = LoadLanes(table[0], swap ? third : first);
+    *g = LoadLanes(table[1], (I)((v >> 8) & 0xFFu));
+    *b = LoadLanes(table[2], swap ? first : third);
+    *a = alpha_table ? LoadLanes(table[3], (I)(v >> 24)) : ToF(v >> 24) * 0.003921569f;
   }
 };
 
@@ -740,7 +759,7 @@ struct DecodedGrids {
   void Build(const ConvOp* ops, const void* const* args, size_t max_entries) {
     for (;; ++ops) {
       const ConvOp op = *ops;
-      if (op >= ConvOp::kWriteA8) {
+      if (op >= ConvOp::kWriteA8 && op <= ConvOp::kWriteFloat4) {
         return;
       }
       const bool takes_arg = op == ConvOp::kReadIndexed8 || op == ConvOp::kMatrix3 ||
@@ -760,6 +779,84 @@ struct DecodedGrids {
   }
 };
 
+static inline bool AnyTrue(I mask) {
+#if KVCMS_LANES == 16
+  return _mm512_movepi32_mask((__m512i)mask) != 0;
+#elif KVCMS_LANES == 8
+  return _mm256_movemask_ps((__m256)mask) != 0;
+#elif defined(__SSE2__)
+  return _mm_movemask_ps((__m128)mask) != 0;
+#else
+  int32_t any = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    any |= mask[i];
+  }
+  return any != 0;
+#endif
+}
+
+// The bytes of one channel's output curve (or of the plain channel when
+// `table` is null), clamped and quantized; false when a lane is not in the
+// table.
+static inline bool LookUpCurve(const OutputCurveTable* table, F x, U* q) {
+  if (!table) {
+    *q = Quantize(Min1Max0(x), 255.0f);
+    return true;
+  }
+  const U bits = AsU(x);
+  const I negative = (I)bits < 0;
+  I k = (I)(bits >> 16);
+  k = k < OutputCurveTable::kBuckets ? k : OutputCurveTable::kBuckets;
+  k = k & ~negative;
+  const U e = LoadLanesOf<U>(table->entries, k);
+  const I o = (I)(bits & 0xFFFFu);
+  const I last = (I)(e & 0xFFFFu);
+  const U code = e >> 24;
+  const I width = (I)((code & 15u) << (code >> 4));
+  const I above = o > last;
+  if (AnyTrue(~negative & ~above & (o > last - width))) {
+    return false;
+  }
+  *q = (((e >> 16) & 0xFFu) - (U)above) & ~(U)negative;
+  return true;
+}
+
+// The operations a kCurveTables step stands for, from its tables; false,
+// with nothing written, when a lane needs them run as written.
+static inline bool WriteFromTables(const OutputTables& t, F r, F g, F b, F a, uint8_t* dst) {
+  if (t.write == ConvOp::kWriteG8) {
+    U qg;
+    if (!LookUpCurve(t.channel[1], g, &qg)) {
+      return false;
+    }
+    for (int i = 0; i < kLanes; ++i) {
+      dst[i] = static_cast<uint8_t>(qg[i]);
+    }
+    return true;
+  }
+  U qr, qg, qb;
+  if (!LookUpCurve(t.channel[0], r, &qr) || !LookUpCurve(t.channel[1], g, &qg) ||
+      !LookUpCurve(t.channel[2], b, &qb)) {
+    return false;
+  }
+  if (t.swap) {
+    const U tmp = qr;
+    qr = qb;
+    qb = tmp;
+  }
+  if (t.write == ConvOp::kWrite888) {
+    for (int i = 0; i < kLanes; ++i) {
+      dst[3 * i] = static_cast<uint8_t>(qr[i]);
+      dst[3 * i + 1] = static_cast<uint8_t>(qg[i]);
+      dst[3 * i + 2] = static_cast<uint8_t>(qb[i]);
+    }
+    return true;
+  }
+  const U qa = t.opaque ? U{} + 255u : Quantize(Min1Max0(a), 255.0f);
+  StoreU32(dst, qr | (qg << 8) | (qb << 16) | (qa << 24));
+  return true;
+}
+
 static void Execute(const ConvOp* ops, const void* const* args, const Prelude* prelude,
                     const uint8_t* src_base, uint8_t* dst_base, size_t index, size_t src_bpp,
                     size_t dst_bpp, const DecodedGrids* grids = nullptr) {
@@ -771,7 +868,7 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
   }
   for (;; ++ops) {
     const int op = static_cast<int>(*ops);
-    if (op > static_cast<int>(ConvOp::kWriteFloat4)) {
+    if (op > static_cast<int>(ConvOp::kCurveTables)) {
       continue;
     }
     switch (static_cast<ConvOp>(op)) {
@@ -1090,6 +1187,11 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
       case ConvOp::kWriteFloat4:
         StoreFloats(dst, 4, r, g, b, a);
         return;
+      case ConvOp::kCurveTables:
+        if (WriteFromTables(*static_cast<const OutputTables*>(*args++), r, g, b, a, dst)) {
+          return;
+        }
+        break;
     }
   }
 }
@@ -1122,6 +1224,23 @@ static void Run(const ConvOp* ops, const void* const* args, const void* src, voi
   const DecodedGrids* decoded = grids.count ? &grids : nullptr;
 
   size_t index = 0;
+  if (prelude && ops[0] == ConvOp::kMatrix3 && ops[1] == ConvOp::kCurveTables) {
+    // Tables on both sides of a matrix (matrix-and-curve profiles from
+    // 8 bits to 8 bits): one loop of its own. Blocks the output tables do
+    // not serve run the program as written.
+    const Mat3& m = *static_cast<const Mat3*>(args[0]);
+    const OutputTables& tables = *static_cast<const OutputTables*>(args[1]);
+    for (; n - index >= static_cast<size_t>(kLanes); index += kLanes) {
+      F r, g, b, a = Splat(1.0f);
+      prelude->Read(s + index * sb, &r, &g, &b, &a);
+      const F nr = (m.vals[0][0] * r + m.vals[0][1] * g) + m.vals[0][2] * b;
+      const F ng = (m.vals[1][0] * r + m.vals[1][1] * g) + m.vals[1][2] * b;
+      const F nb = (m.vals[2][0] * r + m.vals[2][1] * g) + m.vals[2][2] * b;
+      if (!WriteFromTables(tables, nr, ng, nb, a, d + index * db)) {
+        Execute(ops, args, prelude, s, d, index, sb, db, decoded);
+      }
+    }
+  }
   for (; n - index >= static_cast<size_t>(kLanes); index += kLanes) {
     Execute(ops, args, prelude, s, d, index, sb, db, decoded);
   }

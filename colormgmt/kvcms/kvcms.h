@@ -17,6 +17,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
+
 #include "colormgmt/kvcms/kvcms_export.h"
 
 namespace kvcms {
@@ -356,6 +358,9 @@ enum class ConvOp : uint8_t {
   kWriteHalf4,
   kWriteFloat3,
   kWriteFloat4,  // 62
+  // Argument: OutputTables. Serves the operations after it from tables
+  // where it can; they run as written where it cannot.
+  kCurveTables,
 };
 
 // Operations and their arguments, filled in step. Sized for the longest
@@ -388,6 +393,41 @@ KVCMS_EXPORT bool ConvertPixels(const void* src, PixelLayout src_layout, AlphaMo
 // false when the curve needs none (the identity, or an invalid one).
 KVCMS_EXPORT bool ChooseCurveOp(const ToneCurve& curve, int channel, ConvOp* op,
                                 const void** arg);
+
+// The bytes an sRGB-like curve followed by ClampUnit and an 8-bit write
+// gives, by bucket of the curve's input: bucket k holds the non-negative
+// floats whose bit patterns have k in their upper 16 bits, up to below
+// `kLimit`; bucket kBuckets stands for larger inputs and NaN. Each entry
+// holds, for the lower 16 bits o of an input's pattern, a last offset T
+// (bits 0-15), a byte b (16-23) and a width code c (24-31) of
+// W = (c & 15) << (c >> 4): inputs with o > T give b + 1, those with
+// T - W < o <= T are not in the table, the others give b. Negative inputs
+// give 0 (the curve keeps their sign, and clamping takes it to 0).
+struct OutputCurveTable {
+  static constexpr float kLimit = 16.0f;
+  static constexpr int kBuckets = 0x4180;  // the upper bits of kLimit
+  uint32_t entries[kBuckets + 1];
+  TransferParams params;
+
+  // Whether a table can be made for `p`.
+  KVCMS_EXPORT static bool Takes(const TransferParams& p);
+  // A new table for `p` (a few milliseconds), or null when none can be made.
+  KVCMS_EXPORT static std::unique_ptr<OutputCurveTable> Make(const TransferParams& p);
+  // The process's table for `p`, made first when `build` is set; null when
+  // none is made (a few are kept). Thread-safe; tables are never freed.
+  KVCMS_EXPORT static const OutputCurveTable* Find(const TransferParams& p, bool build);
+};
+
+// The argument of ConvOp::kCurveTables, which stands before a program's
+// last curves on red, green and blue: the tables of those curves (null for
+// a channel without one), and what follows them, ClampUnit, then
+// SetOpaque when `opaque`, SwapRedBlue when `swap`, and `write`.
+struct OutputTables {
+  const OutputCurveTable* channel[3];
+  bool opaque;
+  bool swap;
+  ConvOp write;  // kWrite8888, kWrite888 or kWriteG8
+};
 
 // Local values a program's arguments may point at; must outlive the run.
 struct ProgramStorage {

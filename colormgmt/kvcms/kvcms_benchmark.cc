@@ -1,13 +1,26 @@
 // 8-bit RGBA conversions of one megapixel (to a matrix profile, to and from
 // table profiles, to gray; inverted CMYK from the system's default CMYK
-// profile when installed), kvcms at each processor level beside lcms2 (its optimised 8-bit path, transform built once). The
-// max_err counters give the largest 8-bit difference from lcms2 in float
-// mode without optimisation, over the same pixels.
+// profile, and Adobe RGB (icc-profiles-free) and esRGB (libgs-common) to
+// sRGB when installed), kvcms at each processor level beside lcms2 (its
+// optimised 8-bit path, transform built once). The max_err counters give
+// the largest 8-bit difference from lcms2 in float mode without
+// optimisation, over the same pixels.
 //
-// BM_KvcmsBesideLcms2 (times in turn, ratio of medians of 5 repetitions, a
-// loaded 15-core Zen 3): at the AVX2 level 0.39 of lcms2's time to the
-// matrix profile, 0.34 to the table profile and 0.25 from CMYK; at the
-// portable level 0.84, 0.67 and 0.52.
+// BM_KvcmsBesideLcms2, kvcms time over lcms2's (default preset, each
+// iteration times both in turn, medians; three runs of the library before
+// and after the output curve tables alternated on one core of a shared
+// 15-core EPYC, load 25 to 32), before -> after:
+//   pair                  portable        AVX2
+//   sRGB to P3 matrix     0.97 -> 0.64    0.45 -> 0.29
+//   sRGB to table         0.71 -> 0.58    0.36 -> 0.28
+//   sRGB to gray          0.71 -> 0.21    0.32 -> 0.12 (*)
+//   CMYK to sRGB          0.58 -> 0.45    0.31 -> 0.28
+//   Adobe RGB to sRGB     0.97 -> 0.67    0.45 -> 0.29
+//   esRGB to sRGB         0.97 -> 0.65    0.45 -> 0.27
+// (lcms2 took 21 ms for the matrix pairs, 45 to 49 for the table, 32 for
+// gray and 68 to 85 for CMYK. (*) The library before has no gray pair
+// here: BM_Kvcms over BM_Lcms2 in alternated runs.) The output is the same
+// bytes before and after (hashes of seven conversions at both levels).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,14 +45,25 @@ namespace {
 constexpr int kPerceptual[] = {0};
 constexpr size_t kPixels = 1 << 20;
 
-enum Pair { kToDisplayP3, kToLut, kToGray, kFromCmyk };
+enum Pair { kToDisplayP3, kToLut, kToGray, kFromCmyk, kFromAdobeRgb, kFromEsrgb };
+constexpr int kFirstFilePair = kFromCmyk;
+constexpr int kFilePairs = 3;
 
-constexpr char kCmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+// The profiles of the pairs read from files (from libgs-common and
+// icc-profiles-free), converted to the benchmark's sRGB.
+constexpr const char* kProfileFiles[kFilePairs] = {
+    "/usr/share/color/icc/ghostscript/default_cmyk.icc",
+    "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc",
+    "/usr/share/color/icc/ghostscript/esrgb.icc"};
+
+bool FromFile(Pair pair) {
+  return pair >= kFirstFilePair;
+}
 
 struct Setup {
-  test::Bytes srgb_bytes, dst_bytes[3], cmyk_bytes;
-  ParsedProfile srgb, dst[3], cmyk;
-  bool have_cmyk = false;
+  test::Bytes srgb_bytes, dst_bytes[3], file_bytes[kFilePairs];
+  ParsedProfile srgb, dst[3], file[kFilePairs];
+  bool have_file[kFilePairs] = {};
   std::vector<uint8_t> src;
 };
 
@@ -83,10 +107,14 @@ const Setup& GetSetup() {
     for (int i = 0; i < 3; ++i) {
       ParseProfile(s->dst_bytes[i].data(), s->dst_bytes[i].size(), kPerceptual, 1, &s->dst[i]);
     }
-    std::ifstream cmyk_file(kCmykProfile, std::ios::binary);
-    s->cmyk_bytes.assign(std::istreambuf_iterator<char>(cmyk_file), std::istreambuf_iterator<char>());
-    s->have_cmyk = !s->cmyk_bytes.empty() &&
-                   ParseProfile(s->cmyk_bytes.data(), s->cmyk_bytes.size(), kPerceptual, 1, &s->cmyk);
+    for (int i = 0; i < kFilePairs; ++i) {
+      std::ifstream file(kProfileFiles[i], std::ios::binary);
+      s->file_bytes[i].assign(std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>());
+      s->have_file[i] = !s->file_bytes[i].empty() &&
+                        ParseProfile(s->file_bytes[i].data(), s->file_bytes[i].size(),
+                                     kPerceptual, 1, &s->file[i]);
+    }
     std::mt19937 rng(1);
     s->src.resize(kPixels * 4);
     for (auto& b : s->src) {
@@ -102,9 +130,10 @@ size_t DstBytes(Pair pair) {
 }
 
 void RunKvcms(const Setup& s, Pair pair, uint8_t* out, size_t count) {
-  if (pair == kFromCmyk) {
-    ConvertPixels(s.src.data(), PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.cmyk, out,
-                  PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.srgb, count);
+  if (FromFile(pair)) {
+    ConvertPixels(s.src.data(), PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied,
+                  &s.file[pair - kFirstFilePair], out, PixelLayout::kRgba8888,
+                  AlphaMode::kUnpremultiplied, &s.srgb, count);
     return;
   }
   ConvertPixels(s.src.data(), PixelLayout::kRgba8888, AlphaMode::kUnpremultiplied, &s.srgb, out,
@@ -114,18 +143,22 @@ void RunKvcms(const Setup& s, Pair pair, uint8_t* out, size_t count) {
 
 #if defined(KVCMS_HAVE_LCMS2)
 cmsHTRANSFORM MakeLcms(const Setup& s, Pair pair, bool float_reference) {
-  if (pair == kFromCmyk) {
-    // kvcms reads CMYK inverted; lcms2's reversed flavour reads the same.
-    cmsHPROFILE in = cmsOpenProfileFromMem(s.cmyk_bytes.data(),
-                                           static_cast<cmsUInt32Number>(s.cmyk_bytes.size()));
+  if (FromFile(pair)) {
+    const test::Bytes& bytes = s.file_bytes[pair - kFirstFilePair];
+    cmsHPROFILE in =
+        cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     cmsHPROFILE out = cmsOpenProfileFromMem(s.srgb_bytes.data(),
                                             static_cast<cmsUInt32Number>(s.srgb_bytes.size()));
+    // kvcms reads CMYK inverted; lcms2's reversed flavour reads the same.
+    const bool cmyk = pair == kFromCmyk;
     cmsHTRANSFORM t =
         float_reference
-            ? cmsCreateTransform(in, TYPE_CMYK_FLT, out, TYPE_RGBA_FLT, INTENT_RELATIVE_COLORIMETRIC,
+            ? cmsCreateTransform(in, cmyk ? TYPE_CMYK_FLT : TYPE_RGBA_FLT, out, TYPE_RGBA_FLT,
+                                 INTENT_RELATIVE_COLORIMETRIC,
                                  cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
-            : cmsCreateTransform(in, TYPE_CMYK_8_REV, out, TYPE_RGBA_8,
-                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+            : cmsCreateTransform(in, cmyk ? TYPE_CMYK_8_REV : TYPE_RGBA_8, out, TYPE_RGBA_8,
+                                 INTENT_RELATIVE_COLORIMETRIC,
+                                 cmsFLAGS_NOCACHE | (cmyk ? 0 : cmsFLAGS_COPY_ALPHA));
     cmsCloseProfile(in);
     cmsCloseProfile(out);
     return t;
@@ -150,7 +183,7 @@ cmsHTRANSFORM MakeLcms(const Setup& s, Pair pair, bool float_reference) {
 
 // Largest difference of `out` (colour channels only) from lcms2 float.
 int MaxError(const Setup& s, Pair pair, const std::vector<uint8_t>& out) {
-  static std::vector<float> reference[4];
+  static std::vector<float> reference[6];
   std::vector<float>& ref = reference[pair];
   const size_t channels = pair == kToGray ? 1 : 4;
   if (ref.empty()) {
@@ -176,7 +209,7 @@ int MaxError(const Setup& s, Pair pair, const std::vector<uint8_t>& out) {
 #endif
 
 // The setup with the benchmark's level forced, or null with the benchmark
-// skipped when the processor or the CMYK profile is missing.
+// skipped when the processor or the pair's profile file is missing.
 const Setup* StartKvcms(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
   const int level = static_cast<int>(state.range(1));
@@ -185,8 +218,8 @@ const Setup* StartKvcms(benchmark::State& state) {
     return nullptr;
   }
   const Setup& s = GetSetup();
-  if (pair == kFromCmyk && !s.have_cmyk) {
-    state.SkipWithError("no CMYK profile installed");
+  if (FromFile(pair) && !s.have_file[pair - kFirstFilePair]) {
+    state.SkipWithError("profile not installed");
     return nullptr;
   }
   SetProcessorLevelForTesting(level);
@@ -217,8 +250,8 @@ void BM_Kvcms(benchmark::State& state) {
 void BM_Lcms2(benchmark::State& state) {
   const Pair pair = static_cast<Pair>(state.range(0));
   const Setup& s = GetSetup();
-  if (pair == kFromCmyk && !s.have_cmyk) {
-    state.SkipWithError("no CMYK profile installed");
+  if (FromFile(pair) && !s.have_file[pair - kFirstFilePair]) {
+    state.SkipWithError("profile not installed");
     return;
   }
   cmsHTRANSFORM t = MakeLcms(s, pair, false);
@@ -232,7 +265,7 @@ void BM_Lcms2(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPixels);
   state.counters["max_err"] = MaxError(s, pair, out);
 }
-BENCHMARK(BM_Lcms2)->ArgName("pair")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lcms2)->ArgName("pair")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // kvcms and lcms2 timed in turn within each iteration, so that both see the
 // same machine state; x_lcms2 is the ratio of their median times.
@@ -272,7 +305,7 @@ void BM_KvcmsBesideLcms2(benchmark::State& state) {
 }
 BENCHMARK(BM_KvcmsBesideLcms2)
     ->ArgNames({"pair", "level"})
-    ->ArgsProduct({{0, 1, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
@@ -288,7 +321,7 @@ void BM_Lcms2CreateTransform(benchmark::State& state) {
 BENCHMARK(BM_Lcms2CreateTransform)->ArgName("pair")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 #endif
 
-BENCHMARK(BM_Kvcms)->ArgNames({"pair", "level"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kvcms)->ArgNames({"pair", "level"})->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kvcms

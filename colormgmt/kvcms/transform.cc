@@ -195,6 +195,86 @@ void AppendWrite(ProgramWriter& w, int layout) {
   }
 }
 
+// Whether `op` takes an argument.
+bool TakesArg(ConvOp op) {
+  return op == ConvOp::kReadIndexed8 || op == ConvOp::kMatrix3 || op == ConvOp::kMatrix3x4 ||
+         (op >= ConvOp::kSrgbLikeR && op <= ConvOp::kClutFromPcs) || op == ConvOp::kCurveTables;
+}
+
+// Runs at least this long look their last curves up in tables; runs at
+// least kBuildTablesPixels long make the tables when none are kept yet.
+constexpr size_t kCurveTablesPixels = 1024;
+constexpr size_t kBuildTablesPixels = 1 << 16;
+
+// Puts a kCurveTables step before the program's last curves when they are
+// sRGB-like curves on red, green and blue after a matrix or a grid,
+// followed by ClampUnit, optional SetOpaque and SwapRedBlue, and an 8-bit
+// write of gray, RGB or RGBA, and tables for them are at hand.
+void AddCurveTables(ConvProgram* program, bool build, OutputTables* tables) {
+  const ConvOp* ops = program->ops;
+  int i = program->op_count - 1;
+  if (i < 3 || program->op_count >= ConvProgram::kCapacity ||
+      program->arg_count >= ConvProgram::kCapacity) {
+    return;
+  }
+  tables->write = ops[i];
+  if (tables->write != ConvOp::kWrite8888 && tables->write != ConvOp::kWrite888 &&
+      tables->write != ConvOp::kWriteG8) {
+    return;
+  }
+  tables->swap = ops[i - 1] == ConvOp::kSwapRedBlue;
+  i -= tables->swap ? 2 : 1;
+  tables->opaque = ops[i] == ConvOp::kSetOpaque;
+  i -= tables->opaque ? 1 : 0;
+  if (ops[i] != ConvOp::kClampUnit) {
+    return;
+  }
+  // The curves, each channel at most once.
+  int first = i;
+  bool seen[3] = {};
+  while (first > 1 && ops[first - 1] >= ConvOp::kSrgbLikeR &&
+         ops[first - 1] <= ConvOp::kSrgbLikeB) {
+    const int c = static_cast<int>(ops[first - 1]) - static_cast<int>(ConvOp::kSrgbLikeR);
+    if (seen[c]) {
+      return;
+    }
+    seen[c] = true;
+    --first;
+  }
+  const ConvOp before = ops[first - 1];
+  if (first == i || (before != ConvOp::kMatrix3 && before != ConvOp::kMatrix3x4 &&
+                     before != ConvOp::kClutToPcs && before != ConvOp::kClutFromPcs)) {
+    return;
+  }
+  int arg = 0;
+  for (int k = 0; k < first; ++k) {
+    arg += TakesArg(ops[k]) ? 1 : 0;
+  }
+  tables->channel[0] = tables->channel[1] = tables->channel[2] = nullptr;
+  for (int k = first; k < i; ++k) {
+    const int c = static_cast<int>(ops[k]) - static_cast<int>(ConvOp::kSrgbLikeR);
+    if (tables->write == ConvOp::kWriteG8 && c != 1) {
+      continue;
+    }
+    const TransferParams& p =
+        *static_cast<const TransferParams*>(program->args[arg + (k - first)]);
+    tables->channel[c] = OutputCurveTable::Find(p, build);
+    if (!tables->channel[c]) {
+      return;
+    }
+  }
+  for (int k = program->op_count; k > first; --k) {
+    program->ops[k] = program->ops[k - 1];
+  }
+  for (int k = program->arg_count; k > arg; --k) {
+    program->args[k] = program->args[k - 1];
+  }
+  program->ops[first] = ConvOp::kCurveTables;
+  program->args[arg] = tables;
+  ++program->op_count;
+  ++program->arg_count;
+}
+
 }  // namespace
 
 size_t BytesPerPixel(PixelLayout layout) {
@@ -416,6 +496,10 @@ bool ConvertPixelsWithPalette(const void* src, PixelLayout src_layout, AlphaMode
   if (!BuildProgram(src_layout, src_alpha, src_profile, dst_layout, dst_alpha, dst_profile,
                     palette != nullptr, palette, &program, &storage)) {
     return false;
+  }
+  OutputTables tables;
+  if (count >= kCurveTablesPixels) {
+    AddCurveTables(&program, count >= kBuildTablesPixels, &tables);
   }
   const int n = static_cast<int>(count);
   switch (ProcessorLevel()) {

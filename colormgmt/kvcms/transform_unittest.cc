@@ -277,10 +277,10 @@ TEST(KvcmsExecutorTest, LaneOperations) {
     const std::vector<float> in = {nan, -0.5f, 1.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.0f};
     EXPECT_EQ(RunFloat(run, {ConvOp::kReadFloat4, ConvOp::kClampUnit, ConvOp::kWriteFloat4}, {}, in),
               (std::vector<float>{0, 0, 1, 0.25f, 0.5f, 0.5f, 0.5f, 0}));
-    // Alpha 0 unpremultiplies to black; operations of 63 and above are
-    // skipped without taking an argument.
+    // Alpha 0 unpremultiplies to black; operations past the last one
+    // (kCurveTables) are skipped without taking an argument.
     const Mat3 swap_rg = {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}};
-    EXPECT_EQ(RunFloat(run, {ConvOp::kReadFloat4, static_cast<ConvOp>(63), ConvOp::kUnpremultiply,
+    EXPECT_EQ(RunFloat(run, {ConvOp::kReadFloat4, static_cast<ConvOp>(64), ConvOp::kUnpremultiply,
                              static_cast<ConvOp>(200), ConvOp::kMatrix3, ConvOp::kWriteFloat4},
                        {&swap_rg}, {0.2f, 0.4f, 0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f}),
               (std::vector<float>{0.8f, 0.4f, 1.2f, 0.5f, 0, 0, 0, 0}));

@@ -1,6 +1,24 @@
 // Fills and image draws of a 1024x1024 surface. Each fill runs beside its
 // pixman peer: the same operator on the same pixels composited by pixman
 // directly, so the two times compare in one run.
+//
+// src-in and dst-in through pixman's general path took from 1x to 2x the
+// same work from one process to the next (the peer as well: the scratch
+// scanline's placement against the target, which address randomization
+// moves; with it turned off every run was fast), which is where 2.2x and
+// 1.9x of the peer at 64x64 came from. Whole-pixel solid fills in these
+// two modes now blend in place. Default preset, eight processes of the
+// library before and after alternated on one core (load 30 to 45), median
+// ns per rect, kelvar / pixman peer of the same process:
+//   src-in 1024x1024  before 537k / 521k (1.03)   after 365k / 516k (0.71)
+//   src-in 64x64      before 3092 / 2714 (1.14)   after 1846 / 2760 (0.67)
+//   dst-in 1024x1024  before 546k / 621k (0.88)   after 294k / 521k (0.56)
+//   dst-in 64x64      before 3026 / 2884 (1.05)   after 1401 / 2653 (0.53)
+// Six more alternated processes at load 6 to 8: after, 0.69 and 0.65 of
+// the peer for src-in, 0.59 and 0.51 for dst-in (1024 and 64); before,
+// 1.00 and 1.08, 1.00 and 1.10, with single processes up to 1.8.
+// The pixels are the same (the canvas tests, and one hash of 4,800 fills
+// in five modes over random targets, rects, clips and offsets).
 
 #include <pixman.h>
 

@@ -357,6 +357,59 @@ TEST(KvCanvasTest, SolidRectFillsMatchTheGeneralPath) {
   }
 }
 
+// src-in and dst-in fills on whole pixels blend in place, several pixels
+// at a time; over every destination alpha, rows of every length and start,
+// they must give the general path's pixels exactly.
+TEST(KvCanvasTest, SolidInModesMatchTheGeneralPathForEveryAlpha) {
+  constexpr int kW = 261, kH = 9;
+  KvBitmap dst;
+  dst.allocN32Pixels(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const unsigned a = (x + 37 * y) & 0xFF;
+      // Premultiplied channels up to the alpha, the alpha itself included.
+      const unsigned r = a, g = a * ((x * 7 + y) % 11) / 10, b = a * ((x * 3 + y) % 5) / 4;
+      *dst.getAddr32(x, y) = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  const KvColor colours[] = {
+      KvColorSetARGB(0xFF, 0xE0, 0x50, 0x20), KvColorSetARGB(0xFE, 1, 0xFF, 0x80),
+      KvColorSetARGB(0x80, 0xE0, 0x50, 0x20), KvColorSetARGB(0x7F, 0xFF, 0xFF, 0xFF),
+      KvColorSetARGB(0x01, 0xFF, 0x10, 0x90), KvColorSetARGB(0, 0x20, 0x30, 0x40)};
+  const KvRect rects[] = {KvRect::MakeLTRB(0, 0, kW, kH), KvRect::MakeLTRB(1, 1, 4, 8),
+                          KvRect::MakeLTRB(3, 0, 10, 9), KvRect::MakeLTRB(2, 2, 259, 7)};
+  for (KvBlendMode mode : {KvBlendMode::kSrcIn, KvBlendMode::kDstIn}) {
+    for (KvColor colour : colours) {
+      for (const KvRect& rect : rects) {
+        SCOPED_TRACE(testing::Message()
+                     << KvBlendMode_Name(mode) << ", " << Hex(colour) << ", " << rect.fLeft << ","
+                     << rect.fTop << " " << rect.width() << "x" << rect.height());
+        auto draw = [&](bool as_path) {
+          auto s = KvSurface::MakeRasterN32Premul(kW, kH);
+          s->writePixels(dst.pixmap(), 0, 0);
+          KvPaint paint;
+          paint.setColor(colour);
+          paint.setBlendMode(mode);
+          if (as_path) {
+            KvPath path;
+            path.addRect(rect);
+            s->getCanvas()->drawPath(path, paint);
+          } else {
+            s->getCanvas()->drawRect(rect, paint);
+          }
+          return s;
+        };
+        auto fast = draw(false), general = draw(true);
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(Hex(Px(fast.get(), x, y)), Hex(Px(general.get(), x, y))) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(KvCanvasTest, ClipsLimitDrawingAndRestore) {
   auto s = KvSurface::MakeRasterN32Premul(10, 10);
   KvCanvas* c = s->getCanvas();

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/check.h"
 #include "base/numerics/safe_conversions.h"
 #include "kelvar/core/kv_blend_mode.h"
@@ -225,6 +229,62 @@ uint32_t BlendCoverage(KvBlendMode mode, uint32_t s, uint32_t d, unsigned m) {
     out |= std::min(255u, r) << shift;
   }
   return out;
+}
+
+// src-in and dst-in of one solid premultiplied pixel over whole pixels, in
+// place: each channel of the result is one channel times one alpha, rounded
+// to nearest as pixman rounds (KvMulDiv255Round). Blending here rather than
+// through pixman's general path keeps the rows out of a scratch scanline,
+// whose placement against the target made the same fill take up to twice
+// as long from one process to the next.
+void BlendSolidInPlace(KvBlendMode mode, uint32_t src, uint32_t* pixels, size_t stride,
+                       const KvIRect& area) {
+  const unsigned sa = src >> 24;
+  const bool src_in = mode == KvBlendMode::kSrcIn;
+  DCHECK(src_in || mode == KvBlendMode::kDstIn);
+  if (!src_in && sa == 255) return;
+  auto blend = [&](uint32_t d) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const unsigned c = src_in ? KvMulDiv255Round((src >> shift) & 0xFF, d >> 24)
+                                : KvMulDiv255Round((d >> shift) & 0xFF, sa);
+      out |= c << shift;
+    }
+    return out;
+  };
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i scale = _mm_set1_epi16(0x0101);
+  const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+  const __m128i sa16 = _mm_set1_epi16(static_cast<int16_t>(sa));
+  // (x * a + 128) * 257 >> 16 is KvMulDiv255Round(x, a) for 8-bit x and a.
+  auto mul = [&](__m128i x, __m128i a) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, a), half), scale);
+  };
+#endif
+  for (int y = area.top(); y < area.bottom(); ++y) {
+    uint32_t* d = pixels + static_cast<size_t>(y) * stride + area.left();
+    int n = area.width();
+#if defined(__SSE2__)
+    for (; n >= 4; n -= 4, d += 4) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      __m128i lo, hi;
+      if (src_in) {
+        // Each pixel's alpha in all four of its 16-bit lanes.
+        __m128i a = _mm_srli_epi32(px, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        lo = mul(src16, _mm_unpacklo_epi32(a, a));
+        hi = mul(src16, _mm_unpackhi_epi32(a, a));
+      } else {
+        lo = mul(_mm_unpacklo_epi8(px, zero), sa16);
+        hi = mul(_mm_unpackhi_epi8(px, zero), sa16);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; n > 0; --n, ++d) *d = blend(*d);
+  }
 }
 
 }  // namespace
@@ -1194,7 +1254,11 @@ bool KvRasterDevice::fillSolidRect(const KvRect& rect, const KvIRect& clip, cons
     fSolidComponentAlpha = component_alpha;
   }
   cairo_surface_flush(fSurface);
-  if (op == PIXMAN_OP_SRC) {
+  if (mode == KvBlendMode::kSrcIn || mode == KvBlendMode::kDstIn) {
+    BlendSolidInPlace(mode, fSolidPixel,
+                      reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fSurface)),
+                      static_cast<size_t>(cairo_image_surface_get_stride(fSurface)) / 4, area);
+  } else if (op == PIXMAN_OP_SRC) {
     pixman_fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fSurface)),
                 cairo_image_surface_get_stride(fSurface) / 4, 32, area.x(), area.y(),
                 area.width(), area.height(), fSolidPixel);
