@@ -385,9 +385,14 @@ bool VpxVideoEncodeAccelerator::ReadFrame(const VideoFrame& frame, vpx_image_t* 
   }
   const int width = size_.width(), height = size_.height();
   const int chroma_width = (width + 1) / 2, chroma_height = (height + 1) / 2;
-  vpx_img_wrap(image, VPX_IMG_FMT_I420, static_cast<unsigned int>(width),
-               static_cast<unsigned int>(height), 1, nullptr);
+  // The image wraps memory it does not own: given no memory, libvpx would
+  // allocate some for it, which nothing here frees.
+  auto wrap = [&](uint8_t* first_plane) {
+    vpx_img_wrap(image, VPX_IMG_FMT_I420, static_cast<unsigned int>(width),
+                 static_cast<unsigned int>(height), 1, first_plane);
+  };
   if (frame.format() == PIXEL_FORMAT_I420 && frame.IsMappable()) {
+    wrap(const_cast<uint8_t*>(frame.visible_data(VideoFrame::kYPlane)));
     for (size_t plane = 0; plane < 3; ++plane) {
       image->planes[plane] = const_cast<uint8_t*>(frame.visible_data(plane));
       image->stride[plane] = frame.stride(plane);
@@ -433,6 +438,7 @@ bool VpxVideoEncodeAccelerator::ReadFrame(const VideoFrame& frame, vpx_image_t* 
     buffer->Unmap();
   if (!converted)
     return false;
+  wrap(out);
   image->planes[0] = out;
   image->planes[1] = out + y_bytes;
   image->planes[2] = out + y_bytes + chroma_bytes;
