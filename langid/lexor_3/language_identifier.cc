@@ -109,6 +109,42 @@ void UsableTextInto(const std::string& text, int max_bytes, std::string* usable)
   }
 }
 
+// Letters and words (runs of letters between spaces) of a prepared text.
+struct LetterCounts {
+  int letters = 0;
+  int words = 0;
+};
+
+LetterCounts CountLetters(const char* text, int length) {
+  LetterCounts counts;
+  bool in_word = false;
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ') {
+      in_word = false;
+      continue;
+    }
+    if ((c & 0xC0) == 0x80) continue;  // within a character
+    ++counts.letters;
+    if (!in_word) ++counts.words;
+    in_word = true;
+  }
+  return counts;
+}
+
+// Whether a prepared (lowered, squeezed) text still carries letters that can
+// be a language's: some letter survived the squeeze (repetition, a run of one
+// character or a short pattern, squeezes to spaces), and the letters form
+// words rather than scattered single characters (random bytes leave a letter
+// here and there between bytes that are not; in text of any language words
+// of one letter are the exception). Text of no language gives the
+// undetermined result, as text too short does.
+bool HasLanguageEvidence(const LetterCounts& counts) {
+  constexpr int kMinWordsForSpread = 8;
+  if (counts.letters == 0) return false;
+  return counts.words < kMinWordsForSpread || counts.letters >= 2 * counts.words;
+}
+
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
                             const std::pair<std::string, float>& b) {
   if (a.second != b.second) return a.second > b.second;
@@ -277,7 +313,8 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-  if (squeezed < min_bytes_) return false;
+  if (squeezed < min_bytes_ || !HasLanguageEvidence(CountLetters(joined.data(), squeezed)))
+    return false;
   SelectSnippetsInto(joined.data(), squeezed, /*prepared=*/true, prepared);
   return true;
 }
@@ -302,11 +339,17 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
   std::map<std::string, LanguageStats> stats;
   int total = 0;
+  // Over all spans: random bytes leave many short spans of a few letters
+  // each, which together show that the text is no language's.
+  LetterCounts all;
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) {
     const int bytes = span.text_bytes;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
-    if (squeezed < min_bytes_) continue;
+    const LetterCounts counts = CountLetters(span.text, squeezed);
+    all.letters += counts.letters;
+    all.words += counts.words;
+    if (squeezed < min_bytes_ || !HasLanguageEvidence(counts)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
     const Result r = IdentifyPreparedText(scratch.prepared);
     LanguageStats& s = stats[r.language];
@@ -319,6 +362,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
                        r.probability});
     total += bytes;
   }
+  if (!HasLanguageEvidence(all)) stats.clear();
   std::vector<std::pair<std::string, float>> order;
   for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
   std::sort(order.begin(), order.end(), CompareByBytesThenCode);

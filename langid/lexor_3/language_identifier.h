@@ -47,7 +47,8 @@ class NNetLanguageIdentifier {
   std::vector<Result> IdentifyTopLanguages(const std::string& text, int n) const;
 
   // The text IdentifyLanguage classifies: cleaned, squeezed and sampled;
-  // false when too little of it is usable.
+  // false when too little of it is usable or its letters are no language's
+  // (scattered single letters, or nothing left once repetition is squeezed).
   bool PrepareText(const std::string& text, std::string* prepared) const;
   // Features and network on text that is already prepared valid UTF-8.
   Result IdentifyPreparedText(const std::string& text) const;
