@@ -56,6 +56,7 @@ struct LanguageStats {
   float probability_sum = 0;
   int byte_sum = 0;
   int span_count = 0;
+  int letters = 0;  // of the texts the network saw
   std::vector<NNetLanguageIdentifier::ByteSpan> spans;
 };
 
@@ -116,20 +117,18 @@ struct LetterCounts {
 };
 
 LetterCounts CountLetters(const char* text, int length) {
-  LetterCounts counts;
-  bool in_word = false;
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == ' ') {
-      in_word = false;
-      continue;
-    }
-    if ((c & 0xC0) == 0x80) continue;  // within a character
-    ++counts.letters;
-    if (!in_word) ++counts.words;
-    in_word = true;
+  // Without branches, so that the loop is vectorised: a character is counted
+  // at its first byte, a word at a letter that follows a space (or starts the
+  // text).
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  if (length <= 0) return {};
+  int letters = (p[0] != ' ') & ((p[0] & 0xC0) != 0x80);
+  int words = p[0] != ' ';
+  for (int i = 1; i < length; ++i) {
+    letters += (p[i] != ' ') & ((p[i] & 0xC0) != 0x80);
+    words += (p[i] != ' ') & (p[i - 1] == ' ');
   }
-  return counts;
+  return {letters, words};
 }
 
 // Whether a prepared (lowered, squeezed) text still carries letters that can
@@ -168,6 +167,11 @@ int GetLanguageIndex(const std::string& code) {
 bool IsReliableResult(const std::string& language, float probability) {
   const float threshold = (language == "hr" || language == "bs") ? 0.5f : 0.7f;
   return probability >= threshold;
+}
+
+bool IsReliableResult(const std::string& language, float probability, int letters) {
+  if (letters < kFewLetters && probability < kFewLettersThreshold) return false;
+  return IsReliableResult(language, probability);
 }
 
 NNetLanguageIdentifier::NNetLanguageIdentifier() : NNetLanguageIdentifier(140, 700) {}
@@ -291,7 +295,8 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
   Result result;
   result.probability = std::exp(best_score - (best_score + std::log(sum)));
   result.language = GetLanguageName(best);
-  result.reliable = IsReliableResult(result.language, result.probability);
+  result.reliable = IsReliableResult(result.language, result.probability,
+                                     CountLetters(text.data(), static_cast<int>(text.size())).letters);
   result.proportion = 1.0f;
   return result;
 }
@@ -356,6 +361,8 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     s.byte_sum += bytes;
     s.probability_sum += r.probability * bytes;
     s.span_count += 1;
+    s.letters +=
+        CountLetters(scratch.prepared.data(), static_cast<int>(scratch.prepared.size())).letters;
     // The end maps the span's whole text: squeezing only shortened what the
     // network sees, not the input that the span covers.
     s.spans.push_back({scanner.MapToInputOffset(0), scanner.MapToInputOffset(bytes),
@@ -373,7 +380,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     r.language = order[i].first;
     r.probability = s.probability_sum / static_cast<float>(s.byte_sum);
     r.proportion = static_cast<float>(s.byte_sum) / static_cast<float>(total);
-    r.reliable = IsReliableResult(r.language, r.probability);
+    r.reliable = IsReliableResult(r.language, r.probability, s.letters);
     r.spans = s.spans;
     results.push_back(std::move(r));
   }

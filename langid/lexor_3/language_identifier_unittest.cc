@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
@@ -181,6 +182,43 @@ TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_EQ(GetLanguageName(0), "eo");
   EXPECT_EQ(GetLanguageName(108), "ku");
   EXPECT_DEATH(GetLanguageName(109), "");
+}
+
+// On text of few letters an answer needs a higher probability to be
+// reliable, in both entry points; the language's own threshold still holds
+// on longer text.
+TEST_F(LanguageIdentifierTest, ReliabilityOnFewLetters) {
+  const struct {
+    const char* language;
+    float probability;
+    int letters;
+    bool reliable;
+  } cases[] = {
+      {"en", 0.85f, kFewLetters - 1, false}, {"en", 0.85f, kFewLetters, true},
+      {"en", 0.9f, 1, true},                 {"hr", 0.6f, kFewLetters - 1, false},
+      {"hr", 0.6f, kFewLetters, true},       {"sr", 0.6f, 500, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsReliableResult(c.language, c.probability, c.letters), c.reliable)
+        << c.language << " " << c.probability << " " << c.letters;
+  }
+  // Every answer of this model has p = 0.8.
+  const TestModel model = ScriptVoteModel({{1, "en"}}, std::log(108.0f * 0.8f / 0.2f));
+  const NNetLanguageIdentifier id(1, 1000, &model);
+  const struct {
+    std::string text;
+    bool reliable;
+  } texts[] = {{"Short words", false}, {"Quite a few more letters in this text", true}};
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    const NNetLanguageIdentifier::Result r = id.IdentifyLanguage(t.text);
+    EXPECT_EQ(r.language, "en");
+    EXPECT_NEAR(r.probability, 0.8f, 1e-4);
+    EXPECT_EQ(r.reliable, t.reliable);
+    const NNetLanguageIdentifier::Result top = id.IdentifyTopLanguages(t.text, 1)[0];
+    EXPECT_EQ(top.language, "en");
+    EXPECT_EQ(top.reliable, t.reliable);
+  }
 }
 
 TEST_F(LanguageIdentifierTest, TopLanguagesBySpan) {
