@@ -131,17 +131,22 @@ LetterCounts CountLetters(const char* text, int length) {
   return {letters, words};
 }
 
-// Whether a prepared (lowered, squeezed) text still carries letters that can
-// be a language's: some letter survived the squeeze (repetition, a run of one
-// character or a short pattern, squeezes to spaces), and the letters form
-// words rather than scattered single characters (random bytes leave a letter
-// here and there between bytes that are not; in text of any language words
-// of one letter are the exception). Text of no language gives the
-// undetermined result, as text too short does.
-bool HasLanguageEvidence(const LetterCounts& counts) {
+// Letters of a scanned text (lowered letters and spaces) that are scattered
+// single characters rather than words: at least 8 words averaging under two
+// letters. Random bytes leave a letter here and there between bytes that are
+// not (about 1.25 letters a word); in text of any language words of one
+// letter are the exception. Counted before the squeeze, which drops chunks
+// heavy with spaces and so would judge a different text in each entry point.
+bool ScatteredLetters(const LetterCounts& counts) {
   constexpr int kMinWordsForSpread = 8;
-  if (counts.letters == 0) return false;
-  return counts.words < kMinWordsForSpread || counts.letters >= 2 * counts.words;
+  return counts.words >= kMinWordsForSpread && counts.letters < 2 * counts.words;
+}
+
+// Text of no language gives the undetermined result, as text too short does:
+// scattered letters, or no letter left once the squeeze has taken out
+// repetition (a run of one character, a short pattern, squeezes to spaces).
+bool HasLanguageEvidence(const LetterCounts& scanned, const char* squeezed, int length) {
+  return !ScatteredLetters(scanned) && CountLetters(squeezed, length).letters > 0;
 }
 
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
@@ -315,10 +320,11 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   // span's text begins with a space, so a span is never empty).
   const int length = static_cast<int>(joined.size());
   if (length == 0 || length < min_bytes_) return false;
+  const LetterCounts scanned = CountLetters(joined.data(), length);
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-  if (squeezed < min_bytes_ || !HasLanguageEvidence(CountLetters(joined.data(), squeezed)))
+  if (squeezed < min_bytes_ || !HasLanguageEvidence(scanned, joined.data(), squeezed))
     return false;
   SelectSnippetsInto(joined.data(), squeezed, /*prepared=*/true, prepared);
   return true;
@@ -350,11 +356,11 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) {
     const int bytes = span.text_bytes;
-    const int squeezed = SqueezeRepeats(span.text, bytes, 0);
-    const LetterCounts counts = CountLetters(span.text, squeezed);
+    const LetterCounts counts = CountLetters(span.text, bytes);
     all.letters += counts.letters;
     all.words += counts.words;
-    if (squeezed < min_bytes_ || !HasLanguageEvidence(counts)) continue;
+    const int squeezed = SqueezeRepeats(span.text, bytes, 0);
+    if (squeezed < min_bytes_ || !HasLanguageEvidence(counts, span.text, squeezed)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
     const Result r = IdentifyPreparedText(scratch.prepared);
     LanguageStats& s = stats[r.language];
@@ -369,7 +375,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
                        r.probability});
     total += bytes;
   }
-  if (!HasLanguageEvidence(all)) stats.clear();
+  if (ScatteredLetters(all)) stats.clear();
   std::vector<std::pair<std::string, float>> order;
   for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
   std::sort(order.begin(), order.end(), CompareByBytesThenCode);

@@ -366,11 +366,25 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
     cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
   cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));
   cases.emplace_back("symbols", Repeated("$%&*#@!?+= ", 500));
+  // A few letters in each of seven script spans (found by the fuzzer: the
+  // squeeze of the whole text kept three words of it, which one entry point
+  // answered pl, reliable, while the other found no language).
+  cases.emplace_back("letters scattered over script spans",
+                     std::string(
+      "\x9F\xD1\x80\xD0\xB8\xFF\xFF\x5F\x70\x00\x00\x46\xC9\xD0\xB2\x80\xB5\xD1\x82\x21\xD0\xBC"
+      "\xD0\xB8\xD1\x80\x20\x68\x65\x6C\x6C\x6F\x20\x36\xB1\xCE\xB2\xCE\xB3\x20\xE4\xB8\x80\xE3"
+      "\x81\x82\xEA\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x80\x81\x81\x81\x5D\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x81\x81\x77\x81\x81\x81\x81\x81\x77\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\xB0\x80\x20"
+      "\xCC\x81\x61",
+                         135));
+  const NNetLanguageIdentifier any_length(0, 1000);
   const NNetLanguageIdentifier short_text(1, 1000);
   const NNetLanguageIdentifier page;
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    for (const NNetLanguageIdentifier* id : {&short_text, &page}) {
+    for (const NNetLanguageIdentifier* id : {&any_length, &short_text, &page}) {
       const NNetLanguageIdentifier::Result r = id->IdentifyLanguage(text);
       EXPECT_TRUE(r.language == "und" || !r.reliable) << r.language << " " << r.probability;
       for (const NNetLanguageIdentifier::Result& top : id->IdentifyTopLanguages(text, 3))
