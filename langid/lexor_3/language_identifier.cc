@@ -56,6 +56,7 @@ struct LanguageStats {
   float probability_sum = 0;
   int byte_sum = 0;
   int span_count = 0;
+  int letters = 0;  // of the texts the network saw
   std::vector<NNetLanguageIdentifier::ByteSpan> spans;
 };
 
@@ -109,6 +110,45 @@ void UsableTextInto(const std::string& text, int max_bytes, std::string* usable)
   }
 }
 
+// Letters and words (runs of letters between spaces) of a prepared text.
+struct LetterCounts {
+  int letters = 0;
+  int words = 0;
+};
+
+LetterCounts CountLetters(const char* text, int length) {
+  // Without branches, so that the loop is vectorised: a character is counted
+  // at its first byte, a word at a letter that follows a space (or starts the
+  // text).
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  if (length <= 0) return {};
+  int letters = (p[0] != ' ') & ((p[0] & 0xC0) != 0x80);
+  int words = p[0] != ' ';
+  for (int i = 1; i < length; ++i) {
+    letters += (p[i] != ' ') & ((p[i] & 0xC0) != 0x80);
+    words += (p[i] != ' ') & (p[i - 1] == ' ');
+  }
+  return {letters, words};
+}
+
+// Letters of a scanned text (lowered letters and spaces) that are scattered
+// single characters rather than words: at least 8 words averaging under two
+// letters. Random bytes leave a letter here and there between bytes that are
+// not (about 1.25 letters a word); in text of any language words of one
+// letter are the exception. Counted before the squeeze, which drops chunks
+// heavy with spaces and so would judge a different text in each entry point.
+bool ScatteredLetters(const LetterCounts& counts) {
+  constexpr int kMinWordsForSpread = 8;
+  return counts.words >= kMinWordsForSpread && counts.letters < 2 * counts.words;
+}
+
+// Text of no language gives the undetermined result, as text too short does:
+// scattered letters, or no letter left once the squeeze has taken out
+// repetition (a run of one character, a short pattern, squeezes to spaces).
+bool HasLanguageEvidence(const LetterCounts& scanned, const char* squeezed, int length) {
+  return !ScatteredLetters(scanned) && CountLetters(squeezed, length).letters > 0;
+}
+
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
                             const std::pair<std::string, float>& b) {
   if (a.second != b.second) return a.second > b.second;
@@ -132,6 +172,11 @@ int GetLanguageIndex(const std::string& code) {
 bool IsReliableResult(const std::string& language, float probability) {
   const float threshold = (language == "hr" || language == "bs") ? 0.5f : 0.7f;
   return probability >= threshold;
+}
+
+bool IsReliableResult(const std::string& language, float probability, int letters) {
+  if (letters < kFewLetters && probability < kFewLettersThreshold) return false;
+  return IsReliableResult(language, probability);
 }
 
 NNetLanguageIdentifier::NNetLanguageIdentifier() : NNetLanguageIdentifier(140, 700) {}
@@ -255,7 +300,8 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
   Result result;
   result.probability = std::exp(best_score - (best_score + std::log(sum)));
   result.language = GetLanguageName(best);
-  result.reliable = IsReliableResult(result.language, result.probability);
+  result.reliable = IsReliableResult(result.language, result.probability,
+                                     CountLetters(text.data(), static_cast<int>(text.size())).letters);
   result.proportion = 1.0f;
   return result;
 }
@@ -274,10 +320,12 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   // span's text begins with a space, so a span is never empty).
   const int length = static_cast<int>(joined.size());
   if (length == 0 || length < min_bytes_) return false;
+  const LetterCounts scanned = CountLetters(joined.data(), length);
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-  if (squeezed < min_bytes_) return false;
+  if (squeezed < min_bytes_ || !HasLanguageEvidence(scanned, joined.data(), squeezed))
+    return false;
   SelectSnippetsInto(joined.data(), squeezed, /*prepared=*/true, prepared);
   return true;
 }
@@ -302,23 +350,32 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
   std::map<std::string, LanguageStats> stats;
   int total = 0;
+  // Over all spans: random bytes leave many short spans of a few letters
+  // each, which together show that the text is no language's.
+  LetterCounts all;
   ScriptSpan span;
   while (scanner.NextSpanLowered(&span)) {
     const int bytes = span.text_bytes;
+    const LetterCounts counts = CountLetters(span.text, bytes);
+    all.letters += counts.letters;
+    all.words += counts.words;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
-    if (squeezed < min_bytes_) continue;
+    if (squeezed < min_bytes_ || !HasLanguageEvidence(counts, span.text, squeezed)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
     const Result r = IdentifyPreparedText(scratch.prepared);
     LanguageStats& s = stats[r.language];
     s.byte_sum += bytes;
     s.probability_sum += r.probability * bytes;
     s.span_count += 1;
+    s.letters +=
+        CountLetters(scratch.prepared.data(), static_cast<int>(scratch.prepared.size())).letters;
     // The end maps the span's whole text: squeezing only shortened what the
     // network sees, not the input that the span covers.
     s.spans.push_back({scanner.MapToInputOffset(0), scanner.MapToInputOffset(bytes),
                        r.probability});
     total += bytes;
   }
+  if (ScatteredLetters(all)) stats.clear();
   std::vector<std::pair<std::string, float>> order;
   for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
   std::sort(order.begin(), order.end(), CompareByBytesThenCode);
@@ -329,7 +386,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     r.language = order[i].first;
     r.probability = s.probability_sum / static_cast<float>(s.byte_sum);
     r.proportion = static_cast<float>(s.byte_sum) / static_cast<float>(total);
-    r.reliable = IsReliableResult(r.language, r.probability);
+    r.reliable = IsReliableResult(r.language, r.probability, s.letters);
     r.spans = s.spans;
     results.push_back(std::move(r));
   }

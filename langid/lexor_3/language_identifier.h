@@ -47,7 +47,8 @@ class NNetLanguageIdentifier {
   std::vector<Result> IdentifyTopLanguages(const std::string& text, int n) const;
 
   // The text IdentifyLanguage classifies: cleaned, squeezed and sampled;
-  // false when too little of it is usable.
+  // false when too little of it is usable or its letters are no language's
+  // (scattered single letters, or nothing left once repetition is squeezed).
   bool PrepareText(const std::string& text, std::string* prepared) const;
   // Features and network on text that is already prepared valid UTF-8.
   Result IdentifyPreparedText(const std::string& text) const;
@@ -86,6 +87,13 @@ class NNetLanguageIdentifier {
 };
 
 bool IsReliableResult(const std::string& language, float probability);
+// The same for an answer found on text of that many letters: an answer on
+// fewer than kFewLetters letters is reliable only from kFewLettersThreshold,
+// whatever the language (on text that short the network is sure of answers
+// it gets wrong far more often than on longer text).
+constexpr int kFewLetters = 20;
+constexpr float kFewLettersThreshold = 0.9f;
+bool IsReliableResult(const std::string& language, float probability, int letters);
 // The code of the language table at index (fatal outside the table).
 std::string GetLanguageName(int index);
 // Index of a code in the language table, -1 when absent.

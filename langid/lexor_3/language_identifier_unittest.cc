@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -159,9 +162,14 @@ TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpan
       const int length = static_cast<int>(joined.size());
       joined.push_back('\0');
       const int squeezed = SqueezeRepeats(joined.data(), length, 0);
+      // Text squeezed down to spaces has no letters left to identify.
+      const bool letters_left =
+          std::string_view(joined.data(), squeezed).find_first_not_of(' ') != std::string_view::npos;
       std::string prepared;
-      ASSERT_TRUE(id.PrepareText(text, &prepared));
-      EXPECT_EQ(prepared, id.SelectSnippets(joined.data(), squeezed)) << bytes << " " << round;
+      ASSERT_EQ(id.PrepareText(text, &prepared), letters_left) << bytes << " " << round;
+      if (letters_left) {
+        EXPECT_EQ(prepared, id.SelectSnippets(joined.data(), squeezed)) << bytes << " " << round;
+      }
     }
   }
 }
@@ -174,6 +182,43 @@ TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_EQ(GetLanguageName(0), "eo");
   EXPECT_EQ(GetLanguageName(108), "ku");
   EXPECT_DEATH(GetLanguageName(109), "");
+}
+
+// On text of few letters an answer needs a higher probability to be
+// reliable, in both entry points; the language's own threshold still holds
+// on longer text.
+TEST_F(LanguageIdentifierTest, ReliabilityOnFewLetters) {
+  const struct {
+    const char* language;
+    float probability;
+    int letters;
+    bool reliable;
+  } cases[] = {
+      {"en", 0.85f, kFewLetters - 1, false}, {"en", 0.85f, kFewLetters, true},
+      {"en", 0.9f, 1, true},                 {"hr", 0.6f, kFewLetters - 1, false},
+      {"hr", 0.6f, kFewLetters, true},       {"sr", 0.6f, 500, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsReliableResult(c.language, c.probability, c.letters), c.reliable)
+        << c.language << " " << c.probability << " " << c.letters;
+  }
+  // Every answer of this model has p = 0.8.
+  const TestModel model = ScriptVoteModel({{1, "en"}}, std::log(108.0f * 0.8f / 0.2f));
+  const NNetLanguageIdentifier id(1, 1000, &model);
+  const struct {
+    std::string text;
+    bool reliable;
+  } texts[] = {{"Short words", false}, {"Quite a few more letters in this text", true}};
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    const NNetLanguageIdentifier::Result r = id.IdentifyLanguage(t.text);
+    EXPECT_EQ(r.language, "en");
+    EXPECT_NEAR(r.probability, 0.8f, 1e-4);
+    EXPECT_EQ(r.reliable, t.reliable);
+    const NNetLanguageIdentifier::Result top = id.IdentifyTopLanguages(t.text, 1)[0];
+    EXPECT_EQ(top.language, "en");
+    EXPECT_EQ(top.reliable, t.reliable);
+  }
 }
 
 TEST_F(LanguageIdentifierTest, TopLanguagesBySpan) {
@@ -216,7 +261,8 @@ TEST_F(LanguageIdentifierTest, TopLanguagesBySpan) {
 
 TEST_F(LanguageIdentifierTest, SqueezedSpansStillCoverTheirInput) {
   NNetLanguageIdentifier id(1, 1000, &model_);
-  std::string text = "start " + std::string(500, 'z') + " end";
+  std::string text = "A line starts with plain words, " + std::string(500, 'z') +
+                     " and after the run it goes on to its end";
   std::vector<NNetLanguageIdentifier::Result> r = id.IdentifyTopLanguages(text, 1);
   ASSERT_EQ(r[0].spans.size(), 1u);
   EXPECT_EQ(r[0].spans[0].begin, 0);
@@ -232,8 +278,6 @@ TEST_F(LanguageIdentifierTest, ShortSpansAreNotCounted) {
   EXPECT_EQ(r[1].language, "und");
 }
 
-}  // namespace
-}  // namespace ostrel_lang_id
 
 namespace ostrel_lang_id {
 namespace {
@@ -290,6 +334,101 @@ TEST(LanguageIdentifierBadInputTest, ArbitraryBytesOfAnySize) {
     ++spans;
   }
   EXPECT_GT(spans, 0);
+}
+
+}  // namespace
+}  // namespace ostrel_lang_id
+
+std::string Repeated(const std::string& pattern, int bytes) {
+  std::string out;
+  while (static_cast<int>(out.size()) < bytes) out += pattern;
+  return out;
+}
+
+// Input that is no language's text: random bytes, which leave letters
+// scattered between bytes that are not, and repetition, which the squeeze
+// takes away. The built-in model answers it undetermined or unreliable, for
+// short text and for pages.
+TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (int bytes : {64, 256, 4096, 1 << 20}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      std::mt19937 random(seed);
+      std::string text(bytes, '\0');
+      for (char& c : text) c = static_cast<char>(random());
+      cases.emplace_back("random " + std::to_string(bytes) + " seed " + std::to_string(seed),
+                         text);
+    }
+  }
+  for (const char* letter : {"a", "Z", "\xD0\xB6", "\xCE\xBB", "\xE4\xB8\xAD", "\xD8\xB3"})
+    cases.emplace_back(std::string("run of ") + letter, Repeated(letter, 5000));
+  for (const char* pattern : {"ab", "ab ", "xyz", "abc123", "la la ", "\xD0\xB4\xD0\xB0 "})
+    cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
+  cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));
+  cases.emplace_back("symbols", Repeated("$%&*#@!?+= ", 500));
+  // A few letters in each of seven script spans (found by the fuzzer: the
+  // squeeze of the whole text kept three words of it, which one entry point
+  // answered pl, reliable, while the other found no language).
+  cases.emplace_back("letters scattered over script spans",
+                     std::string(
+      "\x9F\xD1\x80\xD0\xB8\xFF\xFF\x5F\x70\x00\x00\x46\xC9\xD0\xB2\x80\xB5\xD1\x82\x21\xD0\xBC"
+      "\xD0\xB8\xD1\x80\x20\x68\x65\x6C\x6C\x6F\x20\x36\xB1\xCE\xB2\xCE\xB3\x20\xE4\xB8\x80\xE3"
+      "\x81\x82\xEA\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x80\x81\x81\x81\x5D\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x81\x81\x77\x81\x81\x81\x81\x81\x77\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
+      "\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\xB0\x80\x20"
+      "\xCC\x81\x61",
+                         135));
+  const NNetLanguageIdentifier any_length(0, 1000);
+  const NNetLanguageIdentifier short_text(1, 1000);
+  const NNetLanguageIdentifier page;
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    for (const NNetLanguageIdentifier* id : {&any_length, &short_text, &page}) {
+      const NNetLanguageIdentifier::Result r = id->IdentifyLanguage(text);
+      EXPECT_TRUE(r.language == "und" || !r.reliable) << r.language << " " << r.probability;
+      for (const NNetLanguageIdentifier::Result& top : id->IdentifyTopLanguages(text, 3))
+        EXPECT_TRUE(top.language == "und" || !top.reliable) << top.language << " " << top.probability;
+    }
+  }
+}
+
+// Short real text keeps its reliable answer, whatever its script, and also
+// when it sits between random bytes.
+TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
+  const struct {
+    const char* code;
+    const char* text;
+  } cases[] = {
+      {"en", "The weather is nice today"},
+      {"de", "Die Datei wurde nicht gefunden"},
+      {"fr", "Le fichier est introuvable"},
+      {"es", "No se pudo abrir el archivo"},
+      {"ru", "\xD0\x9D\xD0\xB5\x20\xD1\x83\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xBE\xD1\x81\xD1\x8C\x20\xD0"
+             "\xBE\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C\x20\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB"},
+      {"el", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xCF\x83\xCE\xB1\xCF\x82"},
+      {"zh", "\xE6\x96\x87\xE4\xBB\xB6\xE6\x9C\xAA\xE6\x89\xBE\xE5\x88\xB0"},
+      {"ja", "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\x8C\xE8\xA6\x8B\xE3\x81\xA4"
+             "\xE3\x81\x8B\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"},
+      {"ko", "\xED\x8C\x8C\xEC\x9D\xBC\xEC\x9D\x84 \xEC\xB0\xBE\xEC\x9D\x84 \xEC\x88\x98 \xEC\x97"
+             "\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4"},
+      {"ar", "\xD9\x84\xD9\x85 \xD9\x8A\xD8\xAA\xD9\x85 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xAB\xD9\x88"
+             "\xD8\xB1 \xD8\xB9\xD9\x84\xD9\x89 \xD8\xA7\xD9\x84\xD9\x85\xD9\x84\xD9\x81"},
+      {"hi", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA4\xBE\xE0\xA4\x87\xE0\xA4\xB2 \xE0\xA4\xA8\xE0\xA4"
+             "\xB9\xE0\xA5\x80\xE0\xA4\x82 \xE0\xA4\xAE\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x80"},
+      {"th", "\xE0\xB9\x84\xE0\xB8\xA1\xE0\xB9\x88\xE0\xB8\x9E\xE0\xB8\x9A\xE0\xB9\x84\xE0\xB8"
+             "\x9F\xE0\xB8\xA5\xE0\xB9\x8C"},
+  };
+  const NNetLanguageIdentifier id(1, 1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    NNetLanguageIdentifier::Result r = id.IdentifyLanguage(c.text);
+    EXPECT_EQ(r.language, c.code);
+    EXPECT_TRUE(r.reliable) << r.probability;
+    r = id.IdentifyTopLanguages(c.text, 1)[0];
+    EXPECT_EQ(r.language, c.code);
+    EXPECT_TRUE(r.reliable) << r.probability;
+  }
 }
 
 }  // namespace
