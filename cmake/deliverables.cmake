@@ -68,6 +68,10 @@ function(add_deliverable NAME)
     target_include_directories(${NAME} INTERFACE "${NV_SOURCE_ROOT}" "${NV_PLATFORM_DIR}")
     target_compile_definitions(${NAME} INTERFACE COMPONENT_BUILD)
     nv_no_undefined(${NAME})
+    if(WIN32)
+      # Named as it ships (sfv_wire_support.dll, with sfv_wire_support.dll.a).
+      set_target_properties(${NAME} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+    endif()
     set_property(GLOBAL APPEND PROPERTY NV_DELIVERABLE_LIBRARIES ${NAME})
   else()
     add_executable(${NAME} ${sources})
@@ -82,4 +86,20 @@ function(add_deliverable NAME)
                           GTest::gtest)
     add_test(NAME ${NAME}_link_unittests COMMAND ${NAME}_link_unittests)
   endif()
+endfunction()
+
+# add_export_set_test(<deliverable> <expected list>): the test that the
+# deliverable exports exactly the names of the list (tools/export_set); a
+# Windows DLL's export table is read with the toolchain's objdump.
+function(add_export_set_test NAME EXPECTED)
+  if(NOT NV_BUILD_TESTS)
+    return()
+  endif()
+  set(pe_args)
+  if(WIN32)
+    set(pe_args --objdump "${CMAKE_OBJDUMP}")
+  endif()
+  add_test(NAME ${NAME}_export_set
+           COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py"
+                   --nm "${CMAKE_NM}" ${pe_args} "$<TARGET_FILE:${NAME}>" "${EXPECTED}")
 endfunction()

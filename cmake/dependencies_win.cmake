@@ -3,9 +3,16 @@
 # the foundation stand-in, the Windows programs, the binary patcher, the
 # archive reader and the metrics log schema, against:
 # - GoogleTest and GoogleMock built from Debian's sources (googletest);
-# - abseil's header-only uint128 (the host's headers; nothing is linked);
+# - abseil's uint128 (the host's headers, the source behind them built
+#   from Debian's sources);
 # - protobuf-lite built from Debian's sources (below).
 find_package(Threads REQUIRED)
+
+# The IDL compiler and the table generators run on the host.
+find_package(Python3 QUIET COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(FATAL_ERROR "python3 not found: run scripts/setup.sh")
+endif()
 
 set(NV_GOOGLETEST_SOURCE /usr/src/googletest)
 if(NV_BUILD_TESTS OR NV_FUZZ)
@@ -30,9 +37,23 @@ if(NOT EXISTS /usr/include/absl/numeric/int128.h)
 endif()
 file(MAKE_DIRECTORY "${NV_HOST_HEADERS}")
 file(CREATE_LINK /usr/include/absl "${NV_HOST_HEADERS}/absl" SYMBOLIC)
+# The one source behind the headers (stream output), from the Debian source
+# package of the host's abseil (scripts/setup.sh unpacks it).
+file(GLOB NV_ABSEIL_SOURCES LIST_DIRECTORIES true /usr/local/src/nv-abseil-*)
+list(SORT NV_ABSEIL_SOURCES)
+list(POP_BACK NV_ABSEIL_SOURCES NV_ABSEIL_SOURCE_DEFAULT)
+set(NV_ABSEIL_SOURCE "${NV_ABSEIL_SOURCE_DEFAULT}" CACHE PATH "abseil sources for mingw")
+if(NOT EXISTS "${NV_ABSEIL_SOURCE}/absl/numeric/int128.cc")
+  message(FATAL_ERROR "abseil sources for the Windows build not found: run scripts/setup.sh")
+endif()
+# The foundation's DLL carries it (platform/base), so every module takes
+# it from there; the others see the headers only.
 add_library(nv_absl_int128_headers INTERFACE)
 target_include_directories(nv_absl_int128_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}")
 add_library(absl::int128 ALIAS nv_absl_int128_headers)
+add_library(nv_absl_int128 STATIC "${NV_ABSEIL_SOURCE}/absl/numeric/int128.cc")
+target_link_libraries(nv_absl_int128 PUBLIC nv_absl_int128_headers)
+target_compile_options(nv_absl_int128 PRIVATE -w)
 
 # protobuf-lite for the metrics log schema, built from the Debian source
 # package of the host's protobuf (scripts/setup.sh unpacks it), so that the
