@@ -5,7 +5,8 @@
 # - GoogleTest and GoogleMock built from Debian's sources (googletest);
 # - abseil's uint128 (the host's headers, the source behind them built
 #   from Debian's sources);
-# - protobuf-lite built from Debian's sources (below).
+# - protobuf-lite built from Debian's sources (below);
+# - ICU cross-built by scripts/setup.sh (below).
 find_package(Threads REQUIRED)
 
 # The IDL compiler and the table generators run on the host.
@@ -77,3 +78,35 @@ set(protobuf_INSTALL OFF CACHE BOOL "" FORCE)
 set(protobuf_MSVC_STATIC_RUNTIME OFF CACHE BOOL "" FORCE)
 add_subdirectory("${NV_PROTOBUF_SOURCE}" "${CMAKE_BINARY_DIR}/protobuf" EXCLUDE_FROM_ALL)
 target_compile_options(libprotobuf-lite PRIVATE -w)
+
+# ICU, cross-built by scripts/setup.sh from the Debian source package of the
+# host's libicu-dev into a prefix of its version. Its DLLs are copied beside
+# the build's programs, as an install carries them.
+set(NV_MINGW_ROOT "/usr/local/nv-mingw" CACHE PATH "Prefixes of the cross-built dependencies")
+file(GLOB NV_ICU_PREFIXES LIST_DIRECTORIES true "${NV_MINGW_ROOT}/icu-*")
+list(SORT NV_ICU_PREFIXES)
+list(POP_BACK NV_ICU_PREFIXES NV_ICU_PREFIX_DEFAULT)
+set(NV_ICU_PREFIX "${NV_ICU_PREFIX_DEFAULT}" CACHE PATH "ICU built for mingw")
+if(NOT EXISTS "${NV_ICU_PREFIX}/.complete")
+  message(FATAL_ERROR "ICU for the Windows build not found: run scripts/setup.sh")
+endif()
+set(NV_MINGW_DEPENDENCY_DLLS)
+foreach(part uc i18n)
+  set(lib ${part})
+  if(part STREQUAL "i18n")
+    set(lib in)
+  endif()
+  file(GLOB dll "${NV_ICU_PREFIX}/bin/icu${lib}[0-9]*.dll")
+  add_library(ICU::${part} SHARED IMPORTED)
+  set_target_properties(ICU::${part} PROPERTIES
+    IMPORTED_LOCATION "${dll}"
+    IMPORTED_IMPLIB "${NV_ICU_PREFIX}/lib/libicu${lib}.dll.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${NV_ICU_PREFIX}/include")
+  get_filename_component(name "${dll}" NAME)
+  list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
+endforeach()
+file(GLOB NV_ICU_DLLS "${NV_ICU_PREFIX}/bin/*.dll")
+file(COPY ${NV_ICU_DLLS} DESTINATION "${CMAKE_BINARY_DIR}/bin")
+file(GLOB dll "${NV_ICU_PREFIX}/bin/icudt[0-9]*.dll")
+get_filename_component(name "${dll}" NAME)
+list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
