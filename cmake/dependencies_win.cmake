@@ -110,3 +110,39 @@ file(COPY ${NV_ICU_DLLS} DESTINATION "${CMAKE_BINARY_DIR}/bin")
 file(GLOB dll "${NV_ICU_PREFIX}/bin/icudt[0-9]*.dll")
 get_filename_component(name "${dll}" NAME)
 list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
+
+# pixman and cairo's image backend, static libraries that scripts/setup.sh
+# cross-builds from the Debian source packages of the host's versions; the
+# 2D library's DLL carries them. Named as the Linux build's pkg-config
+# targets.
+foreach(dep pixman cairo)
+  string(TOUPPER "${dep}" DEP)
+  file(GLOB prefixes LIST_DIRECTORIES true "${NV_MINGW_ROOT}/${dep}-*")
+  list(SORT prefixes)
+  list(POP_BACK prefixes prefix)
+  set(NV_${DEP}_PREFIX "${prefix}" CACHE PATH "${dep} built for mingw")
+  if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
+    message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
+  endif()
+endforeach()
+add_library(PkgConfig::NV_PIXMAN STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_PIXMAN PROPERTIES
+  IMPORTED_LOCATION "${NV_PIXMAN_PREFIX}/lib/libpixman-1.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_PIXMAN_PREFIX}/include/pixman-1")
+add_library(PkgConfig::NV_CAIRO STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_CAIRO PROPERTIES
+  IMPORTED_LOCATION "${NV_CAIRO_PREFIX}/lib/libcairo.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_CAIRO_PREFIX}/include/cairo"
+  INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD
+  INTERFACE_LINK_LIBRARIES "PkgConfig::NV_PIXMAN;gdi32;msimg32;user32;ssp")
+
+# Eigen, header-only, the reference of the geometry stand-in's tests.
+if(NV_BUILD_TESTS)
+  if(NOT EXISTS /usr/include/eigen3/Eigen/Core)
+    message(FATAL_ERROR "Eigen3 (libeigen3-dev) not found: run scripts/setup.sh")
+  endif()
+  file(CREATE_LINK /usr/include/eigen3 "${NV_HOST_HEADERS}/eigen3" SYMBOLIC)
+  add_library(nv_eigen_headers INTERFACE)
+  target_include_directories(nv_eigen_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}/eigen3")
+  add_library(Eigen3::Eigen ALIAS nv_eigen_headers)
+endif()

@@ -144,3 +144,42 @@ if [ ! -f "$ICU_PREFIX/.complete" ]; then
   rm -rf "$work"
   echo "setup: ICU ${ICU_VERSION} for ${MINGW_HOST} in $ICU_PREFIX ($((SECONDS - started)) s)"
 fi
+
+# autotools_cross <source package> <version> <prefix> <configure arguments>...:
+# a static library cross-built with the package's own configure script.
+autotools_cross() {
+  local package="$1" version="$2" prefix="$3" started=$SECONDS work
+  shift 3
+  [ -f "$prefix/.complete" ] && return 0
+  work="$(mktemp -d)"
+  unpack_source "$package" "$version" "$work/src"
+  # Debian's patches leave the generated build files older than their
+  # inputs; they are used as shipped, not generated again.
+  find "$work/src" \( -name aclocal.m4 -o -name configure -o -name Makefile.in \
+    -o -name config.h.in \) -exec touch {} +
+  mkdir -p "$work/build"
+  (cd "$work/build" &&
+     CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
+     "$work/src/configure" --host=$MINGW_HOST --prefix="$prefix" --disable-shared \
+       --enable-static "$@" >/dev/null &&
+     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+     $SUDO make install >/dev/null)
+  $SUDO touch "$prefix/.complete"
+  rm -rf "$work"
+  echo "setup: ${package} ${version} for ${MINGW_HOST} in $prefix ($((SECONDS - started)) s)"
+}
+
+# pixman and cairo's image backend (with the Win32 fonts, cairo's only font
+# backend here) for the 2D library; static, so the stand-in's DLL holds them.
+PIXMAN_VERSION="$(dpkg-query -W -f='${Version}' libpixman-1-dev)"
+PIXMAN_PREFIX="${NV_MINGW_ROOT}/pixman-${PIXMAN_VERSION}"
+autotools_cross pixman "$PIXMAN_VERSION" "$PIXMAN_PREFIX" --disable-gtk --disable-libpng \
+  --disable-openmp
+CAIRO_VERSION="$(dpkg-query -W -f='${Version}' libcairo2-dev)"
+CAIRO_PREFIX="${NV_MINGW_ROOT}/cairo-${CAIRO_VERSION}"
+# The cross compiler's fortified string functions come from libssp.
+PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" LIBS="-lssp" \
+  autotools_cross cairo "$CAIRO_VERSION" "$CAIRO_PREFIX" --enable-win32 --enable-win32-font \
+  --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --disable-png \
+  --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
+  --disable-trace --disable-gobject --disable-full-testing --without-x
