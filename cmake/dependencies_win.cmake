@@ -1,7 +1,8 @@
 # Dependencies of the Windows cross build. Debian ships no mingw builds of
 # the libraries the portable components use, so the Windows side builds
 # the foundation stand-in, the Windows programs, the binary patcher, the
-# archive reader and the metrics log schema, against:
+# archive reader, the metrics log schema and the portable libraries of the
+# top-level CMakeLists.txt's Windows list, against:
 # - GoogleTest and GoogleMock built from Debian's sources (googletest);
 # - abseil's uint128 (the host's headers, the source behind them built
 #   from Debian's sources);
