@@ -8,6 +8,16 @@
 #   from Debian's sources);
 # - protobuf-lite built from Debian's sources (below);
 # - ICU cross-built by scripts/setup.sh (below).
+# nv_setup_dir(<variable> <glob> <description>): the cache path <variable>,
+# by default the last folder that matches <glob> (the folders that
+# scripts/setup.sh makes, one per package version).
+function(nv_setup_dir VAR PATTERN DESCRIPTION)
+  file(GLOB found LIST_DIRECTORIES true "${PATTERN}")
+  list(SORT found)
+  list(POP_BACK found newest)
+  set(${VAR} "${newest}" CACHE PATH "${DESCRIPTION}")
+endfunction()
+
 find_package(Threads REQUIRED)
 
 # The IDL compiler and the table generators run on the host.
@@ -41,10 +51,7 @@ file(MAKE_DIRECTORY "${NV_HOST_HEADERS}")
 file(CREATE_LINK /usr/include/absl "${NV_HOST_HEADERS}/absl" SYMBOLIC)
 # The one source behind the headers (stream output), from the Debian source
 # package of the host's abseil (scripts/setup.sh unpacks it).
-file(GLOB NV_ABSEIL_SOURCES LIST_DIRECTORIES true /usr/local/src/nv-abseil-*)
-list(SORT NV_ABSEIL_SOURCES)
-list(POP_BACK NV_ABSEIL_SOURCES NV_ABSEIL_SOURCE_DEFAULT)
-set(NV_ABSEIL_SOURCE "${NV_ABSEIL_SOURCE_DEFAULT}" CACHE PATH "abseil sources for mingw")
+nv_setup_dir(NV_ABSEIL_SOURCE "/usr/local/src/nv-abseil-*" "abseil sources for mingw")
 if(NOT EXISTS "${NV_ABSEIL_SOURCE}/absl/numeric/int128.cc")
   message(FATAL_ERROR "abseil sources for the Windows build not found: run scripts/setup.sh")
 endif()
@@ -60,10 +67,7 @@ target_compile_options(nv_absl_int128 PRIVATE -w)
 # protobuf-lite for the metrics log schema, built from the Debian source
 # package of the host's protobuf (scripts/setup.sh unpacks it), so that the
 # code the host's protoc generates matches its runtime.
-file(GLOB NV_PROTOBUF_SOURCES LIST_DIRECTORIES true /usr/local/src/nv-protobuf-*)
-list(SORT NV_PROTOBUF_SOURCES)
-list(POP_BACK NV_PROTOBUF_SOURCES NV_PROTOBUF_SOURCE_DEFAULT)
-set(NV_PROTOBUF_SOURCE "${NV_PROTOBUF_SOURCE_DEFAULT}" CACHE PATH "protobuf sources for mingw")
+nv_setup_dir(NV_PROTOBUF_SOURCE "/usr/local/src/nv-protobuf-*" "protobuf sources for mingw")
 if(NOT EXISTS "${NV_PROTOBUF_SOURCE}/CMakeLists.txt")
   message(FATAL_ERROR "protobuf sources for the Windows build not found: run scripts/setup.sh")
 endif()
@@ -84,10 +88,7 @@ target_compile_options(libprotobuf-lite PRIVATE -w)
 # host's libicu-dev into a prefix of its version. Its DLLs are copied beside
 # the build's programs, as an install carries them.
 set(NV_MINGW_ROOT "/usr/local/nv-mingw" CACHE PATH "Prefixes of the cross-built dependencies")
-file(GLOB NV_ICU_PREFIXES LIST_DIRECTORIES true "${NV_MINGW_ROOT}/icu-*")
-list(SORT NV_ICU_PREFIXES)
-list(POP_BACK NV_ICU_PREFIXES NV_ICU_PREFIX_DEFAULT)
-set(NV_ICU_PREFIX "${NV_ICU_PREFIX_DEFAULT}" CACHE PATH "ICU built for mingw")
+nv_setup_dir(NV_ICU_PREFIX "${NV_MINGW_ROOT}/icu-*" "ICU built for mingw")
 if(NOT EXISTS "${NV_ICU_PREFIX}/.complete")
   message(FATAL_ERROR "ICU for the Windows build not found: run scripts/setup.sh")
 endif()
@@ -118,10 +119,7 @@ list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
 # targets.
 foreach(dep pixman cairo)
   string(TOUPPER "${dep}" DEP)
-  file(GLOB prefixes LIST_DIRECTORIES true "${NV_MINGW_ROOT}/${dep}-*")
-  list(SORT prefixes)
-  list(POP_BACK prefixes prefix)
-  set(NV_${DEP}_PREFIX "${prefix}" CACHE PATH "${dep} built for mingw")
+  nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${dep}-*" "${dep} built for mingw")
   if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
     message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
   endif()

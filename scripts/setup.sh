@@ -88,29 +88,24 @@ unpack_source() {
   rm -rf "$work"
 }
 
-PROTOBUF_VERSION="$(dpkg-query -W -f='${Version}' libprotobuf-dev)"
-PROTOBUF_SOURCE="/usr/local/src/nv-protobuf-${PROTOBUF_VERSION}"
-if [ ! -f "$PROTOBUF_SOURCE/CMakeLists.txt" ]; then
+# source_tree <source package> <version> <file it holds>: the sources
+# unpacked once into /usr/local/src/nv-<package>-<version>, for the win
+# preset to compile.
+source_tree() {
+  local package="$1" version="$2" dir="/usr/local/src/nv-$1-$2" work
+  [ -f "$dir/$3" ] && return 0
   $SUDO mkdir -p /usr/local/src
   work="$(mktemp -d)"
-  unpack_source protobuf "$PROTOBUF_VERSION" "$work/src"
-  $SUDO mv "$work/src" "$PROTOBUF_SOURCE"
+  unpack_source "$package" "$version" "$work/src"
+  $SUDO mv "$work/src" "$dir"
   rm -rf "$work"
-  echo "setup: protobuf ${PROTOBUF_VERSION} sources in $PROTOBUF_SOURCE"
-fi
+  echo "setup: ${package} ${version} sources in $dir"
+}
 
+source_tree protobuf "$(dpkg-query -W -f='${Version}' libprotobuf-dev)" CMakeLists.txt
 # abseil's 128-bit integers: the headers are the host's; the win preset
 # compiles the one source behind them (their stream output) from here.
-ABSEIL_VERSION="$(dpkg-query -W -f='${Version}' libabsl-dev)"
-ABSEIL_SOURCE="/usr/local/src/nv-abseil-${ABSEIL_VERSION}"
-if [ ! -f "$ABSEIL_SOURCE/absl/numeric/int128.cc" ]; then
-  $SUDO mkdir -p /usr/local/src
-  work="$(mktemp -d)"
-  unpack_source abseil "$ABSEIL_VERSION" "$work/src"
-  $SUDO mv "$work/src" "$ABSEIL_SOURCE"
-  rm -rf "$work"
-  echo "setup: abseil ${ABSEIL_VERSION} sources in $ABSEIL_SOURCE"
-fi
+source_tree abseil "$(dpkg-query -W -f='${Version}' libabsl-dev)" absl/numeric/int128.cc
 
 MINGW_HOST=x86_64-w64-mingw32
 # The C++ runtime (libgcc, libstdc++, winpthread) is linked into each DLL,
