@@ -1,7 +1,10 @@
 # Checks that a Windows program or DLL imports only Windows' own DLLs and the
 # DLLs shipped beside it, so that it starts from a folder holding only what
 # an install puts there.
-# cmake -DOBJDUMP=... -DPROGRAM=... [-DSHIPPED="a.dll;b.dll"] -P check_pe_imports.cmake
+# cmake -DOBJDUMP=... -DPROGRAM=... [-DSHIPPED="a.dll;b.dll"] [-DALLOWED="c.dll;d.dll"]
+#       -P check_pe_imports.cmake
+# SHIPPED DLLs must be imported; ALLOWED ones (the project's own DLLs and
+# the cross-built dependencies, for a library) may be.
 cmake_minimum_required(VERSION 3.20)
 set(system_dlls
   advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll gdi32.dll
@@ -14,6 +17,7 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
 string(TOLOWER "${SHIPPED}" shipped)
+string(TOLOWER "${ALLOWED}" allowed)
 set(imports)
 set(foreign)
 foreach(line IN LISTS lines)
@@ -21,7 +25,7 @@ foreach(line IN LISTS lines)
   string(STRIP "${name}" name)
   string(TOLOWER "${name}" name)
   list(APPEND imports "${name}")
-  if(NOT name IN_LIST system_dlls AND NOT name IN_LIST shipped)
+  if(NOT name IN_LIST system_dlls AND NOT name IN_LIST shipped AND NOT name IN_LIST allowed)
     list(APPEND foreign "${name}")
   endif()
 endforeach()

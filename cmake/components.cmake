@@ -65,6 +65,11 @@ function(add_component NAME)
     target_compile_definitions(${NAME} PRIVATE ${ARG_EXPORT_DEFINE})
     if(kind STREQUAL "SHARED")
       target_compile_definitions(${NAME} PUBLIC COMPONENT_BUILD)
+    elseif(WIN32)
+      # Whoever links the static library has its code in the same module:
+      # its declarations must not name DLL imports, which COMPONENT_BUILD
+      # (from a shared library further down) would make them.
+      target_compile_definitions(${NAME} INTERFACE ${ARG_EXPORT_DEFINE})
     endif()
   endif()
 

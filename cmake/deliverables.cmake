@@ -68,6 +68,10 @@ function(add_deliverable NAME)
     target_include_directories(${NAME} INTERFACE "${NV_SOURCE_ROOT}" "${NV_PLATFORM_DIR}")
     target_compile_definitions(${NAME} INTERFACE COMPONENT_BUILD)
     nv_no_undefined(${NAME})
+    if(WIN32)
+      # Named as it ships (sfv_wire_support.dll, with sfv_wire_support.dll.a).
+      set_target_properties(${NAME} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+    endif()
     set_property(GLOBAL APPEND PROPERTY NV_DELIVERABLE_LIBRARIES ${NAME})
   else()
     add_executable(${NAME} ${sources})
@@ -82,4 +86,45 @@ function(add_deliverable NAME)
                           GTest::gtest)
     add_test(NAME ${NAME}_link_unittests COMMAND ${NAME}_link_unittests)
   endif()
+endfunction()
+
+# add_export_set_test(<deliverable> <expected list>): the test that the
+# deliverable exports exactly the names of the list (tools/export_set); a
+# Windows DLL's export table is read with the toolchain's objdump.
+function(add_export_set_test NAME EXPECTED)
+  if(NOT NV_BUILD_TESTS)
+    return()
+  endif()
+  set(pe_args)
+  if(WIN32)
+    set(pe_args --objdump "${CMAKE_OBJDUMP}")
+  endif()
+  add_test(NAME ${NAME}_export_set
+           COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py"
+                   --nm "${CMAKE_NM}" ${pe_args} "$<TARGET_FILE:${NAME}>" "${EXPECTED}")
+endfunction()
+
+# add_one_copy_tests([OTHER <targets>...]): after every stand-in and
+# deliverable is declared, the check that no library carries a copy of a
+# stand-in or of any state (tools/one_copy) over the stand-ins, the
+# deliverables and OTHER, and the check that it refuses a library holding
+# one foundation source (one_copy_fixture_with_copy).
+function(add_one_copy_tests)
+  cmake_parse_arguments(ARG "" "" "OTHER" ${ARGN})
+  get_property(standins GLOBAL PROPERTY NV_STANDIN_LIBRARIES)
+  get_property(deliverables GLOBAL PROPERTY NV_DELIVERABLE_LIBRARIES)
+  list(TRANSFORM standins REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE standin_files)
+  set(others ${deliverables} ${ARG_OTHER})
+  list(TRANSFORM others REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE other_files)
+  set(check "${NV_SOURCE_ROOT}/tools/one_copy/check_one_copy.py")
+  add_test(NAME one_copy_of_each_standin
+           COMMAND "${Python3_EXECUTABLE}" "${check}" --nm "${CMAKE_NM}"
+                   --standin ${standin_files} --other ${other_files})
+  add_test(NAME one_copy_check_finds_a_copy
+           COMMAND "${Python3_EXECUTABLE}" "${check}" --nm "${CMAKE_NM}"
+                   --standin "$<TARGET_FILE:platform_base>"
+                   --other "$<TARGET_FILE:one_copy_fixture_with_copy>")
+  string(REPLACE "." "[.]" suffix "${CMAKE_SHARED_LIBRARY_SUFFIX}")
+  set_tests_properties(one_copy_check_finds_a_copy PROPERTIES PASS_REGULAR_EXPRESSION
+    "libone_copy_fixture_with_copy${suffix} carries 1 symbols of .*libplatform_base${suffix}")
 endfunction()

@@ -1,11 +1,30 @@
 # Dependencies of the Windows cross build. Debian ships no mingw builds of
 # the libraries the portable components use, so the Windows side builds
 # the foundation stand-in, the Windows programs, the binary patcher, the
-# archive reader and the metrics log schema, against:
+# archive reader, the metrics log schema and the portable libraries of the
+# top-level CMakeLists.txt's Windows list, against:
 # - GoogleTest and GoogleMock built from Debian's sources (googletest);
-# - abseil's header-only uint128 (the host's headers; nothing is linked);
-# - protobuf-lite built from Debian's sources (below).
+# - abseil's uint128 (the host's headers, the source behind them built
+#   from Debian's sources);
+# - protobuf-lite built from Debian's sources (below);
+# - ICU cross-built by scripts/setup.sh (below).
+# nv_setup_dir(<variable> <glob> <description>): the cache path <variable>,
+# by default the last folder that matches <glob> (the folders that
+# scripts/setup.sh makes, one per package version).
+function(nv_setup_dir VAR PATTERN DESCRIPTION)
+  file(GLOB found LIST_DIRECTORIES true "${PATTERN}")
+  list(SORT found)
+  list(POP_BACK found newest)
+  set(${VAR} "${newest}" CACHE PATH "${DESCRIPTION}")
+endfunction()
+
 find_package(Threads REQUIRED)
+
+# The IDL compiler and the table generators run on the host.
+find_package(Python3 QUIET COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(FATAL_ERROR "python3 not found: run scripts/setup.sh")
+endif()
 
 set(NV_GOOGLETEST_SOURCE /usr/src/googletest)
 if(NV_BUILD_TESTS OR NV_FUZZ)
@@ -30,17 +49,25 @@ if(NOT EXISTS /usr/include/absl/numeric/int128.h)
 endif()
 file(MAKE_DIRECTORY "${NV_HOST_HEADERS}")
 file(CREATE_LINK /usr/include/absl "${NV_HOST_HEADERS}/absl" SYMBOLIC)
+# The one source behind the headers (stream output), from the Debian source
+# package of the host's abseil (scripts/setup.sh unpacks it).
+nv_setup_dir(NV_ABSEIL_SOURCE "/usr/local/src/nv-abseil-*" "abseil sources for mingw")
+if(NOT EXISTS "${NV_ABSEIL_SOURCE}/absl/numeric/int128.cc")
+  message(FATAL_ERROR "abseil sources for the Windows build not found: run scripts/setup.sh")
+endif()
+# The foundation's DLL carries it (platform/base), so every module takes
+# it from there; the others see the headers only.
 add_library(nv_absl_int128_headers INTERFACE)
 target_include_directories(nv_absl_int128_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}")
 add_library(absl::int128 ALIAS nv_absl_int128_headers)
+add_library(nv_absl_int128 STATIC "${NV_ABSEIL_SOURCE}/absl/numeric/int128.cc")
+target_link_libraries(nv_absl_int128 PUBLIC nv_absl_int128_headers)
+target_compile_options(nv_absl_int128 PRIVATE -w)
 
 # protobuf-lite for the metrics log schema, built from the Debian source
 # package of the host's protobuf (scripts/setup.sh unpacks it), so that the
 # code the host's protoc generates matches its runtime.
-file(GLOB NV_PROTOBUF_SOURCES LIST_DIRECTORIES true /usr/local/src/nv-protobuf-*)
-list(SORT NV_PROTOBUF_SOURCES)
-list(POP_BACK NV_PROTOBUF_SOURCES NV_PROTOBUF_SOURCE_DEFAULT)
-set(NV_PROTOBUF_SOURCE "${NV_PROTOBUF_SOURCE_DEFAULT}" CACHE PATH "protobuf sources for mingw")
+nv_setup_dir(NV_PROTOBUF_SOURCE "/usr/local/src/nv-protobuf-*" "protobuf sources for mingw")
 if(NOT EXISTS "${NV_PROTOBUF_SOURCE}/CMakeLists.txt")
   message(FATAL_ERROR "protobuf sources for the Windows build not found: run scripts/setup.sh")
 endif()
@@ -56,3 +83,65 @@ set(protobuf_INSTALL OFF CACHE BOOL "" FORCE)
 set(protobuf_MSVC_STATIC_RUNTIME OFF CACHE BOOL "" FORCE)
 add_subdirectory("${NV_PROTOBUF_SOURCE}" "${CMAKE_BINARY_DIR}/protobuf" EXCLUDE_FROM_ALL)
 target_compile_options(libprotobuf-lite PRIVATE -w)
+
+# ICU, cross-built by scripts/setup.sh from the Debian source package of the
+# host's libicu-dev into a prefix of its version. Its DLLs are copied beside
+# the build's programs, as an install carries them.
+set(NV_MINGW_ROOT "/usr/local/nv-mingw" CACHE PATH "Prefixes of the cross-built dependencies")
+nv_setup_dir(NV_ICU_PREFIX "${NV_MINGW_ROOT}/icu-*" "ICU built for mingw")
+if(NOT EXISTS "${NV_ICU_PREFIX}/.complete")
+  message(FATAL_ERROR "ICU for the Windows build not found: run scripts/setup.sh")
+endif()
+set(NV_MINGW_DEPENDENCY_DLLS)
+foreach(part uc i18n)
+  set(lib ${part})
+  if(part STREQUAL "i18n")
+    set(lib in)
+  endif()
+  file(GLOB dll "${NV_ICU_PREFIX}/bin/icu${lib}[0-9]*.dll")
+  add_library(ICU::${part} SHARED IMPORTED)
+  set_target_properties(ICU::${part} PROPERTIES
+    IMPORTED_LOCATION "${dll}"
+    IMPORTED_IMPLIB "${NV_ICU_PREFIX}/lib/libicu${lib}.dll.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${NV_ICU_PREFIX}/include")
+  get_filename_component(name "${dll}" NAME)
+  list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
+endforeach()
+file(GLOB NV_ICU_DLLS "${NV_ICU_PREFIX}/bin/*.dll")
+file(COPY ${NV_ICU_DLLS} DESTINATION "${CMAKE_BINARY_DIR}/bin")
+file(GLOB dll "${NV_ICU_PREFIX}/bin/icudt[0-9]*.dll")
+get_filename_component(name "${dll}" NAME)
+list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
+
+# pixman and cairo's image backend, static libraries that scripts/setup.sh
+# cross-builds from the Debian source packages of the host's versions; the
+# 2D library's DLL carries them. Named as the Linux build's pkg-config
+# targets.
+foreach(dep pixman cairo)
+  string(TOUPPER "${dep}" DEP)
+  nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${dep}-*" "${dep} built for mingw")
+  if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
+    message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
+  endif()
+endforeach()
+add_library(PkgConfig::NV_PIXMAN STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_PIXMAN PROPERTIES
+  IMPORTED_LOCATION "${NV_PIXMAN_PREFIX}/lib/libpixman-1.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_PIXMAN_PREFIX}/include/pixman-1")
+add_library(PkgConfig::NV_CAIRO STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_CAIRO PROPERTIES
+  IMPORTED_LOCATION "${NV_CAIRO_PREFIX}/lib/libcairo.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_CAIRO_PREFIX}/include/cairo"
+  INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD
+  INTERFACE_LINK_LIBRARIES "PkgConfig::NV_PIXMAN;gdi32;msimg32;user32;ssp")
+
+# Eigen, header-only, the reference of the geometry stand-in's tests.
+if(NV_BUILD_TESTS)
+  if(NOT EXISTS /usr/include/eigen3/Eigen/Core)
+    message(FATAL_ERROR "Eigen3 (libeigen3-dev) not found: run scripts/setup.sh")
+  endif()
+  file(CREATE_LINK /usr/include/eigen3 "${NV_HOST_HEADERS}/eigen3" SYMBOLIC)
+  add_library(nv_eigen_headers INTERFACE)
+  target_include_directories(nv_eigen_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}/eigen3")
+  add_library(Eigen3::Eigen ALIAS nv_eigen_headers)
+endif()

@@ -17,9 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Windows 10 APIs; Unicode Win32 entry points.
+# Windows 10 APIs; Unicode Win32 entry points; the maths constants (M_PI)
+# that glibc declares in every C++ build.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX
-                        WIN32_LEAN_AND_MEAN)
+                        WIN32_LEAN_AND_MEAN _USE_MATH_DEFINES)
 
 get_filename_component(NV_SOURCE_DIR_FOR_TOOLCHAIN "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${NV_SOURCE_DIR_FOR_TOOLCHAIN}/scripts/wine-run.sh")

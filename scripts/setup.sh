@@ -39,14 +39,18 @@ else
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The Windows build links protobuf-lite, which Debian builds for Linux only:
-# the win preset compiles it from the Debian source package of the installed
-# protobuf (the same version as the host's protoc), unpacked here once.
-PROTOBUF_VERSION="$(dpkg-query -W -f='${Version}' libprotobuf-dev)"
-PROTOBUF_SOURCE="/usr/local/src/nv-protobuf-${PROTOBUF_VERSION}"
-if [ ! -f "$PROTOBUF_SOURCE/CMakeLists.txt" ]; then
-  SOURCES_FILE=/etc/apt/sources.list.d/nv-debian-src.sources
-  if [ ! -f "$SOURCES_FILE" ]; then
+# The Windows build links libraries that Debian builds for Linux only. They
+# come from the Debian source packages of the installed versions (the same
+# as the Linux build's): protobuf's sources are unpacked here for the win
+# preset to compile; ICU is cross-built here, once per version, into a prefix
+# outside the clone (NV_MINGW_ROOT, one folder per package and version) that
+# the win preset finds.
+NV_MINGW_ROOT="${NV_MINGW_ROOT:-/usr/local/nv-mingw}"
+NV_SETUP_JOBS="${NV_SETUP_JOBS:-$(nproc)}"
+
+ensure_source_lists() {
+  local sources_file=/etc/apt/sources.list.d/nv-debian-src.sources
+  if [ ! -f "$sources_file" ]; then
     . /etc/os-release
     printf '%s\n' \
       "Types: deb-src" "URIs: http://deb.debian.org/debian" \
@@ -55,14 +59,122 @@ if [ ! -f "$PROTOBUF_SOURCE/CMakeLists.txt" ]; then
       "Types: deb-src" "URIs: http://deb.debian.org/debian-security" \
       "Suites: ${VERSION_CODENAME}-security" "Components: main" \
       "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-      $SUDO tee "$SOURCES_FILE" >/dev/null
+      $SUDO tee "$sources_file" >/dev/null
     $SUDO apt-get update -q
   fi
-  WORK="$(mktemp -d)"
-  (cd "$WORK" && apt-get source -q --download-only "protobuf=${PROTOBUF_VERSION}" &&
-     dpkg-source -x protobuf_*.dsc src >/dev/null)
+}
+
+# unpack_source <source package> <version> <dir>: the Debian source package
+# unpacked into <dir> with Debian's patches; when the patch file cannot be
+# fetched, the orig tarball of the same version.
+unpack_source() {
+  local package="$1" version="$2" dir="$3" work
+  ensure_source_lists
+  work="$(mktemp -d)"
+  if (cd "$work" && apt-get source -q --download-only "${package}=${version}" >/dev/null &&
+      dpkg-source -x "${package}"_*.dsc src >/dev/null); then
+    mv "$work/src" "$dir"
+  else
+    local orig
+    orig="$(ls "$work/${package}_"*.orig.tar.* 2>/dev/null | head -n 1)"
+    if [ -z "$orig" ]; then
+      echo "setup: cannot fetch the sources of ${package} ${version}" >&2
+      rm -rf "$work"
+      return 1
+    fi
+    mkdir -p "$dir"
+    tar -xf "$orig" -C "$dir" --strip-components=1
+  fi
+  rm -rf "$work"
+}
+
+# source_tree <source package> <version> <file it holds>: the sources
+# unpacked once into /usr/local/src/nv-<package>-<version>, for the win
+# preset to compile.
+source_tree() {
+  local package="$1" version="$2" dir="/usr/local/src/nv-$1-$2" work
+  [ -f "$dir/$3" ] && return 0
   $SUDO mkdir -p /usr/local/src
-  $SUDO mv "$WORK/src" "$PROTOBUF_SOURCE"
-  rm -rf "$WORK"
-  echo "setup: protobuf ${PROTOBUF_VERSION} sources in $PROTOBUF_SOURCE"
+  work="$(mktemp -d)"
+  unpack_source "$package" "$version" "$work/src"
+  $SUDO mv "$work/src" "$dir"
+  rm -rf "$work"
+  echo "setup: ${package} ${version} sources in $dir"
+}
+
+source_tree protobuf "$(dpkg-query -W -f='${Version}' libprotobuf-dev)" CMakeLists.txt
+# abseil's 128-bit integers: the headers are the host's; the win preset
+# compiles the one source behind them (their stream output) from here.
+source_tree abseil "$(dpkg-query -W -f='${Version}' libabsl-dev)" absl/numeric/int128.cc
+
+MINGW_HOST=x86_64-w64-mingw32
+# The C++ runtime (libgcc, libstdc++, winpthread) is linked into each DLL,
+# as in the project's own modules, and none of it is exported. The driver
+# switches back to import libraries after its static libstdc++, so
+# libstdc++ and winpthread are named before that, statically.
+MINGW_LDFLAGS="-static-libgcc -static-libstdc++ -Wl,--exclude-libs,ALL"
+MINGW_RUNTIME_LIBS="-Wl,-Bstatic,-lstdc++,-lpthread,-Bdynamic"
+
+# ICU: a native build gives the tools that build its data, then the cross
+# build makes its DLLs (icuuc, icuin, icudt) and import libraries.
+ICU_VERSION="$(dpkg-query -W -f='${Version}' libicu-dev)"
+ICU_PREFIX="${NV_MINGW_ROOT}/icu-${ICU_VERSION}"
+if [ ! -f "$ICU_PREFIX/.complete" ]; then
+  started=$SECONDS
+  work="$(mktemp -d)"
+  unpack_source icu "$ICU_VERSION" "$work/src"
+  mkdir -p "$work/native" "$work/cross"
+  (cd "$work/native" &&
+     "$work/src/source/configure" --disable-tests --disable-samples --disable-extras \
+       --disable-layoutex >/dev/null &&
+     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1)
+  (cd "$work/cross" &&
+     CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix LDFLAGS="$MINGW_LDFLAGS" \
+     "$work/src/source/configure" --host=$MINGW_HOST --with-cross-build="$work/native" \
+       --prefix="$ICU_PREFIX" --enable-shared --disable-static --disable-tests \
+       --disable-samples --disable-extras --disable-layoutex --disable-tools >/dev/null &&
+     make -j"$NV_SETUP_JOBS" DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null 2>&1 &&
+     $SUDO make install DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null)
+  $SUDO touch "$ICU_PREFIX/.complete"
+  rm -rf "$work"
+  echo "setup: ICU ${ICU_VERSION} for ${MINGW_HOST} in $ICU_PREFIX ($((SECONDS - started)) s)"
 fi
+
+# autotools_cross <source package> <version> <prefix> <configure arguments>...:
+# a static library cross-built with the package's own configure script.
+autotools_cross() {
+  local package="$1" version="$2" prefix="$3" started=$SECONDS work
+  shift 3
+  [ -f "$prefix/.complete" ] && return 0
+  work="$(mktemp -d)"
+  unpack_source "$package" "$version" "$work/src"
+  # Debian's patches leave the generated build files older than their
+  # inputs; they are used as shipped, not generated again.
+  find "$work/src" \( -name aclocal.m4 -o -name configure -o -name Makefile.in \
+    -o -name config.h.in \) -exec touch {} +
+  mkdir -p "$work/build"
+  (cd "$work/build" &&
+     CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
+     "$work/src/configure" --host=$MINGW_HOST --prefix="$prefix" --disable-shared \
+       --enable-static "$@" >/dev/null &&
+     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+     $SUDO make install >/dev/null)
+  $SUDO touch "$prefix/.complete"
+  rm -rf "$work"
+  echo "setup: ${package} ${version} for ${MINGW_HOST} in $prefix ($((SECONDS - started)) s)"
+}
+
+# pixman and cairo's image backend (with the Win32 fonts, cairo's only font
+# backend here) for the 2D library; static, so the stand-in's DLL holds them.
+PIXMAN_VERSION="$(dpkg-query -W -f='${Version}' libpixman-1-dev)"
+PIXMAN_PREFIX="${NV_MINGW_ROOT}/pixman-${PIXMAN_VERSION}"
+autotools_cross pixman "$PIXMAN_VERSION" "$PIXMAN_PREFIX" --disable-gtk --disable-libpng \
+  --disable-openmp
+CAIRO_VERSION="$(dpkg-query -W -f='${Version}' libcairo2-dev)"
+CAIRO_PREFIX="${NV_MINGW_ROOT}/cairo-${CAIRO_VERSION}"
+# The cross compiler's fortified string functions come from libssp.
+PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" LIBS="-lssp" \
+  autotools_cross cairo "$CAIRO_VERSION" "$CAIRO_PREFIX" --enable-win32 --enable-win32-font \
+  --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --disable-png \
+  --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
+  --disable-trace --disable-gobject --disable-full-testing --without-x

@@ -1,10 +1,8 @@
 #include "components/attribution_rules/parsing_utils.h"
 
-#include <ios>
-#include <sstream>
-
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
 #include "components/attribution_rules/constants.h"
 
 namespace attribution_rules {
@@ -23,11 +21,11 @@ std::optional<absl::uint128> StringToAggregationKeyPiece(const std::string& s) {
 }
 
 std::string HexEncodeAggregationKey(absl::uint128 value) {
-  std::ostringstream out;
-  out << "0x";
-  out.setf(std::ios_base::hex, std::ios_base::basefield);
-  out << value;
-  return out.str();
+  const auto high = static_cast<unsigned long long>(absl::Uint128High64(value));
+  const auto low = static_cast<unsigned long long>(absl::Uint128Low64(value));
+  if (!high)
+    return base::StringPrintf("0x%llx", low);
+  return base::StringPrintf("0x%llx%016llx", high, low);
 }
 
 std::optional<uint64_t> ParseUint64(const base::Value::Dict& dict, std::string_view key) {

@@ -1,6 +1,10 @@
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,27 @@ TEST(OverlayTransformTest, MapsViewportOntoItself) {
   }
 }
 
+#if defined(_WIN32)
+TEST(GpuFenceHandleTest, CloneOwnsItsOwnHandle) {
+  HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  GpuFenceHandle fence{ScopedNativeHandle(event)};
+  EXPECT_FALSE(fence.is_null());
+  GpuFenceHandle clone = fence.Clone();
+  ASSERT_FALSE(clone.is_null());
+  EXPECT_NE(clone.Peek(), fence.Peek());
+  // One event under both handles.
+  ASSERT_TRUE(::SetEvent(fence.Peek()));
+  EXPECT_EQ(::WaitForSingleObject(clone.Peek(), 0), WAIT_OBJECT_0);
+  const HANDLE original = fence.Peek();
+  fence.Reset();
+  EXPECT_TRUE(fence.is_null());
+  DWORD flags = 0;
+  EXPECT_FALSE(::GetHandleInformation(original, &flags));  // closed
+  EXPECT_TRUE(::GetHandleInformation(clone.Peek(), &flags));
+  EXPECT_TRUE(GpuFenceHandle().Clone().is_null());
+}
+#else
 TEST(GpuFenceHandleTest, CloneOwnsItsOwnDescriptor) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -84,6 +109,7 @@ TEST(GpuFenceHandleTest, CloneOwnsItsOwnDescriptor) {
   EXPECT_EQ(fcntl(clone.Peek(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
   EXPECT_TRUE(GpuFenceHandle().Clone().is_null());
 }
+#endif
 
 TEST(GpuMemoryBufferHandleTest, CloneSharesMemory) {
   GpuMemoryBufferHandle handle(base::UnsafeSharedMemoryRegion::Create(64));

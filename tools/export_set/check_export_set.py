@@ -2,6 +2,7 @@
 """Compares the functions and data a shared library exports with a list.
 
   check_export_set.py --nm NM LIBRARY EXPECTED
+  check_export_set.py --nm NM --objdump OBJDUMP DLL EXPECTED
 
 EXPECTED holds one demangled name per line (blank lines and lines starting
 with '#' are skipped); a line "hidden: NAME" names a function the library
@@ -12,9 +13,20 @@ and inline instances and their type information, which every object that
 uses them may emit, as sanitizer builds of the standard headers do) are not
 the library's own and are not counted. Exits 1 with both differences listed
 when the sets differ.
+
+A Windows DLL (with --objdump) has no symbol kinds in its export table: its
+exports are the names of the table that `objdump -p` prints, but those
+whose code or data lies in a COMDAT section (the DLL's symbol table holds a
+".text$<name>" or ".rdata$<name>" section symbol for them: inline and
+template instances, the counterpart of the weak and unique ones above); a
+hidden name is one that its symbol table defines and the export table does
+not name. Names are demangled with the host's c++filt (the mangling is the
+same), and the DLL's 64-bit integers, long long under Windows' LLP64 model,
+are compared as the Linux names spell them (long).
 """
 
 import argparse
+import re
 import subprocess
 import sys
 
@@ -28,6 +40,54 @@ def exported(nm, path):
         if len(parts) == 3 and parts[1] not in ("W", "V", "u"):
             names.add(parts[2])
     return names
+
+
+def demangle(cxxfilt, names):
+    # As `nm -C` prints them (std::ostream, not its full template name).
+    out = subprocess.run([cxxfilt, "--no-verbose"], input="\n".join(names) + "\n", check=True,
+                         capture_output=True, text=True).stdout
+    return out.splitlines()
+
+
+def pe_exported_raw(objdump, path):
+    """The mangled names of the DLL's export table."""
+    out = subprocess.run([objdump, "-p", path], check=True, capture_output=True,
+                         text=True).stdout
+    names, in_table = [], False
+    for line in out.splitlines():
+        if line.startswith("[Ordinal/Name Pointer] Table"):
+            in_table = True
+            continue
+        if in_table:
+            line = line.strip()
+            if not line.startswith("["):
+                break
+            names.append(line.split("]", 1)[1].strip())
+    return names
+
+
+def as_lp64(name):
+    name = name.replace("unsigned long long", "unsigned long").replace("long long", "long")
+    return re.sub(r"\b(\d+)ull\b", r"\1ul", name)
+
+
+def pe_symbols(nm, path):
+    out = subprocess.run([nm, "--defined-only", "--format=just-symbols", path], check=True,
+                         capture_output=True, text=True).stdout
+    return out.split()
+
+
+def pe_exported(nm, objdump, cxxfilt, path):
+    symbols = pe_symbols(nm, path)
+    comdat = {s.split("$", 1)[1] for s in symbols if s.startswith(".") and "$" in s}
+    names = [n for n in pe_exported_raw(objdump, path) if n not in comdat]
+    return {as_lp64(n) for n in demangle(cxxfilt, names)}
+
+
+def pe_hidden(nm, objdump, cxxfilt, path):
+    exports = set(pe_exported_raw(objdump, path))
+    return {as_lp64(n) for n in demangle(cxxfilt, [s for s in pe_symbols(nm, path)
+                                                     if s not in exports])}
 
 
 def hidden(nm, path):
@@ -55,12 +115,19 @@ def expected(path):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--nm", default="nm")
+    parser.add_argument("--objdump", help="read a Windows DLL's export table with this objdump")
+    parser.add_argument("--cxxfilt", default="c++filt")
     parser.add_argument("library")
     parser.add_argument("expected")
     args = parser.parse_args(argv)
     want, want_hidden = expected(args.expected)
-    got = exported(args.nm, args.library)
-    missing_hidden = want_hidden - hidden(args.nm, args.library)
+    if args.objdump:
+        got = pe_exported(args.nm, args.objdump, args.cxxfilt, args.library)
+        missing_hidden = want_hidden - pe_hidden(args.nm, args.objdump, args.cxxfilt,
+                                                 args.library)
+    else:
+        got = exported(args.nm, args.library)
+        missing_hidden = want_hidden - hidden(args.nm, args.library)
     if got == want and not missing_hidden:
         print("%s exports the %d expected names and holds %d hidden ones"
               % (args.library, len(want), len(want_hidden)))

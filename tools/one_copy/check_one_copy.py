@@ -23,6 +23,12 @@ Symbols of the C++ runtime and of outside Debian libraries (std, gnu_cxx,
 abseil) and compiler-made tables (vtables, typeinfo, guard variables) are
 outside the rules. Exits 1 with the offending symbols listed.
 
+Windows DLLs (.dll, .exe) are read the same way, with the toolchain's nm:
+each carries its own copy of the compiler's runtime (ignored), a function
+it imports appears as a local jump to its import slot (`__imp_<name>`) and
+is not a copy, and inline and template code lies in COMDAT sections (a
+".text$<name>" section symbol), the counterpart of the weak definitions.
+
 With --importer LIB --provider DEP --function NAME... (NAME a demangled
 signature as `nm -C` prints it), a third rule instead: LIB takes each NAME
 from DEP rather than carrying a copy. DEP exports every NAME, LIB needs DEP
@@ -42,19 +48,39 @@ IGNORED_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx"
                     "_ZN4absl", "_ZNK4absl", "_ZT", "_ZGV", "_ZZNSt", "_ZZNKSt")
 
 
+PE_IGNORED_PREFIXES = ("_ZN10__cxxabiv1", "_ZGTt", "_ZTh", "_ZTv", "_ZTc", "_ZNSs", "_ZNKSs", "_ZNSbIw",
+                       "_ZNKSbIw")
+
+
+def is_pe(path):
+    return path.lower().endswith((".dll", ".exe"))
+
+
 def defined_symbols(nm, path):
     """Returns {symbol: (type letter, section)} of the C++ symbols `path`
     defines, without those of anonymous namespaces (one per source file)."""
     out = subprocess.run([nm, "--defined-only", "--format=sysv", path], check=True,
                          capture_output=True, text=True).stdout
+    rows = [[p.strip() for p in line.split("|")] for line in out.splitlines()]
+    rows = [r for r in rows if len(r) == 7]
+    pe = is_pe(path)
+    imported, comdat = set(), {}
+    if pe:
+        imported = {r[0][len("__imp_"):] for r in rows if r[0].startswith("__imp_")}
+        # A COMDAT item's section symbol: its kind tells code, constants and data.
+        comdat = {r[0].split("$", 1)[1]: r[0].split("$", 1)[0] for r in rows
+                  if r[0].startswith(".") and "$" in r[0]}
     symbols = {}
-    for line in out.splitlines():
-        parts = [p.strip() for p in line.split("|")]
-        if len(parts) != 7:
-            continue
-        name, kind, section = parts[0], parts[2], parts[6]
+    for name, _, kind, _, _, _, section in rows:
         if not name.startswith("_Z") or name.startswith(IGNORED_PREFIXES):
             continue
+        if pe:
+            if name in imported or name.startswith(PE_IGNORED_PREFIXES):
+                continue
+            if name in comdat:
+                # Like a weak definition: duplicated by design; its section
+                # (.data, .bss) still says whether it holds state.
+                kind = "W" if comdat[name] == ".text" else "V"
         if "12_GLOBAL__N_1" in name:
             continue
         symbols[name] = (kind, section)

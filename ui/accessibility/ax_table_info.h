@@ -115,7 +115,9 @@ class AX_EXPORT AXTableInfo {
   // a slot is one 32-bit key. Open addressing, so that a table at the slot
   // limit enters a million slots without a million allocations. Emptied
   // after each build.
-  class SlotMap {
+  // Exported with its class (a Windows DLL does not export nested classes
+  // by themselves).
+  class AX_EXPORT SlotMap {
    public:
     SlotMap();
     ~SlotMap();

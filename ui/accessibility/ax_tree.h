@@ -284,7 +284,9 @@ class AX_EXPORT AXTree {
   };
   // Sets by hierarchical level; the empty level sorts first. The last content
   // of a level is the one being filled.
-  class OrderedSetItemsMap {
+  // Exported with its class (a Windows DLL does not export nested classes
+  // by themselves).
+  class AX_EXPORT OrderedSetItemsMap {
    public:
     bool HierarchicalLevelExists(std::optional<int> level) const;
     void Add(std::optional<int> level, const OrderedSetContent& content);

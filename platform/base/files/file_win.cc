@@ -12,19 +12,28 @@ namespace base {
 namespace {
 
 // A file handle's position-free transfer: ReadFile/WriteFile at `offset`.
+// A handle opened for overlapped use (FLAG_ASYNC) may start the transfer
+// and return; it is then waited for here.
 bool TransferAt(HANDLE file, int64_t offset, bool write, char* data, DWORD size, DWORD* done) {
   OVERLAPPED overlapped = {};
   overlapped.Offset = static_cast<DWORD>(offset);
   overlapped.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
-  if (write)
-    return ::WriteFile(file, data, size, done, &overlapped);
-  if (::ReadFile(file, data, size, done, &overlapped))
+  const BOOL ok = write ? ::WriteFile(file, data, size, done, &overlapped)
+                        : ::ReadFile(file, data, size, done, &overlapped);
+  if (ok)
     return true;
+  DWORD error = GetLastError();
+  if (error == ERROR_IO_PENDING) {
+    if (::GetOverlappedResult(file, &overlapped, done, TRUE))
+      return true;
+    error = GetLastError();
+  }
   // Reading at or past the end is an empty read, not a failure.
-  if (GetLastError() == ERROR_HANDLE_EOF) {
+  if (!write && error == ERROR_HANDLE_EOF) {
     *done = 0;
     return true;
   }
+  SetLastError(error);
   return false;
 }
 

@@ -10,6 +10,12 @@ function(network_object_module NAME MACRO HEADER DEFINE)
     EXPORT_MACRO ${MACRO} EXPORT_HEADER ${HEADER} EXPORT_DEFINE ${DEFINE})
   add_library(${NAME} STATIC)
   target_link_libraries(${NAME} PUBLIC ${NAME}_objects)
+  if(WIN32)
+    # Whoever links the static library has the code in its own module, so
+    # its declarations must not name a DLL import (as COMPONENT_BUILD would
+    # make them).
+    target_compile_definitions(${NAME} INTERFACE ${DEFINE})
+  endif()
   foreach(property IN ITEMS NV_WIRRAM_ALL_FILES NV_WIRRAM_TYPEMAPS)
     get_target_property(value ${NAME}_objects ${property})
     set_target_properties(${NAME} PROPERTIES ${property} "${value}")

@@ -54,7 +54,8 @@ TEST(WirraBaseRecordsTest, PlainRecordsRoundTrip) {
   for (const std::string& s : {std::string(), std::string("\0\xff\x80 bytes", 9)})
     EXPECT_EQ(RoundTrip<wirram::ByteStringDataView>(s), s);
   for (const char* p : {"", "/tmp/a b/c.txt", "relative/\xc3\xa9"}) {
-    EXPECT_EQ(RoundTrip<wirram::FilePathDataView>(base::FilePath(p)), base::FilePath(p));
+    EXPECT_EQ(RoundTrip<wirram::FilePathDataView>(base::FilePath::FromUTF8Unsafe(p)),
+              base::FilePath::FromUTF8Unsafe(p));
   }
   for (base::ProcessId pid : {base::ProcessId{0}, base::ProcessId{1}, base::ProcessId{4242}})
     EXPECT_EQ(RoundTrip<wirram::ProcessIdDataView>(pid), pid);
@@ -86,7 +87,7 @@ Everything MakeEverything() {
   e.maybe_token = base::UnguessableToken::Create();
   e.plain_token = base::Token(0, 0);
   e.text16 = u"text";
-  e.path = base::FilePath("/some/path");
+  e.path = base::FilePath(FILE_PATH_LITERAL("/some/path"));
   e.bytes = std::string("\x01\x00\x02", 3);
   base::MappedReadOnlyRegion mapped = base::ReadOnlySharedMemoryRegion::Create(64);
   memcpy(mapped.mapping.memory(), "read only", 10);
@@ -128,7 +129,7 @@ TEST(WirraBaseRecordsTest, EveryRecordRoundTripsInsideAnotherModulesRecord) {
   EXPECT_EQ(read.maybe_token, maybe_token);
   EXPECT_EQ(read.plain_token, base::Token());
   EXPECT_EQ(read.text16, u"text");
-  EXPECT_EQ(read.path, base::FilePath("/some/path"));
+  EXPECT_EQ(read.path, base::FilePath(FILE_PATH_LITERAL("/some/path")));
   EXPECT_EQ(read.bytes, std::string("\x01\x00\x02", 3));
   ASSERT_TRUE(read.read_only.IsValid());
   EXPECT_EQ(read.read_only.GetGUID(), read_only_guid);
@@ -177,9 +178,12 @@ TEST(WirraBaseRecordsTest, ReadersRefuseBadValues) {
       {"path with a NUL",
        [](wirra::Message&, Data* d) { d->path.Get()->path.Get()->storage()[3] = '\0'; },
        wi::VALIDATION_ERROR_NONE},
+#if !defined(_WIN32)
+      // Windows process ids are unsigned 32-bit numbers: every one is valid.
       {"pid beyond the id type",
        [](wirra::Message&, Data* d) { d->pid.Get()->pid = 0x80000000u; },
        wi::VALIDATION_ERROR_NONE},
+#endif
       {"memory pressure level 3", [](wirra::Message&, Data* d) { d->level = 3; },
        wi::VALIDATION_ERROR_UNKNOWN_ENUM_VALUE},
       {"negative memory pressure level", [](wirra::Message&, Data* d) { d->level = -1; },

@@ -1,10 +1,10 @@
+#if !defined(_WIN32)
 #include <signal.h>
-#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
-#include "base/check.h"
-#include "base/files/scoped_file.h"
+#include "wirra/platform_handle_test_util.h"
 #include "wirra/public/cpp/bindings/lib/handle_serialization.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/system/platform_handle.h"
@@ -13,18 +13,14 @@ namespace wirra {
 namespace {
 
 using namespace ::wirra::internal;
-
-base::ScopedFD MakePipe(base::ScopedFD* write_end) {
-  int fds[2];
-  PCHECK(pipe(fds) == 0);
-  *write_end = base::ScopedFD(fds[1]);
-  return base::ScopedFD(fds[0]);
-}
+using test::MakePipe;
+using test::ReadByte;
+using test::WriteByte;
 
 TEST(WirraHandleTest, PlatformHandlesTravelByIndexAndAreTakenOnce) {
-  base::ScopedFD write_end;
-  base::ScopedFD read_end = MakePipe(&write_end);
-  const int raw = read_end.get();
+  PlatformHandle::Scoped write_end;
+  PlatformHandle::Scoped read_end = MakePipe(&write_end);
+  const PlatformHandle::Raw raw = read_end.get();
 
   Message message(1, 0, 0, 0, nullptr);
   Handle_Data fields[3];
@@ -43,10 +39,8 @@ TEST(WirraHandleTest, PlatformHandlesTravelByIndexAndAreTakenOnce) {
       (Serializer<PlatformHandleDataView, PlatformHandle>::Deserialize(&fields[1], &output,
                                                                        &message)));
   EXPECT_EQ(output.get(), raw);
-  ASSERT_EQ(write(write_end.get(), "x", 1), 1);
-  char c = 0;
-  EXPECT_EQ(read(output.get(), &c, 1), 1);
-  EXPECT_EQ(c, 'x');
+  ASSERT_TRUE(WriteByte(write_end.get(), 'x'));
+  EXPECT_EQ(ReadByte(output.get()), 'x');
 
   // Taken already, out of range, or invalid: an empty handle.
   PlatformHandle again;
@@ -59,8 +53,8 @@ TEST(WirraHandleTest, PlatformHandlesTravelByIndexAndAreTakenOnce) {
 }
 
 TEST(WirraHandleTest, ClosingAWrappedHandleClosesTheObject) {
-  base::ScopedFD write_end;
-  base::ScopedFD read_end = MakePipe(&write_end);
+  PlatformHandle::Scoped write_end;
+  PlatformHandle::Scoped read_end = MakePipe(&write_end);
   ScopedHandle handle = WrapPlatformHandle(PlatformHandle(std::move(read_end)));
   ASSERT_TRUE(handle.is_valid());
   const Handle raw = handle.get();
@@ -68,8 +62,10 @@ TEST(WirraHandleTest, ClosingAWrappedHandleClosesTheObject) {
   EXPECT_EQ(GetHandleKind(raw), HandleKind::kNone);
   EXPECT_FALSE(WirraClose(raw));
   // The read end is gone: writing to the pipe fails.
+#if !defined(_WIN32)
   signal(SIGPIPE, SIG_IGN);
-  EXPECT_EQ(write(write_end.get(), "x", 1), -1);
+#endif
+  EXPECT_FALSE(WriteByte(write_end.get(), 'x'));
 }
 
 }  // namespace
