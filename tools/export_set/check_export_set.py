@@ -31,13 +31,20 @@ import subprocess
 import sys
 
 
+# A class's vtable and type information go with its exported functions; one
+# compiler emits them weak, another (clang without optimisation) strong, and
+# a Windows DLL does not list them, so they are not counted.
+CLASS_DATA = ("vtable for ", "VTT for ", "typeinfo for ", "typeinfo name for ")
+
+
 def exported(nm, path):
     out = subprocess.run([nm, "-D", "--defined-only", "-C", path], check=True,
                          capture_output=True, text=True).stdout
     names = set()
     for line in out.splitlines():
         parts = line.split(" ", 2)
-        if len(parts) == 3 and parts[1] not in ("W", "V", "u"):
+        if len(parts) == 3 and parts[1] not in ("W", "V", "u") and \
+                not parts[2].startswith(CLASS_DATA):
             names.add(parts[2])
     return names
 
