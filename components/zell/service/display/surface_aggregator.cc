@@ -49,6 +49,7 @@ namespace zell {
 
 using aggregator_internal::MapEnclosed;
 using aggregator_internal::SaneScale;
+using aggregator_internal::ScaleToSurfaceQuad;
 
 namespace {
 
@@ -86,31 +87,6 @@ bool IsTransparent(const KvColor4f& color) {
       reinterpret_cast<uintptr_t>(*(begin + static_cast<ptrdiff_t>(at + kQuadPrefetchDistance)));
   __builtin_prefetch(reinterpret_cast<const void*>(ahead));
   __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(SolidColorDrawQuad) - 1));
-}
-
-// The scale from an embedded frame's root pass to the surface quad's space:
-// the quad's size over the pass's when it stretches the content, otherwise
-// the ratio of the two device scale factors; never 0, negative or not finite.
-void EmbeddedFrameScale(const SurfaceDrawQuad& surface_quad,
-                        const CompositorFrame& frame,
-                        float parent_device_scale_factor,
-                        float* x_scale,
-                        float* y_scale) {
-  *x_scale = 1.0f;
-  *y_scale = 1.0f;
-  if (surface_quad.stretch_content_to_fill_bounds) {
-    if (!frame.render_pass_list.empty()) {
-      const gfx::Rect& root_output = frame.render_pass_list.back()->output_rect;
-      if (root_output.width() > 0 && root_output.height() > 0) {
-        *x_scale = static_cast<float>(surface_quad.rect.width()) / root_output.width();
-        *y_scale = static_cast<float>(surface_quad.rect.height()) / root_output.height();
-      }
-    }
-  } else {
-    *x_scale = *y_scale = parent_device_scale_factor / frame.metadata.device_scale_factor;
-  }
-  *x_scale = SaneScale(*x_scale);
-  *y_scale = SaneScale(*y_scale);
 }
 
 // The clip of an embedded frame's root pass merged into its embedder's pass:
@@ -645,7 +621,11 @@ void SurfaceAggregator::EmitSurfaceContent(
 
   float x_scale;
   float y_scale;
-  EmbeddedFrameScale(surface_quad, frame, parent_device_scale_factor, &x_scale, &y_scale);
+  ScaleToSurfaceQuad(
+      surface_quad,
+      frame.render_pass_list.empty() ? gfx::Size()
+                                     : frame.render_pass_list.back()->output_rect.size(),
+      parent_device_scale_factor / frame.metadata.device_scale_factor, &x_scale, &y_scale);
   gfx::Transform scaled_quad_to_target_transform = source_sqs->quad_to_target_transform;
   scaled_quad_to_target_transform.Scale(x_scale, y_scale);
 

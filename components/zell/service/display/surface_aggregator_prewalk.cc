@@ -3,53 +3,29 @@
 // reaches and those that only copy requests need, before any quad is copied.
 
 #include "components/zell/service/display/surface_aggregator.h"
-#include <stddef.h>
-#include <stdint.h>
-#include <algorithm>
+
 #include <cmath>
 #include <limits>
-#include <tuple>
-#include <utility>
+#include <vector>
+
 #include "base/auto_reset.h"
 #include "base/check.h"
-#include "base/containers/contains.h"
-#include "base/metrics/histogram_macros.h"
-#include "base/numerics/clamped_math.h"
-#include "base/numerics/safe_conversions.h"
-#include "base/strings/stringprintf.h"
-#include "base/timer/elapsed_timer.h"
-#include "base/trace_event/trace_event.h"
-#include "components/zell/service/debugger/zell_debugger.h"
-#include "components/zell/service/display/aggregated_frame.h"
-#include "components/zell/service/display/display_resource_provider.h"
+#include "components/zell/service/display/resolved_frame_data.h"
 #include "components/zell/service/display/surface_aggregator_internal.h"
 #include "components/zell/service/surfaces/surface.h"
-#include "components/zell/service/surfaces/surface_allocation_group.h"
-#include "components/zell/service/surfaces/surface_client.h"
-#include "components/zell/service/surfaces/surface_manager.h"
-#include "gfx/color_space.h"
-#include "gfx/geometry/point_f.h"
-#include "gfx/geometry/rect_f.h"
-#include "gfx/geometry/rrect_f.h"
-#include "gfx/geometry/size_f.h"
-#include "gfx/overlay_transform_utils.h"
 #include "lamc/base/math_util.h"
-#include "ui/latency/latency_info.h"
 #include "zell_common/display/filter_damage.h"
-#include "zell_common/frame_sinks/copy_output_request.h"
-#include "zell_common/quads/aggregated_render_pass_draw_quad.h"
 #include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
-#include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 
 namespace zell {
 
 using aggregator_internal::MapEnclosed;
-using aggregator_internal::SaneScale;
+using aggregator_internal::ScaleToSurfaceQuad;
 
 namespace {
 
@@ -93,29 +69,6 @@ void InheritPassFlags(const CompositorRenderPass& render_pass,
     pass_data.inside_cached_pass = true;
   if (moves_pixels || parent_data->inside_pixel_moving_filter_pass)
     pass_data.inside_pixel_moving_filter_pass = true;
-}
-
-// The scale from the embedded surface's pixels to the quad's space: the
-// quad's size over the surface's when it stretches the content, otherwise
-// the ratio of the two device scale factors; never 0, negative or not finite.
-void SurfaceQuadScale(const SurfaceDrawQuad& quad,
-                      const Surface& child_surface,
-                      float device_scale_factor,
-                      float* x_scale,
-                      float* y_scale) {
-  *x_scale = 1.0f;
-  *y_scale = 1.0f;
-  if (quad.stretch_content_to_fill_bounds) {
-    const gfx::Size& size = child_surface.size_in_pixels();
-    if (size.width() > 0 && size.height() > 0) {
-      *x_scale = static_cast<float>(quad.rect.width()) / size.width();
-      *y_scale = static_cast<float>(quad.rect.height()) / size.height();
-    }
-  } else {
-    *x_scale = *y_scale = SaneScale(device_scale_factor / child_surface.device_scale_factor());
-  }
-  *x_scale = SaneScale(*x_scale);
-  *y_scale = SaneScale(*y_scale);
 }
 
 // `parent_damage` in the embedded surface's space, through the inverse of
@@ -306,8 +259,10 @@ gfx::Rect SurfaceAggregator::PrewalkRenderPass(ResolvedFrameData& resolved_frame
           content_damage = quad->rect;
         float x_scale;
         float y_scale;
-        SurfaceQuadScale(*surface_quad, *child_frame->surface(), device_scale_factor, &x_scale,
-                         &y_scale);
+        const Surface* child_surface = child_frame->surface();
+        ScaleToSurfaceQuad(*surface_quad, child_surface->size_in_pixels(),
+                           device_scale_factor / child_surface->device_scale_factor(), &x_scale,
+                           &y_scale);
         gfx::Rect damage_to_child;
         if (CanPotentiallyMergePass(*surface_quad)) {
           gfx::Rect parent_damage = damage;
