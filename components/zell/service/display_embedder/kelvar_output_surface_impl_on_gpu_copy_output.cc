@@ -1,0 +1,669 @@
+// The GPU half's copy output: readback of a render pass into system memory
+// (RGBA, I420 or NV12 planes) and copies into shared-image textures, with
+// their release on the GPU thread.
+
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "base/debug/crash_logging.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/system/sys_info.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/trace_event/trace_event.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_pellis.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_presenter.h"
+#include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
+#include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu_internal.h"
+#include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/gpu_preferences.h"
+#include "gpu/shared_image_manager.h"
+#include "gpu/shared_image_representation_factory.h"
+#include "gpu/shared_image_usage.h"
+#include "gpu/vulkan/vulkan_context_provider.h"
+#include "gpu/zkx_shader_cache.h"
+#include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_color_space.h"
+#include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/core/kv_surface.h"
+#include "kelvar/core/kv_yuv_color_space.h"
+#include "kelvar/core/kv_yuva_info.h"
+#include "kelvar/ext/rgba_to_yuva.h"
+#include "kelvar/gpu/zkx_backend_semaphore.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+#include "libyuv/planar_functions.h"
+#include "wirra/public/cpp/bindings/receiver.h"
+#include "zell_common/frame_sinks/copy_output_result.h"
+#include "zell_common/resources/resource_format_utils.h"
+
+namespace zell {
+
+using on_gpu_internal::OnFlushSubmitted;
+using on_gpu_internal::ScopedShaderCacheUse;
+using on_gpu_internal::SurfaceOver;
+
+namespace {
+
+// One system-memory readback in flight. The request is shared with
+// CopyOutput: when the flush that should carry the read out fails, it is
+// dropped there at once (answering with the empty result), and the read,
+// should it still complete, finds nothing to answer.
+struct ReadPixelsContext {
+  std::shared_ptr<std::unique_ptr<CopyOutputRequest>> request;
+  gfx::Rect result_rect;
+  kv_sp<KvColorSpace> color_space;
+  base::WeakPtr<KelvarOutputSurfaceImplOnGpu> gpu_half;
+};
+
+int HalfRoundedUp(int length) {
+  return length / 2 + length % 2;
+}
+
+// Y, U and V planes of a 4:2:0 read (chroma at half size, rounded up so
+// odd sizes keep their last chroma row and column), in system memory.
+class CopyOutputResultKelvarYUV : public CopyOutputResult {
+ public:
+  CopyOutputResultKelvarYUV(Format format,
+                            const gfx::Rect& rect,
+                            std::unique_ptr<const KvImage::AsyncReadResult> result)
+      : CopyOutputResult(format, Destination::kSystemMemory, rect,
+                         /*needs_lock_for_bitmap=*/false),
+        result_(std::move(result)) {}
+  ~CopyOutputResultKelvarYUV() override = default;
+
+  bool ReadI420Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* u_out,
+                      int u_out_stride,
+                      uint8_t* v_out,
+                      int v_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (format() != Format::I420_PLANES || !Readable(y_out, y_out_stride) || !u_out || !v_out ||
+        u_out_stride < chroma_width || v_out_stride < chroma_width) {
+      return false;
+    }
+    CopyY(y_out, y_out_stride);
+    for (int plane = 1; plane < 3; ++plane) {
+      libyuv::CopyPlane(Plane(plane), Stride(plane), plane == 1 ? u_out : v_out,
+                        plane == 1 ? u_out_stride : v_out_stride, chroma_width,
+                        HalfRoundedUp(size().height()));
+    }
+    return true;
+  }
+
+  bool ReadNV12Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* uv_out,
+                      int uv_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (format() != Format::NV12_PLANES || !Readable(y_out, y_out_stride) || !uv_out ||
+        uv_out_stride / 2 < chroma_width) {
+      return false;
+    }
+    CopyY(y_out, y_out_stride);
+    libyuv::MergeUVPlane(Plane(1), Stride(1), Plane(2), Stride(2), uv_out, uv_out_stride,
+                         chroma_width, HalfRoundedUp(size().height()));
+    return true;
+  }
+
+ private:
+  const uint8_t* Plane(int i) const { return static_cast<const uint8_t*>(result_->data(i)); }
+  int Stride(int i) const { return static_cast<int>(result_->rowBytes(i)); }
+
+  bool Readable(const uint8_t* y_out, int y_out_stride) const {
+    return result_ && result_->count() == 3 && y_out && y_out_stride >= size().width() &&
+           !IsEmpty();
+  }
+
+  void CopyY(uint8_t* y_out, int y_out_stride) const {
+    libyuv::CopyPlane(Plane(0), Stride(0), y_out, y_out_stride, size().width(), size().height());
+  }
+
+  const std::unique_ptr<const KvImage::AsyncReadResult> result_;
+};
+
+KvIRect ToKvIRect(const gfx::Rect& rect) {
+  const int64_t right = static_cast<int64_t>(rect.x()) + rect.width();
+  const int64_t bottom = static_cast<int64_t>(rect.y()) + rect.height();
+  constexpr int64_t kMax = 2147483647;
+  return KvIRect::MakeLTRB(rect.x(), rect.y(), static_cast<int32_t>(std::clamp(right, -kMax, kMax)),
+                           static_cast<int32_t>(std::clamp(bottom, -kMax, kMax)));
+}
+
+// The result's pixels are copied: the 2D library's read result does not
+// outlive the completion here, so no lock guards it.
+void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
+  if (!context->gpu_half)
+    return;
+  context->gpu_half->ReadbackDone();
+  if (!result || !*context->request)
+    return;
+  const gfx::Size size = context->result_rect.size();
+  KvBitmap bitmap;
+  if (!bitmap.tryAllocPixels(
+          KvImageInfo::MakeN32Premul(size.width(), size.height(), context->color_space))) {
+    return;
+  }
+  const size_t row = std::min(bitmap.rowBytes(), result->rowBytes(0));
+  for (int y = 0; y < size.height(); ++y) {
+    memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
+           row);
+  }
+  (*context->request)->SendResult(
+      std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
+}
+
+// I420 and NV12 reads: the same planes, handed out in either layout.
+void OnYUVReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
+  std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
+  if (!context->gpu_half)
+    return;
+  context->gpu_half->ReadbackDone();
+  if (!result || result->count() != 3 || !*context->request)
+    return;
+  const CopyOutputResult::Format format =
+      (*context->request)->result_format() == CopyOutputRequest::ResultFormat::NV12_PLANES
+          ? CopyOutputResult::Format::NV12_PLANES
+          : CopyOutputResult::Format::I420_PLANES;
+  (*context->request)->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
+      format, context->result_rect, std::move(result)));
+}
+
+// The Y and interleaved UV planes of an NV12 copy in system memory.
+class CopyOutputResultNV12Planes : public CopyOutputResult {
+ public:
+  CopyOutputResultNV12Planes(const gfx::Rect& rect, KvBitmap y, KvBitmap uv)
+      : CopyOutputResult(Format::NV12_PLANES, Destination::kSystemMemory, rect,
+                         /*needs_lock_for_bitmap=*/false),
+        y_(std::move(y)),
+        uv_(std::move(uv)) {}
+
+  bool ReadNV12Planes(uint8_t* y_out,
+                      int y_out_stride,
+                      uint8_t* uv_out,
+                      int uv_out_stride) const override {
+    const int chroma_width = HalfRoundedUp(size().width());
+    if (IsEmpty() || !y_out || !uv_out || y_out_stride < size().width() ||
+        uv_out_stride / 2 < chroma_width) {
+      return false;
+    }
+    libyuv::CopyPlane(static_cast<const uint8_t*>(y_.getPixels()), static_cast<int>(y_.rowBytes()),
+                      y_out, y_out_stride, size().width(), size().height());
+    libyuv::CopyPlane(static_cast<const uint8_t*>(uv_.getPixels()),
+                      static_cast<int>(uv_.rowBytes()), uv_out, uv_out_stride, 2 * chroma_width,
+                      HalfRoundedUp(size().height()));
+    return true;
+  }
+
+ private:
+  const KvBitmap y_;
+  const KvBitmap uv_;
+};
+
+// `source_rect` of the source drawn at the destination's origin, scaled.
+void RenderSurface(KvSurface* source,
+                   const KvIRect& source_rect,
+                   std::optional<KvPoint> scale,
+                   bool downscale_or_identity,
+                   KvCanvas* destination) {
+  source->flush();
+  kv_sp<KvImage> image = source->makeImageSnapshot();
+  if (!image)
+    return;
+  destination->save();
+  if (scale)
+    destination->scale(scale->x(), scale->y());
+  destination->clipRect(KvRect::MakeWH(static_cast<float>(source_rect.width()),
+                                       static_cast<float>(source_rect.height())),
+                        KvClipOp::kIntersect, false);
+  if (!image->isOpaque()) {
+    KvPaint clear;
+    clear.setColor(KV_ColorTRANSPARENT);
+    clear.setBlendMode(KvBlendMode::kSrc);
+    destination->drawPaint(clear);
+  }
+  const KvSamplingOptions sampling =
+      downscale_or_identity ? KvSamplingOptions(KvFilterMode::kLinear, KvMipmapMode::kLinear)
+                            : KvSamplingOptions(KvCubicResampler::Mitchell());
+  destination->drawImage(image, static_cast<float>(-source_rect.left()),
+                         static_cast<float>(-source_rect.top()), sampling, nullptr);
+  destination->restore();
+}
+
+bool FlushSurface(KvSurface* surface) {
+  bool submitted = false;
+  ZkxFlushInfo flush_info;
+  flush_info.fSubmittedProc = &OnFlushSubmitted;
+  flush_info.fSubmittedContext = &submitted;
+  surface->flush(flush_info);
+  return submitted;
+}
+
+// The image of a texture result: registered while its consumer may read
+// it, unregistered when it goes (on the GPU thread, once released).
+class CopyOutputImage {
+ public:
+  CopyOutputImage(gpu::SharedImageManager* images,
+                  std::unique_ptr<gpu::KelvarImageRepresentation> representation)
+      : images_(images), representation_(std::move(representation)) {}
+  CopyOutputImage(const CopyOutputImage&) = delete;
+  CopyOutputImage& operator=(const CopyOutputImage&) = delete;
+  ~CopyOutputImage() {
+    if (images_ && representation_)
+      images_->Unregister(representation_->mailbox());
+  }
+
+ private:
+  // The GPU service's manager: it outlives every display.
+  const raw_ptr<gpu::SharedImageManager> images_;
+  const std::unique_ptr<gpu::KelvarImageRepresentation> representation_;
+};
+
+}  // namespace
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeometry& geometry,
+                                              const gfx::ColorSpace& color_space,
+                                              std::unique_ptr<CopyOutputRequest> request,
+                                              const gpu::Mailbox& mailbox) {
+  if (context_is_lost_)
+    return;
+  const ScopedShaderCacheUse shader_cache_use(dependency_->GetZkxShaderCache());
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> pass_read_access;
+  kv_sp<KvSurface> pass_surface;
+  KvSurface* surface = nullptr;
+  if (mailbox.IsZero()) {
+    if (!scoped_output_device_paint_)
+      return;
+    surface = scoped_output_device_paint_->surface();
+    if (device_->is_emulated_rgbx()) {
+      // The back buffer has an alpha channel the output does not: read it
+      // as opaque.
+      KvPaint paint;
+      paint.setColor(KV_ColorBLACK);
+      paint.setBlendMode(KvBlendMode::kDstATop);
+      surface->getCanvas()->drawPaint(paint);
+      surface->flush();
+    }
+  } else {
+    // The backing is read while its read access lasts (the copy is made
+    // before this returns), or through the write an overlay pass holds.
+    gpu::KelvarImageRepresentation* representation = GetKelvarRepresentation(mailbox);
+    if (!representation)
+      return;
+    const KvBitmap* pixels = nullptr;
+    auto open = open_write_accesses_.find(mailbox);
+    if (open != open_write_accesses_.end()) {
+      pixels = open->second->bitmap();
+    } else {
+      pass_read_access = representation->BeginScopedReadAccess();
+      if (pass_read_access)
+        pixels = &pass_read_access->bitmap();
+    }
+    if (!pixels || !pixels->getPixels())
+      return;
+    pass_surface = KvSurface::MakeRasterDirect(
+        pixels->info(), const_cast<void*>(pixels->getPixels()), pixels->rowBytes());
+    if (!pass_surface)
+      return;
+    surface = pass_surface.get();
+  }
+
+  const gfx::Vector2d& from = request->scale_from();
+  const gfx::Vector2d& to = request->scale_to();
+  KvImage::RescaleMode mode = KvImage::RescaleMode::kRepeatedLinear;
+  if (to.x() > from.x() || to.y() > from.y())
+    mode = KvImage::RescaleMode::kRepeatedCubic;
+  gfx::Rect sampling = geometry.sampling_bounds;
+  if (request->has_result_selection()) {
+    gfx::Rect selection = request->result_selection();
+    if (request->is_scaled())
+      selection = copy_output::ComputeResultRect(selection, to, from);
+    selection.Offset(sampling.OffsetFromOrigin());
+    sampling.Intersect(selection);
+  }
+  const KvIRect source = ToKvIRect(sampling);
+  const bool downscale_or_identity = to.x() <= from.x() && to.y() <= from.y();
+  std::optional<KvPoint> scale;
+  if (request->is_scaled()) {
+    scale = KvPoint::Make(static_cast<float>(to.x()) / static_cast<float>(from.x()),
+                          static_cast<float>(to.y()) / static_cast<float>(from.y()));
+  }
+
+  const CopyOutputRequest::ResultFormat format = request->result_format();
+  const bool to_textures =
+      request->result_destination() == CopyOutputRequest::ResultDestination::kNativeTextures;
+  if (format == CopyOutputRequest::ResultFormat::NV12_PLANES &&
+      (to_textures || request->has_blit_request())) {
+    CopyOutputNV12(surface, geometry, color_space, source, scale, downscale_or_identity,
+                   std::move(request));
+    return;
+  }
+  if (to_textures) {
+    if (format == CopyOutputRequest::ResultFormat::RGBA) {
+      CopyOutputRGBAToTexture(surface, geometry, color_space, source, scale,
+                              downscale_or_identity, std::move(request));
+    }
+    return;
+  }
+  const gfx::Rect result_rect = geometry.result_selection;
+  auto shared_request =
+      std::make_shared<std::unique_ptr<CopyOutputRequest>>(std::move(request));
+  switch (format) {
+    case CopyOutputRequest::ResultFormat::RGBA: {
+      kv_sp<KvColorSpace> dest_color_space = color_space.ToKvColorSpace();
+      const KvImageInfo info =
+          KvImageInfo::Make(result_rect.width(), result_rect.height(), kBGRA_8888_KvColorType,
+                            kPremul_KvAlphaType, dest_color_space);
+      ++num_readbacks_pending_;
+      surface->asyncRescaleAndReadPixels(
+          info, source, KvImage::RescaleGamma::kSrc, mode, &OnRGBAReadDone,
+          new ReadPixelsContext{shared_request, result_rect, std::move(dest_color_space),
+                                weak_ptr_});
+      break;
+    }
+    case CopyOutputRequest::ResultFormat::I420_PLANES:
+    case CopyOutputRequest::ResultFormat::NV12_PLANES:
+      ++num_readbacks_pending_;
+      surface->asyncRescaleAndReadPixelsYUV420(
+          kRec709_Limited_KvYUVColorSpace, KvColorSpace::MakeSRGB(), source,
+          KvISize::Make(result_rect.width(), result_rect.height()), KvImage::RescaleGamma::kSrc,
+          mode, &OnYUVReadDone,
+          new ReadPixelsContext{shared_request, result_rect, nullptr, weak_ptr_});
+      break;
+  }
+  bool submitted = false;
+  ZkxFlushInfo flush_info;
+  flush_info.fSubmittedProc = &OnFlushSubmitted;
+  flush_info.fSubmittedContext = &submitted;
+  surface->flush(flush_info);
+  if (!submitted) {
+    FailedKelvarFlush("surface->flush() failed.");
+    shared_request->reset();
+  }
+  // Work of the in-process context is done once flushed: check at once
+  // rather than after a delay.
+  CheckReadbackCompletion();
+}
+
+void KelvarOutputSurfaceImplOnGpu::ReadbackDone() {
+  --num_readbacks_pending_;
+}
+
+void KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion() {
+  readback_poll_pending_ = false;
+  if (num_readbacks_pending_ <= 0 || !MakeCurrent(/*need_framebuffer=*/false))
+    return;
+  context_state_->zkx_context()->checkAsyncWorkCompletion();
+  if (num_readbacks_pending_ > 0 && !readback_poll_pending_) {
+    readback_poll_pending_ = true;
+    PostTaskToClientThread(base::BindOnce(
+        schedule_gpu_task_,
+        base::BindOnce(&KelvarOutputSurfaceImplOnGpu::CheckReadbackCompletion, weak_ptr_),
+        std::vector<gpu::SyncToken>()));
+  }
+}
+
+std::unique_ptr<gpu::KelvarImageRepresentation>
+KelvarOutputSurfaceImplOnGpu::CreateSharedImageRepresentationKelvar(
+    gfx::BufferFormat format,
+    const gfx::Size& size,
+    const gfx::ColorSpace& color_space) {
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  if (!images || size.IsEmpty())
+    return nullptr;
+  gpu::SharedImageInfo info;
+  info.format = format;
+  info.size = size;
+  info.color_space = color_space;
+  info.alpha_type = kUnpremul_KvAlphaType;
+  info.usage = 31;
+  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
+  if (!images->Register(mailbox, info))
+    return nullptr;
+  std::unique_ptr<gpu::KelvarImageRepresentation> representation =
+      gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
+  // The image stays registered, so that the consumer can read it by its
+  // mailbox, until its release callback destroys it.
+  if (!representation)
+    images->Unregister(mailbox);
+  return representation;
+}
+
+CopyOutputResult::ReleaseCallback
+KelvarOutputSurfaceImplOnGpu::CreateDestroyCopyOutputResourcesOnGpuThreadCallback(
+    std::unique_ptr<gpu::KelvarImageRepresentation> representation) {
+  auto image = std::make_unique<CopyOutputImage>(dependency_->GetSharedImageManager(),
+                                                 std::move(representation));
+  // Run on any thread, perhaps after this object, its display and the
+  // display's task sequence went: the callback holds only the service's
+  // managers and a counted handle to this GPU thread's runner. The image
+  // goes on this thread once the consumer's sync token is released.
+  return base::BindOnce(
+      [](std::unique_ptr<CopyOutputImage> image, gpu::SyncPointManager* sync_points,
+         scoped_refptr<base::SequencedTaskRunner> gpu_runner, const gpu::SyncToken& sync_token,
+         bool /*is_lost*/) {
+        base::OnceClosure destroy = base::BindOnce(
+            [](scoped_refptr<base::SequencedTaskRunner> runner,
+               std::unique_ptr<CopyOutputImage> image) {
+              runner->PostTask(FROM_HERE, base::BindOnce(
+                                              [](std::unique_ptr<CopyOutputImage>) {},
+                                              std::move(image)));
+            },
+            std::move(gpu_runner), std::move(image));
+        // Runs at once when there is nothing to wait for.
+        sync_points->Wait(sync_token, gpu::SequenceId(), gpu::SyncPointManager::kMaxOrderNum,
+                          std::move(destroy));
+      },
+      std::move(image), dependency_->GetSyncPointManager(),
+      base::SequencedTaskRunner::GetCurrentDefault());
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutputRGBAToTexture(
+    KvSurface* source,
+    const copy_output::RenderPassGeometry& geometry,
+    const gfx::ColorSpace& color_space,
+    const KvIRect& source_rect,
+    std::optional<KvPoint> scale,
+    bool downscale_or_identity,
+    std::unique_ptr<CopyOutputRequest> request) {
+  const gfx::Size size(std::max(geometry.result_selection.width(), 0),
+                       std::max(geometry.result_selection.height(), 0));
+  std::unique_ptr<gpu::KelvarImageRepresentation> image =
+      CreateSharedImageRepresentationKelvar(gfx::BufferFormat::RGBA_8888, size, color_space);
+  if (!image)
+    return;
+  {
+    std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> access =
+        image->BeginScopedWriteAccess();
+    kv_sp<KvSurface> destination = SurfaceOver(access.get());
+    if (!destination) {
+      dependency_->GetSharedImageManager()->Unregister(image->mailbox());
+      return;
+    }
+    RenderSurface(source, source_rect, scale, downscale_or_identity, destination->getCanvas());
+    if (!FlushSurface(destination.get())) {
+      FailedKelvarFlush("CopyOutputRGBA dest_surface->flush()");
+      dependency_->GetSharedImageManager()->Unregister(image->mailbox());
+      return;
+    }
+  }
+  const gpu::Mailbox mailbox = image->mailbox();
+  CopyOutputResult::ReleaseCallbacks release_callbacks;
+  release_callbacks.push_back(
+      CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(image)));
+  request->SendResult(std::make_unique<CopyOutputTextureResult>(
+      CopyOutputResult::Format::RGBA, geometry.result_bounds,
+      CopyOutputResult::TextureResult(mailbox, gpu::SyncToken(), color_space),
+      std::move(release_callbacks)));
+}
+
+void KelvarOutputSurfaceImplOnGpu::CopyOutputNV12(KvSurface* source,
+                                                  const copy_output::RenderPassGeometry& geometry,
+                                                  const gfx::ColorSpace& color_space,
+                                                  const KvIRect& source_rect,
+                                                  std::optional<KvPoint> scale,
+                                                  bool downscale_or_identity,
+                                                  std::unique_ptr<CopyOutputRequest> request) {
+  const gfx::Size result_size = geometry.result_selection.size();
+  if (result_size.IsEmpty())
+    return;
+  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
+  const bool blit = request->has_blit_request();
+  // Planes made here are unregistered again unless a texture result hands
+  // them out.
+  std::unique_ptr<gpu::KelvarImageRepresentation> planes[2];
+  bool made_here = false;
+  auto drop_made_planes = [&] {
+    for (auto& plane : planes) {
+      if (made_here && plane)
+        images->Unregister(plane->mailbox());
+    }
+  };
+  KvYUVAInfo yuva_info;
+  gfx::Rect blit_rect;
+  if (blit) {
+    if (!request->has_result_selection() ||
+        request->result_selection().size() != geometry.result_selection.size() || !images) {
+      return;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+      planes[i] = gpu::SharedImageRepresentationFactory(images, nullptr)
+                      .ProduceKelvar(request->blit_request().mailbox(i).mailbox);
+      if (!planes[i])
+        return;
+    }
+    const gfx::Size y_size = planes[0]->info().size;
+    yuva_info = KvYUVAInfo(KvISize::Make(y_size.width(), y_size.height()),
+                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
+                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
+                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+    blit_rect = gfx::Rect(request->blit_request().destination_region_offset(), result_size);
+    if (!gfx::Rect(y_size).Contains(blit_rect))
+      return;
+  } else {
+    yuva_info = KvYUVAInfo(KvISize::Make(result_size.width(), result_size.height()),
+                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
+                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
+                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
+    KvISize dimensions[KvYUVAInfo::kMaxPlanes];
+    yuva_info.planeDimensions(dimensions);
+    made_here = true;
+    planes[0] = CreateSharedImageRepresentationKelvar(
+        gfx::BufferFormat::R_8, gfx::Size(dimensions[0].width(), dimensions[0].height()),
+        color_space);
+    planes[1] = CreateSharedImageRepresentationKelvar(
+        gfx::BufferFormat::RG_88, gfx::Size(dimensions[1].width(), dimensions[1].height()),
+        color_space);
+    if (!planes[0] || !planes[1]) {
+      drop_made_planes();
+      return;
+    }
+  }
+
+  // The source, scaled, with the requester's bitmaps over it.
+  kv_sp<KvSurface> intermediate = KvSurface::MakeRaster(KvImageInfo::Make(
+      result_size.width(), result_size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType));
+  if (!intermediate) {
+    drop_made_planes();
+    return;
+  }
+  RenderSurface(source, source_rect, scale, downscale_or_identity, intermediate->getCanvas());
+  if (blit) {
+    for (const BlendBitmap& bitmap : request->blit_request().blend_bitmaps()) {
+      const gfx::Rect& from = bitmap.source_bounds();
+      const gfx::Rect& to = bitmap.destination_bounds();
+      intermediate->getCanvas()->drawImageRect(
+          bitmap.image(), KvRect::MakeXYWH(from.x(), from.y(), from.width(), from.height()),
+          KvRect::MakeXYWH(to.x(), to.y(), to.width(), to.height()),
+          KvSamplingOptions(KvFilterMode::kLinear), nullptr,
+          KvCanvas::kFast_SrcRectConstraint);
+    }
+  }
+  kv_sp<KvImage> content = intermediate->makeImageSnapshot();
+
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> accesses[2];
+  kv_sp<KvSurface> plane_surfaces[2];
+  for (size_t i = 0; i < 2; ++i) {
+    accesses[i] = planes[i]->BeginScopedWriteAccess();
+    plane_surfaces[i] = SurfaceOver(accesses[i].get());
+    if (!plane_surfaces[i]) {
+      accesses[0].reset();
+      accesses[1].reset();
+      drop_made_planes();
+      return;
+    }
+  }
+  KvSurface* targets[KvYUVAInfo::kMaxPlanes] = {plane_surfaces[0].get(), plane_surfaces[1].get()};
+  const KvRect region = blit ? KvRect::MakeXYWH(blit_rect.x(), blit_rect.y(), blit_rect.width(),
+                                                blit_rect.height())
+                             : KvRect::MakeEmpty();
+  const bool letterbox = blit && request->blit_request().letterboxing_behavior() ==
+                                     LetterboxingBehavior::kLetterbox;
+  bool written = content && kelvar::BlitRGBAToYUVA(content.get(), targets, yuva_info, region,
+                                                   letterbox);
+  for (size_t i = 0; written && i < 2; ++i) {
+    if (!FlushSurface(plane_surfaces[i].get())) {
+      FailedKelvarFlush("CopyOutputNV12 plane_surfaces[i]->flush()");
+      written = false;
+    }
+  }
+
+  if (written &&
+      request->result_destination() == CopyOutputRequest::ResultDestination::kSystemMemory) {
+    // The planes of the result's rectangle (the blit rectangle of the
+    // requester's planes), chroma rounded up at odd sizes.
+    const gfx::Rect y_rect = blit ? blit_rect : gfx::Rect(result_size);
+    const gfx::Rect uv_rect(y_rect.x() / 2, y_rect.y() / 2, HalfRoundedUp(y_rect.width()),
+                            HalfRoundedUp(y_rect.height()));
+    KvBitmap y, uv;
+    written = accesses[0]->bitmap()->extractSubset(
+                  &y, KvIRect::MakeXYWH(y_rect.x(), y_rect.y(), y_rect.width(), y_rect.height())) &&
+              accesses[1]->bitmap()->extractSubset(
+                  &uv, KvIRect::MakeXYWH(uv_rect.x(), uv_rect.y(), uv_rect.width(),
+                                         uv_rect.height()));
+    KvBitmap y_copy, uv_copy;
+    written = written && y_copy.tryAllocPixels(y.info()) && y.readPixels(y_copy.pixmap(), 0, 0) &&
+              uv_copy.tryAllocPixels(uv.info()) && uv.readPixels(uv_copy.pixmap(), 0, 0);
+    accesses[0].reset();
+    accesses[1].reset();
+    drop_made_planes();
+    if (written) {
+      request->SendResult(std::make_unique<CopyOutputResultNV12Planes>(
+          geometry.result_selection, std::move(y_copy), std::move(uv_copy)));
+    }
+    return;
+  }
+  accesses[0].reset();
+  accesses[1].reset();
+  if (!written) {
+    drop_made_planes();
+    return;
+  }
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+  for (size_t i = 0; i < 2; ++i)
+    holders[i] = gpu::MailboxHolder(planes[i]->mailbox(), gpu::SyncToken(), /*GL_TEXTURE_2D*/ 3553);
+  // The requester's own images need no release; planes made here do.
+  CopyOutputResult::ReleaseCallbacks release_callbacks;
+  if (made_here) {
+    for (auto& plane : planes)
+      release_callbacks.push_back(
+          CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(plane)));
+  }
+  request->SendResult(std::make_unique<CopyOutputTextureResult>(
+      CopyOutputResult::Format::NV12_PLANES, geometry.result_selection,
+      CopyOutputResult::TextureResult(holders, color_space), std::move(release_callbacks)));
+}
+
+}  // namespace zell
