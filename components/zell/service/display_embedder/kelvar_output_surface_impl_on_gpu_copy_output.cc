@@ -383,12 +383,7 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutput(const copy_output::RenderPassGeome
           new ReadPixelsContext{shared_request, result_rect, nullptr, weak_ptr_});
       break;
   }
-  bool submitted = false;
-  ZkxFlushInfo flush_info;
-  flush_info.fSubmittedProc = &OnFlushSubmitted;
-  flush_info.fSubmittedContext = &submitted;
-  surface->flush(flush_info);
-  if (!submitted) {
+  if (!FlushSurface(surface)) {
     FailedKelvarFlush("surface->flush() failed.");
     shared_request->reset();
   }
