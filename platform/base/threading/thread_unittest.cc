@@ -1,7 +1,12 @@
 #include "base/threading/thread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,6 +170,63 @@ TEST(PlatformThreadTest, CreateJoinAndName) {
   EXPECT_NE(delegate.id, PlatformThread::CurrentId());
   EXPECT_NE(delegate.id, kInvalidThreadId);
   PlatformThread::Sleep(Milliseconds(-1));  // Returns at once.
+}
+
+// A thread_local object with a destructor, destroyed at its thread's exit.
+// It counts how often it was destroyed on storage that was still its own:
+// its bytes unchanged and the memory not handed out again by the allocator
+// (which gives freed blocks of a size straight back).
+std::atomic<int> g_probes_destroyed{0};
+std::atomic<int> g_probes_destroyed_on_live_storage{0};
+
+struct ThreadExitProbe {
+  static constexpr unsigned char kFill = 0x5a;
+  ThreadExitProbe() { std::fill(std::begin(bytes), std::end(bytes), kFill); }
+  ~ThreadExitProbe() {
+    const bool intact =
+        std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == kFill; });
+    const auto self = reinterpret_cast<uintptr_t>(this);
+    const size_t block_size = sizeof(*this) + sizeof(void*);
+    bool handed_out = false;
+    void* blocks[8];
+    for (void*& block : blocks) {
+      block = std::malloc(block_size);
+      const auto begin = reinterpret_cast<uintptr_t>(block);
+      handed_out |= self >= begin && self < begin + block_size;
+    }
+    for (void* block : blocks)
+      std::free(block);
+    ++g_probes_destroyed;
+    if (intact && !handed_out)
+      ++g_probes_destroyed_on_live_storage;
+  }
+  unsigned char bytes[256];
+};
+
+thread_local ThreadExitProbe t_probe;
+
+void TouchProbe() {
+  t_probe.bytes[0] = ThreadExitProbe::kFill;
+}
+
+TEST(ThreadLocalTest, DestroyedAtThreadExitBeforeItsStorageIsFreed) {
+  g_probes_destroyed = 0;
+  g_probes_destroyed_on_live_storage = 0;
+  {
+    Thread thread("probe");
+    ASSERT_TRUE(thread.Start());
+    thread.task_runner()->PostTask(FROM_HERE, BindOnce(&TouchProbe));
+    thread.Stop();
+  }
+  struct Delegate : PlatformThread::Delegate {
+    void ThreadMain() override { TouchProbe(); }
+  } delegate;
+  PlatformThreadHandle handle;
+  ASSERT_TRUE(PlatformThread::Create(0, &delegate, &handle));
+  PlatformThread::Join(handle);
+  std::thread(&TouchProbe).join();
+  EXPECT_EQ(g_probes_destroyed.load(), 3);
+  EXPECT_EQ(g_probes_destroyed_on_live_storage.load(), 3);
 }
 
 }  // namespace
