@@ -33,7 +33,11 @@ With --importer LIB --provider DEP --function NAME... (NAME a demangled
 signature as `nm -C` prints it), a third rule instead: LIB takes each NAME
 from DEP rather than carrying a copy. DEP exports every NAME, LIB needs DEP
 (DT_NEEDED), LIB's dynamic symbol table references every NAME undefined,
-and LIB defines none of them (its full symbol table).
+and LIB defines none of them (its full symbol table). For Windows files
+(with --objdump): DEP's export table names every NAME, LIB's import table
+names DEP's DLL and every NAME under it (so the loader maps the one DEP the
+process has), and LIB defines none of them but as the jump to its import
+slot.
 """
 
 import argparse
@@ -41,6 +45,10 @@ import collections
 import os
 import subprocess
 import sys
+
+# The export table of a Windows DLL, as the export-set check reads it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "export_set"))
+from check_export_set import pe_exported_raw  # noqa: E402
 
 STRONG_TYPES = set("TDBR")
 WRITABLE_SECTIONS = (".data", ".bss", ".tdata", ".tbss")
@@ -119,8 +127,54 @@ def demangled_kinds(nm, path, *flags):
     return kinds
 
 
+def pe_imports(objdump, path):
+    """Returns {lower-case DLL name: set of mangled names} of `path`'s import table."""
+    out = subprocess.run([objdump, "-p", path], check=True, capture_output=True,
+                         text=True).stdout
+    imports, current = {}, None
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("DLL Name:"):
+            current = imports.setdefault(line.split(":", 1)[1].strip().lower(), set())
+        elif current is not None and line and line[0] in "0123456789abcdef":
+            # "<vma> <hint> <name>"
+            parts = line.split()
+            if len(parts) == 3:
+                current.add(parts[2])
+        elif not line:
+            current = None
+    return imports
+
+
+def pe_import_problems(args):
+    lib, dep = args.importer, args.provider
+    exported = set(demangle(pe_exported_raw(args.objdump, dep)))
+    imports = pe_imports(args.objdump, lib)
+    dep_name = os.path.basename(dep).lower()
+    taken = set(demangle(sorted(imports.get(dep_name, ()))))
+    # A function taken from a DLL is a local jump to its import slot; only a
+    # definition without that slot is a copy.
+    symbols = subprocess.run([args.nm, "--defined-only", "--format=just-symbols", lib],
+                             check=True, capture_output=True, text=True).stdout.split()
+    slots = {s[len("__imp_"):] for s in symbols if s.startswith("__imp_")}
+    defined = set(demangle([s for s in symbols if s not in slots and s.startswith("_Z")]))
+    problems = []
+    if dep_name not in imports:
+        problems.append((f"{lib} does not import from {dep}", []))
+    checks = ((lambda n: n not in exported, f"{dep} does not export"),
+              (lambda n: n not in taken, f"{lib} does not import"),
+              (lambda n: n in defined, f"{lib} carries its own copy of"))
+    for failed, title in checks:
+        names = [n for n in args.function if failed(n)]
+        if names:
+            problems.append((title, names))
+    return problems
+
+
 def import_problems(args):
     lib, dep = args.importer, args.provider
+    if args.objdump:
+        return pe_import_problems(args)
     exported = demangled_kinds(args.nm, dep, "-D", "--defined-only")
     dynamic = demangled_kinds(args.nm, lib, "-D")
     defined = demangled_kinds(args.nm, lib, "--defined-only")
@@ -145,6 +199,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--readelf", default="readelf")
+    parser.add_argument("--objdump", help="read Windows files' import and export tables")
     parser.add_argument("--standin", nargs="+")
     parser.add_argument("--other", nargs="*", default=[])
     parser.add_argument("--importer")
