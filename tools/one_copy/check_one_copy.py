@@ -146,47 +146,48 @@ def pe_imports(objdump, path):
     return imports
 
 
-def pe_import_problems(args):
+def elf_import_tables(args):
+    """(LIB needs DEP, what DEP exports, what LIB imports, what LIB defines),
+    demangled, from ELF symbol tables and LIB's dynamic section."""
     lib, dep = args.importer, args.provider
-    exported = set(demangle(pe_exported_raw(args.objdump, dep)))
+    exported = demangled_kinds(args.nm, dep, "-D", "--defined-only")
+    dynamic = demangled_kinds(args.nm, lib, "-D")
+    out = subprocess.run([args.readelf, "-d", lib], check=True, capture_output=True,
+                         text=True).stdout
+    needed = {line.split("[", 1)[1].rstrip("]") for line in out.splitlines()
+              if "(NEEDED)" in line}
+    return (os.path.basename(dep) in needed,
+            {n for n, kinds in exported.items() if "T" in kinds},
+            {n for n, kinds in dynamic.items() if "U" in kinds},
+            set(demangled_kinds(args.nm, lib, "--defined-only")))
+
+
+def pe_import_tables(args):
+    """The same from DEP's export table, LIB's import table (the names it
+    takes from DEP's DLL) and LIB's symbol table."""
+    lib, dep = args.importer, args.provider
     imports = pe_imports(args.objdump, lib)
     dep_name = os.path.basename(dep).lower()
-    taken = set(demangle(sorted(imports.get(dep_name, ()))))
     # A function taken from a DLL is a local jump to its import slot; only a
     # definition without that slot is a copy.
     symbols = subprocess.run([args.nm, "--defined-only", "--format=just-symbols", lib],
                              check=True, capture_output=True, text=True).stdout.split()
     slots = {s[len("__imp_"):] for s in symbols if s.startswith("__imp_")}
-    defined = set(demangle([s for s in symbols if s not in slots and s.startswith("_Z")]))
-    problems = []
-    if dep_name not in imports:
-        problems.append((f"{lib} does not import from {dep}", []))
-    checks = ((lambda n: n not in exported, f"{dep} does not export"),
-              (lambda n: n not in taken, f"{lib} does not import"),
-              (lambda n: n in defined, f"{lib} carries its own copy of"))
-    for failed, title in checks:
-        names = [n for n in args.function if failed(n)]
-        if names:
-            problems.append((title, names))
-    return problems
+    return (dep_name in imports,
+            set(demangle(pe_exported_raw(args.objdump, dep))),
+            set(demangle(sorted(imports.get(dep_name, ())))),
+            set(demangle([s for s in symbols if s not in slots and s.startswith("_Z")])))
 
 
 def import_problems(args):
     lib, dep = args.importer, args.provider
-    if args.objdump:
-        return pe_import_problems(args)
-    exported = demangled_kinds(args.nm, dep, "-D", "--defined-only")
-    dynamic = demangled_kinds(args.nm, lib, "-D")
-    defined = demangled_kinds(args.nm, lib, "--defined-only")
-    out = subprocess.run([args.readelf, "-d", lib], check=True, capture_output=True,
-                         text=True).stdout
-    needed = {line.split("[", 1)[1].rstrip("]") for line in out.splitlines()
-              if "(NEEDED)" in line}
+    tables = pe_import_tables if args.objdump else elf_import_tables
+    loads, exported, imported, defined = tables(args)
     problems = []
-    if os.path.basename(dep) not in needed:
+    if not loads:
         problems.append((f"{lib} does not need {dep}", []))
-    checks = ((lambda n: "T" not in exported.get(n, ()), f"{dep} does not export"),
-              (lambda n: "U" not in dynamic.get(n, ()), f"{lib} does not import"),
+    checks = ((lambda n: n not in exported, f"{dep} does not export"),
+              (lambda n: n not in imported, f"{lib} does not import"),
               (lambda n: n in defined, f"{lib} carries its own copy of"))
     for failed, title in checks:
         names = [n for n in args.function if failed(n)]
