@@ -7,7 +7,8 @@
 # - abseil's uint128 (the host's headers, the source behind them built
 #   from Debian's sources);
 # - protobuf-lite built from Debian's sources (below);
-# - ICU cross-built by scripts/setup.sh (below).
+# - ICU, pixman, cairo, libyuv, libvpx and libavutil cross-built by
+#   scripts/setup.sh (below).
 # nv_setup_dir(<variable> <glob> <description>): the cache path <variable>,
 # by default the last folder that matches <glob> (the folders that
 # scripts/setup.sh makes, one per package version).
@@ -115,9 +116,9 @@ list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
 
 # pixman and cairo's image backend, static libraries that scripts/setup.sh
 # cross-builds from the Debian source packages of the host's versions; the
-# 2D library's DLL carries them. Named as the Linux build's pkg-config
-# targets.
-foreach(dep pixman cairo)
+# 2D library's DLL carries them. So are libyuv, libvpx and libavutil, which
+# media_core.dll carries. Named as the Linux build's targets.
+foreach(dep pixman cairo libyuv libvpx libavutil)
   string(TOUPPER "${dep}" DEP)
   nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${dep}-*" "${dep} built for mingw")
   if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
@@ -134,6 +135,20 @@ set_target_properties(PkgConfig::NV_CAIRO PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${NV_CAIRO_PREFIX}/include/cairo"
   INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD
   INTERFACE_LINK_LIBRARIES "PkgConfig::NV_PIXMAN;gdi32;msimg32;user32;ssp")
+add_library(nv::yuv STATIC IMPORTED)
+set_target_properties(nv::yuv PROPERTIES
+  IMPORTED_LOCATION "${NV_LIBYUV_PREFIX}/lib/libyuv.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBYUV_PREFIX}/include")
+add_library(PkgConfig::NV_VPX STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_VPX PROPERTIES
+  IMPORTED_LOCATION "${NV_LIBVPX_PREFIX}/lib/libvpx.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBVPX_PREFIX}/include"
+  INTERFACE_LINK_LIBRARIES Threads::Threads)
+add_library(PkgConfig::NV_AVUTIL STATIC IMPORTED)
+set_target_properties(PkgConfig::NV_AVUTIL PROPERTIES
+  IMPORTED_LOCATION "${NV_LIBAVUTIL_PREFIX}/lib/libavutil.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBAVUTIL_PREFIX}/include"
+  INTERFACE_LINK_LIBRARIES "user32;bcrypt")
 
 # Eigen, header-only, the reference of the geometry stand-in's tests.
 if(NV_BUILD_TESTS)
