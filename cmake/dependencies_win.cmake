@@ -125,30 +125,24 @@ foreach(dep pixman cairo libyuv libvpx libavutil)
     message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
   endif()
 endforeach()
-add_library(PkgConfig::NV_PIXMAN STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_PIXMAN PROPERTIES
-  IMPORTED_LOCATION "${NV_PIXMAN_PREFIX}/lib/libpixman-1.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_PIXMAN_PREFIX}/include/pixman-1")
-add_library(PkgConfig::NV_CAIRO STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_CAIRO PROPERTIES
-  IMPORTED_LOCATION "${NV_CAIRO_PREFIX}/lib/libcairo.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_CAIRO_PREFIX}/include/cairo"
-  INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD
-  INTERFACE_LINK_LIBRARIES "PkgConfig::NV_PIXMAN;gdi32;msimg32;user32;ssp")
-add_library(nv::yuv STATIC IMPORTED)
-set_target_properties(nv::yuv PROPERTIES
-  IMPORTED_LOCATION "${NV_LIBYUV_PREFIX}/lib/libyuv.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBYUV_PREFIX}/include")
-add_library(PkgConfig::NV_VPX STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_VPX PROPERTIES
-  IMPORTED_LOCATION "${NV_LIBVPX_PREFIX}/lib/libvpx.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBVPX_PREFIX}/include"
-  INTERFACE_LINK_LIBRARIES Threads::Threads)
-add_library(PkgConfig::NV_AVUTIL STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_AVUTIL PROPERTIES
-  IMPORTED_LOCATION "${NV_LIBAVUTIL_PREFIX}/lib/libavutil.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_LIBAVUTIL_PREFIX}/include"
-  INTERFACE_LINK_LIBRARIES "user32;bcrypt")
+# nv_mingw_static(<target> <prefix> <archive> <include folder> [<library>...]):
+# the imported static library <prefix>/lib/<archive> with its headers and
+# what it links.
+function(nv_mingw_static TARGET PREFIX ARCHIVE INCLUDE)
+  add_library(${TARGET} STATIC IMPORTED)
+  set_target_properties(${TARGET} PROPERTIES
+    IMPORTED_LOCATION "${PREFIX}/lib/${ARCHIVE}"
+    INTERFACE_INCLUDE_DIRECTORIES "${PREFIX}/${INCLUDE}"
+    INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+nv_mingw_static(PkgConfig::NV_PIXMAN "${NV_PIXMAN_PREFIX}" libpixman-1.a include/pixman-1)
+nv_mingw_static(PkgConfig::NV_CAIRO "${NV_CAIRO_PREFIX}" libcairo.a include/cairo
+                PkgConfig::NV_PIXMAN gdi32 msimg32 user32 ssp)
+set_property(TARGET PkgConfig::NV_CAIRO PROPERTY
+             INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD)
+nv_mingw_static(nv::yuv "${NV_LIBYUV_PREFIX}" libyuv.a include)
+nv_mingw_static(PkgConfig::NV_VPX "${NV_LIBVPX_PREFIX}" libvpx.a include Threads::Threads)
+nv_mingw_static(PkgConfig::NV_AVUTIL "${NV_LIBAVUTIL_PREFIX}" libavutil.a include user32 bcrypt)
 
 # Eigen, header-only, the reference of the geometry stand-in's tests.
 if(NV_BUILD_TESTS)
