@@ -198,7 +198,7 @@ struct Rates {
 };
 constexpr Rates kRates[] = {
     {"44.1to48", 44100, 48000}, {"48to44.1", 48000, 44100}, {"2to1", 96000, 48000},
-    {"1to2", 48000, 96000},     {"96to44.1", 96000, 44100},
+    {"1to2", 48000, 96000},     {"96to44.1", 96000, 44100}, {"8to48", 8000, 48000},
 };
 
 using Factory = std::function<std::unique_ptr<Engine>(int channels, const Rates& rates)>;
