@@ -164,15 +164,13 @@ inline __attribute__((always_inline)) FramePlace PlaceOf(const float* kernels, d
           scaled - static_cast<double>(whole)};
 }
 
-// The kernel sums of two frames (those of Convolve_AVX2): with
-// kInterpolate both kernels of each, else only the first. Frames that start
-// on the same input frame (every pair when upsampling by two or more) load
-// their input once.
+// The kernel sums of two frames (those of Convolve_AVX2). Frames that
+// start on the same input frame (most pairs when upsampling by two or more)
+// load their input once.
 struct PairSums {
   __m256 a1, a2, b1, b2;
 };
 
-template <bool kInterpolate>
 inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
     const float* in_a, const float* in_b, const float* ka, const float* kb) {
   constexpr int kNext = SincResampler::kKernelSize;
@@ -184,10 +182,8 @@ inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
       const __m256 v = _mm256_loadu_ps(in_a + i);
       s.a1 = _mm256_fmadd_ps(v, _mm256_load_ps(ka + i), s.a1);
       s.b1 = _mm256_fmadd_ps(v, _mm256_load_ps(kb + i), s.b1);
-      if (kInterpolate) {
-        s.a2 = _mm256_fmadd_ps(v, _mm256_load_ps(ka + kNext + i), s.a2);
-        s.b2 = _mm256_fmadd_ps(v, _mm256_load_ps(kb + kNext + i), s.b2);
-      }
+      s.a2 = _mm256_fmadd_ps(v, _mm256_load_ps(ka + kNext + i), s.a2);
+      s.b2 = _mm256_fmadd_ps(v, _mm256_load_ps(kb + kNext + i), s.b2);
     }
     return s;
   }
@@ -197,10 +193,8 @@ inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
     const __m256 vb = _mm256_loadu_ps(in_b + i);
     s.a1 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + i), s.a1);
     s.b1 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + i), s.b1);
-    if (kInterpolate) {
-      s.a2 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + kNext + i), s.a2);
-      s.b2 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + kNext + i), s.b2);
-    }
+    s.a2 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + kNext + i), s.a2);
+    s.b2 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + kNext + i), s.b2);
   }
   return s;
 }
@@ -245,25 +239,6 @@ inline __attribute__((always_inline, target("avx2,fma"))) void FinishPair_AVX2(
   StorePair_AVX2(_mm256_fmadd_ps(m1, w.w1, _mm256_mul_ps(m2, w.w2)), out);
 }
 
-// Frames whose position falls on a stored kernel offset (factor 0, as at
-// every frame of ratios in 32nds such as 1:2) skip the second kernel. Its
-// weighted sum, m2 * 0, is then a signed zero when m2 is finite, which
-// bounded input guarantees, and adding it changes only a first-kernel lane
-// of -0 (into +0 where m2 >= 0). So without a -0 lane the folded first
-// sums are the interpolated ones, bit for bit; with one the frames take
-// the full path.
-inline __attribute__((always_inline, target("avx2,fma"))) bool FinishOnOffsetPair_AVX2(
-    const PairSums& s, float* out) {
-  const __m256 m1 = FoldPair_AVX2(s.a1, s.b1);
-  const __m256i negative_zero = _mm256_set1_epi32(static_cast<int>(0x80000000u));
-  if (!_mm256_testz_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(m1), negative_zero),
-                          _mm256_set1_epi32(-1))) {
-    return false;
-  }
-  StorePair_AVX2(m1, out);
-  return true;
-}
-
 // Stores eight frames whose folded, interpolated lanes `m` hold (frames
 // 2k and 2k + 1 in m[k], four lanes each): the horizontal additions of
 // StorePair_AVX2, (m0 + m2) + (m1 + m3) per frame, done as one transpose.
@@ -279,14 +254,17 @@ inline __attribute__((always_inline, target("avx2,fma"))) void StoreBatch_AVX2(c
                    _mm256_permutevar8x32_ps(sums, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
 }
 
-// The folded first sums of a pair with its two first kernels in registers.
+// The folded first sums of a pair with its two first kernels in registers;
+// kShared when both frames start on the same input frame.
+template <bool kShared>
 inline __attribute__((always_inline, target("avx2,fma"))) __m256 SteadyFold_AVX2(
     const float* in_a, const float* in_b, const __m256 ka[4], const __m256 kb[4]) {
   __m256 sa = _mm256_setzero_ps(), sb = _mm256_setzero_ps();
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    sa = _mm256_fmadd_ps(_mm256_loadu_ps(in_a + 8 * i), ka[i], sa);
-    sb = _mm256_fmadd_ps(_mm256_loadu_ps(in_b + 8 * i), kb[i], sb);
+    const __m256 va = _mm256_loadu_ps(in_a + 8 * i);
+    sa = _mm256_fmadd_ps(va, ka[i], sa);
+    sb = _mm256_fmadd_ps(kShared ? va : _mm256_loadu_ps(in_b + 8 * i), kb[i], sb);
   }
   return FoldPair_AVX2(sa, sb);
 }
@@ -295,18 +273,18 @@ inline __attribute__((always_inline, target("avx2,fma"))) __m256 SteadyFold_AVX2
 // multiple of one half (1:2, 1:1, 2:1, ...): every position is then a
 // multiple of 1/64 small enough to be exact, so each pair starts `step`
 // input frames after the last at the same two kernel offsets, and the two
-// first kernels stay in registers. Same outputs as the general pair loop.
+// first kernels stay in registers. The second kernels are skipped: with
+// factor 0 their weighted sum, m2 * 0, is a signed zero when m2 is finite,
+// which bounded input guarantees, and adding it changes only a first-sum
+// lane of -0 (into +0 where m2 >= 0). So without a -0 lane the folded
+// first sums are the interpolated ones, bit for bit; pairs with one take
+// the general path.
+template <bool kShared>
 inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX2(
-    const float* const* inputs, int channels, const float* kernels, double position,
-    double block_frames, double ratio, float** outs, int* remaining) {
+    const float* const* inputs, int channels, const FramePlace& a, const FramePlace& b,
+    double position, double block_frames, double ratio, float** outs, int* remaining) {
   const double twice = 2 * ratio;
   int left = *remaining;
-  if (left < 2 || twice != std::floor(twice) || !(position + ratio < block_frames))
-    return position;
-  const FramePlace a = PlaceOf(kernels, position);
-  const FramePlace b = PlaceOf(kernels, position + ratio);
-  if (a.factor != 0 || b.factor != 0)
-    return position;
   const int64_t step = static_cast<int64_t>(twice);
   __m256 ka[4], kb[4];
 #pragma GCC unroll 4
@@ -323,16 +301,17 @@ inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX
       __m256i zeros = _mm256_setzero_si256();
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
-        m[k] = SteadyFold_AVX2(inputs[c] + offset_a + k * step, inputs[c] + offset_b + k * step,
-                               ka, kb);
-        zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi32(_mm256_castps_si256(m[k]), negative_zero));
+        m[k] = SteadyFold_AVX2<kShared>(inputs[c] + offset_a + k * step,
+                                        inputs[c] + offset_b + k * step, ka, kb);
+        zeros =
+            _mm256_or_si256(zeros, _mm256_cmpeq_epi32(_mm256_castps_si256(m[k]), negative_zero));
       }
       if (_mm256_testz_si256(zeros, zeros)) {
         StoreBatch_AVX2(m, outs[c]);
       } else {
         for (int k = 0; k < 4; ++k)
-          FinishPair_AVX2(SumsOfPair<true>(inputs[c] + offset_a + k * step,
-                                           inputs[c] + offset_b + k * step, a.kernel, b.kernel),
+          FinishPair_AVX2(SumsOfPair(inputs[c] + offset_a + k * step,
+                                     inputs[c] + offset_b + k * step, a.kernel, b.kernel),
                           WeightsOf(0.0, 0.0), outs[c] + 2 * k);
       }
       outs[c] += 8;
@@ -346,13 +325,13 @@ inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX
   }
   while (left >= 2 && position + ratio < block_frames) {
     for (int c = 0; c < channels; ++c) {
-      const __m256 m = SteadyFold_AVX2(inputs[c] + offset_a, inputs[c] + offset_b, ka, kb);
+      const __m256 m = SteadyFold_AVX2<kShared>(inputs[c] + offset_a, inputs[c] + offset_b, ka, kb);
       if (_mm256_testz_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(m), negative_zero),
                              _mm256_set1_epi32(-1))) {
         StorePair_AVX2(m, outs[c]);
       } else {
-        FinishPair_AVX2(SumsOfPair<true>(inputs[c] + offset_a, inputs[c] + offset_b, a.kernel,
-                                         b.kernel),
+        FinishPair_AVX2(SumsOfPair(inputs[c] + offset_a, inputs[c] + offset_b, a.kernel,
+                                   b.kernel),
                         WeightsOf(0.0, 0.0), outs[c]);
       }
       outs[c] += 2;
@@ -364,6 +343,23 @@ inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX
   }
   *remaining = left;
   return position;
+}
+
+inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX2(
+    const float* const* inputs, int channels, const float* kernels, double position,
+    double block_frames, double ratio, float** outs, int* remaining) {
+  const double twice = 2 * ratio;
+  if (*remaining < 2 || twice != std::floor(twice) || !(position + ratio < block_frames))
+    return position;
+  const FramePlace a = PlaceOf(kernels, position);
+  const FramePlace b = PlaceOf(kernels, position + ratio);
+  if (a.factor != 0 || b.factor != 0)
+    return position;
+  return a.input_offset == b.input_offset
+             ? SteadyPairs_AVX2<true>(inputs, channels, a, b, position, block_frames, ratio,
+                                      outs, remaining)
+             : SteadyPairs_AVX2<false>(inputs, channels, a, b, position, block_frames, ratio,
+                                       outs, remaining);
 }
 
 // The block loop over `channels` inputs in lock step: the position, the
@@ -383,7 +379,7 @@ inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AV
     const FramePlace b = PlaceOf(kernels, second);
     const PairWeights w = WeightsOf(a.factor, b.factor);
     for (int c = 0; c < channels; ++c) {
-      FinishPair_AVX2(SumsOfPair<true>(inputs[c] + a.input_offset, inputs[c] + b.input_offset,
+      FinishPair_AVX2(SumsOfPair(inputs[c] + a.input_offset, inputs[c] + b.input_offset,
                                        a.kernel, b.kernel),
                       w, outs[c]);
       outs[c] += 2;
