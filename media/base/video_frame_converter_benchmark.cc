@@ -154,12 +154,13 @@ void PlanesOf(VideoFrame& frame, uint8_t* data[4], int stride[4]) {
   }
 }
 
-void BM_Swscale(benchmark::State& state) {
+// libswscale with `flags` choosing its scaler.
+void RunSwscale(benchmark::State& state, int flags) {
   const Pair& p = kPairs[state.range(0)];
   Case c = MakeCase(p.src, p.src_size, p.dst, p.dst_size);
   SwsContext* sws =
       sws_getContext(p.src_size.width(), p.src_size.height(), ToAv(p.src), p.dst_size.width(),
-                     p.dst_size.height(), ToAv(p.dst), SWS_AREA, nullptr, nullptr, nullptr);
+                     p.dst_size.height(), ToAv(p.dst), flags, nullptr, nullptr, nullptr);
   uint8_t* src_data[4];
   int src_stride[4];
   uint8_t* dst_data[4];
@@ -175,7 +176,15 @@ void BM_Swscale(benchmark::State& state) {
   SetPixels(state, p);
   state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
 }
+void BM_Swscale(benchmark::State& state) {
+  RunSwscale(state, SWS_AREA);
+}
 BENCHMARK(BM_Swscale)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
+
+void BM_SwscaleBilinear(benchmark::State& state) {
+  RunSwscale(state, SWS_BILINEAR);
+}
+BENCHMARK(BM_SwscaleBilinear)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_DetermineContainer(benchmark::State& state) {
