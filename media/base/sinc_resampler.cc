@@ -171,32 +171,28 @@ struct PairSums {
   __m256 a1, a2, b1, b2;
 };
 
-inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
+template <bool kShared>
+inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPairFrom(
     const float* in_a, const float* in_b, const float* ka, const float* kb) {
   constexpr int kNext = SincResampler::kKernelSize;
   PairSums s = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(),
                 _mm256_setzero_ps()};
-  if (in_a == in_b) {
-#pragma GCC unroll 4
-    for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
-      const __m256 v = _mm256_loadu_ps(in_a + i);
-      s.a1 = _mm256_fmadd_ps(v, _mm256_load_ps(ka + i), s.a1);
-      s.b1 = _mm256_fmadd_ps(v, _mm256_load_ps(kb + i), s.b1);
-      s.a2 = _mm256_fmadd_ps(v, _mm256_load_ps(ka + kNext + i), s.a2);
-      s.b2 = _mm256_fmadd_ps(v, _mm256_load_ps(kb + kNext + i), s.b2);
-    }
-    return s;
-  }
 #pragma GCC unroll 4
   for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
     const __m256 va = _mm256_loadu_ps(in_a + i);
-    const __m256 vb = _mm256_loadu_ps(in_b + i);
+    const __m256 vb = kShared ? va : _mm256_loadu_ps(in_b + i);
     s.a1 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + i), s.a1);
     s.b1 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + i), s.b1);
     s.a2 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + kNext + i), s.a2);
     s.b2 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + kNext + i), s.b2);
   }
   return s;
+}
+
+inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
+    const float* in_a, const float* in_b, const float* ka, const float* kb) {
+  return in_a == in_b ? SumsOfPairFrom<true>(in_a, in_b, ka, kb)
+                      : SumsOfPairFrom<false>(in_a, in_b, ka, kb);
 }
 
 // The interpolation weights of two frames, (1 - f) and f, each in the half
