@@ -63,17 +63,12 @@ TEST_F(KelvarOutputSurfaceImplTest, ClientTexturesDrawOnlyImagesTheirClientMadeF
       // The same pixels as the software renderer draws from shared memory.
       const ResourceId software_id = software_.LendBitmap(pixels);
       ASSERT_TRUE(software_id);
-      AggregatedRenderPassList software_passes;
-      AggregatedRenderPass* root = AddRenderPass(&software_passes, 1, gfx::Rect(kSize, kSize));
-      root->has_transparent_background = false;
-      AddTextureQuad(root, gfx::Rect(8, 8, 32, 32), software_id);
-      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
-      software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-      KvPixmap software;
-      ASSERT_TRUE(software_.PeekPixels(&software));
-      EXPECT_EQ(CountPixelsApart(
-                    gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
-                    [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
+      EXPECT_EQ(CountApartFromSoftware(gpu, [&](AggregatedRenderPassList* passes) {
+                  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+                  root->has_transparent_background = false;
+                  AddTextureQuad(root, gfx::Rect(8, 8, 32, 32), software_id);
+                  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
+                }),
                 0);
       EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
     } else {
@@ -121,17 +116,9 @@ TEST_F(KelvarOutputSurfaceImplTest, MultiPlaneClientImagesDrawAsTheSoftwarePathD
     DrawGpu(scene(lend(mailboxes.back(), c.format)));
     const KvBitmap gpu = ReadBackbuffer();
     ASSERT_EQ(gpu.width(), kSize);
-    AggregatedRenderPassList software_passes;
     const ResourceId software_id = software_.LendBitmap(YuvReferencePixels(c, size));
     ASSERT_TRUE(software_id);
-    scene(software_id)(&software_passes);
-    software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-    KvPixmap software;
-    ASSERT_TRUE(software_.PeekPixels(&software));
-    EXPECT_EQ(CountPixelsApart(
-                  gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
-                  [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
-              0);
+    EXPECT_EQ(CountApartFromSoftware(gpu, scene(software_id)), 0);
     EXPECT_NE(gpu.getColor(9, 9), KV_ColorWHITE);
   }
   const std::vector<YuvImageCase> cases = YuvImageCases();
@@ -540,15 +527,7 @@ TEST_F(KelvarOutputSurfaceImplTest, RawDrawTilesPlayTheirOperationsAsTheSoftware
     if (lender == kClient) {
       histograms.ExpectUniqueSample("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw",
                                     true, 1);
-      AggregatedRenderPassList software_passes;
-      scene(software_.LendBitmap(rastered))(&software_passes);
-      software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-      KvPixmap software;
-      ASSERT_TRUE(software_.PeekPixels(&software));
-      EXPECT_EQ(CountPixelsApart(
-                    gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
-                    [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
-                0);
+      EXPECT_EQ(CountApartFromSoftware(gpu, scene(software_.LendBitmap(rastered))), 0);
       EXPECT_EQ(gpu.getColor(12, 14), KV_ColorRED);
     } else {
       histograms.ExpectUniqueSample("Compositing.KelvarRenderer.DrawTileDrawQuad.UsingRawDraw",
@@ -653,15 +632,7 @@ TEST_F(KelvarOutputSurfaceImplTest, LegacyMailboxTexturesDrawAsTheSoftwarePathDr
     const KvBitmap gpu = ReadBackbuffer();
     ASSERT_EQ(gpu.width(), kSize);
     if (c.drawn) {
-      AggregatedRenderPassList software_passes;
-      scene(software_.LendBitmap(*c.contents))(&software_passes);
-      software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-      KvPixmap software;
-      ASSERT_TRUE(software_.PeekPixels(&software));
-      EXPECT_EQ(CountPixelsApart(
-                    gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
-                    [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
-                0);
+      EXPECT_EQ(CountApartFromSoftware(gpu, scene(software_.LendBitmap(*c.contents))), 0);
       EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
     } else {
       // The fallback covers the whole quad: it is of the resource's size.

@@ -182,6 +182,22 @@ class KelvarOutputSurfaceImplTest : public testing::Test {
     return results;
   }
 
+  // Draws `build` with the software renderer; the pixels of `gpu` (a back
+  // buffer read before) further than the tolerance from its drawing.
+  int CountApartFromSoftware(const KvBitmap& gpu, const SceneBuilder& build) {
+    AggregatedRenderPassList software_passes;
+    build(&software_passes);
+    software_.Draw(&software_passes, gfx::Size(kSize, kSize));
+    KvPixmap software;
+    EXPECT_TRUE(software_.PeekPixels(&software));
+    EXPECT_EQ(gpu.width(), kSize);
+    if (gpu.width() != kSize)
+      return -1;
+    return CountPixelsApart(
+        gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
+        [&](int x, int y) { return software.getColor(x, y); }, kTolerance);
+  }
+
   // Draws the scene with both renderers; the pixels that differ by more
   // than the tolerance. `flipped` reads the GPU rows bottom-up.
   int DrawBothAndCountMismatches(const SceneBuilder& build, bool flipped = false) {
