@@ -21,6 +21,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu_internal.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/egl/gl_fence.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
@@ -703,9 +704,12 @@ void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> ove
 }
 
 gfx::GpuFenceHandle KelvarOutputSurfaceImplOnGpu::CreateReleaseFenceForGL() {
-  // The in-process context has no GPU fences: the work is done once
-  // flushed, which an empty fence says.
-  return gfx::GpuFenceHandle();
+  // Without fences the display can export, the work is done once flushed,
+  // which an empty fence says.
+  if (!gl::GLFence::IsGpuFenceSupported())
+    return gfx::GpuFenceHandle();
+  std::unique_ptr<gl::GLFence> fence = gl::GLFence::CreateForGpuFence();
+  return fence ? fence->GetGpuFenceHandle() : gfx::GpuFenceHandle();
 }
 
 void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox,
