@@ -325,7 +325,7 @@ int CountApartFromTopLeft(const KvBitmap& backbuffer, const KvBitmap& expected) 
 // A client image that allows concurrent reads keeps its read from frame to
 // frame, and the client's write between two frames shows in the next, as
 // the software path shows it; an image without that usage ends its read at
-// every swap. Both read ends come with the contexts' release.
+// every swap. A lost context or the contexts' release ends a kept read.
 TEST_F(KelvarOutputSurfaceImplTest, KeptReadsLastAcrossFramesAndSeeTheClientsWrites) {
   DrawGpu(SolidScene);
   KvBitmap first;
@@ -368,6 +368,12 @@ TEST_F(KelvarOutputSurfaceImplTest, KeptReadsLastAcrossFramesAndSeeTheClientsWri
         ASSERT_TRUE(second.readPixels(write->bitmap()->pixmap(), 0, 0));
       }
     }
+    // A lost context ends a kept read at once, and lets go of its textures.
+    RunAfterQueuedGpuWork(base::BindLambdaForTesting([&] {
+      impl->OnContextLost();
+      EXPECT_FALSE(impl->has_read_access());
+      EXPECT_TRUE(impl->promise_textures().empty());
+    }));
     output_surface_->ReleaseImageContexts(std::move(contexts));
     ReadBackbuffer();
     EXPECT_TRUE(image->BeginScopedWriteAccess());
