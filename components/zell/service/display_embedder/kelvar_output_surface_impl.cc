@@ -536,8 +536,11 @@ void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext
         context->SetImage(std::move(image), std::move(formats));
     }
   }
-  if (context->mailbox_holder().sync_token.HasData())
+  // The paint waits for the token; later frames need not.
+  if (context->mailbox_holder().sync_token.HasData()) {
     resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
+    context->clear_sync_token();
+  }
 }
 
 kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
@@ -557,8 +560,10 @@ kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
     const ZkxBackendFormat format = GetZkxBackendFormatForTexture(
         context->format(), 0, context->mailbox_holder().texture_target, std::nullopt);
     context->SetImage(nullptr, {format});
-    if (context->mailbox_holder().sync_token.HasData())
+    if (context->mailbox_holder().sync_token.HasData()) {
       resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
+      context->clear_sync_token();
+    }
     images_in_current_paint_.push_back(context);
     planes.push_back(new ImageContextImpl::PromisePlaneRef{context, 0});
   }
