@@ -640,11 +640,11 @@ void KelvarOutputSurfaceImplOnGpu::BeginAccessImages(
 
 void KelvarOutputSurfaceImplOnGpu::ResetStateOfImages() {
   ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
-  for (const auto& [context, end_state] : image_end_states_) {
-    if (!zkx_context)
-      break;
-    for (const ZkxBackendTexture& texture : context->PromiseBackendTextures())
-      zkx_context->setBackendTextureState(texture, *end_state);
+  if (zkx_context) {
+    for (const auto& [context, end_state] : image_end_states_) {
+      for (const ZkxBackendTexture& texture : context->PromiseBackendTextures())
+        zkx_context->setBackendTextureState(texture, *end_state);
+    }
   }
   image_end_states_.clear();
 }
