@@ -4,6 +4,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_preferences.h"
+#include "gpu/mailbox_manager.h"
 #include "gpu/memory_tracking.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_manager.h"
@@ -11,12 +12,7 @@
 
 namespace gpu {
 
-// Legacy texture mailboxes and the factory of images over GPU memory
-// buffers; only passed through here.
-class MailboxManager {
- public:
-  virtual ~MailboxManager() = default;
-};
+// The factory of images over GPU memory buffers; only passed through here.
 class ImageFactory {
  public:
   virtual ~ImageFactory() = default;

@@ -1,5 +1,8 @@
 #include "gpu/shared_image_manager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/check.h"
 #include "kelvar/core/kv_color.h"
 
@@ -29,18 +32,56 @@ KvColorType ColorTypeOf(gfx::BufferFormat format) {
   }
 }
 
+// Each chroma plane of the 4:2:0 formats: half the size, rounded up.
+gfx::Size HalfSize(const gfx::Size& size) {
+  return gfx::Size((size.width() + 1) / 2, (size.height() + 1) / 2);
+}
+
 }  // namespace
+
+std::vector<SharedImagePlaneLayout> SharedImagePlaneLayouts(gfx::BufferFormat format,
+                                                            const gfx::Size& size) {
+  if (size.IsEmpty())
+    return {};
+  const gfx::Size half = HalfSize(size);
+  switch (format) {
+    case gfx::BufferFormat::YVU_420:
+      return {{kAlpha_8_KvColorType, size},
+              {kAlpha_8_KvColorType, half},
+              {kAlpha_8_KvColorType, half}};
+    case gfx::BufferFormat::YUV_420_BIPLANAR:
+      return {{kAlpha_8_KvColorType, size}, {kR8G8_unorm_KvColorType, half}};
+    case gfx::BufferFormat::YUVA_420_TRIPLANAR:
+      return {{kAlpha_8_KvColorType, size},
+              {kR8G8_unorm_KvColorType, half},
+              {kAlpha_8_KvColorType, size}};
+    case gfx::BufferFormat::P010:
+      return {{kA16_unorm_KvColorType, size}, {kR16G16_unorm_KvColorType, half}};
+    case gfx::BufferFormat::R_16:
+      return {{kA16_unorm_KvColorType, size}};
+    case gfx::BufferFormat::RG_1616:
+      return {{kR16G16_unorm_KvColorType, size}};
+    default: {
+      const KvColorType color_type = ColorTypeOf(format);
+      if (color_type == kUnknown_KvColorType)
+        return {};
+      return {{color_type, size}};
+    }
+  }
+}
 
 SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
                                        std::optional<uint32_t> client_id)
-    : info_(info), client_id_(client_id) {}
+    : info_(info), client_id_(client_id) {
+  planes_.resize(std::max<size_t>(1, SharedImagePlaneLayouts(info_.format, info_.size).size()));
+}
 
 SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
                                        std::optional<uint32_t> client_id,
                                        base::UnsafeSharedMemoryRegion region,
                                        size_t offset,
                                        size_t stride)
-    : info_(info), client_id_(client_id) {
+    : info_(info), client_id_(client_id), planes_(1) {
   const KvColorType color_type = ColorTypeOf(info_.format);
   if (color_type == kUnknown_KvColorType || info_.size.IsEmpty() || !region.IsValid())
     return;
@@ -59,8 +100,8 @@ SharedImageBacking::SharedImageBacking(const SharedImageInfo& info,
   mapping_ = region.Map();
   if (!mapping_.IsValid())
     return;
-  if (!pixels_.installPixels(image_info, static_cast<uint8_t*>(mapping_.memory()) + offset,
-                             stride)) {
+  if (!planes_[0].installPixels(image_info, static_cast<uint8_t*>(mapping_.memory()) + offset,
+                                stride)) {
     mapping_ = base::WritableSharedMemoryMapping();
     return;
   }
@@ -71,19 +112,40 @@ SharedImageBacking::~SharedImageBacking() = default;
 
 bool SharedImageBacking::BeginWrite() {
   base::AutoLock lock(lock_);
-  if (writing_ || readers_ > 0)
+  if (writing_ || (readers_ > 0 && !allows_concurrent_read_write()))
     return false;
-  if (pixels_.drawsNothing()) {
-    const KvColorType color_type = ColorTypeOf(info_.format);
-    if (color_type == kUnknown_KvColorType || info_.size.IsEmpty() ||
-        !pixels_.tryAllocPixels(KvImageInfo::Make(info_.size.width(), info_.size.height(),
-                                                  color_type, info_.alpha_type))) {
-      return false;
-    }
-    pixels_.eraseColor(KV_ColorTRANSPARENT);
-  }
+  if (planes_[0].drawsNothing() && !AllocatePlanes())
+    return false;
   writing_ = true;
   return true;
+}
+
+bool SharedImageBacking::AllocatePlanes() {
+  const std::vector<SharedImagePlaneLayout> layouts =
+      SharedImagePlaneLayouts(info_.format, info_.size);
+  if (layouts.empty() || layouts.size() != planes_.size())
+    return false;
+  std::vector<KvBitmap> planes(layouts.size());
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    // Only a single plane carries the image's alpha type; YUV planes hold
+    // samples, in the alpha type their layout allows.
+    KvAlphaType alpha_type = layouts.size() == 1 ? info_.alpha_type : kPremul_KvAlphaType;
+    if (!KvColorTypeValidateAlphaType(layouts[i].color_type, alpha_type, &alpha_type))
+      return false;
+    if (!planes[i].tryAllocPixels(KvImageInfo::Make(layouts[i].size.width(),
+                                                    layouts[i].size.height(),
+                                                    layouts[i].color_type, alpha_type))) {
+      return false;
+    }
+    planes[i].eraseColor(KV_ColorTRANSPARENT);
+  }
+  planes_ = std::move(planes);
+  return true;
+}
+
+KvBitmap* SharedImageBacking::plane(int index) {
+  CHECK(index >= 0 && index < plane_count()) << "no plane " << index;
+  return &planes_[static_cast<size_t>(index)];
 }
 
 void SharedImageBacking::EndWrite() {
@@ -105,6 +167,28 @@ void SharedImageBacking::EndRead() {
   base::AutoLock lock(lock_);
   CHECK(readers_ > 0) << "no read access is open";
   --readers_;
+}
+
+void SharedImageBacking::SetPaintOps(std::shared_ptr<const lamc::PaintOpBuffer> paint_ops,
+                                     std::optional<KvColor4f> clear_color) {
+  base::AutoLock lock(lock_);
+  CHECK(writing_) << "no write access is open";
+  paint_ops_ = std::move(paint_ops);
+  clear_color_ = clear_color;
+}
+
+std::shared_ptr<const lamc::PaintOpBuffer> SharedImageBacking::paint_ops() const {
+  base::AutoLock lock(lock_);
+  return paint_ops_;
+}
+
+std::optional<KvColor4f> SharedImageBacking::clear_color() const {
+  base::AutoLock lock(lock_);
+  return clear_color_;
+}
+
+bool SharedImageBacking::allows_concurrent_read_write() const {
+  return (info_.usage & kSharedImageUsageConcurrentReadWrite) != 0;
 }
 
 bool SharedImageBacking::cleared() const {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/containers/flat_map.h"
 #include "base/memory/shared_memory_mapping.h"
@@ -17,7 +18,12 @@
 #include "gpu/mailbox.h"
 #include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_color_type.h"
+
+namespace lamc {
+class PaintOpBuffer;
+}
 
 namespace gpu {
 
@@ -34,9 +40,27 @@ struct SharedImageInfo {
   bool from_buffer = false;
 };
 
-// One image's description and contents (a CPU pixel store) with its access
-// state: any number of readers, or one writer. Shared by the manager and the
-// representations, so an open access outlives the image's unregistration.
+// One plane's pixel store of an image: its layout and size.
+struct SharedImagePlaneLayout {
+  friend bool operator==(const SharedImagePlaneLayout&, const SharedImagePlaneLayout&) = default;
+  KvColorType color_type = kUnknown_KvColorType;
+  gfx::Size size;
+};
+
+// The planes an image of `format` and `size` is stored in, in memory order:
+// one for an RGB or single-channel format; for the YUV formats the luma
+// plane at `size`, then the chroma planes at half size rounded up (YVU_420:
+// V then U, one channel each; YUV_420_BIPLANAR and P010: interleaved UV),
+// then YUVA_420_TRIPLANAR's alpha plane at `size`. P010's samples are 16-bit
+// (10 significant bits, high-aligned). Empty for a format without a CPU
+// store here, or an empty size.
+std::vector<SharedImagePlaneLayout> SharedImagePlaneLayouts(gfx::BufferFormat format,
+                                                            const gfx::Size& size);
+
+// One image's description and contents (a CPU pixel store per plane) with
+// its access state: any number of readers, or one writer. Shared by the
+// manager and the representations, so an open access outlives the image's
+// unregistration.
 class SharedImageBacking {
  public:
   // `client_id`: the GPU client that registered the image (the client id of
@@ -60,28 +84,57 @@ class SharedImageBacking {
   const SharedImageInfo& info() const { return info_; }
   const std::optional<uint32_t>& client_id() const { return client_id_; }
 
-  // False while the image is read or written, or when its format has no
-  // pixel store here. The first write allocates transparent pixels.
+  // False while the image is written, while it is read (unless it has
+  // concurrent read-write usage, when the write goes into the pixels the
+  // readers hold), or when its format has no pixel store here. The first
+  // write allocates transparent pixels (zero samples in every plane).
   bool BeginWrite();
   void EndWrite();
   // False while the image is written or before a write ended.
   bool BeginRead();
   void EndRead();
-  // The store; used only between a Begin and its End.
-  KvBitmap* pixels() { return &pixels_; }
+  // The store of plane 0; used only between a Begin and its End.
+  KvBitmap* pixels() { return &planes_[0]; }
+  // The planes of the image's format (SharedImagePlaneLayouts); 1 for a
+  // format without a store here.
+  int plane_count() const { return static_cast<int>(planes_.size()); }
+  // CHECKs `index` against plane_count(); used only between a Begin and
+  // its End.
+  KvBitmap* plane(int index);
+
+  // The paint operations a raster client recorded as the image's contents
+  // (raw draw), and the colour the image is cleared to before them. Set
+  // only between BeginWrite and EndWrite; read only between BeginRead and
+  // EndRead. None until recorded.
+  void SetPaintOps(std::shared_ptr<const lamc::PaintOpBuffer> paint_ops,
+                   std::optional<KvColor4f> clear_color);
+  std::shared_ptr<const lamc::PaintOpBuffer> paint_ops() const;
+  std::optional<KvColor4f> clear_color() const;
 
   bool cleared() const;
+  // Readers may stay open across the maker's writes
+  // (kSharedImageUsageConcurrentReadWrite).
+  bool allows_concurrent_read_write() const;
+  // Memory others map too (an image over shared memory or a GPU memory
+  // buffer): a reader leaves it in the external owner's state.
+  bool is_external() const { return info_.from_buffer || mapping_.IsValid(); }
   // Whether an image over shared memory holds its memory.
-  bool has_pixels() const { return !pixels_.drawsNothing(); }
+  bool has_pixels() const { return !planes_[0].drawsNothing(); }
 
  private:
+  // Gives every plane of the format its store; false when it has none here.
+  bool AllocatePlanes();
+
   const SharedImageInfo info_;
   const std::optional<uint32_t> client_id_;
   mutable base::Lock lock_;
   int readers_ = 0;
   bool writing_ = false;
   bool cleared_ = false;
-  KvBitmap pixels_;
+  // One store per plane; never empty.
+  std::vector<KvBitmap> planes_;
+  std::shared_ptr<const lamc::PaintOpBuffer> paint_ops_;
+  std::optional<KvColor4f> clear_color_;
   // The memory of an image over shared memory.
   base::WritableSharedMemoryMapping mapping_;
 };

@@ -15,6 +15,9 @@ enum SharedImageUsage : uint32_t {
   kSharedImageUsageDisplayRead = 1u << 3,
   kSharedImageUsageDisplayWrite = 1u << 4,
   kSharedImageUsageScanout = 1u << 5,
+  // Readers may keep reading while the maker writes: reads and the write
+  // are ordered by sync tokens, not by the image.
+  kSharedImageUsageConcurrentReadWrite = 1u << 9,
   kSharedImageUsageMipmap = 1u << 13,
 };
 

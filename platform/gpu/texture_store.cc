@@ -6,6 +6,22 @@
 
 namespace gpu {
 
+namespace {
+
+constexpr uint32_t kGLRGBA8 = 0x8058;
+constexpr uint32_t kGLBGRA8 = 0x93A1;
+
+size_t RowBytes(const TextureStore::Texture& t) {
+  return static_cast<size_t>(TextureStore::BytesPerTexel(t.internal_format)) * t.size.width();
+}
+
+}  // namespace
+
+// static
+int TextureStore::BytesPerTexel(uint32_t internal_format) {
+  return internal_format == kGLRGBA8 || internal_format == kGLBGRA8 ? 4 : 1;
+}
+
 TextureStore::TextureStore() = default;
 TextureStore::~TextureStore() = default;
 
@@ -18,7 +34,7 @@ uint32_t TextureStore::Create(uint32_t target, uint32_t internal_format, const g
   t.target = target;
   t.internal_format = internal_format;
   t.size = size;
-  t.texels.assign(static_cast<size_t>(size.width()) * size.height(), 0);
+  t.texels.assign(RowBytes(t) * size.height(), 0);
   return id;
 }
 
@@ -35,7 +51,7 @@ bool TextureStore::SetLevel(uint32_t service_id, uint32_t internal_format, const
   it->second.internal_format = internal_format;
   it->second.size = size;
   it->second.cleared = false;
-  it->second.texels.assign(static_cast<size_t>(size.width()) * size.height(), 0);
+  it->second.texels.assign(RowBytes(it->second) * size.height(), 0);
   return true;
 }
 
@@ -52,11 +68,11 @@ bool TextureStore::Write(uint32_t service_id, const uint8_t* data, int stride, i
   if (it == textures_.end())
     return false;
   Texture& t = it->second;
-  width = std::min(width, t.size.width());
-  for (int y = 0; y < std::min(rows, t.size.height()); ++y) {
-    memcpy(t.texels.data() + static_cast<size_t>(y) * t.size.width(),
-           data + static_cast<size_t>(y) * stride, width);
-  }
+  const size_t row_bytes = RowBytes(t);
+  const size_t bytes = static_cast<size_t>(BytesPerTexel(t.internal_format)) *
+                       static_cast<size_t>(std::clamp(width, 0, t.size.width()));
+  for (int y = 0; y < std::min(rows, t.size.height()); ++y)
+    memcpy(t.texels.data() + y * row_bytes, data + static_cast<size_t>(y) * stride, bytes);
   return true;
 }
 
@@ -75,13 +91,14 @@ std::optional<std::vector<uint8_t>> TextureStore::ReadRegion(uint32_t service_id
   if (it == textures_.end())
     return std::nullopt;
   const Texture& t = it->second;
-  const int width = std::min(region.width(), t.size.width());
-  const int rows = std::min(region.height(), t.size.height());
+  const size_t bytes = static_cast<size_t>(BytesPerTexel(t.internal_format)) *
+                       static_cast<size_t>(std::clamp(region.width(), 0, t.size.width()));
+  const int rows = std::clamp(region.height(), 0, t.size.height());
   std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(std::max(width, 0)) * std::max(rows, 0));
+  out.reserve(bytes * rows);
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* row = t.texels.data() + static_cast<size_t>(y) * t.size.width();
-    out.insert(out.end(), row, row + width);
+    const uint8_t* row = t.texels.data() + y * RowBytes(t);
+    out.insert(out.end(), row, row + bytes);
   }
   return out;
 }

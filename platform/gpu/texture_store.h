@@ -13,10 +13,11 @@
 
 namespace gpu {
 
-// The textures of a decoder context as CPU pixel stores of one byte per
-// texel (one plane of a YUV picture each), by service id, with the level-0
-// description the service checks (target, internal format, size, cleared).
-// Thread-safe.
+// The textures of a decoder context as CPU pixel stores, by service id,
+// with the level-0 description the service checks (target, internal
+// format, size, cleared). Texels are one byte each (one plane of a YUV
+// picture, unsized formats included), or four for the sized RGBA8 and
+// BGRA8 formats. Thread-safe.
 class TextureStore : public base::RefCountedThreadSafe<TextureStore> {
  public:
   struct Texture {
@@ -24,8 +25,12 @@ class TextureStore : public base::RefCountedThreadSafe<TextureStore> {
     uint32_t internal_format = 0;
     gfx::Size size;
     bool cleared = false;
-    std::vector<uint8_t> texels;  // size.width() bytes per row
+    // BytesPerTexel(internal_format) * size.width() bytes per row.
+    std::vector<uint8_t> texels;
   };
+
+  // 4 for GL_RGBA8 and GL_BGRA8_EXT, else 1.
+  static int BytesPerTexel(uint32_t internal_format);
 
   TextureStore();
 
@@ -35,8 +40,8 @@ class TextureStore : public base::RefCountedThreadSafe<TextureStore> {
   // Redefines level 0 (its texels become zero and uncleared).
   bool SetLevel(uint32_t service_id, uint32_t internal_format, const gfx::Size& size);
   void SetCleared(uint32_t service_id, bool cleared);
-  // Copies `rows` rows of `width` bytes, `stride` apart (clipped to the
-  // texture); false for an unknown texture.
+  // Copies `rows` rows of `width` texels, `stride` bytes apart (clipped to
+  // the texture); false for an unknown texture.
   bool Write(uint32_t service_id, const uint8_t* data, int stride, int width, int rows);
   std::optional<Texture> Get(uint32_t service_id) const;
   // The top-left `region` of the texels (clipped to the texture), row by

@@ -55,7 +55,14 @@ typedef struct WGPUTextureViewImpl* WGPUTextureView;
 
 typedef enum WGPUTextureFormat {
   WGPUTextureFormat_Undefined = 0x00,
+  WGPUTextureFormat_R8Unorm = 0x01,
+  WGPUTextureFormat_RG8Unorm = 0x0A,
+  WGPUTextureFormat_R16Unorm = 0x0C,
+  WGPUTextureFormat_RG16Unorm = 0x0E,
   WGPUTextureFormat_RGBA8Unorm = 0x12,
+  WGPUTextureFormat_BGRA8Unorm = 0x17,
+  WGPUTextureFormat_RGB10A2Unorm = 0x19,
+  WGPUTextureFormat_RGBA16Float = 0x21,
 } WGPUTextureFormat;
 
 typedef uint32_t WGPUTextureUsageFlags;

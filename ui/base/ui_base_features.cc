@@ -8,4 +8,10 @@ bool IsUsingRawDraw() {
   return base::FeatureList::IsEnabled(kRawDraw);
 }
 
+BASE_FEATURE(kRawDrawUsingMSAA, "RawDrawUsingMSAA", base::FEATURE_DISABLED_BY_DEFAULT);
+
+bool IsRawDrawUsingMSAA() {
+  return IsUsingRawDraw() && base::FeatureList::IsEnabled(kRawDrawUsingMSAA);
+}
+
 }  // namespace features

@@ -13,6 +13,10 @@ namespace features {
 UI_BASE_EXPORT BASE_DECLARE_FEATURE(kRawDraw);
 UI_BASE_EXPORT bool IsUsingRawDraw();
 
+// Under raw draw, the display's root surface is drawn with multisampling.
+UI_BASE_EXPORT BASE_DECLARE_FEATURE(kRawDrawUsingMSAA);
+UI_BASE_EXPORT bool IsRawDrawUsingMSAA();
+
 }  // namespace features
 
 #endif  // UI_BASE_UI_BASE_FEATURES_H_

@@ -5,9 +5,12 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "base/logging.h"
+#include "gpu/egl/gl_fence.h"
 #include "kelvar/gpu/gl/zkx_gl_interface.h"
 
 namespace gl::init {
@@ -224,3 +227,65 @@ scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,
 }
 
 }  // namespace gl::init
+
+namespace gl {
+
+namespace {
+
+constexpr char kNativeFenceSync[] = "EGL_ANDROID_native_fence_sync";
+
+bool DisplayHasExtension(EGLDisplay display, const char* extension) {
+  if (display == EGL_NO_DISPLAY)
+    return false;
+  const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+  if (!extensions)
+    return false;
+  const size_t length = std::strlen(extension);
+  for (const char* at = std::strstr(extensions, extension); at;
+       at = std::strstr(at + 1, extension)) {
+    // Whole names only.
+    const bool starts = at == extensions || at[-1] == ' ';
+    if (starts && (at[length] == ' ' || at[length] == '\0'))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GLFence::GLFence(gfx::GpuFenceHandle handle) : handle_(std::move(handle)) {}
+
+GLFence::~GLFence() = default;
+
+// static
+bool GLFence::IsGpuFenceSupported() {
+  return DisplayHasExtension(eglGetCurrentDisplay(), kNativeFenceSync);
+}
+
+// static
+std::unique_ptr<GLFence> GLFence::CreateForGpuFence() {
+  const EGLDisplay display = eglGetCurrentDisplay();
+  if (!DisplayHasExtension(display, kNativeFenceSync))
+    return nullptr;
+  auto create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+  auto destroy =
+      reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+  auto dup_fd = reinterpret_cast<PFNEGLDUPNATIVEFENCEFDANDROIDPROC>(
+      eglGetProcAddress("eglDupNativeFenceFDANDROID"));
+  if (!create || !destroy || !dup_fd)
+    return nullptr;
+  const EGLint attributes[] = {EGL_SYNC_NATIVE_FENCE_FD_ANDROID, EGL_NO_NATIVE_FENCE_FD_ANDROID,
+                               EGL_NONE};
+  EGLSyncKHR sync = create(display, EGL_SYNC_NATIVE_FENCE_ANDROID, attributes);
+  if (sync == EGL_NO_SYNC_KHR)
+    return nullptr;
+  // The fence's file descriptor exists once its commands reach the driver.
+  glFlush();
+  const int fd = dup_fd(display, sync);
+  destroy(display, sync);
+  if (fd == EGL_NO_NATIVE_FENCE_FD_ANDROID)
+    return nullptr;
+  return std::unique_ptr<GLFence>(new GLFence(gfx::GpuFenceHandle(base::ScopedFD(fd))));
+}
+
+}  // namespace gl

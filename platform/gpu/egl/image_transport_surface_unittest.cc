@@ -1,11 +1,15 @@
 #include "gpu/egl/image_transport_surface.h"
 
+#include <EGL/egl.h>
+
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
+#include "gpu/egl/gl_fence.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/egl/native_window.h"
 #include "gtest/gtest.h"
@@ -115,6 +119,21 @@ TEST_F(WindowSurfaceTest, PresentsWhatTheFramebufferSurfaceDrew) {
       const uint32_t old = y < 3 ? 0xFF0000FFu : 0x0000FFFFu;
       EXPECT_EQ(WindowPixel(x, y), damaged ? 0x00FF00FFu : old) << x << "," << y;
     }
+  }
+}
+
+// Fences that leave the process exist only where the display exports
+// them; Mesa's software driver has in-process fences only, so none is made.
+TEST_F(WindowSurfaceTest, GpuFencesOnlyWhereTheDisplayExportsThem) {
+  const char* extensions = eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
+  ASSERT_TRUE(extensions);
+  const std::string names = std::string(" ") + extensions + " ";
+  const bool exports = names.find(" EGL_ANDROID_native_fence_sync ") != std::string::npos;
+  EXPECT_EQ(gl::GLFence::IsGpuFenceSupported(), exports);
+  std::unique_ptr<gl::GLFence> fence = gl::GLFence::CreateForGpuFence();
+  EXPECT_EQ(fence != nullptr, exports);
+  if (fence) {
+    EXPECT_FALSE(fence->GetGpuFenceHandle().is_null());
   }
 }
 

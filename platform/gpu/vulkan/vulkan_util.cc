@@ -6,6 +6,40 @@
 
 namespace gpu {
 
+ZkxVkYcbcrConversionInfo CreateZkxVkYcbcrConversionInfo(VkPhysicalDevice physical_device,
+                                                        VkImageTiling tiling,
+                                                        const VulkanYCbCrInfo& ycbcr_info) {
+  ZkxVkYcbcrConversionInfo info;
+  VkFormatFeatureFlags features = ycbcr_info.format_features;
+  if (ycbcr_info.image_format != VK_FORMAT_UNDEFINED) {
+    if (physical_device == VK_NULL_HANDLE)
+      return {};
+    VkFormatProperties properties{};
+    vkGetPhysicalDeviceFormatProperties(
+        physical_device, static_cast<VkFormat>(ycbcr_info.image_format), &properties);
+    features = tiling == VK_IMAGE_TILING_LINEAR ? properties.linearTilingFeatures
+                                                : properties.optimalTilingFeatures;
+    const VkFormatFeatureFlags chroma = VK_FORMAT_FEATURE_MIDPOINT_CHROMA_SAMPLES_BIT |
+                                        VK_FORMAT_FEATURE_COSITED_CHROMA_SAMPLES_BIT;
+    if (!(features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) || !(features & chroma))
+      return {};
+  } else if (ycbcr_info.external_format == 0) {
+    return {};
+  }
+  info.fFormat = ycbcr_info.image_format;
+  info.fExternalFormat = ycbcr_info.external_format;
+  info.fYcbcrModel = ycbcr_info.suggested_ycbcr_model;
+  info.fYcbcrRange = ycbcr_info.suggested_ycbcr_range;
+  info.fXChromaOffset = ycbcr_info.suggested_xchroma_offset;
+  info.fYChromaOffset = ycbcr_info.suggested_ychroma_offset;
+  info.fChromaFilter =
+      (features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_YCBCR_CONVERSION_LINEAR_FILTER_BIT)
+          ? VK_FILTER_LINEAR
+          : VK_FILTER_NEAREST;
+  info.fFormatFeatures = features;
+  return info;
+}
+
 void TransitionImageLayout(VkCommandBuffer commands,
                            VkImage image,
                            VkImageLayout from,

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+#include "gpu/vulkan_ycbcr_info.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+
 namespace gpu {
 
 class VulkanDeviceQueue;
@@ -15,6 +18,16 @@ void TransitionImageLayout(VkCommandBuffer commands,
                            VkImage image,
                            VkImageLayout from,
                            VkImageLayout to);
+
+// The sampler conversion for images of `ycbcr_info` on `physical_device`
+// with `tiling`: the suggested model, range and chroma offsets, a linear
+// chroma filter where the format allows one, and the features the device
+// reports for the format. An external format (no image format) cannot be
+// asked about: its conversion carries the features given. None (an invalid
+// info) when the device cannot sample the format through a conversion.
+ZkxVkYcbcrConversionInfo CreateZkxVkYcbcrConversionInfo(VkPhysicalDevice physical_device,
+                                                        VkImageTiling tiling,
+                                                        const VulkanYCbCrInfo& ycbcr_info);
 
 // A host-visible, coherent buffer for copies to and from images.
 class StagingBuffer {

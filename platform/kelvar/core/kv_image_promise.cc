@@ -50,18 +50,31 @@ YUVMatrix MatrixFor(KvYUVColorSpace cs) {
     case kBT2020_12bit_Full_KvYUVColorSpace: m.kr = 0.2627f; m.kb = 0.0593f; bits = 12; break;
     case kBT2020_12bit_Limited_KvYUVColorSpace:
       m.kr = 0.2627f; m.kb = 0.0593f; bits = 12; limited = true; break;
+    case kRec601_10bit_Full_KvYUVColorSpace: m.kr = 0.299f; m.kb = 0.114f; bits = 10; break;
+    case kRec601_10bit_Limited_KvYUVColorSpace:
+      m.kr = 0.299f; m.kb = 0.114f; bits = 10; limited = true; break;
+    case kRec709_10bit_Full_KvYUVColorSpace: m.kr = 0.2126f; m.kb = 0.0722f; bits = 10; break;
+    case kRec709_10bit_Limited_KvYUVColorSpace:
+      m.kr = 0.2126f; m.kb = 0.0722f; bits = 10; limited = true; break;
     case kIdentity_KvYUVColorSpace:
       m.identity = true;
       return m;
   }
-  const float max = static_cast<float>((1 << bits) - 1);
-  const float unit = static_cast<float>(1 << (bits - 8));
-  m.c_off = static_cast<float>(1 << (bits - 1)) / max;
+  // Samples of more than 8 bits sit high in 16-bit stores: their levels
+  // are those of the full 16 bits.
+  const int store_bits = bits > 8 ? 16 : 8;
+  const float max = static_cast<float>((1 << store_bits) - 1);
+  const float unit = static_cast<float>(1 << (store_bits - 8));
   if (limited) {
     m.y_off = 16 * unit / max;
     m.y_range = 219 * unit / max;
     m.c_off = 128 * unit / max;
     m.c_range = 224 * unit / max;
+  } else {
+    m.c_off = static_cast<float>(1 << (store_bits - 1)) / max;
+    // Full range spans the sample's own levels: 1023 of 1024 for 10 bits.
+    m.y_range = static_cast<float>(((1 << bits) - 1) << (store_bits - bits)) / max;
+    m.c_range = m.y_range;
   }
   return m;
 }

@@ -1,7 +1,9 @@
 #ifndef KELVAR_CORE_KV_YUV_COLOR_SPACE_H_
 #define KELVAR_CORE_KV_YUV_COLOR_SPACE_H_
 
-// Matrix and range of YUV encodings. The values are fixed.
+// Matrix and range of YUV encodings. The values are fixed. The encodings
+// of more than 8 bits read their samples from 16-bit planes, high-aligned
+// (a 10-bit sample v is stored as v << 6).
 enum KvYUVColorSpace : int {
   kJPEG_Full_KvYUVColorSpace = 0,
   kRec601_Limited_KvYUVColorSpace = 1,
@@ -14,7 +16,11 @@ enum KvYUVColorSpace : int {
   kBT2020_12bit_Full_KvYUVColorSpace = 8,
   kBT2020_12bit_Limited_KvYUVColorSpace = 9,
   kIdentity_KvYUVColorSpace = 10,  // the planes carry R, G, B unchanged
-  kLastEnum_KvYUVColorSpace = kIdentity_KvYUVColorSpace,
+  kRec601_10bit_Full_KvYUVColorSpace = 11,
+  kRec601_10bit_Limited_KvYUVColorSpace = 12,
+  kRec709_10bit_Full_KvYUVColorSpace = 13,
+  kRec709_10bit_Limited_KvYUVColorSpace = 14,
+  kLastEnum_KvYUVColorSpace = kRec709_10bit_Limited_KvYUVColorSpace,
 
   kJPEG_KvYUVColorSpace = kJPEG_Full_KvYUVColorSpace,
   kRec601_KvYUVColorSpace = kRec601_Limited_KvYUVColorSpace,

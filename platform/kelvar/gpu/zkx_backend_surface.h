@@ -59,23 +59,79 @@ KvColorType ZkxGLFormatToColorType(uint32_t gl_format);
 // 0 for colour types without a GL format here.
 uint32_t ZkxColorTypeToGLFormat(KvColorType color_type);
 
+// Vulkan formats the stand-in knows (Vulkan enumeration values).
+constexpr uint32_t kZkxVk_R4G4B4A4_UNORM_PACK16 = 2;
+constexpr uint32_t kZkxVk_R5G6B5_UNORM_PACK16 = 4;
+constexpr uint32_t kZkxVk_R8_UNORM = 9;
+constexpr uint32_t kZkxVk_R8G8_UNORM = 16;
+constexpr uint32_t kZkxVk_R8G8B8A8_UNORM = 37;
+constexpr uint32_t kZkxVk_B8G8R8A8_UNORM = 44;
+constexpr uint32_t kZkxVk_A2B10G10R10_UNORM_PACK32 = 64;
+constexpr uint32_t kZkxVk_R16_UNORM = 70;
+constexpr uint32_t kZkxVk_R16_SFLOAT = 76;
+constexpr uint32_t kZkxVk_R16G16_UNORM = 77;
+constexpr uint32_t kZkxVk_R16G16_SFLOAT = 83;
+constexpr uint32_t kZkxVk_R16G16B16A16_SFLOAT = 97;
+// The two-plane 4:2:0 YCbCr formats, 8-bit and 10-bit.
+constexpr uint32_t kZkxVk_G8_B8R8_2PLANE_420_UNORM = 1000156003;
+constexpr uint32_t kZkxVk_G10X6_B10X6R10X6_2PLANE_420_UNORM_3PACK16 = 1000156010;
+
+// Unknown colour type for other formats.
+KvColorType ZkxVkFormatToColorType(uint32_t vk_format);
+// 0 (VK_FORMAT_UNDEFINED) for colour types without a Vulkan format here.
+uint32_t ZkxColorTypeToVkFormat(KvColorType color_type);
+KvColorType ZkxPellisFormatToColorType(WGPUTextureFormat format);
+WGPUTextureFormat ZkxColorTypeToPellisFormat(KvColorType color_type);
+
+// The sampler conversion of a Vulkan YCbCr image (Vulkan enumeration
+// values, kept as given): the image format or, for an external one, its
+// 64-bit id, the conversion model and range, the chroma offsets and filter,
+// and the format's features. Neither format: no conversion.
+struct ZkxVkYcbcrConversionInfo {
+  uint32_t fFormat = 0;
+  uint64_t fExternalFormat = 0;
+  uint32_t fYcbcrModel = 0;
+  uint32_t fYcbcrRange = 0;
+  uint32_t fXChromaOffset = 0;
+  uint32_t fYChromaOffset = 0;
+  uint32_t fChromaFilter = 0;
+  uint32_t fFormatFeatures = 0;
+  bool isValid() const { return fFormat != 0 || fExternalFormat != 0; }
+  bool operator==(const ZkxVkYcbcrConversionInfo&) const = default;
+};
+
+// The format of a texture on one backend. Every texture of the stand-in is
+// a CPU store of the format's colour type, whichever backend names it.
 class ZkxBackendFormat {
  public:
   ZkxBackendFormat() = default;
   static ZkxBackendFormat MakeGL(uint32_t gl_format, uint32_t target = kZkxGL_TEXTURE_2D);
+  // `vk_format` is the format of the texture the stand-in holds (one plane
+  // of a YCbCr image); `ycbcr` the conversion a sampler of the whole image
+  // applies, when it has one.
+  static ZkxBackendFormat MakeVk(uint32_t vk_format, const ZkxVkYcbcrConversionInfo& ycbcr = {});
+  static ZkxBackendFormat MakePellis(WGPUTextureFormat format);
 
   // A format the stand-in can hold pixels in.
   bool isValid() const { return fValid; }
-  ZkxBackendApi backend() const { return ZkxBackendApi::kOpenGL; }
-  // 0 when invalid.
-  uint32_t asGLFormat() const { return fValid ? fGLFormat : 0; }
+  ZkxBackendApi backend() const { return fApi; }
+  // 0 when invalid or of another backend.
+  uint32_t asGLFormat() const { return fValid && fApi == ZkxBackendApi::kOpenGL ? fFormat : 0; }
+  // False when invalid or of another backend.
+  bool asVkFormat(uint32_t* vk_format) const;
+  // The conversion of a Vulkan format; null for any other, or none.
+  const ZkxVkYcbcrConversionInfo* getVkYcbcrConversionInfo() const;
+  bool asPellisFormat(WGPUTextureFormat* format) const;
+  // The GL target; GL_TEXTURE_2D for the other backends.
   uint32_t textureType() const { return fTarget; }
-  KvColorType colorType() const { return ZkxGLFormatToColorType(fGLFormat); }
+  KvColorType colorType() const;
   bool operator==(const ZkxBackendFormat&) const = default;
 
  private:
-  uint32_t fGLFormat = 0;
+  ZkxBackendApi fApi = ZkxBackendApi::kOpenGL;
+  uint32_t fFormat = 0;
   uint32_t fTarget = 0;
+  ZkxVkYcbcrConversionInfo fYcbcr;
   bool fValid = false;
 };
 
@@ -99,6 +155,10 @@ class ZkxBackendTexture {
   // The pixel store the id names, when it is live and at least as large as
   // the texture; an empty bitmap otherwise.
   KvBitmap store() const;
+  // Tells the library that the texture's GL parameters were changed behind
+  // its back (it sets them again before its next use of the texture).
+  // Counted per live texture id (glParametersModifiedCount).
+  void glTextureParametersModified() const;
 
  private:
   int fWidth = 0;
@@ -186,6 +246,8 @@ class ZkxTextureRegistry {
   static KvBitmap Find(uint32_t id);
   // False for ids that are not live.
   static bool Unregister(uint32_t id);
+  // How often a live id's GL parameters were marked modified; 0 otherwise.
+  static int glParametersModifiedCount(uint32_t id);
 };
 
 #endif  // KELVAR_GPU_ZKX_BACKEND_SURFACE_H_

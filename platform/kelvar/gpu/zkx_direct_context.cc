@@ -87,7 +87,10 @@ ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,
     fTextures.insert(id);
   }
   return ZkxBackendTexture(width, height, mipmapped,
-                           ZkxGLTextureInfo{format.textureType(), id, format.asGLFormat()}, label);
+                           // Every backend's texture is a store under a GL-style id.
+                           ZkxGLTextureInfo{format.textureType(), id,
+                                            ZkxColorTypeToGLFormat(format.colorType())},
+                           label);
 }
 
 ZkxBackendTexture ZkxDirectContext::createBackendTexture(int width, int height,

@@ -182,6 +182,32 @@ bool BufferFormatForResourceFormat(ResourceFormat format, gfx::BufferFormat* out
   return true;
 }
 
+bool BufferFormatForSharedImageFormat(SharedImageFormat format, gfx::BufferFormat* out) {
+  if (format.is_single_plane())
+    return BufferFormatForResourceFormat(format.resource_format(), out);
+  if (!format.is_multi_plane())
+    return false;
+  using PlaneConfig = SharedImageFormat::PlaneConfig;
+  using ChannelFormat = SharedImageFormat::ChannelFormat;
+  const PlaneConfig config = format.plane_config();
+  switch (format.channel_format()) {
+    case ChannelFormat::k8:
+      *out = config == PlaneConfig::kY_V_U  ? gfx::BufferFormat::YVU_420
+             : config == PlaneConfig::kY_UV ? gfx::BufferFormat::YUV_420_BIPLANAR
+                                            : gfx::BufferFormat::YUVA_420_TRIPLANAR;
+      return true;
+    case ChannelFormat::k10:
+      if (config != PlaneConfig::kY_UV)
+        return false;
+      *out = gfx::BufferFormat::P010;
+      return true;
+    case ChannelFormat::k16:
+    case ChannelFormat::k16F:
+      return false;
+  }
+  return false;
+}
+
 gfx::BufferFormat BufferFormat(ResourceFormat format) {
   gfx::BufferFormat result = gfx::BufferFormat::RGBA_8888;
   BufferFormatForResourceFormat(format, &result);

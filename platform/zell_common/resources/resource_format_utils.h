@@ -6,6 +6,7 @@
 #include "gfx/buffer_types.h"
 #include "kelvar/core/kv_color_type.h"
 #include "zell_common/resources/resource_format.h"
+#include "zell_common/resources/shared_image_format.h"
 
 namespace zell {
 
@@ -34,6 +35,12 @@ bool BufferFormatForResourceFormat(ResourceFormat format, gfx::BufferFormat* out
 // As above, with RGBA_8888 for the formats no buffer holds (a client may
 // name any format, so this must not fail).
 gfx::BufferFormat BufferFormat(ResourceFormat format);
+
+// The buffer format whose planes hold |format|: the single-plane formats
+// as above; the 8-bit multi-plane ones as YVU_420 (Y_V_U),
+// YUV_420_BIPLANAR (Y_UV) and YUVA_420_TRIPLANAR (Y_UV_A), and 10-bit Y_UV
+// as P010. False (|out| unchanged) for the others.
+bool BufferFormatForSharedImageFormat(SharedImageFormat format, gfx::BufferFormat* out);
 
 // The resource format laid out like a GPU memory buffer of |format|. Every
 // buffer format has one; a value outside the enumeration is CHECKed.

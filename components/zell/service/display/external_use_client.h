@@ -49,6 +49,8 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     void SetImage(kv_sp<KvImage> image, std::vector<ZkxBackendFormat> backend_formats);
 
     const gpu::MailboxHolder& mailbox_holder() const { return mailbox_holder_; }
+    // Once waited for, the token is not waited for again.
+    void clear_sync_token() { mailbox_holder_.sync_token = gpu::SyncToken(); }
     const gfx::Size& size() const { return size_; }
     SharedImageFormat format() const { return format_; }
     // A new reference to the colour space (may be null).
@@ -76,7 +78,7 @@ class ZELL_SERVICE_EXPORT ExternalUseClient {
     void set_client_id(std::optional<uint32_t> client_id) { client_id_ = client_id; }
 
    private:
-    const gpu::MailboxHolder mailbox_holder_;
+    gpu::MailboxHolder mailbox_holder_;
     const gfx::Size size_;
     const SharedImageFormat format_;
     kv_sp<KvColorSpace> color_space_;

@@ -1,14 +1,20 @@
 #include "components/zell/service/display_embedder/image_context_impl.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/check.h"
 #include "base/logging.h"
+#include "gpu/mailbox_manager.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_usage.h"
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_color_type.h"
+#include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_rect.h"
 #include "kelvar/gpu/zkx_direct_context.h"
+#include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
 
@@ -16,6 +22,7 @@ namespace {
 
 // External textures cannot be made, so they get no fallback.
 constexpr uint32_t kGLTextureExternalOES = 0x8D65;
+constexpr uint32_t kGLTexture2D = 0x0DE1;
 
 }  // namespace
 
@@ -38,8 +45,12 @@ ImageContextImpl::~ImageContextImpl() {
   DropFallbackTextures();
   promise_textures_.clear();
   owned_promise_textures_.clear();
+  DropLegacyTexture();
+  raster_access_.reset();
   read_access_.reset();
+  raster_representation_.reset();
   read_representation_.reset();
+  legacy_passthrough_texture_.reset();
 }
 
 // static
@@ -63,10 +74,17 @@ void ImageContextImpl::BeginAccess(gpu::SharedContextState* context_state,
                                    gpu::MailboxManager* mailbox_manager,
                                    std::vector<ZkxBackendSemaphore>* begin_semaphores,
                                    std::vector<ZkxBackendSemaphore>* end_semaphores) {
+  // Raw draw plays the operations back; there is no texture to open.
+  if (raster_access_)
+    return;
   if (!mailbox_holder().mailbox.IsSharedImage()) {
-    // Legacy mailboxes name textures of a mailbox manager, which holds none
-    // here: they draw from fallback textures.
-    if (promise_textures_.empty())
+    if (!promise_textures_.empty())
+      return;
+    // Legacy mailboxes name textures of the mailbox manager, which the GPU
+    // half passes on GL only.
+    gpu::gles2::TextureBase* texture =
+        mailbox_manager ? mailbox_manager->ConsumeTexture(mailbox_holder().mailbox) : nullptr;
+    if (!texture || !OpenLegacyTexture(context_state, texture))
       MakeFallbackTextures(context_state);
     return;
   }
@@ -82,13 +100,150 @@ bool ImageContextImpl::MayRead(const gpu::KelvarImageRepresentation& representat
   const gpu::SharedImageInfo& info = representation.info();
   if (!(info.usage & gpu::kSharedImageUsageDisplayRead) || info.size != size())
     return false;
+  // Each plane the promise image reads must be one of the image's, laid
+  // out as the format says: a multi-plane resource reads only an image of
+  // its own planes, and a single-plane one no multi-plane image.
+  const std::vector<gpu::SharedImagePlaneLayout> layouts =
+      gpu::SharedImagePlaneLayouts(info.format, info.size);
+  if (format().is_multi_plane()) {
+    gfx::BufferFormat expected;
+    if (!BufferFormatForSharedImageFormat(format(), &expected) || expected != info.format)
+      return false;
+  } else if (layouts.size() > 1) {
+    return false;
+  }
+  return MadeByLender(representation.client_id());
+}
+
+bool ImageContextImpl::MadeByLender(const std::optional<uint32_t>& maker) const {
   // A client may only have the display draw images it made itself; a
   // mailbox of another client, or of the GPU process (render pass
   // backings, readback results), is not opened for it. Render pass
   // contexts open only the GPU process's own images.
   if (for_client_resource_)
-    return client_id().has_value() && representation.client_id() == client_id();
-  return !representation.client_id().has_value();
+    return client_id().has_value() && maker == client_id();
+  return !maker.has_value();
+}
+
+bool ImageContextImpl::OpenLegacyTexture(gpu::SharedContextState* context_state,
+                                         gpu::gles2::TextureBase* texture) {
+  if (!MadeByLender(texture->client_id())) {
+    LOG(ERROR) << "Texture of mailbox " << mailbox_holder().mailbox.ToDebugString()
+               << " may not be read by the display.";
+    return false;
+  }
+  gfx::Size bound_size;
+  // A failed bind or copy still leaves the texture to read.
+  if (BindOrCopyLegacyTexture(texture, &bound_size) && bound_size != size()) {
+    MakeFallbackTextures(context_state);
+    return true;
+  }
+  ZkxBackendTexture backend_texture = MakeLegacyBackendTexture(*texture);
+  if (!backend_texture.isValid())
+    return false;
+  std::vector<kv_sp<KvPromiseImageTexture>> textures;
+  textures.push_back(KvPromiseImageTexture::Make(backend_texture));
+  legacy_texture_ = backend_texture;
+  if (!textures[0])
+    return false;
+  AdoptPromiseTextures(std::move(textures));
+  if (texture->kind() == gpu::gles2::TextureBase::Kind::kPassthrough)
+    legacy_passthrough_texture_ = static_cast<gpu::gles2::TexturePassthrough*>(texture);
+  return true;
+}
+
+// static
+bool ImageContextImpl::BindOrCopyLegacyTexture(gpu::gles2::TextureBase* texture,
+                                               gfx::Size* size) {
+  if (texture->kind() != gpu::gles2::TextureBase::Kind::kValidated)
+    return false;
+  auto* validated = static_cast<gpu::gles2::Texture*>(texture);
+  gpu::gles2::Texture::ImageState state;
+  if (validated->GetLevelImage(kGLTexture2D, &state) &&
+      state == gpu::gles2::Texture::ImageState::kUnbound) {
+    if (validated->image_copy_required()) {
+      validated->SetLevelImageState(kGLTexture2D, gpu::gles2::Texture::ImageState::kCopied);
+      if (!validated->CopyLevelImage()) {
+        LOG(ERROR) << "Failed to copy a gl image to texture.";
+        return false;
+      }
+    } else {
+      validated->SetLevelImageState(kGLTexture2D, gpu::gles2::Texture::ImageState::kBound);
+    }
+  }
+  const gfx::Size level = validated->GetLevelSize(texture->target()).value_or(gfx::Size());
+  *size = gfx::Size(std::max(level.width(), 0), std::max(level.height(), 0));
+  return true;
+}
+
+ZkxBackendTexture ImageContextImpl::MakeLegacyBackendTexture(
+    const gpu::gles2::TextureBase& texture) const {
+  // The context's size of level 0: an image bound to it, else its texels.
+  KvBitmap store;
+  gpu::gles2::Texture::ImageState state = gpu::gles2::Texture::ImageState::kUnbound;
+  const gl::GLImage* image =
+      texture.kind() == gpu::gles2::TextureBase::Kind::kValidated
+          ? static_cast<const gpu::gles2::Texture&>(texture).GetLevelImage(kGLTexture2D, &state)
+          : nullptr;
+  if (image && state == gpu::gles2::Texture::ImageState::kBound) {
+    if (!image->pixels().extractSubset(&store, KvIRect::MakeWH(size().width(), size().height())))
+      return ZkxBackendTexture();
+  } else {
+    std::optional<gpu::TextureStore::Texture> level =
+        texture.store() ? texture.store()->Get(texture.service_id()) : std::nullopt;
+    if (!level || level->size.width() < size().width() || level->size.height() < size().height())
+      return ZkxBackendTexture();
+    const int bytes = gpu::TextureStore::BytesPerTexel(level->internal_format);
+    const KvImageInfo info =
+        KvImageInfo::Make(size().width(), size().height(),
+                          bytes == 4 ? kRGBA_8888_KvColorType : kAlpha_8_KvColorType,
+                          kPremul_KvAlphaType);
+    if (!store.tryAllocPixels(info))
+      return ZkxBackendTexture();
+    for (int y = 0; y < size().height(); ++y) {
+      memcpy(store.getAddr(0, y),
+             level->texels.data() + static_cast<size_t>(y) * bytes * level->size.width(),
+             info.minRowBytes());
+    }
+  }
+  const uint32_t id = ZkxTextureRegistry::Register(store);
+  if (!id)
+    return ZkxBackendTexture();
+  return ZkxBackendTexture(
+      size().width(), size().height(), ZkxMipmapped::kNo,
+      ZkxGLTextureInfo{texture.target(), id, ZkxColorTypeToGLFormat(store.colorType())});
+}
+
+void ImageContextImpl::DropLegacyTexture() {
+  ZkxGLTextureInfo info;
+  if (legacy_texture_.getGLTextureInfo(&info))
+    ZkxTextureRegistry::Unregister(info.fID);
+  legacy_texture_ = ZkxBackendTexture();
+}
+
+bool ImageContextImpl::BeginRawDrawAccess(
+    gpu::SharedImageRepresentationFactory* representation_factory) {
+  if (raster_source())
+    return true;
+  if (!raw_draw_allowed_ || !representation_factory ||
+      !mailbox_holder().mailbox.IsSharedImage()) {
+    return false;
+  }
+  std::unique_ptr<gpu::RasterImageRepresentation> representation =
+      representation_factory->ProduceRaster(mailbox_holder().mailbox);
+  if (!representation || representation->info().size != size() ||
+      !MadeByLender(representation->client_id())) {
+    return false;
+  }
+  std::unique_ptr<gpu::RasterImageRepresentation::ScopedReadAccess> access =
+      representation->BeginScopedReadAccess();
+  if (!access)
+    return false;
+  raster_representation_ = std::move(representation);
+  raster_access_ = std::move(access);
+  set_raster_source(raster_access_->paint_op_buffer());
+  set_raster_clear_color(raster_access_->clear_color());
+  return true;
 }
 
 bool ImageContextImpl::OpenSharedImageRead(
@@ -116,15 +271,22 @@ bool ImageContextImpl::OpenSharedImageRead(
     read_representation_.reset();
     return false;
   }
-  kv_sp<KvPromiseImageTexture> texture = KvPromiseImageTexture::Make(read_access_->bitmap());
-  if (!texture) {
+  // The access's texture of each plane of the format; MayRead saw that the
+  // image has exactly those planes.
+  const int planes = format().is_multi_plane() ? format().NumberOfPlanes() : 1;
+  std::vector<KvPromiseImageTexture*> textures;
+  for (int plane = 0; plane < planes && plane < read_access_->plane_count(); ++plane) {
+    if (!read_access_->promise_texture(plane))
+      break;
+    textures.push_back(read_access_->promise_texture(plane));
+  }
+  if (textures.size() != static_cast<size_t>(planes)) {
     read_access_.reset();
     read_representation_.reset();
     return false;
   }
-  std::vector<kv_sp<KvPromiseImageTexture>> textures;
-  textures.push_back(std::move(texture));
-  AdoptPromiseTextures(std::move(textures));
+  owned_promise_textures_.clear();
+  promise_textures_ = std::move(textures);
   return true;
 }
 
@@ -145,11 +307,10 @@ void ImageContextImpl::MakeFallbackTextures(gpu::SharedContextState* context_sta
     const bool alpha_only =
         KvColorTypeChannelFlags(backend_formats()[plane].colorType()) == kAlpha_KvColorChannelFlag;
     const KvColor4f color{value, value, value, alpha_only ? value : 1.f};
-    // Each texture is the size of the plane it stands for.
-    const gfx::Size plane_size =
-        multi_plane ? format().GetPlaneSize(static_cast<int>(plane), size()) : size();
+    // Every plane's texture is made at the context's size: a flat colour
+    // reads the same at any size.
     ZkxBackendTexture texture = zkx_context->createBackendTexture(
-        plane_size.width(), plane_size.height(), backend_formats()[plane], color, ZkxMipmapped::kNo,
+        size().width(), size().height(), backend_formats()[plane], color, ZkxMipmapped::kNo,
         ZkxRenderable::kYes);
     if (!texture.isValid()) {
       DropFallbackTextures();
@@ -188,15 +349,37 @@ void ImageContextImpl::AdoptPromiseTextures(std::vector<kv_sp<KvPromiseImageText
 void ImageContextImpl::EndAccess() {
   if (raster_source() || !read_access_)
     return;
-  // The stand-in's images are not written while read, so a read kept open
-  // would hold off the client's next write: it always ends here.
-  read_access_.reset();
+  // A read stays open from frame to frame only where the client's writes
+  // need not wait for it.
+  if (keep_read_access_ && read_representation_->SupportsMultipleConcurrentReadAccess())
+    return;
   promise_textures_.clear();
   owned_promise_textures_.clear();
+  read_access_.reset();
+}
+
+std::unique_ptr<kvgpu::MutableTextureState> ImageContextImpl::TakeReadEndState() {
+  return read_access_ ? read_access_->TakeEndState() : nullptr;
+}
+
+std::vector<ZkxBackendTexture> ImageContextImpl::PromiseBackendTextures() const {
+  if (!read_access_)
+    return fallback_textures_;
+  std::vector<ZkxBackendTexture> textures;
+  for (size_t plane = 0; plane < promise_textures_.size(); ++plane)
+    textures.push_back(read_access_->backend_texture(static_cast<int>(plane)));
+  return textures;
 }
 
 void ImageContextImpl::OnContextLost() {
+  if (legacy_passthrough_texture_) {
+    legacy_passthrough_texture_->MarkContextLost();
+    legacy_passthrough_texture_.reset();
+  }
   if (read_representation_) {
+    // The access's textures go with it; a kept read ends here too.
+    if (read_access_)
+      promise_textures_.clear();
     read_access_.reset();
     read_representation_.reset();
   }

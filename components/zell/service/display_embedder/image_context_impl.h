@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
 #include "components/zell/service/display/external_use_client.h"
 #include "components/zell/service/service_export.h"
+#include "gpu/raster_image_representation.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/gpu/zkx_backend_semaphore.h"
@@ -16,6 +18,10 @@
 namespace gpu {
 class MailboxManager;
 class SharedContextState;
+namespace gles2 {
+class TextureBase;
+class TexturePassthrough;
+}  // namespace gles2
 }  // namespace gpu
 
 namespace zell {
@@ -62,11 +68,27 @@ class ZELL_SERVICE_EXPORT ImageContextImpl final : public ExternalUseClient::Ima
                    gpu::MailboxManager* mailbox_manager,
                    std::vector<ZkxBackendSemaphore>* begin_semaphores,
                    std::vector<ZkxBackendSemaphore>* end_semaphores);
-  // GPU thread, after the replay: ends the read unless it may stay open.
+  // GPU thread, after the replay: ends the read unless it may stay open
+  // (`keep_read_access` and a representation whose reads may stay open
+  // across its maker's writes).
   void EndAccess();
+  // GPU thread: the state the open read leaves its image in once the frame
+  // is done (none without an open read, or once taken).
+  std::unique_ptr<kvgpu::MutableTextureState> TakeReadEndState();
+  // GPU thread: the backend texture under each promise texture (the read's
+  // planes, or the fallback textures).
+  std::vector<ZkxBackendTexture> PromiseBackendTextures() const;
   // GPU thread: lets go of textures and representations without touching
   // the lost context.
   void OnContextLost() override;
+
+  // Display thread, raw draw only: opens the read of the raster
+  // representation, whose paint operations (and clear colour) the context
+  // then carries in place of an image; the read stays open until the
+  // context goes. True once open; false without raw draw, for an image
+  // that is not the lender's raster image of this size, or one with
+  // nothing recorded.
+  bool BeginRawDrawAccess(gpu::SharedImageRepresentationFactory* representation_factory);
 
   bool concurrent_reads_possible() const { return concurrent_reads_possible_; }
   bool keep_read_access() const { return keep_read_access_; }
@@ -81,8 +103,22 @@ class ZELL_SERVICE_EXPORT ImageContextImpl final : public ExternalUseClient::Ima
                            std::vector<ZkxBackendSemaphore>* begin_semaphores,
                            std::vector<ZkxBackendSemaphore>* end_semaphores);
   // Whether the shared image of `representation` may be read here: display
-  // read usage, this context's size and the right maker.
+  // read usage, this context's size and planes, and the right maker.
   bool MayRead(const gpu::KelvarImageRepresentation& representation) const;
+  // Whether `maker` may have its images drawn for this context.
+  bool MadeByLender(const std::optional<uint32_t>& maker) const;
+  // A legacy mailbox's texture: read when the lender made it, from a copy
+  // of its level 0 at the context's size (the bound image's pixels, else
+  // its texels); the fallback when the bound level has another size. False
+  // when it cannot be read at all.
+  bool OpenLegacyTexture(gpu::SharedContextState* context_state,
+                         gpu::gles2::TextureBase* texture);
+  // Binds or copies a validated texture's unbound level-0 image; the
+  // level-0 size (negative sides as 0). False for other textures, or when
+  // the copy failed.
+  static bool BindOrCopyLegacyTexture(gpu::gles2::TextureBase* texture, gfx::Size* size);
+  ZkxBackendTexture MakeLegacyBackendTexture(const gpu::gles2::TextureBase& texture) const;
+  void DropLegacyTexture();
   void MakeFallbackTextures(gpu::SharedContextState* context_state);
   void DropFallbackTextures();
   void AdoptPromiseTextures(std::vector<kv_sp<KvPromiseImageTexture>> textures);
@@ -96,10 +132,17 @@ class ZELL_SERVICE_EXPORT ImageContextImpl final : public ExternalUseClient::Ima
   raw_ptr<gpu::SharedContextState> fallback_context_state_ = nullptr;
   std::vector<ZkxBackendTexture> fallback_textures_;
 
+  // The texture of a legacy mailbox: a copy this context registered, and
+  // the passthrough texture kept while it is read.
+  ZkxBackendTexture legacy_texture_;
+  scoped_refptr<gpu::gles2::TexturePassthrough> legacy_passthrough_texture_;
+  std::unique_ptr<gpu::RasterImageRepresentation> raster_representation_;
+  std::unique_ptr<gpu::RasterImageRepresentation::ScopedReadAccess> raster_access_;
   std::unique_ptr<gpu::KelvarImageRepresentation> read_representation_;
   std::unique_ptr<gpu::KelvarImageRepresentation::ScopedReadAccess> read_access_;
   std::vector<kv_sp<KvPromiseImageTexture>> owned_promise_textures_;
-  // Per plane; point into owned_promise_textures_.
+  // Per plane; point into owned_promise_textures_, or belong to
+  // read_access_.
   std::vector<KvPromiseImageTexture*> promise_textures_;
 };
 

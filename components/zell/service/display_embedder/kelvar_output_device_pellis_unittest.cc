@@ -24,6 +24,7 @@
 #include "components/zell/service/display_embedder/test/window_output_surface_harness.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "kelvar/core/kv_canvas.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
 #include "webgpu/pellis/native/d3d12_backend.h"
 #include "zell_common/gpu/pellis_context_provider.h"
 
@@ -92,6 +93,44 @@ TEST_F(KelvarOutputDevicePellisSurfaceTest, FramesReachTheChildWindowAsTheSoftwa
   EXPECT_EQ(harness.acks()[1].result, gfx::SwapResult::ACK);
   ASSERT_EQ(harness.feedbacks().size(), 2u);
   EXPECT_FALSE(harness.feedbacks()[1].failed());
+}
+
+// On the WebGPU device, promise images name their planes' textures in
+// WebGPU formats.
+TEST_F(KelvarOutputDevicePellisSurfaceTest, PromiseImagesNameTheirTexturesInWebGPUFormats) {
+  ASSERT_TRUE(provider_);
+  WindowOutputSurfaceHarness harness(MakeDependency(kParentWindow, gpu::GrContextType::kPellis));
+  ASSERT_TRUE(harness.output_surface());
+  const SharedImageFormat nv12 = SharedImageFormat::MultiPlane(
+      SharedImageFormat::PlaneConfig::kY_UV, SharedImageFormat::Subsampling::k420,
+      SharedImageFormat::ChannelFormat::k8);
+  struct Case {
+    SharedImageFormat format;
+    std::vector<WGPUTextureFormat> planes;
+  } cases[] = {
+      {SharedImageFormat::SinglePlane(RGBA_8888), {WGPUTextureFormat_RGBA8Unorm}},
+      {SharedImageFormat::SinglePlane(BGRA_8888), {WGPUTextureFormat_BGRA8Unorm}},
+      {nv12, {WGPUTextureFormat_R8Unorm, WGPUTextureFormat_RG8Unorm}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.ToString());
+    std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
+    contexts.push_back(harness.output_surface()->CreateImageContext(
+        gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), gpu::SyncToken(), 0x0DE1),
+        gfx::Size(8, 8), c.format, false, std::nullopt, nullptr, false));
+    harness.output_surface()->MakePromiseKvImage(contexts[0].get(), gfx::ColorSpace());
+    ASSERT_TRUE(contexts[0]->image());
+    std::vector<WGPUTextureFormat> planes;
+    for (const ZkxBackendFormat& format : contexts[0]->backend_formats()) {
+      EXPECT_EQ(format.backend(), ZkxBackendApi::kPellis);
+      WGPUTextureFormat plane = WGPUTextureFormat_Undefined;
+      EXPECT_TRUE(format.asPellisFormat(&plane));
+      planes.push_back(plane);
+    }
+    EXPECT_EQ(planes, c.planes);
+    harness.output_surface()->ReleaseImageContexts(std::move(contexts));
+  }
+  harness.RunOnGpu(base::DoNothing());
 }
 
 // Which device the GPU side makes, by backend, provider and window.

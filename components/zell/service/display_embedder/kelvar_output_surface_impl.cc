@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/system/sys_info.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
@@ -18,11 +19,15 @@
 #include "gpu/context_url.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/gpu_task_scheduler_helper.h"
+#include "gpu/vulkan/vulkan_context_provider.h"
+#include "gpu/vulkan/vulkan_device_queue.h"
+#include "gpu/vulkan/vulkan_util.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_promise_image_texture.h"
 #include "kelvar/core/kv_surface_props.h"
 #include "kelvar/core/kv_yuv_color_space.h"
+#include "ui/base/ui_base_features.h"
 #include "zell_common/resources/resource_format_utils.h"
 
 namespace zell {
@@ -50,9 +55,13 @@ KvYUVColorSpace ToKvYUVColorSpace(const gfx::ColorSpace& color_space, int bit_de
   const bool full = color_space.GetRangeID() == gfx::ColorSpace::RangeID::FULL;
   switch (color_space.GetMatrixID()) {
     case gfx::ColorSpace::MatrixID::BT709:
+      if (bit_depth > 8)
+        return full ? kRec709_10bit_Full_KvYUVColorSpace : kRec709_10bit_Limited_KvYUVColorSpace;
       return full ? kRec709_Full_KvYUVColorSpace : kRec709_Limited_KvYUVColorSpace;
     case gfx::ColorSpace::MatrixID::BT470BG:
     case gfx::ColorSpace::MatrixID::SMPTE170M:
+      if (bit_depth > 8)
+        return full ? kRec601_10bit_Full_KvYUVColorSpace : kRec601_10bit_Limited_KvYUVColorSpace;
       return full ? kJPEG_Full_KvYUVColorSpace : kRec601_Limited_KvYUVColorSpace;
     case gfx::ColorSpace::MatrixID::BT2020_NCL:
       if (bit_depth <= 8)
@@ -64,8 +73,19 @@ KvYUVColorSpace ToKvYUVColorSpace(const gfx::ColorSpace& color_space, int bit_de
     case gfx::ColorSpace::MatrixID::GBR:
       return kIdentity_KvYUVColorSpace;
     default:
-      return kRec601_Limited_KvYUVColorSpace;
+      return bit_depth > 8 ? kRec601_10bit_Limited_KvYUVColorSpace
+                           : kRec601_Limited_KvYUVColorSpace;
   }
+}
+
+// The root's sample count: multisampled only under raw draw with MSAA,
+// with fewer samples on a low-end device or a dense display.
+int RootSampleCount(bool raw_draw_msaa, bool low_end_device, float device_scale_factor) {
+  if (!raw_draw_msaa)
+    return 1;
+  if (low_end_device)
+    return 4;
+  return device_scale_factor < 2.f ? 8 : 4;
 }
 
 // The colour type one plane's texture holds: its channels as colour
@@ -143,10 +163,18 @@ KelvarOutputSurfaceImpl::KelvarOutputSurfaceImpl(
       dependency_(controller->dependency()),
       renderer_settings_(renderer_settings),
       controller_(controller),
-      gpu_task_scheduler_(controller->gpu_task_scheduler()) {}
+      gpu_task_scheduler_(controller->gpu_task_scheduler()),
+      raw_draw_(features::IsUsingRawDraw()),
+      raw_draw_msaa_(features::IsRawDrawUsingMSAA()) {
+  if (raw_draw_ && dependency_->GetSharedImageManager()) {
+    raw_draw_factory_ = std::make_unique<gpu::SharedImageRepresentationFactory>(
+        dependency_->GetSharedImageManager(), nullptr);
+  }
+}
 
 KelvarOutputSurfaceImpl::~KelvarOutputSurfaceImpl() {
   current_paint_.reset();
+  raw_draw_factory_.reset();
   root_recorder_.reset();
   if (!pass_image_contexts_.empty()) {
     std::vector<AggregatedRenderPassId> ids;
@@ -262,7 +290,8 @@ gpu::Mailbox KelvarOutputSurfaceImpl::GetOverlayMailbox() const {
 
 void KelvarOutputSurfaceImpl::Reshape(const ReshapeParams& params) {
   has_set_draw_rectangle_for_frame_ = false;
-  sample_count_ = 1;
+  sample_count_ = RootSampleCount(raw_draw_ && raw_draw_msaa_, base::SysInfo::IsLowEndDevice(),
+                                  params.device_scale_factor);
   kv_sp<KvColorSpace> color_space = params.color_space.ToKvColorSpace(params.sdr_white_level);
   const KvColorType color_type =
       capabilities_.color_type_by_format[static_cast<size_t>(params.format)];
@@ -458,6 +487,18 @@ void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext
   auto* context = static_cast<ImageContextImpl*>(image_context);
   // Every context a paint uses is opened for its replay.
   images_in_current_paint_.push_back(context);
+  if (raw_draw_factory_) {
+    // The raster client's operations are read here, on the display thread:
+    // first the GPU thread must have passed the point they were recorded by.
+    const gpu::SyncToken& token = context->mailbox_holder().sync_token;
+    if (token.HasData() && !dependency_->GetSyncPointManager()->IsSyncTokenReleased(token)) {
+      gpu_task_sync_tokens_.push_back(token);
+      FlushGpuTasks(SyncMode::kWaitUntilStarted);
+      context->clear_sync_token();
+    }
+    if (context->BeginRawDrawAccess(raw_draw_factory_.get()))
+      return;
+  }
   // A context's promise image is made once; its sync token was waited for
   // then.
   if (context->image())
@@ -495,8 +536,11 @@ void KelvarOutputSurfaceImpl::MakePromiseKvImage(ExternalUseClient::ImageContext
         context->SetImage(std::move(image), std::move(formats));
     }
   }
-  if (context->mailbox_holder().sync_token.HasData())
+  // The paint waits for the token; later frames need not.
+  if (context->mailbox_holder().sync_token.HasData()) {
     resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
+    context->clear_sync_token();
+  }
 }
 
 kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
@@ -516,8 +560,10 @@ kv_sp<KvImage> KelvarOutputSurfaceImpl::MakePromiseKvImageFromYUV(
     const ZkxBackendFormat format = GetZkxBackendFormatForTexture(
         context->format(), 0, context->mailbox_holder().texture_target, std::nullopt);
     context->SetImage(nullptr, {format});
-    if (context->mailbox_holder().sync_token.HasData())
+    if (context->mailbox_holder().sync_token.HasData()) {
       resource_sync_tokens_.push_back(context->mailbox_holder().sync_token);
+      context->clear_sync_token();
+    }
     images_in_current_paint_.push_back(context);
     planes.push_back(new ImageContextImpl::PromisePlaneRef{context, 0});
   }
@@ -585,8 +631,32 @@ ZkxBackendFormat KelvarOutputSurfaceImpl::GetZkxBackendFormatForTexture(
     int plane_index,
     uint32_t gl_texture_target,
     const std::optional<gpu::VulkanYCbCrInfo>& ycbcr_info) const {
-  // The in-process context's textures are GL-style ones for every backend.
-  return ZkxBackendFormat::MakeGL(ZkxColorTypeToGLFormat(PlaneColorType(format, plane_index)),
+  // Each backend names the plane's texture in its own formats; the
+  // texture holds the plane's colour type on every one.
+  const KvColorType color_type = PlaneColorType(format, plane_index);
+  switch (dependency_->GetGpuPreferences().gr_context_type) {
+    case gpu::GrContextType::kVulkan: {
+      const uint32_t vk_format = ZkxColorTypeToVkFormat(color_type);
+      if (!ycbcr_info)
+        return ZkxBackendFormat::MakeVk(vk_format);
+      VulkanContextProvider* provider = dependency_->GetVulkanContextProvider();
+      gpu::VulkanDeviceQueue* queue = provider ? provider->GetDeviceQueue() : nullptr;
+      const ZkxVkYcbcrConversionInfo conversion = gpu::CreateZkxVkYcbcrConversionInfo(
+          queue ? queue->GetVulkanPhysicalDevice() : VK_NULL_HANDLE, VK_IMAGE_TILING_OPTIMAL,
+          *ycbcr_info);
+      if (!conversion.isValid()) {
+        // The planes are still read one by one, as without the conversion.
+        LOG(ERROR) << "The Vulkan device cannot sample YCbCr format " << ycbcr_info->image_format
+                   << "; the image is read plane by plane.";
+      }
+      return ZkxBackendFormat::MakeVk(vk_format, conversion);
+    }
+    case gpu::GrContextType::kPellis:
+      return ZkxBackendFormat::MakePellis(ZkxColorTypeToPellisFormat(color_type));
+    case gpu::GrContextType::kGL:
+      break;
+  }
+  return ZkxBackendFormat::MakeGL(ZkxColorTypeToGLFormat(color_type),
                                   gl_texture_target ? gl_texture_target : kGLTexture2D);
 }
 

@@ -19,6 +19,7 @@
 #include "components/zell/service/display_embedder/framebuffer_damage_history.h"
 #include "components/zell/service/service_export.h"
 #include "gfx/presentation_feedback.h"
+#include "gpu/shared_image_representation_factory.h"
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/core/kv_nway_canvas.h"
 #include "kelvar/core/kv_surface_characterization.h"
@@ -151,6 +152,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   void ScheduleGpuTaskForTesting(base::OnceClosure closure, std::vector<gpu::SyncToken> sync_tokens);
   // Replaces the GPU half's device by an offscreen one with `origin`.
   void SetCapabilitiesForTesting(gpu::SurfaceOrigin origin);
+  // The root's sample count as asked for at the last reshape, and as the
+  // GPU context gives it (never more than it supports).
+  int requested_sample_count_for_testing() const { return sample_count_; }
+  int sample_count_for_testing() const { return characterization_.sampleCount(); }
   // Only for tasks that run on the GPU thread.
   KelvarOutputSurfaceImplOnGpu* gpu_half_for_testing() { return gpu_half_.get(); }
 
@@ -218,6 +223,12 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImpl : public KelvarOutputSurface {
   const RendererSettings renderer_settings_;
   const raw_ptr<DisplayCompositorMemoryAndTaskController> controller_;
   const raw_ptr<gpu::GpuTaskSchedulerHelper> gpu_task_scheduler_;
+  // Read once: tiles may come as paint operations, and the root is then
+  // multisampled when `raw_draw_msaa_` is set too.
+  const bool raw_draw_;
+  const bool raw_draw_msaa_;
+  // Raw draw only: the raster representations read on this thread.
+  std::unique_ptr<gpu::SharedImageRepresentationFactory> raw_draw_factory_;
   gfx::OverlayTransform display_transform_ = gfx::OVERLAY_TRANSFORM_NONE;
   std::unique_ptr<KelvarOutputSurfaceImplOnGpu> gpu_half_;
   size_t max_resource_cache_bytes_ = 0;

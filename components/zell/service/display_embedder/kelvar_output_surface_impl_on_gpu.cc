@@ -21,6 +21,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_dependency.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu_internal.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
+#include "gpu/egl/gl_fence.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
@@ -616,10 +617,46 @@ void KelvarOutputSurfaceImplOnGpu::BeginAccessImages(
     std::vector<ZkxBackendSemaphore>* begin_semaphores,
     std::vector<ZkxBackendSemaphore>* end_semaphores) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::BeginAccessImages");
+  const bool gl = dependency_->GetGpuPreferences().gr_context_type == gpu::GrContextType::kGL;
+  // Legacy mailboxes name GL textures: only a GL context reads them.
+  gpu::MailboxManager* mailbox_manager = gl ? dependency_->GetMailboxManager() : nullptr;
   for (ImageContextImpl* context : contexts) {
-    context->BeginAccess(context_state_.get(), representation_factory(),
-                         dependency_->GetMailboxManager(), begin_semaphores, end_semaphores);
+    context->BeginAccess(context_state_.get(), representation_factory(), mailbox_manager,
+                         begin_semaphores, end_semaphores);
+    if (std::unique_ptr<kvgpu::MutableTextureState> end_state = context->TakeReadEndState()) {
+      auto entry = std::make_pair(context, std::move(end_state));
+      auto it = std::lower_bound(image_end_states_.begin(), image_end_states_.end(), entry,
+                                 [](const auto& a, const auto& b) {
+                                   return std::pair(a.first, a.second.get()) <
+                                          std::pair(b.first, b.second.get());
+                                 });
+      image_end_states_.insert(it, std::move(entry));
+    }
+    // Another context may change the parameters of a texture it reads too.
+    if (gl && context->concurrent_reads_possible()) {
+      for (const ZkxBackendTexture& texture : context->PromiseBackendTextures())
+        texture.glTextureParametersModified();
+    }
   }
+}
+
+void KelvarOutputSurfaceImplOnGpu::ResetStateOfImages() {
+  ZkxDirectContext* zkx_context = context_state_ ? context_state_->zkx_context() : nullptr;
+  if (zkx_context) {
+    for (const auto& [context, end_state] : image_end_states_) {
+      for (const ZkxBackendTexture& texture : context->PromiseBackendTextures())
+        zkx_context->setBackendTextureState(texture, *end_state);
+    }
+  }
+  image_end_states_.clear();
+}
+
+std::vector<std::pair<const ImageContextImpl*, kvgpu::MutableTextureState>>
+KelvarOutputSurfaceImplOnGpu::image_end_states_for_testing() const {
+  std::vector<std::pair<const ImageContextImpl*, kvgpu::MutableTextureState>> states;
+  for (const auto& [context, end_state] : image_end_states_)
+    states.emplace_back(context, *end_state);
+  return states;
 }
 
 void KelvarOutputSurfaceImplOnGpu::EndAccessImages(const std::vector<ImageContextImpl*>& contexts) {
@@ -669,9 +706,12 @@ void KelvarOutputSurfaceImplOnGpu::DrawOverdraw(kv_sp<KvDeferredDisplayList> ove
 }
 
 gfx::GpuFenceHandle KelvarOutputSurfaceImplOnGpu::CreateReleaseFenceForGL() {
-  // The in-process context has no GPU fences: the work is done once
-  // flushed, which an empty fence says.
-  return gfx::GpuFenceHandle();
+  // Without fences the display can export, the work is done once flushed,
+  // which an empty fence says.
+  if (!gl::GLFence::IsGpuFenceSupported())
+    return gfx::GpuFenceHandle();
+  std::unique_ptr<gl::GLFence> fence = gl::GLFence::CreateForGpuFence();
+  return fence ? fence->GetGpuFenceHandle() : gfx::GpuFenceHandle();
 }
 
 void KelvarOutputSurfaceImplOnGpu::CreateSharedImage(const gpu::Mailbox& mailbox,
@@ -778,6 +818,8 @@ void KelvarOutputSurfaceImplOnGpu::ReleaseImageContexts(
       promise_image_access_tracker_.Remove(impl);
       impl->EndAccess();
     }
+    // Its textures go with it: nothing is left to put in its end state.
+    std::erase_if(image_end_states_, [impl](const auto& entry) { return entry.first == impl; });
     if (context_is_lost_)
       context->OnContextLost();
   }
@@ -835,6 +877,7 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfa
     else if (presenter_)
       presenter_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
   }
+  ResetStateOfImages();
   // The device runs the callback on this stack once it submitted.
   device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
                       is_using_vulkan_ ? vulkan_context_provider_ : nullptr),

@@ -217,6 +217,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   base::TimeDelta GetGpuBlockedTimeSinceLastSwap() override;
 
   KelvarOutputDevice* device_for_testing() { return device_.get(); }
+  // The end states waiting for the next submit, by context.
+  std::vector<std::pair<const ImageContextImpl*, kvgpu::MutableTextureState>>
+  image_end_states_for_testing() const;
 
   // gpu::SharedContextState::ContextLostObserver:
   void OnContextLost() override;
@@ -255,6 +258,9 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
                          std::vector<ZkxBackendSemaphore>* begin_semaphores,
                          std::vector<ZkxBackendSemaphore>* end_semaphores);
   void EndAccessImages(const std::vector<ImageContextImpl*>& contexts);
+  // Leaves each image read by the frame in the state its read access asked
+  // for, and forgets the states (before the frame's submit).
+  void ResetStateOfImages();
   void BeginPaintAccess(const std::vector<ExternalUseClient::ImageContext*>& contexts,
                         std::vector<ZkxBackendSemaphore>* begin_semaphores,
                         std::vector<ZkxBackendSemaphore>* end_semaphores);
@@ -329,6 +335,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
       open_write_accesses_;
   std::set<gpu::Mailbox> solid_color_images_;
   PromiseImageAccessTracker promise_image_access_tracker_;
+  // The end states of the reads opened for the frame, sorted by context
+  // then state; drained by ResetStateOfImages.
+  std::vector<std::pair<ImageContextImpl*, std::unique_ptr<kvgpu::MutableTextureState>>>
+      image_end_states_;
   // Release fences of painted frames, answered after their submit in paint
   // order.
   base::circular_deque<std::pair<ZkxBackendSemaphore, ReleaseFenceCallback>> release_fence_queue_;

@@ -20,11 +20,13 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/memory/read_only_shared_memory_region.h"
+#include "base/memory/unsafe_shared_memory_region.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
 #include "base/test/bind.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/scoped_feature_list.h"
+#include "base/system/sys_info.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "base/unguessable_token.h"
@@ -41,14 +43,25 @@
 #include "components/zell/service/display_embedder/software_output_surface.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 #include "components/zell/service/display_embedder/test/fake_gl_surface.h"
+#include "components/zell/service/display_embedder/test/kelvar_output_surface_impl_test_base.h"
 #include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "components/zell/service/display_embedder/test/yuv_test_images.h"
 #include "gfx/display_color_spaces.h"
+#include "gpu/gl/gl_image.h"
+#include "gpu/mailbox_manager.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/shared_image_usage.h"
+#include "gpu/texture_store.h"
 #include "kelvar/core/kv_bitmap.h"
+#include "kelvar/core/kv_canvas.h"
+#include "kelvar/core/kv_paint.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+#include "kelvar/gpu/zkx_direct_context.h"
+#include "lamc/paint/paint_op_buffer.h"
 #include "libyuv/convert_argb.h"
+#include "ui/base/ui_base_features.h"
 #include "ui/latency/latency_info.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
@@ -59,156 +72,6 @@
 
 namespace zell {
 namespace {
-
-constexpr int kSize = 64;
-// Per channel, in 8-bit levels (as between the renderers elsewhere).
-constexpr int kTolerance = 2;
-
-using SceneBuilder = std::function<void(AggregatedRenderPassList*)>;
-
-// A system-memory request of `selection` whose result goes to `results`.
-std::unique_ptr<CopyOutputRequest> CollectingRequest(
-    CopyOutputRequest::ResultFormat format,
-    const gfx::Rect& selection,
-    std::vector<std::unique_ptr<CopyOutputResult>>* results,
-    CopyOutputRequest::ResultDestination destination =
-        CopyOutputRequest::ResultDestination::kSystemMemory);
-
-class KelvarOutputSurfaceImplTest : public testing::Test {
- protected:
-  KelvarOutputSurfaceImplTest() { CreateOutputSurface(); }
-
-  // A new output surface and renderer, over the GPU service's preferences
-  // as they are now.
-  void RecreateOutputSurface() {
-    gpu_renderer_.reset();
-    output_surface_.reset();
-    controller_.reset();
-    CreateOutputSurface();
-  }
-
-  void CreateOutputSurface() {
-    controller_ =
-        std::make_unique<DisplayCompositorMemoryAndTaskController>(gpu_.CreateDependency());
-    std::unique_ptr<KelvarOutputSurface> surface =
-        KelvarOutputSurfaceImpl::Create(controller_.get(), settings_, &debug_settings_);
-    output_surface_.reset(static_cast<KelvarOutputSurfaceImpl*>(surface.release()));
-    output_surface_->BindToClient(&client_);
-    gpu_renderer_ =
-        std::make_unique<KelvarRenderer>(&settings_, &debug_settings_, output_surface_.get(),
-                                         &gpu_provider_, nullptr, output_surface_.get());
-    gpu_renderer_->Initialize();
-    gpu_renderer_->SetVisible(true);
-  }
-
-  ~KelvarOutputSurfaceImplTest() override {
-    gpu_renderer_.reset();
-    output_surface_.reset();
-    controller_.reset();
-  }
-
-  // Runs `task` on the GPU thread after everything queued so far.
-  void RunAfterQueuedGpuWork(base::OnceClosure task) {
-    base::WaitableEvent done;
-    output_surface_->ScheduleGpuTaskForTesting(
-        base::BindOnce(
-            [](base::OnceClosure task, base::WaitableEvent* done) {
-              std::move(task).Run();
-              done->Signal();
-            },
-            std::move(task), &done),
-        {});
-    done.Wait();
-  }
-
-  // The offscreen device's back buffer as stored, read on the GPU thread
-  // after everything queued so far.
-  KvBitmap ReadBackbuffer() {
-    KvBitmap copy;
-    RunOnGpuHalf(output_surface_.get(),
-                 base::BindOnce(
-                     [](KvBitmap* copy, KelvarOutputSurfaceImplOnGpu* gpu_half) {
-                       auto* device =
-                           static_cast<KelvarOutputDeviceOffscreen*>(gpu_half->device_for_testing());
-                       KvBitmap store = device->backbuffer_for_testing();
-                       if (copy->tryAllocPixels(store.info()))
-                         store.readPixels(copy->pixmap(), 0, 0);
-                     },
-                     &copy));
-    return copy;
-  }
-
-  void DrawGpu(const SceneBuilder& build) {
-    AggregatedRenderPassList passes;
-    build(&passes);
-    gpu_renderer_->DrawFrame(&passes, 1.f, gfx::Size(kSize, kSize), gfx::DisplayColorSpaces(),
-                             {});
-    gpu_renderer_->SwapBuffers(DirectRenderer::SwapFrameData());
-  }
-
-  // Draws `build` with one request of `selection` per (format, destination)
-  // on its root pass; the results once the frame's GPU work ran.
-  std::vector<std::unique_ptr<CopyOutputResult>> DrawAndCopy(
-      const SceneBuilder& build,
-      const gfx::Rect& selection,
-      const std::vector<std::pair<CopyOutputRequest::ResultFormat,
-                                  CopyOutputRequest::ResultDestination>>& requests) {
-    std::vector<std::unique_ptr<CopyOutputResult>> results;
-    DrawGpu([&](AggregatedRenderPassList* passes) {
-      build(passes);
-      for (const auto& [format, destination] : requests) {
-        passes->back()->copy_requests.push_back(
-            CollectingRequest(format, selection, &results, destination));
-      }
-    });
-    ReadBackbuffer();
-    task_environment_.RunUntilIdle();
-    return results;
-  }
-
-  // Draws the scene with both renderers; the pixels that differ by more
-  // than the tolerance. `flipped` reads the GPU rows bottom-up.
-  int DrawBothAndCountMismatches(const SceneBuilder& build, bool flipped = false) {
-    DrawGpu(build);
-    AggregatedRenderPassList software_passes;
-    build(&software_passes);
-    software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-    const KvBitmap gpu = ReadBackbuffer();
-    EXPECT_EQ(gpu.width(), kSize);
-    KvPixmap software;
-    EXPECT_TRUE(software_.PeekPixels(&software));
-    if (gpu.width() != kSize)
-      return 0;
-    // The back buffer is RGBA; getColor answers ARGB either way.
-    return CountPixelsApart(
-        gfx::Size(kSize, kSize),
-        [&](int x, int y) { return gpu.getColor(x, flipped ? kSize - 1 - y : y); },
-        [&](int x, int y) { return software.getColor(x, y); }, kTolerance);
-  }
-
-  base::test::TaskEnvironment task_environment_;
-  TestGpuServiceHolder gpu_;
-  RendererSettings settings_;
-  DebugRendererSettings debug_settings_;
-  RecordingOutputSurfaceClient client_;
-  std::unique_ptr<DisplayCompositorMemoryAndTaskController> controller_;
-  std::unique_ptr<KelvarOutputSurfaceImpl> output_surface_;
-  DisplayResourceProviderKelvar gpu_provider_;
-  std::unique_ptr<KelvarRenderer> gpu_renderer_;
-
-  SoftwareReferenceRenderer software_{&settings_, &debug_settings_};
-};
-
-void SolidScene(AggregatedRenderPassList* passes) {
-  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
-  root->has_transparent_background = false;
-  AddSolidColorQuad(root, gfx::Rect(5, 5, 10, 10), KV_ColorRED, gfx::Transform::MakeScale(2),
-                    0.5f);
-  AddSolidColorQuad(root, gfx::Rect(30, 30, 20, 20), KV_ColorGREEN,
-                    gfx::Transform::MakeTranslation(-10, 5));
-  AddSolidColorQuad(root, gfx::Rect(0, 0, kSize, 8), KV_ColorBLUE);
-  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KvColorSetARGB(255, 40, 40, 40));
-}
 
 void RenderPassScene(AggregatedRenderPassList* passes) {
   AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
@@ -295,21 +158,6 @@ TEST_F(KelvarOutputSurfaceImplTest, CopyRequestsReadTheRootAndPassesInRGBA) {
     EXPECT_EQ(bitmap.bitmap().getColor(0, 4), KV_ColorWHITE);
     EXPECT_EQ(bitmap.bitmap().getColor(8, 6), KV_ColorRED);
   }
-}
-
-std::unique_ptr<CopyOutputRequest> CollectingRequest(
-    CopyOutputRequest::ResultFormat format,
-    const gfx::Rect& selection,
-    std::vector<std::unique_ptr<CopyOutputResult>>* results,
-    CopyOutputRequest::ResultDestination destination) {
-  auto request = std::make_unique<CopyOutputRequest>(
-      format, destination,
-      base::BindOnce(
-          [](std::vector<std::unique_ptr<CopyOutputResult>>* out,
-             std::unique_ptr<CopyOutputResult> result) { out->push_back(std::move(result)); },
-          results));
-  request->set_result_selection(selection);
-  return request;
 }
 
 // Colour changes only on even coordinates, so every 2x2 chroma block is
@@ -997,198 +845,39 @@ TEST_F(KelvarOutputSurfaceImplTest, FlushTokensAreReleasedInOrderOnTheGpuThread)
   EXPECT_TRUE(gpu_.sync_point_manager()->IsSyncTokenReleased(second));
 }
 
-constexpr uint32_t kClient = 7;
-constexpr uint32_t kOtherClient = 8;
-constexpr int kTexture = 16;
-
-// A lent resource's frame sink: the client id is what its images are
-// checked against.
-SurfaceId ClientSurface(uint32_t client_id) {
-  return SurfaceId(FrameSinkId(client_id, 1),
-                   LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, client_id)));
-}
-
-// Registers an image that `client_id` made (none: the GPU process) and
-// writes `pixels` into it.
-void RegisterImage(gpu::SharedImageManager* images,
-                   const gpu::Mailbox& mailbox,
-                   std::optional<uint32_t> client_id,
-                   uint32_t usage,
-                   const KvBitmap& pixels) {
-  gpu::SharedImageInfo info;
-  info.size = gfx::Size(pixels.width(), pixels.height());
-  info.usage = usage;
-  ASSERT_TRUE(images->Register(mailbox, info, client_id));
-  std::unique_ptr<gpu::KelvarImageRepresentation> image =
-      gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
-  auto access = image->BeginScopedWriteAccess();
-  ASSERT_TRUE(access);
-  ASSERT_TRUE(pixels.readPixels(access->bitmap()->pixmap(), 0, 0));
-}
-
-// A client's texture is drawn from the shared image it lent only when that
-// client made it for the display to read at the resource's size; anything
-// else draws the opaque white fallback, never another image's pixels.
-TEST_F(KelvarOutputSurfaceImplTest, ClientTexturesDrawOnlyImagesTheirClientMadeForTheDisplay) {
-  gpu::SharedImageManager* images = gpu_.shared_image_manager();
-  const KvBitmap pixels = QuadrantTexturePixels();
-  KvBitmap wide;
-  wide.allocN32Pixels(kTexture * 2, kTexture);
-  wide.eraseColor(KV_ColorRED);
-  const uint32_t kRead = gpu::kSharedImageUsageDisplayRead;
+// The root is multisampled only under raw draw with MSAA: 4 samples on a
+// low-end device or at a scale factor of 2 or more, else 8; the GPU context
+// gives no more than it supports (one sample here).
+TEST_F(KelvarOutputSurfaceImplTest, RawDrawPicksTheRootSampleCountByScaleAndDevice) {
   struct Case {
-    const char* name;
-    uint32_t lender;  // 0: a child without a surface
-    std::optional<uint32_t> maker;
-    uint32_t usage;
-    bool registered;
-    const KvBitmap* contents;
-    bool drawn;
+    bool raw_draw;
+    bool msaa;
+    bool low_end;
+    float scale;
+    int samples;
   } cases[] = {
-      {"the lender's own image", kClient, kClient, kRead, true, &pixels, true},
-      {"a second client's image", kClient, kOtherClient, kRead, true, &pixels, false},
-      {"an image of the GPU process", kClient, std::nullopt, kRead, true, &pixels, false},
-      {"no display read usage", kClient, kClient, gpu::kSharedImageUsageRaster, true, &pixels,
-       false},
-      {"another size", kClient, kClient, kRead, true, &wide, false},
-      {"a missing mailbox", kClient, kClient, kRead, false, &pixels, false},
-      {"a lender without a surface", 0, kClient, kRead, true, &pixels, false},
+      {false, false, false, 1.f, 1}, {false, true, false, 1.f, 1}, {true, false, false, 1.f, 1},
+      {true, true, false, 1.99f, 8}, {true, true, false, 2.f, 4},  {true, true, true, 1.f, 4},
+      {true, true, true, 3.f, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
-    if (c.registered)
-      RegisterImage(images, mailbox, c.maker, c.usage, *c.contents);
-    const int child =
-        gpu_provider_.CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),
-                                  c.lender ? ClientSurface(c.lender) : SurfaceId());
-    TransferableResource resource = TransferableResource::MakeGpu(
-        mailbox, 0x0DE1, gpu::SyncToken(), gfx::Size(kTexture, kTexture),
-        SharedImageFormat::SinglePlane(RGBA_8888), false);
-    resource.id = ResourceId::FromUnsafeValue(1);
-    gpu_provider_.ReceiveFromChild(child, {resource});
-    const ResourceId id = gpu_provider_.GetChildToParentMap(child).at(resource.id);
-    auto scene = [id](AggregatedRenderPassList* passes) {
-      AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
-      root->has_transparent_background = false;
-      AddTextureQuad(root, gfx::Rect(8, 8, 32, 32), id);
-      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
-    };
-    DrawGpu(scene);
-    const KvBitmap gpu = ReadBackbuffer();
-    ASSERT_EQ(gpu.width(), kSize);
-    if (c.drawn) {
-      // The same pixels as the software renderer draws from shared memory.
-      const SharedBitmapId bitmap_id = SharedBitmap::GenerateId();
-      base::MappedReadOnlyRegion region =
-          base::ReadOnlySharedMemoryRegion::Create(kTexture * kTexture * 4);
-      std::memcpy(region.mapping.memory(), pixels.getPixels(), kTexture * kTexture * 4);
-      ASSERT_TRUE(
-          software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id));
-      const int software_child = software_.resource_provider()->CreateChild(
-          base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
-      TransferableResource software_resource = TransferableResource::MakeSoftware(
-          bitmap_id, gfx::Size(kTexture, kTexture), SharedImageFormat::SinglePlane(RGBA_8888));
-      software_resource.id = ResourceId::FromUnsafeValue(1);
-      software_.resource_provider()->ReceiveFromChild(software_child, {software_resource});
-      AggregatedRenderPassList software_passes;
-      auto software_scene = [&](AggregatedRenderPassList* passes) {
-        AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
-        root->has_transparent_background = false;
-        AddTextureQuad(root, gfx::Rect(8, 8, 32, 32),
-                       software_.resource_provider()
-                           ->GetChildToParentMap(software_child)
-                           .at(software_resource.id));
-        AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
-      };
-      software_scene(&software_passes);
-      software_.Draw(&software_passes, gfx::Size(kSize, kSize));
-      KvPixmap software;
-      ASSERT_TRUE(software_.PeekPixels(&software));
-      EXPECT_EQ(CountPixelsApart(
-                    gfx::Size(kSize, kSize), [&](int x, int y) { return gpu.getColor(x, y); },
-                    [&](int x, int y) { return software.getColor(x, y); }, kTolerance),
-                0);
-      EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
-      software_.resource_provider()->DestroyChild(software_child);
-    } else {
-      EXPECT_EQ(gpu.getColor(12, 12), KV_ColorWHITE);
-      EXPECT_EQ(gpu.getColor(36, 36), KV_ColorWHITE);
-    }
-    EXPECT_EQ(gpu.getColor(4, 4), KV_ColorBLACK);
-    gpu_provider_.DestroyChild(child);
-    images->Unregister(mailbox);
+    SCOPED_TRACE(testing::Message() << c.raw_draw << c.msaa << c.low_end << " " << c.scale);
+    base::test::ScopedFeatureList features;
+    std::vector<base::test::FeatureRef> enabled, disabled;
+    (c.raw_draw ? enabled : disabled).push_back(features::kRawDraw);
+    (c.msaa ? enabled : disabled).push_back(features::kRawDrawUsingMSAA);
+    features.InitWithFeatures(enabled, disabled);
+    base::SysInfo::SetIsLowEndDeviceForTesting(c.low_end);
+    RecreateOutputSurface();
+    OutputSurface::ReshapeParams params;
+    params.size = gfx::Size(kSize, kSize);
+    params.device_scale_factor = c.scale;
+    output_surface_->Reshape(params);
+    EXPECT_EQ(output_surface_->requested_sample_count_for_testing(), c.samples);
+    EXPECT_EQ(output_surface_->sample_count_for_testing(), 1);
+    base::SysInfo::SetIsLowEndDeviceForTesting(std::nullopt);
   }
-}
-
-// A pass drawn as an image shows what it was last painted with: a repaint
-// of its backing is seen by the next frame that draws it.
-TEST_F(KelvarOutputSurfaceImplTest, RenderPassImagesShowTheirLatestPaint) {
-  for (KvColor color : {KV_ColorRED, KV_ColorBLUE, KV_ColorGREEN}) {
-    auto scene = [color](AggregatedRenderPassList* passes) {
-      AggregatedRenderPass* child = AddRenderPass(passes, 2, gfx::Rect(32, 32));
-      AddSolidColorQuad(child, gfx::Rect(32, 32), color);
-      AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
-      root->has_transparent_background = false;
-      AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(8, 8));
-      AddRenderPassQuad(root, gfx::Rect(32, 32), 2, gfx::Transform::MakeTranslation(30, 30));
-      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorWHITE);
-    };
-    EXPECT_EQ(DrawBothAndCountMismatches(scene), 0);
-    EXPECT_EQ(ReadBackbuffer().getColor(60, 60), color);
-  }
-}
-
-// A multi-plane resource whose image cannot be read is drawn from
-// textures of opaque white luma and grey chroma (white again for alpha).
-TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
-  using PlaneConfig = SharedImageFormat::PlaneConfig;
-  struct Case {
-    PlaneConfig config;
-    std::vector<KvColor> planes;
-  } cases[] = {
-      {PlaneConfig::kY_UV, {0xFFFFFFFF, 0xFF808080}},
-      {PlaneConfig::kY_V_U, {0xFFFFFFFF, 0xFF808080, 0xFF808080}},
-      {PlaneConfig::kY_UV_A, {0xFFFFFFFF, 0xFF808080, 0xFFFFFFFF}},
-  };
-  for (const Case& c : cases) {
-    const SharedImageFormat format = SharedImageFormat::MultiPlane(
-        c.config, SharedImageFormat::Subsampling::k420, SharedImageFormat::ChannelFormat::k8);
-    std::unique_ptr<ExternalUseClient::ImageContext> context = output_surface_->CreateImageContext(
-        gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), gpu::SyncToken(), 0x0DE1),
-        gfx::Size(8, 6), format, false, std::nullopt, nullptr, false);
-    output_surface_->MakePromiseKvImage(context.get(), gfx::ColorSpace::CreateREC709());
-    ASSERT_TRUE(context->image());
-    ASSERT_EQ(context->backend_formats().size(), c.planes.size());
-    auto* impl = static_cast<ImageContextImpl*>(context.get());
-    std::vector<KvColor> colors;
-    std::vector<gfx::Size> sizes;
-    gpu_.RunOnGpuThread(base::BindLambdaForTesting([&] {
-      impl->BeginAccess(gpu_.context_state().get(), nullptr, nullptr, nullptr, nullptr);
-      for (const ZkxBackendTexture& texture : impl->fallback_textures()) {
-        const KvBitmap store = texture.store();
-        // Single-channel planes hold their value in alpha.
-        const KvColor color = store.getColor(0, 0);
-        colors.push_back(
-            store.colorType() == kAlpha_8_KvColorType
-                ? KvColorSetARGB(255, KvColorGetA(color), KvColorGetA(color), KvColorGetA(color))
-                : KvColorSetARGB(255, KvColorGetR(color), KvColorGetG(color), KvColorGetG(color)));
-        sizes.push_back(gfx::Size(store.width(), store.height()));
-      }
-      impl->EndAccess();
-    }));
-    EXPECT_EQ(colors, c.planes);
-    ASSERT_EQ(sizes.size(), c.planes.size());
-    // Chroma planes at half size, as the promise image reads them.
-    EXPECT_EQ(sizes[0], gfx::Size(8, 6));
-    EXPECT_EQ(sizes[1], gfx::Size(4, 3));
-    output_surface_->ReleaseImageContexts([&] {
-      std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
-      list.push_back(std::move(context));
-      return list;
-    }());
-  }
-  ReadBackbuffer();
+  RecreateOutputSurface();
 }
 
 // Solid-colour images hold their colour premultiplied, in bytes, for the
@@ -1310,63 +999,6 @@ TEST_F(KelvarOutputSurfaceImplTest, OverdrawFeedbackTintsByDrawCount) {
   EXPECT_TRUE(matched) << std::hex << gpu.getColor(2, 2) << " " << gpu.getColor(12, 12);
 }
 
-// Three single-plane resources make one promise image of their planes:
-// each is opened at replay and read as one plane (the identity matrix
-// passes Y, U and V through as red, green and blue).
-TEST_F(KelvarOutputSurfaceImplTest, YUVImagesReadOnePlaneFromEachContext) {
-  gpu::SharedImageManager* images = gpu_.shared_image_manager();
-  DrawGpu(SolidScene);
-  const uint8_t values[] = {200, 60, 120};
-  const gfx::Size sizes[] = {gfx::Size(8, 8), gfx::Size(4, 4), gfx::Size(4, 4)};
-  // A point of a stream that is not registered counts as released.
-  const gpu::SyncToken token(gpu::CommandBufferNamespace::kInProcess,
-                             gpu::CommandBufferId::FromUnsafeValue(99), 1);
-  std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
-  std::vector<ExternalUseClient::ImageContext*> planes;
-  for (int i = 0; i < 3; ++i) {
-    const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
-    KvBitmap plane;
-    plane.allocPixels(KvImageInfo::MakeA8(sizes[i].width(), sizes[i].height()));
-    memset(plane.getPixels(), values[i], plane.computeByteSize());
-    gpu::SharedImageInfo info;
-    info.format = gfx::BufferFormat::R_8;
-    info.size = sizes[i];
-    info.usage = gpu::kSharedImageUsageDisplayRead;
-    ASSERT_TRUE(images->Register(mailbox, info, kClient));
-    {
-      auto image = gpu::SharedImageRepresentationFactory(images, nullptr).ProduceKelvar(mailbox);
-      auto access = image->BeginScopedWriteAccess();
-      ASSERT_TRUE(access);
-      ASSERT_TRUE(plane.readPixels(access->bitmap()->pixmap(), 0, 0));
-    }
-    contexts.push_back(output_surface_->CreateImageContext(
-        gpu::MailboxHolder(mailbox, i == 1 ? gpu::SyncToken() : token, 0x0DE1), sizes[i],
-        SharedImageFormat::SinglePlane(RED_8), false, std::nullopt, nullptr, false));
-    contexts.back()->set_client_id(kClient);
-    planes.push_back(contexts.back().get());
-  }
-  KvCanvas* canvas = output_surface_->BeginPaintCurrentFrame();
-  ASSERT_TRUE(canvas);
-  kv_sp<KvImage> image = output_surface_->MakePromiseKvImageFromYUV(
-      planes, nullptr, KvYUVAInfo::PlaneConfig::kY_U_V, KvYUVAInfo::Subsampling::k420);
-  ASSERT_TRUE(image);
-  for (ExternalUseClient::ImageContext* plane : planes) {
-    EXPECT_FALSE(plane->image());
-    EXPECT_EQ(plane->backend_formats().size(), 1u);
-  }
-  canvas->clear(KV_ColorBLACK);
-  canvas->drawImage(image, 0, 0);
-  image = nullptr;
-  output_surface_->EndPaint(base::OnceClosure(), {}, /*is_overlay=*/false);
-  output_surface_->SwapBuffers(OutputSurfaceFrame());
-  output_surface_->Flush();
-  const KvBitmap gpu = ReadBackbuffer();
-  EXPECT_EQ(gpu.getColor(3, 3), KvColorSetARGB(255, 200, 60, 120));
-  EXPECT_EQ(gpu.getColor(20, 20), KV_ColorBLACK);
-  output_surface_->ReleaseImageContexts(std::move(contexts));
-  ReadBackbuffer();
-}
-
 // An overlay pass keeps writing its backing until the frame's submit, so
 // nothing reads it meanwhile; destroying the backing closes the write.
 TEST_F(KelvarOutputSurfaceImplTest, OverlayPassesHoldTheirWriteUntilTheSubmit) {
@@ -1401,33 +1033,6 @@ TEST_F(KelvarOutputSurfaceImplTest, OverlayPassesHoldTheirWriteUntilTheSubmit) {
   EXPECT_FALSE(gpu_.context_state()->context_lost());
 }
 
-// Image contexts released between the paint that read them and the swap
-// end their reads as they go; the swap does not touch them again.
-TEST_F(KelvarOutputSurfaceImplTest, ContextsReleasedBeforeTheSwapEndTheirReads) {
-  DrawGpu(SolidScene);
-  const gpu::Mailbox mailbox = gpu::Mailbox::GenerateForSharedImage();
-  RegisterImage(gpu_.shared_image_manager(), mailbox, kClient, gpu::kSharedImageUsageDisplayRead,
-                QuadrantTexturePixels());
-  std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> contexts;
-  contexts.push_back(output_surface_->CreateImageContext(
-      gpu::MailboxHolder(mailbox, gpu::SyncToken(), 0x0DE1), gfx::Size(kTexture, kTexture),
-      SharedImageFormat::SinglePlane(RGBA_8888), false, std::nullopt, nullptr, false));
-  contexts[0]->set_client_id(kClient);
-  KvCanvas* canvas = output_surface_->BeginPaintCurrentFrame();
-  ASSERT_TRUE(canvas);
-  output_surface_->MakePromiseKvImage(contexts[0].get(), gfx::ColorSpace());
-  ASSERT_TRUE(contexts[0]->image());
-  canvas->drawImage(contexts[0]->image(), 0, 0);
-  output_surface_->EndPaint(base::OnceClosure(), {}, /*is_overlay=*/false);
-  output_surface_->ReleaseImageContexts(std::move(contexts));
-  output_surface_->SwapBuffers(OutputSurfaceFrame());
-  output_surface_->Flush();
-  EXPECT_EQ(ReadBackbuffer().getColor(2, 2), KV_ColorRED);
-  // The read has ended: the client can write its image again.
-  auto image = gpu::SharedImageRepresentationFactory(gpu_.shared_image_manager(), nullptr)
-                   .ProduceKelvar(mailbox);
-  EXPECT_TRUE(image->BeginScopedWriteAccess());
-}
 
 }  // namespace
 }  // namespace zell

@@ -26,6 +26,7 @@
 #include "components/zell/service/display_embedder/test/output_surface_test_util.h"
 #include "components/zell/service/display_embedder/test/presented_image.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
+#include "components/zell/service/display_embedder/test/yuv_test_images.h"
 #include "gfx/display_color_spaces.h"
 #include "gpu/scheduler_sequence.h"
 #include "gpu/vulkan/vulkan_device_queue.h"
@@ -33,7 +34,11 @@
 #include "gpu/vulkan/vulkan_in_process_context_provider.h"
 #include "gpu/vulkan/vulkan_surface.h"
 #include "gpu/vulkan/vulkan_swap_chain.h"
+#include "base/unguessable_token.h"
+#include "gpu/shared_image_manager.h"
 #include "kelvar/core/kv_canvas.h"
+#include "kelvar/gpu/zkx_backend_surface.h"
+#include "zell_common/resources/transferable_resource.h"
 #include "zell_common/display/renderer_settings.h"
 #include "zell_common/gpu/context_lost_observer.h"
 
@@ -487,6 +492,105 @@ TEST_F(KelvarOutputSurfaceImplVulkanTest, AReleaseFenceOfAPaintNeverSwappedIsAns
   Stop();
   task_environment_.RunUntilIdle();
   EXPECT_EQ(std::vector<bool>{false}, fences);
+}
+
+// Client images of every multi-plane format draw on the Vulkan device as
+// the software renderer draws their decoded samples. Their planes are named
+// in Vulkan formats; with YCbCr information the conversion comes along
+// where the driver can sample the format through one, and otherwise the
+// planes are still read one by one.
+TEST_F(KelvarOutputSurfaceImplVulkanTest, MultiPlaneClientImagesDrawAsTheSoftwarePathDraws) {
+  constexpr int kSize = 48;
+  constexpr uint32_t kClient = 7;
+  ASSERT_TRUE(Start());
+  DrawGpu(kSize);
+  const gfx::Size size(19, 11);
+  const int child = gpu_provider_.CreateChild(
+      base::BindRepeating([](std::vector<ReturnedResource>) {}),
+      SurfaceId(FrameSinkId(kClient, 1),
+                LocalSurfaceId(1, 1, *base::UnguessableToken::Deserialize(1, kClient))));
+  // The two-plane 8-bit YCbCr format, BT.709 narrow range, midpoint chroma.
+  const gpu::VulkanYCbCrInfo ycbcr(VK_FORMAT_G8_B8R8_2PLANE_420_UNORM, 0,
+                                   VK_SAMPLER_YCBCR_MODEL_CONVERSION_YCBCR_709,
+                                   VK_SAMPLER_YCBCR_RANGE_ITU_NARROW, VK_CHROMA_LOCATION_MIDPOINT,
+                                   VK_CHROMA_LOCATION_MIDPOINT, 0);
+  VkFormatProperties properties{};
+  vkGetPhysicalDeviceFormatProperties(provider_->GetDeviceQueue()->GetVulkanPhysicalDevice(),
+                                      VK_FORMAT_G8_B8R8_2PLANE_420_UNORM, &properties);
+  const bool driver_samples_ycbcr =
+      (properties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) &&
+      (properties.optimalTilingFeatures & (VK_FORMAT_FEATURE_MIDPOINT_CHROMA_SAMPLES_BIT |
+                                           VK_FORMAT_FEATURE_COSITED_CHROMA_SAMPLES_BIT));
+  uint32_t next_id = 1;
+  std::vector<gpu::Mailbox> mailboxes;
+  for (const YuvImageCase& c : YuvImageCases()) {
+    for (bool with_ycbcr : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (with_ycbcr ? " with YCbCr" : ""));
+      if (with_ycbcr && c.buffer_format != gfx::BufferFormat::YUV_420_BIPLANAR)
+        continue;
+      mailboxes.push_back(gpu::Mailbox::GenerateForSharedImage());
+      ASSERT_TRUE(
+          RegisterYuvImage(gpu_.shared_image_manager(), mailboxes.back(), kClient, c, size));
+      TransferableResource resource = TransferableResource::MakeGpu(
+          mailboxes.back(), 0x0DE1, gpu::SyncToken(), size, c.format, false);
+      resource.color_space = YuvTestColorSpace();
+      if (with_ycbcr)
+        resource.ycbcr_info = ycbcr;
+      resource.id = ResourceId::FromUnsafeValue(next_id++);
+      gpu_provider_.ReceiveFromChild(child, {resource});
+      const ResourceId id = gpu_provider_.GetChildToParentMap(child).at(resource.id);
+      const ResourceId software_id = software_.LendBitmap(YuvReferencePixels(c, size));
+      ASSERT_TRUE(software_id);
+      bool software_side = false;
+      EXPECT_EQ(0, DrawBothAndCountMismatches(kSize, [&](AggregatedRenderPassList* passes) {
+                  AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+                  root->has_transparent_background = false;
+                  // The GPU renderer draws first, then the software one.
+                  AddTextureQuad(root, gfx::Rect(5, 7, 19, 11), software_side ? software_id : id);
+                  AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
+                  software_side = true;
+                }));
+      EXPECT_NE(KV_ColorWHITE, ReadPresented().getColor(6, 8));
+    }
+  }
+  // The backend formats of an NV12 context, with and without YCbCr
+  // information.
+  const SharedImageFormat nv12 = YuvImageCases()[0].format;
+  for (bool with_ycbcr : {false, true}) {
+    SCOPED_TRACE(with_ycbcr);
+    std::unique_ptr<ExternalUseClient::ImageContext> context = output_surface_->CreateImageContext(
+        gpu::MailboxHolder(mailboxes[0], gpu::SyncToken(), 0x0DE1), size, nv12, false,
+        with_ycbcr ? std::optional<gpu::VulkanYCbCrInfo>(ycbcr) : std::nullopt, nullptr, false);
+    output_surface_->MakePromiseKvImage(context.get(), YuvTestColorSpace());
+    ASSERT_TRUE(context->image());
+    ASSERT_EQ(context->backend_formats().size(), 2u);
+    const uint32_t planes[] = {VK_FORMAT_R8_UNORM, VK_FORMAT_R8G8_UNORM};
+    for (size_t plane = 0; plane < 2; ++plane) {
+      const ZkxBackendFormat& format = context->backend_formats()[plane];
+      EXPECT_EQ(format.backend(), ZkxBackendApi::kVulkan);
+      uint32_t vk_format = 0;
+      EXPECT_TRUE(format.asVkFormat(&vk_format));
+      EXPECT_EQ(vk_format, planes[plane]);
+      const ZkxVkYcbcrConversionInfo* conversion = format.getVkYcbcrConversionInfo();
+      ASSERT_EQ(conversion != nullptr, with_ycbcr && driver_samples_ycbcr);
+      if (conversion) {
+        EXPECT_EQ(conversion->fFormat, static_cast<uint32_t>(VK_FORMAT_G8_B8R8_2PLANE_420_UNORM));
+        EXPECT_EQ(conversion->fYcbcrModel,
+                  static_cast<uint32_t>(VK_SAMPLER_YCBCR_MODEL_CONVERSION_YCBCR_709));
+        EXPECT_EQ(conversion->fYcbcrRange, static_cast<uint32_t>(VK_SAMPLER_YCBCR_RANGE_ITU_NARROW));
+        EXPECT_EQ(conversion->fFormatFeatures, properties.optimalTilingFeatures);
+      }
+    }
+    output_surface_->ReleaseImageContexts([&] {
+      std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
+      list.push_back(std::move(context));
+      return list;
+    }());
+  }
+  ReadPresented();
+  gpu_provider_.DestroyChild(child);
+  for (const gpu::Mailbox& mailbox : mailboxes)
+    gpu_.shared_image_manager()->Unregister(mailbox);
 }
 
 }  // namespace

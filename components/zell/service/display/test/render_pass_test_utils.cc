@@ -78,10 +78,11 @@ void AddTextureQuad(AggregatedRenderPass* pass,
 void AddTileQuad(AggregatedRenderPass* pass,
                  const gfx::Rect& rect,
                  ResourceId resource_id,
-                 const gfx::RectF& tex_coord_rect) {
+                 const gfx::RectF& tex_coord_rect,
+                 bool needs_blending) {
   SharedQuadState* state = AddState(pass, rect);
   auto* quad = pass->CreateAndAppendDrawQuad<TileDrawQuad>();
-  quad->SetNew(state, rect, rect, /*needs_blending=*/true, resource_id, tex_coord_rect, rect.size(),
+  quad->SetNew(state, rect, rect, needs_blending, resource_id, tex_coord_rect, rect.size(),
                /*premultiplied=*/true, /*nearest=*/true,
                /*force_anti_aliasing_off=*/false);
 }

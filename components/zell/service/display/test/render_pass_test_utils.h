@@ -47,7 +47,8 @@ void AddTextureQuad(AggregatedRenderPass* pass,
 void AddTileQuad(AggregatedRenderPass* pass,
                  const gfx::Rect& rect,
                  ResourceId resource_id,
-                 const gfx::RectF& tex_coord_rect);
+                 const gfx::RectF& tex_coord_rect,
+                 bool needs_blending = true);
 
 }  // namespace zell
 

@@ -8,6 +8,7 @@
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "gfx/geometry/size.h"
+#include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_pixmap.h"
 #include "zell_common/quads/aggregated_render_pass.h"
 
@@ -30,6 +31,11 @@ class SoftwareReferenceRenderer {
   void Draw(AggregatedRenderPassList* passes, const gfx::Size& viewport);
   // The device's pixels; false when it has none yet.
   bool PeekPixels(KvPixmap* pixmap) const;
+
+  // Lends `pixels` (any colour type; stored as premultiplied N32) as a
+  // shared-bitmap resource of a child of the provider; the id to draw it
+  // by, valid until this goes. A zero id when the bitmap cannot be lent.
+  ResourceId LendBitmap(const KvBitmap& pixels);
 
   ServerSharedBitmapManager* bitmap_manager() { return &bitmap_manager_; }
   DisplayResourceProviderSoftware* resource_provider() { return provider_.get(); }

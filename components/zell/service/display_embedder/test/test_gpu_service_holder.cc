@@ -65,7 +65,7 @@ class TestDependency : public KelvarOutputSurfaceDependency {
     return holder_->gpu_preferences();
   }
   const gpu::GpuFeatureInfo& GetGpuFeatureInfo() override { return holder_->gpu_feature_info(); }
-  gpu::MailboxManager* GetMailboxManager() override { return nullptr; }
+  gpu::MailboxManager* GetMailboxManager() override { return holder_->mailbox_manager(); }
   gpu::ImageFactory* GetGpuImageFactory() override { return nullptr; }
   bool IsOffscreen() override { return options_.window == gpu::kNullSurfaceHandle; }
   gpu::SurfaceHandle GetSurfaceHandle() override { return options_.window; }

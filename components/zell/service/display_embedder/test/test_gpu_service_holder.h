@@ -13,6 +13,7 @@
 #include "gpu/gl/gl_objects.h"
 #include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_preferences.h"
+#include "gpu/mailbox_manager.h"
 #include "gpu/scheduler.h"
 #include "gpu/shared_context_state.h"
 #include "gpu/shared_image_manager.h"
@@ -50,6 +51,8 @@ class TestGpuServiceHolder {
   gpu::Scheduler* scheduler() { return &scheduler_; }
   gpu::SyncPointManager* sync_point_manager() { return &sync_point_manager_; }
   gpu::SharedImageManager* shared_image_manager() { return &shared_image_manager_; }
+  // The legacy mailboxes of the GPU thread's decoder contexts.
+  gpu::MailboxManager* mailbox_manager() { return &mailbox_manager_; }
   const scoped_refptr<gpu::SharedContextState>& context_state() const { return context_state_; }
   scoped_refptr<base::SingleThreadTaskRunner> gpu_task_runner() { return gpu_thread_.task_runner(); }
   scoped_refptr<base::SingleThreadTaskRunner> client_task_runner() const { return client_runner_; }
@@ -81,6 +84,7 @@ class TestGpuServiceHolder {
   gpu::SyncPointManager sync_point_manager_;
   gpu::Scheduler scheduler_{&sync_point_manager_};
   gpu::SharedImageManager shared_image_manager_;
+  gpu::MailboxManager mailbox_manager_;
   gpu::GpuPreferences gpu_preferences_;
   gpu::GpuDriverBugWorkarounds workarounds_;
   gpu::GpuFeatureInfo gpu_feature_info_;
