@@ -662,45 +662,35 @@ void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* i
   *changes_io = changes;
 }
 
-// A replacement of the last bytes of the output by as many, as a
-// kReplaceLast*Bytes or kReplaceAsciiByte code of byte |o| in |row| gives
-// them; |out_end| is the end of the output so far.
-template <typename Entries>
+// A replacement of the last bytes of the output by as many, as the
+// kReplaceLast*Bytes or kReplaceAsciiByte code |kCode| of byte |o| in |row|
+// gives them; |out_end| is the end of the output so far.
+template <typename Entries, int kCode>
 [[gnu::always_inline]] inline void RewriteLastBytes(const typename Entries::Entry* e,
                                                     uint32_t row,
                                                     uint32_t R,
                                                     uint32_t o,
-                                                    int code,
                                                     unsigned char* out_end) {
   constexpr bool kWide = sizeof(typename Entries::Entry) == 2;
-  switch (code) {
-    case kReplaceLastByte:
-      out_end[-1] = Entries::Low(e[row + R + o]);
-      break;
-    case kReplaceLastTwoBytes:
-      if constexpr (kWide) {
-        out_end[-2] = Entries::High(e[row + R + o]);
-      } else {
-        out_end[-2] = Entries::Low(e[row + 2 * R + o]);
-      }
-      out_end[-1] = Entries::Low(e[row + R + o]);
-      break;
-    case kReplaceLastThreeBytes:
-      if constexpr (kWide) {
-        out_end[-3] = Entries::Low(e[row + 2 * R + o]);
-        out_end[-2] = Entries::High(e[row + R + o]);
-      } else {
-        out_end[-3] = Entries::Low(e[row + 3 * R + o]);
-        out_end[-2] = Entries::Low(e[row + 2 * R + o]);
-      }
-      out_end[-1] = Entries::Low(e[row + R + o]);
-      break;
-    case kReplaceAsciiByte:
-      out_end[-1] = Entries::Low(e[row + 256 + o]);
-      break;
-    default:
-      break;
+  if constexpr (kCode == kReplaceAsciiByte) {
+    out_end[-1] = Entries::Low(e[row + 256 + o]);
+    return;
+  } else if constexpr (kCode == kReplaceLastThreeBytes) {
+    if constexpr (kWide) {
+      out_end[-3] = Entries::Low(e[row + 2 * R + o]);
+      out_end[-2] = Entries::High(e[row + R + o]);
+    } else {
+      out_end[-3] = Entries::Low(e[row + 3 * R + o]);
+      out_end[-2] = Entries::Low(e[row + 2 * R + o]);
+    }
+  } else if constexpr (kCode == kReplaceLastTwoBytes) {
+    if constexpr (kWide) {
+      out_end[-2] = Entries::High(e[row + R + o]);
+    } else {
+      out_end[-2] = Entries::Low(e[row + 2 * R + o]);
+    }
   }
+  out_end[-1] = Entries::Low(e[row + R + o]);
 }
 
 // The string that a kReplaceString* code of byte |o| in |row| names: how
@@ -833,10 +823,16 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
       uint32_t next = initial;
       switch (code) {
         case kReplaceLastByte:
+          RewriteLastBytes<Entries, kReplaceLastByte>(e, row, R, o, out + put);
+          break;
         case kReplaceLastTwoBytes:
+          RewriteLastBytes<Entries, kReplaceLastTwoBytes>(e, row, R, o, out + put);
+          break;
         case kReplaceLastThreeBytes:
+          RewriteLastBytes<Entries, kReplaceLastThreeBytes>(e, row, R, o, out + put);
+          break;
         case kReplaceAsciiByte:
-          RewriteLastBytes<Entries>(e, row, R, o, code, out + put);
+          RewriteLastBytes<Entries, kReplaceAsciiByte>(e, row, R, o, out + put);
           break;
         case kShrinkTwoToOne:
         case kShrinkThreeToOne:
