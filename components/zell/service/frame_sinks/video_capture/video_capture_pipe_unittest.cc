@@ -269,6 +269,18 @@ class VideoCapturePipeTest : public testing::Test {
     capturer_.reset();
     consumer_.frames.clear();
     env_.RunUntilIdle();
+    if (gpu_) {
+      // The sinks go while the GPU service still runs: the copies they hold
+      // end and give back their frames, whose pool holds a sequence of the
+      // service's sync point manager, before the service is destroyed.
+      host_->InvalidateFrameSinkId(kChildSink);
+      host_->InvalidateFrameSinkId(kRootSink);
+      for (int round = 0; round < 3; ++round) {
+        env_.RunUntilIdle();
+        gpu_->Flush();
+      }
+      env_.RunUntilIdle();
+    }
   }
 
   // Both clients submit; begin frames tick until the consumer has `count`
