@@ -857,9 +857,376 @@ static inline bool WriteFromTables(const OutputTables& t, F r, F g, F b, F a, ui
   return true;
 }
 
-static void Execute(const ConvOp* ops, const void* const* args, const Prelude* prelude,
-                    const uint8_t* src_base, uint8_t* dst_base, size_t index, size_t src_bpp,
-                    size_t dst_bpp, const DecodedGrids* grids = nullptr) {
+// The steps of Execute, one for each kind of op; each takes the args of its
+// op from |args|. The ops of a kind lie in one range of ConvOp.
+
+// kReadA8 .. kReadFloat4: the pixels at |src| into r, g, b and a.
+[[gnu::always_inline]] static inline void
+ReadStep(ConvOp op, const void* const*& args, const uint8_t* src, F& r, F& g, F& b, F& a) {
+  switch (op) {
+    case ConvOp::kReadA8:
+      LoadBytes(src, 1, 0, &a);
+      a = a * 0.003921569f;
+      break;
+    case ConvOp::kReadG8:
+      LoadBytes(src, 1, 0, &r);
+      r = r * 0.003921569f;
+      g = b = r;
+      break;
+    case ConvOp::kReadIndexed8: {
+      const uint32_t* palette = static_cast<const uint32_t*>(*args++);
+      U v = {};
+      for (int i = 0; i < kLanes; ++i) {
+        const uint8_t* e = reinterpret_cast<const uint8_t*>(palette + src[i]);
+        v[i] = static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
+               (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
+      }
+      r = ToF(v & 0xFFu) * 0.003921569f;
+      g = ToF((v >> 8) & 0xFFu) * 0.003921569f;
+      b = ToF((v >> 16) & 0xFFu) * 0.003921569f;
+      a = ToF(v >> 24) * 0.003921569f;
+      break;
+    }
+    case ConvOp::kRead4444:
+    case ConvOp::kRead565: {
+      U v = {};
+      for (int i = 0; i < kLanes; ++i) {
+        uint16_t w;
+        __builtin_memcpy(&w, src + 2 * i, 2);
+        v[i] = w;
+      }
+      if (op == ConvOp::kRead4444) {
+        r = ToF(v >> 12) * 0.06666667f;
+        g = ToF((v >> 8) & 15u) * 0.06666667f;
+        b = ToF((v >> 4) & 15u) * 0.06666667f;
+        a = ToF(v & 15u) * 0.06666667f;
+      } else {
+        r = ToF(v & 31u) * 0.032258064f;
+        g = ToF(v & 0x7E0u) * 0.0004960318f;
+        b = ToF(v & 0xF800u) * 1.5751008e-05f;
+      }
+      break;
+    }
+    case ConvOp::kRead888:
+      LoadBytes(src, 3, 0, &r);
+      LoadBytes(src, 3, 1, &g);
+      LoadBytes(src, 3, 2, &b);
+      r = r * 0.003921569f;
+      g = g * 0.003921569f;
+      b = b * 0.003921569f;
+      break;
+    case ConvOp::kRead8888: {
+      const U v = LoadU32(src);
+      r = ToF(v & 0xFFu) * 0.003921569f;
+      g = ToF((v >> 8) & 0xFFu) * 0.003921569f;
+      b = ToF((v >> 16) & 0xFFu) * 0.003921569f;
+      a = ToF(v >> 24) * 0.003921569f;
+      break;
+    }
+    case ConvOp::kRead1010102: {
+      const U v = LoadU32(src);
+      r = ToF(v & 0x3FFu) * 0.0009775171f;
+      g = ToF((v >> 10) & 0x3FFu) * 0.0009775171f;
+      b = ToF((v >> 20) & 0x3FFu) * 0.0009775171f;
+      a = ToF(v >> 30) * 0.33333334f;
+      break;
+    }
+    case ConvOp::kRead16x3Le:
+      Load16(src, 3, false, &r, &g, &b, &a);
+      break;
+    case ConvOp::kRead16x4Le:
+      Load16(src, 4, false, &r, &g, &b, &a);
+      break;
+    case ConvOp::kRead16x3Be:
+      Load16(src, 3, true, &r, &g, &b, &a);
+      break;
+    case ConvOp::kRead16x4Be:
+      Load16(src, 4, true, &r, &g, &b, &a);
+      break;
+    case ConvOp::kReadHalf3:
+      LoadHalf(src, 3, &r, &g, &b, &a);
+      break;
+    case ConvOp::kReadHalf4:
+      LoadHalf(src, 4, &r, &g, &b, &a);
+      break;
+    case ConvOp::kReadFloat3:
+      LoadFloats(src, 3, &r, &g, &b, &a);
+      break;
+    case ConvOp::kReadFloat4:
+      LoadFloats(src, 4, &r, &g, &b, &a);
+      break;
+    default:
+      break;
+  }
+}
+
+// kSwapRedBlue .. kXyzToLab: channel arithmetic.
+[[gnu::always_inline]] static inline void ColorStep(ConvOp op,
+                                                    const void* const*& args,
+                                                    F& r,
+                                                    F& g,
+                                                    F& b,
+                                                    F& a) {
+  switch (op) {
+    case ConvOp::kSwapRedBlue: {
+      const F t = r;
+      r = b;
+      b = t;
+      break;
+    }
+    case ConvOp::kClampUnit:
+      r = Min1Max0(r);
+      g = Min1Max0(g);
+      b = Min1Max0(b);
+      a = Min1Max0(a);
+      break;
+    case ConvOp::kInvertAll:
+      r = 1.0f - r;
+      g = 1.0f - g;
+      b = 1.0f - b;
+      a = 1.0f - a;
+      break;
+    case ConvOp::kSetOpaque:
+      a = Splat(1.0f);
+      break;
+    case ConvOp::kPremultiply:
+      r = r * a;
+      g = g * a;
+      b = b * a;
+      break;
+    case ConvOp::kUnpremultiply: {
+      const F inv = 1.0f / a;
+      const F k = Select(inv < __builtin_inff(), inv, Splat(0.0f));
+      r = r * k;
+      g = g * k;
+      b = b * k;
+      break;
+    }
+    case ConvOp::kMatrix3: {
+      const Mat3& m = *static_cast<const Mat3*>(*args++);
+      const F nr = (m.vals[0][0] * r + m.vals[0][1] * g) + m.vals[0][2] * b;
+      const F ng = (m.vals[1][0] * r + m.vals[1][1] * g) + m.vals[1][2] * b;
+      const F nb = (m.vals[2][0] * r + m.vals[2][1] * g) + m.vals[2][2] * b;
+      r = nr;
+      g = ng;
+      b = nb;
+      break;
+    }
+    case ConvOp::kMatrix3x4: {
+      const Mat3x4& m = *static_cast<const Mat3x4*>(*args++);
+      const F nr = ((m.vals[0][0] * r + m.vals[0][1] * g) + m.vals[0][2] * b) + m.vals[0][3];
+      const F ng = ((m.vals[1][0] * r + m.vals[1][1] * g) + m.vals[1][2] * b) + m.vals[1][3];
+      const F nb = ((m.vals[2][0] * r + m.vals[2][1] * g) + m.vals[2][2] * b) + m.vals[2][3];
+      r = nr;
+      g = ng;
+      b = nb;
+      break;
+    }
+    case ConvOp::kLabToXyz: {
+      const F fy = (100.0f * r + 16.0f) * 0.00862069f;
+      const F fx = (255.0f * g - 128.0f) * 0.002f + fy;
+      const F fz = (255.0f * b - 128.0f) * (-0.005f) + fy;
+      F f[3] = {fx, fy, fz};
+      for (F& v : f) {
+        const F cube = (v * v) * v;
+        v = Select(cube > 0.008856f, cube, (v - 0.13793103f) * 0.12841916f);
+      }
+      r = f[0] * 0.9642f;
+      g = f[1];
+      b = f[2] * 0.8249f;
+      break;
+    }
+    case ConvOp::kXyzToLab: {
+      F t[3] = {r * 1.0371292f, g, b * 1.2122682f};
+      for (F& v : t) {
+        const F root = Pow(v, Splat(0.33333334f));
+        v = Select(v > 0.008856f, root, v * 7.787f + 0.13793103f);
+      }
+      r = (116.0f * t[1] - 16.0f) * 0.01f;
+      g = ((t[0] - t[1]) * 500.0f + 128.0f) * 0.003921569f;
+      b = ((t[1] - t[2]) * 200.0f + 128.0f) * 0.003921569f;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// kSrgbLikeR .. kClutFromPcs: transfer curves, tables and colour lookups.
+[[gnu::always_inline]] static inline void
+CurveStep(ConvOp op, const void* const*& args, const DecodedGrids* grids, F& r, F& g, F& b, F& a) {
+  switch (op) {
+    case ConvOp::kSrgbLikeR:
+      r = SrgbLike(*static_cast<const TransferParams*>(*args++), r);
+      break;
+    case ConvOp::kSrgbLikeG:
+      g = SrgbLike(*static_cast<const TransferParams*>(*args++), g);
+      break;
+    case ConvOp::kSrgbLikeB:
+      b = SrgbLike(*static_cast<const TransferParams*>(*args++), b);
+      break;
+    case ConvOp::kSrgbLikeA:
+      a = SrgbLike(*static_cast<const TransferParams*>(*args++), a);
+      break;
+    case ConvOp::kPqLikeR:
+      r = PqLike(*static_cast<const TransferParams*>(*args++), r);
+      break;
+    case ConvOp::kPqLikeG:
+      g = PqLike(*static_cast<const TransferParams*>(*args++), g);
+      break;
+    case ConvOp::kPqLikeB:
+      b = PqLike(*static_cast<const TransferParams*>(*args++), b);
+      break;
+    case ConvOp::kPqLikeA:
+      a = PqLike(*static_cast<const TransferParams*>(*args++), a);
+      break;
+    case ConvOp::kHlgLikeR:
+      r = HlgLike(*static_cast<const TransferParams*>(*args++), r);
+      break;
+    case ConvOp::kHlgLikeG:
+      g = HlgLike(*static_cast<const TransferParams*>(*args++), g);
+      break;
+    case ConvOp::kHlgLikeB:
+      b = HlgLike(*static_cast<const TransferParams*>(*args++), b);
+      break;
+    case ConvOp::kHlgLikeA:
+      a = HlgLike(*static_cast<const TransferParams*>(*args++), a);
+      break;
+    case ConvOp::kHlgInverseR:
+      r = HlgInverse(*static_cast<const TransferParams*>(*args++), r);
+      break;
+    case ConvOp::kHlgInverseG:
+      g = HlgInverse(*static_cast<const TransferParams*>(*args++), g);
+      break;
+    case ConvOp::kHlgInverseB:
+      b = HlgInverse(*static_cast<const TransferParams*>(*args++), b);
+      break;
+    case ConvOp::kHlgInverseA:
+      a = HlgInverse(*static_cast<const TransferParams*>(*args++), a);
+      break;
+    case ConvOp::kTableR:
+      r = Table(*static_cast<const ToneCurve*>(*args++), r);
+      break;
+    case ConvOp::kTableG:
+      g = Table(*static_cast<const ToneCurve*>(*args++), g);
+      break;
+    case ConvOp::kTableB:
+      b = Table(*static_cast<const ToneCurve*>(*args++), b);
+      break;
+    case ConvOp::kTableA:
+      a = Table(*static_cast<const ToneCurve*>(*args++), a);
+      break;
+    case ConvOp::kClutToPcs: {
+      const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(*args++);
+      SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a,
+                     grids ? grids->Find(&lut) : nullptr);
+      if (lut.in_count == 4) {
+        a = Splat(1.0f);
+      }
+      break;
+    }
+    case ConvOp::kClutFromPcs: {
+      const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(*args++);
+      SampleClutImpl(3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a,
+                     grids ? grids->Find(&lut) : nullptr);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// kWriteA8 .. kCurveTables: the pixels to |dst|. False when the op writes
+// nothing and the program goes on.
+[[gnu::always_inline]] static inline bool
+WriteStep(ConvOp op, const void* const*& args, F r, F g, F b, F a, uint8_t* dst) {
+  switch (op) {
+    case ConvOp::kWriteA8: {
+      const U q = Quantize(a, 255.0f);
+      for (int i = 0; i < kLanes; ++i) {
+        dst[i] = static_cast<uint8_t>(q[i]);
+      }
+      return true;
+    }
+    case ConvOp::kWriteG8: {
+      const U q = Quantize(g, 255.0f);
+      for (int i = 0; i < kLanes; ++i) {
+        dst[i] = static_cast<uint8_t>(q[i]);
+      }
+      return true;
+    }
+    case ConvOp::kWrite4444:
+    case ConvOp::kWrite565: {
+      U v = {};
+      if (op == ConvOp::kWrite4444) {
+        v = (Quantize(r, 15.0f) << 12) | (Quantize(g, 15.0f) << 8) | (Quantize(b, 15.0f) << 4) |
+            Quantize(a, 15.0f);
+      } else {
+        v = Quantize(r, 31.0f) | (Quantize(g, 63.0f) << 5) | (Quantize(b, 31.0f) << 11);
+      }
+      for (int i = 0; i < kLanes; ++i) {
+        const uint16_t w = static_cast<uint16_t>(v[i]);
+        __builtin_memcpy(dst + 2 * i, &w, 2);
+      }
+      return true;
+    }
+    case ConvOp::kWrite888: {
+      const U qr = Quantize(r, 255.0f), qg = Quantize(g, 255.0f), qb = Quantize(b, 255.0f);
+      for (int i = 0; i < kLanes; ++i) {
+        dst[3 * i] = static_cast<uint8_t>(qr[i]);
+        dst[3 * i + 1] = static_cast<uint8_t>(qg[i]);
+        dst[3 * i + 2] = static_cast<uint8_t>(qb[i]);
+      }
+      return true;
+    }
+    case ConvOp::kWrite8888:
+      StoreU32(dst, Quantize(r, 255.0f) | (Quantize(g, 255.0f) << 8) | (Quantize(b, 255.0f) << 16) |
+                        (Quantize(a, 255.0f) << 24));
+      return true;
+    case ConvOp::kWrite1010102:
+      StoreU32(dst, Quantize(r, 1023.0f) | (Quantize(g, 1023.0f) << 10) |
+                        (Quantize(b, 1023.0f) << 20) | (Quantize(a, 3.0f) << 30));
+      return true;
+    case ConvOp::kWrite16x3Le:
+      Store16(dst, 3, false, r, g, b, a);
+      return true;
+    case ConvOp::kWrite16x4Le:
+      Store16(dst, 4, false, r, g, b, a);
+      return true;
+    case ConvOp::kWrite16x3Be:
+      Store16(dst, 3, true, r, g, b, a);
+      return true;
+    case ConvOp::kWrite16x4Be:
+      Store16(dst, 4, true, r, g, b, a);
+      return true;
+    case ConvOp::kWriteHalf3:
+      StoreHalf(dst, 3, r, g, b, a);
+      return true;
+    case ConvOp::kWriteHalf4:
+      StoreHalf(dst, 4, r, g, b, a);
+      return true;
+    case ConvOp::kWriteFloat3:
+      StoreFloats(dst, 3, r, g, b, a);
+      return true;
+    case ConvOp::kWriteFloat4:
+      StoreFloats(dst, 4, r, g, b, a);
+      return true;
+    case ConvOp::kCurveTables:
+      return WriteFromTables(*static_cast<const OutputTables*>(*args++), r, g, b, a, dst);
+    default:
+      return false;
+  }
+}
+
+static void Execute(const ConvOp* ops,
+                    const void* const* args,
+                    const Prelude* prelude,
+                    const uint8_t* src_base,
+                    uint8_t* dst_base,
+                    size_t index,
+                    size_t src_bpp,
+                    size_t dst_bpp,
+                    const DecodedGrids* grids = nullptr) {
   const uint8_t* src = src_base + index * src_bpp;
   uint8_t* dst = dst_base + index * dst_bpp;
   F r = F{}, g = F{}, b = F{}, a = Splat(1.0f);
@@ -867,331 +1234,18 @@ static void Execute(const ConvOp* ops, const void* const* args, const Prelude* p
     prelude->Read(src, &r, &g, &b, &a);
   }
   for (;; ++ops) {
-    const int op = static_cast<int>(*ops);
-    if (op > static_cast<int>(ConvOp::kCurveTables)) {
+    const ConvOp op = *ops;
+    if (op > ConvOp::kCurveTables) {
       continue;
     }
-    switch (static_cast<ConvOp>(op)) {
-      case ConvOp::kReadA8:
-        LoadBytes(src, 1, 0, &a);
-        a = a * 0.003921569f;
-        break;
-      case ConvOp::kReadG8:
-        LoadBytes(src, 1, 0, &r);
-        r = r * 0.003921569f;
-        g = b = r;
-        break;
-      case ConvOp::kReadIndexed8: {
-        const uint32_t* palette = static_cast<const uint32_t*>(*args++);
-        U v = {};
-        for (int i = 0; i < kLanes; ++i) {
-          const uint8_t* e = reinterpret_cast<const uint8_t*>(palette + src[i]);
-          v[i] = static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
-                 (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
-        }
-        r = ToF(v & 0xFFu) * 0.003921569f;
-        g = ToF((v >> 8) & 0xFFu) * 0.003921569f;
-        b = ToF((v >> 16) & 0xFFu) * 0.003921569f;
-        a = ToF(v >> 24) * 0.003921569f;
-        break;
-      }
-      case ConvOp::kRead4444:
-      case ConvOp::kRead565: {
-        U v = {};
-        for (int i = 0; i < kLanes; ++i) {
-          uint16_t w;
-          __builtin_memcpy(&w, src + 2 * i, 2);
-          v[i] = w;
-        }
-        if (static_cast<ConvOp>(op) == ConvOp::kRead4444) {
-          r = ToF(v >> 12) * 0.06666667f;
-          g = ToF((v >> 8) & 15u) * 0.06666667f;
-          b = ToF((v >> 4) & 15u) * 0.06666667f;
-          a = ToF(v & 15u) * 0.06666667f;
-        } else {
-          r = ToF(v & 31u) * 0.032258064f;
-          g = ToF(v & 0x7E0u) * 0.0004960318f;
-          b = ToF(v & 0xF800u) * 1.5751008e-05f;
-        }
-        break;
-      }
-      case ConvOp::kRead888:
-        LoadBytes(src, 3, 0, &r);
-        LoadBytes(src, 3, 1, &g);
-        LoadBytes(src, 3, 2, &b);
-        r = r * 0.003921569f;
-        g = g * 0.003921569f;
-        b = b * 0.003921569f;
-        break;
-      case ConvOp::kRead8888: {
-        const U v = LoadU32(src);
-        r = ToF(v & 0xFFu) * 0.003921569f;
-        g = ToF((v >> 8) & 0xFFu) * 0.003921569f;
-        b = ToF((v >> 16) & 0xFFu) * 0.003921569f;
-        a = ToF(v >> 24) * 0.003921569f;
-        break;
-      }
-      case ConvOp::kRead1010102: {
-        const U v = LoadU32(src);
-        r = ToF(v & 0x3FFu) * 0.0009775171f;
-        g = ToF((v >> 10) & 0x3FFu) * 0.0009775171f;
-        b = ToF((v >> 20) & 0x3FFu) * 0.0009775171f;
-        a = ToF(v >> 30) * 0.33333334f;
-        break;
-      }
-      case ConvOp::kRead16x3Le:
-        Load16(src, 3, false, &r, &g, &b, &a);
-        break;
-      case ConvOp::kRead16x4Le:
-        Load16(src, 4, false, &r, &g, &b, &a);
-        break;
-      case ConvOp::kRead16x3Be:
-        Load16(src, 3, true, &r, &g, &b, &a);
-        break;
-      case ConvOp::kRead16x4Be:
-        Load16(src, 4, true, &r, &g, &b, &a);
-        break;
-      case ConvOp::kReadHalf3:
-        LoadHalf(src, 3, &r, &g, &b, &a);
-        break;
-      case ConvOp::kReadHalf4:
-        LoadHalf(src, 4, &r, &g, &b, &a);
-        break;
-      case ConvOp::kReadFloat3:
-        LoadFloats(src, 3, &r, &g, &b, &a);
-        break;
-      case ConvOp::kReadFloat4:
-        LoadFloats(src, 4, &r, &g, &b, &a);
-        break;
-      case ConvOp::kSwapRedBlue: {
-        const F t = r;
-        r = b;
-        b = t;
-        break;
-      }
-      case ConvOp::kClampUnit:
-        r = Min1Max0(r);
-        g = Min1Max0(g);
-        b = Min1Max0(b);
-        a = Min1Max0(a);
-        break;
-      case ConvOp::kInvertAll:
-        r = 1.0f - r;
-        g = 1.0f - g;
-        b = 1.0f - b;
-        a = 1.0f - a;
-        break;
-      case ConvOp::kSetOpaque:
-        a = Splat(1.0f);
-        break;
-      case ConvOp::kPremultiply:
-        r = r * a;
-        g = g * a;
-        b = b * a;
-        break;
-      case ConvOp::kUnpremultiply: {
-        const F inv = 1.0f / a;
-        const F k = Select(inv < __builtin_inff(), inv, Splat(0.0f));
-        r = r * k;
-        g = g * k;
-        b = b * k;
-        break;
-      }
-      case ConvOp::kMatrix3: {
-        const Mat3& m = *static_cast<const Mat3*>(*args++);
-        const F nr = (m.vals[0][0] * r + m.vals[0][1] * g) + m.vals[0][2] * b;
-        const F ng = (m.vals[1][0] * r + m.vals[1][1] * g) + m.vals[1][2] * b;
-        const F nb = (m.vals[2][0] * r + m.vals[2][1] * g) + m.vals[2][2] * b;
-        r = nr;
-        g = ng;
-        b = nb;
-        break;
-      }
-      case ConvOp::kMatrix3x4: {
-        const Mat3x4& m = *static_cast<const Mat3x4*>(*args++);
-        const F nr = ((m.vals[0][0] * r + m.vals[0][1] * g) + m.vals[0][2] * b) + m.vals[0][3];
-        const F ng = ((m.vals[1][0] * r + m.vals[1][1] * g) + m.vals[1][2] * b) + m.vals[1][3];
-        const F nb = ((m.vals[2][0] * r + m.vals[2][1] * g) + m.vals[2][2] * b) + m.vals[2][3];
-        r = nr;
-        g = ng;
-        b = nb;
-        break;
-      }
-      case ConvOp::kLabToXyz: {
-        const F fy = (100.0f * r + 16.0f) * 0.00862069f;
-        const F fx = (255.0f * g - 128.0f) * 0.002f + fy;
-        const F fz = (255.0f * b - 128.0f) * (-0.005f) + fy;
-        F f[3] = {fx, fy, fz};
-        for (F& v : f) {
-          const F cube = (v * v) * v;
-          v = Select(cube > 0.008856f, cube, (v - 0.13793103f) * 0.12841916f);
-        }
-        r = f[0] * 0.9642f;
-        g = f[1];
-        b = f[2] * 0.8249f;
-        break;
-      }
-      case ConvOp::kXyzToLab: {
-        F t[3] = {r * 1.0371292f, g, b * 1.2122682f};
-        for (F& v : t) {
-          const F root = Pow(v, Splat(0.33333334f));
-          v = Select(v > 0.008856f, root, v * 7.787f + 0.13793103f);
-        }
-        r = (116.0f * t[1] - 16.0f) * 0.01f;
-        g = ((t[0] - t[1]) * 500.0f + 128.0f) * 0.003921569f;
-        b = ((t[1] - t[2]) * 200.0f + 128.0f) * 0.003921569f;
-        break;
-      }
-      case ConvOp::kSrgbLikeR:
-        r = SrgbLike(*static_cast<const TransferParams*>(*args++), r);
-        break;
-      case ConvOp::kSrgbLikeG:
-        g = SrgbLike(*static_cast<const TransferParams*>(*args++), g);
-        break;
-      case ConvOp::kSrgbLikeB:
-        b = SrgbLike(*static_cast<const TransferParams*>(*args++), b);
-        break;
-      case ConvOp::kSrgbLikeA:
-        a = SrgbLike(*static_cast<const TransferParams*>(*args++), a);
-        break;
-      case ConvOp::kPqLikeR:
-        r = PqLike(*static_cast<const TransferParams*>(*args++), r);
-        break;
-      case ConvOp::kPqLikeG:
-        g = PqLike(*static_cast<const TransferParams*>(*args++), g);
-        break;
-      case ConvOp::kPqLikeB:
-        b = PqLike(*static_cast<const TransferParams*>(*args++), b);
-        break;
-      case ConvOp::kPqLikeA:
-        a = PqLike(*static_cast<const TransferParams*>(*args++), a);
-        break;
-      case ConvOp::kHlgLikeR:
-        r = HlgLike(*static_cast<const TransferParams*>(*args++), r);
-        break;
-      case ConvOp::kHlgLikeG:
-        g = HlgLike(*static_cast<const TransferParams*>(*args++), g);
-        break;
-      case ConvOp::kHlgLikeB:
-        b = HlgLike(*static_cast<const TransferParams*>(*args++), b);
-        break;
-      case ConvOp::kHlgLikeA:
-        a = HlgLike(*static_cast<const TransferParams*>(*args++), a);
-        break;
-      case ConvOp::kHlgInverseR:
-        r = HlgInverse(*static_cast<const TransferParams*>(*args++), r);
-        break;
-      case ConvOp::kHlgInverseG:
-        g = HlgInverse(*static_cast<const TransferParams*>(*args++), g);
-        break;
-      case ConvOp::kHlgInverseB:
-        b = HlgInverse(*static_cast<const TransferParams*>(*args++), b);
-        break;
-      case ConvOp::kHlgInverseA:
-        a = HlgInverse(*static_cast<const TransferParams*>(*args++), a);
-        break;
-      case ConvOp::kTableR:
-        r = Table(*static_cast<const ToneCurve*>(*args++), r);
-        break;
-      case ConvOp::kTableG:
-        g = Table(*static_cast<const ToneCurve*>(*args++), g);
-        break;
-      case ConvOp::kTableB:
-        b = Table(*static_cast<const ToneCurve*>(*args++), b);
-        break;
-      case ConvOp::kTableA:
-        a = Table(*static_cast<const ToneCurve*>(*args++), a);
-        break;
-      case ConvOp::kClutToPcs: {
-        const DeviceToPcsLut& lut = *static_cast<const DeviceToPcsLut*>(*args++);
-        SampleClutImpl(lut.in_count, 3, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b, &a,
-                       grids ? grids->Find(&lut) : nullptr);
-        if (lut.in_count == 4) {
-          a = Splat(1.0f);
-        }
-        break;
-      }
-      case ConvOp::kClutFromPcs: {
-        const PcsToDeviceLut& lut = *static_cast<const PcsToDeviceLut*>(*args++);
-        SampleClutImpl(3, lut.out_count, lut.grid_points, lut.grid8, lut.grid16, &r, &g, &b,
-                       &a, grids ? grids->Find(&lut) : nullptr);
-        break;
-      }
-      case ConvOp::kWriteA8: {
-        const U q = Quantize(a, 255.0f);
-        for (int i = 0; i < kLanes; ++i) {
-          dst[i] = static_cast<uint8_t>(q[i]);
-        }
-        return;
-      }
-      case ConvOp::kWriteG8: {
-        const U q = Quantize(g, 255.0f);
-        for (int i = 0; i < kLanes; ++i) {
-          dst[i] = static_cast<uint8_t>(q[i]);
-        }
-        return;
-      }
-      case ConvOp::kWrite4444:
-      case ConvOp::kWrite565: {
-        U v = {};
-        if (static_cast<ConvOp>(op) == ConvOp::kWrite4444) {
-          v = (Quantize(r, 15.0f) << 12) | (Quantize(g, 15.0f) << 8) | (Quantize(b, 15.0f) << 4) |
-              Quantize(a, 15.0f);
-        } else {
-          v = Quantize(r, 31.0f) | (Quantize(g, 63.0f) << 5) | (Quantize(b, 31.0f) << 11);
-        }
-        for (int i = 0; i < kLanes; ++i) {
-          const uint16_t w = static_cast<uint16_t>(v[i]);
-          __builtin_memcpy(dst + 2 * i, &w, 2);
-        }
-        return;
-      }
-      case ConvOp::kWrite888: {
-        const U qr = Quantize(r, 255.0f), qg = Quantize(g, 255.0f), qb = Quantize(b, 255.0f);
-        for (int i = 0; i < kLanes; ++i) {
-          dst[3 * i] = static_cast<uint8_t>(qr[i]);
-          dst[3 * i + 1] = static_cast<uint8_t>(qg[i]);
-          dst[3 * i + 2] = static_cast<uint8_t>(qb[i]);
-        }
-        return;
-      }
-      case ConvOp::kWrite8888:
-        StoreU32(dst, Quantize(r, 255.0f) | (Quantize(g, 255.0f) << 8) |
-                          (Quantize(b, 255.0f) << 16) | (Quantize(a, 255.0f) << 24));
-        return;
-      case ConvOp::kWrite1010102:
-        StoreU32(dst, Quantize(r, 1023.0f) | (Quantize(g, 1023.0f) << 10) |
-                          (Quantize(b, 1023.0f) << 20) | (Quantize(a, 3.0f) << 30));
-        return;
-      case ConvOp::kWrite16x3Le:
-        Store16(dst, 3, false, r, g, b, a);
-        return;
-      case ConvOp::kWrite16x4Le:
-        Store16(dst, 4, false, r, g, b, a);
-        return;
-      case ConvOp::kWrite16x3Be:
-        Store16(dst, 3, true, r, g, b, a);
-        return;
-      case ConvOp::kWrite16x4Be:
-        Store16(dst, 4, true, r, g, b, a);
-        return;
-      case ConvOp::kWriteHalf3:
-        StoreHalf(dst, 3, r, g, b, a);
-        return;
-      case ConvOp::kWriteHalf4:
-        StoreHalf(dst, 4, r, g, b, a);
-        return;
-      case ConvOp::kWriteFloat3:
-        StoreFloats(dst, 3, r, g, b, a);
-        return;
-      case ConvOp::kWriteFloat4:
-        StoreFloats(dst, 4, r, g, b, a);
-        return;
-      case ConvOp::kCurveTables:
-        if (WriteFromTables(*static_cast<const OutputTables*>(*args++), r, g, b, a, dst)) {
-          return;
-        }
-        break;
+    if (op < ConvOp::kSwapRedBlue) {
+      ReadStep(op, args, src, r, g, b, a);
+    } else if (op < ConvOp::kSrgbLikeR) {
+      ColorStep(op, args, r, g, b, a);
+    } else if (op < ConvOp::kWriteA8) {
+      CurveStep(op, args, grids, r, g, b, a);
+    } else if (WriteStep(op, args, r, g, b, a, dst)) {
+      return;
     }
   }
 }

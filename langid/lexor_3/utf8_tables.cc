@@ -662,6 +662,99 @@ void PassKnownCharacters(const SameLengthReplacements& r, const unsigned char* i
   *changes_io = changes;
 }
 
+// A replacement of the last bytes of the output by as many, as the
+// kReplaceLast*Bytes or kReplaceAsciiByte code |kCode| of byte |o| in |row|
+// gives them; |out_end| is the end of the output so far.
+template <typename Entries, int kCode>
+[[gnu::always_inline]] inline void RewriteLastBytes(const typename Entries::Entry* e,
+                                                    uint32_t row,
+                                                    uint32_t R,
+                                                    uint32_t o,
+                                                    unsigned char* out_end) {
+  constexpr bool kWide = sizeof(typename Entries::Entry) == 2;
+  if constexpr (kCode == kReplaceAsciiByte) {
+    out_end[-1] = Entries::Low(e[row + 256 + o]);
+    return;
+  } else if constexpr (kCode == kReplaceLastThreeBytes) {
+    if constexpr (kWide) {
+      out_end[-3] = Entries::Low(e[row + 2 * R + o]);
+      out_end[-2] = Entries::High(e[row + R + o]);
+    } else {
+      out_end[-3] = Entries::Low(e[row + 3 * R + o]);
+      out_end[-2] = Entries::Low(e[row + 2 * R + o]);
+    }
+  } else if constexpr (kCode == kReplaceLastTwoBytes) {
+    if constexpr (kWide) {
+      out_end[-2] = Entries::High(e[row + R + o]);
+    } else {
+      out_end[-2] = Entries::Low(e[row + 2 * R + o]);
+    }
+  }
+  out_end[-1] = Entries::Low(e[row + R + o]);
+}
+
+// The string that a kReplaceString* code of byte |o| in |row| names: how
+// many output bytes it removes, the bytes it puts in their place, and
+// whether the walk goes on in the row named after them.
+struct ReplacementString {
+  int remove;
+  int add;
+  const uint8_t* text;
+  bool go_on;
+};
+
+template <typename Entries>
+[[gnu::always_inline]] inline ReplacementString FindReplacementString(const Utf8StateMachine& st,
+                                                                      uint32_t row,
+                                                                      uint32_t o,
+                                                                      bool in_boundary,
+                                                                      int code,
+                                                                      bool plain_text) {
+  using Entry = typename Entries::Entry;
+  const Entry* const e = static_cast<const Entry*>(st.states);
+  const uint32_t R = 1u << st.row_shift;
+  uint32_t index;
+  if constexpr (sizeof(Entry) == 2) {
+    const Entry at = e[in_boundary ? row + 256 + o : row + R + o];
+    index = Entries::Low(at);
+    if (code == kReplaceStringWide)
+      index += Entries::High(at) * 256u;
+  } else {
+    const uint32_t X = (in_boundary || R == 256) ? 256 : R;
+    index = e[row + X + o];
+    if (code == kReplaceStringWide)
+      index += e[row + 2 * X + o] * 256u;
+  }
+  const uint8_t* rep = st.replacements + 4 * index;
+  const int remove = rep[0] & 0x7F;
+  if ((rep[1] & 0x80) && !plain_text)
+    rep += 4;
+  return {remove, rep[1] & 0x7F, st.replacement_bytes + (rep[2] | (rep[3] << 8)),
+          (rep[0] & 0x80) != 0};
+}
+
+// Records in |map| that the last |copied| input bytes became |add| output
+// bytes where their last |remove| were.
+inline void RecordLengthChange(OffsetEditMap* map, int copied, int remove, int add) {
+  if (add > remove) {
+    map->Copy(copied);
+    map->Insert(add - remove);
+  } else {
+    map->Copy(copied - remove + add);
+    map->Delete(remove - add);
+  }
+}
+
+// How far a walk that stopped past the lead byte of a character of two or
+// more bytes, ending at in[take], goes back to that character's start (but
+// not before |copy_start|).
+inline int BytesBackToCharacter(const unsigned char* in, int copy_start, int take) {
+  int back = 2;
+  while (take - back > copy_start && IsCont(in[take - back]))
+    ++back;
+  return back;
+}
+
 template <typename Entries>
 int Replace(const Utf8StateMachine& st, const char* input, int input_length, char* output,
             int output_capacity, bool plain_text, int* bytes_consumed, int* bytes_filled,
@@ -730,25 +823,16 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
       uint32_t next = initial;
       switch (code) {
         case kReplaceLastByte:
-          out[put - 1] = Entries::Low(e[row + R + o]);
+          RewriteLastBytes<Entries, kReplaceLastByte>(e, row, R, o, out + put);
           break;
         case kReplaceLastTwoBytes:
-          if constexpr (kWide) {
-            out[put - 2] = Entries::High(e[row + R + o]);
-          } else {
-            out[put - 2] = Entries::Low(e[row + 2 * R + o]);
-          }
-          out[put - 1] = Entries::Low(e[row + R + o]);
+          RewriteLastBytes<Entries, kReplaceLastTwoBytes>(e, row, R, o, out + put);
           break;
         case kReplaceLastThreeBytes:
-          if constexpr (kWide) {
-            out[put - 3] = Entries::Low(e[row + 2 * R + o]);
-            out[put - 2] = Entries::High(e[row + R + o]);
-          } else {
-            out[put - 3] = Entries::Low(e[row + 3 * R + o]);
-            out[put - 2] = Entries::Low(e[row + 2 * R + o]);
-          }
-          out[put - 1] = Entries::Low(e[row + R + o]);
+          RewriteLastBytes<Entries, kReplaceLastThreeBytes>(e, row, R, o, out + put);
+          break;
+        case kReplaceAsciiByte:
+          RewriteLastBytes<Entries, kReplaceAsciiByte>(e, row, R, o, out + put);
           break;
         case kShrinkTwoToOne:
         case kShrinkThreeToOne:
@@ -759,54 +843,29 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
             out[put - 2] = kWide ? Entries::High(e[row + R + o]) : Entries::Low(e[row + 2 * R + o]);
           }
           out[put - 1] = Entries::Low(e[row + R + o]);
-          if (map) {
-            map->Copy(take - copy_start - removed);
-            map->Delete(removed);
-          }
+          if (map)
+            RecordLengthChange(map, take - copy_start, removed, 0);
           copy_start = take;
           break;
         }
-        case kReplaceAsciiByte:
-          out[put - 1] = Entries::Low(e[row + 256 + o]);
-          break;
         case kReplaceString:
         case kReplaceStringWide:
         case kReplaceStringOther: {
-          uint32_t index;
-          if constexpr (kWide) {
-            const Entry at = e[in_boundary ? row + 256 + o : row + R + o];
-            index = Entries::Low(at);
-            if (code == kReplaceStringWide) index += Entries::High(at) * 256u;
-          } else {
-            const uint32_t X = (in_boundary || R == 256) ? 256 : R;
-            index = e[row + X + o];
-            if (code == kReplaceStringWide) index += e[row + 2 * X + o] * 256u;
-          }
-          const uint8_t* rep = st.replacements + 4 * index;
-          const int remove = rep[0] & 0x7F;
-          if ((rep[1] & 0x80) && !plain_text) rep += 4;
-          const bool go_on = (rep[0] & 0x80) != 0;
-          const int add = rep[1] & 0x7F;
-          const uint8_t* text = st.replacement_bytes + (rep[2] | (rep[3] << 8));
-          if (output_capacity - (put - remove + add) < input_length - take) {
+          const ReplacementString r =
+              FindReplacementString<Entries>(st, row, o, in_boundary, code, plain_text);
+          if (output_capacity - (put - r.remove + r.add) < input_length - take) {
             code = kScanOutputFull;
             break;
           }
-          put -= remove;
-          std::memcpy(out + put, text, add);
-          put += add;
-          if (map && add != remove) {
-            if (add > remove) {
-              map->Copy(take - copy_start);
-              map->Insert(add - remove);
-            } else {
-              map->Copy(take - copy_start - remove + add);
-              map->Delete(remove - add);
-            }
+          put -= r.remove;
+          std::memcpy(out + put, r.text, r.add);
+          put += r.add;
+          if (map && r.add != r.remove) {
+            RecordLengthChange(map, take - copy_start, r.remove, r.add);
             copy_start = take;
           }
-          if (go_on) {
-            const uint32_t named = kWide ? (text[add] << 8) | text[add + 1] : text[add];
+          if (r.go_on) {
+            const uint32_t named = kWide ? (r.text[r.add] << 8) | r.text[r.add + 1] : r.text[r.add];
             next = initial + (named << shift);
           }
           break;
@@ -820,17 +879,9 @@ int Replace(const Utf8StateMachine& st, const char* input, int input_length, cha
         continue;
       }
       // Any other code stops here, before the character that produced it.
-      if (in_boundary) {
-        --take;
-        --put;
-      } else {
-        take -= 2;
-        put -= 2;
-        while (take > copy_start && IsCont(in[take])) {
-          --take;
-          --put;
-        }
-      }
+      const int back = in_boundary ? 1 : BytesBackToCharacter(in, copy_start, take);
+      take -= back;
+      put -= back;
       break;
     }
     if (map && take > copy_start) map->Copy(take - copy_start);

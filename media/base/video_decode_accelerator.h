@@ -114,6 +114,20 @@ class VideoDecodeAccelerator {
   }
 };
 
+// Declares the overrides of VideoDecodeAccelerator::Client's pure methods,
+// for the classes that implement them all (the decoder's service end and the
+// decoder over an accelerator), so that the list is written once.
+#define MEDIA_VIDEO_DECODE_ACCELERATOR_CLIENT_OVERRIDES                                  \
+  void ProvidePictureBuffers(uint32_t requested_num_of_buffers, VideoPixelFormat format, \
+                             uint32_t textures_per_buffer, const gfx::Size& dimensions,  \
+                             uint32_t texture_target) override;                          \
+  void DismissPictureBuffer(int32_t picture_buffer_id) override;                         \
+  void PictureReady(const Picture& picture) override;                                    \
+  void NotifyEndOfBitstreamBuffer(int32_t bitstream_buffer_id) override;                 \
+  void NotifyFlushDone() override;                                                       \
+  void NotifyResetDone() override;                                                       \
+  void NotifyError(VideoDecodeAccelerator::Error error) override
+
 }  // namespace media
 
 #endif  // MEDIA_BASE_VIDEO_DECODE_ACCELERATOR_H_

@@ -3,6 +3,7 @@
 
   check_export_set.py --nm NM LIBRARY EXPECTED
   check_export_set.py --nm NM --objdump OBJDUMP DLL EXPECTED
+  check_export_set.py --nm NM --refuse REGEX LIBRARY [EXPECTED]
 
 EXPECTED holds one demangled name per line (blank lines and lines starting
 with '#' are skipped); a line "hidden: NAME" names a function the library
@@ -25,6 +26,10 @@ hidden name is one that its symbol table defines and the export table does
 not name. Names are demangled with the host's c++filt (the mangling is the
 same), and the DLL's 64-bit integers, long long under Windows' LLP64 model,
 are compared as the Linux names spell them (long).
+
+With --refuse, an exported name that REGEX finds is an error too (with or
+without a list): for a library whose set is too large to list, the check
+that names of one kind (test-only entry points) stay out of it.
 """
 
 import argparse
@@ -125,14 +130,32 @@ def expected(path, windows):
     return exported_names, hidden_names
 
 
+def refused(got, pattern, library):
+    """1 (listing them) when names of |got| match |pattern|, else 0."""
+    matcher = re.compile(pattern)
+    bad = sorted(name for name in got if matcher.search(name))
+    for name in bad:
+        print("refused export: %s" % name)
+    if not bad:
+        print("%s exports %d names, none that /%s/ finds" % (library, len(got), pattern))
+    return 1 if bad else 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--objdump", help="read a Windows DLL's export table with this objdump")
     parser.add_argument("--cxxfilt", default="c++filt")
+    parser.add_argument("--refuse", help="fail on any exported name this expression finds")
     parser.add_argument("library")
-    parser.add_argument("expected")
+    parser.add_argument("expected", nargs="?")
     args = parser.parse_args(argv)
+    if args.expected is None and args.refuse is None:
+        parser.error("give the expected list, --refuse, or both")
+    if args.expected is None:
+        got = (pe_exported(args.nm, args.objdump, args.cxxfilt, args.library) if args.objdump
+               else exported(args.nm, args.library))
+        return refused(got, args.refuse, args.library)
     want, want_hidden = expected(args.expected, bool(args.objdump))
     if args.objdump:
         got = pe_exported(args.nm, args.objdump, args.cxxfilt, args.library)
@@ -141,6 +164,8 @@ def main(argv):
     else:
         got = exported(args.nm, args.library)
         missing_hidden = want_hidden - hidden(args.nm, args.library)
+    if args.refuse and refused(got, args.refuse, args.library):
+        return 1
     if got == want and not missing_hidden:
         print("%s exports the %d expected names and holds %d hidden ones"
               % (args.library, len(want), len(want_hidden)))

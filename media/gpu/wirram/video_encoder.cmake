@@ -11,9 +11,9 @@ add_wirram_module(NAME media_gpu_wirram_objects
   IMPORTS wirra_base_shared_memory_wirram wirra_base_time_wirram gfx_wirram_objects
           media_wirram_objects media_metrics_wirram_objects
   TYPEMAPS "${MEDIA_GPU_WIRRAM_DIR}/video_encoder.typemap.json"
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 target_sources(media_gpu_wirram_objects PRIVATE
                "${MEDIA_GPU_WIRRAM_DIR}/video_encoder_wirram_traits.cc")
 

@@ -12,7 +12,7 @@
 #include "media/base/video_encoder_info.h"
 #include "media/gpu/wirram/video_encode_accelerator.wirram-shared.h"
 #include "media/gpu/wirram/video_encoder_info.wirram-shared.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "wirra/public/cpp/bindings/struct_ptr.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
@@ -35,20 +35,22 @@ using VEA = media::VideoEncodeAccelerator;
 // The wire names six of the media library's 31 modes; the others travel as
 // kUnsupportedMode, which no reader accepts.
 template <>
-struct ZELL_WIRRAM_EXPORT EnumTraits<media::wirram::SVCScalabilityMode, media::SVCScalabilityMode> {
+struct MEDIA_WIRRAM_EXPORT
+    EnumTraits<media::wirram::SVCScalabilityMode, media::SVCScalabilityMode> {
   static media::wirram::SVCScalabilityMode ToWirram(media::SVCScalabilityMode mode);
   static bool FromWirram(media::wirram::SVCScalabilityMode input, media::SVCScalabilityMode* out);
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT EnumTraits<media::wirram::VideoEncodeAccelerator_Error, VEA::Error> {
+struct MEDIA_WIRRAM_EXPORT EnumTraits<media::wirram::VideoEncodeAccelerator_Error, VEA::Error> {
   static media::wirram::VideoEncodeAccelerator_Error ToWirram(VEA::Error error);
   static bool FromWirram(media::wirram::VideoEncodeAccelerator_Error input, VEA::Error* out);
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoEncodeAcceleratorSupportedProfileDataView,
-                                       VEA::SupportedProfile> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::VideoEncodeAcceleratorSupportedProfileDataView,
+                 VEA::SupportedProfile> {
   using P = VEA::SupportedProfile;
   static media::VideoCodecProfile profile(const P& p) { return p.profile; }
   static const gfx::Size& min_resolution(const P& p) { return p.min_resolution; }
@@ -65,8 +67,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoEncodeAcceleratorSupp
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoBitrateAllocationDataView,
-                                       media::VideoBitrateAllocation> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::VideoBitrateAllocationDataView, media::VideoBitrateAllocation> {
   using A = media::VideoBitrateAllocation;
   // Layer by layer (spatial, then temporal), up to the last one the sum
   // needs: an allocation whose sum is 0 gives an empty list.
@@ -76,8 +78,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoBitrateAllocationData
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SpatialLayerDataView,
-                                       VEA::Config::SpatialLayer> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::SpatialLayerDataView, VEA::Config::SpatialLayer> {
   using L = VEA::Config::SpatialLayer;
   static int32_t width(const L& l) { return l.width; }
   static int32_t height(const L& l) { return l.height; }
@@ -89,13 +91,13 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SpatialLayerDataView,
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::ConstantBitrateDataView, media::Bitrate> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::ConstantBitrateDataView, media::Bitrate> {
   static uint32_t target_bps(const media::Bitrate& b) { return b.target_bps(); }
   static bool Read(media::wirram::ConstantBitrateDataView data, media::Bitrate* out);
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VariableBitrateDataView, media::Bitrate> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::VariableBitrateDataView, media::Bitrate> {
   static uint32_t target_bps(const media::Bitrate& b) { return b.target_bps(); }
   static uint32_t peak_bps(const media::Bitrate& b) { return b.peak_bps(); }
   // Refused: a peak of 0 or below the target.
@@ -103,7 +105,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VariableBitrateDataView, m
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT UnionTraits<media::wirram::BitrateDataView, media::Bitrate> {
+struct MEDIA_WIRRAM_EXPORT UnionTraits<media::wirram::BitrateDataView, media::Bitrate> {
   static media::wirram::BitrateDataView::Tag GetTag(const media::Bitrate& b);
   static const media::Bitrate& constant(const media::Bitrate& b) { return b; }
   static const media::Bitrate& variable(const media::Bitrate& b) { return b; }
@@ -111,8 +113,8 @@ struct ZELL_WIRRAM_EXPORT UnionTraits<media::wirram::BitrateDataView, media::Bit
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoEncodeAcceleratorConfigDataView,
-                                       VEA::Config> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::VideoEncodeAcceleratorConfigDataView, VEA::Config> {
   using C = VEA::Config;
   static media::VideoPixelFormat input_format(const C& c) { return c.input_format; }
   static const gfx::Size& input_visible_size(const C& c) { return c.input_visible_size; }
@@ -140,14 +142,14 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoEncodeAcceleratorConf
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::H264MetadataDataView, media::H264Metadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::H264MetadataDataView, media::H264Metadata> {
   static uint8_t temporal_idx(const media::H264Metadata& m) { return m.temporal_idx; }
   static bool layer_sync(const media::H264Metadata& m) { return m.layer_sync; }
   static bool Read(media::wirram::H264MetadataDataView data, media::H264Metadata* out);
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::H265MetadataDataView, media::H265Metadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::H265MetadataDataView, media::H265Metadata> {
   static uint8_t temporal_idx(const media::H265Metadata& m) { return m.temporal_idx; }
   static uint8_t spatial_idx(const media::H265Metadata& m) { return m.spatial_idx; }
   static bool layer_sync(const media::H265Metadata& m) { return m.layer_sync; }
@@ -155,7 +157,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::H265MetadataDataView, medi
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Vp8MetadataDataView, media::Vp8Metadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::Vp8MetadataDataView, media::Vp8Metadata> {
   static bool non_reference(const media::Vp8Metadata& m) { return m.non_reference; }
   static uint8_t temporal_idx(const media::Vp8Metadata& m) { return m.temporal_idx; }
   static bool layer_sync(const media::Vp8Metadata& m) { return m.layer_sync; }
@@ -163,7 +165,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Vp8MetadataDataView, media
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Vp9MetadataDataView, media::Vp9Metadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::Vp9MetadataDataView, media::Vp9Metadata> {
   using M = media::Vp9Metadata;
   static bool inter_pic_predicted(const M& m) { return m.inter_pic_predicted; }
   static bool temporal_up_switch(const M& m) { return m.temporal_up_switch; }
@@ -184,7 +186,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Vp9MetadataDataView, media
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Av1MetadataDataView, media::Av1Metadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::Av1MetadataDataView, media::Av1Metadata> {
   using M = media::Av1Metadata;
   static bool inter_pic_predicted(const M& m) { return m.inter_pic_predicted; }
   static bool switch_frame(const M& m) { return m.switch_frame; }
@@ -199,8 +201,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::Av1MetadataDataView, media
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::BitstreamBufferMetadataDataView,
-                                       media::BitstreamBufferMetadata> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::BitstreamBufferMetadataDataView, media::BitstreamBufferMetadata> {
   using M = media::BitstreamBufferMetadata;
   // The low 32 bits; reading widens them again.
   static uint32_t payload_size_bytes(const M& m) {
@@ -216,8 +218,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::BitstreamBufferMetadataDat
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::ResolutionBitrateLimitDataView,
-                                       media::ResolutionBitrateLimit> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::ResolutionBitrateLimitDataView, media::ResolutionBitrateLimit> {
   using L = media::ResolutionBitrateLimit;
   static const gfx::Size& frame_size(const L& l) { return l.frame_size; }
   static int32_t min_start_bitrate_bps(const L& l) { return l.min_start_bitrate_bps; }
@@ -227,8 +229,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::ResolutionBitrateLimitData
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::VideoEncoderInfoDataView,
-                                       media::VideoEncoderInfo> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::VideoEncoderInfoDataView, media::VideoEncoderInfo> {
   using I = media::VideoEncoderInfo;
   static const std::string& implementation_name(const I& i) { return i.implementation_name; }
   static bool supports_native_handle(const I& i) { return i.supports_native_handle; }

@@ -12,9 +12,9 @@ add_wirram_module(NAME media_audio_wirram_objects
           wirra_base_file_path_wirram wirra_base_time_wirram platform_gpu_wirram
           gpu_info_wirram_objects media_wirram_objects
   TYPEMAPS speech_recognition.typemap.json
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 target_sources(media_audio_wirram_objects PRIVATE speech_recognition_wirram_traits.cc)
 
 add_library(media_audio_wirram STATIC)

@@ -6,7 +6,7 @@
 #include "base/pickle.h"
 #include "ipc/ipc_param_traits.h"
 #include "media/base/audio_parameters.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 
 namespace IPC {
 
@@ -16,7 +16,7 @@ namespace IPC {
 // takes the positions one by one as the pickle holds them, so a count
 // larger than the bytes present fails without reserving storage for it.
 template <>
-struct ZELL_WIRRAM_EXPORT ParamTraits<media::AudioParameters> {
+struct MEDIA_WIRRAM_EXPORT ParamTraits<media::AudioParameters> {
   using param_type = media::AudioParameters;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);
@@ -24,7 +24,7 @@ struct ZELL_WIRRAM_EXPORT ParamTraits<media::AudioParameters> {
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT ParamTraits<media::AudioParameters::HardwareCapabilities> {
+struct MEDIA_WIRRAM_EXPORT ParamTraits<media::AudioParameters::HardwareCapabilities> {
   using param_type = media::AudioParameters::HardwareCapabilities;
   static void Write(base::Pickle* m, const param_type& p);
   static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r);

@@ -10,9 +10,9 @@ add_wirram_module(NAME media_decode_wirram_objects
           gfx_wirram_objects platform_gpu_wirram wirra_base_time_wirram
           wirra_base_generic_pending_receiver_wirram wirra_base_unguessable_token_wirram
   TYPEMAPS renderer_extensions.typemap.json
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 
 add_library(media_decode_wirram STATIC)
 target_link_libraries(media_decode_wirram PUBLIC media_decode_wirram_objects media_wirram
@@ -26,9 +26,9 @@ add_wirram_module(NAME media_stable_wirram_objects
   IMPORTS gfx_wirram_objects wirra_base_time_wirram wirra_base_values_wirram
           wirra_base_unguessable_token_wirram
   TYPEMAPS stable/stable_video_decoder_types.typemap.json
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 target_sources(media_stable_wirram_objects PRIVATE stable/stable_video_decoder_types_wirram_traits.cc)
 target_link_libraries(media_stable_wirram_objects PUBLIC media_core)
 

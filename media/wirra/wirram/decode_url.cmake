@@ -11,9 +11,9 @@ add_wirram_module(NAME media_decode_url_wirram_objects
           network_site_for_cookies_wirram zell_privileged_support_wirram_objects
           media_demuxer_stream_wirram media_decode_wirram_objects media_stable_wirram_objects
           media_wirram_objects gfx_wirram_objects
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 
 add_library(media_decode_url_wirram STATIC)
 target_link_libraries(media_decode_url_wirram PUBLIC media_decode_url_wirram_objects

@@ -10,8 +10,8 @@
 #include "media/wirra/wirram/audio_encoder.wirram-shared.h"
 #include "media/wirra/wirram/audio_parameters_param_traits.h"
 #include "media/wirra/wirram/media_param_traits.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "media/wirra/wirram/supported_video_decoder_config.wirram-shared.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
 #include "ui/gfx/wirram/geometry_wirram_traits.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
@@ -19,8 +19,8 @@ namespace wirra {
 
 // Profiles within -1..36 and non-negative sizes.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SupportedVideoDecoderConfigDataView,
-                                       media::SupportedVideoDecoderConfig> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::wirram::SupportedVideoDecoderConfigDataView,
+                                        media::SupportedVideoDecoderConfig> {
   using C = media::SupportedVideoDecoderConfig;
   static media::VideoCodecProfile profile_min(const C& c) { return c.profile_min; }
   static media::VideoCodecProfile profile_max(const C& c) { return c.profile_max; }
@@ -34,8 +34,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SupportedVideoDecoderConfi
 // A sample rate within 3000..768000 and at most 32 channels; a bitrate of 0
 // is none, one above 2^31 - 1 is taken as 2^31 - 1.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::AudioEncoderConfigDataView,
-                                       media::AudioEncoder::Options> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::AudioEncoderConfigDataView, media::AudioEncoder::Options> {
   using O = media::AudioEncoder::Options;
   static media::AudioCodec codec(const O& o) { return o.codec; }
   static uint8_t channel_count(const O& o) { return static_cast<uint8_t>(o.channels); }
@@ -45,8 +45,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::AudioEncoderConfigDataView
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::EncodedAudioBufferDataView,
-                                       media::EncodedAudioBuffer> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::EncodedAudioBufferDataView, media::EncodedAudioBuffer> {
   using B = media::EncodedAudioBuffer;
   static const media::AudioParameters& params(const B& b) { return b.params; }
   static base::TimeDelta timestamp(const B& b) { return b.timestamp - base::TimeTicks(); }

@@ -25,9 +25,9 @@ endif()
 add_wirram_module(NAME media_gpu_decoder_wirram_objects
   SOURCES gpu_accelerated_video_decoder.wirram
   IMPORTS media_wirram_objects gfx_wirram_objects
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 target_link_libraries(media_gpu_decoder_wirram_objects PUBLIC media_wirram_objects platform_ipc)
 
 add_library(media_gpu_decoder_wirram STATIC)

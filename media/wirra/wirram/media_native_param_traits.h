@@ -11,22 +11,22 @@
 #include "media/base/bitstream_buffer.h"
 #include "media/base/media_log.h"
 #include "media/base/overlay_info.h"
-#include "media/base/video_decode_accelerator.h"
 #include "media/base/video_color_space.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
+#include "media/base/video_decode_accelerator.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 
 // The legacy pickles of the media library's native structs. Every reader
 // reads into locals and assigns the output only when the whole value was
 // accepted, so a refused pickle leaves the output as it was.
 namespace IPC {
 
-#define MEDIA_NATIVE_PARAM_TRAITS(Type)                                               \
-  template <>                                                                          \
-  struct ZELL_WIRRAM_EXPORT ParamTraits<Type> {                                        \
-    using param_type = Type;                                                           \
-    static void Write(base::Pickle* m, const param_type& p);                           \
+#define MEDIA_NATIVE_PARAM_TRAITS(Type)                                                 \
+  template <>                                                                           \
+  struct MEDIA_WIRRAM_EXPORT ParamTraits<Type> {                                        \
+    using param_type = Type;                                                            \
+    static void Write(base::Pickle* m, const param_type& p);                            \
     static bool Read(const base::Pickle* m, base::PickleIterator* iter, param_type* r); \
-    static void Log(const param_type& p, std::string* l);                              \
+    static void Log(const param_type& p, std::string* l);                               \
   }
 
 // id, type (0..3), params (as JSON text), time (microseconds).
@@ -45,7 +45,7 @@ MEDIA_NATIVE_PARAM_TRAITS(media::OverlayInfo);
 // id, size, offset, presentation timestamp, then a duplicate of the region
 // as an attachment; a missing or invalid region is refused.
 template <>
-struct ZELL_WIRRAM_EXPORT ParamTraits<media::BitstreamBuffer> {
+struct MEDIA_WIRRAM_EXPORT ParamTraits<media::BitstreamBuffer> {
   using param_type = media::BitstreamBuffer;
   static void Write(Message* m, const param_type& p);
   static bool Read(const Message* m, base::PickleIterator* iter, param_type* r);

@@ -7,9 +7,9 @@ add_wirram_module(NAME media_metrics_wirram_objects
           media_metrics_provider.wirram
   IMPORTS media_wirram_objects wirra_base_time_wirram gfx_wirram_objects
   TYPEMAPS metrics.typemap.json
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 
 add_library(media_metrics_wirram STATIC)
 target_link_libraries(media_metrics_wirram PUBLIC media_metrics_wirram_objects media_wirram)

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/time/time.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "media/wirra/wirram/speech_recognition.wirram-shared.h"
 #include "media/wirra/wirram/speech_recognition_result.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {
@@ -18,8 +18,8 @@ namespace wirra {
 
 // Refused: a negative offset.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::HypothesisPartsDataView,
-                                       media::HypothesisParts> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::HypothesisPartsDataView, media::HypothesisParts> {
   static const std::vector<std::string>& text(const media::HypothesisParts& p) { return p.text; }
   static base::TimeDelta hypothesis_part_offset(const media::HypothesisParts& p) {
     return p.hypothesis_part_offset;
@@ -32,8 +32,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::HypothesisPartsDataView,
 // the duration infinite (the parts then only have to be in order); an
 // infinite start is refused, since [infinity, infinity] has no duration.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::TimingInformationDataView,
-                                       media::TimingInformation> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::TimingInformationDataView, media::TimingInformation> {
   static base::TimeDelta audio_start_time(const media::TimingInformation& t) {
     return t.audio_start_time;
   }
@@ -49,8 +49,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::TimingInformationDataView,
 
 // Refused: timing information on a result that is not final.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::wirram::SpeechRecognitionResultDataView,
-                                       media::SpeechRecognitionResult> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<media::wirram::SpeechRecognitionResultDataView, media::SpeechRecognitionResult> {
   static const std::string& transcription(const media::SpeechRecognitionResult& r) {
     return r.transcription;
   }

@@ -422,13 +422,7 @@ void Display::DebugDrawFrame(const AggregatedFrame& frame) {
 
 bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
   TRACE_EVENT0("zell", "Display::DrawAndSwap");
-  if (debug_settings_ && aggregator_ &&
-      debug_settings_->show_aggregated_damage != aggregator_->HasFrameAnnotator()) {
-    if (debug_settings_->show_aggregated_damage)
-      aggregator_->SetFrameAnnotator(std::make_unique<DamageFrameAnnotator>());
-    else
-      aggregator_->DestroyFrameAnnotator();
-  }
+  UpdateDamageAnnotator();
   if (!current_surface_id_.is_valid()) {
     TRACE_EVENT_INSTANT0("zell", "No root surface.", TRACE_EVENT_SCOPE_THREAD);
     return false;
@@ -464,9 +458,66 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
   DisplayResourceProvider::ScopedBatchReturnResources batch(resource_provider_.get(),
                                                             /*allow_access_to_gpu_thread=*/true);
 
+  const gfx::Rect ink_trail_damage = renderer_->GetDelegatedInkTrailDamageRect();
+  AggregatedFrame frame =
+      AggregateFrame(params.expected_display_time, display_transform, ink_trail_damage);
+
+  if (frame.render_pass_list.empty()) {
+    TRACE_EVENT_INSTANT0("zell", "Empty aggregated frame.", TRACE_EVENT_SCOPE_THREAD);
+    return false;
+  }
+
+  TRACE_EVENT_NESTABLE_ASYNC_BEGIN0("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
+                                    swapped_trace_id_);
+  damage_tracker_->RunDrawCallbacks();
+
+  if (output_surface_->capabilities().draw_skipped) {
+    TRACE_EVENT_INSTANT0("zell", "Skip draw", TRACE_EVENT_SCOPE_THREAD);
+    if (client_)
+      client_->DisplayWillDrawAndSwap(false, &frame.render_pass_list);
+    return true;
+  }
+
+  const gfx::Size surface_size = display_size;
+  AggregatedRenderPass* root = FitRootPass(frame, surface_size, ink_trail_damage);
+  const bool size_matches = root->output_rect.size() == surface_size;
+  if (!size_matches)
+    TRACE_EVENT_INSTANT0("zell", "Size mismatch.", TRACE_EVENT_SCOPE_THREAD);
+  const bool root_damage_empty = root->damage_rect.IsEmpty();
+  const bool should_draw = frame.has_copy_requests || (size_matches && !root_damage_empty);
+  if (client_)
+    client_->DisplayWillDrawAndSwap(should_draw, &frame.render_pass_list);
+
+  const base::TimeTicks draw_start =
+      should_draw ? DrawAggregatedFrame(frame, surface_size) : base::TimeTicks();
+
+  if (should_draw && !disable_swap_until_resize_ && size_matches)
+    SwapFrame(params, frame, draw_start);
+  else
+    SkipSwap(should_draw, size_matches, root_damage_empty);
+
+  if (client_)
+    client_->DisplayDidDrawAndSwap();
+  surface_manager_->GarbageCollectSurfaces();
+  return true;
+}
+
+void Display::UpdateDamageAnnotator() {
+  if (!debug_settings_ || !aggregator_ ||
+      debug_settings_->show_aggregated_damage == aggregator_->HasFrameAnnotator()) {
+    return;
+  }
+  if (debug_settings_->show_aggregated_damage)
+    aggregator_->SetFrameAnnotator(std::make_unique<DamageFrameAnnotator>());
+  else
+    aggregator_->DestroyFrameAnnotator();
+}
+
+AggregatedFrame Display::AggregateFrame(base::TimeTicks expected_display_time,
+                                        gfx::OverlayTransform display_transform,
+                                        const gfx::Rect& ink_trail_damage) {
   const base::ElapsedTimer aggregate_timer;
   AggregatedFrame frame;
-  const gfx::Rect ink_trail_damage = renderer_->GetDelegatedInkTrailDamageRect();
   {
     FrameRateDecider::ScopedAggregate scoped_aggregate(frame_rate_decider_.get());
     gfx::Rect target_damage_bounding_rect;
@@ -475,9 +526,8 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
     // The last trail is repainted over even when no surface changed.
     target_damage_bounding_rect.Union(ink_trail_damage);
     ++swapped_trace_id_;
-    frame = aggregator_->Aggregate(current_surface_id_, params.expected_display_time,
-                                   display_transform, target_damage_bounding_rect,
-                                   swapped_trace_id_);
+    frame = aggregator_->Aggregate(current_surface_id_, expected_display_time, display_transform,
+                                   target_damage_bounding_rect, swapped_trace_id_);
   }
   VLOG(3) << "Post-aggregation\n" << frame.ToString();
 
@@ -498,25 +548,13 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
   UMA_HISTOGRAM_CUSTOM_COUNTS("Compositing.SurfaceAggregator.AggregateUs",
                               base::saturated_cast<int>(aggregate_timer.Elapsed().InMicroseconds()),
                               1, 1000000, 50);
+  return frame;
+}
 
-  if (frame.render_pass_list.empty()) {
-    TRACE_EVENT_INSTANT0("zell", "Empty aggregated frame.", TRACE_EVENT_SCOPE_THREAD);
-    return false;
-  }
-
-  TRACE_EVENT_NESTABLE_ASYNC_BEGIN0("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
-                                    swapped_trace_id_);
-  damage_tracker_->RunDrawCallbacks();
-
-  if (output_surface_->capabilities().draw_skipped) {
-    TRACE_EVENT_INSTANT0("zell", "Skip draw", TRACE_EVENT_SCOPE_THREAD);
-    if (client_)
-      client_->DisplayWillDrawAndSwap(false, &frame.render_pass_list);
-    return true;
-  }
-
+AggregatedRenderPass* Display::FitRootPass(AggregatedFrame& frame,
+                                           const gfx::Size& surface_size,
+                                           const gfx::Rect& ink_trail_damage) {
   AggregatedRenderPass* root = frame.render_pass_list.back().get();
-  const gfx::Size surface_size = display_size;
   if (settings_.auto_resize_output_surface && root->output_rect.size() != surface_size &&
       root->damage_rect == root->output_rect && !surface_size.IsEmpty()) {
     root->output_rect.set_size(surface_size);
@@ -531,98 +569,92 @@ bool Display::DrawAndSwap(const DrawAndSwapParams& params) {
     trail_damage.Intersect(root->output_rect);
     root->damage_rect.Union(trail_damage);
   }
-  const bool size_matches = root->output_rect.size() == surface_size;
-  if (!size_matches)
-    TRACE_EVENT_INSTANT0("zell", "Size mismatch.", TRACE_EVENT_SCOPE_THREAD);
-  const bool root_damage_empty = root->damage_rect.IsEmpty();
-  const bool should_draw = frame.has_copy_requests || (size_matches && !root_damage_empty);
-  if (client_)
-    client_->DisplayWillDrawAndSwap(should_draw, &frame.render_pass_list);
+  return root;
+}
 
-  base::TimeTicks draw_start;
-  if (should_draw) {
-    {
-      const base::ElapsedTimer occlusion_timer;
-      RemoveOverdrawQuads(&frame);
-      UMA_HISTOGRAM_CUSTOM_COUNTS(
-          "Compositing.Display.Draw.Occlusion.Calculation.Time",
-          base::saturated_cast<int>(occlusion_timer.Elapsed().InMicroseconds()), 1, 1000, 50);
-    }
-    if (software_renderer_)
-      software_renderer_->SetDisablePictureQuadImageFiltering(false);
-    draw_start = base::TimeTicks::Now();
-    overlay_processor_->SetFrameSequenceNumber(last_begin_frame_sequence_number_);
-    overlay_processor_->SetIsVideoCaptureEnabled(frame.video_capture_enabled);
-    overlay_processor_->SetIsPageFullscreen(frame.page_fullscreen_mode);
-    renderer_->DrawFrame(&frame.render_pass_list, device_scale_factor_, surface_size,
-                         display_color_spaces_, std::move(frame.surface_damage_rect_list));
+base::TimeTicks Display::DrawAggregatedFrame(AggregatedFrame& frame,
+                                             const gfx::Size& surface_size) {
+  {
+    const base::ElapsedTimer occlusion_timer;
+    RemoveOverdrawQuads(&frame);
+    UMA_HISTOGRAM_CUSTOM_COUNTS(
+        "Compositing.Display.Draw.Occlusion.Calculation.Time",
+        base::saturated_cast<int>(occlusion_timer.Elapsed().InMicroseconds()), 1, 1000, 50);
   }
+  if (software_renderer_)
+    software_renderer_->SetDisablePictureQuadImageFiltering(false);
+  const base::TimeTicks draw_start = base::TimeTicks::Now();
+  overlay_processor_->SetFrameSequenceNumber(last_begin_frame_sequence_number_);
+  overlay_processor_->SetIsVideoCaptureEnabled(frame.video_capture_enabled);
+  overlay_processor_->SetIsPageFullscreen(frame.page_fullscreen_mode);
+  renderer_->DrawFrame(&frame.render_pass_list, device_scale_factor_, surface_size,
+                       display_color_spaces_, std::move(frame.surface_damage_rect_list));
+  return draw_start;
+}
 
-  if (should_draw && !disable_swap_until_resize_ && size_matches) {
-    PresentationGroupRecord record;
-    base::flat_set<base::PlatformThreadId> thread_ids;
-    std::vector<std::unique_ptr<Surface::PresentationHelper>> helpers;
-    for (const SurfaceId& surface_id : aggregator_->previous_contained_surfaces()) {
-      Surface* surface = surface_manager_->GetSurfaceForId(surface_id);
-      if (!surface)
-        continue;
-      base::flat_set<base::PlatformThreadId> surface_threads = surface->GetThreadIds();
-      thread_ids.insert(surface_threads.begin(), surface_threads.end());
-      if (std::unique_ptr<Surface::PresentationHelper> helper =
-              surface->TakePresentationHelperForPresentNotification()) {
-        helpers.push_back(std::move(helper));
-      }
-    }
-    record.set_draw_data(params.frame_time, draw_start, std::move(thread_ids));
-    for (auto& helper : helpers)
-      record.AddPresentationHelper(std::move(helper));
-    pending_presentation_group_.push_back(std::move(record));
-
-    TRACE_EVENT_NESTABLE_ASYNC_INSTANT1("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
-                                        swapped_trace_id_, "step", "WaitForSwap");
-    swapped_since_resize_ = true;
-    TRACE_EVENT_INSTANT1("benchmark", "BenchmarkInstrumentation::DisplayRenderingStats",
-                         TRACE_EVENT_SCOPE_THREAD, "data", "{\"frame_count\":1}");
-
-    DirectRenderer::SwapFrameData swap_frame_data;
-    swap_frame_data.seq = current_surface_id_.local_surface_id().child_sequence_number();
-    swap_frame_data.preferred_deadline_id = params.preferred_deadline_id;
-    if (frame.top_controls_visible_height.has_value()) {
-      const float height = *frame.top_controls_visible_height;
-      swap_frame_data.top_controls_visible_height_changed =
-          std::isnan(height) || height != last_top_controls_visible_height_;
-      last_top_controls_visible_height_ = height;
-    }
-    if (scheduler_)
-      scheduler_->DidSwapBuffers();
-    ++pending_swaps_;
-    renderer_->SwapBuffers(std::move(swap_frame_data));
-  } else {
-    if (!should_draw)
-      TRACE_EVENT_INSTANT0("zell", "Draw skipped.", TRACE_EVENT_SCOPE_THREAD);
-    TRACE_EVENT_INSTANT0("zell", "Swap skipped.", TRACE_EVENT_SCOPE_THREAD);
-    if (!size_matches && !root_damage_empty)
-      aggregator_->SetFullDamageForSurface(current_surface_id_);
-    if (root_damage_empty) {
-      for (ui::LatencyInfo& latency : stored_latency_info_)
-        latency.Terminate();
-      stored_latency_info_.clear();
-    }
-    if (should_draw)
-      renderer_->SwapBuffersSkipped();
-    TRACE_EVENT_NESTABLE_ASYNC_END1("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
-                                    swapped_trace_id_, "status", "canceled");
-    --swapped_trace_id_;
-    if (scheduler_) {
-      scheduler_->DidSwapBuffers();
-      scheduler_->DidReceiveSwapBuffersAck();
+void Display::SwapFrame(const DrawAndSwapParams& params,
+                        const AggregatedFrame& frame,
+                        base::TimeTicks draw_start) {
+  PresentationGroupRecord record;
+  base::flat_set<base::PlatformThreadId> thread_ids;
+  std::vector<std::unique_ptr<Surface::PresentationHelper>> helpers;
+  for (const SurfaceId& surface_id : aggregator_->previous_contained_surfaces()) {
+    Surface* surface = surface_manager_->GetSurfaceForId(surface_id);
+    if (!surface)
+      continue;
+    base::flat_set<base::PlatformThreadId> surface_threads = surface->GetThreadIds();
+    thread_ids.insert(surface_threads.begin(), surface_threads.end());
+    if (std::unique_ptr<Surface::PresentationHelper> helper =
+            surface->TakePresentationHelperForPresentNotification()) {
+      helpers.push_back(std::move(helper));
     }
   }
+  record.set_draw_data(params.frame_time, draw_start, std::move(thread_ids));
+  for (auto& helper : helpers)
+    record.AddPresentationHelper(std::move(helper));
+  pending_presentation_group_.push_back(std::move(record));
 
-  if (client_)
-    client_->DisplayDidDrawAndSwap();
-  surface_manager_->GarbageCollectSurfaces();
-  return true;
+  TRACE_EVENT_NESTABLE_ASYNC_INSTANT1("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
+                                      swapped_trace_id_, "step", "WaitForSwap");
+  swapped_since_resize_ = true;
+  TRACE_EVENT_INSTANT1("benchmark", "BenchmarkInstrumentation::DisplayRenderingStats",
+                       TRACE_EVENT_SCOPE_THREAD, "data", "{\"frame_count\":1}");
+
+  DirectRenderer::SwapFrameData swap_frame_data;
+  swap_frame_data.seq = current_surface_id_.local_surface_id().child_sequence_number();
+  swap_frame_data.preferred_deadline_id = params.preferred_deadline_id;
+  if (frame.top_controls_visible_height.has_value()) {
+    const float height = *frame.top_controls_visible_height;
+    swap_frame_data.top_controls_visible_height_changed =
+        std::isnan(height) || height != last_top_controls_visible_height_;
+    last_top_controls_visible_height_ = height;
+  }
+  if (scheduler_)
+    scheduler_->DidSwapBuffers();
+  ++pending_swaps_;
+  renderer_->SwapBuffers(std::move(swap_frame_data));
+}
+
+void Display::SkipSwap(bool should_draw, bool size_matches, bool root_damage_empty) {
+  if (!should_draw)
+    TRACE_EVENT_INSTANT0("zell", "Draw skipped.", TRACE_EVENT_SCOPE_THREAD);
+  TRACE_EVENT_INSTANT0("zell", "Swap skipped.", TRACE_EVENT_SCOPE_THREAD);
+  if (!size_matches && !root_damage_empty)
+    aggregator_->SetFullDamageForSurface(current_surface_id_);
+  if (root_damage_empty) {
+    for (ui::LatencyInfo& latency : stored_latency_info_)
+      latency.Terminate();
+    stored_latency_info_.clear();
+  }
+  if (should_draw)
+    renderer_->SwapBuffersSkipped();
+  TRACE_EVENT_NESTABLE_ASYNC_END1("zell,benchmark", "Graphics.Pipeline.DrawAndSwap",
+                                  swapped_trace_id_, "status", "canceled");
+  --swapped_trace_id_;
+  if (scheduler_) {
+    scheduler_->DidSwapBuffers();
+    scheduler_->DidReceiveSwapBuffersAck();
+  }
 }
 
 void Display::DidFinishFrame(const BeginFrameAck& ack) {

@@ -26,6 +26,7 @@
 #include "gfx/display_color_spaces.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
+#include "gfx/overlay_transform.h"
 #include "gfx/presentation_feedback.h"
 #include "gfx/swap_result.h"
 #include "kelvar/core/kv_m44.h"
@@ -183,6 +184,25 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
  private:
   void InitializeRenderer();
   void DebugDrawFrame(const AggregatedFrame& frame);
+
+  // The steps of DrawAndSwap.
+  void UpdateDamageAnnotator();
+  AggregatedFrame AggregateFrame(base::TimeTicks expected_display_time,
+                                 gfx::OverlayTransform display_transform,
+                                 const gfx::Rect& ink_trail_damage);
+  // Fits the root pass of |frame| to the surface (when the settings resize
+  // it) and adds the last ink trail to its damage; returns the root pass.
+  AggregatedRenderPass* FitRootPass(AggregatedFrame& frame,
+                                    const gfx::Size& surface_size,
+                                    const gfx::Rect& ink_trail_damage);
+  // Draws |frame|; returns when the draw started.
+  base::TimeTicks DrawAggregatedFrame(AggregatedFrame& frame, const gfx::Size& surface_size);
+  // Records the frame's presentation group and swaps it.
+  void SwapFrame(const DrawAndSwapParams& params,
+                 const AggregatedFrame& frame,
+                 base::TimeTicks draw_start);
+  // Ends a frame that is not swapped, as not presented.
+  void SkipSwap(bool should_draw, bool size_matches, bool root_damage_empty);
 
   SharedBitmapManager* const bitmap_manager_;
   const RendererSettings settings_;

@@ -677,39 +677,9 @@ void SurfaceAggregator::EmitSurfaceContent(
     TransformAndStoreDelegatedInkMetadata(to_root, frame.metadata.delegated_ink_metadata.get());
   }
 
-  std::vector<ResolvedPassData>& resolved_passes = resolved_frame.GetResolvedPasses();
-  const size_t passes_to_copy = merge_pass ? resolved_passes.size() - 1 : resolved_passes.size();
-  for (size_t i = 0; i < passes_to_copy; ++i) {
-    ResolvedPassData& resolved_pass = resolved_passes[i];
-    const CompositorRenderPass& source = resolved_pass.render_pass();
-    const AggregationPassData& pass_data = resolved_pass.aggregation();
-
-    // Client passes are limited even when the display sets no limit: a pass
-    // of any size would be a backing of that size in the renderer.
-    const int max_size =
-        max_render_target_size_ > 0 ? max_render_target_size_ : kDefaultMaxRenderTargetSize;
-    gfx::Rect output_rect = source.output_rect;
-    output_rect.set_width(std::min(output_rect.width(), max_size));
-    output_rect.set_height(std::min(output_rect.height(), max_size));
-
-    auto copy_pass = MakeCopyPass(resolved_pass);
-    copy_pass->SetAll(resolved_pass.remapped_id(), output_rect, output_rect,
-                      source.transform_to_root_target, source.filters, source.backdrop_filters,
-                      source.backdrop_filter_bounds, root_content_color_usage_,
-                      source.has_transparent_background, source.cache_render_pass,
-                      pass_data.has_contributing_damage, source.generate_mipmap);
-    MoveCopyRequestsForPass(copy_requests, source.id, copy_pass.get());
-    copy_pass->transform_to_root_target.PostConcat(combined_transform);
-    copy_pass->transform_to_root_target.PostConcat(dest_pass->transform_to_root_target);
-
-    CopyQuadsToPass(resolved_frame, resolved_pass, copy_pass.get(),
-                    frame.metadata.device_scale_factor, gfx::Transform(), std::nullopt,
-                    dest_root_target_clip_rect, surface, MaskFilterInfoExt());
-
-    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
-
-    dest_pass_list_->push_back(std::move(copy_pass));
-  }
+  // The root pass merges into |dest_pass|, or is copied with the others.
+  CopyEmbeddedPasses(resolved_frame, merge_pass ? 1 : 0, frame.metadata.device_scale_factor,
+                     combined_transform, copy_requests, dest_root_target_clip_rect, dest_pass);
 
   ResolvedPassData& root_pass = resolved_frame.GetRootRenderPassData();
   const gfx::Rect& root_output_rect = root_pass.render_pass().output_rect;
@@ -749,6 +719,50 @@ void SurfaceAggregator::EmitSurfaceContent(
 
   LeaveSurface(resolved_frame);
   surface->DidAggregate();
+}
+
+void SurfaceAggregator::CopyEmbeddedPasses(
+    ResolvedFrameData& resolved_frame,
+    size_t passes_to_leave,
+    float device_scale_factor,
+    const gfx::Transform& combined_transform,
+    CopyRequestsMap& copy_requests,
+    const std::optional<gfx::Rect>& dest_root_target_clip_rect,
+    const AggregatedRenderPass* dest_pass) {
+  const Surface* surface = resolved_frame.surface();
+  std::vector<ResolvedPassData>& resolved_passes = resolved_frame.GetResolvedPasses();
+  const size_t passes_to_copy = resolved_passes.size() - passes_to_leave;
+  for (size_t i = 0; i < passes_to_copy; ++i) {
+    ResolvedPassData& resolved_pass = resolved_passes[i];
+    const CompositorRenderPass& source = resolved_pass.render_pass();
+    const AggregationPassData& pass_data = resolved_pass.aggregation();
+
+    // Client passes are limited even when the display sets no limit: a pass
+    // of any size would be a backing of that size in the renderer.
+    const int max_size =
+        max_render_target_size_ > 0 ? max_render_target_size_ : kDefaultMaxRenderTargetSize;
+    gfx::Rect output_rect = source.output_rect;
+    output_rect.set_width(std::min(output_rect.width(), max_size));
+    output_rect.set_height(std::min(output_rect.height(), max_size));
+
+    auto copy_pass = MakeCopyPass(resolved_pass);
+    copy_pass->SetAll(resolved_pass.remapped_id(), output_rect, output_rect,
+                      source.transform_to_root_target, source.filters, source.backdrop_filters,
+                      source.backdrop_filter_bounds, root_content_color_usage_,
+                      source.has_transparent_background, source.cache_render_pass,
+                      pass_data.has_contributing_damage, source.generate_mipmap);
+    MoveCopyRequestsForPass(copy_requests, source.id, copy_pass.get());
+    copy_pass->transform_to_root_target.PostConcat(combined_transform);
+    copy_pass->transform_to_root_target.PostConcat(dest_pass->transform_to_root_target);
+
+    CopyQuadsToPass(resolved_frame, resolved_pass, copy_pass.get(), device_scale_factor,
+                    gfx::Transform(), std::nullopt, dest_root_target_clip_rect, surface,
+                    MaskFilterInfoExt());
+
+    LimitDamageToDisplayDamage(pass_data, copy_pass.get());
+
+    dest_pass_list_->push_back(std::move(copy_pass));
+  }
 }
 
 void SurfaceAggregator::CopyQuadsToPass(ResolvedFrameData& resolved_frame,

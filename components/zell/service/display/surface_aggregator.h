@@ -242,6 +242,16 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
                           AggregatedRenderPass* dest_pass,
                           CullingState& culling,
                           const MaskFilterInfoExt& mask_filter_info);
+  // Copies the render passes of an embedded surface, all but the last
+  // |passes_to_leave|, into the frame's pass list, placed by
+  // |combined_transform| within |dest_pass|; hands them their copy requests.
+  void CopyEmbeddedPasses(ResolvedFrameData& resolved_frame,
+                          size_t passes_to_leave,
+                          float device_scale_factor,
+                          const gfx::Transform& combined_transform,
+                          CopyRequestsMap& copy_requests,
+                          const std::optional<gfx::Rect>& dest_root_target_clip_rect,
+                          const AggregatedRenderPass* dest_pass);
   void CopyQuadsToPass(ResolvedFrameData& resolved_frame,
                        ResolvedPassData& resolved_pass,
                        AggregatedRenderPass* dest_pass,

@@ -148,6 +148,15 @@ class ZELL_SERVICE_EXPORT KelvarOutputDevice {
                          const std::optional<gfx::Rect>& damage_area = std::nullopt,
                          std::vector<gpu::Mailbox> released_overlays = {},
                          const gpu::Mailbox& primary_plane_mailbox = gpu::Mailbox());
+  // Presents |frame| at once through a surface that reports presentation
+  // itself: starts the swap, runs |present| and completes the swap with the
+  // result it returns, at |size|.
+  template <typename Present>
+  void PresentAndFinish(const gfx::Size& size, OutputSurfaceFrame frame, Present present) {
+    StartSwapBuffers(BufferPresentedCallback());
+    const gfx::SwapResult result = present();
+    FinishSwapBuffers(gfx::SwapCompletionResult(result), size, std::move(frame));
+  }
 
   ZkxDirectContext* context() const { return context_; }
   gpu::MemoryTypeTracker* memory_type_tracker() { return &memory_type_tracker_; }

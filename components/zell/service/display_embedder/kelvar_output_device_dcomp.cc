@@ -121,13 +121,17 @@ void KelvarOutputDeviceDComp::SwapBuffers(BufferPresentedCallback feedback,
 void KelvarOutputDeviceDComp::PostSubBuffer(const gfx::Rect& rect,
                                             BufferPresentedCallback feedback,
                                             OutputSurfaceFrame frame) {
-  StartSwapBuffers(BufferPresentedCallback());
   // The frame's sequence number is the data the surface gets with the swap.
-  const gfx::SwapResult result =
-      DoPostSubBuffer(rect, std::move(feedback), frame.sequence_number);
+  const int64_t swap_data = frame.sequence_number;
+  PresentAndFinish(GetRootSurfaceSize(), std::move(frame), [&] {
+    const gfx::SwapResult result = DoPostSubBuffer(rect, std::move(feedback), swap_data);
+    ReleaseUnscheduledOverlays();
+    return result;
+  });
+}
+
+void KelvarOutputDeviceDComp::ReleaseUnscheduledOverlays() {
   if (!overlays_.empty()) {
-    // Images not shown this frame lose their representation; the others
-    // keep it for the next frame, but no longer hold their read.
     for (auto it = overlays_.begin(); it != overlays_.end();) {
       if (!scheduled_mailboxes_.count(it->first))
         it = overlays_.erase(it);
@@ -138,7 +142,6 @@ void KelvarOutputDeviceDComp::PostSubBuffer(const gfx::Rect& rect,
     for (auto& [mailbox, data] : overlays_)
       data.access.reset();
   }
-  FinishSwapBuffers(gfx::SwapCompletionResult(result), GetRootSurfaceSize(), std::move(frame));
 }
 
 gpu::OverlayImageRepresentation::ScopedReadAccess* KelvarOutputDeviceDComp::BeginOverlayAccess(

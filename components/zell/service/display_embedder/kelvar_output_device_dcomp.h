@@ -70,6 +70,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputDeviceDComp : public KelvarOutputDevice {
     std::unique_ptr<gpu::OverlayImageRepresentation::ScopedReadAccess> access;
   };
 
+  // After a present: images not shown this frame lose their representation;
+  // the others keep it for the next frame, but no longer hold their read.
+  void ReleaseUnscheduledOverlays();
+
   // The open read of `mailbox`'s image for this frame; null when the image
   // cannot be shown as an overlay.
   gpu::OverlayImageRepresentation::ScopedReadAccess* BeginOverlayAccess(

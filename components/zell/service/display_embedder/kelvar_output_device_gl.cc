@@ -186,12 +186,12 @@ void KelvarOutputDeviceGL::DoPresent(Present kind,
                                      const gfx::Rect& rect,
                                      BufferPresentedCallback feedback,
                                      OutputSurfaceFrame frame) {
-  // The GL surface reports presentation itself.
-  StartSwapBuffers(BufferPresentedCallback());
   const gfx::Size size(surface_ ? std::max(surface_->width(), 0) : 0,
                        surface_ ? std::max(surface_->height(), 0) : 0);
   const gl::FrameData data{frame.sequence_number};
   if (supports_async_swap_) {
+    // The GL surface reports presentation itself.
+    StartSwapBuffers(BufferPresentedCallback());
     auto completion = base::BindOnce(&KelvarOutputDeviceGL::OnPresented,
                                      weak_ptr_factory_.GetWeakPtr(), size, std::move(frame));
     switch (kind) {
@@ -208,20 +208,18 @@ void KelvarOutputDeviceGL::DoPresent(Present kind,
     }
     return;
   }
-  gfx::SwapResult result = gfx::SwapResult::FAILED;
-  switch (kind) {
-    case Present::kSwap:
-      result = gl_surface_->SwapBuffers(std::move(feedback), data);
-      break;
-    case Present::kPostSubBuffer:
-      result = gl_surface_->PostSubBuffer(rect.x(), rect.y(), rect.width(), rect.height(),
+  PresentAndFinish(size, std::move(frame), [&] {
+    switch (kind) {
+      case Present::kSwap:
+        return gl_surface_->SwapBuffers(std::move(feedback), data);
+      case Present::kPostSubBuffer:
+        return gl_surface_->PostSubBuffer(rect.x(), rect.y(), rect.width(), rect.height(),
                                           std::move(feedback), data);
-      break;
-    case Present::kCommitOverlayPlanes:
-      result = gl_surface_->CommitOverlayPlanes(std::move(feedback), data);
-      break;
-  }
-  FinishSwapBuffers(gfx::SwapCompletionResult(result), size, std::move(frame));
+      case Present::kCommitOverlayPlanes:
+        return gl_surface_->CommitOverlayPlanes(std::move(feedback), data);
+    }
+    return gfx::SwapResult::FAILED;
+  });
 }
 
 void KelvarOutputDeviceGL::OnPresented(const gfx::Size& size,

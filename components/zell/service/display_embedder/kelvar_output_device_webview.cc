@@ -46,12 +46,11 @@ bool KelvarOutputDeviceWebView::Reshape(const KvSurfaceCharacterization& charact
 
 void KelvarOutputDeviceWebView::SwapBuffers(BufferPresentedCallback feedback,
                                             OutputSurfaceFrame frame) {
-  StartSwapBuffers(BufferPresentedCallback());
   const gfx::Size size(surface_ ? std::max(surface_->width(), 0) : 0,
                        surface_ ? std::max(surface_->height(), 0) : 0);
-  const gfx::SwapResult result =
-      gl_surface_->SwapBuffers(std::move(feedback), gl::FrameData{frame.sequence_number});
-  FinishSwapBuffers(gfx::SwapCompletionResult(result), size, std::move(frame));
+  const gl::FrameData data{frame.sequence_number};
+  PresentAndFinish(size, std::move(frame),
+                   [&] { return gl_surface_->SwapBuffers(std::move(feedback), data); });
 }
 
 KvSurface* KelvarOutputDeviceWebView::BeginPaint(std::vector<ZkxBackendSemaphore>* end_semaphores) {

@@ -55,17 +55,7 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
 
   // VideoDecodeAccelerator::Client (main thread):
   void NotifyInitializationStatus(const DecoderStatus& status) override;
-  void ProvidePictureBuffers(uint32_t requested_num_of_buffers,
-                             VideoPixelFormat format,
-                             uint32_t textures_per_buffer,
-                             const gfx::Size& dimensions,
-                             uint32_t texture_target) override;
-  void DismissPictureBuffer(int32_t picture_buffer_id) override;
-  void PictureReady(const Picture& picture) override;
-  void NotifyEndOfBitstreamBuffer(int32_t bitstream_buffer_id) override;
-  void NotifyFlushDone() override;
-  void NotifyResetDone() override;
-  void NotifyError(VideoDecodeAccelerator::Error error) override;
+  MEDIA_VIDEO_DECODE_ACCELERATOR_CLIENT_OVERRIDES;
 
   // gpu::CommandBufferStub::DestructionObserver:
   void OnWillDestroyStub(bool have_context) override;

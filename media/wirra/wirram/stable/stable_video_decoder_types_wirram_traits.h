@@ -29,8 +29,8 @@
 #include "media/base/video_frame_metadata.h"
 #include "media/base/video_types.h"
 #include "media/base/waiting.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "media/wirra/wirram/stable/stable_video_decoder_types.wirram-shared.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
 #include "ui/gfx/wirram/color_space_wirram_traits.h"
 #include "ui/gfx/wirram/gfx_enum_wirram_traits.h"
 #include "wirra/public/cpp/bindings/struct_ptr.h"
@@ -66,7 +66,7 @@ struct EnumTraits<stable::VideoCodec, media::VideoCodec>
 // Profiles -1..36 keep their number; any other library value is sent as the
 // unknown profile.
 template <>
-struct ZELL_WIRRAM_EXPORT EnumTraits<stable::VideoCodecProfile, media::VideoCodecProfile> {
+struct MEDIA_WIRRAM_EXPORT EnumTraits<stable::VideoCodecProfile, media::VideoCodecProfile> {
   static stable::VideoCodecProfile ToWirram(media::VideoCodecProfile profile);
   static bool FromWirram(stable::VideoCodecProfile input, media::VideoCodecProfile* out);
 };
@@ -74,7 +74,7 @@ struct ZELL_WIRRAM_EXPORT EnumTraits<stable::VideoCodecProfile, media::VideoCode
 // The four library decoder types the stable list names; every other one
 // travels as unknown.
 template <>
-struct ZELL_WIRRAM_EXPORT EnumTraits<stable::VideoDecoderType, media::VideoDecoderType> {
+struct MEDIA_WIRRAM_EXPORT EnumTraits<stable::VideoDecoderType, media::VideoDecoderType> {
   static stable::VideoDecoderType ToWirram(media::VideoDecoderType type);
   static bool FromWirram(stable::VideoDecoderType input, media::VideoDecoderType* out);
 };
@@ -99,7 +99,7 @@ struct EnumTraits<stable::ColorSpaceRangeID, gfx::ColorSpace::RangeID>
 // Numbered as the library's formats; the unused numbers 13, 15 and 25 and
 // anything past 39 are the unknown format.
 template <>
-struct ZELL_WIRRAM_EXPORT EnumTraits<stable::VideoPixelFormat, media::VideoPixelFormat> {
+struct MEDIA_WIRRAM_EXPORT EnumTraits<stable::VideoPixelFormat, media::VideoPixelFormat> {
   static stable::VideoPixelFormat ToWirram(media::VideoPixelFormat format);
   static bool FromWirram(stable::VideoPixelFormat input, media::VideoPixelFormat* out);
 };
@@ -115,15 +115,16 @@ struct EnumTraits<stable::MediaLogRecord_Type, media::MediaLogRecord::Type>
                            static_cast<int>(media::MediaLogRecord::Type::kMediaStatus)> {};
 
 // A decoder status code: 0 is success, 2 aborted, anything else an error.
-ZELL_WIRRAM_EXPORT stable::StatusCode StatusCodeToWirram(uint16_t code);
-ZELL_WIRRAM_EXPORT uint16_t StatusCodeFromWirram(stable::StatusCode code);
+MEDIA_WIRRAM_EXPORT stable::StatusCode StatusCodeToWirram(uint16_t code);
+MEDIA_WIRRAM_EXPORT uint16_t StatusCodeFromWirram(stable::StatusCode code);
 
 template <>
 struct StructTraits<stable::ColorSpaceDataView, gfx::ColorSpace>
     : ColorSpaceStructTraitsBase<stable::ColorSpaceDataView> {};
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::ColorVolumeMetadataDataView, gfx::ColorVolumeMetadata> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::ColorVolumeMetadataDataView, gfx::ColorVolumeMetadata> {
   using M = gfx::ColorVolumeMetadata;
   static gfx::PointF primary_r(const M& m) { return {m.primaries.fRX, m.primaries.fRY}; }
   static gfx::PointF primary_g(const M& m) { return {m.primaries.fGX, m.primaries.fGY}; }
@@ -135,7 +136,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::ColorVolumeMetadataDataView, gfx:
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::HDRMetadataDataView, gfx::HDRMetadata> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<stable::HDRMetadataDataView, gfx::HDRMetadata> {
   static const gfx::ColorVolumeMetadata& color_volume_metadata(const gfx::HDRMetadata& m) {
     return m.color_volume_metadata;
   }
@@ -151,7 +152,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::HDRMetadataDataView, gfx::HDRMeta
 // Sent with its colour space as the graphics colour space and no
 // transformation; read back through the library's validity test.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoDecoderConfigDataView, media::VideoDecoderConfig> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::VideoDecoderConfigDataView, media::VideoDecoderConfig> {
   using C = media::VideoDecoderConfig;
   static media::VideoCodec codec(const C& c) { return c.codec(); }
   static media::VideoCodecProfile profile(const C& c) { return c.profile(); }
@@ -172,8 +174,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoDecoderConfigDataView, media
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::SupportedVideoDecoderConfigDataView,
-                                       media::SupportedVideoDecoderConfig> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::SupportedVideoDecoderConfigDataView, media::SupportedVideoDecoderConfig> {
   using C = media::SupportedVideoDecoderConfig;
   static media::VideoCodecProfile profile_min(const C& c) { return c.profile_min; }
   static media::VideoCodecProfile profile_max(const C& c) { return c.profile_max; }
@@ -187,7 +189,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::SupportedVideoDecoderConfigDataVi
 // A decoder status payload with its whole cause chain. Its group is always
 // "DecoderStatus" when read.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::StatusDataDataView, media::internal::StatusData> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<stable::StatusDataDataView, media::internal::StatusData> {
   using S = media::internal::StatusData;
   static const std::string& group(const S& s) { return s.group; }
   static stable::StatusCode code(const S& s) { return StatusCodeToWirram(s.code); }
@@ -199,7 +201,7 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::StatusDataDataView, media::intern
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::StatusDataView, media::DecoderStatus> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<stable::StatusDataView, media::DecoderStatus> {
   static std::optional<media::internal::StatusData> internal(const media::DecoderStatus& status);
   static bool Read(stable::StatusDataView data, std::optional<media::DecoderStatus>* out);
 };
@@ -207,8 +209,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::StatusDataView, media::DecoderSta
 // The record of a buffer; its bytes travel beside it. Reading sets aside
 // room for data_size bytes, to be filled from the data pipe.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::DecoderBufferDataView,
-                                       scoped_refptr<media::DecoderBuffer>> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::DecoderBufferDataView, scoped_refptr<media::DecoderBuffer>> {
   using B = scoped_refptr<media::DecoderBuffer>;
   static bool IsNull(const B& b) { return !b; }
   static void SetToNull(B* b) { b->reset(); }
@@ -227,15 +229,16 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::DecoderBufferDataView,
 // This platform has no native pixmaps: the handle is written without planes
 // and always refused when read.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::NativeGpuMemoryBufferHandleDataView,
-                                       gfx::GpuMemoryBufferHandle> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::NativeGpuMemoryBufferHandleDataView, gfx::GpuMemoryBufferHandle> {
   static InlinedStructPtr<gfx::wirram::GpuMemoryBufferId> id(const gfx::GpuMemoryBufferHandle& h);
   static StructPtr<stable::NativePixmapHandle> platform_handle(const gfx::GpuMemoryBufferHandle& h);
   static bool Read(stable::NativeGpuMemoryBufferHandleDataView data, gfx::GpuMemoryBufferHandle* out);
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameMetadataDataView, media::VideoFrameMetadata> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::VideoFrameMetadataDataView, media::VideoFrameMetadata> {
   using M = media::VideoFrameMetadata;
   static bool allow_overlay(const M& m) { return m.allow_overlay; }
   static bool end_of_stream(const M& m) { return m.end_of_stream; }
@@ -250,7 +253,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameMetadataDataView, media
 // a native pixmap): a message holding any other frame is refused while it
 // is written and never sent.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameDataView, scoped_refptr<media::VideoFrame>> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::VideoFrameDataView, scoped_refptr<media::VideoFrame>> {
   using F = scoped_refptr<media::VideoFrame>;
   static bool IsNull(const F& f) { return !f; }
   static void SetToNull(F* f) { f->reset(); }
@@ -275,8 +279,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<stable::VideoFrameDataView, scoped_refptr
 
 // Carried owned: the library's record neither copies nor moves.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<stable::MediaLogRecordDataView,
-                                       std::unique_ptr<media::MediaLogRecord>> {
+struct MEDIA_WIRRAM_EXPORT
+    StructTraits<stable::MediaLogRecordDataView, std::unique_ptr<media::MediaLogRecord>> {
   using R = std::unique_ptr<media::MediaLogRecord>;
   static int32_t id(const R& r) { return r->id; }
   static media::MediaLogRecord::Type type(const R& r) { return r->type; }

@@ -504,21 +504,9 @@ void FrameSinkVideoCapturerImpl::MaybeCaptureFrame(media::VideoCaptureOracle::Ev
   const gfx::Size capture_size = AdjustSizeForPixelFormat(oracle_->GetCaptureSize());
   const gfx::Size source_size = oracle_->source_size();
 
-  scoped_refptr<media::VideoFrame> frame;
   const bool resurrected = CanResurrectFrame(capture_size);
-  if (resurrected) {
-    TRACE_EVENT_INSTANT0(kCategory, "UsingResurrectedFrame", TRACE_EVENT_SCOPE_THREAD);
-    frame = marked_frame_;
-  } else {
-    TRACE_EVENT_INSTANT2(kCategory, "ReservingVideoFrame", TRACE_EVENT_SCOPE_THREAD,
-                         "compositor_frame_region", frame_region.ToString(), "capture_region",
-                         capture_region.ToString());
-    const base::TimeTicks reserve_begin = clock_->NowTicks();
-    frame = frame_pool_->ReserveVideoFrame(pixel_format_, capture_size);
-    UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.ReserveFrameDuration",
-                               clock_->NowTicks() - reserve_begin, base::Milliseconds(1),
-                               base::Milliseconds(250), 50);
-  }
+  scoped_refptr<media::VideoFrame> frame =
+      resurrected ? ResurrectFrame() : ReserveFrame(capture_size, frame_region, capture_region);
   UMA_HISTOGRAM_BOOLEAN("Zell.FrameSinkVideoCapturer.FrameResurrected", resurrected);
 
   const float utilization = GetPipelineUtilization() / kTargetPipelineUtilization;
@@ -543,55 +531,21 @@ void FrameSinkVideoCapturerImpl::MaybeCaptureFrame(media::VideoCaptureOracle::Ev
   const int64_t capture_counter = next_capture_counter_++;
 
   media::VideoFrameMetadata& metadata = frame->metadata();
-  metadata.capture_begin_time = capture_begin_time;
-  metadata.capture_counter = static_cast<int32_t>(capture_counter);
-  metadata.frame_duration = oracle_->estimated_frame_duration();
-  const base::TimeDelta period = oracle_->min_capture_period();
-  const double period_seconds = period.is_max()   ? std::numeric_limits<double>::infinity()
-                                : period.is_min() ? -std::numeric_limits<double>::infinity()
-                                                  : period.InSecondsF();
-  metadata.frame_rate = 1.0 / period_seconds;
-  metadata.reference_time = event_time;
-  metadata.device_scale_factor = frame_metadata.device_scale_factor;
-  metadata.page_scale_factor = frame_metadata.page_scale_factor;
-  metadata.root_scroll_offset_x = frame_metadata.root_scroll_offset.x();
-  metadata.root_scroll_offset_y = frame_metadata.root_scroll_offset.y();
-  metadata.source_size = source_size;
-  if (frame_metadata.top_controls_visible_height)
-    last_top_controls_height_ = *frame_metadata.top_controls_visible_height;
-  metadata.top_controls_visible_height = last_top_controls_height_;
+  FillCaptureMetadata(metadata, capture_begin_time, capture_counter, event_time, frame_metadata,
+                      source_size);
 
   oracle_->RecordCapture(utilization);
 
   const bool is_yuv = pixel_format_ != media::PIXEL_FORMAT_ARGB;
-  gfx::Rect content_rect;
-  if (is_yuv) {
-    content_rect = media::ComputeLetterboxRegionForI420(frame->visible_rect(), source_size);
-  } else {
-    content_rect = media::ComputeLetterboxRegion(frame->visible_rect(), source_size);
-    if (RectsApproximatelyEqual(content_rect, frame->visible_rect(), 1))
-      content_rect = frame->visible_rect();
-  }
+  const gfx::Rect content_rect = ContentRectForCapture(frame->visible_rect(), source_size, is_yuv);
   TRACE_EVENT_INSTANT2(kCategory, "ContentRectDeterminedForCapture", TRACE_EVENT_SCOPE_THREAD,
                        "source_size", source_size.ToString(), "content_rect",
                        content_rect.ToString());
   TRACE_EVENT_NESTABLE_ASYNC_BEGIN2(kCategory, "Capture", TRACE_ID_LOCAL(oracle_frame_number),
                                     "frame_number", capture_counter, "trigger", trigger);
 
-  gfx::Rect update_rect;
-  if (pending_damage_rect_ != kEntireSource && frame->visible_rect() == last_visible_rect_ &&
-      !source_size.IsEmpty() && !content_rect.IsEmpty()) {
-    update_rect = copy_output::ComputeResultRect(
-        pending_damage_rect_, gfx::Vector2d(source_size.width(), source_size.height()),
-        gfx::Vector2d(content_rect.width(), content_rect.height()));
-    update_rect.Offset(content_rect.OffsetFromOrigin());
-    if (is_yuv)
-      update_rect = ExpandRectToI420SubsampleBoundaries(update_rect);
-  } else {
-    last_visible_rect_ = frame->visible_rect();
-    update_rect = frame->visible_rect();
-  }
-  metadata.capture_update_rect = update_rect;
+  metadata.capture_update_rect =
+      UpdateRectForCapture(frame->visible_rect(), source_size, content_rect, is_yuv);
 
   if (resurrected) {
     if (log_to_consumer_) {
@@ -639,34 +593,127 @@ void FrameSinkVideoCapturerImpl::MaybeCaptureFrame(media::VideoCaptureOracle::Ev
   properties.frame = frame;
   properties.request_time = clock_->NowTicks();
 
+  std::unique_ptr<BlitRequest> blit_request =
+      MakeBlitRequest(*frame, properties.frame_region, capture_region, content_rect);
+
+  RequestCopy(std::move(properties), std::move(blit_request), source_size, utilization,
+              current_sub_target);
+}
+
+scoped_refptr<media::VideoFrame> FrameSinkVideoCapturerImpl::ResurrectFrame() {
+  TRACE_EVENT_INSTANT0(kCategory, "UsingResurrectedFrame", TRACE_EVENT_SCOPE_THREAD);
+  return marked_frame_;
+}
+
+scoped_refptr<media::VideoFrame> FrameSinkVideoCapturerImpl::ReserveFrame(
+    const gfx::Size& capture_size,
+    const gfx::Rect& frame_region,
+    const gfx::Rect& capture_region) {
+  TRACE_EVENT_INSTANT2(kCategory, "ReservingVideoFrame", TRACE_EVENT_SCOPE_THREAD,
+                       "compositor_frame_region", frame_region.ToString(), "capture_region",
+                       capture_region.ToString());
+  const base::TimeTicks reserve_begin = clock_->NowTicks();
+  scoped_refptr<media::VideoFrame> frame =
+      frame_pool_->ReserveVideoFrame(pixel_format_, capture_size);
+  UMA_HISTOGRAM_CUSTOM_TIMES("Zell.FrameSinkVideoCapturer.ReserveFrameDuration",
+                             clock_->NowTicks() - reserve_begin, base::Milliseconds(1),
+                             base::Milliseconds(250), 50);
+  return frame;
+}
+
+void FrameSinkVideoCapturerImpl::FillCaptureMetadata(media::VideoFrameMetadata& metadata,
+                                                     base::TimeTicks capture_begin_time,
+                                                     int64_t capture_counter,
+                                                     base::TimeTicks event_time,
+                                                     const CompositorFrameMetadata& frame_metadata,
+                                                     const gfx::Size& source_size) {
+  metadata.capture_begin_time = capture_begin_time;
+  metadata.capture_counter = static_cast<int32_t>(capture_counter);
+  metadata.frame_duration = oracle_->estimated_frame_duration();
+  const base::TimeDelta period = oracle_->min_capture_period();
+  const double period_seconds = period.is_max()   ? std::numeric_limits<double>::infinity()
+                                : period.is_min() ? -std::numeric_limits<double>::infinity()
+                                                  : period.InSecondsF();
+  metadata.frame_rate = 1.0 / period_seconds;
+  metadata.reference_time = event_time;
+  metadata.device_scale_factor = frame_metadata.device_scale_factor;
+  metadata.page_scale_factor = frame_metadata.page_scale_factor;
+  metadata.root_scroll_offset_x = frame_metadata.root_scroll_offset.x();
+  metadata.root_scroll_offset_y = frame_metadata.root_scroll_offset.y();
+  metadata.source_size = source_size;
+  if (frame_metadata.top_controls_visible_height)
+    last_top_controls_height_ = *frame_metadata.top_controls_visible_height;
+  metadata.top_controls_visible_height = last_top_controls_height_;
+}
+
+// static
+gfx::Rect FrameSinkVideoCapturerImpl::ContentRectForCapture(const gfx::Rect& visible_rect,
+                                                            const gfx::Size& source_size,
+                                                            bool is_yuv) {
+  if (is_yuv)
+    return media::ComputeLetterboxRegionForI420(visible_rect, source_size);
+  const gfx::Rect content_rect = media::ComputeLetterboxRegion(visible_rect, source_size);
+  return RectsApproximatelyEqual(content_rect, visible_rect, 1) ? visible_rect : content_rect;
+}
+
+gfx::Rect FrameSinkVideoCapturerImpl::UpdateRectForCapture(const gfx::Rect& visible_rect,
+                                                           const gfx::Size& source_size,
+                                                           const gfx::Rect& content_rect,
+                                                           bool is_yuv) {
+  if (pending_damage_rect_ == kEntireSource || visible_rect != last_visible_rect_ ||
+      source_size.IsEmpty() || content_rect.IsEmpty()) {
+    last_visible_rect_ = visible_rect;
+    return visible_rect;
+  }
+  gfx::Rect update_rect = copy_output::ComputeResultRect(
+      pending_damage_rect_, gfx::Vector2d(source_size.width(), source_size.height()),
+      gfx::Vector2d(content_rect.width(), content_rect.height()));
+  update_rect.Offset(content_rect.OffsetFromOrigin());
+  return is_yuv ? ExpandRectToI420SubsampleBoundaries(update_rect) : update_rect;
+}
+
+std::unique_ptr<BlitRequest> FrameSinkVideoCapturerImpl::MakeBlitRequest(
+    const media::VideoFrame& frame,
+    const gfx::Rect& frame_region,
+    const gfx::Rect& capture_region,
+    const gfx::Rect& content_rect) const {
   // NV12 frames are written by the GPU straight into their planes' images,
   // overlays included.
-  std::unique_ptr<BlitRequest> blit_request;
-  if (buffer_format_preference_ == wirram::BufferFormatPreference::kPreferGpuMemoryBuffer &&
-      pixel_format_ == media::PIXEL_FORMAT_NV12 && frame->HasGpuMemoryBuffer()) {
-    TRACE_EVENT0(kCategory, "PopulateBlitRequest");
-    std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> planes{};
-    planes[0] = frame->mailbox_holder(0);
-    planes[1] = frame->mailbox_holder(1);
-    blit_request = std::make_unique<BlitRequest>(content_rect.origin(),
-                                                 LetterboxingBehavior::kLetterbox, planes,
-                                                 /*populates_gpu_memory_buffer=*/true);
-    const VideoCaptureOverlay::CapturedFrameProperties overlay_properties{
-        properties.frame_region, capture_region, content_rect, media::PIXEL_FORMAT_NV12};
-    for (VideoCaptureOverlay* overlay : GetOverlaysInOrder()) {
-      std::optional<VideoCaptureOverlay::BlendInformation> blend =
-          overlay->CalculateBlendInformation(overlay_properties);
-      if (!blend)
-        continue;
-      // Blend bitmaps land in the copy's result, whose origin is the
-      // content rect's.
-      gfx::Rect destination = blend->dst_rect_in_content;
-      destination.Offset(-content_rect.x(), -content_rect.y());
-      blit_request->AppendBlendBitmap(blend->src_rect, destination,
-                                      KvImage::MakeFromBitmap(overlay->image()));
-    }
+  if (buffer_format_preference_ != wirram::BufferFormatPreference::kPreferGpuMemoryBuffer ||
+      pixel_format_ != media::PIXEL_FORMAT_NV12 || !frame.HasGpuMemoryBuffer()) {
+    return nullptr;
   }
+  TRACE_EVENT0(kCategory, "PopulateBlitRequest");
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> planes{};
+  planes[0] = frame.mailbox_holder(0);
+  planes[1] = frame.mailbox_holder(1);
+  auto blit_request =
+      std::make_unique<BlitRequest>(content_rect.origin(), LetterboxingBehavior::kLetterbox, planes,
+                                    /*populates_gpu_memory_buffer=*/true);
+  const VideoCaptureOverlay::CapturedFrameProperties overlay_properties{
+      frame_region, capture_region, content_rect, media::PIXEL_FORMAT_NV12};
+  for (VideoCaptureOverlay* overlay : GetOverlaysInOrder()) {
+    std::optional<VideoCaptureOverlay::BlendInformation> blend =
+        overlay->CalculateBlendInformation(overlay_properties);
+    if (!blend)
+      continue;
+    // Blend bitmaps land in the copy's result, whose origin is the
+    // content rect's.
+    gfx::Rect destination = blend->dst_rect_in_content;
+    destination.Offset(-content_rect.x(), -content_rect.y());
+    blit_request->AppendBlendBitmap(blend->src_rect, destination,
+                                    KvImage::MakeFromBitmap(overlay->image()));
+  }
+  return blit_request;
+}
 
+void FrameSinkVideoCapturerImpl::RequestCopy(CaptureRequestProperties properties,
+                                             std::unique_ptr<BlitRequest> blit_request,
+                                             const gfx::Size& source_size,
+                                             float utilization,
+                                             const VideoCaptureSubTarget& current_sub_target) {
+  const gfx::Rect content_rect = properties.content_rect;
+  const gfx::Rect capture_region = properties.capture_region;
   CopyOutputResult::Format result_format = CopyOutputResult::Format::I420_PLANES;
   if (pixel_format_ == media::PIXEL_FORMAT_ARGB)
     result_format = CopyOutputResult::Format::RGBA;

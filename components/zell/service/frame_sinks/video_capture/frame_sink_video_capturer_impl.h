@@ -33,6 +33,7 @@
 
 namespace zell {
 
+class BlitRequest;
 class GmbVideoFramePoolContextProvider;
 
 // Turns the output of one frame sink into a stream of video frames for a
@@ -161,6 +162,37 @@ class ZELL_SERVICE_EXPORT FrameSinkVideoCapturerImpl final
                          const gfx::Rect& damage_rect,
                          base::TimeTicks event_time,
                          const CompositorFrameMetadata& frame_metadata);
+  // The steps of MaybeCaptureFrame.
+  scoped_refptr<media::VideoFrame> ResurrectFrame();
+  scoped_refptr<media::VideoFrame> ReserveFrame(const gfx::Size& capture_size,
+                                                const gfx::Rect& frame_region,
+                                                const gfx::Rect& capture_region);
+  void FillCaptureMetadata(media::VideoFrameMetadata& metadata,
+                           base::TimeTicks capture_begin_time,
+                           int64_t capture_counter,
+                           base::TimeTicks event_time,
+                           const CompositorFrameMetadata& frame_metadata,
+                           const gfx::Size& source_size);
+  // Where the source lands in a frame of |visible_rect|, letterboxed.
+  static gfx::Rect ContentRectForCapture(const gfx::Rect& visible_rect,
+                                         const gfx::Size& source_size,
+                                         bool is_yuv);
+  // The part of the frame that the pending damage changes, or all of it.
+  gfx::Rect UpdateRectForCapture(const gfx::Rect& visible_rect,
+                                 const gfx::Size& source_size,
+                                 const gfx::Rect& content_rect,
+                                 bool is_yuv);
+  // The request to write a GPU memory buffer frame directly, with the
+  // overlays blended in; null for frames read back into system memory.
+  std::unique_ptr<BlitRequest> MakeBlitRequest(const media::VideoFrame& frame,
+                                               const gfx::Rect& frame_region,
+                                               const gfx::Rect& capture_region,
+                                               const gfx::Rect& content_rect) const;
+  void RequestCopy(CaptureRequestProperties properties,
+                   std::unique_ptr<BlitRequest> blit_request,
+                   const gfx::Size& source_size,
+                   float utilization,
+                   const VideoCaptureSubTarget& current_sub_target);
   void DidCopyFrame(CaptureRequestProperties properties,
                     std::unique_ptr<CopyOutputResult> result);
   void OnFrameReadyForDelivery(int64_t capture_counter,

@@ -269,6 +269,18 @@ class VideoCapturePipeTest : public testing::Test {
     capturer_.reset();
     consumer_.frames.clear();
     env_.RunUntilIdle();
+    if (gpu_) {
+      // The sinks go while the GPU service still runs: the copies they hold
+      // end and give back their frames, whose pool holds a sequence of the
+      // service's sync point manager, before the service is destroyed.
+      host_->InvalidateFrameSinkId(kChildSink);
+      host_->InvalidateFrameSinkId(kRootSink);
+      for (int round = 0; round < 3; ++round) {
+        env_.RunUntilIdle();
+        gpu_->Flush();
+      }
+      env_.RunUntilIdle();
+    }
   }
 
   // Both clients submit; begin frames tick until the consumer has `count`
@@ -317,24 +329,8 @@ class VideoCapturePipeTest : public testing::Test {
     overlay_->SetImageAndBounds(std::move(image), gfx::RectF(0, 0, 0.5f, 0.5f));
   }
 
-  // Destroyed right before the GPU process, after everything that uses it:
-  // what their destruction posted to this thread, and from there to the GPU
-  // main thread, runs while the GPU service still exists.
-  struct DrainBeforeGpu {
-    ~DrainBeforeGpu() {
-      for (int round = 0; round < 3; ++round) {
-        test->env_.RunUntilIdle();
-        if (test->gpu_)
-          test->gpu_->Flush();
-      }
-      test->env_.RunUntilIdle();
-    }
-    VideoCapturePipeTest* test;
-  };
-
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   std::unique_ptr<GpuProcess> gpu_;
-  DrainBeforeGpu drain_before_gpu_{this};
   gpu::GpuMemoryBufferFactorySharedMemory buffer_factory_;
   std::unique_ptr<InProcessGpuMemoryBufferManager> buffers_;
   std::unique_ptr<GmbVideoFramePoolContextProviderImpl> gmb_provider_;

@@ -8,9 +8,9 @@ add_wirram_module(NAME media_learning_wirram_objects
           "${MEDIA_LEARNING_WIRRAM_DIR}/learning_task_controller.wirram"
   IMPORTS wirra_base_unguessable_token_wirram
   TYPEMAPS "${MEDIA_LEARNING_WIRRAM_DIR}/learning_types.typemap.json"
-  EXPORT_MACRO ZELL_WIRRAM_EXPORT
-  EXPORT_HEADER services/zell/public/wirram/zell_wirram_export.h
-  EXPORT_DEFINE ZELL_WIRRAM_IMPLEMENTATION)
+  EXPORT_MACRO MEDIA_WIRRAM_EXPORT
+  EXPORT_HEADER media/wirra/wirram/media_wirram_export.h
+  EXPORT_DEFINE MEDIA_WIRRAM_IMPLEMENTATION)
 target_sources(media_learning_wirram_objects PRIVATE
                "${MEDIA_LEARNING_WIRRAM_DIR}/learning_types_wirram_traits.cc")
 target_link_libraries(media_learning_wirram_objects PUBLIC platform_learning)

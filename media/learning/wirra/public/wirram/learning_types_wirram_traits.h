@@ -6,7 +6,7 @@
 #include "learning/target_histogram.h"
 #include "learning/value.h"
 #include "media/learning/wirra/public/wirram/learning_types.wirram-shared.h"
-#include "services/zell/public/wirram/zell_wirram_export.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {
@@ -32,8 +32,8 @@ struct StructTraits<media::learning::wirram::TargetValueDataView, media::learnin
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::learning::wirram::ObservationCompletionDataView,
-                    media::learning::ObservationCompletion> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::learning::wirram::ObservationCompletionDataView,
+                                        media::learning::ObservationCompletion> {
   using C = media::learning::ObservationCompletion;
   static const media::learning::Value& target_value(const C& c) { return c.target_value; }
   static uint64_t weight(const C& c) { return c.weight; }
@@ -41,8 +41,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::learning::wirram::ObservationCompl
 };
 
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::learning::wirram::TargetHistogramPairDataView,
-                    media::learning::TargetHistogramPair> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::learning::wirram::TargetHistogramPairDataView,
+                                        media::learning::TargetHistogramPair> {
   using P = media::learning::TargetHistogramPair;
   static const media::learning::Value& target_value(const P& p) { return p.target_value; }
   static double count(const P& p) { return p.count; }
@@ -52,8 +52,8 @@ struct ZELL_WIRRAM_EXPORT StructTraits<media::learning::wirram::TargetHistogramP
 // One pair per counted target, in target order; a target that arrives
 // twice adds both counts.
 template <>
-struct ZELL_WIRRAM_EXPORT StructTraits<media::learning::wirram::TargetHistogramDataView,
-                                       media::learning::TargetHistogram> {
+struct MEDIA_WIRRAM_EXPORT StructTraits<media::learning::wirram::TargetHistogramDataView,
+                                        media::learning::TargetHistogram> {
   static std::vector<media::learning::TargetHistogramPair> pairs(
       const media::learning::TargetHistogram& h);
   static bool Read(media::learning::wirram::TargetHistogramDataView data,
