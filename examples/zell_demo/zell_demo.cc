@@ -11,7 +11,7 @@
 // decoded picture a frame, scaled to the video's quad and converted to
 // 32-bit pixels with libyuv, lent as a bitmap and drawn as a texture quad (the software renderer draws YUV
 // video quads as unsupported), beside the child's stage. Over a few frames
-// on a mock clock the parent moves the child's surface, bouncing off the
+// a frame interval apart the parent moves the child's surface, bouncing off the
 // stage's edges so that it stays in view; the display draws each frame, and
 // every drawn frame is written as frame_<n>.png. A timeline of submissions,
 // draws, presentation feedback and returned resources is printed.
@@ -61,10 +61,12 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/synchronization/waitable_event.h"
-#include "base/test/scoped_feature_list.h"
-#include "base/test/task_environment.h"
+#include "base/feature_list.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_executor.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/time/default_tick_clock.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -177,34 +179,40 @@ void WriteFramePng(const KvBitmap& frame,
   cairo_surface_destroy(image);
 }
 
+// Runs this thread's tasks for `delta` of real time.
+void RunFor(base::TimeDelta delta) {
+  base::RunLoop loop;
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
+                                                                     delta);
+  loop.Run();
+}
+
 // Runs what the GPU threads post to this thread, which they do on their own
 // time, until `done` or until `budget` of real time has passed.
 template <typename Done>
-bool RunUntil(base::test::TaskEnvironment& task_environment,
-              std::chrono::milliseconds budget,
+bool RunUntil(std::chrono::milliseconds budget,
               const Done& done) {
   const auto until = std::chrono::steady_clock::now() + budget;
   while (!done() && std::chrono::steady_clock::now() < until) {
-    task_environment.RunUntilIdle();
+    base::RunLoop().RunUntilIdle();
     base::PlatformThread::YieldCurrentThread();
   }
   return done();
 }
 
-// Ticks begin frames on the mock clock until `done`. With GPU threads, each
+// Runs this thread for frame intervals until `done`. With GPU threads, each
 // tick is followed by a short wait for them: a display whose GPU work is
 // late (a loaded machine) draws only at a begin frame after it has come
 // back, so waiting without ticking could wait for ever.
 template <typename Done>
-bool TickUntil(base::test::TaskEnvironment& task_environment,
-               base::TimeDelta interval,
+bool TickUntil(base::TimeDelta interval,
                bool gpu,
                const Done& done) {
   constexpr int kMaxTicks = 1000;
   for (int tick = 0; tick < kMaxTicks && !done(); ++tick) {
-    task_environment.FastForwardBy(interval);
+    RunFor(interval);
     if (gpu)
-      RunUntil(task_environment, std::chrono::milliseconds(10), done);
+      RunUntil(std::chrono::milliseconds(10), done);
   }
   return done();
 }
@@ -214,14 +222,13 @@ bool TickUntil(base::test::TaskEnvironment& task_environment,
 // presented) as the next PNG file. False when it never comes.
 bool PresentedOnWindow(gpu::SurfaceHandle window,
                        int count,
-                       base::test::TaskEnvironment& task_environment,
                        base::TimeDelta interval,
                        const base::FilePath& out_dir,
                        std::vector<base::FilePath>* written) {
   scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
   if (!native)
     return false;
-  if (!TickUntil(task_environment, interval, /*gpu=*/true,
+  if (!TickUntil(interval, /*gpu=*/true,
                  [&] { return native->presentation_count() >= count; })) {
     return false;
   }
@@ -356,7 +363,6 @@ class DemoGpuHost : public zell::wirram::GpuHost {
 class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
  public:
   GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host, bool vulkan) {
-    features_.InitAndEnableFeature(features::kEnableDrDc);
     main_.Start();
     io_.Start();
     gpu::GpuPreferences preferences;
@@ -439,7 +445,6 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
     done.Wait();
   }
 
-  base::test::ScopedFeatureList features_;
   // Outlives the service, whose Vulkan context provider is made from it.
   gpu::VulkanImplementation vulkan_;
   base::Thread main_{"GpuMain"};
@@ -963,7 +968,6 @@ std::string CheckPacketFile(const std::string& path) {
 // it), read on this thread's task runner.
 std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
     const std::string& path,
-    base::test::TaskEnvironment& task_environment,
     gfx::Size* coded_size) {
   std::vector<scoped_refptr<media::DecoderBuffer>> packets;
   media::test::PacketFileDemuxer demuxer(path);
@@ -983,7 +987,7 @@ std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
           *b = std::move(buffer);
         },
         &read, &status, &buffer));
-    task_environment.RunUntilIdle();
+    base::RunLoop().RunUntilIdle();
     if (!read || status != media::DemuxerStream::kOk || !buffer || buffer->end_of_stream())
       break;
     packets.push_back(std::move(buffer));
@@ -1104,7 +1108,6 @@ struct VideoPictures {
 // printed, when the file cannot be shown.
 bool DecodeVideo(const std::string& path,
                  GpuProcess* gpu_process,
-                 base::test::TaskEnvironment& task_environment,
                  VideoPictures* video) {
   if (const std::string reason = CheckPacketFile(path); !reason.empty()) {
     std::fprintf(stderr, "%s\n", reason.c_str());
@@ -1112,7 +1115,7 @@ bool DecodeVideo(const std::string& path,
   }
   gfx::Size coded_size;
   const std::vector<scoped_refptr<media::DecoderBuffer>> packets =
-      ReadVideoPackets(path, task_environment, &coded_size);
+      ReadVideoPackets(path, &coded_size);
   if (packets.empty()) {
     std::fprintf(stderr, "%s: no video packets\n", path.c_str());
     return false;
@@ -1131,7 +1134,7 @@ bool DecodeVideo(const std::string& path,
             *replied = true;
           },
           &channel_replied, &video_channel));
-  RunUntil(task_environment, std::chrono::seconds(30), [&] { return channel_replied.load(); });
+  RunUntil(std::chrono::seconds(30), [&] { return channel_replied.load(); });
   if (!video_channel.is_valid()) {
     std::fprintf(stderr, "the GPU service gave the video client no channel\n");
     return false;
@@ -1139,7 +1142,7 @@ bool DecodeVideo(const std::string& path,
   int decode_error = 0;
   {
     VideoClient client(std::move(video_channel), &packets, coded_size);
-    if (!RunUntil(task_environment, std::chrono::seconds(60), [&] { return client.done(); }))
+    if (!RunUntil(std::chrono::seconds(60), [&] { return client.done(); }))
       std::fprintf(stderr, "the video decode did not end\n");
     video->decoded = std::move(client.pictures());
     decode_error = client.done() ? client.error() : -1;
@@ -1306,7 +1309,6 @@ bool DrawFrames(Scene& scene,
                 const Options& options,
                 const gpu::Mailbox& bitmap_id,
                 const std::vector<gpu::Mailbox>& picture_ids,
-                base::test::TaskEnvironment& task_environment,
                 base::TimeTicks start,
                 const base::TickClock* clock) {
   const bool gpu = options.gpu;
@@ -1334,14 +1336,14 @@ bool DrawFrames(Scene& scene,
                                               : nullptr),
         std::nullopt, 0);
     const size_t drawn = written.size();
-    if (options.gl_device && !PresentedOnWindow(scene.window, frame + 1, task_environment,
-                                                kFrameInterval, options.out_dir, &written)) {
+    if (options.gl_device && !PresentedOnWindow(scene.window, frame + 1, kFrameInterval,
+                                                options.out_dir, &written)) {
       std::fprintf(stderr, "frame %d was not presented on the window\n", frame);
       return false;
     }
     // On the GPU paths the readback comes back through the display
     // compositor's thread.
-    if (!TickUntil(task_environment, kFrameInterval, gpu,
+    if (!TickUntil(kFrameInterval, gpu,
                    [&] { return written.size() != drawn; })) {
       std::fprintf(stderr, "frame %d was not drawn\n", frame);
       return false;
@@ -1349,7 +1351,7 @@ bool DrawFrames(Scene& scene,
     Timeline(start, clock->NowTicks(), "display drew " + written.back().value());
   }
   // Acknowledgements and presentation feedback of the last frame.
-  task_environment.FastForwardBy(kFrameInterval * 3);
+  RunFor(kFrameInterval * 3);
   return true;
 }
 
@@ -1387,8 +1389,12 @@ int main(int argc, char** argv) {
   Options options;
   if (int exit_code = 0; !ParseOptions(command_line, &options, &exit_code))
     return exit_code;
-  base::test::TaskEnvironment task_environment(
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::SingleThreadTaskExecutor executor;
+  // The display compositor's work runs on a thread of its own when the GPU
+  // service has the compositor GPU thread.
+  auto features = std::make_unique<base::FeatureList>();
+  features->InitializeFromCommandLine(features::kEnableDrDc.name, std::string());
+  base::FeatureList::SetInstance(std::move(features));
   // On the GPU path the GPU process runs beside the display compositor.
   DemoGpuHost gpu_host;
   wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
@@ -1407,13 +1413,13 @@ int main(int argc, char** argv) {
                                       : "the display's GPU work runs on the GPU main thread");
   }
   VideoPictures video;
-  if (!DecodeVideo(options.video_path, gpu_process.get(), task_environment, &video))
+  if (!DecodeVideo(options.video_path, gpu_process.get(), &video))
     return 1;
 
-  const base::TickClock* clock = task_environment.GetMockTickClock();
+  const base::TickClock* clock = base::DefaultTickClock::GetInstance();
   const base::TimeTicks start = clock->NowTicks();
-  Scene scene(options, gpu_process.get(), task_environment.GetMainThreadTaskRunner(), start, clock);
-  task_environment.RunUntilIdle();
+  Scene scene(options, gpu_process.get(), executor.task_runner(), start, clock);
+  base::RunLoop().RunUntilIdle();
   scene.display_private->Resize(kDisplaySize);
   scene.display_private->SetDisplayVisible(true);
 
@@ -1421,7 +1427,7 @@ int main(int argc, char** argv) {
   std::vector<gpu::Mailbox> picture_ids;
   if (!LendResources(scene, gpu_process.get(), options.gpu, video.decoded, &bitmap_id,
                      &picture_ids) ||
-      !DrawFrames(scene, options, bitmap_id, picture_ids, task_environment, start, clock)) {
+      !DrawFrames(scene, options, bitmap_id, picture_ids, start, clock)) {
     return 1;
   }
   std::printf("%zu frames written to %s; presentations: parent %d, child %d, video %d\n",
