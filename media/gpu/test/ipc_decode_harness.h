@@ -23,7 +23,9 @@
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/time/time.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
@@ -278,13 +280,19 @@ class IpcDecodeHarness {
     env_.RunUntilIdle();
   }
 
-  // Settles until `done` (the IO thread runs beside this one, so a chain of
-  // hops may take more rounds on a loaded machine); false when it never is.
-  template <typename Done>
-  bool SettleUntil(const Done& done) {
-    for (int round = 0; round < 1000 && !done(); ++round)
-      Settle();
-    return done();
+  // Settles until `done` holds, for chains of hops between the threads
+  // longer than one Settle() covers; false if it still does not after ten
+  // seconds.
+  template <typename Predicate>
+  bool SettleUntil(Predicate done) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + base::Seconds(10);
+    for (Settle(); !done(); Settle()) {
+      if (base::TimeTicks::Now() > deadline)
+        return false;
+      base::PlatformThread::Sleep(base::Milliseconds(1));
+    }
+    Settle();
+    return true;
   }
 
   static constexpr int32_t kClientId = 7;

@@ -306,12 +306,11 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
         decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
                                         packets[i]->data_size()));
       }
-      Settle();
     };
     decode(0, 4);
-    SettleUntil([&] {
-      return same_ids ? !client.errors.empty() : client.picture_buffer_ids.size() == 4;
-    });
+    // The buffer request, the assignment and the pictures are several hops.
+    EXPECT_TRUE(SettleUntil(
+        [&] { return !client.errors.empty() || client.picture_buffer_ids.size() >= 4; }));
     if (same_ids) {
       EXPECT_EQ(client.errors, std::vector<int32_t>{2});
       EXPECT_TRUE(client.pictures.empty());
@@ -323,7 +322,7 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
     for (int i = 0; i < 3; ++i)
       decoder->ReusePictureBuffer(0);
     decode(4, packets.size());
-    SettleUntil([&] { return !client.errors.empty(); });
+    EXPECT_TRUE(SettleUntil([&] { return !client.errors.empty(); }));
     EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(client.errors, std::vector<int32_t>{2});
   }
@@ -349,7 +348,7 @@ TEST_F(GpuDecodeOverIpcTest, FlushesAskedWhilePicturesWaitAreEachAnswered) {
   int answered = 0;
   for (int i = 0; i < 2; ++i)
     decoder->Flush(base::BindOnce([](int* answered) { ++*answered; }, &answered));
-  SettleUntil([&] { return client.pictures.size() == 4; });
+  EXPECT_TRUE(SettleUntil([&] { return client.pictures.size() == 4; }));
   EXPECT_EQ(client.pictures.size(), 4u);
   EXPECT_EQ(answered, 0);
   for (int32_t id : client.picture_buffer_ids)
