@@ -11,7 +11,7 @@
 // decoded picture a frame, scaled to the video's quad and converted to
 // 32-bit pixels with libyuv, lent as a bitmap and drawn as a texture quad (the software renderer draws YUV
 // video quads as unsupported), beside the child's stage. Over a few frames
-// on a mock clock the parent moves the child's surface, bouncing off the
+// a frame interval apart the parent moves the child's surface, bouncing off the
 // stage's edges so that it stays in view; the display draws each frame, and
 // every drawn frame is written as frame_<n>.png. A timeline of submissions,
 // draws, presentation feedback and returned resources is printed.
@@ -47,7 +47,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +61,12 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/synchronization/waitable_event.h"
-#include "base/test/scoped_feature_list.h"
-#include "base/test/task_environment.h"
+#include "base/feature_list.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_executor.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/time/default_tick_clock.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -86,10 +90,9 @@
 #include "libyuv/convert_argb.h"
 #include "libyuv/scale.h"
 #include "media/base/test/packet_file_demuxer.h"
-#include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/gpu/test/decoded_planes.h"
-#include "media/gpu/test/ipc_decode_harness.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
+#include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 #include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
@@ -176,34 +179,40 @@ void WriteFramePng(const KvBitmap& frame,
   cairo_surface_destroy(image);
 }
 
+// Runs this thread's tasks for `delta` of real time.
+void RunFor(base::TimeDelta delta) {
+  base::RunLoop loop;
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
+                                                                     delta);
+  loop.Run();
+}
+
 // Runs what the GPU threads post to this thread, which they do on their own
 // time, until `done` or until `budget` of real time has passed.
 template <typename Done>
-bool RunUntil(base::test::TaskEnvironment& task_environment,
-              std::chrono::milliseconds budget,
+bool RunUntil(std::chrono::milliseconds budget,
               const Done& done) {
   const auto until = std::chrono::steady_clock::now() + budget;
   while (!done() && std::chrono::steady_clock::now() < until) {
-    task_environment.RunUntilIdle();
+    base::RunLoop().RunUntilIdle();
     base::PlatformThread::YieldCurrentThread();
   }
   return done();
 }
 
-// Ticks begin frames on the mock clock until `done`. With GPU threads, each
+// Runs this thread for frame intervals until `done`. With GPU threads, each
 // tick is followed by a short wait for them: a display whose GPU work is
 // late (a loaded machine) draws only at a begin frame after it has come
 // back, so waiting without ticking could wait for ever.
 template <typename Done>
-bool TickUntil(base::test::TaskEnvironment& task_environment,
-               base::TimeDelta interval,
+bool TickUntil(base::TimeDelta interval,
                bool gpu,
                const Done& done) {
   constexpr int kMaxTicks = 1000;
   for (int tick = 0; tick < kMaxTicks && !done(); ++tick) {
-    task_environment.FastForwardBy(interval);
+    RunFor(interval);
     if (gpu)
-      RunUntil(task_environment, std::chrono::milliseconds(10), done);
+      RunUntil(std::chrono::milliseconds(10), done);
   }
   return done();
 }
@@ -213,14 +222,13 @@ bool TickUntil(base::test::TaskEnvironment& task_environment,
 // presented) as the next PNG file. False when it never comes.
 bool PresentedOnWindow(gpu::SurfaceHandle window,
                        int count,
-                       base::test::TaskEnvironment& task_environment,
                        base::TimeDelta interval,
                        const base::FilePath& out_dir,
                        std::vector<base::FilePath>* written) {
   scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
   if (!native)
     return false;
-  if (!TickUntil(task_environment, interval, /*gpu=*/true,
+  if (!TickUntil(interval, /*gpu=*/true,
                  [&] { return native->presentation_count() >= count; })) {
     return false;
   }
@@ -355,7 +363,6 @@ class DemoGpuHost : public zell::wirram::GpuHost {
 class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
  public:
   GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host, bool vulkan) {
-    features_.InitAndEnableFeature(features::kEnableDrDc);
     main_.Start();
     io_.Start();
     gpu::GpuPreferences preferences;
@@ -418,44 +425,6 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
         service_.get(), std::move(receiver)));
   }
 
-  // Decodes the VP9 `packets` as the video client of channel `client_id`
-  // would: on a command buffer of its channel, the decoder provider is bound
-  // through the channel's media binder over a pipe, a decoder is created
-  // and fed, and each picture is read back from its buffer's textures
-  // before the buffer is recycled. The pictures in order; fewer than the
-  // packets when something failed.
-  std::vector<media::test::DecodedPlanes> DecodeOverChannel(
-      int32_t client_id,
-      const std::vector<scoped_refptr<media::DecoderBuffer>>& packets,
-      const gfx::Size& coded_size,
-      int* error) {
-    base::WaitableEvent done;
-    auto session = std::make_unique<DecodeSession>();
-    session->done = &done;
-    session->packets = &packets;
-    main_.task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&GpuProcess::StartDecode, base::Unretained(this), session.get(),
-                                  client_id, coded_size));
-    done.Wait();
-    std::vector<media::test::DecodedPlanes> pictures = std::move(session->client->pictures);
-    *error = session->client->errors.empty() ? 0 : session->client->errors[0];
-    if (session->client->errors.size() > 1)
-      std::fprintf(stderr, "the video decoder reported %zu errors\n", session->client->errors.size());
-    if (session->decoder_gone) {
-      std::fprintf(stderr, "the video decoder went away\n");
-      if (!*error)
-        *error = -1;
-    }
-    RunOnMain(base::BindOnce(
-        [](zell::GpuServiceImpl* service, int32_t client_id, std::unique_ptr<DecodeSession> session) {
-          session.reset();
-          if (gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(client_id))
-            channel->DestroyCommandBuffer(kVideoRouteId);
-        },
-        service_.get(), client_id, std::move(session)));
-    return pictures;
-  }
-
   bool uses_compositor_gpu_thread() { return service_->compositor_gpu_thread() != nullptr; }
   bool has_vulkan() { return service_->vulkan_context_provider() != nullptr; }
 
@@ -468,83 +437,6 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
   void DisableGpuCompositing() override { service_->DisableGpuCompositing(); }
 
  private:
-  // The client's objects of one decode, on the GPU main thread (the
-  // command buffer's thread); members go in reverse order.
-  struct DecodeSession {
-    base::WaitableEvent* done = nullptr;
-    bool decoder_gone = false;
-    const std::vector<scoped_refptr<media::DecoderBuffer>>* packets = nullptr;
-    gpu::CommandBufferStub* stub = nullptr;  // Owned by the client's channel.
-    std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests_impl;
-    wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
-    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider;
-    wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoder> decoder;
-    std::unique_ptr<media::test::PictureReadingClient> client;
-    std::unique_ptr<wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>
-        client_receiver;
-  };
-
-  void StartDecode(DecodeSession* session, int32_t client_id, const gfx::Size& coded_size) {
-    session->client = std::make_unique<media::test::PictureReadingClient>(nullptr, nullptr);
-    gpu::GpuChannel* channel = service_->gpu_channel_manager()->LookupChannel(client_id);
-    if (!channel) {
-      std::fprintf(stderr, "no GPU channel for the video client\n");
-      session->done->Signal();
-      return;
-    }
-    session->stub = channel->CreateCommandBuffer(kVideoRouteId, main_.task_runner(),
-                                                 base::MakeRefCounted<gpu::TextureStore>());
-    if (!session->stub) {
-      std::fprintf(stderr, "the video client's channel made no command buffer\n");
-      session->done->Signal();
-      return;
-    }
-    session->requests_impl = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-        session->stub, session->requests.BindNewPipeAndPassReceiver());
-    session->requests->BindProvider(session->provider.BindNewEndpointAndPassReceiver());
-    session->client =
-        std::make_unique<media::test::PictureReadingClient>(session->stub, &session->decoder);
-    session->client_receiver = std::make_unique<
-        wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient>>(
-        session->client.get());
-    auto fail = [](DecodeSession* session) { session->done->Signal(); };
-    session->provider.set_disconnect_handler(base::BindOnce(fail, session));
-    // A decoder that goes never answers the flush.
-    session->decoder.set_disconnect_handler(base::BindOnce(
-        [](DecodeSession* session) {
-          session->decoder_gone = true;
-          session->done->Signal();
-        },
-        session));
-    media::VideoDecodeAccelerator::Config config;
-    config.profile = media::VP9PROFILE_PROFILE0;
-    config.initial_expected_coded_size = coded_size;
-    session->provider->CreateAcceleratedVideoDecoder(
-        config, session->decoder.BindNewEndpointAndPassReceiver(),
-        session->client_receiver->BindNewEndpointAndPassRemote(),
-        base::BindOnce(&GpuProcess::DecodeAll, session));
-  }
-
-  static void DecodeAll(DecodeSession* session, bool created) {
-    if (!created) {
-      std::fprintf(stderr, "the GPU service made no video decoder\n");
-      session->done->Signal();
-      return;
-    }
-    const auto& packets = *session->packets;
-    for (size_t i = 0; i < packets.size(); ++i) {
-      auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
-      auto mapping = region.Map();
-      std::memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
-      session->decoder->Decode(media::BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
-                                                      packets[i]->data_size(), 0,
-                                                      packets[i]->timestamp()));
-    }
-    // Pictures come before the flush's answer: they share its pipe.
-    session->decoder->Flush(
-        base::BindOnce([](DecodeSession* session) { session->done->Signal(); }, session));
-  }
-
   void RunOnMain(base::OnceClosure task) {
     base::WaitableEvent done;
     main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
@@ -553,12 +445,177 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
     done.Wait();
   }
 
-  base::test::ScopedFeatureList features_;
   // Outlives the service, whose Vulkan context provider is made from it.
   gpu::VulkanImplementation vulkan_;
   base::Thread main_{"GpuMain"};
   base::Thread io_{"GpuIO"};
   std::unique_ptr<zell::GpuServiceImpl> service_;
+};
+
+// The video client, as a client process runs it on its own thread: over
+// the GPU channel the service gave it, it makes a command buffer, binds
+// the decoder provider through it, has a decoder made and feeds it the
+// packets. It makes each picture buffer's textures in the command buffer's
+// context, reads each picture's planes back from them over the channel and
+// then hands the buffer back.
+class VideoClient : public media::wirram::GpuAcceleratedVideoDecoderClient {
+ public:
+  VideoClient(wirra::ScopedMessagePipeHandle channel,
+              const std::vector<scoped_refptr<media::DecoderBuffer>>* packets,
+              const gfx::Size& coded_size)
+      : packets_(packets) {
+    channel_.Bind(wirra::PendingRemote<gpu::wirram::GpuChannel>(std::move(channel), 0));
+    channel_.set_disconnect_handler(base::BindOnce(&VideoClient::Gone, base::Unretained(this),
+                                                   "the GPU channel closed"));
+    channel_->CreateCommandBuffer(
+        kVideoRouteId, command_buffer_.BindNewEndpointAndPassReceiver(),
+        base::BindOnce(&VideoClient::OnCommandBuffer, base::Unretained(this), coded_size));
+  }
+
+  bool done() const { return done_; }
+  // The pictures in order; fewer than the packets when something failed.
+  std::vector<media::test::DecodedPlanes>& pictures() { return pictures_; }
+  // The decoder's first error, or -1 when something else went wrong.
+  int error() const { return errors_.empty() ? (failed_ ? -1 : 0) : errors_[0]; }
+  size_t error_count() const { return errors_.size(); }
+
+  // media::wirram::GpuAcceleratedVideoDecoderClient:
+  void NotifyInitializationDone(bool) override {}
+  void NotifyEndOfBitstreamBuffer(int32_t) override {}
+  void ProvidePictureBuffers(uint32_t count, media::VideoPixelFormat, uint32_t textures_per_buffer,
+                             gfx::Size size, uint32_t target) override {
+    std::vector<media::wirram::PictureBufferAssignmentPtr> buffers;
+    for (uint32_t i = 0; i < count; ++i) {
+      std::vector<uint32_t> ids;
+      for (uint32_t t = 0; t < textures_per_buffer; ++t) {
+        ids.push_back(next_texture_id_++);
+        command_buffer_->CreateTexture(ids.back(), target, /*GL_RGBA*/ 0x1908, size.width(),
+                                       size.height());
+      }
+      const int32_t id = next_buffer_id_++;
+      buffer_textures_[id] = ids;
+      buffers.push_back(media::wirram::PictureBufferAssignment::New(id, std::move(ids)));
+    }
+    decoder_->AssignPictureBuffers(std::move(buffers));
+  }
+  void PictureReady(media::wirram::PicturePtr picture) override {
+    const auto textures = buffer_textures_.find(picture->picture_buffer_id);
+    if (textures == buffer_textures_.end() || textures->second.size() < 3) {
+      Gone("the decoder named a picture buffer it was not given");
+      return;
+    }
+    const size_t index = pictures_.size();
+    const gfx::Size visible = picture->visible_rect.size();
+    pictures_.emplace_back().size = visible;
+    ++reads_pending_;
+    auto planes_read = std::make_shared<int>(0);
+    for (int p = 0; p < 3; ++p) {
+      const gfx::Size plane = media::test::PlaneSize(p, visible);
+      command_buffer_->ReadTexture(
+          textures->second[p], plane.width(), plane.height(),
+          base::BindOnce(&VideoClient::OnPlane, base::Unretained(this), index, p,
+                         picture->picture_buffer_id, planes_read));
+    }
+  }
+  void DismissPictureBuffer(int32_t id) override { buffer_textures_.erase(id); }
+  void NotifyError(int32_t error) override { errors_.push_back(error); }
+
+ private:
+  void OnCommandBuffer(const gfx::Size& coded_size, bool created) {
+    if (!created) {
+      Gone("the video client's channel made no command buffer");
+      return;
+    }
+    command_buffer_->BindMediaReceiver(provider_.BindNewEndpointAndPassReceiver());
+    provider_.set_disconnect_handler(base::BindOnce(&VideoClient::Gone, base::Unretained(this),
+                                                    "the decoder provider went away"));
+    media::VideoDecodeAccelerator::Config config;
+    config.profile = media::VP9PROFILE_PROFILE0;
+    config.initial_expected_coded_size = coded_size;
+    provider_->CreateAcceleratedVideoDecoder(
+        config, decoder_.BindNewEndpointAndPassReceiver(),
+        client_receiver_.BindNewEndpointAndPassRemote(),
+        base::BindOnce(&VideoClient::DecodeAll, base::Unretained(this)));
+    // A decoder that goes never answers the flush; the pictures it gave
+    // before are still read.
+    decoder_.set_disconnect_handler(base::BindOnce(
+        [](VideoClient* self) {
+          std::fprintf(stderr, "the video decoder went away\n");
+          self->failed_ = true;
+          self->flushed_ = true;
+          self->MaybeDone();
+        },
+        base::Unretained(this)));
+  }
+
+  void DecodeAll(bool created) {
+    if (!created) {
+      Gone("the GPU service made no video decoder");
+      return;
+    }
+    const auto& packets = *packets_;
+    for (size_t i = 0; i < packets.size(); ++i) {
+      auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
+      if (packets[i]->data_size()) {
+        auto mapping = region.Map();
+        std::memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
+      }
+      decoder_->Decode(media::BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
+                                              packets[i]->data_size(), 0,
+                                              packets[i]->timestamp()));
+    }
+    // The pictures come before the flush's answer (they share its pipe);
+    // their planes may still be on their way.
+    decoder_->Flush(base::BindOnce(
+        [](VideoClient* self) {
+          self->flushed_ = true;
+          self->MaybeDone();
+        },
+        base::Unretained(this)));
+  }
+
+  void OnPlane(size_t index, int plane, int32_t buffer_id, std::shared_ptr<int> planes_read,
+               const std::optional<std::vector<uint8_t>>& texels) {
+    if (!texels) {
+      Gone("a picture's texture could not be read");
+      return;
+    }
+    pictures_[index].planes[plane] = *texels;
+    if (++*planes_read < 3)
+      return;
+    decoder_->ReusePictureBuffer(buffer_id);
+    --reads_pending_;
+    MaybeDone();
+  }
+
+  void MaybeDone() {
+    if (flushed_ && reads_pending_ == 0)
+      done_ = true;
+  }
+
+  void Gone(const char* reason) {
+    if (done_)
+      return;
+    std::fprintf(stderr, "%s\n", reason);
+    failed_ = true;
+    done_ = true;
+  }
+
+  const std::vector<scoped_refptr<media::DecoderBuffer>>* const packets_;
+  wirra::Remote<gpu::wirram::GpuChannel> channel_;
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffer_;
+  wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoderProvider> provider_;
+  wirra::AssociatedRemote<media::wirram::GpuAcceleratedVideoDecoder> decoder_;
+  wirra::AssociatedReceiver<media::wirram::GpuAcceleratedVideoDecoderClient> client_receiver_{this};
+  std::map<int32_t, std::vector<uint32_t>> buffer_textures_;
+  uint32_t next_texture_id_ = 1;
+  int32_t next_buffer_id_ = 0;
+  std::vector<media::test::DecodedPlanes> pictures_;
+  std::vector<int32_t> errors_;
+  int reads_pending_ = 0;
+  bool flushed_ = false;
+  bool failed_ = false;
+  bool done_ = false;
 };
 
 // A request that reads the drawn frame back and writes it as the next PNG.
@@ -911,7 +968,6 @@ std::string CheckPacketFile(const std::string& path) {
 // it), read on this thread's task runner.
 std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
     const std::string& path,
-    base::test::TaskEnvironment& task_environment,
     gfx::Size* coded_size) {
   std::vector<scoped_refptr<media::DecoderBuffer>> packets;
   media::test::PacketFileDemuxer demuxer(path);
@@ -931,7 +987,7 @@ std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
           *b = std::move(buffer);
         },
         &read, &status, &buffer));
-    task_environment.RunUntilIdle();
+    base::RunLoop().RunUntilIdle();
     if (!read || status != media::DemuxerStream::kOk || !buffer || buffer->end_of_stream())
       break;
     packets.push_back(std::move(buffer));
@@ -978,11 +1034,20 @@ std::vector<uint32_t> ToWords(const std::vector<uint8_t>& pixels) {
   return words;
 }
 
-}  // namespace
+// What the command line asks for.
+struct Options {
+  base::FilePath out_dir;
+  int frames = 3;
+  bool gl_device = false;
+  bool gpu = false;
+  bool vulkan = false;
+  std::string video_path;
+};
 
-int main(int argc, char** argv) {
-  base::CommandLine::Init(argc, argv);
-  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+// Reads the command line into `options`; false, with the exit code in
+// `*exit_code`, when the program ends here (help, or a bad option).
+bool ParseOptions(const base::CommandLine& command_line, Options* options, int* exit_code) {
+  *exit_code = 0;
   if (command_line.HasSwitch("help")) {
     std::printf(
         "zell_demo [--out=<directory>] [--frames=<n>] [--verify] [--gpu]\n"
@@ -997,69 +1062,63 @@ int main(int argc, char** argv) {
         "  --reference=<dir>  compare every frame with the frame of the same name there\n"
         "  --video=<file>     the VP9 file (with its packet index) the video client shows\n"
         "  --help             print this\n");
-    return 0;
+    return false;
   }
-  base::FilePath out_dir = command_line.GetSwitchValuePath("out");
-  if (out_dir.empty())
-    out_dir = base::FilePath(FILE_PATH_LITERAL("zell_demo_frames"));
-  int frames = 3;
+  *exit_code = 2;
+  options->out_dir = command_line.GetSwitchValuePath("out");
+  if (options->out_dir.empty())
+    options->out_dir = base::FilePath(FILE_PATH_LITERAL("zell_demo_frames"));
   if (command_line.HasSwitch("frames") &&
-      (!base::StringToInt(command_line.GetSwitchValueASCII("frames"), &frames) || frames < 1 ||
-       frames > 100)) {
+      (!base::StringToInt(command_line.GetSwitchValueASCII("frames"), &options->frames) ||
+       options->frames < 1 || options->frames > 100)) {
     std::fprintf(stderr, "--frames takes 1 to 100 (see --help)\n");
-    return 2;
+    return false;
   }
-  if (!base::CreateDirectory(out_dir)) {
-    std::fprintf(stderr, "cannot create %s\n", out_dir.value().c_str());
-    return 2;
+  if (!base::CreateDirectory(options->out_dir)) {
+    std::fprintf(stderr, "cannot create %s\n", options->out_dir.value().c_str());
+    return false;
   }
-
-  const bool gl_device = command_line.HasSwitch("gl-device");
-  const bool gpu = gl_device || command_line.HasSwitch("gpu");
-  const bool vulkan = command_line.HasSwitch("vulkan-device");
-  if (vulkan && !command_line.HasSwitch("gpu")) {
+  options->gl_device = command_line.HasSwitch("gl-device");
+  options->gpu = options->gl_device || command_line.HasSwitch("gpu");
+  options->vulkan = command_line.HasSwitch("vulkan-device");
+  if (options->vulkan && !command_line.HasSwitch("gpu")) {
     std::fprintf(stderr, "--vulkan-device needs --gpu (see --help)\n");
-    return 2;
+    return false;
   }
-  if (vulkan && gl_device) {
+  if (options->vulkan && options->gl_device) {
     std::fprintf(stderr, "--vulkan-device and --gl-device exclude each other (see --help)\n");
-    return 2;
+    return false;
   }
-  base::test::TaskEnvironment task_environment(
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
-  // On the GPU path the GPU process runs beside the display compositor.
-  DemoGpuHost gpu_host;
-  wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
-  // The GPU process decodes the video on either path.
-  auto gpu_process =
-      std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote(), vulkan);
-  if (vulkan && !gpu_process->has_vulkan()) {
-    std::fprintf(stderr, "no Vulkan device: is Mesa's Vulkan driver installed?\n");
-    return 1;
-  }
-  if (vulkan)
-    std::printf("GPU path: the display is presented through the Vulkan output device\n");
-  if (gpu) {
-    std::printf("GPU path: %s\n", gpu_process->uses_compositor_gpu_thread()
-                                      ? "the display's GPU work runs on the compositor GPU thread"
-                                      : "the display's GPU work runs on the GPU main thread");
-  }
+  options->video_path = command_line.GetSwitchValueASCII("video");
+  if (options->video_path.empty())
+    options->video_path = ZELL_DEMO_VIDEO;
+  return true;
+}
 
-  // The video client asks the GPU service for a channel and decodes the
-  // file over it.
-  std::string video_path = command_line.GetSwitchValueASCII("video");
-  if (video_path.empty())
-    video_path = ZELL_DEMO_VIDEO;
-  if (const std::string reason = CheckPacketFile(video_path); !reason.empty()) {
+// The video's pictures as the GPU service decoded them and as libvpx does,
+// both scaled to the video's quad.
+struct VideoPictures {
+  std::vector<media::test::DecodedPlanes> decoded;
+  std::vector<media::test::DecodedPlanes> reference;
+  bool decoded_as_libvpx = false;
+};
+
+// The video client asks the GPU service for a channel and decodes the file
+// over it; libvpx decodes it directly for the check. False, with the reason
+// printed, when the file cannot be shown.
+bool DecodeVideo(const std::string& path,
+                 GpuProcess* gpu_process,
+                 VideoPictures* video) {
+  if (const std::string reason = CheckPacketFile(path); !reason.empty()) {
     std::fprintf(stderr, "%s\n", reason.c_str());
-    return 1;
+    return false;
   }
   gfx::Size coded_size;
   const std::vector<scoped_refptr<media::DecoderBuffer>> packets =
-      ReadVideoPackets(video_path, task_environment, &coded_size);
+      ReadVideoPackets(path, &coded_size);
   if (packets.empty()) {
-    std::fprintf(stderr, "%s: no video packets\n", video_path.c_str());
-    return 1;
+    std::fprintf(stderr, "%s: no video packets\n", path.c_str());
+    return false;
   }
   wirra::Remote<zell::wirram::GpuService> gpu_service;
   gpu_process->BindService(gpu_service.BindNewPipeAndPassReceiver());
@@ -1075,201 +1134,236 @@ int main(int argc, char** argv) {
             *replied = true;
           },
           &channel_replied, &video_channel));
-  RunUntil(task_environment, std::chrono::seconds(30), [&] { return channel_replied.load(); });
+  RunUntil(std::chrono::seconds(30), [&] { return channel_replied.load(); });
   if (!video_channel.is_valid()) {
     std::fprintf(stderr, "the GPU service gave the video client no channel\n");
-    return 1;
+    return false;
   }
   int decode_error = 0;
-  std::vector<media::test::DecodedPlanes> decoded =
-      gpu_process->DecodeOverChannel(kVideoClientId, packets, coded_size, &decode_error);
+  {
+    VideoClient client(std::move(video_channel), &packets, coded_size);
+    if (!RunUntil(std::chrono::seconds(60), [&] { return client.done(); }))
+      std::fprintf(stderr, "the video decode did not end\n");
+    video->decoded = std::move(client.pictures());
+    decode_error = client.done() ? client.error() : -1;
+    if (client.error_count() > 1)
+      std::fprintf(stderr, "the video decoder reported %zu errors\n", client.error_count());
+  }
   int libvpx_error = 0;
-  std::vector<media::test::DecodedPlanes> reference =
-      media::test::DecodeWithLibvpx(packets, /*vp9=*/true, &libvpx_error);
-  if (decode_error || decoded.empty()) {
+  video->reference = media::test::DecodeWithLibvpx(packets, /*vp9=*/true, &libvpx_error);
+  if (decode_error || video->decoded.empty()) {
     std::fprintf(stderr, "%s: %zu pictures of %zu packets decoded over the GPU channel, then %s\n",
-                 video_path.c_str(), decoded.size(), packets.size(),
+                 path.c_str(), video->decoded.size(), packets.size(),
                  decode_error == 3   ? "a packet the decoder could not read (error 3)"
                  : decode_error == 4 ? "a picture format it cannot show (error 4)"
                  : decode_error      ? ("error " + base::NumberToString(decode_error)).c_str()
                                      : "nothing");
-    return 1;
+    return false;
   }
-  const bool decoded_as_libvpx = decoded == reference && !libvpx_error;
+  video->decoded_as_libvpx = video->decoded == video->reference && !libvpx_error;
+  const gfx::Size size = video->decoded[0].size;
   std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's%s\n",
-              decoded.size(), decoded[0].size.ToString().c_str(),
-              decoded_as_libvpx ? "identical to" : "NOT identical to",
-              decoded[0].size == kVideoSize ? "" : " (scaled to the video's quad)");
+              video->decoded.size(), size.ToString().c_str(),
+              video->decoded_as_libvpx ? "identical to" : "NOT identical to",
+              size == kVideoSize ? "" : " (scaled to the video's quad)");
   // Shown in the video's quad at its size.
-  for (auto* pictures : {&decoded, &reference}) {
+  for (auto* pictures : {&video->decoded, &video->reference}) {
     for (media::test::DecodedPlanes& picture : *pictures)
       picture = ToVideoSize(picture);
   }
-  const base::TickClock* clock = task_environment.GetMockTickClock();
-  const base::TimeTicks start = clock->NowTicks();
+  return true;
+}
 
-  // The service: a bitmap registry, a provider of software output surfaces
-  // that write PNG files, and the frame sink manager.
+// The display compositor's side as a host sets it up: a bitmap registry, a
+// provider of output surfaces (software ones write PNG files), the frame
+// sink manager behind its interface, and the three clients' sinks: the
+// parent's the root sink of a display, the child's and the video's
+// embedded by it.
+struct Scene {
+  Scene(const Options& options,
+        GpuProcess* gpu_process,
+        scoped_refptr<base::SingleThreadTaskRunner> runner,
+        base::TimeTicks start,
+        const base::TickClock* clock)
+      : provider(options.gpu ? gpu_process : nullptr, /*headless=*/true),
+        parent("parent", start, clock),
+        child("child", start, clock),
+        video("video", start, clock) {
+    provider.SetSoftwareDeviceFactory(base::BindRepeating(
+        [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
+           std::vector<base::FilePath>* files,
+           gpu::SurfaceHandle) -> std::unique_ptr<zell::SoftwareOutputDevice> {
+          return std::make_unique<PngWritingOutputDevice>(runner, dir, files);
+        },
+        runner, options.out_dir, &written));
+    manager = std::make_unique<zell::FrameSinkManagerImpl>(
+        zell::FrameSinkManagerImpl::InitParams(&bitmap_manager, &provider));
+    manager->BindAndSetClient(host.BindNewPipeAndPassReceiver(), runner,
+                              wirra::PendingRemote<zell::wirram::FrameSinkManagerClient>());
+    host->RegisterFrameSinkId(kParentSink, /*report_activation=*/false);
+    host->RegisterFrameSinkId(kChildSink, /*report_activation=*/false);
+    host->RegisterFrameSinkId(kVideoSink, /*report_activation=*/false);
+    host->RegisterFrameSinkHierarchy(kParentSink, kChildSink);
+    host->RegisterFrameSinkHierarchy(kParentSink, kVideoSink);
+
+    auto params = zell::wirram::RootCompositorFrameSinkParams::New();
+    params->frame_sink_id = kParentSink;
+    // With the GL device the display draws to a window of its own; a
+    // Vulkan device presents to a window too; the others draw offscreen.
+    window = options.gl_device ? gpu::NativeWindow::Create()
+             : options.vulkan  ? kDemoWindow
+                               : gpu::kNullSurfaceHandle;
+    params->widget = window;
+    if (options.gl_device)
+      std::printf("GL device: the display presents on a window's GL surface\n");
+    params->gpu_compositing = options.gpu;
+    params->compositor_frame_sink = parent_sink.BindNewEndpointAndPassReceiver();
+    params->compositor_frame_sink_client = parent_receiver.BindNewPipeAndPassRemote();
+    params->display_private = display_private.BindNewEndpointAndPassReceiver();
+    params->display_client = display_client_receiver.BindNewPipeAndPassRemote();
+    host->CreateRootCompositorFrameSink(std::move(params));
+    host->CreateCompositorFrameSink(kChildSink, std::nullopt,
+                                    child_sink.BindNewPipeAndPassReceiver(),
+                                    child_receiver.BindNewPipeAndPassRemote());
+    host->CreateCompositorFrameSink(kVideoSink, std::nullopt,
+                                    video_sink.BindNewPipeAndPassReceiver(),
+                                    video_receiver.BindNewPipeAndPassRemote());
+  }
+
   std::vector<base::FilePath> written;
   zell::ServerSharedBitmapManager bitmap_manager;
-  zell::OutputSurfaceProviderImpl provider(gpu ? gpu_process.get() : nullptr, /*headless=*/true);
-  provider.SetSoftwareDeviceFactory(base::BindRepeating(
-      [](scoped_refptr<base::SequencedTaskRunner> runner, base::FilePath dir,
-         std::vector<base::FilePath>* files,
-         gpu::SurfaceHandle) -> std::unique_ptr<zell::SoftwareOutputDevice> {
-        return std::make_unique<PngWritingOutputDevice>(runner, dir, files);
-      },
-      task_environment.GetMainThreadTaskRunner(), out_dir, &written));
-  zell::FrameSinkManagerImpl manager(
-      zell::FrameSinkManagerImpl::InitParams(&bitmap_manager, &provider));
-
-  // The host talks to the manager through its interface.
+  zell::OutputSurfaceProviderImpl provider;
+  std::unique_ptr<zell::FrameSinkManagerImpl> manager;
   wirra::Remote<zell::wirram::FrameSinkManager> host;
-  manager.BindAndSetClient(host.BindNewPipeAndPassReceiver(),
-                           task_environment.GetMainThreadTaskRunner(),
-                           wirra::PendingRemote<zell::wirram::FrameSinkManagerClient>());
-  host->RegisterFrameSinkId(kParentSink, /*report_activation=*/false);
-  host->RegisterFrameSinkId(kChildSink, /*report_activation=*/false);
-  host->RegisterFrameSinkId(kVideoSink, /*report_activation=*/false);
-  host->RegisterFrameSinkHierarchy(kParentSink, kChildSink);
-  host->RegisterFrameSinkHierarchy(kParentSink, kVideoSink);
-
-  // The parent's sink is the root sink of a software display.
-  Client parent("parent", start, clock);
-  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> parent_receiver(&parent);
+  gpu::SurfaceHandle window = gpu::kNullSurfaceHandle;
+  HostDisplayClient display_client;
+  wirra::Receiver<zell::wirram::DisplayClient> display_client_receiver{&display_client};
+  Client parent;
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> parent_receiver{&parent};
   wirra::AssociatedRemote<zell::wirram::CompositorFrameSink> parent_sink;
   wirra::AssociatedRemote<zell::wirram::DisplayPrivate> display_private;
-  auto params = zell::wirram::RootCompositorFrameSinkParams::New();
-  params->frame_sink_id = kParentSink;
-  // With the GL device the display draws to a window of its own; a Vulkan
-  // device presents to a window too; the others draw offscreen.
-  const gpu::SurfaceHandle window = gl_device ? gpu::NativeWindow::Create()
-                                    : vulkan  ? kDemoWindow
-                                              : gpu::kNullSurfaceHandle;
-  params->widget = window;
-  if (gl_device)
-    std::printf("GL device: the display presents on a window's GL surface\n");
-  params->gpu_compositing = gpu;
-  params->compositor_frame_sink = parent_sink.BindNewEndpointAndPassReceiver();
-  params->compositor_frame_sink_client = parent_receiver.BindNewPipeAndPassRemote();
-  params->display_private = display_private.BindNewEndpointAndPassReceiver();
-  HostDisplayClient display_client;
-  wirra::Receiver<zell::wirram::DisplayClient> display_client_receiver(&display_client);
-  params->display_client = display_client_receiver.BindNewPipeAndPassRemote();
-  host->CreateRootCompositorFrameSink(std::move(params));
-
-  // The child's sink, embedded by the parent.
-  Client child("child", start, clock);
-  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> child_receiver(&child);
+  Client child;
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> child_receiver{&child};
   wirra::Remote<zell::wirram::CompositorFrameSink> child_sink;
-  host->CreateCompositorFrameSink(kChildSink, std::nullopt, child_sink.BindNewPipeAndPassReceiver(),
-                                  child_receiver.BindNewPipeAndPassRemote());
-  // The video's sink, embedded by the parent too.
-  Client video("video", start, clock);
-  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> video_receiver(&video);
+  Client video;
+  wirra::Receiver<zell::wirram::CompositorFrameSinkClient> video_receiver{&video};
   wirra::Remote<zell::wirram::CompositorFrameSink> video_sink;
-  host->CreateCompositorFrameSink(kVideoSink, std::nullopt, video_sink.BindNewPipeAndPassReceiver(),
-                                  video_receiver.BindNewPipeAndPassRemote());
-  task_environment.RunUntilIdle();
+};
 
-  display_private->Resize(kDisplaySize);
-  display_private->SetDisplayVisible(true);
-
-  // The child lends a bitmap for its texture (on the GPU path, a shared
-  // image of the GPU service).
+// The child lends a bitmap for its texture and the video each decoded
+// picture: shared bitmaps, or on the GPU path shared images of the GPU
+// service. False, with the reason printed, when one cannot be lent.
+bool LendResources(Scene& scene,
+                   GpuProcess* gpu_process,
+                   bool gpu,
+                   const std::vector<media::test::DecodedPlanes>& pictures,
+                   gpu::Mailbox* bitmap_id,
+                   std::vector<gpu::Mailbox>* picture_ids) {
   std::vector<uint8_t> bitmap_rgba;
   for (int i = 0; i < kBitmapSize.GetArea(); ++i)
     bitmap_rgba.insert(bitmap_rgba.end(), kBitmapRGBA, kBitmapRGBA + 4);
-  const gpu::Mailbox bitmap_id =
-      gpu ? gpu_process->LendImage(kChildSink, kBitmapSize, bitmap_rgba.data())
-          : zell::SharedBitmap::GenerateId();
-  if (bitmap_id.IsZero()) {
+  *bitmap_id = gpu ? gpu_process->LendImage(kChildSink, kBitmapSize, bitmap_rgba.data())
+                   : zell::SharedBitmap::GenerateId();
+  if (bitmap_id->IsZero()) {
     std::fprintf(stderr, "no shared image\n");
-    return 1;
+    return false;
   }
   base::MappedReadOnlyRegion shared =
       base::ReadOnlySharedMemoryRegion::Create(kBitmapSize.GetArea() * 4);
   if (!shared.IsValid()) {
     std::fprintf(stderr, "no shared memory\n");
-    return 1;
+    return false;
   }
   auto* bytes = static_cast<uint8_t*>(shared.mapping.memory());
   for (int i = 0; i < kBitmapSize.GetArea(); ++i)
     std::memcpy(bytes + i * 4, kBitmapPixel, 4);
   if (!gpu)
-    child_sink->DidAllocateSharedBitmap(std::move(shared.region), bitmap_id);
+    scene.child_sink->DidAllocateSharedBitmap(std::move(shared.region), *bitmap_id);
 
-  // The video lends each decoded picture: a shared bitmap, or on the GPU
-  // path a shared image.
-  std::vector<gpu::Mailbox> picture_ids;
-  for (const media::test::DecodedPlanes& picture : decoded) {
+  for (const media::test::DecodedPlanes& picture : pictures) {
     const std::vector<uint8_t> pixels = ToPixels(picture, /*rgba=*/gpu);
     if (gpu) {
-      picture_ids.push_back(gpu_process->LendImage(kVideoSink, kVideoSize, pixels.data()));
-      if (picture_ids.back().IsZero()) {
+      picture_ids->push_back(gpu_process->LendImage(kVideoSink, kVideoSize, pixels.data()));
+      if (picture_ids->back().IsZero()) {
         std::fprintf(stderr, "no shared image for a video picture\n");
-        return 1;
+        return false;
       }
       continue;
     }
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(pixels.size());
     if (!region.IsValid()) {
       std::fprintf(stderr, "no shared memory for a video picture\n");
-      return 1;
+      return false;
     }
     std::memcpy(region.mapping.memory(), pixels.data(), pixels.size());
-    picture_ids.push_back(zell::SharedBitmap::GenerateId());
-    video_sink->DidAllocateSharedBitmap(std::move(region.region), picture_ids.back());
+    picture_ids->push_back(zell::SharedBitmap::GenerateId());
+    scene.video_sink->DidAllocateSharedBitmap(std::move(region.region), picture_ids->back());
   }
+  return true;
+}
 
+// Each frame: the three clients submit, the parent moving the child, and
+// the display draws (a PNG file each). False, with the reason printed, when
+// a frame is not drawn.
+bool DrawFrames(Scene& scene,
+                const Options& options,
+                const gpu::Mailbox& bitmap_id,
+                const std::vector<gpu::Mailbox>& picture_ids,
+                base::TimeTicks start,
+                const base::TickClock* clock) {
+  const bool gpu = options.gpu;
   const base::UnguessableToken parent_token = base::UnguessableToken::Create();
   const SurfaceId video_surface(kVideoSink, LocalSurfaceId(1, 1, base::UnguessableToken::Create()));
-  const base::UnguessableToken child_token = base::UnguessableToken::Create();
-  const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, 1, child_token));
+  const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, 1, base::UnguessableToken::Create()));
   uint32_t frame_token = 0;
-  for (int frame = 0; frame < frames; ++frame) {
-    child.Log("submits frame " + base::NumberToString(frame));
-    child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
-                                      ChildFrame(bitmap_id, gpu, ++frame_token), std::nullopt, 0);
-    video.Log("submits picture " + base::NumberToString(frame % picture_ids.size()));
-    video_sink->SubmitCompositorFrame(
+  std::vector<base::FilePath>& written = scene.written;
+  for (int frame = 0; frame < options.frames; ++frame) {
+    scene.child.Log("submits frame " + base::NumberToString(frame));
+    scene.child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
+                                            ChildFrame(bitmap_id, gpu, ++frame_token),
+                                            std::nullopt, 0);
+    const size_t picture = frame % picture_ids.size();
+    scene.video.Log("submits picture " + base::NumberToString(picture));
+    scene.video_sink->SubmitCompositorFrame(
         video_surface.local_surface_id(),
-        VideoFrame(frame % picture_ids.size(), picture_ids[frame % picture_ids.size()], gpu,
-                   ++frame_token),
-        std::nullopt, 0);
-    parent.Log("submits frame " + base::NumberToString(frame) + ", child at " +
-               ChildOffset(frame).ToString());
-    parent_sink->SubmitCompositorFrame(
+        VideoFrame(picture, picture_ids[picture], gpu, ++frame_token), std::nullopt, 0);
+    scene.parent.Log("submits frame " + base::NumberToString(frame) + ", child at " +
+                     ChildOffset(frame).ToString());
+    scene.parent_sink->SubmitCompositorFrame(
         LocalSurfaceId(1, 1, parent_token),
         ParentFrame(child_surface, ChildOffset(frame), video_surface, ++frame_token,
-                    gpu && !gl_device ? FrameReadback(out_dir, &written) : nullptr),
+                    gpu && !options.gl_device ? FrameReadback(options.out_dir, &written)
+                                              : nullptr),
         std::nullopt, 0);
     const size_t drawn = written.size();
-    if (gl_device && !PresentedOnWindow(window, frame + 1, task_environment, kFrameInterval,
-                                        out_dir, &written)) {
+    if (options.gl_device && !PresentedOnWindow(scene.window, frame + 1, kFrameInterval,
+                                                options.out_dir, &written)) {
       std::fprintf(stderr, "frame %d was not presented on the window\n", frame);
-      return 1;
+      return false;
     }
     // On the GPU paths the readback comes back through the display
     // compositor's thread.
-    if (!TickUntil(task_environment, kFrameInterval, gpu,
+    if (!TickUntil(kFrameInterval, gpu,
                    [&] { return written.size() != drawn; })) {
       std::fprintf(stderr, "frame %d was not drawn\n", frame);
-      return 1;
+      return false;
     }
     Timeline(start, clock->NowTicks(), "display drew " + written.back().value());
   }
   // Acknowledgements and presentation feedback of the last frame.
-  task_environment.FastForwardBy(kFrameInterval * 3);
+  RunFor(kFrameInterval * 3);
+  return true;
+}
 
-  std::printf("%zu frames written to %s; presentations: parent %d, child %d, video %d\n",
-              written.size(), out_dir.value().c_str(), parent.presented(), child.presented(),
-              video.presented());
+// --verify and --reference: the exit code.
+int CheckFrames(const base::CommandLine& command_line,
+                const std::vector<base::FilePath>& written,
+                const VideoPictures& video) {
   if (command_line.HasSwitch("verify")) {
     std::vector<std::vector<uint32_t>> expected_video;
-    for (const media::test::DecodedPlanes& picture : reference)
+    for (const media::test::DecodedPlanes& picture : video.reference)
       expected_video.push_back(ToWords(ToPixels(picture, /*rgba=*/false)));
-    if (!decoded_as_libvpx || !Verify(written, expected_video)) {
+    if (!video.decoded_as_libvpx || !Verify(written, expected_video)) {
       std::fprintf(stderr, "verification failed\n");
       return 1;
     }
@@ -1285,4 +1379,59 @@ int main(int argc, char** argv) {
     std::printf("every frame matches %s\n", reference.value().c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  base::CommandLine::Init(argc, argv);
+  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+  Options options;
+  if (int exit_code = 0; !ParseOptions(command_line, &options, &exit_code))
+    return exit_code;
+  base::SingleThreadTaskExecutor executor;
+  // The display compositor's work runs on a thread of its own when the GPU
+  // service has the compositor GPU thread.
+  auto features = std::make_unique<base::FeatureList>();
+  features->InitializeFromCommandLine(features::kEnableDrDc.name, std::string());
+  base::FeatureList::SetInstance(std::move(features));
+  // On the GPU path the GPU process runs beside the display compositor.
+  DemoGpuHost gpu_host;
+  wirra::Receiver<zell::wirram::GpuHost> gpu_host_receiver(&gpu_host);
+  // The GPU process decodes the video on either path.
+  auto gpu_process =
+      std::make_unique<GpuProcess>(gpu_host_receiver.BindNewPipeAndPassRemote(), options.vulkan);
+  if (options.vulkan && !gpu_process->has_vulkan()) {
+    std::fprintf(stderr, "no Vulkan device: is Mesa's Vulkan driver installed?\n");
+    return 1;
+  }
+  if (options.vulkan)
+    std::printf("GPU path: the display is presented through the Vulkan output device\n");
+  if (options.gpu) {
+    std::printf("GPU path: %s\n", gpu_process->uses_compositor_gpu_thread()
+                                      ? "the display's GPU work runs on the compositor GPU thread"
+                                      : "the display's GPU work runs on the GPU main thread");
+  }
+  VideoPictures video;
+  if (!DecodeVideo(options.video_path, gpu_process.get(), &video))
+    return 1;
+
+  const base::TickClock* clock = base::DefaultTickClock::GetInstance();
+  const base::TimeTicks start = clock->NowTicks();
+  Scene scene(options, gpu_process.get(), executor.task_runner(), start, clock);
+  base::RunLoop().RunUntilIdle();
+  scene.display_private->Resize(kDisplaySize);
+  scene.display_private->SetDisplayVisible(true);
+
+  gpu::Mailbox bitmap_id;
+  std::vector<gpu::Mailbox> picture_ids;
+  if (!LendResources(scene, gpu_process.get(), options.gpu, video.decoded, &bitmap_id,
+                     &picture_ids) ||
+      !DrawFrames(scene, options, bitmap_id, picture_ids, start, clock)) {
+    return 1;
+  }
+  std::printf("%zu frames written to %s; presentations: parent %d, child %d, video %d\n",
+              scene.written.size(), options.out_dir.value().c_str(), scene.parent.presented(),
+              scene.child.presented(), scene.video.presented());
+  return CheckFrames(command_line, scene.written, video);
 }

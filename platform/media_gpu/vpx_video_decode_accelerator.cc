@@ -229,21 +229,24 @@ void VpxVideoDecodeAccelerator::MaybeReportError() {
 }
 
 void VpxVideoDecodeAccelerator::Flush() {
-  flushing_ = true;
+  ++flushes_;
   MaybeFinishFlush();
 }
 
 void VpxVideoDecodeAccelerator::MaybeFinishFlush() {
-  // After an error the flush is answered once the error went out.
-  if (!flushing_ || !pending_.empty() || (error_ && !error_reported_))
+  // After an error the flushes are answered once the error went out. A
+  // flush asked while another waits is answered too, after it.
+  if (!pending_.empty() || (error_ && !error_reported_))
     return;
-  flushing_ = false;
-  client_->NotifyFlushDone();
+  while (flushes_ > 0) {
+    --flushes_;
+    client_->NotifyFlushDone();
+  }
 }
 
 void VpxVideoDecodeAccelerator::Reset() {
   pending_.clear();
-  flushing_ = false;
+  flushes_ = 0;
   MaybeReportError();
   client_->NotifyResetDone();
 }

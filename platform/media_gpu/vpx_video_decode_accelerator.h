@@ -96,7 +96,9 @@ class VpxVideoDecodeAccelerator : public VideoDecodeAccelerator {
   std::map<int32_t, Buffer> buffers_;
   std::deque<int32_t> free_buffers_;
   std::deque<DecodedFrame> pending_;
-  bool flushing_ = false;
+  // Flushes asked for and not yet answered: each is answered once, when
+  // every picture before it went out.
+  int flushes_ = 0;
   std::optional<Error> error_;
   bool error_reported_ = false;
 };

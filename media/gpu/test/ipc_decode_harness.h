@@ -2,8 +2,9 @@
 #define MEDIA_GPU_TEST_IPC_DECODE_HARNESS_H_
 
 // The GPU side of accelerated decode over IPC for tests and benchmarks: a
-// channel manager with one client channel and its media channel, one
-// command buffer on the main thread and an IO thread of its own; and a
+// channel manager with one client channel (and the client's end of its
+// pipe) and its media channel, one command buffer on the main thread and
+// an IO thread of its own; and a
 // client that allocates picture buffer textures in that command buffer's
 // context, reads every picture back and recycles its buffer.
 
@@ -31,6 +32,7 @@
 #include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
@@ -137,6 +139,10 @@ class IpcDecodeHarness {
         gpu::GpuPreferences(), &delegate_, nullptr, env_.GetMainThreadTaskRunner(), io_.task_runner(),
         nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
     channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
+    wirra::MessagePipe pipe;
+    channel_->Init(std::move(pipe.handle0), nullptr);
+    channel_remote_.Bind(
+        wirra::PendingRemote<gpu::wirram::GpuChannel>(std::move(pipe.handle1), 0));
     media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
     delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
@@ -177,6 +183,25 @@ class IpcDecodeHarness {
     return remote;
   }
 
+  // As a client process does: a command buffer made over the channel's
+  // pipe under `route_id`, with the provider associated through it. The
+  // GPU side's command buffer in `*stub` (null when none was made).
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> BindProviderOverChannel(
+      int32_t route_id,
+      wirra::AssociatedRemote<gpu::wirram::CommandBuffer>* command_buffer,
+      gpu::CommandBufferStub** stub) {
+    base::RunLoop loop;
+    channel_remote_->CreateCommandBuffer(route_id, command_buffer->BindNewEndpointAndPassReceiver(),
+                                         base::BindOnce([](base::OnceClosure quit, bool) {
+                                           std::move(quit).Run();
+                                         }, loop.QuitClosure()));
+    loop.Run();
+    *stub = channel_->LookupCommandBuffer(route_id);
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
+    (*command_buffer)->BindMediaReceiver(provider.BindNewEndpointAndPassReceiver());
+    return provider;
+  }
+
   // Asks `provider` for a decoder; the answer, once it arrived.
   // `ProviderRemote`: a remote or an associated remote of the provider.
   template <typename ProviderRemote>
@@ -196,20 +221,26 @@ class IpcDecodeHarness {
     return created;
   }
 
+  // Hands `packet` to `decoder` as bitstream buffer `id`.
+  static void SendPacket(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
+                         int32_t id,
+                         const DecoderBuffer& packet) {
+    // An empty packet goes without memory (none is made of zero bytes).
+    auto region = base::UnsafeSharedMemoryRegion::Create(packet.data_size());
+    if (packet.data_size()) {
+      auto mapping = region.Map();
+      memcpy(mapping.memory(), packet.data(), packet.data_size());
+    }
+    decoder->Decode(
+        BitstreamBuffer(id, std::move(region), packet.data_size(), 0, packet.timestamp()));
+  }
+
   // Hands `packets` to `decoder` as bitstream buffers (ids from 0), then
   // flushes and waits for everything to come back.
   void DecodeAll(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
                  const std::vector<scoped_refptr<DecoderBuffer>>& packets) {
-    for (size_t i = 0; i < packets.size(); ++i) {
-      // An empty packet goes without memory (none is made of zero bytes).
-      auto region = base::UnsafeSharedMemoryRegion::Create(packets[i]->data_size());
-      if (packets[i]->data_size()) {
-        auto mapping = region.Map();
-        memcpy(mapping.memory(), packets[i]->data(), packets[i]->data_size());
-      }
-      decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
-                                      packets[i]->data_size(), 0, packets[i]->timestamp()));
-    }
+    for (size_t i = 0; i < packets.size(); ++i)
+      SendPacket(decoder, static_cast<int32_t>(i), *packets[i]);
     base::RunLoop loop;
     decoder->Flush(loop.QuitClosure());
     loop.Run();
@@ -272,6 +303,7 @@ class IpcDecodeHarness {
   const base::UnguessableToken token_ = base::UnguessableToken::Create();
   std::unique_ptr<gpu::GpuChannelManager> channel_manager_;
   gpu::GpuChannel* channel_ = nullptr;
+  wirra::Remote<gpu::wirram::GpuChannel> channel_remote_;
   std::unique_ptr<MediaGpuChannelManager> media_channels_;
   gpu::CommandBufferStub* stub_ = nullptr;  // Owned by `channel_`.
   std::vector<std::unique_ptr<DecoderProviderImpl>> providers_;

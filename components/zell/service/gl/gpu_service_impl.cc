@@ -49,9 +49,10 @@ struct PendingLogMessage {
 };
 
 // The process's log forwarding: messages queue here until a service
-// forwards them to its host. The lock guards the queue and the callback;
-// the callback runs under it, so a service that resets it (under the lock)
-// never has it running on another thread afterwards.
+// forwards them to its host. The lock guards the queue and the callback.
+// A forwarded message is sent outside the lock with a copy of the
+// callback, which holds only the host's thread-safe remote: it may still
+// run on another thread after a service reset it, and that is safe.
 class LogMessageManager {
  public:
   static LogMessageManager* Get() {
@@ -60,23 +61,23 @@ class LogMessageManager {
   }
 
   void Handle(int32_t severity, std::string header, std::string message, bool queue) {
-    base::AutoLock lock(lock_);
-    if (callback_) {
-      callback_.Run(severity, header, message);
-      return;
+    LogCallback forward;
+    {
+      base::AutoLock lock(lock_);
+      forward = callback_;
+      if (!forward) {
+        if (queue)
+          Queue(severity, std::move(header), std::move(message));
+        return;
+      }
     }
-    if (!queue)
-      return;
-    if (pending_.size() >= GpuServiceImpl::kMaxPendingLogMessages) {
-      pending_.pop_front();
-      ++dropped_;
-    }
-    pending_.push_back({severity, std::move(header), std::move(message)});
+    forward.Run(severity, header, message);
   }
 
   // Runs `send` for every pending message in arrival order (after a note
   // of the dropped ones) and empties the queue; then, when `callback` is
-  // set, installs it. All under the lock.
+  // set, installs it. All under the lock, so that no message forwarded
+  // later overtakes the queued ones.
   void Drain(const LogCallback& send, LogCallback callback = {}) {
     base::AutoLock lock(lock_);
     if (dropped_) {
@@ -97,6 +98,14 @@ class LogMessageManager {
   }
 
  private:
+  void Queue(int32_t severity, std::string header, std::string message) {
+    if (pending_.size() >= GpuServiceImpl::kMaxPendingLogMessages) {
+      pending_.pop_front();
+      ++dropped_;
+    }
+    pending_.push_back({severity, std::move(header), std::move(message)});
+  }
+
   base::Lock lock_;
   std::deque<PendingLogMessage> pending_;
   size_t dropped_ = 0;
@@ -326,8 +335,13 @@ void GpuServiceImpl::InitializeWithHost(
   }
 
   if (!gpu_info_.in_process_gpu) {
-    LogCallback callback = base::BindRepeating(&GpuServiceImpl::RecordLogMessage,
-                                               base::Unretained(this));
+    LogCallback callback = base::BindRepeating(
+        [](const wirra::SharedRemote<wirram::GpuHost>& host, int32_t severity,
+           const std::string& header, const std::string& message) {
+          if (host)
+            host->RecordLogMessage(severity, header, message);
+        },
+        gpu_host_);
     LogMessageManager::Get()->Drain(callback, callback);
     logging::SetLogMessageHandler(&PostInitializeLogHandler);
   }
@@ -418,13 +432,6 @@ void GpuServiceImpl::FlushPreInitializeLogMessages(wirram::GpuHost* gpu_host) {
       [](wirram::GpuHost* host, int32_t severity, const std::string& header,
          const std::string& message) { host->RecordLogMessage(severity, header, message); },
       base::Unretained(gpu_host)));
-}
-
-void GpuServiceImpl::RecordLogMessage(int32_t severity,
-                                      const std::string& header,
-                                      const std::string& message) {
-  if (gpu_host_)
-    gpu_host_->RecordLogMessage(severity, header, message);
 }
 
 void GpuServiceImpl::UpdateGPUInfo() {
@@ -638,42 +645,30 @@ void GpuServiceImpl::EstablishGpuChannelOnMain(int32_t client_id,
 }
 
 void GpuServiceImpl::SetChannelClientPid(int32_t client_id, const base::ProcessId& client_pid) {
-  if (io_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::SetChannelClientPid,
-                                                     weak_ptr_, client_id, client_pid));
+  if (!OnMainThread(&GpuServiceImpl::SetChannelClientPid, client_id, client_pid))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->SetChannelClientPid(client_id, client_pid);
 }
 
 void GpuServiceImpl::SetChannelDiskCacheHandle(int32_t client_id,
                                                const gpu::GpuDiskCacheHandle& cache_handle) {
-  if (io_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::SetChannelDiskCacheHandle,
-                                                     weak_ptr_, client_id, cache_handle));
+  if (!OnMainThread(&GpuServiceImpl::SetChannelDiskCacheHandle, client_id, cache_handle))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->SetChannelDiskCacheHandle(client_id, cache_handle);
 }
 
 void GpuServiceImpl::OnDiskCacheHandleDestoyed(const gpu::GpuDiskCacheHandle& cache_handle) {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::OnDiskCacheHandleDestoyed,
-                                                     weak_ptr_, cache_handle));
+  if (!OnMainThread(&GpuServiceImpl::OnDiskCacheHandleDestoyed, cache_handle))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->OnDiskCacheHandleDestoyed(cache_handle);
 }
 
 void GpuServiceImpl::CloseChannel(int32_t client_id) {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(&GpuServiceImpl::CloseChannel, weak_ptr_, client_id));
+  if (!OnMainThread(&GpuServiceImpl::CloseChannel, client_id))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->RemoveChannel(client_id);
 }
@@ -768,10 +763,10 @@ void GpuServiceImpl::CopyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferHandlePtr b
 }
 
 void GpuServiceImpl::GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback callback) {
-  if (io_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(&GpuServiceImpl::GetVideoMemoryUsageStats, weak_ptr_,
-                                          base::BindPostTask(io_runner_, std::move(callback))));
+  if (!main_runner_->RunsTasksInCurrentSequence()) {
+    // The answer goes back to the IO thread, where the message came from.
+    OnMainThread(&GpuServiceImpl::GetVideoMemoryUsageStats,
+                 base::BindPostTask(io_runner_, std::move(callback)));
     return;
   }
   gpu::VideoMemoryUsageStats stats;
@@ -823,11 +818,8 @@ void GpuServiceImpl::RequestDXGIInfoOnMainThread(RequestDXGIInfoCallback callbac
 void GpuServiceImpl::LoadedBlob(const gpu::GpuDiskCacheHandle& cache_handle,
                                 const std::string& key,
                                 const std::string& data) {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::LoadedBlob, weak_ptr_,
-                                                     cache_handle, key, data));
+  if (!OnMainThread(&GpuServiceImpl::LoadedBlob, cache_handle, key, data))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->PopulateCache(cache_handle, key, data);
 }
@@ -839,11 +831,8 @@ void GpuServiceImpl::WakeUpGpu() {
 }
 
 void GpuServiceImpl::GpuSwitched(gl::GpuPreference active_gpu_heuristic) {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::GpuSwitched, weak_ptr_,
-                                                     active_gpu_heuristic));
+  if (!OnMainThread(&GpuServiceImpl::GpuSwitched, active_gpu_heuristic))
     return;
-  }
   if (watchdog_)
     watchdog_->ReportProgress();
   if (!gpu_info_.in_process_gpu)
@@ -852,39 +841,29 @@ void GpuServiceImpl::GpuSwitched(gl::GpuPreference active_gpu_heuristic) {
 }
 
 void GpuServiceImpl::DisplayAdded() {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayAdded, weak_ptr_));
+  if (!OnMainThread(&GpuServiceImpl::DisplayAdded))
     return;
-  }
   if (!gpu_info_.in_process_gpu)
     ui::GpuSwitchingManager::GetInstance()->NotifyDisplayAdded();
 }
 
 void GpuServiceImpl::DisplayRemoved() {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE, base::BindOnce(&GpuServiceImpl::DisplayRemoved, weak_ptr_));
+  if (!OnMainThread(&GpuServiceImpl::DisplayRemoved))
     return;
-  }
   if (!gpu_info_.in_process_gpu)
     ui::GpuSwitchingManager::GetInstance()->NotifyDisplayRemoved();
 }
 
 void GpuServiceImpl::DisplayMetricsChanged() {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(&GpuServiceImpl::DisplayMetricsChanged, weak_ptr_));
+  if (!OnMainThread(&GpuServiceImpl::DisplayMetricsChanged))
     return;
-  }
   if (!gpu_info_.in_process_gpu)
     ui::GpuSwitchingManager::GetInstance()->NotifyDisplayMetricsChanged();
 }
 
 void GpuServiceImpl::DestroyAllChannels() {
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(&GpuServiceImpl::DestroyAllChannels, weak_ptr_));
+  if (!OnMainThread(&GpuServiceImpl::DestroyAllChannels))
     return;
-  }
   if (gpu_channel_manager_)
     gpu_channel_manager_->DestroyAllChannels();
 }

@@ -7,8 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "base/functional/bind.h"
 #include "base/functional/callback.h"
+#include "base/location.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/synchronization/atomic_flag.h"
@@ -227,7 +230,18 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   void ThrowJavaException() override;
 
  private:
-  void RecordLogMessage(int32_t severity, const std::string& header, const std::string& message);
+  // The one way an interface method gets to the main thread: true when the
+  // caller runs there and goes on; elsewhere `method` is posted there with
+  // `args` (bound to the weak pointer) and the caller returns.
+  template <typename... Params, typename... Args>
+  bool OnMainThread(void (GpuServiceImpl::*method)(Params...), Args&&... args) {
+    if (main_runner_->RunsTasksInCurrentSequence())
+      return true;
+    main_runner_->PostTask(FROM_HERE,
+                           base::BindOnce(method, weak_ptr_, std::forward<Args>(args)...));
+    return false;
+  }
+
   void BindOnIO(wirra::PendingReceiver<wirram::GpuService> pending_receiver);
   void EstablishGpuChannelOnMain(int32_t client_id,
                                  uint64_t client_tracing_id,

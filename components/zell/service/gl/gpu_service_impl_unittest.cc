@@ -37,7 +37,7 @@
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/encoded_frames.h"
 #include "media/gpu/wirram/video_encode_accelerator.wirram.h"
-#include "media/gpu/test/command_buffer_media_requests.h"
+#include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -517,44 +517,49 @@ TEST_F(GpuServiceImplTest, ChannelsAreEstablishedOnTheMainThreadAndClosed) {
 }
 
 // An established channel has its media channel, whose binder serves the
-// accelerated decoder provider on the channel's command buffers; it goes
-// with its channel, closed one by one or all at once.
+// accelerated decoder provider on the channel's command buffers, which the
+// client makes over the channel's pipe; it goes with its channel, closed
+// one by one, all at once, or by its client.
 TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
   namespace mw = media::wirram;
   CreateService();
   InitializeService();
-  wirra::ScopedMessagePipeHandle handle;
+  wirra::ScopedMessagePipeHandle handle, other_handle, third_handle;
   gpu::GPUInfo info;
   ASSERT_TRUE(EstablishChannel(5, &handle, &info));
-  ASSERT_TRUE(EstablishChannel(6, &handle, &info));
+  ASSERT_TRUE(EstablishChannel(6, &other_handle, &info));
+  ASSERT_TRUE(EstablishChannel(7, &third_handle, &info));
 
-  // A command buffer of client 5's channel, and the pipe its media
-  // requests travel on.
-  struct GpuSide {
-    gpu::CommandBufferStub* stub = nullptr;  // Owned by the channel.
-    std::unique_ptr<media::test::CommandBufferMediaRequestsImpl> requests;
-    base::UnguessableToken token;
-  } gpu_side;
-  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
+  // A command buffer of client 5's channel, made by message on its pipe.
+  wirra::Remote<gpu::wirram::GpuChannel> channel(
+      wirra::PendingRemote<gpu::wirram::GpuChannel>(std::move(handle), 0));
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffer;
+  {
+    base::RunLoop loop;
+    channel->CreateCommandBuffer(1, command_buffer.BindNewEndpointAndPassReceiver(),
+                                 base::BindOnce(
+                                     [](base::OnceClosure quit, bool created) {
+                                       EXPECT_TRUE(created);
+                                       std::move(quit).Run();
+                                     },
+                                     loop.QuitClosure()));
+    loop.Run();
+  }
+  base::UnguessableToken token;
   RunOnMain(base::BindOnce(
-      [](GpuServiceImpl* service, GpuSide* side,
-         wirra::PendingReceiver<media_gpu_test::wirram::CommandBufferMediaRequests> pending) {
+      [](GpuServiceImpl* service, base::UnguessableToken* token) {
         gpu::GpuChannel* channel = service->gpu_channel_manager()->LookupChannel(5);
         ASSERT_TRUE(channel);
-        side->token = channel->channel_token();
-        EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(side->token),
-                  channel);
-        side->stub = channel->CreateCommandBuffer(
-            1, base::SingleThreadTaskRunner::GetCurrentDefault(),
-            base::MakeRefCounted<gpu::TextureStore>());
-        side->requests = std::make_unique<media::test::CommandBufferMediaRequestsImpl>(
-            side->stub, std::move(pending));
+        EXPECT_NE(channel->LookupCommandBuffer(1), nullptr);
+        *token = channel->channel_token();
+        EXPECT_EQ(service->media_gpu_channel_manager()->FindGpuChannelByToken(*token), channel);
       },
-      service_.get(), &gpu_side, requests.BindNewPipeAndPassReceiver()));
+      service_.get(), &token));
 
-  // The client binds the provider through the channel and gets a decoder.
+  // The client binds the provider through the command buffer and gets a
+  // decoder.
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
-  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  command_buffer->BindMediaReceiver(provider.BindNewEndpointAndPassReceiver());
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
   wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
   wirra::PendingAssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver =
@@ -595,18 +600,23 @@ TEST_F(GpuServiceImplTest, MediaChannelsFollowTheGpuChannels) {
   }
   host_.WaitForEvents(2);
   EXPECT_EQ(host_.events.back(), "DidDestroyChannel 5");
+  EXPECT_FALSE(channel.is_connected());
   RunOnMain(base::BindOnce(
-      [](GpuServiceImpl* service, GpuSide* side) {
+      [](GpuServiceImpl* service, const base::UnguessableToken* token) {
         media::MediaGpuChannelManager* media = service->media_gpu_channel_manager();
         EXPECT_EQ(media->GetMediaChannel(5), nullptr);
-        EXPECT_EQ(media->FindGpuChannelByToken(side->token), nullptr);
+        EXPECT_EQ(media->FindGpuChannelByToken(*token), nullptr);
         EXPECT_NE(media->GetMediaChannel(6), nullptr);
-        side->requests.reset();
       },
-      service_.get(), &gpu_side));
+      service_.get(), &token));
+
+  // Client 7 goes: its end of the pipe closes, and its channel goes.
+  third_handle.reset();
+  host_.WaitForEvents(3);
+  EXPECT_EQ(host_.events.back(), "DidDestroyChannel 7");
 
   service_remote_->DestroyAllChannels();
-  host_.WaitForEvents(3);
+  host_.WaitForEvents(4);
   EXPECT_EQ(host_.events.back(), "DidDestroyAllChannels");
   RunOnMain(base::BindOnce(
       [](GpuServiceImpl* service) {

@@ -9,6 +9,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <map>
 #include <optional>
@@ -33,13 +35,15 @@
 #include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
-#include "media/gpu/test/command_buffer_media_requests.h"
 #include "media/gpu/test/ipc_decode_harness.h"
 #include "media/wirra/wirram/test/demuxer_stream_over_pipe.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/bindings/associated_group_controller.h"
+#include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 
 namespace media {
 namespace {
@@ -110,16 +114,20 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   ASSERT_EQ(packets.size(), source->packets.size());
   const std::vector<test::DecodedPlanes> expected = test::DecodeWithLibvpx(packets, true);
 
-  // The decoder, created through the provider.
-  auto provider = BindProvider();
+  // The decoder, created through the provider that a command buffer made
+  // over the channel's pipe carried.
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffer;
+  gpu::CommandBufferStub* stub = nullptr;
+  auto provider = BindProviderOverChannel(2, &command_buffer, &stub);
+  ASSERT_NE(stub, nullptr);
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  auto client_impl = std::make_unique<test::PictureReadingClient>(stub_, &decoder);
+  auto client_impl = std::make_unique<test::PictureReadingClient>(stub, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(client_impl.get());
   VideoDecodeAccelerator::Config config;
   config.profile = VP9PROFILE_PROFILE0;
   config.initial_expected_coded_size = source->video_config.coded_size();
   ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
-  const size_t observers_with_decoder = stub_->observer_count();
+  const size_t observers_with_decoder = stub->observer_count();
 
   DecodeAll(decoder, packets);
   EXPECT_TRUE(client_impl->errors.empty());
@@ -135,7 +143,7 @@ TEST_F(GpuDecodeOverIpcTest, StreamDecodesOverIpcFrameExact) {
   decoder.reset();
   client_receiver.reset();
   Settle();
-  EXPECT_EQ(stub_->observer_count(), observers_with_decoder - 1);
+  EXPECT_EQ(stub->observer_count(), observers_with_decoder - 1);
 }
 
 // Malformed picture buffer assignments are error 2 and assign nothing;
@@ -320,6 +328,37 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
   }
 }
 
+// Flushes asked while decoded pictures wait for buffers the client holds
+// are each answered once the buffers come back (before, two flushes in
+// flight got one answer, and the second waited for ever).
+TEST_F(GpuDecodeOverIpcTest, FlushesAskedWhilePicturesWaitAreEachAnswered) {
+  VideoDecoderConfig stream_config;
+  const std::vector<scoped_refptr<DecoderBuffer>> packets =
+      ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
+  ASSERT_GE(packets.size(), 8u);
+  auto provider = BindProvider();
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+  test::PictureReadingClient client(stub_, &decoder);
+  client.reuse_buffers = false;
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+  ASSERT_EQ(Create(provider, Vp9Config(), decoder, client_receiver), true);
+  // Four buffers: four pictures go out, four wait.
+  for (int32_t i = 0; i < 8; ++i)
+    SendPacket(decoder, i, *packets[i]);
+  int answered = 0;
+  for (int i = 0; i < 2; ++i)
+    decoder->Flush(base::BindOnce([](int* answered) { ++*answered; }, &answered));
+  EXPECT_TRUE(SettleUntil([&] { return client.pictures.size() == 4; }));
+  EXPECT_EQ(client.pictures.size(), 4u);
+  EXPECT_EQ(answered, 0);
+  for (int32_t id : client.picture_buffer_ids)
+    decoder->ReusePictureBuffer(id);
+  SettleUntil([&] { return answered == 2; });
+  EXPECT_EQ(client.pictures.size(), 8u);
+  EXPECT_EQ(answered, 2);
+  EXPECT_TRUE(client.errors.empty());
+}
+
 // A flush that cannot finish (no picture buffers came) is answered by the
 // reset that ends it, before the reset's own answer.
 TEST_F(GpuDecodeOverIpcTest, ResetAnswersTheFlushItEnds) {
@@ -363,6 +402,14 @@ TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
   ASSERT_EQ(Create(provider, vp9, decoder, client_receiver), true);
   bool decoder_gone = false;
   decoder.set_disconnect_handler(base::BindOnce([](bool* gone) { *gone = true; }, &decoder_gone));
+  // And a command buffer the client made over the channel's pipe, with a
+  // provider associated through it.
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffer;
+  gpu::CommandBufferStub* piped_stub = nullptr;
+  auto piped_provider = BindProviderOverChannel(2, &command_buffer, &piped_stub);
+  ASSERT_NE(piped_stub, nullptr);
+  Settle();
+  ASSERT_EQ(media_channels_->GetMediaChannel(kClientId)->provider_count(), 1u);
 
   const base::UnguessableToken second = base::UnguessableToken::Create();
   channel_ = channel_manager_->EstablishChannel(second, kClientId, 0, false);
@@ -373,6 +420,10 @@ TEST_F(GpuDecodeOverIpcTest, ReEstablishedChannelEndsItsOldCommandBuffers) {
   media_channels_->AddMediaChannel(kClientId, second);
   Settle();
   EXPECT_TRUE(decoder_gone);
+  // The old channel's pipe closed, and everything associated with it.
+  EXPECT_FALSE(channel_remote_.is_connected());
+  EXPECT_FALSE(command_buffer.is_connected());
+  EXPECT_FALSE(piped_provider.is_connected());
 
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> late;
   test::PictureReadingClient late_client(nullptr, nullptr);
@@ -400,12 +451,11 @@ TEST_F(GpuDecodeOverIpcTest, DecodersKeepTheHookOfTheirMediaChannel) {
   EXPECT_TRUE(media_channels_->GetDecoderHook().is_null());
   EXPECT_TRUE(hook_alive) << "the media channel keeps its copy";
 
-  wirra::Remote<media_gpu_test::wirram::CommandBufferMediaRequests> requests;
-  test::CommandBufferMediaRequestsImpl requests_impl(stub_, requests.BindNewPipeAndPassReceiver());
-  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider;
-  requests->BindProvider(provider.BindNewEndpointAndPassReceiver());
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffer;
+  gpu::CommandBufferStub* stub = nullptr;
+  auto provider = BindProviderOverChannel(2, &command_buffer, &stub);
   wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
-  test::PictureReadingClient client(stub_, &decoder);
+  test::PictureReadingClient client(stub, &decoder);
   wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
   ASSERT_EQ(Create(provider, Vp9Config(), decoder, client_receiver), true);
   media_channels_->RemoveMediaChannel(kClientId);
@@ -440,6 +490,133 @@ TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   EXPECT_EQ(media_channels_->FindGpuChannelByToken(lonely), nullptr);
   media_channels_->RemoveMediaChannel(99);
   EXPECT_EQ(media_channels_->GetMediaChannel(99), nullptr);
+}
+
+// Writes the seed corpus of gpu_channel_fuzzer (what a client writes on its
+// channel's pipe): run media_gpu_decode_unittests with
+// MEDIA_GPU_CHANNEL_SEED_DIR=<dir>, --gtest_also_run_disabled_tests and
+// --gtest_filter='*WriteChannelFuzzSeeds'.
+TEST_F(GpuDecodeOverIpcTest, DISABLED_WriteChannelFuzzSeeds) {
+  const char* dir = std::getenv("MEDIA_GPU_CHANNEL_SEED_DIR");
+  ASSERT_TRUE(dir);
+  // The ids a client's end gives the interfaces it associates, in the
+  // order the seeds send them: command buffers 1 and 2, then the provider,
+  // the decoder and the decoder's client.
+  constexpr uint32_t kFirstCommandBuffer = wirra::kInterfaceIdNamespaceMask | 1;
+  constexpr uint32_t kSecondCommandBuffer = wirra::kInterfaceIdNamespaceMask | 2;
+  constexpr uint32_t kProvider = wirra::kInterfaceIdNamespaceMask | 3;
+  constexpr uint32_t kDecoder = wirra::kInterfaceIdNamespaceMask | 4;
+  constexpr uint32_t kDecoderClient = wirra::kInterfaceIdNamespaceMask | 5;
+  // One proxy's messages, on the interface `id`, with the endpoints they
+  // carry given `endpoint_ids` in order.
+  struct Messages {
+    std::vector<wirra::Message> all;
+    std::vector<uint32_t> endpoint_ids;
+    void Take(wirra::test::MessageCapture& capture, uint32_t id) {
+      for (wirra::Message& message : capture.messages) {
+        message.set_interface_id(id);
+        for (uint32_t& endpoint : *message.mutable_associated_endpoint_ids()) {
+          endpoint = endpoint_ids.front();
+          endpoint_ids.erase(endpoint_ids.begin());
+        }
+        all.push_back(std::move(message));
+      }
+      capture.messages.clear();
+      capture.responders.clear();
+    }
+  };
+  auto write = [&](const char* name, const std::vector<wirra::Message>& messages) {
+    const std::vector<uint8_t> out = wirra::test::WriteFuzzInput(0, messages);
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  };
+  wirra::test::MessageCapture capture;
+  gpu::wirram::GpuChannel::Proxy_ channel(&capture);
+  gpu::wirram::CommandBuffer::Proxy_ command_buffer(&capture);
+  mw::GpuAcceleratedVideoDecoderProvider::Proxy_ provider(&capture);
+  mw::GpuAcceleratedVideoDecoder::Proxy_ decoder(&capture);
+  auto create_command_buffer = [&](Messages& m, int32_t route, uint32_t id) {
+    wirra::PendingAssociatedRemote<gpu::wirram::CommandBuffer> remote;
+    channel.CreateCommandBuffer(route, remote.InitWithNewEndpointAndPassReceiver(),
+                                base::DoNothing());
+    m.endpoint_ids = {id};
+    m.Take(capture, 0);
+  };
+  // A decoder made on command buffer 1, fed everything but packets.
+  auto make_decoder = [&](Messages& m) {
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider_remote;
+    command_buffer.BindMediaReceiver(provider_remote.InitWithNewEndpointAndPassReceiver());
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1908, 160, 120);
+    m.endpoint_ids = {kProvider};
+    m.Take(capture, kFirstCommandBuffer);
+    wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder_remote;
+    wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+    (void)client.InitWithNewEndpointAndPassReceiver();
+    provider.CreateAcceleratedVideoDecoder(test::IpcDecodeHarness::Vp9Config(gfx::Size(160, 120)),
+                                           decoder_remote.InitWithNewEndpointAndPassReceiver(),
+                                           std::move(client), base::DoNothing());
+    m.endpoint_ids = {kDecoder, kDecoderClient};
+    m.Take(capture, kProvider);
+    std::vector<mw::PictureBufferAssignmentPtr> buffers;
+    buffers.push_back(mw::PictureBufferAssignment::New(0, std::vector<uint32_t>{1, 1, 1}));
+    decoder.AssignPictureBuffers(std::move(buffers));
+    decoder.ReusePictureBuffer(0);
+    m.Take(capture, kDecoder);
+  };
+  {
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, 4, 4);
+    command_buffer.ReadTexture(1, 4, 4, base::DoNothing());
+    command_buffer.ReadTexture(2, 1, 1, base::DoNothing());
+    command_buffer.CreateTexture(0, 0x0DE1, 0x1909, 4, 4);
+    m.Take(capture, kFirstCommandBuffer);
+    write("command_buffer_textures", m.all);
+  }
+  {
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    create_command_buffer(m, 1, kSecondCommandBuffer);
+    channel.DestroyCommandBuffer(1, base::DoNothing());
+    channel.DestroyCommandBuffer(7, base::DoNothing());
+    m.Take(capture, 0);
+    create_command_buffer(m, -1, wirra::kInterfaceIdNamespaceMask | 9);
+    write("command_buffers_made_and_destroyed", m.all);
+  }
+  {
+    Messages m;
+    make_decoder(m);
+    decoder.Flush(base::DoNothing());
+    decoder.Reset(base::DoNothing());
+    m.Take(capture, kDecoder);
+    channel.DestroyCommandBuffer(1, base::DoNothing());
+    m.Take(capture, 0);
+    decoder.Flush(base::DoNothing());
+    m.Take(capture, kDecoder);
+    write("decoder_without_packets", m.all);
+  }
+  {
+    // The packet's memory travels as a handle, which the fuzz input can only
+    // give as a message pipe: the decoder refuses it.
+    Messages m;
+    make_decoder(m);
+    decoder.Decode(BitstreamBuffer(0, base::UnsafeSharedMemoryRegion::Create(16), 16, 0,
+                                   base::TimeDelta()));
+    decoder.Flush(base::DoNothing());
+    m.Take(capture, kDecoder);
+    write("decoder_with_a_packet", m.all);
+  }
+  {
+    Messages m;
+    create_command_buffer(m, 3, kFirstCommandBuffer);
+    wirra::PendingAssociatedRemote<wirra_base::wirram::NamedAssociatedInterface> other;
+    command_buffer.BindMediaReceiver(wirra::GenericPendingAssociatedReceiver(
+        "media.wirram.SomethingElse", other.InitWithNewEndpointAndPassReceiver().PassHandle()));
+    m.endpoint_ids = {kProvider};
+    m.Take(capture, kFirstCommandBuffer);
+    write("another_interface", m.all);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "gpu/ipc/service/gpu_channel_manager.h"
+#include "wirra/public/cpp/bindings/message.h"
 
 namespace gpu {
 
@@ -35,6 +39,49 @@ void CommandBufferStub::BindClientTexture(uint32_t client_id, uint32_t service_i
 uint32_t CommandBufferStub::GetServiceTextureId(uint32_t client_id) const {
   auto it = client_textures_.find(client_id);
   return it == client_textures_.end() ? 0 : it->second;
+}
+
+void CommandBufferStub::BindReceiver(wirra::PendingAssociatedReceiver<wirram::CommandBuffer> receiver,
+                                     base::OnceClosure on_closed) {
+  receiver_.Bind(std::move(receiver), task_runner_);
+  receiver_.set_disconnect_handler(std::move(on_closed));
+}
+
+void CommandBufferStub::CreateTexture(uint32_t client_texture_id,
+                                      uint32_t target,
+                                      uint32_t internal_format,
+                                      int32_t width,
+                                      int32_t height) {
+  const char* refusal = nullptr;
+  if (!textures_)
+    refusal = "a command buffer without a context group has no textures";
+  else if (client_texture_id == 0 || client_textures_.count(client_texture_id))
+    refusal = "a texture id that is zero or taken";
+  else if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
+    refusal = "a texture size that is empty or over the largest texture";
+  if (refusal) {
+    wirra::ReportBadMessage(std::string("CreateTexture: ") + refusal);
+    return;
+  }
+  BindClientTexture(client_texture_id,
+                    textures_->Create(target, internal_format, gfx::Size(width, height)));
+}
+
+void CommandBufferStub::ReadTexture(uint32_t client_texture_id,
+                                    int32_t width,
+                                    int32_t height,
+                                    ReadTextureCallback callback) {
+  const uint32_t service_id = GetServiceTextureId(client_texture_id);
+  if (!textures_ || !service_id || width < 0 || height < 0 || width > kMaxTextureSize ||
+      height > kMaxTextureSize) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  std::move(callback).Run(textures_->ReadRegion(service_id, gfx::Size(width, height)));
+}
+
+void CommandBufferStub::BindMediaReceiver(wirra::GenericPendingAssociatedReceiver receiver) {
+  channel_->BindCommandBufferMediaReceiver(this, std::move(receiver));
 }
 
 }  // namespace gpu

@@ -10,6 +10,8 @@
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
 #include "gpu/texture_store.h"
+#include "platform/gpu/ipc/common/gpu_channel.wirram.h"
+#include "wirra/public/cpp/bindings/associated_receiver.h"
 
 namespace gpu {
 
@@ -18,8 +20,9 @@ class GpuChannel;
 // One command buffer of a client's channel, as media code on the GPU side
 // sees it: its task runner, its decoder context (the client's texture ids
 // mapped to textures of a store, and whether it has a context group) and
-// the observers told before it goes. Used on its task runner.
-class CommandBufferStub {
+// the observers told before it goes. Used on its task runner, where it
+// also reads its client's messages when it was made by one.
+class CommandBufferStub : public wirram::CommandBuffer {
  public:
   class DestructionObserver {
    public:
@@ -32,7 +35,10 @@ class CommandBufferStub {
   CommandBufferStub(const CommandBufferStub&) = delete;
   CommandBufferStub& operator=(const CommandBufferStub&) = delete;
   // Tells every observer OnWillDestroyStub(true).
-  ~CommandBufferStub();
+  ~CommandBufferStub() override;
+
+  // The largest width and height of a texture a client may make.
+  static constexpr int32_t kMaxTextureSize = 8192;
 
   GpuChannel* channel() const { return channel_; }
   const scoped_refptr<base::SingleThreadTaskRunner>& task_runner() const { return task_runner_; }
@@ -50,7 +56,24 @@ class CommandBufferStub {
 
   base::WeakPtr<CommandBufferStub> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // Reads the client's messages for this command buffer on its task
+  // runner; `on_closed` runs there when the client's end goes.
+  void BindReceiver(wirra::PendingAssociatedReceiver<wirram::CommandBuffer> receiver,
+                    base::OnceClosure on_closed);
+
  private:
+  // wirram::CommandBuffer:
+  void CreateTexture(uint32_t client_texture_id,
+                     uint32_t target,
+                     uint32_t internal_format,
+                     int32_t width,
+                     int32_t height) override;
+  void ReadTexture(uint32_t client_texture_id,
+                   int32_t width,
+                   int32_t height,
+                   ReadTextureCallback callback) override;
+  void BindMediaReceiver(wirra::GenericPendingAssociatedReceiver receiver) override;
+
   friend class GpuChannel;
   // Made by its channel (GpuChannel::CreateCommandBuffer), which owns it.
   // `textures` null: the decoder context has no context group.
@@ -63,6 +86,7 @@ class CommandBufferStub {
   const scoped_refptr<TextureStore> textures_;
   std::vector<DestructionObserver*> observers_;
   std::map<uint32_t, uint32_t> client_textures_;
+  wirra::AssociatedReceiver<wirram::CommandBuffer> receiver_{this};
   base::WeakPtrFactory<CommandBufferStub> weak_factory_{this};
 };
 

@@ -8,11 +8,58 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/memory/ptr_util.h"
+#include "base/task/bind_post_task.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 
 namespace gpu {
+
+// Reads the client's end of the channel's pipe on the manager's thread.
+class GpuChannel::PipeReader : public wirram::GpuChannel {
+ public:
+  PipeReader(gpu::GpuChannel* channel, wirra::ScopedMessagePipeHandle handle)
+      : channel_(channel) {
+    receiver_.Bind(wirra::PendingReceiver<wirram::GpuChannel>(std::move(handle)),
+                   channel->gpu_channel_manager()->task_runner());
+    receiver_.set_disconnect_handler(base::BindOnce(
+        &GpuChannelManager::OnChannelPipeClosed,
+        base::Unretained(channel->gpu_channel_manager()), channel->channel_token()));
+  }
+
+  // wirram::GpuChannel:
+  void CreateCommandBuffer(int32_t route_id,
+                           wirra::PendingAssociatedReceiver<wirram::CommandBuffer> receiver,
+                           CreateCommandBufferCallback callback) override {
+    GpuChannelManager* manager = channel_->gpu_channel_manager();
+    CommandBufferStub* stub = receiver.is_valid()
+                                  ? channel_->CreateCommandBuffer(
+                                        route_id, manager->task_runner(),
+                                        base::MakeRefCounted<TextureStore>())
+                                  : nullptr;
+    if (stub) {
+      // The client dropping its end ends the command buffer (later: not
+      // from inside its own reader), unless it went already.
+      auto destroy = [](int32_t route_id, base::WeakPtr<CommandBufferStub> stub) {
+        if (stub && stub->channel()->LookupCommandBuffer(route_id) == stub.get())
+          stub->channel()->DestroyCommandBuffer(route_id);
+      };
+      stub->BindReceiver(std::move(receiver),
+                         base::BindPostTask(stub->task_runner(),
+                                            base::BindOnce(destroy, route_id, stub->AsWeakPtr())));
+    }
+    std::move(callback).Run(stub != nullptr);
+  }
+
+  void DestroyCommandBuffer(int32_t route_id, DestroyCommandBufferCallback callback) override {
+    channel_->DestroyCommandBuffer(route_id);
+    std::move(callback).Run();
+  }
+
+ private:
+  gpu::GpuChannel* const channel_;
+  wirra::Receiver<wirram::GpuChannel> receiver_{this};
+};
 
 GpuChannel::GpuChannel(GpuChannelManager* manager,
                        const base::UnguessableToken& channel_token,
@@ -26,8 +73,10 @@ GpuChannel::GpuChannel(GpuChannelManager* manager,
       is_gpu_host_(is_gpu_host) {}
 
 GpuChannel::~GpuChannel() {
-  // The command buffers go first, each telling its observers, while the
-  // channel they point to still exists; nothing binds through it after.
+  // No message is read after this; the command buffers go next, each
+  // telling its observers, while the channel they point to still exists;
+  // nothing binds through it after.
+  pipe_reader_.reset();
   command_buffer_media_binder_.Reset();
   while (!stubs_.empty()) {
     auto last = std::prev(stubs_.end());
@@ -65,8 +114,11 @@ CommandBufferStub* GpuChannel::LookupCommandBuffer(int32_t route_id) const {
 
 void GpuChannel::Init(wirra::ScopedMessagePipeHandle channel_handle,
                       base::WaitableEvent* shutdown_event) {
-  handle_ = std::move(channel_handle);
   shutdown_event_ = shutdown_event;
+  if (initialized_ || !channel_handle.is_valid())
+    return;
+  initialized_ = true;
+  pipe_reader_ = std::make_unique<PipeReader>(this, std::move(channel_handle));
 }
 
 // Peaks of the GPU memory in use, one per running monitor sequence, by
@@ -184,6 +236,20 @@ GpuChannel* GpuChannelManager::EstablishChannel(const base::UnguessableToken& ch
 GpuChannel* GpuChannelManager::LookupChannel(int32_t client_id) const {
   auto it = channels_.find(client_id);
   return it == channels_.end() ? nullptr : it->second.get();
+}
+
+void GpuChannelManager::OnChannelPipeClosed(const base::UnguessableToken& channel_token) {
+  // Not from inside the channel's own reader, which the removal destroys.
+  auto remove = [](base::WeakPtr<GpuChannelManager> manager, base::UnguessableToken token) {
+    if (!manager)
+      return;
+    if (GpuChannel* channel = manager->FindChannelByToken(token))
+      manager->RemoveChannel(channel->client_id());
+  };
+  scoped_refptr<base::SequencedTaskRunner> runner =
+      task_runner_ ? scoped_refptr<base::SequencedTaskRunner>(task_runner_)
+                   : base::SequencedTaskRunner::GetCurrentDefault();
+  runner->PostTask(FROM_HERE, base::BindOnce(remove, weak_factory_.GetWeakPtr(), channel_token));
 }
 
 GpuChannel* GpuChannelManager::FindChannelByToken(

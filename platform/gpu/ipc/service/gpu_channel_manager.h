@@ -74,9 +74,12 @@ class GpuChannelManagerDelegate {
   virtual ~GpuChannelManagerDelegate() = default;
 };
 
-// One client's channel: the service end of its message pipe and the
-// command buffers made on it. The channel owns its command buffers: they
-// go (telling their observers) before the channel does.
+// One client's channel: the service end of its message pipe, which it
+// reads on the manager's thread, and the command buffers made on it (by
+// the client's messages, or by the GPU process itself). The channel owns
+// its command buffers: they go (telling their observers) before the
+// channel does. When the client's end closes, the manager removes the
+// channel.
 class GpuChannel {
  public:
   GpuChannel(GpuChannelManager* manager,
@@ -88,8 +91,8 @@ class GpuChannel {
   GpuChannel& operator=(const GpuChannel&) = delete;
   ~GpuChannel();
 
-  // Takes the service end of the client's pipe; the channel stops when
-  // `shutdown_event` is signalled.
+  // Takes the service end of the client's pipe and reads it on the
+  // manager's thread; the channel stops when `shutdown_event` is signalled.
   void Init(wirra::ScopedMessagePipeHandle channel_handle, base::WaitableEvent* shutdown_event);
 
   int32_t client_id() const { return client_id_; }
@@ -100,7 +103,7 @@ class GpuChannel {
   void set_client_pid(base::ProcessId pid) { client_pid_ = pid; }
   const GpuDiskCacheHandle& disk_cache_handle() const { return disk_cache_handle_; }
   void set_disk_cache_handle(const GpuDiskCacheHandle& handle) { disk_cache_handle_ = handle; }
-  bool is_initialized() const { return handle_.is_valid(); }
+  bool is_initialized() const { return initialized_; }
   base::WaitableEvent* shutdown_event() const { return shutdown_event_; }
   GpuChannelManager* gpu_channel_manager() const { return manager_; }
 
@@ -129,6 +132,8 @@ class GpuChannel {
   }
 
  private:
+  class PipeReader;
+
   GpuChannelManager* const manager_;
   const base::UnguessableToken channel_token_;
   const int32_t client_id_;
@@ -136,10 +141,12 @@ class GpuChannel {
   const bool is_gpu_host_;
   base::ProcessId client_pid_ = base::kNullProcessId;
   GpuDiskCacheHandle disk_cache_handle_;
-  wirra::ScopedMessagePipeHandle handle_;
+  bool initialized_ = false;
   base::WaitableEvent* shutdown_event_ = nullptr;
   CommandBufferMediaBinder command_buffer_media_binder_;
   std::map<int32_t, std::unique_ptr<CommandBufferStub>> stubs_;
+  // Goes before the command buffers: no message reaches them after.
+  std::unique_ptr<PipeReader> pipe_reader_;
 };
 
 // The GPU process's client channels, keyed by client id (and found by
@@ -176,6 +183,9 @@ class GpuChannelManager {
                                uint64_t client_tracing_id,
                                bool is_gpu_host);
   GpuChannel* LookupChannel(int32_t client_id) const;
+  // The client's end of a channel's pipe closed: the channel is removed
+  // (later, on this thread) if it is still there.
+  void OnChannelPipeClosed(const base::UnguessableToken& channel_token);
   GpuChannel* FindChannelByToken(const base::UnguessableToken& channel_token) const;
   // Destroys the channel, then tells the delegate DidDestroyChannel; an
   // unknown id does nothing.

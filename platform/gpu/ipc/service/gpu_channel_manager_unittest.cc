@@ -3,8 +3,12 @@
 #include <atomic>
 #include <vector>
 
+#include "base/run_loop.h"
 #include "base/test/simple_test_tick_clock.h"
 #include "base/test/task_environment.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/message.h"
+#include "wirra/public/cpp/bindings/remote.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_info_collector.h"
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
@@ -103,6 +107,155 @@ TEST_F(GpuChannelManagerTest, ChannelsAreKeyedByClientAndToken) {
   manager->DestroyAllChannels();
   EXPECT_EQ(manager->channel_count(), 0u);
   EXPECT_EQ(delegate_.all_destroyed, 1);
+}
+
+// A client on the channel's pipe: its command buffers, their textures and
+// their media requests, as the GPU process's channel reads them.
+class GpuChannelPipeTest : public GpuChannelManagerTest {
+ protected:
+  GpuChannelPipeTest() {
+    manager_ = MakeManager();
+    channel_ = manager_->EstablishChannel(token_, kClient, 0, false);
+    wirra::MessagePipe pipe;
+    channel_->Init(std::move(pipe.handle0), nullptr);
+    remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+    previous_handler_ = wirra::SetDefaultProcessErrorHandler(base::BindRepeating(
+        [](std::vector<std::string>* out, const std::string& error) { out->push_back(error); },
+        &bad_messages_));
+  }
+  ~GpuChannelPipeTest() override { wirra::SetDefaultProcessErrorHandler(previous_handler_); }
+
+  bool Create(int32_t route, wirra::AssociatedRemote<wirram::CommandBuffer>* command_buffer) {
+    bool created = false;
+    base::RunLoop loop;
+    remote_->CreateCommandBuffer(route, command_buffer->BindNewEndpointAndPassReceiver(),
+                                 base::BindOnce(
+                                     [](bool* out, base::OnceClosure quit, bool ok) {
+                                       *out = ok;
+                                       std::move(quit).Run();
+                                     },
+                                     &created, loop.QuitClosure()));
+    loop.Run();
+    return created;
+  }
+
+  std::optional<std::vector<uint8_t>> Read(wirra::AssociatedRemote<wirram::CommandBuffer>& cb,
+                                           uint32_t id,
+                                           int32_t width,
+                                           int32_t height) {
+    std::optional<std::vector<uint8_t>> texels;
+    base::RunLoop loop;
+    cb->ReadTexture(id, width, height,
+                    base::BindOnce(
+                        [](std::optional<std::vector<uint8_t>>* out, base::OnceClosure quit,
+                           const std::optional<std::vector<uint8_t>>& read) {
+                          *out = read;
+                          std::move(quit).Run();
+                        },
+                        &texels, loop.QuitClosure()));
+    loop.Run();
+    return texels;
+  }
+
+  static constexpr int32_t kClient = 4;
+  const base::UnguessableToken token_ = base::UnguessableToken::Create();
+  std::unique_ptr<GpuChannelManager> manager_;
+  GpuChannel* channel_ = nullptr;
+  wirra::Remote<wirram::GpuChannel> remote_;
+  std::vector<std::string> bad_messages_;
+  wirra::ProcessErrorCallback previous_handler_;
+};
+
+TEST_F(GpuChannelPipeTest, ClientMakesCommandBuffersAndTheirMediaRequestsOverThePipe) {
+  std::vector<std::string> bound;
+  channel_->set_command_buffer_media_binder(base::BindRepeating(
+      [](std::vector<std::string>* bound, GpuChannel* channel, CommandBufferStub* stub,
+         wirra::GenericPendingAssociatedReceiver receiver) {
+        if (stub == channel->LookupCommandBuffer(2) && receiver.is_valid())
+          bound->push_back(*receiver.interface_name());
+      },
+      &bound, channel_));
+
+  wirra::AssociatedRemote<wirram::CommandBuffer> cb;
+  ASSERT_TRUE(Create(2, &cb));
+  CommandBufferStub* stub = channel_->LookupCommandBuffer(2);
+  ASSERT_NE(stub, nullptr);
+  EXPECT_TRUE(stub->has_context_group());
+  // A taken or negative id is refused, and its endpoint closed.
+  wirra::AssociatedRemote<wirram::CommandBuffer> taken, negative;
+  EXPECT_FALSE(Create(2, &taken));
+  EXPECT_FALSE(Create(-1, &negative));
+  env_.RunUntilIdle();
+  EXPECT_FALSE(taken.is_connected());
+  EXPECT_EQ(channel_->command_buffer_count(), 1u);
+
+  // Textures of the command buffer's context, under the client's ids.
+  cb->CreateTexture(5, 0x0DE1, 0x1909, 3, 2);
+  EXPECT_EQ(Read(cb, 5, 3, 2), std::vector<uint8_t>(6, 0));
+  const uint32_t service_id = stub->GetServiceTextureId(5);
+  ASSERT_NE(service_id, 0u);
+  const uint8_t row[3] = {1, 2, 3};
+  stub->texture_store()->Write(service_id, row, 3, 3, 1);
+  EXPECT_EQ(Read(cb, 5, 2, 1), (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(Read(cb, 6, 1, 1), std::nullopt);
+  EXPECT_EQ(Read(cb, 5, -1, 1), std::nullopt);
+
+  wirra::AssociatedRemote<wirra_base::wirram::NamedAssociatedInterface> named;
+  cb->BindMediaReceiver(wirra::GenericPendingAssociatedReceiver(
+      "media.Something", named.BindNewEndpointAndPassReceiver().PassHandle()));
+  env_.RunUntilIdle();
+  EXPECT_EQ(bound, std::vector<std::string>{"media.Something"});
+
+  // Destroyed by message (observers told), and by dropping its remote.
+  struct Observer : CommandBufferStub::DestructionObserver {
+    void OnWillDestroyStub(bool) override { ++told; }
+    int told = 0;
+  } observer;
+  stub->AddDestructionObserver(&observer);
+  base::RunLoop destroyed;
+  remote_->DestroyCommandBuffer(2, destroyed.QuitClosure());
+  destroyed.Run();
+  EXPECT_EQ(observer.told, 1);
+  EXPECT_EQ(channel_->LookupCommandBuffer(2), nullptr);
+  wirra::AssociatedRemote<wirram::CommandBuffer> again;
+  ASSERT_TRUE(Create(2, &again));
+  again.reset();
+  env_.RunUntilIdle();
+  EXPECT_EQ(channel_->command_buffer_count(), 0u);
+  EXPECT_TRUE(bad_messages_.empty());
+
+  // The client's end going removes the channel, and the delegate hears it.
+  remote_.reset();
+  env_.RunUntilIdle();
+  EXPECT_EQ(manager_->LookupChannel(kClient), nullptr);
+  EXPECT_EQ(delegate_.destroyed, std::vector<int>{kClient});
+}
+
+TEST_F(GpuChannelPipeTest, BadTextureRequestsCloseTheClientsPipe) {
+  struct Case {
+    uint32_t id;
+    int32_t width, height;
+  };
+  // Id 3 is taken; the largest texture is 8192 wide and high.
+  const Case cases[] = {{0, 2, 2}, {3, 2, 2}, {4, 0, 2}, {4, 2, -1}, {4, 8193, 1}, {4, 1, 8193}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.width << "x" << c.height);
+    wirra::MessagePipe pipe;
+    const auto token = base::UnguessableToken::Create();
+    GpuChannel* channel = manager_->EstablishChannel(token, 9, 0, false);
+    channel->Init(std::move(pipe.handle0), nullptr);
+    remote_.reset();
+    remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+    wirra::AssociatedRemote<wirram::CommandBuffer> cb;
+    ASSERT_TRUE(Create(1, &cb));
+    cb->CreateTexture(3, 0x0DE1, 0x1909, 1, 1);
+    bad_messages_.clear();
+    cb->CreateTexture(c.id, 0x0DE1, 0x1909, c.width, c.height);
+    env_.RunUntilIdle();
+    EXPECT_EQ(bad_messages_.size(), 1u);
+    EXPECT_FALSE(remote_.is_connected());
+    EXPECT_EQ(manager_->FindChannelByToken(token), nullptr);
+  }
 }
 
 TEST_F(GpuChannelManagerTest, SharedContextIsRealGLAndIsRemadeAfterLoss) {

@@ -28,6 +28,12 @@ class GenericPendingAssociatedReceiver {
   bool is_valid() const { return handle_.is_valid(); }
   const std::optional<std::string>& interface_name() const { return interface_name_; }
 
+  // The endpoint, whatever its name (this is then invalid).
+  ScopedInterfaceEndpointHandle PassHandle() {
+    interface_name_.reset();
+    return std::move(handle_);
+  }
+
   // The endpoint when the name is `interface_name`; else an invalid handle,
   // and this keeps its endpoint (closed with it).
   ScopedInterfaceEndpointHandle PassHandleIfNameIs(std::string_view interface_name) {

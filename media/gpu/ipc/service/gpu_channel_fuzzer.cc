@@ -1,0 +1,76 @@
+// Feeds arbitrary messages into a client's GPU channel as a hostile client
+// process would write them on its pipe: the real channel, its command
+// buffers and their textures, the media channel's binder, the decoder
+// providers and the decode accelerators over libvpx meet them, on the GPU
+// main thread with an IO thread beside it. Input: the message format of
+// wirra::test::RunFuzzInput; the first byte is ignored.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <utility>
+#include <vector>
+
+#include "base/check.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/threading/thread.h"
+#include "gpu/ipc/service/gpu_channel_manager.h"
+#include "media/gpu/ipc/service/media_gpu_channel_manager.h"
+#include "media/gpu/test/ipc_decode_harness.h"
+#include "wirra/public/cpp/system/message_pipe.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
+
+namespace {
+
+base::Thread* IoThread() {
+  static base::Thread* io = [] {
+    auto* thread = new base::Thread("GpuIO");
+    CHECK(thread->Start());
+    return thread;
+  }();
+  return io;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+    IoThread()->FlushForTesting();
+  }
+  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+}
+
+void Run(uint8_t, std::vector<wirra::Message> messages) {
+  constexpr int32_t kClientId = 1;
+  media::test::NullChannelManagerDelegate delegate;
+  {
+    gpu::GpuChannelManager manager(gpu::GpuPreferences(), &delegate, nullptr,
+                                   base::SingleThreadTaskRunner::GetCurrentDefault(),
+                                   IoThread()->task_runner(), nullptr, nullptr, nullptr, nullptr,
+                                   gpu::GpuFeatureInfo(), nullptr);
+    media::MediaGpuChannelManager media_channels(&manager);
+    delegate.media_channels = &media_channels;
+    const base::UnguessableToken token = base::UnguessableToken::Create();
+    gpu::GpuChannel* channel = manager.EstablishChannel(token, kClientId, 0, false);
+    wirra::MessagePipe pipe;
+    channel->Init(std::move(pipe.handle0), nullptr);
+    media_channels.AddMediaChannel(kClientId, token);
+    for (wirra::Message& message : messages)
+      wirra::WriteMessage(pipe.handle1.get(), std::move(message));
+    Settle();
+    // The client goes; then the GPU process ends.
+    pipe.handle1.reset();
+    Settle();
+    manager.DestroyAllChannels();
+    media_channels.RemoveAllMediaChannels();
+    delegate.media_channels = nullptr;
+    Settle();
+  }
+  Settle();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  wirra::test::RunFuzzInput(data, size, &Run);
+  return 0;
+}
