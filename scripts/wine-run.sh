@@ -15,7 +15,8 @@ if [ -z "$build_dir" ]; then
     build_dir="$(dirname "$build_dir")"
   done
 fi
-export WINEPREFIX="$build_dir/wineprefix"
+# NV_WINE_PREFIX: another prefix of the build tree (scripts/wine-x-run.sh).
+export WINEPREFIX="${NV_WINE_PREFIX:-$build_dir/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEPATH="Z:${build_dir//\//\\}\\bin"
@@ -41,5 +42,5 @@ export WINEPATH="Z:${build_dir//\//\\}\\bin"
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
     touch "$WINEPREFIX/.warm"
   fi
-) 9>"$build_dir/wineprefix.lock"
+) 9>"$WINEPREFIX.lock"
 exec wine "$program" "$@"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build that makes real windows: under wine,
+# in a prefix of its own beside the build's (wine's desktop is bound to the
+# X display its session started on), on an X display of its own (Xvfb).
+# Both end with the program, so a machine without a display runs it too.
+# One such program runs at a time per build tree.
+set -euo pipefail
+program="$1"
+shift
+build_dir="${NV_WINE_BUILD_DIR:-}"
+if [ -z "$build_dir" ]; then
+  build_dir="$(cd "$(dirname "$program")" && pwd)"
+  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
+    build_dir="$(dirname "$build_dir")"
+  done
+fi
+if ! command -v Xvfb >/dev/null; then
+  echo "wine-x-run.sh: Xvfb is missing (scripts/setup.sh installs package xvfb)" >&2
+  exit 1
+fi
+scripts="$(cd "$(dirname "$0")" && pwd)"
+prefix="$build_dir/wineprefix-x"
+exec 8>"$build_dir/wineprefix-x.run.lock"
+flock 8
+
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" 8>&- >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null 8>&- || true
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null 8>&- || true
+  rm -f "$prefix/.warm"
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-x-run.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$display_file" ] || { echo "wine-x-run.sh: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+export NV_WINE_PREFIX="$prefix" NV_WINE_BUILD_DIR="$build_dir"
+# A program that faults ends at once instead of waiting on wine's crash
+# dialog on the display; and with no window manager on the display, windows
+# are wine's own (a managed window waits for one when it is hidden).
+if [ ! -f "$prefix/.x-settings" ]; then
+  "$scripts/wine-run.sh" reg.exe add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
+    /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 8>&-
+  "$scripts/wine-run.sh" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed \
+    /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 8>&-
+  touch "$prefix/.x-settings"
+fi
+"$scripts/wine-run.sh" "$program" "$@" 8>&-
