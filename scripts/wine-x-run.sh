@@ -23,21 +23,17 @@ prefix="$build_dir/wineprefix-x"
 exec 8>"$build_dir/wineprefix-x.run.lock"
 flock 8
 
+# What a run that was killed left behind (scripts/wine-stop.sh ends it too).
+"$scripts/wine-stop-x.sh" "$build_dir" 8>&-
+
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" 8>&- >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() {
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null 8>&- || true
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null 8>&- || true
-  rm -f "$prefix/.warm"
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  rm -f "$display_file"
-}
-trap cleanup EXIT
+echo $! >"$prefix.xvfb.pid"
+trap '"$scripts/wine-stop-x.sh" "$build_dir" 8>&-; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do
   [ -s "$display_file" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-x-run.sh: Xvfb did not start" >&2; exit 1; }
+  kill -0 "$(cat "$prefix.xvfb.pid")" 2>/dev/null ||
+    { echo "wine-x-run.sh: Xvfb did not start" >&2; exit 1; }
   sleep 0.1
 done
 [ -s "$display_file" ] || { echo "wine-x-run.sh: Xvfb gave no display" >&2; exit 1; }

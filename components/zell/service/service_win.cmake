@@ -10,18 +10,20 @@
 # and ends it with the wine session).
 set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
 # (Another Windows library that needs the value modules may have added them.)
+# No DLL carries them here: whoever links their static libraries has their
+# code in its own module, so their export macro must not name DLL imports.
 if(NOT TARGET kelvar_wirram_objects)
   add_subdirectory("${NV_SOURCE_ROOT}/kelvar/public/wirram" "${CMAKE_BINARY_DIR}/kelvar/public/wirram")
+  target_compile_definitions(kelvar_wirram INTERFACE ZELL_WIRRAM_IMPLEMENTATION)
 endif()
 if(NOT TARGET gfx_wirram_objects)
   add_subdirectory("${NV_SOURCE_ROOT}/ui/gfx/wirram" "${CMAKE_BINARY_DIR}/ui/gfx/wirram")
+  target_compile_definitions(gfx_wirram INTERFACE ZELL_WIRRAM_IMPLEMENTATION)
 endif()
 add_wirram_module(NAME zell_layered_window_updater_wirram
   SOURCES "${NV_SOURCE_ROOT}/services/zell/privileged/wirram/compositing/layered_window_updater.wirram"
   IMPORTS gfx_wirram_objects wirra_base_shared_memory_wirram)
-# The graphics modules' code is linked in statically here: their export
-# macro must not name DLL imports for what uses them.
-target_compile_definitions(zell_layered_window_updater_wirram PUBLIC ZELL_WIRRAM_IMPLEMENTATION)
+target_link_libraries(zell_layered_window_updater_wirram PUBLIC gfx_wirram)
 
 # What the two use of the GPU stand-in (the GL layer's v-sync provider, the
 # GPU information records), compiled in until the stand-in builds for

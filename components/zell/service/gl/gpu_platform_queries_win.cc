@@ -143,6 +143,18 @@ gfx::wirram::DXGIInfoPtr GpuPlatformQueriesWin::GetDirectCompositionHDRMonitorDX
 }
 
 bool GpuPlatformQueriesWin::GetDxDiagnostics(gpu::DxDiagNode* node) {
+  // The caller's runner is meant to be in a single-threaded apartment; a
+  // thread in none enters one for the call (and leaves it after), one in a
+  // multithreaded apartment stays there.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const bool entered_com = SUCCEEDED(com);
+  const bool read = ReadDxDiagnostics(node);
+  if (entered_com)
+    CoUninitialize();
+  return read;
+}
+
+bool GpuPlatformQueriesWin::ReadDxDiagnostics(gpu::DxDiagNode* node) {
   ComPtr<IDxDiagProvider> provider;
   if (FAILED(CoCreateInstance(CLSID_DxDiagProvider, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IDxDiagProvider, provider.ReceiveVoid())))

@@ -21,11 +21,14 @@ class ZELL_SERVICE_EXPORT GpuPlatformQueriesWin : public GpuPlatformQueries {
 
   // GpuPlatformQueries:
   gfx::wirram::DXGIInfoPtr GetDirectCompositionHDRMonitorDXGIInfo() override;
-  // The caller's thread must be in a COM apartment.
   bool GetDxDiagnostics(gpu::DxDiagNode* node) override;
   void GetGpuSupportedD3D12Version(uint32_t* d3d12_feature_level,
                                    uint32_t* highest_shader_model_version) override;
   uint32_t GetGpuSupportedVulkanVersion(const gpu::GPUInfo::GPUDevice& device) override;
+
+ private:
+  // In a COM apartment.
+  bool ReadDxDiagnostics(gpu::DxDiagNode* node);
 };
 
 }  // namespace zell

@@ -83,25 +83,36 @@ TEST_F(GpuPlatformQueriesWinTest, DxgiInfoListsEveryOutput) {
   }
 }
 
+// In a single-threaded apartment, as the information collection service
+// asks, in a multithreaded one, and in none.
 TEST_F(GpuPlatformQueriesWinTest, DiagnosticsNameTheAdapterDxgiReports) {
-  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  gpu::DxDiagNode node;
-  EXPECT_TRUE(queries_.GetDxDiagnostics(&node));
+  struct Case {
+    const char* apartment;
+    DWORD mode;  // 0: none
+  } cases[] = {{"single-threaded", COINIT_APARTMENTTHREADED},
+               {"multithreaded", COINIT_MULTITHREADED},
+               {"none", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.apartment);
+    if (c.mode) {
+      ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, c.mode)));
+    }
+    gpu::DxDiagNode node;
+    EXPECT_TRUE(queries_.GetDxDiagnostics(&node));
+    if (c.mode)
+      CoUninitialize();
+    ASSERT_EQ(1u, node.children.count("DxDiag_SystemInfo"));
+    ASSERT_EQ(1u, node.children.count("DxDiag_DisplayDevices"));
+    const gpu::DxDiagNode& displays = node.children.at("DxDiag_DisplayDevices");
+    ASSERT_FALSE(displays.children.empty());
+    const gpu::DxDiagNode& first = displays.children.begin()->second;
+    ASSERT_EQ(1u, first.values.count("szDescription"));
+    EXPECT_FALSE(adapters_[0].description.empty());
+    EXPECT_EQ(adapters_[0].description, first.values.at("szDescription"));
+  }
+  // The call left no apartment behind.
+  EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   CoUninitialize();
-  ASSERT_EQ(1u, node.children.count("DxDiag_SystemInfo"));
-  ASSERT_EQ(1u, node.children.count("DxDiag_DisplayDevices"));
-  const gpu::DxDiagNode& displays = node.children.at("DxDiag_DisplayDevices");
-  ASSERT_FALSE(displays.children.empty());
-  const gpu::DxDiagNode& first = displays.children.begin()->second;
-  ASSERT_EQ(1u, first.values.count("szDescription"));
-  EXPECT_EQ(adapters_[0].description, first.values.at("szDescription"));
-  EXPECT_FALSE(adapters_[0].description.empty());
-}
-
-TEST_F(GpuPlatformQueriesWinTest, DiagnosticsNeedACOMApartment) {
-  gpu::DxDiagNode node;
-  EXPECT_FALSE(queries_.GetDxDiagnostics(&node));
-  EXPECT_TRUE(node.IsEmpty());
 }
 
 TEST_F(GpuPlatformQueriesWinTest, D3D12VersionOfTheDefaultAdapter) {
