@@ -7,14 +7,7 @@
 set -euo pipefail
 program="$1"
 shift
-build_dir="${NV_WINE_BUILD_DIR:-}"
-if [ -z "$build_dir" ]; then
-  # The build tree is the nearest parent holding CMakeCache.txt.
-  build_dir="$(cd "$(dirname "$program")" && pwd)"
-  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
-    build_dir="$(dirname "$build_dir")"
-  done
-fi
+build_dir="$("$(dirname "$0")/wine-build-dir.sh" "$program")"
 # NV_WINE_PREFIX: another prefix of the build tree (scripts/wine-x-run.sh).
 export WINEPREFIX="${NV_WINE_PREFIX:-$build_dir/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"

@@ -7,18 +7,12 @@
 set -euo pipefail
 program="$1"
 shift
-build_dir="${NV_WINE_BUILD_DIR:-}"
-if [ -z "$build_dir" ]; then
-  build_dir="$(cd "$(dirname "$program")" && pwd)"
-  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
-    build_dir="$(dirname "$build_dir")"
-  done
-fi
+scripts="$(cd "$(dirname "$0")" && pwd)"
+build_dir="$("$scripts/wine-build-dir.sh" "$program")"
 if ! command -v Xvfb >/dev/null; then
   echo "wine-x-run.sh: Xvfb is missing (scripts/setup.sh installs package xvfb)" >&2
   exit 1
 fi
-scripts="$(cd "$(dirname "$0")" && pwd)"
 prefix="$build_dir/wineprefix-x"
 exec 8>"$build_dir/wineprefix-x.run.lock"
 flock 8

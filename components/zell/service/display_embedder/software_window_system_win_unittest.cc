@@ -27,6 +27,19 @@ namespace {
 
 constexpr uint32_t kRgb = 0x00FFFFFFu;
 
+// The canvas's pixels as the window would show them (0x00RRGGBB).
+std::vector<uint32_t> CanvasPixels(KvCanvas* canvas) {
+  std::vector<uint32_t> pixels;
+  KvPixmap pixmap;
+  if (!canvas->peekPixels(&pixmap))
+    return pixels;
+  for (int y = 0; y < pixmap.height(); ++y) {
+    for (int x = 0; x < pixmap.width(); ++x)
+      pixels.push_back(pixmap.getColor(x, y) & kRgb);
+  }
+  return pixels;
+}
+
 // A top-level window with no background of its own, so that only what a
 // device copies shows in it.
 class TestWindow {
@@ -56,59 +69,32 @@ class TestWindow {
   }
 
   // What the window shows, read back with BitBlt from its device context
-  // (or from the screen's, at the window's place): 0x00RRGGBB per pixel,
-  // rows top down.
+  // (or from the screen's, at the window's place) into a canvas's DIB
+  // section: 0x00RRGGBB per pixel, rows top down.
   std::vector<uint32_t> ReadBack(bool from_screen = false) const {
-    std::vector<uint32_t> pixels;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size_.width();
-    info.bmiHeader.biHeight = -size_.height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory_dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memory_dc, dib);
+    base::UnsafeSharedMemoryRegion region =
+        base::UnsafeSharedMemoryRegion::Create(size_.GetArea() * 4);
+    std::unique_ptr<KvCanvas> canvas = kelvar::CreatePlatformCanvasWithSharedSection(
+        size_.width(), size_.height(), true, region.GetPlatformSharedMemoryRegion(),
+        kelvar::CRASH_ON_FAILURE);
     const HWND source = from_screen ? nullptr : hwnd_;
     RECT place = {};
     if (from_screen)
       GetWindowRect(hwnd_, &place);
     HDC source_dc = GetDC(source);
-    const bool copied = source_dc && BitBlt(memory_dc, 0, 0, size_.width(), size_.height(),
-                                            source_dc, place.left, place.top, SRCCOPY);
+    const bool copied =
+        source_dc && BitBlt(kelvar::GetNativeDrawingContext(canvas.get()), 0, 0, size_.width(),
+                            size_.height(), source_dc, place.left, place.top, SRCCOPY);
     if (source_dc)
       ReleaseDC(source, source_dc);
     GdiFlush();
-    if (copied) {
-      const auto* first = static_cast<const uint32_t*>(bits);
-      for (int i = 0; i < size_.width() * size_.height(); ++i)
-        pixels.push_back(first[i] & kRgb);
-    }
-    SelectObject(memory_dc, previous);
-    DeleteDC(memory_dc);
-    DeleteObject(dib);
-    return pixels;
+    return copied ? CanvasPixels(canvas.get()) : std::vector<uint32_t>();
   }
 
  private:
   const gfx::Size size_;
   HWND hwnd_ = nullptr;
 };
-
-// The canvas's pixels as the window would show them (0x00RRGGBB).
-std::vector<uint32_t> CanvasPixels(KvCanvas* canvas) {
-  std::vector<uint32_t> pixels;
-  KvPixmap pixmap;
-  if (!canvas->peekPixels(&pixmap))
-    return pixels;
-  for (int y = 0; y < pixmap.height(); ++y) {
-    for (int x = 0; x < pixmap.width(); ++x)
-      pixels.push_back(pixmap.getColor(x, y) & kRgb);
-  }
-  return pixels;
-}
 
 // Each pixel of `pixels` (rows of `size`) is `inside` within `rect` and
 // `outside` elsewhere.

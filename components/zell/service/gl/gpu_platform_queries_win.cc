@@ -1,6 +1,7 @@
 #include "components/zell/service/gl/gpu_platform_queries_win.h"
 
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <d3d12.h>
 #include <dxgi1_6.h>
@@ -19,25 +20,7 @@
 namespace zell {
 namespace {
 
-// Releases a COM object at the end of a scope.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (object_)
-      object_->Release();
-  }
-  T* get() const { return object_; }
-  T* operator->() const { return object_; }
-  T** Receive() { return &object_; }
-  void** ReceiveVoid() { return reinterpret_cast<void**>(&object_); }
-
- private:
-  T* object_ = nullptr;
-};
+using Microsoft::WRL::ComPtr;
 
 // The diagnostics containers that describe the machine and its displays.
 constexpr const wchar_t* kDxDiagContainers[] = {L"DxDiag_SystemInfo", L"DxDiag_DisplayDevices"};
@@ -80,9 +63,9 @@ void ReadDxDiagContainer(IDxDiagContainer* container, gpu::DxDiagNode* node, int
     wchar_t name[256];
     ComPtr<IDxDiagContainer> child;
     if (FAILED(container->EnumChildContainerNames(i, name, std::size(name))) ||
-        FAILED(container->GetChildContainer(name, child.Receive())) || !child.get())
+        FAILED(container->GetChildContainer(name, child.GetAddressOf())) || !child)
       continue;
-    ReadDxDiagContainer(child.get(), &node->children[base::WideToUTF8(name)], depth + 1);
+    ReadDxDiagContainer(child.Get(), &node->children[base::WideToUTF8(name)], depth + 1);
   }
 }
 
@@ -104,20 +87,20 @@ GpuPlatformQueriesWin::~GpuPlatformQueriesWin() = default;
 
 gfx::wirram::DXGIInfoPtr GpuPlatformQueriesWin::GetDirectCompositionHDRMonitorDXGIInfo() {
   ComPtr<IDXGIFactory1> factory;
-  if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1), factory.ReceiveVoid())))
+  if (FAILED(CreateDXGIFactory1(IID_PPV_ARGS(&factory))))
     return nullptr;
   auto info = gfx::wirram::DXGIInfo::New();
   for (UINT a = 0;; ++a) {
     ComPtr<IDXGIAdapter1> adapter;
-    if (factory->EnumAdapters1(a, adapter.Receive()) == DXGI_ERROR_NOT_FOUND)
+    if (factory->EnumAdapters1(a, adapter.GetAddressOf()) == DXGI_ERROR_NOT_FOUND)
       break;
     for (UINT o = 0;; ++o) {
       ComPtr<IDXGIOutput> output;
-      if (adapter->EnumOutputs(o, output.Receive()) == DXGI_ERROR_NOT_FOUND)
+      if (adapter->EnumOutputs(o, output.GetAddressOf()) == DXGI_ERROR_NOT_FOUND)
         break;
       ComPtr<IDXGIOutput6> output6;
       DXGI_OUTPUT_DESC1 desc = {};
-      if (FAILED(output->QueryInterface(__uuidof(IDXGIOutput6), output6.ReceiveVoid())) ||
+      if (FAILED(output.As(&output6)) ||
           FAILED(output6->GetDesc1(&desc)))
         continue;
       auto output_desc = gfx::wirram::DXGIOutputDesc::New();
@@ -157,23 +140,25 @@ bool GpuPlatformQueriesWin::GetDxDiagnostics(gpu::DxDiagNode* node) {
 bool GpuPlatformQueriesWin::ReadDxDiagnostics(gpu::DxDiagNode* node) {
   ComPtr<IDxDiagProvider> provider;
   if (FAILED(CoCreateInstance(CLSID_DxDiagProvider, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IDxDiagProvider, provider.ReceiveVoid())))
+                              IID_IDxDiagProvider,
+                              reinterpret_cast<void**>(provider.GetAddressOf()))))
     return false;
   DXDIAG_INIT_PARAMS params = {};
   params.dwSize = sizeof(params);
   params.dwDxDiagHeaderVersion = DXDIAG_DX9_SDK_VERSION;
   params.bAllowWHQLChecks = FALSE;
   ComPtr<IDxDiagContainer> root;
-  if (FAILED(provider->Initialize(&params)) || FAILED(provider->GetRootContainer(root.Receive())))
+  if (FAILED(provider->Initialize(&params)) ||
+      FAILED(provider->GetRootContainer(root.GetAddressOf())))
     return false;
   bool read_all = true;
   for (const wchar_t* name : kDxDiagContainers) {
     ComPtr<IDxDiagContainer> container;
-    if (FAILED(root->GetChildContainer(name, container.Receive())) || !container.get()) {
+    if (FAILED(root->GetChildContainer(name, container.GetAddressOf())) || !container) {
       read_all = false;
       continue;
     }
-    ReadDxDiagContainer(container.get(), &node->children[base::WideToUTF8(name)], 1);
+    ReadDxDiagContainer(container.Get(), &node->children[base::WideToUTF8(name)], 1);
   }
   return read_all;
 }
@@ -189,7 +174,7 @@ void GpuPlatformQueriesWin::GetGpuSupportedD3D12Version(uint32_t* d3d12_feature_
       reinterpret_cast<PFN_D3D12_CREATE_DEVICE>(ProcAddress(d3d12, "D3D12CreateDevice"));
   ComPtr<ID3D12Device> device;
   if (create_device && SUCCEEDED(create_device(nullptr, D3D_FEATURE_LEVEL_11_0,
-                                               __uuidof(ID3D12Device), device.ReceiveVoid()))) {
+                                               IID_PPV_ARGS(&device)))) {
     // Highest first; levels and models the headers may not name yet by
     // their numbers (12_2, 6_7 ... 6_1).
     const D3D_FEATURE_LEVEL levels[] = {
