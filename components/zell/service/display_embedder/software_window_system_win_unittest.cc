@@ -14,6 +14,7 @@
 #include "base/test/task_environment.h"
 #include "components/zell/service/display_embedder/output_device_backing.h"
 #include "components/zell/service/display_embedder/software_output_device_win.h"
+#include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_pixmap.h"
@@ -232,6 +233,15 @@ TEST_F(SoftwareWindowSystemWinTest, WindowDestroyedWhileADevicePresentsIntoIt) {
   Fill(canvas, gfx::Rect(size), KV_ColorGREEN);
   device->EndPaint();
   ExpectRegions(CanvasPixels(canvas), size, gfx::Rect(), 0, KV_ColorGREEN & kRgb);
+
+  // A canvas that is not over a shared section has no device context to
+  // copy from or into.
+  TestWindow live(0, 0, size);
+  KvBitmap plain;
+  plain.allocN32Pixels(size.width(), size.height(), /*is_opaque=*/true);
+  KvCanvas plain_canvas(plain);
+  EXPECT_FALSE(window_system_.CopyToWindow(live.handle(), &plain_canvas, gfx::Rect(size), true));
+  EXPECT_FALSE(window_system_.CopyFromWindow(live.handle(), gfx::Rect(size), &plain_canvas));
 }
 
 // The browser's side of a layered window: it maps the device's memory as a
