@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the build that makes real windows: under wine,
-# in a prefix of its own beside the build's (wine's desktop is bound to the
-# X display its session started on), on an X display of its own (Xvfb).
-# Both end with the program, so a machine without a display runs it too.
-# One such program runs at a time per build tree.
+# Runs a Windows program of the build that uses wine's desktop (real
+# windows, GDI device contexts, the graphics stack): under wine, in a prefix
+# of its own beside the build's (wine's desktop is bound to the X display
+# its session started on, and its process holds the output of the program
+# that started it), on an X display of its own (Xvfb). Both end with the
+# program, so a machine without a display runs it too. One such program
+# runs at a time per build tree.
 set -euo pipefail
 program="$1"
 shift

@@ -72,9 +72,11 @@ TEST(PlatformCanvasTest, GdiDrawsIntoTheSameSection) {
   // GDI colours are 0x00BBGGRR.
   EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 1, 1));
 
+  // GDI alone (no window manager): a pattern fill of (4, 3)-(7, 5).
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  const RECT rect = {4, 3, 7, 5};
-  ASSERT_NE(0, FillRect(dc, &rect, red));
+  HGDIOBJ previous = SelectObject(dc, red);
+  ASSERT_NE(0, PatBlt(dc, 4, 3, 3, 2, PATCOPY));
+  SelectObject(dc, previous);
   DeleteObject(red);
   GdiFlush();
   const auto* pixels = static_cast<const uint32_t*>(seen.memory());
