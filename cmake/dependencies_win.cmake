@@ -7,7 +7,8 @@
 # - abseil's uint128 (the host's headers, the source behind them built
 #   from Debian's sources);
 # - protobuf-lite built from Debian's sources (below);
-# - ICU cross-built by scripts/setup.sh (below).
+# - ICU, pixman, cairo, libyuv, libvpx and libavutil cross-built by
+#   scripts/setup.sh (below).
 # nv_setup_dir(<variable> <glob> <description>): the cache path <variable>,
 # by default the last folder that matches <glob> (the folders that
 # scripts/setup.sh makes, one per package version).
@@ -115,25 +116,33 @@ list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
 
 # pixman and cairo's image backend, static libraries that scripts/setup.sh
 # cross-builds from the Debian source packages of the host's versions; the
-# 2D library's DLL carries them. Named as the Linux build's pkg-config
-# targets.
-foreach(dep pixman cairo)
+# 2D library's DLL carries them. So are libyuv, libvpx and libavutil, which
+# media_core.dll carries. Named as the Linux build's targets.
+foreach(dep pixman cairo libyuv libvpx libavutil)
   string(TOUPPER "${dep}" DEP)
   nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${dep}-*" "${dep} built for mingw")
   if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
     message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
   endif()
 endforeach()
-add_library(PkgConfig::NV_PIXMAN STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_PIXMAN PROPERTIES
-  IMPORTED_LOCATION "${NV_PIXMAN_PREFIX}/lib/libpixman-1.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_PIXMAN_PREFIX}/include/pixman-1")
-add_library(PkgConfig::NV_CAIRO STATIC IMPORTED)
-set_target_properties(PkgConfig::NV_CAIRO PROPERTIES
-  IMPORTED_LOCATION "${NV_CAIRO_PREFIX}/lib/libcairo.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NV_CAIRO_PREFIX}/include/cairo"
-  INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD
-  INTERFACE_LINK_LIBRARIES "PkgConfig::NV_PIXMAN;gdi32;msimg32;user32;ssp")
+# nv_mingw_static(<target> <prefix> <archive> <include folder> [<library>...]):
+# the imported static library <prefix>/lib/<archive> with its headers and
+# what it links.
+function(nv_mingw_static TARGET PREFIX ARCHIVE INCLUDE)
+  add_library(${TARGET} STATIC IMPORTED)
+  set_target_properties(${TARGET} PROPERTIES
+    IMPORTED_LOCATION "${PREFIX}/lib/${ARCHIVE}"
+    INTERFACE_INCLUDE_DIRECTORIES "${PREFIX}/${INCLUDE}"
+    INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+nv_mingw_static(PkgConfig::NV_PIXMAN "${NV_PIXMAN_PREFIX}" libpixman-1.a include/pixman-1)
+nv_mingw_static(PkgConfig::NV_CAIRO "${NV_CAIRO_PREFIX}" libcairo.a include/cairo
+                PkgConfig::NV_PIXMAN gdi32 msimg32 user32 ssp)
+set_property(TARGET PkgConfig::NV_CAIRO PROPERTY
+             INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD)
+nv_mingw_static(nv::yuv "${NV_LIBYUV_PREFIX}" libyuv.a include)
+nv_mingw_static(PkgConfig::NV_VPX "${NV_LIBVPX_PREFIX}" libvpx.a include Threads::Threads)
+nv_mingw_static(PkgConfig::NV_AVUTIL "${NV_LIBAVUTIL_PREFIX}" libavutil.a include user32 bcrypt)
 
 # Eigen, header-only, the reference of the geometry stand-in's tests.
 if(NV_BUILD_TESTS)

@@ -12,7 +12,7 @@ PACKAGES=(
   libicu-dev libpixman-1-dev libcairo2-dev
   rapidjson-dev libeigen3-dev
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm
   mingw-w64-x86-64-dev googletest wine wine64 xvfb
   7zip xdelta3 zstd
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
@@ -140,28 +140,42 @@ if [ ! -f "$ICU_PREFIX/.complete" ]; then
   echo "setup: ICU ${ICU_VERSION} for ${MINGW_HOST} in $ICU_PREFIX ($((SECONDS - started)) s)"
 fi
 
-# autotools_cross <source package> <version> <prefix> <configure arguments>...:
-# a static library cross-built with the package's own configure script.
-autotools_cross() {
+# cross_build <source package> <version> <prefix> <command>...: the Debian
+# sources unpacked into a scratch folder and <command> run in an empty build
+# folder beside them, with SRC and PREFIX set, to install into <prefix>;
+# skipped when <prefix> is complete. Says how long it took.
+cross_build() {
   local package="$1" version="$2" prefix="$3" started=$SECONDS work
   shift 3
   [ -f "$prefix/.complete" ] && return 0
   work="$(mktemp -d)"
   unpack_source "$package" "$version" "$work/src"
-  # Debian's patches leave the generated build files older than their
-  # inputs; they are used as shipped, not generated again.
-  find "$work/src" \( -name aclocal.m4 -o -name configure -o -name Makefile.in \
-    -o -name config.h.in \) -exec touch {} +
   mkdir -p "$work/build"
-  (cd "$work/build" &&
-     CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
-     "$work/src/configure" --host=$MINGW_HOST --prefix="$prefix" --disable-shared \
-       --enable-static "$@" >/dev/null &&
-     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
-     $SUDO make install >/dev/null)
+  (cd "$work/build" && SRC="$work/src" PREFIX="$prefix" "$@")
   $SUDO touch "$prefix/.complete"
   rm -rf "$work"
   echo "setup: ${package} ${version} for ${MINGW_HOST} in $prefix ($((SECONDS - started)) s)"
+}
+
+# A static library cross-built with the package's own autotools configure
+# script (arguments: configure's).
+autotools_build() {
+  # Debian's patches leave the generated build files older than their
+  # inputs; they are used as shipped, not generated again.
+  find "$SRC" \( -name aclocal.m4 -o -name configure -o -name Makefile.in \
+    -o -name config.h.in \) -exec touch {} + &&
+  CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
+    "$SRC/configure" --host=$MINGW_HOST --prefix="$PREFIX" --disable-shared \
+      --enable-static "$@" >/dev/null &&
+  make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+  $SUDO make install >/dev/null
+}
+
+# autotools_cross <source package> <version> <prefix> <configure arguments>...
+autotools_cross() {
+  local package="$1" version="$2" prefix="$3"
+  shift 3
+  cross_build "$package" "$version" "$prefix" autotools_build "$@"
 }
 
 # pixman and cairo's image backend (with the Win32 fonts, cairo's only font
@@ -178,3 +192,48 @@ PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" LIBS="-lssp"
   --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --disable-png \
   --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
   --disable-trace --disable-gobject --disable-full-testing --without-x
+
+# The media library's dependencies, static, so media_core.dll holds them.
+# libyuv: its CMake build, the static library only (the conversion tools
+# and the shared library are not used).
+libyuv_build() {
+  cmake -S "$SRC" -B . -G Ninja -DCMAKE_TOOLCHAIN_FILE="$NV_REPO/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTEST=OFF >/dev/null &&
+  ninja -j"$NV_SETUP_JOBS" yuv >/dev/null &&
+  $SUDO mkdir -p "$PREFIX/lib" "$PREFIX/include" &&
+  $SUDO cp libyuv.a "$PREFIX/lib/" &&
+  $SUDO cp -r "$SRC/include/." "$PREFIX/include/"
+}
+# libvpx: its own configure script, with the codec features of Debian's
+# build (high bit depth, post-processing, denoising), SIMD through nasm.
+libvpx_build() {
+  CROSS=${MINGW_HOST}- CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
+    "$SRC/configure" --target=x86_64-win64-gcc --prefix="$PREFIX" --enable-static \
+      --disable-shared --disable-examples --disable-tools --disable-docs --disable-unit-tests \
+      --disable-install-bins --disable-install-srcs --enable-postproc \
+      --enable-multi-res-encoding --enable-temporal-denoising --enable-vp9-temporal-denoising \
+      --enable-vp9-postproc --enable-vp9-highbitdepth >/dev/null &&
+  make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+  $SUDO make install >/dev/null
+}
+# libavutil (CPU flags and logging) from ffmpeg's sources: every other
+# library, program and external dependency of ffmpeg disabled.
+libavutil_build() {
+  "$SRC/configure" --prefix="$PREFIX" --enable-cross-compile --target-os=mingw32 \
+    --arch=x86_64 --cross-prefix=${MINGW_HOST}- --cc=${MINGW_HOST}-gcc-posix \
+    --cxx=${MINGW_HOST}-g++-posix --enable-static --disable-shared --disable-programs \
+    --disable-doc --disable-everything --disable-avcodec --disable-avformat \
+    --disable-avdevice --disable-swscale --disable-swresample --disable-avfilter \
+    --disable-postproc --disable-network --disable-autodetect --disable-debug >/dev/null &&
+  make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+  $SUDO make install >/dev/null
+}
+NV_REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+YUV_VERSION="$(dpkg-query -W -f='${Version}' libyuv-dev)"
+cross_build libyuv "$YUV_VERSION" "${NV_MINGW_ROOT}/libyuv-${YUV_VERSION}" libyuv_build
+VPX_VERSION="$(dpkg-query -W -f='${Version}' libvpx-dev)"
+cross_build libvpx "$VPX_VERSION" "${NV_MINGW_ROOT}/libvpx-${VPX_VERSION}" libvpx_build
+AVUTIL_VERSION="$(dpkg-query -W -f='${Version}' libavutil-dev)"
+# (The folder is named without the version's epoch.)
+cross_build ffmpeg "$AVUTIL_VERSION" "${NV_MINGW_ROOT}/libavutil-${AVUTIL_VERSION#*:}" \
+  libavutil_build

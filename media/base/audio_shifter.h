@@ -59,7 +59,9 @@ class MEDIA_EXPORT AudioShifter {
   };
 
  private:
-  struct AudioQueueEntry {
+  // Exported with its class (a Windows DLL does not export nested classes
+  // by themselves).
+  struct MEDIA_EXPORT AudioQueueEntry {
     AudioQueueEntry(base::TimeTicks target_playout_time, std::unique_ptr<AudioBus> audio);
     AudioQueueEntry(AudioQueueEntry&& other);
     AudioQueueEntry& operator=(AudioQueueEntry&& other);

@@ -80,5 +80,37 @@ TEST(MediaTypeColorSpaceWinTest, WhatCannotBeReadIsAbsent) {
   EXPECT_EQ(read.transfer, 5u);
 }
 
+// A media type's attributes, read and mapped to the colour space they name.
+TEST(MediaTypeColorSpaceWinTest, MediaTypesMapToColorSpaces) {
+  using P = gfx::ColorSpace::PrimaryID;
+  using T = gfx::ColorSpace::TransferID;
+  using M = gfx::ColorSpace::MatrixID;
+  using R = gfx::ColorSpace::RangeID;
+  MediaType hdr;
+  ASSERT_TRUE(hdr.get());
+  ASSERT_TRUE(SUCCEEDED(hdr.get()->SetUINT32(MF_MT_VIDEO_PRIMARIES, MFVideoPrimaries_BT2020)));
+  ASSERT_TRUE(SUCCEEDED(hdr.get()->SetUINT32(MF_MT_TRANSFER_FUNCTION, MFVideoTransFunc_2084)));
+  ASSERT_TRUE(SUCCEEDED(hdr.get()->SetUINT32(MF_MT_YUV_MATRIX, MFVideoTransferMatrix_BT2020_10)));
+  ASSERT_TRUE(
+      SUCCEEDED(hdr.get()->SetUINT32(MF_MT_VIDEO_NOMINAL_RANGE, MFNominalRange_16_235)));
+  EXPECT_EQ(GetMediaTypeColorSpace(hdr.get()),
+            gfx::ColorSpace(P::BT2020, T::PQ, M::BT2020_NCL, R::LIMITED));
+
+  // Full-range BT.601 primaries only: the transfer and matrix are guessed.
+  MediaType sd;
+  ASSERT_TRUE(sd.get());
+  ASSERT_TRUE(SUCCEEDED(sd.get()->SetUINT32(MF_MT_VIDEO_PRIMARIES, MFVideoPrimaries_SMPTE170M)));
+  ASSERT_TRUE(SUCCEEDED(sd.get()->SetUINT32(MF_MT_VIDEO_NOMINAL_RANGE, MFNominalRange_0_255)));
+  EXPECT_EQ(GetMediaTypeColorSpace(sd.get()),
+            gfx::ColorSpace(P::SMPTE170M, T::SMPTE170M, M::SMPTE170M, R::FULL));
+
+  // Nothing known: BT.709 with no range, as for a type without attributes.
+  MediaType empty;
+  ASSERT_TRUE(empty.get());
+  EXPECT_EQ(GetMediaTypeColorSpace(empty.get()),
+            gfx::ColorSpace(P::BT709, T::BT709, M::BT709, R::INVALID));
+  EXPECT_EQ(GetMediaTypeColorSpace(nullptr), GetMediaTypeColorSpace(empty.get()));
+}
+
 }  // namespace
 }  // namespace media

@@ -60,7 +60,9 @@ const char* PipelineImpl::GetStateString(State state) {
 // The media-sequence half: owns the renderer, drives the demuxer and the
 // renderer through serial runners, keeps the state machine and posts every
 // result to the pipeline on the client thread.
-class PipelineImpl::RendererWrapper final : public DemuxerHost, public RendererClient {
+// Exported with its class (a Windows DLL does not export nested classes by
+// themselves).
+class MEDIA_EXPORT PipelineImpl::RendererWrapper final : public DemuxerHost, public RendererClient {
  public:
   RendererWrapper(scoped_refptr<base::SingleThreadTaskRunner> media_task_runner,
                   scoped_refptr<base::SingleThreadTaskRunner> main_task_runner,

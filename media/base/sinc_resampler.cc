@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kHalfKernel = SincResampler::kKernelSize / 2;
 constexpr size_t kAlignment = 32;
+// Samples below this in magnitude keep every kernel sum (32 products with
+// taps below 1) far from overflowing.
+constexpr float kSampleBound = 0x1p100f;
 
 std::unique_ptr<float[], base::AlignedFreeDeleter> AllocateFloats(int count) {
   return std::unique_ptr<float[], base::AlignedFreeDeleter>(static_cast<float*>(
@@ -118,15 +121,32 @@ inline __attribute__((always_inline, target("avx2,fma"))) float Convolve_AVX2(co
   *remaining = left;                                                                       \
   return position;
 
-double BlockLoop_C(const float* input, const float* kernels, double position, double block_frames,
+double BlockLoop_C(const float* input, bool, const float* kernels, double position, double block_frames,
                    double ratio, float** destination, int* remaining) {
   MEDIA_SINC_BLOCK_LOOP(Convolve_C)
 }
 
 #if defined(MEDIA_SINC_X86)
-double BlockLoop_SSE(const float* input, const float* kernels, double position,
+double BlockLoop_SSE(const float* input, bool, const float* kernels, double position,
                      double block_frames, double ratio, float** destination, int* remaining) {
   MEDIA_SINC_BLOCK_LOOP(Convolve_SSE)
+}
+
+// Whether every sample is finite and below kSampleBound in magnitude (NaN
+// compares false).
+__attribute__((target("avx2"))) bool IsBounded_AVX2(const float* input, int count) {
+  const __m256 bound = _mm256_set1_ps(kSampleBound);
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  __m256 ok = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256 v = _mm256_and_ps(_mm256_loadu_ps(input + i), magnitude);
+    ok = _mm256_and_ps(ok, _mm256_cmp_ps(v, bound, _CMP_LT_OQ));
+  }
+  bool result = _mm256_movemask_ps(ok) == 0xff;
+  for (; i < count; ++i)
+    result = result && std::fabs(input[i]) < kSampleBound;
+  return result;
 }
 
 // Where the frame at `position` reads: its first input frame, its first
@@ -144,22 +164,35 @@ inline __attribute__((always_inline)) FramePlace PlaceOf(const float* kernels, d
           scaled - static_cast<double>(whole)};
 }
 
-// The two kernel sums of Convolve_AVX2.
-inline __attribute__((always_inline, target("avx2,fma"))) void KernelSums_AVX2(const float* in,
-                                                                               const float* k1,
-                                                                               __m256* sums1,
-                                                                               __m256* sums2) {
-  const float* const k2 = k1 + SincResampler::kKernelSize;
-  __m256 s1 = _mm256_setzero_ps();
-  __m256 s2 = _mm256_setzero_ps();
+// The kernel sums of two frames (those of Convolve_AVX2). Frames that
+// start on the same input frame (most pairs when upsampling by two or more)
+// load their input once.
+struct PairSums {
+  __m256 a1, a2, b1, b2;
+};
+
+template <bool kShared>
+inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPairFrom(
+    const float* in_a, const float* in_b, const float* ka, const float* kb) {
+  constexpr int kNext = SincResampler::kKernelSize;
+  PairSums s = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(),
+                _mm256_setzero_ps()};
 #pragma GCC unroll 4
   for (int i = 0; i < SincResampler::kKernelSize; i += 8) {
-    const __m256 v = _mm256_loadu_ps(in + i);
-    s1 = _mm256_fmadd_ps(v, _mm256_load_ps(k1 + i), s1);
-    s2 = _mm256_fmadd_ps(v, _mm256_load_ps(k2 + i), s2);
+    const __m256 va = _mm256_loadu_ps(in_a + i);
+    const __m256 vb = kShared ? va : _mm256_loadu_ps(in_b + i);
+    s.a1 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + i), s.a1);
+    s.b1 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + i), s.b1);
+    s.a2 = _mm256_fmadd_ps(va, _mm256_load_ps(ka + kNext + i), s.a2);
+    s.b2 = _mm256_fmadd_ps(vb, _mm256_load_ps(kb + kNext + i), s.b2);
   }
-  *sums1 = s1;
-  *sums2 = s2;
+  return s;
+}
+
+inline __attribute__((always_inline, target("avx2,fma"))) PairSums SumsOfPair(
+    const float* in_a, const float* in_b, const float* ka, const float* kb) {
+  return in_a == in_b ? SumsOfPairFrom<true>(in_a, in_b, ka, kb)
+                      : SumsOfPairFrom<false>(in_a, in_b, ka, kb);
 }
 
 // The interpolation weights of two frames, (1 - f) and f, each in the half
@@ -177,29 +210,164 @@ inline __attribute__((always_inline, target("avx2,fma"))) PairWeights WeightsOf(
           _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_cvtpd_ps(f)), halves)};
 }
 
-// Finishes two frames together: each 256-bit step holds the lanes of both
-// and does for each what Convolve_AVX2 does (fold 8 lanes to 4,
+// Two frames are finished together: each 256-bit step holds the lanes of
+// both and does for each what Convolve_AVX2 does (fold 8 lanes to 4,
 // interpolate, add the lanes horizontally in the same order), so the
 // outputs are the same bits with about half the shuffles.
-inline __attribute__((always_inline, target("avx2,fma"))) void FinishPair_AVX2(
-    __m256 a1, __m256 a2, __m256 b1, __m256 b2, const PairWeights& w, float* out) {
-  const __m256 m1 = _mm256_add_ps(_mm256_insertf128_ps(a1, _mm256_castps256_ps128(b1), 1),
-                                  _mm256_permute2f128_ps(a1, b1, 0x31));
-  const __m256 m2 = _mm256_add_ps(_mm256_insertf128_ps(a2, _mm256_castps256_ps128(b2), 1),
-                                  _mm256_permute2f128_ps(a2, b2, 0x31));
-  const __m256 m = _mm256_fmadd_ps(m1, w.w1, _mm256_mul_ps(m2, w.w2));
+inline __attribute__((always_inline, target("avx2,fma"))) __m256 FoldPair_AVX2(__m256 a,
+                                                                              __m256 b) {
+  return _mm256_add_ps(_mm256_insertf128_ps(a, _mm256_castps256_ps128(b), 1),
+                       _mm256_permute2f128_ps(a, b, 0x31));
+}
+
+inline __attribute__((always_inline, target("avx2,fma"))) void StorePair_AVX2(__m256 m,
+                                                                             float* out) {
   const __m256 pair = _mm256_add_ps(m, _mm256_permute_ps(m, _MM_SHUFFLE(3, 2, 3, 2)));
   const __m256 sum = _mm256_add_ps(pair, _mm256_permute_ps(pair, _MM_SHUFFLE(1, 1, 1, 1)));
   out[0] = _mm_cvtss_f32(_mm256_castps256_ps128(sum));
   out[1] = _mm_cvtss_f32(_mm256_extractf128_ps(sum, 1));
 }
 
-// The block loop over `channels` inputs in lock step: the position, the
-// kernels and the weights of each frame serve every channel. Two frames at
-// a time while both lie inside the block, then one at a time.
-inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AVX2(
+inline __attribute__((always_inline, target("avx2,fma"))) void FinishPair_AVX2(
+    const PairSums& s, const PairWeights& w, float* out) {
+  const __m256 m1 = FoldPair_AVX2(s.a1, s.b1);
+  const __m256 m2 = FoldPair_AVX2(s.a2, s.b2);
+  StorePair_AVX2(_mm256_fmadd_ps(m1, w.w1, _mm256_mul_ps(m2, w.w2)), out);
+}
+
+// Stores eight frames whose folded, interpolated lanes `m` hold (frames
+// 2k and 2k + 1 in m[k], four lanes each): the horizontal additions of
+// StorePair_AVX2, (m0 + m2) + (m1 + m3) per frame, done as one transpose.
+inline __attribute__((always_inline, target("avx2,fma"))) void StoreBatch_AVX2(const __m256 m[4],
+                                                                              float* out) {
+  const __m256 x = _mm256_add_ps(_mm256_unpacklo_ps(m[0], m[1]), _mm256_unpackhi_ps(m[0], m[1]));
+  const __m256 y = _mm256_add_ps(_mm256_unpacklo_ps(m[2], m[3]), _mm256_unpackhi_ps(m[2], m[3]));
+  const __m256d xd = _mm256_castps_pd(x), yd = _mm256_castps_pd(y);
+  const __m256 sums = _mm256_add_ps(_mm256_castpd_ps(_mm256_unpacklo_pd(xd, yd)),
+                                    _mm256_castpd_ps(_mm256_unpackhi_pd(xd, yd)));
+  // The lanes hold frames 0 2 4 6 1 3 5 7.
+  _mm256_storeu_ps(out,
+                   _mm256_permutevar8x32_ps(sums, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+}
+
+// The folded first sums of a pair with its two first kernels in registers;
+// kShared when both frames start on the same input frame.
+template <bool kShared>
+inline __attribute__((always_inline, target("avx2,fma"))) __m256 SteadyFold_AVX2(
+    const float* in_a, const float* in_b, const __m256 ka[4], const __m256 kb[4]) {
+  __m256 sa = _mm256_setzero_ps(), sb = _mm256_setzero_ps();
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const __m256 va = _mm256_loadu_ps(in_a + 8 * i);
+    sa = _mm256_fmadd_ps(va, ka[i], sa);
+    sb = _mm256_fmadd_ps(kShared ? va : _mm256_loadu_ps(in_b + 8 * i), kb[i], sb);
+  }
+  return FoldPair_AVX2(sa, sb);
+}
+
+// Pairs whose frames both fall on stored offsets when the ratio is a
+// multiple of one half (1:2, 1:1, 2:1, ...): every position is then a
+// multiple of 1/64 small enough to be exact, so each pair starts `step`
+// input frames after the last at the same two kernel offsets, and the two
+// first kernels stay in registers. The second kernels are skipped: with
+// factor 0 their weighted sum, m2 * 0, is a signed zero when m2 is finite,
+// which bounded input guarantees, and adding it changes only a first-sum
+// lane of -0 (into +0 where m2 >= 0). So without a -0 lane the folded
+// first sums are the interpolated ones, bit for bit; pairs with one take
+// the general path.
+template <bool kShared>
+inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX2(
+    const float* const* inputs, int channels, const FramePlace& a, const FramePlace& b,
+    double position, double block_frames, double ratio, float** outs, int* remaining) {
+  const double twice = 2 * ratio;
+  int left = *remaining;
+  const int64_t step = static_cast<int64_t>(twice);
+  __m256 ka[4], kb[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    ka[i] = _mm256_load_ps(a.kernel + 8 * i);
+    kb[i] = _mm256_load_ps(b.kernel + 8 * i);
+  }
+  const __m256i negative_zero = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  int64_t offset_a = a.input_offset, offset_b = b.input_offset;
+  // Four pairs at a time, finished by one transpose.
+  while (left >= 8 && position + 3 * twice + ratio < block_frames) {
+    for (int c = 0; c < channels; ++c) {
+      __m256 m[4];
+      __m256i zeros = _mm256_setzero_si256();
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        m[k] = SteadyFold_AVX2<kShared>(inputs[c] + offset_a + k * step,
+                                        inputs[c] + offset_b + k * step, ka, kb);
+        zeros =
+            _mm256_or_si256(zeros, _mm256_cmpeq_epi32(_mm256_castps_si256(m[k]), negative_zero));
+      }
+      if (_mm256_testz_si256(zeros, zeros)) {
+        StoreBatch_AVX2(m, outs[c]);
+      } else {
+        for (int k = 0; k < 4; ++k)
+          FinishPair_AVX2(SumsOfPair(inputs[c] + offset_a + k * step,
+                                     inputs[c] + offset_b + k * step, a.kernel, b.kernel),
+                          WeightsOf(0.0, 0.0), outs[c] + 2 * k);
+      }
+      outs[c] += 8;
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+      position = position + ratio + ratio;
+    offset_a += 4 * step;
+    offset_b += 4 * step;
+    left -= 8;
+  }
+  while (left >= 2 && position + ratio < block_frames) {
+    for (int c = 0; c < channels; ++c) {
+      const __m256 m = SteadyFold_AVX2<kShared>(inputs[c] + offset_a, inputs[c] + offset_b, ka, kb);
+      if (_mm256_testz_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(m), negative_zero),
+                             _mm256_set1_epi32(-1))) {
+        StorePair_AVX2(m, outs[c]);
+      } else {
+        FinishPair_AVX2(SumsOfPair(inputs[c] + offset_a, inputs[c] + offset_b, a.kernel,
+                                   b.kernel),
+                        WeightsOf(0.0, 0.0), outs[c]);
+      }
+      outs[c] += 2;
+    }
+    position = position + ratio + ratio;
+    offset_a += step;
+    offset_b += step;
+    left -= 2;
+  }
+  *remaining = left;
+  return position;
+}
+
+inline __attribute__((always_inline, target("avx2,fma"))) double SteadyPairs_AVX2(
     const float* const* inputs, int channels, const float* kernels, double position,
     double block_frames, double ratio, float** outs, int* remaining) {
+  const double twice = 2 * ratio;
+  if (*remaining < 2 || twice != std::floor(twice) || !(position + ratio < block_frames))
+    return position;
+  const FramePlace a = PlaceOf(kernels, position);
+  const FramePlace b = PlaceOf(kernels, position + ratio);
+  if (a.factor != 0 || b.factor != 0)
+    return position;
+  return a.input_offset == b.input_offset
+             ? SteadyPairs_AVX2<true>(inputs, channels, a, b, position, block_frames, ratio,
+                                      outs, remaining)
+             : SteadyPairs_AVX2<false>(inputs, channels, a, b, position, block_frames, ratio,
+                                       outs, remaining);
+}
+
+// The block loop over `channels` inputs in lock step: the position, the
+// kernels and the weights of each frame serve every channel. Two frames at
+// a time while both lie inside the block, then one at a time. `bounded`
+// says every input sample is finite and below kSampleBound in magnitude.
+inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AVX2(
+    const float* const* inputs, int channels, bool bounded, const float* kernels,
+    double position, double block_frames, double ratio, float** outs, int* remaining) {
+  if (bounded)
+    position = SteadyPairs_AVX2(inputs, channels, kernels, position, block_frames, ratio, outs,
+                                remaining);
   int left = *remaining;
   while (left >= 2 && position + ratio < block_frames) {
     const double second = position + ratio;
@@ -207,10 +375,9 @@ inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AV
     const FramePlace b = PlaceOf(kernels, second);
     const PairWeights w = WeightsOf(a.factor, b.factor);
     for (int c = 0; c < channels; ++c) {
-      __m256 a1, a2, b1, b2;
-      KernelSums_AVX2(inputs[c] + a.input_offset, a.kernel, &a1, &a2);
-      KernelSums_AVX2(inputs[c] + b.input_offset, b.kernel, &b1, &b2);
-      FinishPair_AVX2(a1, a2, b1, b2, w, outs[c]);
+      FinishPair_AVX2(SumsOfPair(inputs[c] + a.input_offset, inputs[c] + b.input_offset,
+                                       a.kernel, b.kernel),
+                      w, outs[c]);
       outs[c] += 2;
     }
     position = second + ratio;
@@ -230,26 +397,28 @@ inline __attribute__((always_inline, target("avx2,fma"))) double ChannelsLoop_AV
 }
 
 __attribute__((target("avx2,fma"))) double BlockLoop_AVX2(const float* input,
+                                                          bool bounded,
                                                           const float* kernels,
                                                           double position,
                                                           double block_frames,
                                                           double ratio,
                                                           float** destination,
                                                           int* remaining) {
-  return ChannelsLoop_AVX2(&input, 1, kernels, position, block_frames, ratio, destination,
-                           remaining);
+  return ChannelsLoop_AVX2(&input, 1, bounded, kernels, position, block_frames, ratio,
+                           destination, remaining);
 }
 
 __attribute__((target("avx2,fma"))) double BlockLoopChannels_AVX2(const float* const* inputs,
                                                                   int channels,
+                                                                  bool bounded,
                                                                   const float* kernels,
                                                                   double position,
                                                                   double block_frames,
                                                                   double ratio,
                                                                   float** outs,
                                                                   int* remaining) {
-  return ChannelsLoop_AVX2(inputs, channels, kernels, position, block_frames, ratio, outs,
-                           remaining);
+  return ChannelsLoop_AVX2(inputs, channels, bounded, kernels, position, block_frames, ratio,
+                           outs, remaining);
 }
 #endif
 
@@ -437,15 +606,16 @@ void SincResampler::Resample(int frames, float* destination) {
   }
 
   if (!primed_) {
-    read_cb_.Run(request_frames_, r0_);
+    Read();
     primed_ = true;
   }
 
   while (remaining_frames) {
     {
       lamc::ScopedSubnormalFloatDisabler disable_subnormals;
-      virtual_position_ = block_loop_(r1_, kernels_.get(), virtual_position_, block_frames_,
-                                      io_sample_rate_ratio_, &destination, &remaining_frames);
+      virtual_position_ =
+          block_loop_(r1_, input_bounded_, kernels_.get(), virtual_position_, block_frames_,
+                      io_sample_rate_ratio_, &destination, &remaining_frames);
       if (!remaining_frames)
         return;
     }
@@ -454,8 +624,16 @@ void SincResampler::Resample(int frames, float* destination) {
     std::memcpy(r1_, r3_, sizeof(float) * kKernelSize);
     if (r0_ == r2_)
       UpdateRegions(true);
-    read_cb_.Run(request_frames_, r0_);
+    Read();
   }
+}
+
+void SincResampler::Read() {
+  read_cb_.Run(request_frames_, r0_);
+#if defined(MEDIA_SINC_X86)
+  input_bounded_ = variant_ == ConvolveVariant::kAVX2 &&
+                   IsBounded_AVX2(input_buffer_.get(), input_buffer_frames_);
+#endif
 }
 
 void SincResampler::ResampleInLockStep(SincResampler* const* resamplers,
@@ -492,7 +670,7 @@ void SincResampler::ResampleInLockStep(SincResampler* const* resamplers,
     inputs[static_cast<size_t>(i)] = r.r1_;
     outs[static_cast<size_t>(i)] = destinations[i];
     if (!r.primed_) {
-      r.read_cb_.Run(r.request_frames_, r.r0_);
+      r.Read();
       r.primed_ = true;
     }
   }
@@ -501,8 +679,11 @@ void SincResampler::ResampleInLockStep(SincResampler* const* resamplers,
   while (true) {
     {
       lamc::ScopedSubnormalFloatDisabler disable_subnormals;
-      position = BlockLoopChannels_AVX2(inputs.data(), count, lead.kernels_.get(), position,
-                                        lead.block_frames_, lead.io_sample_rate_ratio_,
+      bool bounded = true;
+      for (int i = 0; i < count; ++i)
+        bounded = bounded && resamplers[i]->input_bounded_;
+      position = BlockLoopChannels_AVX2(inputs.data(), count, bounded, lead.kernels_.get(),
+                                        position, lead.block_frames_, lead.io_sample_rate_ratio_,
                                         outs.data(), &remaining);
     }
     if (!remaining)
@@ -514,7 +695,7 @@ void SincResampler::ResampleInLockStep(SincResampler* const* resamplers,
       std::memcpy(r.r1_, r.r3_, sizeof(float) * kKernelSize);
       if (r.r0_ == r.r2_)
         r.UpdateRegions(true);
-      r.read_cb_.Run(r.request_frames_, r.r0_);
+      r.Read();
     }
   }
   for (int i = 0; i < count; ++i)
@@ -536,6 +717,7 @@ void SincResampler::Flush() {
   virtual_position_ = 0;
   primed_ = false;
   std::memset(input_buffer_.get(), 0, sizeof(float) * static_cast<size_t>(input_buffer_frames_));
+  input_bounded_ = true;
   UpdateRegions(false);
 }
 

@@ -90,20 +90,25 @@ class MEDIA_EXPORT SincResampler {
  private:
   using ConvolveProc = float (*)(const float*, const float*, const float*, double);
   // Runs the convolution while the position is inside the block.
-  using BlockLoopProc = double (*)(const float* input, const float* kernels, double position,
-                                   double block_frames, double ratio, float** destination,
-                                   int* remaining);
+  // `input_bounded` says every input sample is finite and small enough
+  // that no kernel sum overflows.
+  using BlockLoopProc = double (*)(const float* input, bool input_bounded, const float* kernels,
+                                   double position, double block_frames, double ratio,
+                                   float** destination, int* remaining);
   using FloatArray = std::unique_ptr<float[], base::AlignedFreeDeleter>;
 
   void InitializeKernel();
   void InitializeCPUSpecificFeatures(ConvolveVariant variant);
   void UpdateRegions(bool second_load);
+  // Reads a request into r0_ and notes whether the input is bounded.
+  void Read();
   static ConvolveProc ProcFor(ConvolveVariant variant);
 
   const bool valid_;
   double io_sample_rate_ratio_;
   double virtual_position_ = 0;
   bool primed_ = false;
+  bool input_bounded_ = true;
   const ReadCB read_cb_;
   const int request_frames_;
   int block_frames_ = 0;

@@ -3,6 +3,14 @@
 // SNR of a 1 kHz sine (against the best-fitting sine, so any constant delay
 // is irrelevant) and, when downsampling, the level of a sweep placed above
 // the output Nyquist frequency.
+//
+// Default preset, AVX2, mono, medians of five with soxr's HQ setting in the
+// same run on a machine loaded about 40: 1:2 (48 to 96 kHz) 1.76 ns per
+// output frame against soxr's 2.01 (0.87; 2.07 before the two kernels of
+// each pair stayed in registers with the second skipped at factor 0);
+// 8 to 48 kHz 4.49 ns against 2.53 (1.8 in that run, 1.46-1.48 in quieter
+// ones, unchanged by that work: its factors are never 0, and every frame
+// needs its two kernels' 64 products in the order the routine adds them).
 
 #include <benchmark/benchmark.h>
 
@@ -198,7 +206,7 @@ struct Rates {
 };
 constexpr Rates kRates[] = {
     {"44.1to48", 44100, 48000}, {"48to44.1", 48000, 44100}, {"2to1", 96000, 48000},
-    {"1to2", 48000, 96000},     {"96to44.1", 96000, 44100},
+    {"1to2", 48000, 96000},     {"96to44.1", 96000, 44100}, {"8to48", 8000, 48000},
 };
 
 using Factory = std::function<std::unique_ptr<Engine>(int channels, const Rates& rates)>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -11,6 +12,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#include <xmmintrin.h>
 #endif
 
 #include "base/functional/bind.h"
@@ -196,36 +198,76 @@ TEST(SincResamplerTest, EveryVariantResamplesAlike) {
   }
 }
 
+// The resampler runs with denormals flushed; so do the expectations here.
+class ScopedFlushDenormals {
+ public:
+  ScopedFlushDenormals() {
+#if defined(__x86_64__) || defined(__i386__)
+    saved_ = _mm_getcsr();
+    _mm_setcsr(saved_ | 0x8040);  // flush to zero, denormals are zero
+#endif
+  }
+  ~ScopedFlushDenormals() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_setcsr(saved_);
+#endif
+  }
+
+ private:
+  unsigned saved_ = 0;
+};
+
+uint32_t BitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof(bits));
+  return bits;
+}
+
 // Within the first block, every output is the chosen routine applied at
-// that frame's position, bit for bit, whatever the loop does to batch them.
+// that frame's position, bit for bit (the sign of a zero and NaNs
+// included), whatever the loop does to batch them or to skip the second
+// kernel at positions on a stored offset: on noise, on values so small that
+// their products flush to signed zeros, and on noise with a NaN, an
+// infinity and values near the float limit.
 TEST(SincResamplerTest, OutputsAreTheRoutineAtEachPosition) {
   std::mt19937 rng(13);
   std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> noise(512);
+  std::vector<float> noise(512), tiny(512);
   for (float& v : noise)
     v = dist(rng);
-  // The buffer as the first read leaves it: 16 frames of silence in front.
-  std::vector<float> buffer(16 + noise.size() + 32, 0.0f);
-  std::copy(noise.begin(), noise.end(), buffer.begin() + 16);
-  for (Variant variant : SupportedVariants()) {
-    for (double ratio : {0.5, 44100.0 / 48000.0, 1.0, 1.0005, 2.0, 96000.0 / 44100.0}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(variant) << " " << ratio);
-      SignalSource source(noise);
-      SincResampler resampler(ratio, 512, source.Callback(), variant);
-      const int frames = static_cast<int>((512 - 16) / ratio) - 1;
-      std::vector<float> out(static_cast<size_t>(frames));
-      resampler.Resample(frames, out.data());
-      ASSERT_EQ(source.reads(), 1);
-      const float* kernels = resampler.get_kernel_for_testing();
-      double position = 0;
-      for (int k = 0; k < frames; ++k, position += ratio) {
-        const int index = static_cast<int>(position);
-        const double offset = (position - index) * SincResampler::kKernelOffsetCount;
-        const int o = static_cast<int>(offset);
-        const float expected = SincResampler::ConvolveForTesting(
-            variant, buffer.data() + index, kernels + o * SincResampler::kKernelSize,
-            kernels + (o + 1) * SincResampler::kKernelSize, offset - o);
-        ASSERT_EQ(out[static_cast<size_t>(k)], expected) << k;
+  for (float& v : tiny)
+    v = -(1.2e-38f + (dist(rng) + 1) * 1e-38f);
+  std::vector<float> wild = noise;
+  wild[100] = std::numeric_limits<float>::quiet_NaN();
+  wild[200] = std::numeric_limits<float>::infinity();
+  wild[300] = 3e38f;
+  wild[301] = -3e38f;
+  for (const std::vector<float>* signal : {&noise, &tiny, &wild}) {
+    // The buffer as the first read leaves it: 16 frames of silence in front.
+    std::vector<float> buffer(16 + signal->size() + 32, 0.0f);
+    std::copy(signal->begin(), signal->end(), buffer.begin() + 16);
+    for (Variant variant : SupportedVariants()) {
+      for (double ratio : {0.5, 44100.0 / 48000.0, 1.0, 1.0005, 1.5, 2.0, 96000.0 / 44100.0}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(variant) << " " << ratio << " "
+                                        << (*signal)[0]);
+        SignalSource source(*signal);
+        SincResampler resampler(ratio, 512, source.Callback(), variant);
+        const int frames = static_cast<int>((512 - 16) / ratio) - 1;
+        std::vector<float> out(static_cast<size_t>(frames));
+        resampler.Resample(frames, out.data());
+        ASSERT_EQ(source.reads(), 1);
+        const float* kernels = resampler.get_kernel_for_testing();
+        ScopedFlushDenormals flush;
+        double position = 0;
+        for (int k = 0; k < frames; ++k, position += ratio) {
+          const int index = static_cast<int>(position);
+          const double offset = (position - index) * SincResampler::kKernelOffsetCount;
+          const int o = static_cast<int>(offset);
+          const float expected = SincResampler::ConvolveForTesting(
+              variant, buffer.data() + index, kernels + o * SincResampler::kKernelSize,
+              kernels + (o + 1) * SincResampler::kKernelSize, offset - o);
+          ASSERT_EQ(BitsOf(out[static_cast<size_t>(k)]), BitsOf(expected)) << k;
+        }
       }
     }
   }

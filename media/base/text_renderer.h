@@ -47,7 +47,9 @@ class MEDIA_EXPORT TextRenderer {
 
  private:
   enum State { kUninitialized, kPausePending, kPaused, kPlaying, kEnded };
-  struct TextTrackState {
+  // Exported with its class (a Windows DLL does not export nested classes
+  // by themselves).
+  struct MEDIA_EXPORT TextTrackState {
     enum ReadState { kReadIdle, kReadPending };
     explicit TextTrackState(std::unique_ptr<TextTrack> track);
     ~TextTrackState();

@@ -10,6 +10,11 @@
 #include "libyuv.h"
 #include "media/base/video_frame.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+#define MEDIA_SCALE_X86 1
+#include <immintrin.h>
+#endif
+
 namespace media {
 namespace {
 
@@ -43,6 +48,7 @@ struct AxisTaps {
     }
     first.resize(static_cast<size_t>(dst));
     weights.assign(static_cast<size_t>(dst) * static_cast<size_t>(taps), 0.0f);
+
     for (int i = 0; i < dst; ++i) {
       double begin, end;
       int lo, hi;
@@ -61,19 +67,47 @@ struct AxisTaps {
   int taps = 1;
   std::vector<int> first;
   std::vector<float> weights;
+  // For at most two taps, groups of four samples whose taps lie within
+  // eight source samples from the group's first, `fits` when all do: per
+  // group, eight lanes picking tap 0 of each sample then tap 1 from those
+  // eight, and the lanes' weights (0 for a missing tap).
+  bool fits = false;
+  std::vector<int32_t> group_lanes;
+  std::vector<float> group_weights;
+
+  void PlanGroups() {
+    const size_t dst = first.size();
+    if (taps > 2)
+      return;
+    fits = true;
+    for (size_t g = 0; g + 4 <= dst && fits; g += 4) {
+      for (size_t i = 0; i < 4; ++i) {
+        const int lane = first[g + i] - first[g];
+        fits = fits && lane + 1 < 8;
+        group_lanes.push_back(lane);
+        group_weights.push_back(weights[(g + i) * static_cast<size_t>(taps)]);
+      }
+      for (size_t i = 0; i < 4; ++i) {
+        group_lanes.push_back(first[g + i] - first[g] + 1);
+        group_weights.push_back(taps == 2 ? weights[(g + i) * 2 + 1] : 0.0f);
+      }
+    }
+  }
 };
 
-// One destination row from the column sums of its source rows; `in` has
-// `columns.taps` readable (zero) entries past its end.
+// Samples `begin` to `width` of one destination row from the column sums
+// of its source rows; `in` has `columns.taps` readable (zero) entries past
+// its end.
 template <int kTaps>
 void ScaleRow(const float* __restrict in,
               const AxisTaps& columns,
               float* __restrict row,
+              size_t begin,
               size_t width) {
   const int taps = kTaps > 0 ? kTaps : columns.taps;
   const int* first = columns.first.data();
-  const float* w = columns.weights.data();
-  for (size_t x = 0; x < width; ++x, w += taps) {
+  const float* w = columns.weights.data() + begin * static_cast<size_t>(taps);
+  for (size_t x = begin; x < width; ++x, w += taps) {
     const float* p = in + first[x];
     float acc = 0;
     for (int k = 0; k < taps; ++k)
@@ -112,6 +146,78 @@ void AddRow(const uint8_t* __restrict in,
   }
 }
 
+#if defined(MEDIA_SCALE_X86)
+// AVX2 forms of AddRow and of ScaleRow with the rounding store, eight
+// samples at a time with the same float operations in the same order (no
+// fused multiply-add), so the bytes are those of the plain loops. They
+// return how many samples they did; the plain loops do the rest.
+__attribute__((target("avx2"))) size_t AddRow_AVX2(const uint8_t* __restrict in,
+                                                   int step,
+                                                   float weight,
+                                                   bool first,
+                                                   float* __restrict sums,
+                                                   size_t width) {
+  if (step != 1 && step != 2)
+    return 0;
+  const __m256 w = _mm256_set1_ps(weight);
+  // Every other byte of sixteen; the loads stay within the row.
+  const __m128i evens = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+  const size_t reach = step == 1 ? 8 : 9;
+  size_t x = 0;
+  for (; x + reach <= width; x += 8) {
+    const __m128i bytes =
+        step == 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x))
+                  : _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * x)),
+                                     evens);
+    const __m256 v = _mm256_mul_ps(w, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)));
+    _mm256_storeu_ps(sums + x, first ? v : _mm256_add_ps(_mm256_loadu_ps(sums + x), v));
+  }
+  return x;
+}
+
+__attribute__((target("avx2"))) size_t ScaleAndStoreRow_AVX2(const float* __restrict in,
+                                                             const AxisTaps& columns,
+                                                             uint8_t* __restrict out,
+                                                             int step,
+                                                             size_t width) {
+  if ((step != 1 && step != 2) || !columns.fits)
+    return 0;
+  const size_t reach = step == 1 ? 8 : 9;
+  const __m128i even_bytes = _mm_set1_epi16(0x00ff);
+  // A group's four sums: (0 + w0 p0) + w1 p1 as ScaleRow adds them, the
+  // first addition exact for non-negative products.
+  auto group = [&](size_t g) __attribute__((target("avx2"))) {
+    const __m256 p = _mm256_permutevar8x32_ps(
+        _mm256_loadu_ps(in + columns.first[g]),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.group_lanes.data() + 2 * g)));
+    const __m256 products = _mm256_mul_ps(p, _mm256_loadu_ps(columns.group_weights.data() + 2 * g));
+    return _mm_add_ps(_mm256_castps256_ps128(products), _mm256_extractf128_ps(products, 1));
+  };
+  size_t x = 0;
+  for (; x + reach <= width; x += 8) {
+    const __m256 acc = _mm256_set_m128(group(x + 4), group(x));
+    // Weights and samples are non-negative, so adding a half rounds.
+    const __m256i v = _mm256_cvttps_epi32(
+        _mm256_min_ps(_mm256_add_ps(acc, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f)));
+    const __m128i words =
+        _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    if (step == 1) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(words, words));
+    } else {
+      // Into every other byte, keeping the bytes between.
+      __m128i* const at = reinterpret_cast<__m128i*>(out + 2 * x);
+      _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), words, even_bytes));
+    }
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 // Exact area average of a `sw` x `sh` channel onto `dw` x `dh`: every
 // destination sample is the mean of the source area it covers, at any
 // ratio (a fixed-point box sum loses small destinations). The rows of each
@@ -120,10 +226,18 @@ void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int 
                  int dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
     return;
-  const AxisTaps columns(sw, dw), rows(sh, dh);
+  AxisTaps columns(sw, dw);
+  const AxisTaps rows(sh, dh);
   const size_t width = static_cast<size_t>(dw);
-  std::vector<float> sums(static_cast<size_t>(sw) + static_cast<size_t>(columns.taps)), row(width);
-  void (*scale_row)(const float*, const AxisTaps&, float*, size_t) =
+  // Eight readable entries past the end for the groups' loads.
+  std::vector<float> sums(static_cast<size_t>(sw) + static_cast<size_t>(columns.taps) + 8),
+      row(width);
+#if defined(MEDIA_SCALE_X86)
+  const bool avx2 = HasAvx2();
+  if (avx2)
+    columns.PlanGroups();
+#endif
+  void (*scale_row)(const float*, const AxisTaps&, float*, size_t, size_t) =
       columns.taps == 1   ? ScaleRow<1>
       : columns.taps == 2 ? ScaleRow<2>
       : columns.taps == 3 ? ScaleRow<3>
@@ -138,13 +252,26 @@ void AreaAverage(Channel src, int sw, int sh, uint8_t* dst, int dst_stride, int 
       if (k > 0 && weight == 0)
         continue;
       const int sy = rows.first[static_cast<size_t>(y)] + k;
-      add_row(src.data + static_cast<ptrdiff_t>(sy) * src.stride, src.step, weight, k == 0,
-              sums.data(), static_cast<size_t>(sw));
+      const uint8_t* in = src.data + static_cast<ptrdiff_t>(sy) * src.stride;
+      size_t done = 0;
+#if defined(MEDIA_SCALE_X86)
+      if (avx2)
+        done = AddRow_AVX2(in, src.step, weight, k == 0, sums.data(), static_cast<size_t>(sw));
+#endif
+      add_row(in + done * static_cast<size_t>(src.step), src.step, weight, k == 0,
+              sums.data() + done, static_cast<size_t>(sw) - done);
     }
-    scale_row(sums.data(), columns, row.data(), width);
     uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dst_stride;
+    size_t done = 0;
+#if defined(MEDIA_SCALE_X86)
+    if (avx2)
+      done = ScaleAndStoreRow_AVX2(sums.data(), columns, out, dst_step, width);
+#endif
+    if (done == width)
+      continue;
+    scale_row(sums.data(), columns, row.data(), done, width);
     // Weights and samples are non-negative, so adding a half rounds.
-    for (size_t x = 0; x < width; ++x)
+    for (size_t x = done; x < width; ++x)
       out[static_cast<ptrdiff_t>(x) * dst_step] =
           static_cast<uint8_t>(static_cast<int>(std::min(row[x] + 0.5f, 255.0f)));
   }

@@ -2,6 +2,13 @@
 // of each against a float area-average reference), container sniffing
 // throughput, and the frame pool's reserve/release cycle with its heap
 // allocations counted.
+//
+// Default preset, AVX2 row passes, medians of five in one run on a machine
+// loaded about 40, per 1080p frame scaled to 720p (same PSNR as before,
+// bytes unchanged): I420 to I420 897 us against SWS_AREA's 1226 and
+// SWS_BILINEAR's 1427 (0.73 and 0.63; 3137 before), I420 to NV12 860
+// against 1332 and 1627 (4089 before), NV12 to NV12 929 against 1417 and
+// 1631 (4005 before), NV12 to I420 975 against 1292 and 1532.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -154,12 +161,13 @@ void PlanesOf(VideoFrame& frame, uint8_t* data[4], int stride[4]) {
   }
 }
 
-void BM_Swscale(benchmark::State& state) {
+// libswscale with `flags` choosing its scaler.
+void RunSwscale(benchmark::State& state, int flags) {
   const Pair& p = kPairs[state.range(0)];
   Case c = MakeCase(p.src, p.src_size, p.dst, p.dst_size);
   SwsContext* sws =
       sws_getContext(p.src_size.width(), p.src_size.height(), ToAv(p.src), p.dst_size.width(),
-                     p.dst_size.height(), ToAv(p.dst), SWS_AREA, nullptr, nullptr, nullptr);
+                     p.dst_size.height(), ToAv(p.dst), flags, nullptr, nullptr, nullptr);
   uint8_t* src_data[4];
   int src_stride[4];
   uint8_t* dst_data[4];
@@ -175,7 +183,15 @@ void BM_Swscale(benchmark::State& state) {
   SetPixels(state, p);
   state.SetLabel(VideoPixelFormatToString(p.src) + "->" + VideoPixelFormatToString(p.dst));
 }
+void BM_Swscale(benchmark::State& state) {
+  RunSwscale(state, SWS_AREA);
+}
 BENCHMARK(BM_Swscale)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
+
+void BM_SwscaleBilinear(benchmark::State& state) {
+  RunSwscale(state, SWS_BILINEAR);
+}
+BENCHMARK(BM_SwscaleBilinear)->DenseRange(0, kLastPair)->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_DetermineContainer(benchmark::State& state) {

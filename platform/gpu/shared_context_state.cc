@@ -26,6 +26,8 @@ SharedContextState::SharedContextState(scoped_refptr<gl::GLShareGroup> share_gro
       context_lost_callback_(std::move(context_lost_callback)) {}
 
 SharedContextState::~SharedContextState() {
+  if (memory_tracker_ && kelvar_owned_bytes_)
+    memory_tracker_->TrackMemoryAllocatedChange(-static_cast<int64_t>(kelvar_owned_bytes_));
   DCHECK(observers_.empty()) << "shared context destroyed with context-lost observers";
 }
 
@@ -41,6 +43,17 @@ bool SharedContextState::InitializeZkxContext(raster::ZkxShaderCache* shader_cac
   if (!zkx_context_)
     zkx_context_ = ZkxDirectContext::MakeInProcess();
   return static_cast<bool>(zkx_context_);
+}
+
+void SharedContextState::UpdateKelvarOwnedMemorySize() {
+  size_t bytes = 0;
+  if (zkx_context_)
+    zkx_context_->getResourceCacheUsage(nullptr, &bytes);
+  if (memory_tracker_) {
+    memory_tracker_->TrackMemoryAllocatedChange(static_cast<int64_t>(bytes) -
+                                                static_cast<int64_t>(kelvar_owned_bytes_));
+  }
+  kelvar_owned_bytes_ = bytes;
 }
 
 bool SharedContextState::MakeCurrent(bool needs_gl) {

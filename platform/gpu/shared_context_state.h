@@ -88,6 +88,10 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   // `shader_cache` (may be null, outlives this) keeps the context's shader
   // blobs.
   bool InitializeZkxContext(raster::ZkxShaderCache* shader_cache = nullptr);
+  // Counts what the 2D library's context holds in its own cache now in the
+  // memory tracker, in place of what it held at the last update; given back
+  // when the state goes.
+  void UpdateKelvarOwnedMemorySize();
   raster::ZkxShaderCache* shader_cache() const { return shader_cache_; }
   // Null until InitializeZkxContext succeeded. Used on the context's thread.
   ZkxDirectContext* zkx_context() const { return zkx_context_.get(); }
@@ -129,6 +133,7 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   std::vector<ContextLostObserver*> observers_;
   kv_sp<ZkxDirectContext> zkx_context_;
   raster::ZkxShaderCache* shader_cache_ = nullptr;
+  uint64_t kelvar_owned_bytes_ = 0;
 };
 
 }  // namespace gpu

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gpu/memory_tracking.h"
+#include "kelvar/gpu/zkx_direct_context.h"
 
 namespace gpu {
 namespace {
@@ -47,6 +48,26 @@ TEST(SharedContextStateTest, LossIsToldOnceAndEndsMakeCurrent) {
   EXPECT_EQ(state->context_lost_reason(), error::kMakeCurrentFailed);
   EXPECT_EQ(observer.count, 1);
   state->RemoveContextLostObserver(&observer);
+}
+
+// Textures made for a caller are the caller's to count: the memory the
+// state attributes to the 2D library is only what the library's own cache
+// holds.
+TEST(SharedContextStateTest, TexturesMadeForCallersAreNotCountedAsTheLibrarys) {
+  auto tracker = base::MakeRefCounted<MemoryTracker>();
+  auto state = base::MakeRefCounted<SharedContextState>(tracker);
+  ASSERT_TRUE(state->InitializeZkxContext());
+  ZkxDirectContext* context = state->zkx_context();
+  const ZkxBackendTexture texture = context->createBackendTexture(
+      8, 4, kRGBA_8888_KvColorType, ZkxMipmapped::kNo, ZkxRenderable::kNo);
+  ASSERT_TRUE(texture.isValid());
+  tracker->TrackMemoryAllocatedChange(8 * 4 * 4);
+  state->UpdateKelvarOwnedMemorySize();
+  EXPECT_EQ(tracker->GetSize(), 8u * 4 * 4);
+  context->deleteBackendTexture(texture);
+  tracker->TrackMemoryAllocatedChange(-8 * 4 * 4);
+  state = nullptr;
+  EXPECT_EQ(tracker->GetSize(), 0u);
 }
 
 class SizeLog : public MemoryTracker::Observer {

@@ -6,7 +6,9 @@
 
 EXPECTED holds one demangled name per line (blank lines and lines starting
 with '#' are skipped); a line "hidden: NAME" names a function the library
-must define without exporting it (read from its full symbol table). The library's defined dynamic symbols are read with
+must define without exporting it (read from its full symbol table), and a
+line "windows: NAME" an export of the Windows DLL only (a function that
+takes the system's types). The library's defined dynamic symbols are read with
 `nm -D --defined-only -C`; names that several symbols share (a constructor's
 complete and base forms) count once. Weak and unique definitions (template
 and inline instances and their type information, which every object that
@@ -104,8 +106,9 @@ def hidden(nm, path):
             if len(parts) == 3 and parts[1] in ("t", "d", "b", "r")}
 
 
-def expected(path):
-    """(exported names, hidden names) listed in |path|."""
+def expected(path, windows):
+    """(exported names, hidden names) listed in |path|, for a Windows DLL if
+    |windows|."""
     exported_names, hidden_names = set(), set()
     with open(path, encoding="utf-8") as fh:
         for line in fh:
@@ -114,6 +117,9 @@ def expected(path):
                 continue
             if line.startswith("hidden: "):
                 hidden_names.add(line[len("hidden: "):])
+            elif line.startswith("windows: "):
+                if windows:
+                    exported_names.add(line[len("windows: "):])
             else:
                 exported_names.add(line)
     return exported_names, hidden_names
@@ -127,7 +133,7 @@ def main(argv):
     parser.add_argument("library")
     parser.add_argument("expected")
     args = parser.parse_args(argv)
-    want, want_hidden = expected(args.expected)
+    want, want_hidden = expected(args.expected, bool(args.objdump))
     if args.objdump:
         got = pe_exported(args.nm, args.objdump, args.cxxfilt, args.library)
         missing_hidden = want_hidden - pe_hidden(args.nm, args.objdump, args.cxxfilt,

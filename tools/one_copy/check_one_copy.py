@@ -33,7 +33,11 @@ With --importer LIB --provider DEP --function NAME... (NAME a demangled
 signature as `nm -C` prints it), a third rule instead: LIB takes each NAME
 from DEP rather than carrying a copy. DEP exports every NAME, LIB needs DEP
 (DT_NEEDED), LIB's dynamic symbol table references every NAME undefined,
-and LIB defines none of them (its full symbol table).
+and LIB defines none of them (its full symbol table). For Windows files
+(with --objdump): DEP's export table names every NAME, LIB's import table
+names DEP's DLL and every NAME under it (so the loader maps the one DEP the
+process has), and LIB defines none of them but as the jump to its import
+slot.
 """
 
 import argparse
@@ -41,6 +45,10 @@ import collections
 import os
 import subprocess
 import sys
+
+# The export table of a Windows DLL, as the export-set check reads it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "export_set"))
+from check_export_set import pe_exported_raw  # noqa: E402
 
 STRONG_TYPES = set("TDBR")
 WRITABLE_SECTIONS = (".data", ".bss", ".tdata", ".tbss")
@@ -119,20 +127,67 @@ def demangled_kinds(nm, path, *flags):
     return kinds
 
 
-def import_problems(args):
+def pe_imports(objdump, path):
+    """Returns {lower-case DLL name: set of mangled names} of `path`'s import table."""
+    out = subprocess.run([objdump, "-p", path], check=True, capture_output=True,
+                         text=True).stdout
+    imports, current = {}, None
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("DLL Name:"):
+            current = imports.setdefault(line.split(":", 1)[1].strip().lower(), set())
+        elif current is not None and line and line[0] in "0123456789abcdef":
+            # "<vma> <hint> <name>"
+            parts = line.split()
+            if len(parts) == 3:
+                current.add(parts[2])
+        elif not line:
+            current = None
+    return imports
+
+
+def elf_import_tables(args):
+    """(LIB needs DEP, what DEP exports, what LIB imports, what LIB defines),
+    demangled, from ELF symbol tables and LIB's dynamic section."""
     lib, dep = args.importer, args.provider
     exported = demangled_kinds(args.nm, dep, "-D", "--defined-only")
     dynamic = demangled_kinds(args.nm, lib, "-D")
-    defined = demangled_kinds(args.nm, lib, "--defined-only")
     out = subprocess.run([args.readelf, "-d", lib], check=True, capture_output=True,
                          text=True).stdout
     needed = {line.split("[", 1)[1].rstrip("]") for line in out.splitlines()
               if "(NEEDED)" in line}
+    return (os.path.basename(dep) in needed,
+            {n for n, kinds in exported.items() if "T" in kinds},
+            {n for n, kinds in dynamic.items() if "U" in kinds},
+            set(demangled_kinds(args.nm, lib, "--defined-only")))
+
+
+def pe_import_tables(args):
+    """The same from DEP's export table, LIB's import table (the names it
+    takes from DEP's DLL) and LIB's symbol table."""
+    lib, dep = args.importer, args.provider
+    imports = pe_imports(args.objdump, lib)
+    dep_name = os.path.basename(dep).lower()
+    # A function taken from a DLL is a local jump to its import slot; only a
+    # definition without that slot is a copy.
+    symbols = subprocess.run([args.nm, "--defined-only", "--format=just-symbols", lib],
+                             check=True, capture_output=True, text=True).stdout.split()
+    slots = {s[len("__imp_"):] for s in symbols if s.startswith("__imp_")}
+    return (dep_name in imports,
+            set(demangle(pe_exported_raw(args.objdump, dep))),
+            set(demangle(sorted(imports.get(dep_name, ())))),
+            set(demangle([s for s in symbols if s not in slots and s.startswith("_Z")])))
+
+
+def import_problems(args):
+    lib, dep = args.importer, args.provider
+    tables = pe_import_tables if args.objdump else elf_import_tables
+    loads, exported, imported, defined = tables(args)
     problems = []
-    if os.path.basename(dep) not in needed:
+    if not loads:
         problems.append((f"{lib} does not need {dep}", []))
-    checks = ((lambda n: "T" not in exported.get(n, ()), f"{dep} does not export"),
-              (lambda n: "U" not in dynamic.get(n, ()), f"{lib} does not import"),
+    checks = ((lambda n: n not in exported, f"{dep} does not export"),
+              (lambda n: n not in imported, f"{lib} does not import"),
               (lambda n: n in defined, f"{lib} carries its own copy of"))
     for failed, title in checks:
         names = [n for n in args.function if failed(n)]
@@ -145,6 +200,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--readelf", default="readelf")
+    parser.add_argument("--objdump", help="read Windows files' import and export tables")
     parser.add_argument("--standin", nargs="+")
     parser.add_argument("--other", nargs="*", default=[])
     parser.add_argument("--importer")

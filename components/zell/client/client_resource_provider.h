@@ -143,7 +143,9 @@ class CLIENT_EXPORT ClientResourceProvider {
   };
 
  private:
-  struct ImportRecord {
+  // Exported with its class (a Windows DLL does not export nested classes
+  // by themselves).
+  struct CLIENT_EXPORT ImportRecord {
     ImportRecord(const TransferableResource& resource,
                  ResourceId id,
                  ReleaseCallback release_callback);

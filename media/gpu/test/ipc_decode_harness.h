@@ -22,7 +22,9 @@
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
+#include "base/time/time.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
@@ -245,6 +247,21 @@ class IpcDecodeHarness {
       io_.FlushForTesting();
     }
     env_.RunUntilIdle();
+  }
+
+  // Settles until `done` holds, for chains of hops between the threads
+  // longer than one Settle() covers; false if it still does not after ten
+  // seconds.
+  template <typename Predicate>
+  bool SettleUntil(Predicate done) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + base::Seconds(10);
+    for (Settle(); !done(); Settle()) {
+      if (base::TimeTicks::Now() > deadline)
+        return false;
+      base::PlatformThread::Sleep(base::Milliseconds(1));
+    }
+    Settle();
+    return true;
   }
 
   static constexpr int32_t kClientId = 7;

@@ -111,6 +111,13 @@ class ZkxDirectContext : public KvRefCnt {
   void setResourceCacheLimit(size_t bytes) { fCacheLimit.store(bytes, std::memory_order_relaxed); }
   size_t getResourceCacheLimit() const { return fCacheLimit.load(std::memory_order_relaxed); }
   void freeGpuResources() { fFreeCount.fetch_add(1, std::memory_order_relaxed); }
+  // What the context's own resource cache holds. The in-process context
+  // keeps no cache: every texture it holds was made by createBackendTexture
+  // for a caller that owns it and counts it, so the cache is always empty.
+  void getResourceCacheUsage(int* resource_count, size_t* resource_bytes) const {
+    if (resource_count) *resource_count = 0;
+    if (resource_bytes) *resource_bytes = 0;
+  }
   int freeGpuResourcesCountForTesting() const { return fFreeCount.load(std::memory_order_relaxed); }
 
   // The GL interface of a context made by MakeGL, null otherwise.

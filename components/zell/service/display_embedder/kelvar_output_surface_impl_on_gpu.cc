@@ -218,6 +218,7 @@ KelvarOutputSurfaceImplOnGpu::~KelvarOutputSurfaceImplOnGpu() {
     zkx_context->submit(ZkxSyncCpu::kYes);
   }
   sync_point_client_state_->Destroy();
+  async_read_result_lock_->DetachAll();
   weak_ptr_factory_.InvalidateWeakPtrs();
   presenter_ = nullptr;
   // Last: the context lets go of the window's surface before it goes.
@@ -376,6 +377,7 @@ void KelvarOutputSurfaceImplOnGpu::MarkContextLost(ContextLostReason reason) {
   context_is_lost_ = true;
   // Reasons 1 to 19 in 20 buckets.
   base::UmaHistogramExactLinear("GPU.ContextLost.DisplayCompositor", reason, 20);
+  async_read_result_lock_->DetachAll();
   if (context_state_)
     context_state_->MarkContextLost(gpu::error::kUnknown);
   if (context_lost_callback_)
@@ -896,6 +898,7 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
   output_surface_plane_.reset();
   overlays_.clear();
   destroy_after_swap_.clear();
+  context_state_->UpdateKelvarOwnedMemorySize();
 }
 
 void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(

@@ -21,6 +21,7 @@
 #include "components/zell/service/display/output_surface.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/overlay_processor_interface.h"
+#include "components/zell/service/display_embedder/async_read_result_holder.h"
 #include "components/zell/service/display_embedder/image_context_impl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device.h"
 #include "components/zell/service/display_embedder/promise_image_access_tracker.h"
@@ -172,6 +173,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
 
   // A system-memory readback completed.
   void ReadbackDone();
+  // Shared with every system-memory result of this GPU half's readbacks.
+  const scoped_refptr<AsyncReadResultLock>& async_read_result_lock() const {
+    return async_read_result_lock_;
+  }
 
   // Swap.
   void Reshape(const KvSurfaceCharacterization& characterization,
@@ -335,6 +340,10 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
   bool waiting_for_full_damage_ = false;
   int num_readbacks_pending_ = 0;
   bool readback_poll_pending_ = false;
+  // Detaches the system-memory results when the context is lost or this
+  // goes.
+  const scoped_refptr<AsyncReadResultLock> async_read_result_lock_ =
+      base::MakeRefCounted<AsyncReadResultLock>();
 
   // Receives the delegated-ink points for the GL surface or presenter.
   std::unique_ptr<gfx::wirram::DelegatedInkPointRenderer> ink_point_forwarder_;

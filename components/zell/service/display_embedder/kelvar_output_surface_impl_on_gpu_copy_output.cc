@@ -5,7 +5,6 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/debug/crash_logging.h"
@@ -16,6 +15,7 @@
 #include "base/system/sys_info.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/trace_event/trace_event.h"
+#include "components/zell/service/display_embedder/async_read_result_holder.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_offscreen.h"
@@ -71,15 +71,17 @@ int HalfRoundedUp(int length) {
 }
 
 // Y, U and V planes of a 4:2:0 read (chroma at half size, rounded up so
-// odd sizes keep their last chroma row and column), in system memory.
+// odd sizes keep their last chroma row and column), in system memory. Once
+// the GPU half detaches the read, the planes read as absent.
 class CopyOutputResultKelvarYUV : public CopyOutputResult {
  public:
   CopyOutputResultKelvarYUV(Format format,
                             const gfx::Rect& rect,
+                            scoped_refptr<AsyncReadResultLock> lock,
                             std::unique_ptr<const KvImage::AsyncReadResult> result)
       : CopyOutputResult(format, Destination::kSystemMemory, rect,
                          /*needs_lock_for_bitmap=*/false),
-        result_(std::move(result)) {}
+        holder_(std::move(lock), std::move(result)) {}
   ~CopyOutputResultKelvarYUV() override = default;
 
   bool ReadI420Planes(uint8_t* y_out,
@@ -89,15 +91,18 @@ class CopyOutputResultKelvarYUV : public CopyOutputResult {
                       uint8_t* v_out,
                       int v_out_stride) const override {
     const int chroma_width = HalfRoundedUp(size().width());
-    if (format() != Format::I420_PLANES || !Readable(y_out, y_out_stride) || !u_out || !v_out ||
+    if (format() != Format::I420_PLANES || !Writable(y_out, y_out_stride) || !u_out || !v_out ||
         u_out_stride < chroma_width || v_out_stride < chroma_width) {
       return false;
     }
-    CopyY(y_out, y_out_stride);
+    const std::shared_ptr<const KvImage::AsyncReadResult> result = Planes();
+    if (!result)
+      return false;
+    CopyY(*result, y_out, y_out_stride);
     for (int plane = 1; plane < 3; ++plane) {
-      libyuv::CopyPlane(Plane(plane), Stride(plane), plane == 1 ? u_out : v_out,
-                        plane == 1 ? u_out_stride : v_out_stride, chroma_width,
-                        HalfRoundedUp(size().height()));
+      libyuv::CopyPlane(Plane(*result, plane), Stride(*result, plane),
+                        plane == 1 ? u_out : v_out, plane == 1 ? u_out_stride : v_out_stride,
+                        chroma_width, HalfRoundedUp(size().height()));
     }
     return true;
   }
@@ -107,30 +112,97 @@ class CopyOutputResultKelvarYUV : public CopyOutputResult {
                       uint8_t* uv_out,
                       int uv_out_stride) const override {
     const int chroma_width = HalfRoundedUp(size().width());
-    if (format() != Format::NV12_PLANES || !Readable(y_out, y_out_stride) || !uv_out ||
+    if (format() != Format::NV12_PLANES || !Writable(y_out, y_out_stride) || !uv_out ||
         uv_out_stride / 2 < chroma_width) {
       return false;
     }
-    CopyY(y_out, y_out_stride);
-    libyuv::MergeUVPlane(Plane(1), Stride(1), Plane(2), Stride(2), uv_out, uv_out_stride,
-                         chroma_width, HalfRoundedUp(size().height()));
+    const std::shared_ptr<const KvImage::AsyncReadResult> result = Planes();
+    if (!result)
+      return false;
+    CopyY(*result, y_out, y_out_stride);
+    libyuv::MergeUVPlane(Plane(*result, 1), Stride(*result, 1), Plane(*result, 2),
+                         Stride(*result, 2), uv_out, uv_out_stride, chroma_width,
+                         HalfRoundedUp(size().height()));
     return true;
   }
 
  private:
-  const uint8_t* Plane(int i) const { return static_cast<const uint8_t*>(result_->data(i)); }
-  int Stride(int i) const { return static_cast<int>(result_->rowBytes(i)); }
-
-  bool Readable(const uint8_t* y_out, int y_out_stride) const {
-    return result_ && result_->count() == 3 && y_out && y_out_stride >= size().width() &&
-           !IsEmpty();
+  static const uint8_t* Plane(const KvImage::AsyncReadResult& result, int i) {
+    return static_cast<const uint8_t*>(result.data(i));
+  }
+  static int Stride(const KvImage::AsyncReadResult& result, int i) {
+    return static_cast<int>(result.rowBytes(i));
   }
 
-  void CopyY(uint8_t* y_out, int y_out_stride) const {
-    libyuv::CopyPlane(Plane(0), Stride(0), y_out, y_out_stride, size().width(), size().height());
+  bool Writable(const uint8_t* y_out, int y_out_stride) const {
+    return y_out && y_out_stride >= size().width() && !IsEmpty();
   }
 
-  const std::unique_ptr<const KvImage::AsyncReadResult> result_;
+  // The three planes, or null once detached.
+  std::shared_ptr<const KvImage::AsyncReadResult> Planes() const {
+    std::shared_ptr<const KvImage::AsyncReadResult> result = holder_.Get();
+    return result && result->count() == 3 ? result : nullptr;
+  }
+
+  void CopyY(const KvImage::AsyncReadResult& result, uint8_t* y_out, int y_out_stride) const {
+    libyuv::CopyPlane(Plane(result, 0), Stride(result, 0), y_out, y_out_stride, size().width(),
+                      size().height());
+  }
+
+  const AsyncReadResultHolder holder_;
+};
+
+// An RGBA read in system memory. The bitmap is made over the read's pixels
+// (not copied) and keeps them alive; once the GPU half detaches the read,
+// LockKvBitmap() fails and the result reads as absent.
+class CopyOutputResultKelvarRGBA : public CopyOutputResult {
+ public:
+  CopyOutputResultKelvarRGBA(const gfx::Rect& rect,
+                             scoped_refptr<AsyncReadResultLock> lock,
+                             std::unique_ptr<const KvImage::AsyncReadResult> result,
+                             kv_sp<KvColorSpace> color_space)
+      : CopyOutputResult(Format::RGBA, Destination::kSystemMemory, rect,
+                         /*needs_lock_for_bitmap=*/true),
+        holder_(std::move(lock), std::move(result)),
+        color_space_(std::move(color_space)) {}
+  ~CopyOutputResultKelvarRGBA() override = default;
+
+  // The bitmap's pixels stay alive while it is used, so the lock is held
+  // only to look at the result.
+  bool LockKvBitmap() const override { return holder_.Get() != nullptr; }
+
+  void UnlockKvBitmap() const override {}
+
+  const KvBitmap& AsKvBitmap() const override {
+    std::shared_ptr<const KvImage::AsyncReadResult> result = holder_.Get();
+    if (!result) {
+      cached_bitmap_.reset();
+      return cached_bitmap_;
+    }
+    if (!bitmap_made_) {
+      bitmap_made_ = true;
+      const KvImageInfo info =
+          KvImageInfo::MakeN32Premul(size().width(), size().height(), color_space_);
+      auto* keep = new std::shared_ptr<const KvImage::AsyncReadResult>(result);
+      // The 2D library's bitmaps take writable memory; nothing writes these.
+      if (cached_bitmap_.installPixels(
+              info, const_cast<void*>(result->data(0)), result->rowBytes(0),
+              [](void*, void* context) {
+                delete static_cast<std::shared_ptr<const KvImage::AsyncReadResult>*>(context);
+              },
+              keep)) {
+        cached_bitmap_.setImmutable();
+      } else {
+        delete keep;
+      }
+    }
+    return cached_bitmap_;
+  }
+
+ private:
+  const AsyncReadResultHolder holder_;
+  const kv_sp<KvColorSpace> color_space_;
+  mutable bool bitmap_made_ = false;
 };
 
 KvIRect ToKvIRect(const gfx::Rect& rect) {
@@ -141,28 +213,17 @@ KvIRect ToKvIRect(const gfx::Rect& rect) {
                            static_cast<int32_t>(std::clamp(bottom, -kMax, kMax)));
 }
 
-// The result's pixels are copied: the 2D library's read result does not
-// outlive the completion here, so no lock guards it.
 void OnRGBAReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadResult> result) {
   std::unique_ptr<ReadPixelsContext> context(static_cast<ReadPixelsContext*>(raw_context));
   if (!context->gpu_half)
     return;
   context->gpu_half->ReadbackDone();
-  if (!result || !*context->request)
+  if (!result || result->count() < 1 || !*context->request)
     return;
-  const gfx::Size size = context->result_rect.size();
-  KvBitmap bitmap;
-  if (!bitmap.tryAllocPixels(
-          KvImageInfo::MakeN32Premul(size.width(), size.height(), context->color_space))) {
-    return;
-  }
-  const size_t row = std::min(bitmap.rowBytes(), result->rowBytes(0));
-  for (int y = 0; y < size.height(); ++y) {
-    memcpy(bitmap.getAddr(0, y), static_cast<const char*>(result->data(0)) + y * result->rowBytes(0),
-           row);
-  }
-  (*context->request)->SendResult(
-      std::make_unique<CopyOutputKvBitmapResult>(context->result_rect, std::move(bitmap)));
+  (*context->request)
+      ->SendResult(std::make_unique<CopyOutputResultKelvarRGBA>(
+          context->result_rect, context->gpu_half->async_read_result_lock(), std::move(result),
+          std::move(context->color_space)));
 }
 
 // I420 and NV12 reads: the same planes, handed out in either layout.
@@ -177,8 +238,10 @@ void OnYUVReadDone(void* raw_context, std::unique_ptr<const KvImage::AsyncReadRe
       (*context->request)->result_format() == CopyOutputRequest::ResultFormat::NV12_PLANES
           ? CopyOutputResult::Format::NV12_PLANES
           : CopyOutputResult::Format::I420_PLANES;
-  (*context->request)->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
-      format, context->result_rect, std::move(result)));
+  (*context->request)
+      ->SendResult(std::make_unique<CopyOutputResultKelvarYUV>(
+          format, context->result_rect, context->gpu_half->async_read_result_lock(),
+          std::move(result)));
 }
 
 // The Y and interleaved UV planes of an NV12 copy in system memory.

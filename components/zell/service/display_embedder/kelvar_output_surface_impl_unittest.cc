@@ -407,6 +407,55 @@ TEST_F(KelvarOutputSurfaceImplTest, YUVReadbacksDecodeToTheRGBAReadbackAtEvenAnd
   }
 }
 
+// A display that goes, or a lost context, detaches every system-memory
+// readback wherever its result went: the results then read as absent,
+// while a bitmap taken from one earlier keeps its pixels.
+TEST_F(KelvarOutputSurfaceImplTest, SystemMemoryReadbacksAreDetachedWhenTheDisplayEnds) {
+  using Format = CopyOutputRequest::ResultFormat;
+  using Destination = CopyOutputRequest::ResultDestination;
+  const gfx::Rect selection(8, 8, 20, 10);
+  uint8_t y[20 * 10], u[10 * 5], v[10 * 5], uv[20 * 5], rgba[4 * 20 * 10];
+  KvColor corner = 0;
+  for (bool lose_context : {false, true}) {
+    SCOPED_TRACE(lose_context ? "context lost" : "display gone");
+    if (!output_surface_)
+      CreateOutputSurface();
+    std::vector<std::unique_ptr<CopyOutputResult>> results =
+        DrawAndCopy(YUVScene, selection,
+                    {{Format::RGBA, Destination::kSystemMemory},
+                     {Format::I420_PLANES, Destination::kSystemMemory},
+                     {Format::NV12_PLANES, Destination::kSystemMemory}});
+    ASSERT_EQ(results.size(), 3u);
+    KvBitmap kept;
+    {
+      // Reads of several results nest.
+      CopyOutputResult::ScopedKvBitmap access = results[0]->ScopedAccessKvBitmap();
+      kept = access.bitmap();
+      ASSERT_EQ(kept.width(), selection.width());
+      ASSERT_TRUE(results[1]->ReadI420Planes(y, 20, u, 10, v, 10));
+      ASSERT_TRUE(results[2]->ReadNV12Planes(y, 20, uv, 20));
+    }
+    if (lose_context) {
+      EXPECT_EQ(kept.getColor(0, 0), corner);
+      RunOnGpuHalf(output_surface_.get(),
+                   base::BindOnce([](KelvarOutputSurfaceImplOnGpu* gpu_half) {
+                     gpu_half->MarkContextLost(CONTEXT_LOST_UNKNOWN);
+                   }));
+    } else {
+      corner = kept.getColor(0, 0);
+      gpu_renderer_.reset();
+      output_surface_.reset();
+      controller_.reset();
+    }
+    EXPECT_FALSE(results[0]->LockKvBitmap());
+    EXPECT_TRUE(results[0]->ScopedAccessKvBitmap().bitmap().drawsNothing());
+    EXPECT_FALSE(results[0]->ReadRGBAPlane(rgba, 4 * 20));
+    EXPECT_FALSE(results[1]->ReadI420Planes(y, 20, u, 10, v, 10));
+    EXPECT_FALSE(results[2]->ReadNV12Planes(y, 20, uv, 20));
+    EXPECT_EQ(kept.getColor(0, 0), corner);
+  }
+}
+
 // A shared image's pixels, or an empty bitmap when it is not registered.
 KvBitmap SharedImagePixels(gpu::SharedImageManager* images, const gpu::Mailbox& mailbox) {
   KvBitmap copy;

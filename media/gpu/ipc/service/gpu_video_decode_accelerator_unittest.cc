@@ -298,9 +298,11 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
         decoder->Decode(BitstreamBuffer(static_cast<int32_t>(i), std::move(region),
                                         packets[i]->data_size()));
       }
-      Settle();
     };
     decode(0, 4);
+    // The buffer request, the assignment and the pictures are several hops.
+    EXPECT_TRUE(SettleUntil(
+        [&] { return !client.errors.empty() || client.picture_buffer_ids.size() >= 4; }));
     if (same_ids) {
       EXPECT_EQ(client.errors, std::vector<int32_t>{2});
       EXPECT_TRUE(client.pictures.empty());
@@ -312,6 +314,7 @@ TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
     for (int i = 0; i < 3; ++i)
       decoder->ReusePictureBuffer(0);
     decode(4, packets.size());
+    EXPECT_TRUE(SettleUntil([&] { return !client.errors.empty(); }));
     EXPECT_EQ(client.picture_buffer_ids, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(client.errors, std::vector<int32_t>{2});
   }

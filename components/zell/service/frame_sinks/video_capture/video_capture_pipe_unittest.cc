@@ -317,8 +317,24 @@ class VideoCapturePipeTest : public testing::Test {
     overlay_->SetImageAndBounds(std::move(image), gfx::RectF(0, 0, 0.5f, 0.5f));
   }
 
+  // Destroyed right before the GPU process, after everything that uses it:
+  // what their destruction posted to this thread, and from there to the GPU
+  // main thread, runs while the GPU service still exists.
+  struct DrainBeforeGpu {
+    ~DrainBeforeGpu() {
+      for (int round = 0; round < 3; ++round) {
+        test->env_.RunUntilIdle();
+        if (test->gpu_)
+          test->gpu_->Flush();
+      }
+      test->env_.RunUntilIdle();
+    }
+    VideoCapturePipeTest* test;
+  };
+
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   std::unique_ptr<GpuProcess> gpu_;
+  DrainBeforeGpu drain_before_gpu_{this};
   gpu::GpuMemoryBufferFactorySharedMemory buffer_factory_;
   std::unique_ptr<InProcessGpuMemoryBufferManager> buffers_;
   std::unique_ptr<GmbVideoFramePoolContextProviderImpl> gmb_provider_;
