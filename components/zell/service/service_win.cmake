@@ -25,15 +25,6 @@ add_wirram_module(NAME zell_layered_window_updater_wirram
   IMPORTS gfx_wirram_objects wirra_base_shared_memory_wirram)
 target_link_libraries(zell_layered_window_updater_wirram PUBLIC gfx_wirram)
 
-# What the two use of the GPU stand-in (the GL layer's v-sync provider, the
-# GPU information records), compiled in until the stand-in builds for
-# Windows.
-set(SERVICE_WIN_GPU_STANDIN)
-if(NOT TARGET platform_gpu)
-  set(SERVICE_WIN_GPU_STANDIN "${NV_PLATFORM_DIR}/gpu/gl/win/native_window.cc"
-      "${NV_PLATFORM_DIR}/gpu/gpu_info.cc" "${NV_PLATFORM_DIR}/gpu/vulkan_info.cc")
-endif()
-
 # Real windows: an X display for wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${NV_SOURCE_ROOT}/scripts/wine-x-run.sh")
 add_component(service_software_output_win STATIC
@@ -41,16 +32,12 @@ add_component(service_software_output_win STATIC
           "${dir}/display_embedder/output_device_backing.cc"
           "${dir}/display_embedder/software_output_device_win.cc"
           "${dir}/display_embedder/software_window_system_win.cc"
-          ${SERVICE_WIN_GPU_STANDIN}
-  DEPS zell_layered_window_updater_wirram gfx_wirram platform_kelvar platform_gfx platform_wirra
-       platform_base
+  DEPS zell_layered_window_updater_wirram gfx_wirram platform_gpu platform_kelvar platform_gfx
+       platform_wirra platform_base
   PRIVATE_DEPS gdi32 msimg32 user32
   TESTS "${dir}/display_embedder/software_window_system_win_unittest.cc"
   TEST_DEPS platform_base_test_support platform_wirra_test_support gdi32 user32
   EXPORT_DEFINE ZELL_SERVICE_IMPLEMENTATION)
-if(TARGET platform_gpu)
-  target_link_libraries(service_software_output_win PUBLIC platform_gpu)
-endif()
 
 # The Vulkan loader's interface, header-only, from the host's Vulkan headers.
 file(CREATE_LINK /usr/include/vulkan "${NV_HOST_HEADERS}/vulkan" SYMBOLIC)
@@ -59,7 +46,7 @@ add_library(nv_vulkan_headers INTERFACE)
 target_include_directories(nv_vulkan_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}")
 add_component(service_gpu_queries_win STATIC
   SOURCES "${dir}/gl/gpu_platform_queries.cc" "${dir}/gl/gpu_platform_queries_win.cc"
-  DEPS service_software_output_win gfx_wirram platform_base
+  DEPS gfx_wirram platform_gpu platform_base
   PRIVATE_DEPS nv_vulkan_headers dxgi ole32 oleaut32
   TESTS "${dir}/gl/gpu_platform_queries_win_unittest.cc"
   TEST_DEPS nv_vulkan_headers dxgi d3d12
