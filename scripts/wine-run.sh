@@ -7,15 +7,9 @@
 set -euo pipefail
 program="$1"
 shift
-build_dir="${NV_WINE_BUILD_DIR:-}"
-if [ -z "$build_dir" ]; then
-  # The build tree is the nearest parent holding CMakeCache.txt.
-  build_dir="$(cd "$(dirname "$program")" && pwd)"
-  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
-    build_dir="$(dirname "$build_dir")"
-  done
-fi
-export WINEPREFIX="$build_dir/wineprefix"
+build_dir="$("$(dirname "$0")/wine-build-dir.sh" "$program")"
+# NV_WINE_PREFIX: another prefix of the build tree (scripts/wine-x-run.sh).
+export WINEPREFIX="${NV_WINE_PREFIX:-$build_dir/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEPATH="Z:${build_dir//\//\\}\\bin"
@@ -41,5 +35,5 @@ export WINEPATH="Z:${build_dir//\//\\}\\bin"
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
     touch "$WINEPREFIX/.warm"
   fi
-) 9>"$build_dir/wineprefix.lock"
+) 9>"$WINEPREFIX.lock"
 exec wine "$program" "$@"

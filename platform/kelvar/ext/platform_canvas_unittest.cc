@@ -54,5 +54,47 @@ TEST(PlatformCanvasTest, RefusesWhatCannotBeMapped) {
                "no canvas of 5x4");
 }
 
+#if defined(_WIN32)
+// The canvas, GDI through the canvas's device context and any other
+// mapping of the section see one set of pixels.
+TEST(PlatformCanvasTest, GdiDrawsIntoTheSameSection) {
+  base::UnsafeSharedMemoryRegion region = base::UnsafeSharedMemoryRegion::Create(8 * 6 * 4);
+  base::WritableSharedMemoryMapping seen = region.Map();
+  std::unique_ptr<KvCanvas> canvas = CreatePlatformCanvasWithSharedSection(
+      8, 6, /*is_opaque=*/true, region.GetPlatformSharedMemoryRegion(), CRASH_ON_FAILURE);
+  ASSERT_TRUE(canvas);
+  HDC dc = GetNativeDrawingContext(canvas.get());
+  ASSERT_NE(nullptr, dc);
+
+  KvPaint paint;
+  paint.setColor(KV_ColorBLUE);
+  canvas->drawRect(KvRect::MakeXYWH(0, 0, 2, 2), paint);
+  // GDI colours are 0x00BBGGRR.
+  EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 1, 1));
+
+  // GDI alone (no window manager): a pattern fill of (4, 3)-(7, 5).
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ previous = SelectObject(dc, red);
+  ASSERT_NE(0, PatBlt(dc, 4, 3, 3, 2, PATCOPY));
+  SelectObject(dc, previous);
+  DeleteObject(red);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(seen.memory());
+  EXPECT_EQ(0x00FF0000u, pixels[3 * 8 + 4] & 0x00FFFFFFu);
+  EXPECT_EQ(0x00FF0000u, pixels[4 * 8 + 6] & 0x00FFFFFFu);
+  EXPECT_EQ(0u, pixels[5 * 8 + 7]);
+  KvBitmap bitmap;
+  bitmap.allocN32Pixels(1, 1);
+  ASSERT_TRUE(canvas->readPixels(bitmap, 5, 4));
+  EXPECT_EQ(KV_ColorRED & 0x00FFFFFFu, bitmap.getColor(0, 0) & 0x00FFFFFFu);
+
+  // Any other canvas has no device context.
+  KvBitmap plain;
+  plain.allocN32Pixels(2, 2);
+  KvCanvas plain_canvas(plain);
+  EXPECT_EQ(nullptr, GetNativeDrawingContext(&plain_canvas));
+}
+#endif
+
 }  // namespace
 }  // namespace kelvar

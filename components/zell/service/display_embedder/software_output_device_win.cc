@@ -8,7 +8,6 @@
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/trace_event/trace_event.h"
 #include "kelvar/ext/platform_canvas.h"
-#include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
 
 namespace zell {
 
@@ -166,27 +165,6 @@ void SoftwareOutputDeviceWinProxy::DrawAck() {
   waiting_on_draw_ack_ = false;
   if (swap_ack_callback_)
     std::move(swap_ack_callback_).Run();
-}
-
-std::unique_ptr<SoftwareOutputDevice> CreateSoftwareOutputDeviceWin(
-    gpu::SurfaceHandle window,
-    OutputDeviceBacking* backing,
-    wirram::DisplayClient* display_client,
-    SoftwareWindowSystem* window_system,
-    scoped_refptr<base::SequencedTaskRunner> task_runner) {
-  if (window_system->NeedsToUseLayerWindow(window)) {
-    wirra::PendingRemote<wirram::LayeredWindowUpdater> updater;
-    wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver =
-        updater.InitWithNewPipeAndPassReceiver();
-    // Without a display client the receiver closes, and the device
-    // acknowledges its swaps at once.
-    if (display_client)
-      display_client->CreateLayeredWindowUpdater(std::move(receiver));
-    return std::make_unique<SoftwareOutputDeviceWinProxy>(window, window_system, std::move(updater),
-                                                          std::move(task_runner));
-  }
-  return std::make_unique<SoftwareOutputDeviceWinDirect>(window, window_system, backing,
-                                                         std::move(task_runner));
 }
 
 }  // namespace zell

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#if defined(_WIN32)
+#include "components/zell/service/gl/gpu_platform_queries_win.h"
+#endif
+
 namespace zell {
 namespace {
 
@@ -12,7 +16,11 @@ std::atomic<GpuPlatformQueries*> g_for_testing{nullptr};
 GpuPlatformQueries* GpuPlatformQueries::Get() {
   if (GpuPlatformQueries* queries = g_for_testing.load(std::memory_order_acquire))
     return queries;
+#if defined(_WIN32)
+  static GpuPlatformQueries* const default_queries = new GpuPlatformQueriesWin();
+#else
   static GpuPlatformQueries* const default_queries = new GpuPlatformQueries();
+#endif
   return default_queries;
 }
 

@@ -16,7 +16,8 @@ namespace zell {
 // Windows answers: the DirectComposition overlay capabilities and their
 // change notifications, the HDR monitors' DXGI description, the DirectX
 // diagnostics, the Direct3D 12 and Vulkan versions, the WebGPU adapter
-// description. The process has one; this build's answers are "none".
+// description. The process has one: on Windows GpuPlatformQueriesWin,
+// elsewhere this class, whose answers are "none".
 class ZELL_SERVICE_EXPORT GpuPlatformQueries {
  public:
   // Told on the thread that notices the change.
