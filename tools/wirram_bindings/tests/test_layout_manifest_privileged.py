@@ -18,6 +18,7 @@ U = None
 C = "services/zell/privileged/wirram/compositing/"
 GL = "services/zell/privileged/wirram/gl/"
 GPU = "platform/gpu/wirram/"
+GPU_INFO = "gpu/wirram/"
 
 
 STRUCTS = {
@@ -57,7 +58,7 @@ STRUCTS = {
             "frame_sink_manager_client": f(24, 5), "debug_renderer_settings": f(32, 6)}),
     },
     GPU + "surface_handle.wirram": {"SurfaceHandle": (16, U, {"surface_handle": f(8, 1)})},
-    GPU + "gpu_info.wirram": {
+    GPU_INFO + "gpu_info.wirram": {
         "GpuInfo": (208, U, {
             "initialization_time": f(8, 1), "optimus": f(16, 2, 0), "amd_switchable": f(16, 3, 1),
             "gpu": f(24, 4), "secondary_gpus": f(32, 5), "pixel_shader_version": f(40, 6),
@@ -119,7 +120,7 @@ STRUCTS = {
             "min_image_transfer_granularity": f(24, 4)}),
         "VkExtent3D": (24, U, {"width": f(8, 1), "height": f(12, 2), "depth": f(16, 3)}),
     },
-    GPU + "gpu_feature_info.wirram": {
+    GPU_INFO + "gpu_feature_info.wirram": {
         "GpuFeatureInfo": (64, U, {
             "status_values": f(8, 1), "enabled_gpu_driver_bug_workarounds": f(16, 2),
             "disabled_extensions": f(24, 3), "disabled_webgl_extensions": f(32, 4),
@@ -127,17 +128,17 @@ STRUCTS = {
             "applied_gpu_driver_bug_list_entries": f(48, 6),
             "supported_buffer_formats_for_allocation_and_texturing": f(56, 7)}),
     },
-    GPU + "device_perf_info.wirram": {
+    GPU_INFO + "device_perf_info.wirram": {
         "DevicePerfInfo": (32, U, {
             "total_physical_memory_mb": f(8, 1), "total_disk_space_mb": f(12, 2),
             "hardware_concurrency": f(16, 3), "system_commit_limit_mb": f(20, 4),
             "d3d11_feature_level": f(24, 5), "has_discrete_gpu": f(28, 6)}),
     },
-    GPU + "gpu_disk_cache_handle.wirram": {
+    GPU_INFO + "gpu_disk_cache_handle.wirram": {
         "GpuDiskCacheGlShaderHandle": (16, U, {"value": f(8, 1)}),
         "GpuDiskCachePellisWebGPUHandle": (16, U, {"value": f(8, 1)}),
     },
-    GPU + "memory_stats.wirram": {
+    GPU_INFO + "memory_stats.wirram": {
         "VideoMemoryUsageStats": (24, U, {"process_map": f(8, 1), "bytes_allocated": f(16, 2)}),
         "VideoMemoryProcessStats": (24, U, {"video_memory_bytes": f(8, 1),
                                             "has_duplicates": f(16, 2, 0)}),
@@ -419,7 +420,7 @@ class PrivilegedLayoutManifestTest(unittest.TestCase):
         cases = [
             (C + "frame_sink_video_capture.wirram", "VideoCaptureSubTarget",
              ["subtree_capture_id", "region_capture_crop_id"]),
-            (GPU + "gpu_disk_cache_handle.wirram", "GpuDiskCacheHandle",
+            (GPU_INFO + "gpu_disk_cache_handle.wirram", "GpuDiskCacheHandle",
              ["gl_shader_handle", "pellis_webgpu_handle"]),
             ("tressle/public/wirram/tokens.wirram", "WebGPUExecutionContextToken",
              ["document_token", "dedicated_worker_token"]),

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "gpu/device_perf_info.h"
-#include "platform/gpu/wirram/device_perf_info.wirram-shared.h"
+#include "gpu/wirram/device_perf_info.wirram-shared.h"
 #include "ui/gfx/wirram/gfx_enum_wirram_traits.h"
 #include "wirra/public/cpp/bindings/traits.h"
 

@@ -9,8 +9,8 @@
 
 #include "gfx/buffer_types.h"
 #include "gpu/gpu_feature_info.h"
+#include "gpu/wirram/gpu_feature_info.wirram-shared.h"
 #include "gpu/wirram/gpu_info_enum_wirram_traits.h"
-#include "platform/gpu/wirram/gpu_feature_info.wirram-shared.h"
 #include "ui/gfx/wirram/color_space_wirram_traits.h"
 #include "wirra/public/cpp/bindings/array_traits.h"
 #include "wirra/public/cpp/bindings/string_traits.h"

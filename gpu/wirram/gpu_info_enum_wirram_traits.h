@@ -4,9 +4,9 @@
 #include "gpu/gpu_feature_info.h"
 #include "gpu/gpu_info.h"
 #include "gpu/memory_tracking.h"
-#include "platform/gpu/wirram/gpu_feature_info.wirram-shared.h"
-#include "platform/gpu/wirram/gpu_preference.wirram-shared.h"
-#include "platform/gpu/wirram/memory_stats.wirram-shared.h"
+#include "gpu/wirram/gpu_feature_info.wirram-shared.h"
+#include "gpu/wirram/gpu_preference.wirram-shared.h"
+#include "gpu/wirram/memory_stats.wirram-shared.h"
 #include "ui/gfx/wirram/gfx_enum_wirram_traits.h"
 #include "wirra/public/cpp/bindings/traits.h"
 

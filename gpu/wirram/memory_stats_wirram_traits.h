@@ -5,7 +5,7 @@
 
 #include "base/containers/flat_map.h"
 #include "gpu/video_memory_usage_stats.h"
-#include "platform/gpu/wirram/memory_stats.wirram-shared.h"
+#include "gpu/wirram/memory_stats.wirram-shared.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {

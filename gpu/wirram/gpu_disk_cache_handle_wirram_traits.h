@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "gpu/gpu_disk_cache_type.h"
-#include "platform/gpu/wirram/gpu_disk_cache_handle.wirram-shared.h"
+#include "gpu/wirram/gpu_disk_cache_handle.wirram-shared.h"
 #include "wirra/public/cpp/bindings/traits.h"
 
 namespace wirra {
