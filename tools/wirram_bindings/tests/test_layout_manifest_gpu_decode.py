@@ -1,5 +1,6 @@
-"""Computed layouts of the demuxer stream and GPU accelerated video decoder
-modules against the offset tables of their descriptions.
+"""Computed layouts of the demuxer stream, GPU accelerated video decoder and
+GPU channel modules (with the run-time named associated receiver the
+channel carries) against the offset tables of their descriptions.
 
 Same entries as test_layout_manifest: record -> (byte size, None for
 unversioned, {field: (offset, bit or None, 1-based field index)});
@@ -16,9 +17,15 @@ from tests.support import load
 ROOT = base.ROOT
 U = None
 MEDIA = "media/wirra/wirram/"
+GPU_CHANNEL = "platform/gpu/ipc/common/gpu_channel.wirram"
+GENERIC_RECEIVER = "platform/wirra/public/wirram/base/generic_pending_associated_receiver.wirram"
 
 
 STRUCTS = {
+    GENERIC_RECEIVER: {
+        "GenericPendingAssociatedReceiver": (24, U, {"interface_name": f(8, 1),
+                                                     "receiver": f(16, 2)}),
+    },
     MEDIA + "gpu_accelerated_video_decoder.wirram": {
         "PictureBufferAssignment": (24, U, {"buffer_id": f(8, 1), "texture_ids": f(16, 2)}),
         "Picture": (40, U, {
@@ -33,6 +40,18 @@ STRUCTS = {
 CONFIGS = {"audio_config": f(16, 3), "video_config": f(24, 4)}
 
 METHODS = {
+    GPU_CHANNEL: {
+        ("CommandBuffer", "CreateTexture"):
+            (m(32, {"client_texture_id": f(8, 1), "target": f(12, 2),
+                    "internal_format": f(16, 3), "width": f(20, 4), "height": f(24, 5)}), None),
+        ("CommandBuffer", "ReadTexture"):
+            (m(24, {"client_texture_id": f(8, 1), "width": f(12, 2), "height": f(16, 3)}),
+             m(16, {"texels": f(8, 1)})),
+        ("CommandBuffer", "BindMediaReceiver"): (m(16, {"receiver": f(8, 1)}), None),
+        ("GpuChannel", "CreateCommandBuffer"):
+            (m(16, {"route_id": f(8, 1), "receiver": f(12, 2)}), m(16, {"created": f(8, 1, 0)})),
+        ("GpuChannel", "DestroyCommandBuffer"): (m(16, {"route_id": f(8, 1)}), m(8)),
+    },
     MEDIA + "demuxer_stream.wirram": {
         ("DemuxerStream", "Initialize"):
             (m(8), m(32, dict(CONFIGS, type=f(8, 1), pipe=f(12, 2)))),
