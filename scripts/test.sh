@@ -9,9 +9,14 @@ cd "$(dirname "$0")/.."
 # A build of the deliverables alone (no tests, benchmarks or fuzz targets)
 # must configure: it names no test target.
 cmake -S . -B out/no-tests -G Ninja -DNV_BUILD_TESTS=OFF > /dev/null
-cmake --preset ci && cmake --build --preset ci && ctest --preset ci
-cmake --preset asan && cmake --build --preset asan && ctest --preset asan
-cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan
-cmake --preset win && cmake --build --preset win
+# One command a line: under `set -e` a failure inside an `a && b` list does
+# not end the script, so a failed build would go unnoticed.
+for preset in ci asan tsan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+cmake --preset win
+cmake --build --preset win
 trap './scripts/wine-stop.sh out/win' EXIT
 ctest --preset win
