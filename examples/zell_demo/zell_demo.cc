@@ -102,14 +102,14 @@
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/frame_sinks/copy_output_result.h"
-#include "zell_common/quads/compositor_frame.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/resources/shared_bitmap.h"
 #include "zell_common/resources/transferable_resource.h"
+#include "zell_common_frame/compositor_frame.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
 #include "zell_common/quads/aggregated_render_pass.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -9,13 +9,13 @@
 #include "components/zell/service/display/display_resource_provider.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_client.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/yuv_video_draw_quad.h"
 #include "zell_common/resources/returned_resource.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

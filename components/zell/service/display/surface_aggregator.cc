@@ -37,13 +37,13 @@
 #include "zell_common/display/filter_damage.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

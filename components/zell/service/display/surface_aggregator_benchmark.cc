@@ -179,9 +179,9 @@
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "gfx/geometry/transform.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 namespace {

@@ -15,12 +15,12 @@
 #include "components/zell/service/surfaces/surface.h"
 #include "lamc/base/math_util.h"
 #include "zell_common/display/filter_damage.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
 #include "zell_common/quads/surface_draw_quad.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

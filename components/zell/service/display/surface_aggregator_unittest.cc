@@ -30,13 +30,13 @@
 #include "lamc/paint/filter_operations.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
 #include "zell_common/quads/aggregated_render_pass_draw_quad.h"
-#include "zell_common/quads/compositor_frame.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/surfaces/surface_info.h"
+#include "zell_common_frame/compositor_frame.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -28,11 +28,11 @@
 #include "zell_common/frame_sinks/begin_frame_source.h"
 #include "zell_common/frame_timing/frame_timing_details.h"
 #include "zell_common/hit_test/hit_test_region_list.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/surfaces/frame_sink_bundle_id.h"
 #include "zell_common/surfaces/surface_id.h"
 #include "zell_common/video_capture/region_capture_bounds.h"
 #include "zell_common/view_transitions/compositor_frame_transition_directive.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace power_scheduler {
 class PowerModeVoter;

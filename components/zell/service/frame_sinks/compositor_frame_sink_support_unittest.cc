@@ -17,7 +17,7 @@
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "ui/latency/latency_info.h"
-#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

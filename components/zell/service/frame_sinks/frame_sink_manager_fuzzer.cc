@@ -21,8 +21,8 @@
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/resources/shared_bitmap.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace {
 

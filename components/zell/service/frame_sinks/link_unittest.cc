@@ -10,7 +10,7 @@
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
-#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -29,7 +29,7 @@
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/frame_sinks/delay_based_time_source.h"
-#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -20,10 +20,10 @@
 #include "components/zell/service/surfaces/surface_dependency_deadline.h"
 #include "gfx/delegated_ink_metadata.h"
 #include "zell_common/frame_sinks/begin_frame_args.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass_id.h"
 #include "zell_common/surfaces/surface_info.h"
 #include "zell_common/surfaces/surface_range.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace ui {
 class LatencyInfo;

@@ -9,8 +9,8 @@
 #include "components/zell/service/service_export.h"
 #include "components/zell/service/transitions/surface_saved_frame.h"
 #include "components/zell/service/transitions/transferable_resource_tracker.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/resources/returned_resource.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

@@ -6,9 +6,9 @@
 #include "gfx/geometry/transform.h"
 #include "gfx/geometry/mask_filter_info.h"
 #include "kelvar/core/kv_blend_mode.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 

@@ -10,7 +10,7 @@
 #include "gfx/geometry/size.h"
 #include "kelvar/core/kv_color.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
-#include "zell_common/quads/compositor_frame.h"
+#include "zell_common_frame/compositor_frame.h"
 
 // Pieces of display tests.
 namespace zell {

@@ -2,7 +2,7 @@
 
 #include "components/zell/service/surfaces/pending_copy_output_request.h"
 #include "components/zell/service/surfaces/surface.h"
-#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 

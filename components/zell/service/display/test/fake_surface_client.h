@@ -10,7 +10,7 @@
 #include "components/zell/service/surfaces/surface_client.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/presentation_feedback.h"
-#include "zell_common/quads/compositor_frame.h"
+#include "zell_common_frame/compositor_frame.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "components/zell/service/surfaces/surface_manager_delegate.h"
 

@@ -11,8 +11,6 @@
 #include "gpu/mailbox.h"
 #include "gpu/sync_token.h"
 #include "zell_common/frame_sinks/copy_output_request.h"
-#include "zell_common/quads/compositor_frame.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass_draw_quad.h"
 #include "zell_common/quads/shared_quad_state.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
@@ -21,6 +19,8 @@
 #include "zell_common/resources/shared_image_format.h"
 #include "zell_common/resources/transferable_resource.h"
 #include "zell_common/surfaces/surface_info.h"
+#include "zell_common_frame/compositor_frame.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell::test {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "zell_common/quads/compositor_frame_builder.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 

@@ -9,9 +9,9 @@
 #include "base/unguessable_token.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/surfaces/local_surface_id.h"
 #include "zell_common/surfaces/surface_id.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

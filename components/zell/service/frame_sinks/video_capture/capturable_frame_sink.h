@@ -5,9 +5,9 @@
 #include "components/zell/service/surfaces/pending_copy_output_request.h"
 #include "gfx/geometry/rect.h"
 #include "gfx/geometry/size.h"
-#include "zell_common/quads/compositor_frame_metadata.h"
 #include "zell_common/surfaces/frame_sink_id.h"
 #include "zell_common/video_capture/video_capture_target.h"
+#include "zell_common_frame/compositor_frame_metadata.h"
 
 namespace zell {
 

@@ -40,10 +40,10 @@
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/quads/solid_color_draw_quad.h"
 #include "zell_common/quads/surface_draw_quad.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -34,10 +34,10 @@
 #include "wirra/public/cpp/base/unguessable_token_wirram_traits.h"
 #include "wirra/public/cpp/bindings/array_traits.h"
 #include "wirra/public/cpp/bindings/traits.h"
-#include "zell_common/quads/compositor_frame_metadata.h"
 #include "zell_common/quads/frame_deadline.h"
 #include "zell_common/video_capture/region_capture_bounds.h"
 #include "zell_common/view_transitions/compositor_frame_transition_directive.h"
+#include "zell_common_frame/compositor_frame_metadata.h"
 
 namespace wirra {
 

@@ -8,8 +8,8 @@
 
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/message_receiver.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/quads/compositor_render_pass.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell::test {
 

@@ -9,8 +9,8 @@
 #include "services/zell/public/cpp/compositing/resource_wirram_traits.h"
 #include "services/zell/public/wirram/compositing/compositor_frame.wirram-shared.h"
 #include "wirra/public/cpp/bindings/traits.h"
-#include "zell_common/quads/compositor_frame.h"
 #include "zell_common/resources/transferable_resource.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace wirra {
 

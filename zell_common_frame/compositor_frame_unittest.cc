@@ -1,4 +1,4 @@
-#include "zell_common/quads/compositor_frame.h"
+#include "zell_common_frame/compositor_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "zell_common/quads/compositor_frame_builder.h"
 #include "zell_common/quads/texture_draw_quad.h"
 #include "zell_common/quads/yuv_video_draw_quad.h"
+#include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
 namespace {

@@ -1,4 +1,4 @@
-#include "zell_common/quads/compositor_frame_metadata.h"
+#include "zell_common_frame/compositor_frame_metadata.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "zell_common/quads/compositor_frame.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 

@@ -1,5 +1,5 @@
-#ifndef ZELL_COMMON_QUADS_COMPOSITOR_FRAME_BUILDER_H_
-#define ZELL_COMMON_QUADS_COMPOSITOR_FRAME_BUILDER_H_
+#ifndef ZELL_COMMON_FRAME_COMPOSITOR_FRAME_BUILDER_H_
+#define ZELL_COMMON_FRAME_COMPOSITOR_FRAME_BUILDER_H_
 
 #include <stdint.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/geometry/rect.h"
-#include "zell_common/quads/compositor_frame.h"
+#include "zell_common_frame/compositor_frame.h"
 
 namespace zell {
 
@@ -68,4 +68,4 @@ CompositorFrame MakeEmptyCompositorFrame();
 
 }  // namespace zell
 
-#endif  // ZELL_COMMON_QUADS_COMPOSITOR_FRAME_BUILDER_H_
+#endif  // ZELL_COMMON_FRAME_COMPOSITOR_FRAME_BUILDER_H_

@@ -1,12 +1,12 @@
-#ifndef ZELL_COMMON_QUADS_COMPOSITOR_FRAME_H_
-#define ZELL_COMMON_QUADS_COMPOSITOR_FRAME_H_
+#ifndef ZELL_COMMON_FRAME_COMPOSITOR_FRAME_H_
+#define ZELL_COMMON_FRAME_COMPOSITOR_FRAME_H_
 
 #include <vector>
 
 #include "gfx/geometry/size.h"
-#include "zell_common/quads/compositor_frame_metadata.h"
 #include "zell_common/quads/compositor_render_pass.h"
 #include "zell_common/resources/transferable_resource.h"
+#include "zell_common_frame/compositor_frame_metadata.h"
 
 namespace zell {
 
@@ -35,4 +35,4 @@ class CompositorFrame {
 
 }  // namespace zell
 
-#endif  // ZELL_COMMON_QUADS_COMPOSITOR_FRAME_H_
+#endif  // ZELL_COMMON_FRAME_COMPOSITOR_FRAME_H_
