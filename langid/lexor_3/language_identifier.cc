@@ -52,6 +52,60 @@ constexpr int CountLanguages() {
 
 constexpr int kNumLanguages = CountLanguages();
 
+// Languages the network confuses with a close neighbour of the table (one
+// standard under two labels, or sister languages sharing most n-grams): an
+// answer of one of them needs more evidence to be reliable.
+constexpr const char* kCloseNeighbourLanguages[] = {
+    "hr", "bs", "sr", "nl", "fy", "af", "ms", "id", "mr", "hi", "ne", "zu", "xh", "st",
+    "cs", "sk", "da", "no", "sv", "es", "gl", "pt", "ca", "bg", "mk", "ru", "uk", "be",
+    "ga", "gd", "fr", "co", "it", "fa", "ur", "tg", "kk", "ky", "mn", "tr", "az"};
+
+// The reliable flag's thresholds by the letters an answer was found on (from
+// `letters` up to the next row's), for a language with a close neighbour and
+// for the others, fitted on validation text cut as the held-out pieces are
+// (scripts/lexor3/fit_reliable.py: the lowest probability at which the
+// answers of a cell are right at least 99.3% of the time, as a lower
+// confidence bound). Above 1: never reliable. The base thresholds of
+// IsReliableResult(language, probability) hold as well.
+struct ReliableBand {
+  int letters;
+  float close_threshold;
+  float other_threshold;
+};
+constexpr ReliableBand kReliableBands[] = {
+    {0, 2.0f, 0.870f},    {10, 2.0f, 0.870f},   {15, 2.0f, 0.850f},    {20, 0.965f, 0.500f},
+    {30, 0.935f, 0.500f}, {50, 0.580f, 0.500f}, {100, 0.580f, 0.500f},
+};
+
+// Per output class: the base threshold and whether it has a close neighbour.
+struct LanguageReliability {
+  float base_threshold;
+  bool close_neighbour;
+};
+
+const LanguageReliability& ReliabilityOf(int index) {
+  static const auto* const table = [] {
+    auto* t = new LanguageReliability[kNumLanguages];
+    for (int i = 0; i < kNumLanguages; ++i) {
+      const std::string code = kLanguageNames[i];
+      t[i].base_threshold = (code == "hr" || code == "bs") ? 0.5f : 0.7f;
+      t[i].close_neighbour =
+          std::find(std::begin(kCloseNeighbourLanguages), std::end(kCloseNeighbourLanguages),
+                    code) != std::end(kCloseNeighbourLanguages);
+    }
+    return t;
+  }();
+  return table[index];
+}
+
+bool IsReliableAt(int index, float probability, int letters) {
+  const LanguageReliability& language = ReliabilityOf(index);
+  const ReliableBand* band = std::begin(kReliableBands);
+  while (band + 1 != std::end(kReliableBands) && letters >= band[1].letters) ++band;
+  const float threshold = language.close_neighbour ? band->close_threshold : band->other_threshold;
+  return probability >= std::max(threshold, language.base_threshold);
+}
+
 struct LanguageStats {
   float probability_sum = 0;
   int byte_sum = 0;
@@ -175,8 +229,13 @@ bool IsReliableResult(const std::string& language, float probability) {
 }
 
 bool IsReliableResult(const std::string& language, float probability, int letters) {
-  if (letters < kFewLetters && probability < kFewLettersThreshold) return false;
-  return IsReliableResult(language, probability);
+  const int index = GetLanguageIndex(language);
+  if (index < 0) return false;
+  return IsReliableAt(index, probability, letters);
+}
+
+int PreparedLetters(const std::string& prepared) {
+  return CountLetters(prepared.data(), static_cast<int>(prepared.size())).letters;
 }
 
 NNetLanguageIdentifier::NNetLanguageIdentifier() : NNetLanguageIdentifier(140, 700) {}
@@ -300,8 +359,7 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
   Result result;
   result.probability = std::exp(best_score - (best_score + std::log(sum)));
   result.language = GetLanguageName(best);
-  result.reliable = IsReliableResult(result.language, result.probability,
-                                     CountLetters(text.data(), static_cast<int>(text.size())).letters);
+  result.reliable = IsReliableAt(best, result.probability, PreparedLetters(text));
   result.proportion = 1.0f;
   return result;
 }
@@ -367,8 +425,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     s.byte_sum += bytes;
     s.probability_sum += r.probability * bytes;
     s.span_count += 1;
-    s.letters +=
-        CountLetters(scratch.prepared.data(), static_cast<int>(scratch.prepared.size())).letters;
+    s.letters += PreparedLetters(scratch.prepared);
     // The end maps the span's whole text: squeezing only shortened what the
     // network sees, not the input that the span covers.
     s.spans.push_back({scanner.MapToInputOffset(0), scanner.MapToInputOffset(bytes),

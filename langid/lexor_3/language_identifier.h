@@ -87,13 +87,17 @@ class NNetLanguageIdentifier {
 };
 
 bool IsReliableResult(const std::string& language, float probability);
-// The same for an answer found on text of that many letters: an answer on
-// fewer than kFewLetters letters is reliable only from kFewLettersThreshold,
-// whatever the language (on text that short the network is sure of answers
-// it gets wrong far more often than on longer text).
-constexpr int kFewLetters = 20;
-constexpr float kFewLettersThreshold = 0.9f;
+// The flag the identifier gives an answer found on text of that many
+// letters: on short text the network is sure of answers it gets wrong far
+// more often than on longer text, and most of its errors are between close
+// neighbours (hr and bs, mr, hi and ne, ms and id, ...), so the threshold
+// depends on both; it is never below the one above. An answer of a language
+// with a close neighbour on fewer than 20 letters is never reliable; from
+// 100 letters the thresholds are those above. False for a code not in the
+// table.
 bool IsReliableResult(const std::string& language, float probability, int letters);
+// Letters of a prepared text: what an answer on it was found on.
+int PreparedLetters(const std::string& prepared);
 // The code of the language table at index (fatal outside the table).
 std::string GetLanguageName(int index);
 // Index of a code in the language table, -1 when absent.

@@ -184,19 +184,25 @@ TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_DEATH(GetLanguageName(109), "");
 }
 
-// On text of few letters an answer needs a higher probability to be
-// reliable, in both entry points; the language's own threshold still holds
-// on longer text.
-TEST_F(LanguageIdentifierTest, ReliabilityOnFewLetters) {
+// The flag of an answer depends on the letters it was found on and on
+// whether the language has a close neighbour; the language's own threshold
+// still holds on longer text. In both entry points.
+TEST_F(LanguageIdentifierTest, ReliabilityByLettersAndNeighbours) {
   const struct {
     const char* language;
     float probability;
     int letters;
     bool reliable;
   } cases[] = {
-      {"en", 0.85f, kFewLetters - 1, false}, {"en", 0.85f, kFewLetters, true},
-      {"en", 0.9f, 1, true},                 {"hr", 0.6f, kFewLetters - 1, false},
-      {"hr", 0.6f, kFewLetters, true},       {"sr", 0.6f, 500, false},
+      // No close neighbour: higher thresholds under 20 letters.
+      {"en", 0.85f, 9, false}, {"en", 0.88f, 9, true}, {"en", 0.86f, 19, true},
+      {"en", 0.69f, 25, false}, {"en", 0.7f, 25, true},
+      // A close neighbour: never reliable under 20 letters, sure from 20.
+      {"ru", 0.999f, 19, false}, {"ru", 0.95f, 25, false}, {"ru", 0.97f, 25, true},
+      {"hr", 0.9f, 40, false}, {"hr", 0.6f, 120, true}, {"hr", 0.55f, 120, false},
+      {"sr", 0.6f, 500, false}, {"sr", 0.7f, 500, true},
+      // Not a code of the table.
+      {"xx", 0.99f, 500, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsReliableResult(c.language, c.probability, c.letters), c.reliable)
@@ -393,8 +399,8 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
   }
 }
 
-// Short real text keeps its reliable answer, whatever its script, and also
-// when it sits between random bytes.
+// Short real text keeps its reliable answer, whatever its script (of 20
+// letters or more for a language with a close neighbour, as Hindi's).
 TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
   const struct {
     const char* code;
@@ -414,8 +420,12 @@ TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
              "\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4"},
       {"ar", "\xD9\x84\xD9\x85 \xD9\x8A\xD8\xAA\xD9\x85 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xAB\xD9\x88"
              "\xD8\xB1 \xD8\xB9\xD9\x84\xD9\x89 \xD8\xA7\xD9\x84\xD9\x85\xD9\x84\xD9\x81"},
-      {"hi", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA4\xBE\xE0\xA4\x87\xE0\xA4\xB2 \xE0\xA4\xA8\xE0\xA4"
-             "\xB9\xE0\xA5\x80\xE0\xA4\x82 \xE0\xA4\xAE\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x80"},
+      {"hi", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA4\xBE\xE0\xA4\x87\xE0\xA4\xB2\x20\xE0\xA4\xA8\xE0\xA4"
+             "\xB9\xE0\xA5\x80\xE0\xA4\x82\x20\xE0\xA4\xAE\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x80\x2C"
+             "\x20\xE0\xA4\x95\xE0\xA5\x83\xE0\xA4\xAA\xE0\xA4\xAF\xE0\xA4\xBE\x20\xE0\xA4\xAB\xE0"
+             "\xA4\xBF\xE0\xA4\xB0\x20\xE0\xA4\xB8\xE0\xA5\x87\x20\xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4"
+             "\xB0\xE0\xA4\xAF\xE0\xA4\xBE\xE0\xA4\xB8\x20\xE0\xA4\x95\xE0\xA4\xB0\xE0\xA5\x87\xE0"
+             "\xA4\x82"},
       {"th", "\xE0\xB9\x84\xE0\xB8\xA1\xE0\xB9\x88\xE0\xB8\x9E\xE0\xB8\x9A\xE0\xB9\x84\xE0\xB8"
              "\x9F\xE0\xB8\xA5\xE0\xB9\x8C"},
   };

@@ -27,8 +27,10 @@ the held-out pieces stay as they are. See SOURCES.md.
 Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_PIECES]]
 Writes OUT_DIR/train.tsv and OUT_DIR/valid.tsv ("label<TAB>text"),
 OUT_DIR/eval.tsv ("bucket<TAB>label<TAB>source<TAB>text", pieces of 20,
-40, 140 and 700 bytes) and OUT_DIR/sources.tsv (language, side, source,
-strings, bytes).
+40, 140 and 700 bytes), OUT_DIR/tune.tsv (pieces of the same lengths, cut
+the same way from the validation strings, which training never sees: the
+text the reliable flag's thresholds are fitted on) and OUT_DIR/sources.tsv
+(language, side, source, strings, bytes).
 """
 import collections
 import gzip
@@ -575,6 +577,7 @@ def main():
             for source, strings in sorted(sources.items()):
                 f.write('%s\t%s\t%s\t%d\t%d\n' % (code, side, source, len(strings),
                                                   sum(len(s.encode()) for s in strings)))
+    validation = collections.defaultdict(dict)  # code -> source -> validation strings
     with open(os.path.join(out_dir, 'train.tsv'), 'w') as train, \
             open(os.path.join(out_dir, 'valid.tsv'), 'w') as valid:
         for code in TABLE:
@@ -590,6 +593,7 @@ def main():
             for source, strings in sorted(sources.items()):
                 fit = [s for s in strings if not in_validation(s)]
                 held = [s for s in strings if in_validation(s)]
+                validation[code][source] = held
                 n = max(1, round(pieces_per_language * weight[source] / total))
                 for text in windows(fit or strings, rng, n):
                     train.write('%s\t%s\n' % (code, text))
@@ -601,13 +605,24 @@ def main():
                     train.write('%s\t%s\n' % (code, text))
                 for text in short_windows(held or strings, short_rng, max(1, short // 10)):
                     valid.write('%s\t%s\n' % (code, text))
-    with open(os.path.join(out_dir, 'eval.tsv'), 'w') as out:
+    write_pieces(os.path.join(out_dir, 'eval.tsv'),
+                 {code: texts[(code, 'heldout')] for code in TABLE}, eval_rng)
+    # The tuning pieces last, by a generator of their own: the other files
+    # are the same with or without them.
+    write_pieces(os.path.join(out_dir, 'tune.tsv'), validation, random.Random(20261230))
+
+
+def write_pieces(path, texts_of, rng):
+    """Pieces of every bucket's length, at most EVAL_PIECES per language and
+    bucket, from the sources of at least 30 strings of each language of
+    `texts_of` (code -> source -> strings)."""
+    with open(path, 'w') as out:
         for code in TABLE:
-            sources = {s: v for s, v in texts[(code, 'heldout')].items() if len(v) >= 30}
+            sources = {s: v for s, v in texts_of.get(code, {}).items() if len(v) >= 30}
             if not sources:
                 continue
             for size in BUCKETS:
-                per_source = {s: eval_pieces(v, eval_rng, size, EVAL_PIECES) for s, v in sources.items()}
+                per_source = {s: eval_pieces(v, rng, size, EVAL_PIECES) for s, v in sources.items()}
                 taken = 0
                 # Round robin over the sources, so that each is represented.
                 while taken < EVAL_PIECES and any(per_source.values()):
