@@ -19,14 +19,17 @@ its last two columns). Prints each cell's threshold, share and precision,
 and the table for language_identifier.cc.
 """
 import math
+import os
+import re
 import sys
 
 # Lower ends of the letter bands (the last is open).
 BANDS = (0, 10, 15, 20, 30, 50, 100)
-# Languages of the table with a neighbour it confuses them with (the close
-# groups of build_corpus.py and the pairs of the confusion tables).
-CLOSE = set('hr bs sr nl fy af ms id mr hi ne zu xh st cs sk da no sv es gl pt ca '
-            'bg mk ru uk be ga gd fr co it fa ur tg kk ky mn tr az'.split())
+# Languages of the table with a close neighbour, as the identifier lists them.
+IDENTIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'langid',
+                          'lexor_3', 'language_identifier.cc')
+CLOSE = set(re.findall(r'"([a-z-]+)"', re.search(
+    r'kCloseNeighbourLanguages\[\] = \{(.*?)\};', open(IDENTIFIER).read(), re.S).group(1)))
 GRID = [x / 1000 for x in range(500, 1000, 5)]
 # A cell whose answers reach the target at no threshold of GRID is never
 # reliable (no probability reaches this).
