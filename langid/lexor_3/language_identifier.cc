@@ -73,8 +73,8 @@ struct ReliableBand {
   float other_threshold;
 };
 constexpr ReliableBand kReliableBands[] = {
-    {0, 2.0f, 0.870f},    {10, 2.0f, 0.870f},   {15, 2.0f, 0.850f},    {20, 0.965f, 0.500f},
-    {30, 0.935f, 0.500f}, {50, 0.580f, 0.500f}, {100, 0.580f, 0.500f},
+    {0, 2.0f, 2.0f},      {2, 2.0f, 0.870f},    {10, 2.0f, 0.870f},   {15, 2.0f, 0.850f},
+    {20, 0.965f, 0.500f}, {30, 0.935f, 0.500f}, {50, 0.580f, 0.500f}, {100, 0.580f, 0.500f},
 };
 
 // Per output class: the base threshold and whether it has a close neighbour.
@@ -164,10 +164,12 @@ void UsableTextInto(const std::string& text, int max_bytes, std::string* usable)
   }
 }
 
-// Letters and words (runs of letters between spaces) of a prepared text.
+// Letters, words (runs of letters between spaces) and the bytes of the
+// letters of a prepared text.
 struct LetterCounts {
   int letters = 0;
   int words = 0;
+  int letter_bytes = 0;
 };
 
 LetterCounts CountLetters(const char* text, int length) {
@@ -178,11 +180,13 @@ LetterCounts CountLetters(const char* text, int length) {
   if (length <= 0) return {};
   int letters = (p[0] != ' ') & ((p[0] & 0xC0) != 0x80);
   int words = p[0] != ' ';
+  int letter_bytes = p[0] != ' ';
   for (int i = 1; i < length; ++i) {
     letters += (p[i] != ' ') & ((p[i] & 0xC0) != 0x80);
     words += (p[i] != ' ') & (p[i - 1] == ' ');
+    letter_bytes += p[i] != ' ';
   }
-  return {letters, words};
+  return {letters, words, letter_bytes};
 }
 
 // Letters of a scanned text (lowered letters and spaces) that are scattered
@@ -196,11 +200,49 @@ bool ScatteredLetters(const LetterCounts& counts) {
   return counts.words >= kMinWordsForSpread && counts.letters < 2 * counts.words;
 }
 
+// Letters that make up less than 60% of the input's bytes (spaces,
+// punctuation, digits and bytes that are no character being the rest):
+// short random bytes, whose few letters are too few to leave scattered
+// words, have about a quarter. In text of a language letters are most of
+// the bytes (fewer in 0.4% of the validation pieces of 20 to 700 bytes); an
+// answer on such input is not reliable.
+bool SparseLetters(int letter_bytes, int input_bytes) {
+  return 5 * static_cast<int64_t>(letter_bytes) < 3 * static_cast<int64_t>(input_bytes);
+}
+
+// A prepared text whose `letters` letters (3 or more) are all one character:
+// a run too short for the squeeze, or one letter between spaces or
+// symbols. No word of any language is that.
+bool OneLetterRepeated(const char* text, int length, int letters) {
+  constexpr int kMinRepeats = 3;
+  if (letters < kMinRepeats) return false;
+  const char* const end = text + length;
+  const char* p = text;
+  while (p < end && *p == ' ') ++p;
+  const char* const first = p;
+  int n = 1;
+  while (first + n < end && (static_cast<unsigned char>(first[n]) & 0xC0) == 0x80) ++n;
+  for (p = first + n; p < end;) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    if (end - p < n || std::memcmp(p, first, n) != 0 ||
+        (p + n < end && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80))
+      return false;
+    p += n;
+  }
+  return true;
+}
+
 // Text of no language gives the undetermined result, as text too short does:
-// scattered letters, or no letter left once the squeeze has taken out
-// repetition (a run of one character, a short pattern, squeezes to spaces).
+// scattered letters, no letter left once the squeeze has taken out
+// repetition (a run of one character, a short pattern, squeezes to spaces),
+// or one letter over and over.
 bool HasLanguageEvidence(const LetterCounts& scanned, const char* squeezed, int length) {
-  return !ScatteredLetters(scanned) && CountLetters(squeezed, length).letters > 0;
+  if (ScatteredLetters(scanned)) return false;
+  const int letters = CountLetters(squeezed, length).letters;
+  return letters > 0 && !OneLetterRepeated(squeezed, length, letters);
 }
 
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
@@ -365,6 +407,12 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
 }
 
 bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
+  bool sparse;
+  return PrepareText(text, prepared, &sparse);
+}
+
+bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared,
+                                         bool* sparse_letters) const {
   CallScratch& scratch = ThreadCallScratch();
   std::string& usable = scratch.usable;
   UsableTextInto(text, kMaxInputBytes, &usable);
@@ -379,6 +427,7 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   const int length = static_cast<int>(joined.size());
   if (length == 0 || length < min_bytes_) return false;
   const LetterCounts scanned = CountLetters(joined.data(), length);
+  *sparse_letters = SparseLetters(scanned.letter_bytes, static_cast<int>(usable.size()));
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
@@ -391,8 +440,11 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
 NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
     const std::string& text) const {
   std::string& prepared = ThreadCallScratch().prepared;
-  if (!PrepareText(text, &prepared)) return Result();
-  return IdentifyPreparedText(prepared);
+  bool sparse_letters;
+  if (!PrepareText(text, &prepared, &sparse_letters)) return Result();
+  Result result = IdentifyPreparedText(prepared);
+  if (sparse_letters) result.reliable = false;
+  return result;
 }
 
 std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopLanguages(
@@ -417,6 +469,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     const LetterCounts counts = CountLetters(span.text, bytes);
     all.letters += counts.letters;
     all.words += counts.words;
+    all.letter_bytes += counts.letter_bytes;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
     if (squeezed < min_bytes_ || !HasLanguageEvidence(counts, span.text, squeezed)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
@@ -433,6 +486,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     total += bytes;
   }
   if (ScatteredLetters(all)) stats.clear();
+  const bool sparse_letters = SparseLetters(all.letter_bytes, static_cast<int>(usable.size()));
   std::vector<std::pair<std::string, float>> order;
   for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
   std::sort(order.begin(), order.end(), CompareByBytesThenCode);
@@ -443,7 +497,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     r.language = order[i].first;
     r.probability = s.probability_sum / static_cast<float>(s.byte_sum);
     r.proportion = static_cast<float>(s.byte_sum) / static_cast<float>(total);
-    r.reliable = IsReliableResult(r.language, r.probability, s.letters);
+    r.reliable = !sparse_letters && IsReliableResult(r.language, r.probability, s.letters);
     r.spans = s.spans;
     results.push_back(std::move(r));
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -162,9 +163,18 @@ TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpan
       const int length = static_cast<int>(joined.size());
       joined.push_back('\0');
       const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-      // Text squeezed down to spaces has no letters left to identify.
-      const bool letters_left =
-          std::string_view(joined.data(), squeezed).find_first_not_of(' ') != std::string_view::npos;
+      // Text squeezed down to spaces has no letters left to identify, nor
+      // has one letter over and over.
+      std::set<std::string> characters;
+      int letters = 0;
+      for (int i = 0; i < squeezed; ++i) {
+        if (joined[i] == ' ' || (static_cast<unsigned char>(joined[i]) & 0xC0) == 0x80) continue;
+        int n = 1;
+        while (i + n < squeezed && (static_cast<unsigned char>(joined[i + n]) & 0xC0) == 0x80) ++n;
+        characters.insert(joined.substr(i, n));
+        ++letters;
+      }
+      const bool letters_left = letters > 0 && (characters.size() > 1 || letters < 3);
       std::string prepared;
       ASSERT_EQ(id.PrepareText(text, &prepared), letters_left) << bytes << " " << round;
       if (letters_left) {
@@ -357,8 +367,8 @@ std::string Repeated(const std::string& pattern, int bytes) {
 // short text and for pages.
 TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
   std::vector<std::pair<std::string, std::string>> cases;
-  for (int bytes : {64, 256, 4096, 1 << 20}) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
+  for (int bytes : {8, 14, 20, 40, 64, 256, 4096, 1 << 20}) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       std::mt19937 random(seed);
       std::string text(bytes, '\0');
       for (char& c : text) c = static_cast<char>(random());
@@ -368,6 +378,11 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
   }
   for (const char* letter : {"a", "Z", "\xD0\xB6", "\xCE\xBB", "\xE4\xB8\xAD", "\xD8\xB3"})
     cases.emplace_back(std::string("run of ") + letter, Repeated(letter, 5000));
+  // Runs too short for the squeeze, and one letter between spaces or symbols.
+  for (const char* run : {"aaa", "\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81",
+                          "\xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82",
+                          "\xE4\xB8\xAD, \xE4\xB8\xAD, \xE4\xB8\xAD", "x-x-x-x-x-x", "Zzzz!"})
+    cases.emplace_back(std::string("short run ") + run, run);
   for (const char* pattern : {"ab", "ab ", "xyz", "abc123", "la la ", "\xD0\xB4\xD0\xB0 "})
     cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
   cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));

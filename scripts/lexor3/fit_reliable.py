@@ -24,7 +24,7 @@ import re
 import sys
 
 # Lower ends of the letter bands (the last is open).
-BANDS = (0, 10, 15, 20, 30, 50, 100)
+BANDS = (0, 2, 10, 15, 20, 30, 50, 100)
 # Languages of the table with a close neighbour, as the identifier lists them.
 IDENTIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'langid',
                           'lexor_3', 'language_identifier.cc')
