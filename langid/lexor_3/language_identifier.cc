@@ -77,10 +77,42 @@ constexpr ReliableBand kReliableBands[] = {
     {20, 0.965f, 0.500f}, {30, 0.935f, 0.500f}, {50, 0.580f, 0.500f}, {100, 0.580f, 0.500f},
 };
 
-// Per output class: the base threshold and whether it has a close neighbour.
+// The scripts of the languages not written in Latin letters (the -Latn
+// codes are); some are written in two. An answer is reliable only on text
+// with a letter of its language's script: out of what the network saw in
+// training (Latin letters with diacritics only, say) it may well answer a
+// language of another script.
+struct LanguageScripts {
+  const char* language;
+  int scripts[2];
+};
+constexpr int kLatin = 1, kGreek = 2, kCyrillic = 3, kArmenian = 4, kHebrew = 5, kArabic = 6,
+              kDevanagari = 9, kBengali = 10, kGurmukhi = 11, kGujarati = 12, kTamil = 14,
+              kTelugu = 15, kKannada = 16, kMalayalam = 17, kSinhala = 18, kThai = 19, kLao = 20,
+              kMyanmar = 22, kGeorgian = 23, kHan = 24, kEthiopic = 25, kKhmer = 30;
+constexpr LanguageScripts kNonLatinScripts[] = {
+    {"ru", {kCyrillic}},          {"uk", {kCyrillic}},        {"be", {kCyrillic}},
+    {"bg", {kCyrillic}},          {"mk", {kCyrillic}},        {"sr", {kCyrillic, kLatin}},
+    {"kk", {kCyrillic}},          {"ky", {kCyrillic}},        {"tg", {kCyrillic}},
+    {"mn", {kCyrillic}},          {"uz", {kLatin, kCyrillic}}, {"ku", {kLatin, kArabic}},
+    {"el", {kGreek}},             {"hy", {kArmenian}},        {"iw", {kHebrew}},
+    {"yi", {kHebrew}},            {"ar", {kArabic}},          {"fa", {kArabic}},
+    {"ur", {kArabic}},            {"ps", {kArabic}},          {"sd", {kArabic}},
+    {"hi", {kDevanagari}},        {"mr", {kDevanagari}},      {"ne", {kDevanagari}},
+    {"bn", {kBengali}},           {"pa", {kGurmukhi}},        {"gu", {kGujarati}},
+    {"ta", {kTamil}},             {"te", {kTelugu}},          {"kn", {kKannada}},
+    {"ml", {kMalayalam}},         {"si", {kSinhala}},         {"th", {kThai}},
+    {"lo", {kLao}},               {"my", {kMyanmar}},         {"ka", {kGeorgian}},
+    {"zh", {kHan}},               {"ja", {kHan}},             {"ko", {kHan}},
+    {"am", {kEthiopic}},          {"km", {kKhmer}},
+};
+
+// Per output class: the base threshold, whether it has a close neighbour
+// and its scripts (the second 0 for a language of one script).
 struct LanguageReliability {
   float base_threshold;
   bool close_neighbour;
+  int scripts[2];
 };
 
 const LanguageReliability& ReliabilityOf(int index) {
@@ -92,6 +124,11 @@ const LanguageReliability& ReliabilityOf(int index) {
       t[i].close_neighbour =
           std::find(std::begin(kCloseNeighbourLanguages), std::end(kCloseNeighbourLanguages),
                     code) != std::end(kCloseNeighbourLanguages);
+      t[i].scripts[0] = kLatin;
+      t[i].scripts[1] = 0;
+      for (const LanguageScripts& l : kNonLatinScripts) {
+        if (code == l.language) std::copy(std::begin(l.scripts), std::end(l.scripts), t[i].scripts);
+      }
     }
     return t;
   }();
@@ -106,11 +143,30 @@ bool IsReliableAt(int index, float probability, int letters) {
   return probability >= std::max(threshold, language.base_threshold);
 }
 
+// Whether a prepared text has a letter of the scripts of the language of
+// that index (the first letter has, in text of the language).
+bool HasLettersOfLanguage(int index, const std::string& prepared) {
+  const int* scripts = ReliabilityOf(index).scripts;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(prepared.data());
+  const unsigned char* const end = p + prepared.size();
+  while (p < end) {
+    const int n = Utf8LeadLength(*p);
+    if (end - p < n) break;
+    if (*p != ' ') {
+      const int script = ScriptOfCharacter(reinterpret_cast<const char*>(p));
+      if (script == scripts[0] || (scripts[1] != 0 && script == scripts[1])) return true;
+    }
+    p += n;
+  }
+  return false;
+}
+
 struct LanguageStats {
   float probability_sum = 0;
   int byte_sum = 0;
   int span_count = 0;
   int letters = 0;  // of the texts the network saw
+  bool own_script = false;  // a letter of the language's script in one of them
   std::vector<NNetLanguageIdentifier::ByteSpan> spans;
 };
 
@@ -134,7 +190,8 @@ struct CallScratch {
 
 // The first max_bytes bytes at most, whole characters, with characters
 // not valid for interchange turned into spaces, into *usable.
-void UsableTextInto(const std::string& text, int max_bytes, std::string* usable) {
+// Returns the count of bytes turned into spaces.
+int UsableTextInto(const std::string& text, int max_bytes, std::string* usable) {
   const int limit = text.size() > static_cast<size_t>(max_bytes)
                         ? max_bytes
                         : static_cast<int>(text.size());
@@ -143,6 +200,7 @@ void UsableTextInto(const std::string& text, int max_bytes, std::string* usable)
   // that the text after it is still read and offsets stay those of the
   // input; only a character cut by the limit is dropped.
   int pos = 0;
+  int replaced = 0;
   while (pos < limit) {
     pos += ValidUtf8PrefixLength(usable->data() + pos, limit - pos);
     if (pos >= limit) break;
@@ -161,15 +219,15 @@ void UsableTextInto(const std::string& text, int max_bytes, std::string* usable)
     }
     std::memset(usable->data() + pos, ' ', n);
     pos += n;
+    replaced += n;
   }
+  return replaced;
 }
 
-// Letters, words (runs of letters between spaces) and the bytes of the
-// letters of a prepared text.
+// Letters and words (runs of letters between spaces) of a prepared text.
 struct LetterCounts {
   int letters = 0;
   int words = 0;
-  int letter_bytes = 0;
 };
 
 LetterCounts CountLetters(const char* text, int length) {
@@ -180,13 +238,11 @@ LetterCounts CountLetters(const char* text, int length) {
   if (length <= 0) return {};
   int letters = (p[0] != ' ') & ((p[0] & 0xC0) != 0x80);
   int words = p[0] != ' ';
-  int letter_bytes = p[0] != ' ';
   for (int i = 1; i < length; ++i) {
     letters += (p[i] != ' ') & ((p[i] & 0xC0) != 0x80);
     words += (p[i] != ' ') & (p[i - 1] == ' ');
-    letter_bytes += p[i] != ' ';
   }
-  return {letters, words, letter_bytes};
+  return {letters, words};
 }
 
 // Letters of a scanned text (lowered letters and spaces) that are scattered
@@ -200,16 +256,13 @@ bool ScatteredLetters(const LetterCounts& counts) {
   return counts.words >= kMinWordsForSpread && counts.letters < 2 * counts.words;
 }
 
-// Letters that make up less than 60% of the input's bytes (spaces,
-// punctuation, digits and bytes that are no character being the rest):
-// short random bytes, whose few letters are too few to leave scattered
-// words, have about a quarter. In text of a language letters are most of
-// the bytes (fewer in 0.4% of the validation pieces of 20 to 700 bytes); an
-// answer on such input is not reliable.
-bool SparseLetters(int letter_bytes, int input_bytes) {
-  return 5 * static_cast<int64_t>(letter_bytes) < 3 * static_cast<int64_t>(input_bytes);
+// Input of which a quarter or more of the bytes are no characters valid for
+// interchange (broken UTF-8, controls) is not text, whatever letters it
+// holds: random bytes have about half such bytes, too short a text of them
+// to scatter its few letters over words. An answer on it is not reliable.
+bool MostlyNotText(int replaced_bytes, int bytes) {
+  return bytes > 0 && 4 * static_cast<int64_t>(replaced_bytes) >= bytes;
 }
-
 // A prepared text whose `letters` letters (3 or more) are all one character:
 // a run too short for the squeeze, or one letter between spaces or
 // symbols. No word of any language is that.
@@ -401,21 +454,23 @@ NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyPreparedText(
   Result result;
   result.probability = std::exp(best_score - (best_score + std::log(sum)));
   result.language = GetLanguageName(best);
-  result.reliable = IsReliableAt(best, result.probability, PreparedLetters(text));
+  result.reliable = IsReliableAt(best, result.probability, PreparedLetters(text)) &&
+                    HasLettersOfLanguage(best, text);
   result.proportion = 1.0f;
   return result;
 }
 
 bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared) const {
-  bool sparse;
-  return PrepareText(text, prepared, &sparse);
+  bool not_text;
+  return PrepareText(text, prepared, &not_text);
 }
 
 bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* prepared,
-                                         bool* sparse_letters) const {
+                                         bool* not_text) const {
   CallScratch& scratch = ThreadCallScratch();
   std::string& usable = scratch.usable;
-  UsableTextInto(text, kMaxInputBytes, &usable);
+  const int replaced = UsableTextInto(text, kMaxInputBytes, &usable);
+  *not_text = MostlyNotText(replaced, static_cast<int>(usable.size()));
   ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), /*plain_text=*/true);
   scanner.set_map_offsets(false);
   std::string& joined = scratch.joined;
@@ -427,7 +482,6 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   const int length = static_cast<int>(joined.size());
   if (length == 0 || length < min_bytes_) return false;
   const LetterCounts scanned = CountLetters(joined.data(), length);
-  *sparse_letters = SparseLetters(scanned.letter_bytes, static_cast<int>(usable.size()));
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
   const int squeezed = SqueezeRepeats(joined.data(), length, 0);
@@ -440,10 +494,10 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
 NNetLanguageIdentifier::Result NNetLanguageIdentifier::IdentifyLanguage(
     const std::string& text) const {
   std::string& prepared = ThreadCallScratch().prepared;
-  bool sparse_letters;
-  if (!PrepareText(text, &prepared, &sparse_letters)) return Result();
+  bool not_text;
+  if (!PrepareText(text, &prepared, &not_text)) return Result();
   Result result = IdentifyPreparedText(prepared);
-  if (sparse_letters) result.reliable = false;
+  if (not_text) result.reliable = false;
   return result;
 }
 
@@ -452,7 +506,8 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
   std::vector<Result> results;
   CallScratch& scratch = ThreadCallScratch();
   const std::string& usable = scratch.usable;
-  UsableTextInto(text, kMaxInputBytes, &scratch.usable);
+  const int replaced = UsableTextInto(text, kMaxInputBytes, &scratch.usable);
+  const bool not_text = MostlyNotText(replaced, static_cast<int>(usable.size()));
   if (usable.empty()) {
     for (int i = 0; i < n; ++i) AppendUndeterminedResult(&results);
     return results;
@@ -469,7 +524,6 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     const LetterCounts counts = CountLetters(span.text, bytes);
     all.letters += counts.letters;
     all.words += counts.words;
-    all.letter_bytes += counts.letter_bytes;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
     if (squeezed < min_bytes_ || !HasLanguageEvidence(counts, span.text, squeezed)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);
@@ -479,6 +533,8 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     s.probability_sum += r.probability * bytes;
     s.span_count += 1;
     s.letters += PreparedLetters(scratch.prepared);
+    s.own_script =
+        s.own_script || HasLettersOfLanguage(GetLanguageIndex(r.language), scratch.prepared);
     // The end maps the span's whole text: squeezing only shortened what the
     // network sees, not the input that the span covers.
     s.spans.push_back({scanner.MapToInputOffset(0), scanner.MapToInputOffset(bytes),
@@ -486,7 +542,6 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     total += bytes;
   }
   if (ScatteredLetters(all)) stats.clear();
-  const bool sparse_letters = SparseLetters(all.letter_bytes, static_cast<int>(usable.size()));
   std::vector<std::pair<std::string, float>> order;
   for (const auto& [language, s] : stats) order.emplace_back(language, static_cast<float>(s.byte_sum));
   std::sort(order.begin(), order.end(), CompareByBytesThenCode);
@@ -497,7 +552,8 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     r.language = order[i].first;
     r.probability = s.probability_sum / static_cast<float>(s.byte_sum);
     r.proportion = static_cast<float>(s.byte_sum) / static_cast<float>(total);
-    r.reliable = !sparse_letters && IsReliableResult(r.language, r.probability, s.letters);
+    r.reliable =
+        !not_text && s.own_script && IsReliableResult(r.language, r.probability, s.letters);
     r.spans = s.spans;
     results.push_back(std::move(r));
   }

@@ -70,9 +70,9 @@ class NNetLanguageIdentifier {
 
  private:
   static void AppendUndeterminedResult(std::vector<Result>* results);
-  // PrepareText, telling also whether letters are too small a part of the
-  // input for a reliable answer.
-  bool PrepareText(const std::string& text, std::string* prepared, bool* sparse_letters) const;
+  // PrepareText, telling also whether too much of the input is no text for
+  // a reliable answer.
+  bool PrepareText(const std::string& text, std::string* prepared, bool* not_text) const;
   // `prepared`: the text is a squeezed span text or join of them.
   void SelectSnippetsInto(const char* begin, int length, bool prepared, std::string* out) const;
   void ConfigureExtractor(TaskSpecContext* context);

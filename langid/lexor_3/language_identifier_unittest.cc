@@ -376,6 +376,22 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
                          text);
     }
   }
+  // Letters of Latin Extended-A and -B at random: Latin letters, but no
+  // language's text (the network answers a language of another script).
+  for (int letters : {20, 64, 350, 3000}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      std::mt19937 random(seed);
+      std::string text;
+      for (int i = 0; i < letters; ++i) {
+        const uint32_t cp = 0x100 + random() % 0x150;
+        text += static_cast<char>(0xC0 | (cp >> 6));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+      cases.emplace_back("random Latin letters " + std::to_string(letters) + " seed " +
+                             std::to_string(seed),
+                         text);
+    }
+  }
   for (const char* letter : {"a", "Z", "\xD0\xB6", "\xCE\xBB", "\xE4\xB8\xAD", "\xD8\xB3"})
     cases.emplace_back(std::string("run of ") + letter, Repeated(letter, 5000));
   // Runs too short for the squeeze, and one letter between spaces or symbols.
