@@ -263,18 +263,20 @@ bool ScatteredLetters(const LetterCounts& counts) {
 bool MostlyNotText(int replaced_bytes, int bytes) {
   return bytes > 0 && 4 * static_cast<int64_t>(replaced_bytes) >= bytes;
 }
-// A prepared text whose `letters` letters (3 or more) are all one character:
-// a run too short for the squeeze, or one letter between spaces or
-// symbols. No word of any language is that.
-bool OneLetterRepeated(const char* text, int length, int letters) {
+// A span's text whose letters (3 or more) are all one character: a run
+// too short for the squeeze, or one letter between spaces or symbols. No
+// word of any language is that. Judged on each span before the squeeze, so
+// that both entry points judge the same texts.
+bool OneLetterRepeated(const char* text, int length) {
   constexpr int kMinRepeats = 3;
-  if (letters < kMinRepeats) return false;
   const char* const end = text + length;
   const char* p = text;
   while (p < end && *p == ' ') ++p;
+  if (p == end) return false;
   const char* const first = p;
   int n = 1;
   while (first + n < end && (static_cast<unsigned char>(first[n]) & 0xC0) == 0x80) ++n;
+  int repeats = 1;
   for (p = first + n; p < end;) {
     if (*p == ' ') {
       ++p;
@@ -284,18 +286,16 @@ bool OneLetterRepeated(const char* text, int length, int letters) {
         (p + n < end && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80))
       return false;
     p += n;
+    ++repeats;
   }
-  return true;
+  return repeats >= kMinRepeats;
 }
 
 // Text of no language gives the undetermined result, as text too short does:
-// scattered letters, no letter left once the squeeze has taken out
-// repetition (a run of one character, a short pattern, squeezes to spaces),
-// or one letter over and over.
+// scattered letters, or no letter left once the squeeze has taken out
+// repetition (a run of one character, a short pattern, squeezes to spaces).
 bool HasLanguageEvidence(const LetterCounts& scanned, const char* squeezed, int length) {
-  if (ScatteredLetters(scanned)) return false;
-  const int letters = CountLetters(squeezed, length).letters;
-  return letters > 0 && !OneLetterRepeated(squeezed, length, letters);
+  return !ScatteredLetters(scanned) && CountLetters(squeezed, length).letters > 0;
 }
 
 bool CompareByBytesThenCode(const std::pair<std::string, float>& a,
@@ -476,11 +476,15 @@ bool NNetLanguageIdentifier::PrepareText(const std::string& text, std::string* p
   std::string& joined = scratch.joined;
   joined.clear();
   ScriptSpan span;
-  while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
+  bool only_repeats = true;
+  while (scanner.NextSpanLowered(&span)) {
+    joined.append(span.text, span.text_bytes);
+    only_repeats = only_repeats && OneLetterRepeated(span.text, span.text_bytes);
+  }
   // No span means no letters: nothing to identify, whatever the minimum (every
   // span's text begins with a space, so a span is never empty).
   const int length = static_cast<int>(joined.size());
-  if (length == 0 || length < min_bytes_) return false;
+  if (length == 0 || length < min_bytes_ || only_repeats) return false;
   const LetterCounts scanned = CountLetters(joined.data(), length);
   // Squeezed in place, before a closing NUL.
   joined.push_back('\0');
@@ -524,6 +528,7 @@ std::vector<NNetLanguageIdentifier::Result> NNetLanguageIdentifier::IdentifyTopL
     const LetterCounts counts = CountLetters(span.text, bytes);
     all.letters += counts.letters;
     all.words += counts.words;
+    if (OneLetterRepeated(span.text, bytes)) continue;
     const int squeezed = SqueezeRepeats(span.text, bytes, 0);
     if (squeezed < min_bytes_ || !HasLanguageEvidence(counts, span.text, squeezed)) continue;
     SelectSnippetsInto(span.text, squeezed, /*prepared=*/true, &scratch.prepared);

@@ -159,22 +159,32 @@ TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpan
       ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), true);
       std::string joined;
       ScriptSpan span;
-      while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
+      // A span whose letters are one character over and over is no text;
+      // when every span is, nothing is identified.
+      bool only_repeats = true;
+      while (scanner.NextSpanLowered(&span)) {
+        joined.append(span.text, span.text_bytes);
+        const auto continuation = [&span](int i) {
+          return i < span.text_bytes && (static_cast<unsigned char>(span.text[i]) & 0xC0) == 0x80;
+        };
+        std::set<std::string> characters;
+        int letters = 0;
+        for (int i = 0; i < span.text_bytes; ++i) {
+          if (span.text[i] == ' ' || continuation(i)) continue;
+          int n = 1;
+          while (continuation(i + n)) ++n;
+          characters.insert(std::string(span.text + i, n));
+          ++letters;
+        }
+        only_repeats = only_repeats && characters.size() == 1 && letters >= 3;
+      }
       const int length = static_cast<int>(joined.size());
       joined.push_back('\0');
       const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-      // Text squeezed down to spaces has no letters left to identify, nor
-      // has one letter over and over.
-      std::set<std::string> characters;
-      int letters = 0;
-      for (int i = 0; i < squeezed; ++i) {
-        if (joined[i] == ' ' || (static_cast<unsigned char>(joined[i]) & 0xC0) == 0x80) continue;
-        int n = 1;
-        while (i + n < squeezed && (static_cast<unsigned char>(joined[i + n]) & 0xC0) == 0x80) ++n;
-        characters.insert(joined.substr(i, n));
-        ++letters;
-      }
-      const bool letters_left = letters > 0 && (characters.size() > 1 || letters < 3);
+      // Text squeezed down to spaces has no letters left to identify.
+      const bool letters_left =
+          !only_repeats &&
+          std::string_view(joined.data(), squeezed).find_first_not_of(' ') != std::string_view::npos;
       std::string prepared;
       ASSERT_EQ(id.PrepareText(text, &prepared), letters_left) << bytes << " " << round;
       if (letters_left) {
@@ -399,6 +409,8 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
                           "\xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82",
                           "\xE4\xB8\xAD, \xE4\xB8\xAD, \xE4\xB8\xAD", "x-x-x-x-x-x", "Zzzz!"})
     cases.emplace_back(std::string("short run ") + run, run);
+  // Runs in two scripts: each span a run, the two together not one letter.
+  cases.emplace_back("short runs in two scripts", "aaa \xD0\xB6\xD0\xB6\xD0\xB6");
   for (const char* pattern : {"ab", "ab ", "xyz", "abc123", "la la ", "\xD0\xB4\xD0\xB0 "})
     cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
   cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));
