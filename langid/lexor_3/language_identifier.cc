@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -263,6 +264,7 @@ bool ScatteredLetters(const LetterCounts& counts) {
 bool MostlyNotText(int replaced_bytes, int bytes) {
   return bytes > 0 && 4 * static_cast<int64_t>(replaced_bytes) >= bytes;
 }
+
 // A span's text whose letters (3 or more) are all one character: a run
 // too short for the squeeze, or one letter between spaces or symbols. No
 // word of any language is that. Judged on each span before the squeeze, so
