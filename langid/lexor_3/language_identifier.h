@@ -94,10 +94,12 @@ bool IsReliableResult(const std::string& language, float probability);
 // letters: on short text the network is sure of answers it gets wrong far
 // more often than on longer text, and most of its errors are between close
 // neighbours (hr and bs, mr, hi and ne, ms and id, ...), so the threshold
-// depends on both; it is never below the one above. An answer of a language
-// with a close neighbour on fewer than 20 letters is never reliable; from
-// 100 letters the thresholds are those above. False for a code not in the
-// table.
+// depends on both; it is never below the one above. An answer on fewer
+// than 2 letters, or of a language with a close neighbour on fewer than 20,
+// is never reliable; from 50 letters the thresholds are those above (hr and
+// bs 0.58). False for a code not in the table. The identifier's flag also
+// asks for a letter of the language's script in the text, and for input of
+// which under a quarter of the bytes are no text.
 bool IsReliableResult(const std::string& language, float probability, int letters);
 // Letters of a prepared text: what an answer on it was found on.
 int PreparedLetters(const std::string& prepared);
