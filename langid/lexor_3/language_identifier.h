@@ -70,6 +70,9 @@ class NNetLanguageIdentifier {
 
  private:
   static void AppendUndeterminedResult(std::vector<Result>* results);
+  // PrepareText, telling also whether too much of the input is no text for
+  // a reliable answer.
+  bool PrepareText(const std::string& text, std::string* prepared, bool* not_text) const;
   // `prepared`: the text is a squeezed span text or join of them.
   void SelectSnippetsInto(const char* begin, int length, bool prepared, std::string* out) const;
   void ConfigureExtractor(TaskSpecContext* context);
@@ -87,13 +90,19 @@ class NNetLanguageIdentifier {
 };
 
 bool IsReliableResult(const std::string& language, float probability);
-// The same for an answer found on text of that many letters: an answer on
-// fewer than kFewLetters letters is reliable only from kFewLettersThreshold,
-// whatever the language (on text that short the network is sure of answers
-// it gets wrong far more often than on longer text).
-constexpr int kFewLetters = 20;
-constexpr float kFewLettersThreshold = 0.9f;
+// The flag the identifier gives an answer found on text of that many
+// letters: on short text the network is sure of answers it gets wrong far
+// more often than on longer text, and most of its errors are between close
+// neighbours (hr and bs, mr, hi and ne, ms and id, ...), so the threshold
+// depends on both; it is never below the one above. An answer on fewer
+// than 2 letters, or of a language with a close neighbour on fewer than 20,
+// is never reliable; from 50 letters the thresholds are those above (hr and
+// bs 0.58). False for a code not in the table. The identifier's flag also
+// asks for a letter of the language's script in the text, and for input of
+// which under a quarter of the bytes are no text.
 bool IsReliableResult(const std::string& language, float probability, int letters);
+// Letters of a prepared text: what an answer on it was found on.
+int PreparedLetters(const std::string& prepared);
 // The code of the language table at index (fatal outside the table).
 std::string GetLanguageName(int index);
 // Index of a code in the language table, -1 when absent.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -158,12 +159,31 @@ TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpan
       ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), true);
       std::string joined;
       ScriptSpan span;
-      while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
+      // A span whose letters are one character over and over is no text;
+      // when every span is, nothing is identified.
+      bool only_repeats = true;
+      while (scanner.NextSpanLowered(&span)) {
+        joined.append(span.text, span.text_bytes);
+        const auto continuation = [&span](int i) {
+          return i < span.text_bytes && (static_cast<unsigned char>(span.text[i]) & 0xC0) == 0x80;
+        };
+        std::set<std::string> characters;
+        int letters = 0;
+        for (int i = 0; i < span.text_bytes; ++i) {
+          if (span.text[i] == ' ' || continuation(i)) continue;
+          int n = 1;
+          while (continuation(i + n)) ++n;
+          characters.insert(std::string(span.text + i, n));
+          ++letters;
+        }
+        only_repeats = only_repeats && characters.size() == 1 && letters >= 3;
+      }
       const int length = static_cast<int>(joined.size());
       joined.push_back('\0');
       const int squeezed = SqueezeRepeats(joined.data(), length, 0);
       // Text squeezed down to spaces has no letters left to identify.
       const bool letters_left =
+          !only_repeats &&
           std::string_view(joined.data(), squeezed).find_first_not_of(' ') != std::string_view::npos;
       std::string prepared;
       ASSERT_EQ(id.PrepareText(text, &prepared), letters_left) << bytes << " " << round;
@@ -184,19 +204,25 @@ TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_DEATH(GetLanguageName(109), "");
 }
 
-// On text of few letters an answer needs a higher probability to be
-// reliable, in both entry points; the language's own threshold still holds
-// on longer text.
-TEST_F(LanguageIdentifierTest, ReliabilityOnFewLetters) {
+// The flag of an answer depends on the letters it was found on and on
+// whether the language has a close neighbour; the language's own threshold
+// still holds on longer text. In both entry points.
+TEST_F(LanguageIdentifierTest, ReliabilityByLettersAndNeighbours) {
   const struct {
     const char* language;
     float probability;
     int letters;
     bool reliable;
   } cases[] = {
-      {"en", 0.85f, kFewLetters - 1, false}, {"en", 0.85f, kFewLetters, true},
-      {"en", 0.9f, 1, true},                 {"hr", 0.6f, kFewLetters - 1, false},
-      {"hr", 0.6f, kFewLetters, true},       {"sr", 0.6f, 500, false},
+      // No close neighbour: higher thresholds under 20 letters.
+      {"en", 0.85f, 9, false}, {"en", 0.88f, 9, true}, {"en", 0.86f, 19, true},
+      {"en", 0.69f, 25, false}, {"en", 0.7f, 25, true},
+      // A close neighbour: never reliable under 20 letters, sure from 20.
+      {"ru", 0.999f, 19, false}, {"ru", 0.95f, 25, false}, {"ru", 0.97f, 25, true},
+      {"hr", 0.9f, 40, false}, {"hr", 0.6f, 120, true}, {"hr", 0.55f, 120, false},
+      {"sr", 0.6f, 500, false}, {"sr", 0.7f, 500, true},
+      // Not a code of the table.
+      {"xx", 0.99f, 500, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsReliableResult(c.language, c.probability, c.letters), c.reliable)
@@ -351,8 +377,8 @@ std::string Repeated(const std::string& pattern, int bytes) {
 // short text and for pages.
 TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
   std::vector<std::pair<std::string, std::string>> cases;
-  for (int bytes : {64, 256, 4096, 1 << 20}) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
+  for (int bytes : {8, 14, 20, 40, 64, 256, 4096, 1 << 20}) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       std::mt19937 random(seed);
       std::string text(bytes, '\0');
       for (char& c : text) c = static_cast<char>(random());
@@ -360,8 +386,31 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
                          text);
     }
   }
+  // Letters of Latin Extended-A and -B at random: Latin letters, but no
+  // language's text (the network answers a language of another script).
+  for (int letters : {20, 64, 350, 3000}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      std::mt19937 random(seed);
+      std::string text;
+      for (int i = 0; i < letters; ++i) {
+        const uint32_t cp = 0x100 + random() % 0x150;
+        text += static_cast<char>(0xC0 | (cp >> 6));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+      cases.emplace_back("random Latin letters " + std::to_string(letters) + " seed " +
+                             std::to_string(seed),
+                         text);
+    }
+  }
   for (const char* letter : {"a", "Z", "\xD0\xB6", "\xCE\xBB", "\xE4\xB8\xAD", "\xD8\xB3"})
     cases.emplace_back(std::string("run of ") + letter, Repeated(letter, 5000));
+  // Runs too short for the squeeze, and one letter between spaces or symbols.
+  for (const char* run : {"aaa", "\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81",
+                          "\xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82",
+                          "\xE4\xB8\xAD, \xE4\xB8\xAD, \xE4\xB8\xAD", "x-x-x-x-x-x", "Zzzz!"})
+    cases.emplace_back(std::string("short run ") + run, run);
+  // Runs in two scripts: each span a run, the two together not one letter.
+  cases.emplace_back("short runs in two scripts", "aaa \xD0\xB6\xD0\xB6\xD0\xB6");
   for (const char* pattern : {"ab", "ab ", "xyz", "abc123", "la la ", "\xD0\xB4\xD0\xB0 "})
     cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
   cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));
@@ -393,8 +442,8 @@ TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
   }
 }
 
-// Short real text keeps its reliable answer, whatever its script, and also
-// when it sits between random bytes.
+// Short real text keeps its reliable answer, whatever its script (of 20
+// letters or more for a language with a close neighbour, as Hindi's).
 TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
   const struct {
     const char* code;
@@ -414,8 +463,12 @@ TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
              "\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4"},
       {"ar", "\xD9\x84\xD9\x85 \xD9\x8A\xD8\xAA\xD9\x85 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xAB\xD9\x88"
              "\xD8\xB1 \xD8\xB9\xD9\x84\xD9\x89 \xD8\xA7\xD9\x84\xD9\x85\xD9\x84\xD9\x81"},
-      {"hi", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA4\xBE\xE0\xA4\x87\xE0\xA4\xB2 \xE0\xA4\xA8\xE0\xA4"
-             "\xB9\xE0\xA5\x80\xE0\xA4\x82 \xE0\xA4\xAE\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x80"},
+      {"hi", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA4\xBE\xE0\xA4\x87\xE0\xA4\xB2\x20\xE0\xA4\xA8\xE0\xA4"
+             "\xB9\xE0\xA5\x80\xE0\xA4\x82\x20\xE0\xA4\xAE\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x80\x2C"
+             "\x20\xE0\xA4\x95\xE0\xA5\x83\xE0\xA4\xAA\xE0\xA4\xAF\xE0\xA4\xBE\x20\xE0\xA4\xAB\xE0"
+             "\xA4\xBF\xE0\xA4\xB0\x20\xE0\xA4\xB8\xE0\xA5\x87\x20\xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4"
+             "\xB0\xE0\xA4\xAF\xE0\xA4\xBE\xE0\xA4\xB8\x20\xE0\xA4\x95\xE0\xA4\xB0\xE0\xA5\x87\xE0"
+             "\xA4\x82"},
       {"th", "\xE0\xB9\x84\xE0\xB8\xA1\xE0\xB9\x88\xE0\xB8\x9E\xE0\xB8\x9A\xE0\xB9\x84\xE0\xB8"
              "\x9F\xE0\xB8\xA5\xE0\xB9\x8C"},
   };

@@ -39,9 +39,12 @@ aptitude-doc-cs aptitude-doc-fi aptitude-doc-en
 fortunes-bg fortunes-br fortunes-cs fortunes-de fortunes-eo fortunes-es fortunes-ga fortunes-it
 fortunes-pl fortunes-ru fortunes-zh"
 
+# The second held-out collection, scored on its own: two books of prose.
+OTHER="installation-guide-amd64 debian-handbook"
+
 cd "$SCRATCH/debs"
 MISSING=""
-for p in $TRAIN $HELDOUT; do
+for p in $TRAIN $HELDOUT $OTHER; do
   ls "${p}"_*.deb >/dev/null 2>&1 || MISSING="$MISSING $p"
 done
 # One download for all (fast); one by one only if a name is not available.
