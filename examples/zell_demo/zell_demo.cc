@@ -137,6 +137,9 @@ constexpr gpu::SurfaceHandle kDemoWindow = 1;
 constexpr int kBarTop = 200;
 constexpr gfx::Size kBitmapSize(40, 40);
 constexpr base::TimeDelta kFrameInterval = base::Microseconds(16666);
+// How long the parent's frame waits for the two embedded clients' frames of
+// its step: long enough for a loaded machine, short of the wait for a draw.
+constexpr uint32_t kActivationDeadlineInFrames = 120;
 
 // The colours the check looks for (opaque, so premultiplication does not
 // change them).
@@ -719,11 +722,14 @@ CompositorFrame VideoFrame(size_t index,
 
 // The parent: background, a bar, the child's surface at `child_offset` and
 // the video's right of the stage; `copy_request` (may be null) reads the
-// drawn frame back.
+// drawn frame back. The frame activates only once both embedded surfaces
+// have theirs (waiting up to `deadline`), so every frame the display draws
+// shows the three clients' frames of one step.
 CompositorFrame ParentFrame(const SurfaceId& child,
                             const gfx::Vector2d& child_offset,
                             const SurfaceId& video,
                             uint32_t frame_token,
+                            const zell::FrameDeadline& deadline,
                             std::unique_ptr<zell::CopyOutputRequest> copy_request = nullptr) {
   auto pass = MakePass(kDisplaySize);
   if (copy_request)
@@ -753,6 +759,8 @@ CompositorFrame ParentFrame(const SurfaceId& child,
   return zell::CompositorFrameBuilder()
       .AddRenderPass(std::move(pass))
       .SetReferencedSurfaces({zell::SurfaceRange(child), zell::SurfaceRange(video)})
+      .SetActivationDependencies({child, video})
+      .SetDeadline(deadline)
       .SetFrameToken(frame_token)
       .Build();
 }
@@ -1313,11 +1321,18 @@ bool DrawFrames(Scene& scene,
                 const base::TickClock* clock) {
   const bool gpu = options.gpu;
   const base::UnguessableToken parent_token = base::UnguessableToken::Create();
-  const SurfaceId video_surface(kVideoSink, LocalSurfaceId(1, 1, base::UnguessableToken::Create()));
-  const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, 1, base::UnguessableToken::Create()));
+  const base::UnguessableToken video_token = base::UnguessableToken::Create();
+  const base::UnguessableToken child_token = base::UnguessableToken::Create();
   uint32_t frame_token = 0;
   std::vector<base::FilePath>& written = scene.written;
   for (int frame = 0; frame < options.frames; ++frame) {
+    // A new surface of each embedded client per step: a client's frame
+    // damages nothing the display shows until the parent's frame of the
+    // same step embeds it, so no draw mixes two steps, however late the
+    // display's thread gets to the three submissions.
+    const uint32_t step = static_cast<uint32_t>(frame) + 1;
+    const SurfaceId video_surface(kVideoSink, LocalSurfaceId(1, step, video_token));
+    const SurfaceId child_surface(kChildSink, LocalSurfaceId(1, step, child_token));
     scene.child.Log("submits frame " + base::NumberToString(frame));
     scene.child_sink->SubmitCompositorFrame(child_surface.local_surface_id(),
                                             ChildFrame(bitmap_id, gpu, ++frame_token),
@@ -1332,6 +1347,8 @@ bool DrawFrames(Scene& scene,
     scene.parent_sink->SubmitCompositorFrame(
         LocalSurfaceId(1, 1, parent_token),
         ParentFrame(child_surface, ChildOffset(frame), video_surface, ++frame_token,
+                    zell::FrameDeadline(clock->NowTicks(), kActivationDeadlineInFrames,
+                                        kFrameInterval, /*use_default_lower_bound_deadline=*/false),
                     gpu && !options.gl_device ? FrameReadback(options.out_dir, &written)
                                               : nullptr),
         std::nullopt, 0);
