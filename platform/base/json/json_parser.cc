@@ -165,6 +165,8 @@ std::optional<Value> JSONParser::Parse(std::string_view input) {
   stack_.clear();
   entries_.clear();
   items_.clear();
+  key_text_.clear();
+  decoded_keys_.clear();
   error_ = Error::kNone;
   error_line_ = 0;
   error_column_ = 0;
@@ -173,6 +175,8 @@ std::optional<Value> JSONParser::Parse(std::string_view input) {
   stack_.clear();
   entries_.clear();
   items_.clear();
+  key_text_.clear();
+  decoded_keys_.clear();
   if (!ok)
     return std::nullopt;
   return result;
@@ -323,7 +327,7 @@ void JSONParser::Add(Value&& value, Value* root) {
   }
   if (stack_.back().is_dict) {
     // The waiting entry holds none: construct in its place.
-    Value* slot = &entries_.back().second;
+    Value* slot = &entries_.back().value;
     std::destroy_at(slot);
     std::construct_at(slot, std::move(value));
   } else {
@@ -334,7 +338,7 @@ void JSONParser::Add(Value&& value, Value* root) {
 std::string* JSONParser::AddString(Value* root) {
   Value* slot = root;
   if (!stack_.empty())
-    slot = stack_.back().is_dict ? &entries_.back().second : &items_.emplace_back();
+    slot = stack_.back().is_dict ? &entries_.back().value : &items_.emplace_back();
   // The slot holds none; the string is read straight into it.
   return &slot->data_.emplace<std::string>();
 }
@@ -345,8 +349,22 @@ Value JSONParser::CloseTop() {
   const bool is_dict = top.is_dict;
   stack_.pop_back();
   if (is_dict) {
+    // The keys of this dictionary that were decoded are the last ones in
+    // `key_text_`: those of dictionaries inside it went when they closed.
+    // Nothing more is added to it before this dictionary is built.
+    size_t decoded = decoded_keys_.size();
+    while (decoded > 0 && decoded_keys_[decoded - 1].entry >= start)
+      --decoded;
+    for (size_t i = decoded; i < decoded_keys_.size(); ++i) {
+      Value::Dict::PendingEntry& entry = entries_[decoded_keys_[i].entry];
+      entry.key = std::string_view(key_text_.data() + decoded_keys_[i].offset, entry.key.size());
+    }
     Value result(Value::Dict(entries_.data() + start, entries_.data() + entries_.size()));
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(start), entries_.end());
+    if (decoded < decoded_keys_.size()) {
+      key_text_.resize(decoded_keys_[decoded].offset);
+      decoded_keys_.resize(decoded);
+    }
     return result;
   }
   const auto first = items_.begin() + static_cast<ptrdiff_t>(start);
@@ -361,8 +379,23 @@ bool JSONParser::ParseKeyAndColon() {
     return Fail(Error::kUnexpectedEnd, pos_);
   if (input_[pos_] != '"')
     return Fail(Error::kUnquotedDictionaryKey, pos_);
-  if (!ParseString(&entries_.emplace_back().first))
-    return false;
+  // Most keys are plain text: the entry points at the input.
+  const char* data = input_.data();
+  const size_t start = pos_ + 1;
+  const size_t end = SkipPlainStringBytes(data, start, input_.size());
+  if (end < input_.size() && data[end] == '"') {
+    entries_.emplace_back().key = std::string_view(data + start, end - start);
+    pos_ = end + 1;
+  } else {
+    // The others are decoded to the end of `key_text_`. The entry's key
+    // gets its text when the dictionary closes: until then the buffer may
+    // move.
+    const size_t offset = key_text_.size();
+    if (!ParseString(&key_text_))
+      return false;
+    entries_.emplace_back().key = std::string_view(key_text_.data() + offset, key_text_.size() - offset);
+    decoded_keys_.push_back({entries_.size() - 1, offset});
+  }
   if (!SkipWhitespace())
     return false;
   if (pos_ >= input_.size())
@@ -379,11 +412,10 @@ bool JSONParser::ParseString(std::string* out) {
   size_t run = pos_ + 1;  // After the opening quote.
   pos_ = SkipPlainStringBytes(data, run, size);
   if (pos_ < size && data[pos_] == '"') {
-    out->assign(data + run, pos_ - run);
+    out->append(data + run, pos_ - run);
     ++pos_;
     return true;
   }
-  out->clear();
   while (true) {
     pos_ = SkipPlainStringBytes(data, pos_, size);
     if (pos_ >= size)

@@ -75,6 +75,7 @@ class BASE_EXPORT JSONParser {
   }
   bool SkipWhitespaceAndComments();
   bool ParseKeyAndColon();
+  // Appends the string's text to `out`.
   bool ParseString(std::string* out);
   bool ParseEscape(std::string* out);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
@@ -99,6 +100,15 @@ class BASE_EXPORT JSONParser {
   // Members of the open containers, innermost last.
   std::vector<Value::Dict::PendingEntry> entries_;
   std::vector<Value> items_;
+  // The text of the open dictionaries' keys that had to be decoded (escapes,
+  // non-ASCII text, control characters), in the order read, and where each
+  // one's entry and text are.
+  struct DecodedKey {
+    size_t entry;
+    size_t offset;
+  };
+  std::string key_text_;
+  std::vector<DecodedKey> decoded_keys_;
 
   Error error_ = Error::kNone;
   int error_line_ = 0;

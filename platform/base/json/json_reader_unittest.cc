@@ -449,6 +449,33 @@ TEST(JSONReaderTest, SmallObjectKeepsKeysInByteOrder) {
   EXPECT_EQ((std::vector<int>{3, 5, 9, 4, 2, 7, 8}), values);
 }
 
+TEST(JSONReaderTest, DecodedKeysKeepTheirTextThroughNesting) {
+  // Keys with escapes or non-ASCII text at every level, some long enough to
+  // grow the decoding buffer while the dictionaries around them are open;
+  // an escaped key repeats a plain one, and the later of the two wins.
+  const std::string long_key(40, 'q');
+  const std::string text = "{\"\\u00e9" + long_key + "\": {\"in\\ner\": {\"\xC3\xA9\": 1, \"" +
+                           long_key + "\\t\": [{\"\\u0061\": 2, \"a\": 3}]}, \"x\": 4}, " +
+                           "\"a\": 5, \"\\u0061\": 6, \"\\/" + long_key + "\": {\"\\\"\": 7}}";
+  std::optional<Value::Dict> dict = JSONReader::ReadDict(text);
+  ASSERT_TRUE(dict.has_value()) << text;
+  Value::Dict expected;
+  expected.Set("a", 6);
+  expected.Set("/" + long_key, Value::Dict().Set("\"", 7));
+  expected.Set("\xC3\xA9" + long_key,
+               Value::Dict()
+                   .Set("in\ner", Value::Dict().Set("\xC3\xA9", 1).Set(
+                                       long_key + "\t",
+                                       Value::List().Append(Value::Dict().Set("a", 3))))
+                   .Set("x", 4));
+  EXPECT_EQ(expected, *dict);
+  // A key's replaced bytes are decoded too.
+  std::optional<Value::Dict> replaced =
+      JSONReader::ReadDict("{\"k\xFF\": {\"\xFE\": 1}}", JSON_REPLACE_INVALID_CHARACTERS);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ(1, replaced->FindIntByDottedPath("k\xEF\xBF\xBD.\xEF\xBF\xBD"));
+}
+
 TEST(JSONReaderTest, LargeObjectKeepsKeysSortedAndUnique) {
   // Keys in descending order with every key given twice.
   std::string text = "{";
