@@ -41,7 +41,7 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
 
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
-size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+ALWAYS_INLINE size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time; as signed bytes, the control characters and
   // every byte from 0x80 up are below 0x20.
