@@ -254,12 +254,12 @@ Value::Dict& Value::Dict::operator=(Dict&& other) noexcept {
 }
 
 Value::Dict::~Dict() {
-  Destroy();
+  // Most dictionaries that die were moved from: keep their cost to a test.
+  if (entries_)
+    Destroy();
 }
 
 void Value::Dict::Destroy() {
-  if (!entries_)
-    return;
   // Each value's own storage is freed in turn; ask for all of it at once.
   for (Entry* entry = entries_; entry != entries_ + size_; ++entry)
     internal::PrefetchValueStorage(*entry->second);

@@ -275,7 +275,7 @@ class BASE_EXPORT Value {
     void ReleaseSlot(Value* value);
     // Removes the entry at `pos`, destroying its value.
     Entry* EraseEntry(Entry* pos);
-    // Destroys every entry and value and frees the blocks.
+    // Destroys every entry and value and frees the blocks; needs entries_.
     void Destroy();
 
     Value* SetValue(std::string_view key, Value&& value);

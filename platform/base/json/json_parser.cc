@@ -244,7 +244,7 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         if (pos_ < size && input_[pos_] == (c == '{' ? '}' : ']')) {
           ++pos_;
-          Add(CloseTop(), out);
+          CloseTop(out);
           break;
         }
         if (c == '{' && !ParseKeyAndColon())
@@ -298,7 +298,7 @@ bool JSONParser::ParseDocument(Value* out) {
       const char next = input_[pos_];
       if (next == closer) {
         ++pos_;
-        Add(CloseTop(), out);
+        CloseTop(out);
         continue;
       }
       if (next != ',')
@@ -310,7 +310,7 @@ bool JSONParser::ParseDocument(Value* out) {
         if (!(options_ & JSON_ALLOW_TRAILING_COMMAS))
           return Fail(Error::kTrailingComma, comma);
         ++pos_;
-        Add(CloseTop(), out);
+        CloseTop(out);
         continue;
       }
       if (top.is_dict && !ParseKeyAndColon())
@@ -343,7 +343,7 @@ std::string* JSONParser::AddString(Value* root) {
   return &slot->data_.emplace<std::string>();
 }
 
-Value JSONParser::CloseTop() {
+void JSONParser::CloseTop(Value* root) {
   const Frame& top = stack_.back();
   const size_t start = top.start;
   const bool is_dict = top.is_dict;
@@ -365,13 +365,14 @@ Value JSONParser::CloseTop() {
       key_text_.resize(decoded_keys_[decoded].offset);
       decoded_keys_.resize(decoded);
     }
-    return result;
+    Add(std::move(result), root);
+    return;
   }
   const auto first = items_.begin() + static_cast<ptrdiff_t>(start);
   Value result(Value::List(
       std::vector<Value>(std::make_move_iterator(first), std::make_move_iterator(items_.end()))));
   items_.erase(first, items_.end());
-  return result;
+  Add(std::move(result), root);
 }
 
 bool JSONParser::ParseKeyAndColon() {

@@ -87,8 +87,8 @@ class BASE_EXPORT JSONParser {
   ALWAYS_INLINE void Add(Value&& value, Value* root);
   // Stores an empty string where Add() would store a value and returns it.
   ALWAYS_INLINE std::string* AddString(Value* root);
-  // Closes the innermost container and returns it.
-  Value CloseTop();
+  // Closes the innermost container and Add()s it.
+  void CloseTop(Value* root);
 
   bool Fail(Error error, size_t pos);
 
