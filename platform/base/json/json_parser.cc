@@ -1,6 +1,7 @@
 #include "base/json/json_parser.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <bit>
@@ -39,21 +40,26 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
          BytesFrom0x80(word);
 }
 
+#if defined(__SSE2__)
+// One bit for each of the sixteen `bytes` that is not a plain string byte.
+// As signed bytes, the control characters and every byte from 0x80 up are
+// below 0x20.
+ALWAYS_INLINE unsigned NonPlainStringByteBits(__m128i bytes) {
+  const __m128i marks = _mm_or_si128(
+      _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(marks));
+}
+#endif
+
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
 ALWAYS_INLINE size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time; as signed bytes, the control characters and
-  // every byte from 0x80 up are below 0x20.
-  const __m128i below = _mm_set1_epi8(0x20);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
   for (; pos + 16 <= size; pos += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-    const __m128i marks =
-        _mm_or_si128(_mm_cmplt_epi8(bytes, below),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+    if (const unsigned mask = NonPlainStringByteBits(bytes))
       return pos + static_cast<size_t>(std::countr_zero(mask));
   }
 #endif
@@ -410,28 +416,67 @@ bool JSONParser::ParseKeyAndColon() {
 bool JSONParser::ParseString(std::string* out) {
   const char* data = input_.data();
   const size_t size = input_.size();
-  size_t run = pos_ + 1;  // After the opening quote.
+  const size_t run = pos_ + 1;  // After the opening quote.
   pos_ = SkipPlainStringBytes(data, run, size);
   if (pos_ < size && data[pos_] == '"') {
     out->append(data + run, pos_ - run);
     ++pos_;
     return true;
   }
+  // Escapes, control characters or non-ASCII text. The text is put
+  // together in a buffer, which goes to `out` whenever it fills up. Each
+  // round of the loop writes at most sixteen plain bytes and then at most
+  // four for the byte that ended them.
+  char buffer[512];
+  constexpr size_t kMaxRound = 20;
+  char* const full = buffer + sizeof(buffer) - kMaxRound;
+  char* dst = buffer;
+  if (pos_ - run <= sizeof(buffer) - kMaxRound) {
+    memcpy(buffer, data + run, pos_ - run);
+    dst += pos_ - run;
+  } else {
+    out->append(data + run, pos_ - run);
+  }
   while (true) {
-    pos_ = SkipPlainStringBytes(data, pos_, size);
+    if (dst > full) {
+      out->append(buffer, static_cast<size_t>(dst - buffer));
+      dst = buffer;
+    }
+#if defined(__SSE2__)
+    if (pos_ + 16 <= size) {
+      // Sixteen bytes are copied whatever they are; only the plain ones
+      // before the first other byte count.
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos_));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+      const unsigned mask = NonPlainStringByteBits(bytes);
+      const size_t plain = mask ? static_cast<size_t>(std::countr_zero(mask)) : 16;
+      dst += plain;
+      pos_ += plain;
+      if (plain == 16)
+        continue;
+    } else
+#endif
+    {
+      for (const size_t end = std::min(size, pos_ + 16);
+           pos_ < end && kPlainStringBytes.plain[static_cast<uint8_t>(data[pos_])]; ++pos_) {
+        *dst++ = data[pos_];
+      }
+    }
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
     const uint8_t c = static_cast<uint8_t>(data[pos_]);
+    if (kPlainStringBytes.plain[c])
+      continue;  // Sixteen plain bytes without SSE2.
     if (c == '"') {
-      out->append(data + run, pos_ - run);
+      out->append(buffer, static_cast<size_t>(dst - buffer));
       ++pos_;
       return true;
     }
     if (c == '\\') {
-      out->append(data + run, pos_ - run);
-      if (!ParseEscape(out))
+      size_t length;
+      if (!ParseEscape(dst, &length))
         return false;
-      run = pos_;
+      dst += length;
       continue;
     }
     if (c < 0x20) {
@@ -439,19 +484,21 @@ bool JSONParser::ParseString(std::string* out) {
                            ((c == '\n' || c == '\r') && (options_ & JSON_ALLOW_NEWLINES_IN_STRINGS));
       if (!allowed)
         return Fail(Error::kControlCharacter, pos_);
+      *dst++ = static_cast<char>(c);
       ++pos_;
       continue;
     }
     // A multi-byte sequence.
     size_t last = pos_;
     base_icu::UChar32 code_point;
-    if (!ReadUnicodeCharacter(data, size, &last, &code_point)) {
-      if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
-        return Fail(Error::kInvalidUTF8, pos_);
-      out->append(data + run, pos_ - run);
-      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
-      run = last + 1;
+    if (ReadUnicodeCharacter(data, size, &last, &code_point)) {
+      for (; pos_ <= last; ++pos_)
+        *dst++ = data[pos_];
+      continue;
     }
+    if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
+      return Fail(Error::kInvalidUTF8, pos_);
+    dst += WriteUnicodeCharacter(kUnicodeReplacementCharacter, dst);
     pos_ = last + 1;
   }
 }
@@ -470,7 +517,8 @@ bool JSONParser::ParseHex(size_t pos, size_t digits, unsigned* out) const {
   return true;
 }
 
-bool JSONParser::ParseEscape(std::string* out) {
+bool JSONParser::ParseEscape(char* out, size_t* length) {
+  *length = 1;
   const size_t backslash = pos_;
   if (pos_ + 1 >= input_.size())
     return Fail(Error::kUnexpectedEnd, input_.size());
@@ -480,34 +528,34 @@ bool JSONParser::ParseEscape(std::string* out) {
     case '"':
     case '\\':
     case '/':
-      out->push_back(c);
+      *out = c;
       return true;
     case 'b':
-      out->push_back('\b');
+      *out = '\b';
       return true;
     case 'f':
-      out->push_back('\f');
+      *out = '\f';
       return true;
     case 'n':
-      out->push_back('\n');
+      *out = '\n';
       return true;
     case 'r':
-      out->push_back('\r');
+      *out = '\r';
       return true;
     case 't':
-      out->push_back('\t');
+      *out = '\t';
       return true;
     case 'v':
       if (!(options_ & JSON_ALLOW_VERT_TAB))
         return Fail(Error::kInvalidEscape, backslash);
-      out->push_back('\v');
+      *out = '\v';
       return true;
     case 'x': {
       unsigned byte;
       if (!(options_ & JSON_ALLOW_X_ESCAPES) || !ParseHex(pos_, 2, &byte))
         return Fail(Error::kInvalidEscape, backslash);
       pos_ += 2;
-      WriteUnicodeCharacter(static_cast<base_icu::UChar32>(byte), out);
+      *length = WriteUnicodeCharacter(static_cast<base_icu::UChar32>(byte), out);
       return true;
     }
     case 'u': {
@@ -516,7 +564,7 @@ bool JSONParser::ParseEscape(std::string* out) {
         return Fail(Error::kInvalidEscape, backslash);
       pos_ += 4;
       if (unit < 0xD800 || unit > 0xDFFF) {
-        WriteUnicodeCharacter(static_cast<base_icu::UChar32>(unit), out);
+        *length = WriteUnicodeCharacter(static_cast<base_icu::UChar32>(unit), out);
         return true;
       }
       unsigned low;
@@ -524,7 +572,7 @@ bool JSONParser::ParseEscape(std::string* out) {
           input_[pos_ + 1] == 'u' && ParseHex(pos_ + 2, 4, &low) && low >= 0xDC00 &&
           low <= 0xDFFF) {
         pos_ += 6;
-        WriteUnicodeCharacter(
+        *length = WriteUnicodeCharacter(
             static_cast<base_icu::UChar32>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)),
             out);
         return true;
@@ -532,7 +580,7 @@ bool JSONParser::ParseEscape(std::string* out) {
       // An unpaired surrogate; whatever follows is parsed on its own.
       if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
         return Fail(Error::kInvalidSurrogate, backslash);
-      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
+      *length = WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
       return true;
     }
     default:

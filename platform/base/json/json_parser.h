@@ -77,7 +77,8 @@ class BASE_EXPORT JSONParser {
   bool ParseKeyAndColon();
   // Appends the string's text to `out`.
   bool ParseString(std::string* out);
-  bool ParseEscape(std::string* out);
+  // Writes the escape's text, at most four bytes, to `out`.
+  bool ParseEscape(char* out, size_t* length);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
   bool ParseLiteral(std::string_view literal);
   // Parses a number and Add()s it.

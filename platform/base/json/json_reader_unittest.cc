@@ -369,6 +369,42 @@ TEST(JSONReaderTest, StringBytesAtEveryOffset) {
   }
 }
 
+// Strings with escapes and non-ASCII text are put together in pieces: text
+// of every length between the special bytes, and strings far longer than a
+// piece, read the same as a key, a value and the whole document.
+TEST(JSONReaderTest, LongStringsWithEscapes) {
+  struct Piece {
+    const char* json;
+    const char* text;
+  };
+  const Piece kPieces[] = {
+      {"\\n", "\n"},           {"\\\"", "\""},
+      {"\xC3\xA9", "\xC3\xA9"}, {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+      {"\\u00e9", "\xC3\xA9"},  {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  std::string json, text;
+  for (size_t i = 0; i < 400; ++i) {
+    const std::string plain(i % 37, static_cast<char>('a' + i % 26));
+    json += plain + kPieces[i % std::size(kPieces)].json;
+    text += plain + kPieces[i % std::size(kPieces)].text;
+    if (i % 50 != 49)
+      continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Value(text), JSONReader::Read("\"" + json + "\""));
+    std::optional<Value::Dict> dict =
+        JSONReader::ReadDict("{\"" + json + "\": [\"" + json + "\"], \"k\": 1}");
+    ASSERT_TRUE(dict.has_value());
+    const Value::List* list = dict->FindList(text);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Value(text), (*list)[0]);
+    // A bad byte after all of it is reported where it is.
+    JSONReader::Result result = JSONReader::ReadAndReturnValueWithError("\"" + json + "\x01\"");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(static_cast<int>(json.size()) + 2, result.error().column);
+  }
+}
+
 TEST(JSONReaderTest, InvalidCharactersReplaced) {
   struct Case {
     std::string input;

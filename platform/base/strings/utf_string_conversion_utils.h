@@ -64,6 +64,33 @@ BASE_EXPORT size_t WriteUnicodeCharacter(base_icu::UChar32 code_point,
                                          std::u16string* output);
 BASE_EXPORT size_t WriteUnicodeCharacter(base_icu::UChar32 code_point,
                                          std::wstring* output);
+// Writes the UTF-8 form of |code_point| (U+FFFD when invalid) to |output|,
+// which has room for four bytes, and returns its length.
+inline size_t WriteUnicodeCharacter(base_icu::UChar32 code_point, char* output) {
+  if (!IsValidCodepoint(code_point))
+    code_point = kUnicodeReplacementCharacter;
+  const uint32_t c = static_cast<uint32_t>(code_point);
+  if (c < 0x80) {
+    output[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    output[0] = static_cast<char>(0xC0 | (c >> 6));
+    output[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    output[0] = static_cast<char>(0xE0 | (c >> 12));
+    output[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    output[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  output[0] = static_cast<char>(0xF0 | (c >> 18));
+  output[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  output[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  output[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
 
 // Reserve room in |output| for the conversion of |src_len| source units.
 template <typename Char>
