@@ -332,10 +332,9 @@ void JSONParser::Add(Value&& value, Value* root) {
     return;
   }
   if (stack_.back().is_dict) {
-    // The waiting entry holds none: construct in its place.
-    Value* slot = &entries_.back().value;
-    std::destroy_at(slot);
-    std::construct_at(slot, std::move(value));
+    // The waiting entry holds none, which needs no destruction: construct
+    // in its place.
+    std::construct_at(&entries_.back().value, std::move(value));
   } else {
     items_.push_back(std::move(value));
   }
@@ -345,8 +344,10 @@ std::string* JSONParser::AddString(Value* root) {
   Value* slot = root;
   if (!stack_.empty())
     slot = stack_.back().is_dict ? &entries_.back().value : &items_.emplace_back();
-  // The slot holds none; the string is read straight into it.
-  return &slot->data_.emplace<std::string>();
+  // The slot holds none, which needs no destruction; the string is read
+  // straight into it.
+  std::construct_at(&slot->data_, std::in_place_type<std::string>);
+  return std::get_if<std::string>(&slot->data_);
 }
 
 void JSONParser::CloseTop(Value* root) {
