@@ -69,27 +69,18 @@ BASE_EXPORT size_t WriteUnicodeCharacter(base_icu::UChar32 code_point,
 inline size_t WriteUnicodeCharacter(base_icu::UChar32 code_point, char* output) {
   if (!IsValidCodepoint(code_point))
     code_point = kUnicodeReplacementCharacter;
-  const uint32_t c = static_cast<uint32_t>(code_point);
+  uint32_t c = static_cast<uint32_t>(code_point);
   if (c < 0x80) {
     output[0] = static_cast<char>(c);
     return 1;
   }
-  if (c < 0x800) {
-    output[0] = static_cast<char>(0xC0 | (c >> 6));
-    output[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    output[0] = static_cast<char>(0xE0 | (c >> 12));
-    output[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    output[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  output[0] = static_cast<char>(0xF0 | (c >> 18));
-  output[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  output[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  output[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
+  // Six bits in each trail byte, the rest in the lead byte, whose high bits
+  // give the length.
+  const size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  for (size_t i = length - 1; i > 0; --i, c >>= 6)
+    output[i] = static_cast<char>(0x80 | (c & 0x3F));
+  output[0] = static_cast<char>(((0xFF00u >> length) & 0xFF) | c);
+  return length;
 }
 
 // Reserve room in |output| for the conversion of |src_len| source units.
