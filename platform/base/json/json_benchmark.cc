@@ -32,11 +32,12 @@
 // This round, default preset, pinned, medians of five, interleaved, machine
 // loaded 10 to 16: reading 1.11 to 1.49 times RapidJSON's time (4.2 to 8.8
 // ms against 3.7 to 5.8; the highest ratios when the peers' own times rose
-// by a third or more too), 1.10 and 1.35 at load 47 to 48; 1.23 to 1.82 in
-// loops of their own, where the reader's own time varied 4.8 to 7.4 ms.
-// Writing 0.49 to 0.99. The previous reader, run in turn with this one
-// from the same binary at load 9 to 12: 1.41 to 1.62 against 1.37 to 1.39
-// (in that setting the peers too ran a third slower than otherwise).
+// by a third or more too), 1.14 to 1.36 at load 23 to 29, 1.10 and 1.35 at
+// load 47 to 48; 1.23 to 1.82 in loops of their own, where the reader's own
+// time varied 4.8 to 7.4 ms. Writing 0.49 to 0.99 interleaved. The previous
+// reader, run in turn with this one from the same binary at load 9 to 12:
+// 1.41 to 1.62 against 1.37 to 1.39 (in that setting the peers too ran a
+// third slower than otherwise).
 #include <stddef.h>
 #include <stdint.h>
 
