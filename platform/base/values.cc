@@ -374,9 +374,8 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
   Value* slots = block()->slots(capacity_);
   for (size_t i = 0; i < kept; ++i) {
     PendingEntry& entry = first[order[i]];
-    new (entries_ + i)
-        Entry(std::piecewise_construct, std::forward_as_tuple(entry.key),
-              std::forward_as_tuple(new (slots + i) Value(std::move(entry.value))));
+    new (entries_ + i) Entry(std::piecewise_construct, std::forward_as_tuple(entry.key),
+                             std::forward_as_tuple(new (slots + i) Value(std::move(entry.value))));
   }
   block()->used = size_ = static_cast<uint32_t>(kept);
 }

@@ -45,10 +45,9 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
 // As signed bytes, the control characters and every byte from 0x80 up are
 // below 0x20.
 ALWAYS_INLINE unsigned NonPlainStringByteBits(__m128i bytes) {
-  const __m128i marks = _mm_or_si128(
-      _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+  const __m128i marks = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
   return static_cast<unsigned>(_mm_movemask_epi8(marks));
 }
 #endif
@@ -401,7 +400,8 @@ bool JSONParser::ParseKeyAndColon() {
     const size_t offset = key_text_.size();
     if (!ParseString(&key_text_))
       return false;
-    entries_.emplace_back().key = std::string_view(key_text_.data() + offset, key_text_.size() - offset);
+    entries_.emplace_back().key =
+        std::string_view(key_text_.data() + offset, key_text_.size() - offset);
     decoded_keys_.push_back({entries_.size() - 1, offset});
   }
   if (!SkipWhitespace())

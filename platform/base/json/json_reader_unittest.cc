@@ -378,9 +378,12 @@ TEST(JSONReaderTest, LongStringsWithEscapes) {
     const char* text;
   };
   const Piece kPieces[] = {
-      {"\\n", "\n"},           {"\\\"", "\""},
-      {"\xC3\xA9", "\xC3\xA9"}, {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
-      {"\\u00e9", "\xC3\xA9"},  {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"},
+      {"\\n", "\n"},
+      {"\\\"", "\""},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+      {"\\u00e9", "\xC3\xA9"},
+      {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
   std::string json, text;
@@ -498,12 +501,13 @@ TEST(JSONReaderTest, DecodedKeysKeepTheirTextThroughNesting) {
   Value::Dict expected;
   expected.Set("a", 6);
   expected.Set("/" + long_key, Value::Dict().Set("\"", 7));
-  expected.Set("\xC3\xA9" + long_key,
-               Value::Dict()
-                   .Set("in\ner", Value::Dict().Set("\xC3\xA9", 1).Set(
-                                       long_key + "\t",
-                                       Value::List().Append(Value::Dict().Set("a", 3))))
-                   .Set("x", 4));
+  expected.Set(
+      "\xC3\xA9" + long_key,
+      Value::Dict()
+          .Set("in\ner", Value::Dict()
+                             .Set("\xC3\xA9", 1)
+                             .Set(long_key + "\t", Value::List().Append(Value::Dict().Set("a", 3))))
+          .Set("x", 4));
   EXPECT_EQ(expected, *dict);
   // A key's replaced bytes are decoded too.
   std::optional<Value::Dict> replaced =
