@@ -254,12 +254,12 @@ Value::Dict& Value::Dict::operator=(Dict&& other) noexcept {
 }
 
 Value::Dict::~Dict() {
-  Destroy();
+  // Most dictionaries that die were moved from: keep their cost to a test.
+  if (entries_)
+    Destroy();
 }
 
 void Value::Dict::Destroy() {
-  if (!entries_)
-    return;
   // Each value's own storage is freed in turn; ask for all of it at once.
   for (Entry* entry = entries_; entry != entries_ + size_; ++entry)
     internal::PrefetchValueStorage(*entry->second);
@@ -340,8 +340,8 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
     order[i] = static_cast<uint32_t>(i);
   // Keys mostly differ in their first byte: decide those without a call.
   auto less = [first](uint32_t a, uint32_t b) {
-    const std::string& x = first[a].first;
-    const std::string& y = first[b].first;
+    const std::string_view x = first[a].key;
+    const std::string_view y = first[b].key;
     if (!x.empty() && !y.empty() && x[0] != y[0])
       return static_cast<uint8_t>(x[0]) < static_cast<uint8_t>(y[0]);
     return x < y;
@@ -361,8 +361,8 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
   // Keep the last entry of each run of equal keys.
   size_t kept = 0;
   auto equal = [first](uint32_t a, uint32_t b) {
-    const std::string& x = first[a].first;
-    const std::string& y = first[b].first;
+    const std::string_view x = first[a].key;
+    const std::string_view y = first[b].key;
     return x.size() == y.size() && (x.empty() || x[0] == y[0]) && x == y;
   };
   for (size_t i = 0; i < count; ++i) {
@@ -374,7 +374,8 @@ Value::Dict::Dict(PendingEntry* first, PendingEntry* last) {
   Value* slots = block()->slots(capacity_);
   for (size_t i = 0; i < kept; ++i) {
     PendingEntry& entry = first[order[i]];
-    new (entries_ + i) Entry(std::move(entry.first), new (slots + i) Value(std::move(entry.second)));
+    new (entries_ + i) Entry(std::piecewise_construct, std::forward_as_tuple(entry.key),
+                             std::forward_as_tuple(new (slots + i) Value(std::move(entry.value))));
   }
   block()->used = size_ = static_cast<uint32_t>(kept);
 }

@@ -259,8 +259,8 @@ class BASE_EXPORT Value {
     friend class internal::JSONParser;
     friend void internal::PrefetchValueStorage(const Value& value);
 
-    // An entry handed to the parser's constructor.
-    using PendingEntry = std::pair<std::string, Value>;
+    // An entry handed to the parser's constructor (defined below Value).
+    struct PendingEntry;
 
     // Moves the entries of [first, last) in, in any order; where a key
     // repeats, the last entry wins.
@@ -275,7 +275,7 @@ class BASE_EXPORT Value {
     void ReleaseSlot(Value* value);
     // Removes the entry at `pos`, destroying its value.
     Entry* EraseEntry(Entry* pos);
-    // Destroys every entry and value and frees the blocks.
+    // Destroys every entry and value and frees the blocks; needs entries_.
     void Destroy();
 
     Value* SetValue(std::string_view key, Value&& value);
@@ -499,6 +499,13 @@ class BASE_EXPORT Value {
   friend class internal::JSONParser;
 
   std::variant<std::monostate, bool, int, double, std::string, BlobStorage, Dict, List> data_;
+};
+
+// An entry handed to the dictionary's constructor: its key's text, which
+// the parser keeps alive until the dictionary is built, and its value.
+struct Value::Dict::PendingEntry {
+  std::string_view key;
+  Value value;
 };
 
 namespace internal {

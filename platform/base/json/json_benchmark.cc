@@ -1,9 +1,13 @@
 // JSON reading and writing beside RapidJSON and simdjson on the same
 // generated document, and dictionary lookups.
 //
-// Reading the 1 MB document costs about 57 million instructions against
-// RapidJSON's 50 (1.14 times; callgrind) and allocates 5.7 MB in 24,000
-// blocks against about 2.6 MB in 200. Times depend on the heap: a process
+// Reading the 1 MB document and destroying the tree costs 50.0 million
+// instructions against RapidJSON's 49.9 (callgrind; 57.5 before keys were
+// read as views of the input and escaped strings put together in a stack
+// buffer) and allocates about 5.6 MB in 24,000 blocks against about 2.6 MB
+// in 40: the tree is twice the size of RapidJSON's and its destruction
+// walks all of it, so the reader is the one of the two that memory traffic
+// from other processes slows most. Times depend on the heap: a process
 // whose freed memory goes back to the kernel zero-fills it again on the
 // next parse (which of the peers pays for that depends on the order of
 // their allocations), and the larger tree misses the caches more when other
@@ -22,7 +26,18 @@
 // RapidJSON's time interleaved (the last while RapidJSON's own time rose
 // by half too), 0.94 to 1.48 in loops of their own; writing 0.77 to 0.79
 // interleaved, 0.81 to 1.02 alone. Inlining the string scan into the
-// string reader changed nothing measurable and was left out.
+// string reader changed nothing measurable then (it is inlined now: 0.8
+// million instructions fewer).
+//
+// This round, default preset, pinned, medians of five, interleaved, machine
+// loaded 10 to 16: reading 1.11 to 1.49 times RapidJSON's time (4.2 to 8.8
+// ms against 3.7 to 5.8; the highest ratios when the peers' own times rose
+// by a third or more too), 1.14 to 1.36 at load 23 to 29, 1.10 and 1.35 at
+// load 47 to 48; 1.23 to 1.82 in loops of their own, where the reader's own
+// time varied 4.8 to 7.4 ms. Writing 0.49 to 0.99 interleaved. The previous
+// reader, run in turn with this one from the same binary at load 9 to 12:
+// 1.41 to 1.62 against 1.37 to 1.39 (in that setting the peers too ran a
+// third slower than otherwise).
 #include <stddef.h>
 #include <stdint.h>
 

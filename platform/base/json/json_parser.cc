@@ -1,6 +1,7 @@
 #include "base/json/json_parser.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <bit>
@@ -39,21 +40,25 @@ constexpr uint64_t NonPlainStringBytes(uint64_t word) {
          BytesFrom0x80(word);
 }
 
+#if defined(__SSE2__)
+// One bit for each of the sixteen `bytes` that is not a plain string byte.
+// As signed bytes, the control characters and every byte from 0x80 up are
+// below 0x20.
+ALWAYS_INLINE unsigned NonPlainStringByteBits(__m128i bytes) {
+  const __m128i marks = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(marks));
+}
+#endif
+
 // The position of the first byte at or after `pos` that is not a plain
 // string byte, or `size`.
-size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
+ALWAYS_INLINE size_t SkipPlainStringBytes(const char* data, size_t pos, size_t size) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time; as signed bytes, the control characters and
-  // every byte from 0x80 up are below 0x20.
-  const __m128i below = _mm_set1_epi8(0x20);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
   for (; pos + 16 <= size; pos += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-    const __m128i marks =
-        _mm_or_si128(_mm_cmplt_epi8(bytes, below),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+    if (const unsigned mask = NonPlainStringByteBits(bytes))
       return pos + static_cast<size_t>(std::countr_zero(mask));
   }
 #endif
@@ -165,6 +170,8 @@ std::optional<Value> JSONParser::Parse(std::string_view input) {
   stack_.clear();
   entries_.clear();
   items_.clear();
+  key_text_.clear();
+  decoded_keys_.clear();
   error_ = Error::kNone;
   error_line_ = 0;
   error_column_ = 0;
@@ -173,6 +180,8 @@ std::optional<Value> JSONParser::Parse(std::string_view input) {
   stack_.clear();
   entries_.clear();
   items_.clear();
+  key_text_.clear();
+  decoded_keys_.clear();
   if (!ok)
     return std::nullopt;
   return result;
@@ -240,7 +249,7 @@ bool JSONParser::ParseDocument(Value* out) {
           return false;
         if (pos_ < size && input_[pos_] == (c == '{' ? '}' : ']')) {
           ++pos_;
-          Add(CloseTop(), out);
+          CloseTop(out);
           break;
         }
         if (c == '{' && !ParseKeyAndColon())
@@ -294,7 +303,7 @@ bool JSONParser::ParseDocument(Value* out) {
       const char next = input_[pos_];
       if (next == closer) {
         ++pos_;
-        Add(CloseTop(), out);
+        CloseTop(out);
         continue;
       }
       if (next != ',')
@@ -306,7 +315,7 @@ bool JSONParser::ParseDocument(Value* out) {
         if (!(options_ & JSON_ALLOW_TRAILING_COMMAS))
           return Fail(Error::kTrailingComma, comma);
         ++pos_;
-        Add(CloseTop(), out);
+        CloseTop(out);
         continue;
       }
       if (top.is_dict && !ParseKeyAndColon())
@@ -322,10 +331,9 @@ void JSONParser::Add(Value&& value, Value* root) {
     return;
   }
   if (stack_.back().is_dict) {
-    // The waiting entry holds none: construct in its place.
-    Value* slot = &entries_.back().second;
-    std::destroy_at(slot);
-    std::construct_at(slot, std::move(value));
+    // The waiting entry holds none, which needs no destruction: construct
+    // in its place.
+    std::construct_at(&entries_.back().value, std::move(value));
   } else {
     items_.push_back(std::move(value));
   }
@@ -334,26 +342,43 @@ void JSONParser::Add(Value&& value, Value* root) {
 std::string* JSONParser::AddString(Value* root) {
   Value* slot = root;
   if (!stack_.empty())
-    slot = stack_.back().is_dict ? &entries_.back().second : &items_.emplace_back();
-  // The slot holds none; the string is read straight into it.
-  return &slot->data_.emplace<std::string>();
+    slot = stack_.back().is_dict ? &entries_.back().value : &items_.emplace_back();
+  // The slot holds none, which needs no destruction; the string is read
+  // straight into it.
+  std::construct_at(&slot->data_, std::in_place_type<std::string>);
+  return std::get_if<std::string>(&slot->data_);
 }
 
-Value JSONParser::CloseTop() {
+void JSONParser::CloseTop(Value* root) {
   const Frame& top = stack_.back();
   const size_t start = top.start;
   const bool is_dict = top.is_dict;
   stack_.pop_back();
   if (is_dict) {
+    // The keys of this dictionary that were decoded are the last ones in
+    // `key_text_`: those of dictionaries inside it went when they closed.
+    // Nothing more is added to it before this dictionary is built.
+    size_t decoded = decoded_keys_.size();
+    while (decoded > 0 && decoded_keys_[decoded - 1].entry >= start)
+      --decoded;
+    for (size_t i = decoded; i < decoded_keys_.size(); ++i) {
+      Value::Dict::PendingEntry& entry = entries_[decoded_keys_[i].entry];
+      entry.key = std::string_view(key_text_.data() + decoded_keys_[i].offset, entry.key.size());
+    }
     Value result(Value::Dict(entries_.data() + start, entries_.data() + entries_.size()));
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(start), entries_.end());
-    return result;
+    if (decoded < decoded_keys_.size()) {
+      key_text_.resize(decoded_keys_[decoded].offset);
+      decoded_keys_.resize(decoded);
+    }
+    Add(std::move(result), root);
+    return;
   }
   const auto first = items_.begin() + static_cast<ptrdiff_t>(start);
   Value result(Value::List(
       std::vector<Value>(std::make_move_iterator(first), std::make_move_iterator(items_.end()))));
   items_.erase(first, items_.end());
-  return result;
+  Add(std::move(result), root);
 }
 
 bool JSONParser::ParseKeyAndColon() {
@@ -361,8 +386,24 @@ bool JSONParser::ParseKeyAndColon() {
     return Fail(Error::kUnexpectedEnd, pos_);
   if (input_[pos_] != '"')
     return Fail(Error::kUnquotedDictionaryKey, pos_);
-  if (!ParseString(&entries_.emplace_back().first))
-    return false;
+  // Most keys are plain text: the entry points at the input.
+  const char* data = input_.data();
+  const size_t start = pos_ + 1;
+  const size_t end = SkipPlainStringBytes(data, start, input_.size());
+  if (end < input_.size() && data[end] == '"') {
+    entries_.emplace_back().key = std::string_view(data + start, end - start);
+    pos_ = end + 1;
+  } else {
+    // The others are decoded to the end of `key_text_`. The entry's key
+    // gets its text when the dictionary closes: until then the buffer may
+    // move.
+    const size_t offset = key_text_.size();
+    if (!ParseString(&key_text_))
+      return false;
+    entries_.emplace_back().key =
+        std::string_view(key_text_.data() + offset, key_text_.size() - offset);
+    decoded_keys_.push_back({entries_.size() - 1, offset});
+  }
   if (!SkipWhitespace())
     return false;
   if (pos_ >= input_.size())
@@ -376,29 +417,67 @@ bool JSONParser::ParseKeyAndColon() {
 bool JSONParser::ParseString(std::string* out) {
   const char* data = input_.data();
   const size_t size = input_.size();
-  size_t run = pos_ + 1;  // After the opening quote.
+  const size_t run = pos_ + 1;  // After the opening quote.
   pos_ = SkipPlainStringBytes(data, run, size);
   if (pos_ < size && data[pos_] == '"') {
-    out->assign(data + run, pos_ - run);
+    out->append(data + run, pos_ - run);
     ++pos_;
     return true;
   }
-  out->clear();
+  // Escapes, control characters or non-ASCII text. The text is put
+  // together in a buffer, which goes to `out` whenever it fills up. Each
+  // round of the loop writes at most sixteen plain bytes and then at most
+  // four for the byte that ended them.
+  char buffer[512];
+  constexpr size_t kMaxRound = 20;
+  char* const full = buffer + sizeof(buffer) - kMaxRound;
+  char* dst = buffer;
+  if (pos_ - run <= sizeof(buffer) - kMaxRound) {
+    memcpy(buffer, data + run, pos_ - run);
+    dst += pos_ - run;
+  } else {
+    out->append(data + run, pos_ - run);
+  }
   while (true) {
-    pos_ = SkipPlainStringBytes(data, pos_, size);
+    if (dst > full) {
+      out->append(buffer, static_cast<size_t>(dst - buffer));
+      dst = buffer;
+    }
+#if defined(__SSE2__)
+    if (pos_ + 16 <= size) {
+      // Sixteen bytes are copied whatever they are; only the plain ones
+      // before the first other byte count.
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos_));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+      const unsigned mask = NonPlainStringByteBits(bytes);
+      const size_t plain = mask ? static_cast<size_t>(std::countr_zero(mask)) : 16;
+      dst += plain;
+      pos_ += plain;
+      if (plain == 16)
+        continue;
+    } else
+#endif
+    {
+      for (const size_t end = std::min(size, pos_ + 16);
+           pos_ < end && kPlainStringBytes.plain[static_cast<uint8_t>(data[pos_])]; ++pos_) {
+        *dst++ = data[pos_];
+      }
+    }
     if (pos_ >= size)
       return Fail(Error::kUnexpectedEnd, pos_);
     const uint8_t c = static_cast<uint8_t>(data[pos_]);
+    if (kPlainStringBytes.plain[c])
+      continue;  // Sixteen plain bytes without SSE2.
     if (c == '"') {
-      out->append(data + run, pos_ - run);
+      out->append(buffer, static_cast<size_t>(dst - buffer));
       ++pos_;
       return true;
     }
     if (c == '\\') {
-      out->append(data + run, pos_ - run);
-      if (!ParseEscape(out))
+      size_t length;
+      if (!ParseEscape(dst, &length))
         return false;
-      run = pos_;
+      dst += length;
       continue;
     }
     if (c < 0x20) {
@@ -406,19 +485,21 @@ bool JSONParser::ParseString(std::string* out) {
                            ((c == '\n' || c == '\r') && (options_ & JSON_ALLOW_NEWLINES_IN_STRINGS));
       if (!allowed)
         return Fail(Error::kControlCharacter, pos_);
+      *dst++ = static_cast<char>(c);
       ++pos_;
       continue;
     }
     // A multi-byte sequence.
     size_t last = pos_;
     base_icu::UChar32 code_point;
-    if (!ReadUnicodeCharacter(data, size, &last, &code_point)) {
-      if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
-        return Fail(Error::kInvalidUTF8, pos_);
-      out->append(data + run, pos_ - run);
-      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
-      run = last + 1;
+    if (ReadUnicodeCharacter(data, size, &last, &code_point)) {
+      for (; pos_ <= last; ++pos_)
+        *dst++ = data[pos_];
+      continue;
     }
+    if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
+      return Fail(Error::kInvalidUTF8, pos_);
+    dst += WriteUnicodeCharacter(kUnicodeReplacementCharacter, dst);
     pos_ = last + 1;
   }
 }
@@ -437,7 +518,8 @@ bool JSONParser::ParseHex(size_t pos, size_t digits, unsigned* out) const {
   return true;
 }
 
-bool JSONParser::ParseEscape(std::string* out) {
+bool JSONParser::ParseEscape(char* out, size_t* length) {
+  *length = 1;
   const size_t backslash = pos_;
   if (pos_ + 1 >= input_.size())
     return Fail(Error::kUnexpectedEnd, input_.size());
@@ -447,34 +529,34 @@ bool JSONParser::ParseEscape(std::string* out) {
     case '"':
     case '\\':
     case '/':
-      out->push_back(c);
+      *out = c;
       return true;
     case 'b':
-      out->push_back('\b');
+      *out = '\b';
       return true;
     case 'f':
-      out->push_back('\f');
+      *out = '\f';
       return true;
     case 'n':
-      out->push_back('\n');
+      *out = '\n';
       return true;
     case 'r':
-      out->push_back('\r');
+      *out = '\r';
       return true;
     case 't':
-      out->push_back('\t');
+      *out = '\t';
       return true;
     case 'v':
       if (!(options_ & JSON_ALLOW_VERT_TAB))
         return Fail(Error::kInvalidEscape, backslash);
-      out->push_back('\v');
+      *out = '\v';
       return true;
     case 'x': {
       unsigned byte;
       if (!(options_ & JSON_ALLOW_X_ESCAPES) || !ParseHex(pos_, 2, &byte))
         return Fail(Error::kInvalidEscape, backslash);
       pos_ += 2;
-      WriteUnicodeCharacter(static_cast<base_icu::UChar32>(byte), out);
+      *length = WriteUnicodeCharacter(static_cast<base_icu::UChar32>(byte), out);
       return true;
     }
     case 'u': {
@@ -483,7 +565,7 @@ bool JSONParser::ParseEscape(std::string* out) {
         return Fail(Error::kInvalidEscape, backslash);
       pos_ += 4;
       if (unit < 0xD800 || unit > 0xDFFF) {
-        WriteUnicodeCharacter(static_cast<base_icu::UChar32>(unit), out);
+        *length = WriteUnicodeCharacter(static_cast<base_icu::UChar32>(unit), out);
         return true;
       }
       unsigned low;
@@ -491,7 +573,7 @@ bool JSONParser::ParseEscape(std::string* out) {
           input_[pos_ + 1] == 'u' && ParseHex(pos_ + 2, 4, &low) && low >= 0xDC00 &&
           low <= 0xDFFF) {
         pos_ += 6;
-        WriteUnicodeCharacter(
+        *length = WriteUnicodeCharacter(
             static_cast<base_icu::UChar32>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)),
             out);
         return true;
@@ -499,7 +581,7 @@ bool JSONParser::ParseEscape(std::string* out) {
       // An unpaired surrogate; whatever follows is parsed on its own.
       if (!(options_ & JSON_REPLACE_INVALID_CHARACTERS))
         return Fail(Error::kInvalidSurrogate, backslash);
-      WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
+      *length = WriteUnicodeCharacter(kUnicodeReplacementCharacter, out);
       return true;
     }
     default:

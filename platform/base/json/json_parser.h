@@ -75,8 +75,10 @@ class BASE_EXPORT JSONParser {
   }
   bool SkipWhitespaceAndComments();
   bool ParseKeyAndColon();
+  // Appends the string's text to `out`.
   bool ParseString(std::string* out);
-  bool ParseEscape(std::string* out);
+  // Writes the escape's text, at most four bytes, to `out`.
+  bool ParseEscape(char* out, size_t* length);
   bool ParseHex(size_t pos, size_t digits, unsigned* out) const;
   bool ParseLiteral(std::string_view literal);
   // Parses a number and Add()s it.
@@ -86,8 +88,8 @@ class BASE_EXPORT JSONParser {
   ALWAYS_INLINE void Add(Value&& value, Value* root);
   // Stores an empty string where Add() would store a value and returns it.
   ALWAYS_INLINE std::string* AddString(Value* root);
-  // Closes the innermost container and returns it.
-  Value CloseTop();
+  // Closes the innermost container and Add()s it.
+  void CloseTop(Value* root);
 
   bool Fail(Error error, size_t pos);
 
@@ -99,6 +101,15 @@ class BASE_EXPORT JSONParser {
   // Members of the open containers, innermost last.
   std::vector<Value::Dict::PendingEntry> entries_;
   std::vector<Value> items_;
+  // The text of the open dictionaries' keys that had to be decoded (escapes,
+  // non-ASCII text, control characters), in the order read, and where each
+  // one's entry and text are.
+  struct DecodedKey {
+    size_t entry;
+    size_t offset;
+  };
+  std::string key_text_;
+  std::vector<DecodedKey> decoded_keys_;
 
   Error error_ = Error::kNone;
   int error_line_ = 0;

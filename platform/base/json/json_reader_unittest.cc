@@ -369,6 +369,45 @@ TEST(JSONReaderTest, StringBytesAtEveryOffset) {
   }
 }
 
+// Strings with escapes and non-ASCII text are put together in pieces: text
+// of every length between the special bytes, and strings far longer than a
+// piece, read the same as a key, a value and the whole document.
+TEST(JSONReaderTest, LongStringsWithEscapes) {
+  struct Piece {
+    const char* json;
+    const char* text;
+  };
+  const Piece kPieces[] = {
+      {"\\n", "\n"},
+      {"\\\"", "\""},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+      {"\\u00e9", "\xC3\xA9"},
+      {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  std::string json, text;
+  for (size_t i = 0; i < 400; ++i) {
+    const std::string plain(i % 37, static_cast<char>('a' + i % 26));
+    json += plain + kPieces[i % std::size(kPieces)].json;
+    text += plain + kPieces[i % std::size(kPieces)].text;
+    if (i % 50 != 49)
+      continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Value(text), JSONReader::Read("\"" + json + "\""));
+    std::optional<Value::Dict> dict =
+        JSONReader::ReadDict("{\"" + json + "\": [\"" + json + "\"], \"k\": 1}");
+    ASSERT_TRUE(dict.has_value());
+    const Value::List* list = dict->FindList(text);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Value(text), (*list)[0]);
+    // A bad byte after all of it is reported where it is.
+    JSONReader::Result result = JSONReader::ReadAndReturnValueWithError("\"" + json + "\x01\"");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(static_cast<int>(json.size()) + 2, result.error().column);
+  }
+}
+
 TEST(JSONReaderTest, InvalidCharactersReplaced) {
   struct Case {
     std::string input;
@@ -447,6 +486,34 @@ TEST(JSONReaderTest, SmallObjectKeepsKeysInByteOrder) {
   }
   EXPECT_EQ((std::vector<std::string>{"", "B", "a", "ab", "b", "\x7F", "\xC3\xA9"}), keys);
   EXPECT_EQ((std::vector<int>{3, 5, 9, 4, 2, 7, 8}), values);
+}
+
+TEST(JSONReaderTest, DecodedKeysKeepTheirTextThroughNesting) {
+  // Keys with escapes or non-ASCII text at every level, some long enough to
+  // grow the decoding buffer while the dictionaries around them are open;
+  // an escaped key repeats a plain one, and the later of the two wins.
+  const std::string long_key(40, 'q');
+  const std::string text = "{\"\\u00e9" + long_key + "\": {\"in\\ner\": {\"\xC3\xA9\": 1, \"" +
+                           long_key + "\\t\": [{\"\\u0061\": 2, \"a\": 3}]}, \"x\": 4}, " +
+                           "\"a\": 5, \"\\u0061\": 6, \"\\/" + long_key + "\": {\"\\\"\": 7}}";
+  std::optional<Value::Dict> dict = JSONReader::ReadDict(text);
+  ASSERT_TRUE(dict.has_value()) << text;
+  Value::Dict expected;
+  expected.Set("a", 6);
+  expected.Set("/" + long_key, Value::Dict().Set("\"", 7));
+  expected.Set(
+      "\xC3\xA9" + long_key,
+      Value::Dict()
+          .Set("in\ner", Value::Dict()
+                             .Set("\xC3\xA9", 1)
+                             .Set(long_key + "\t", Value::List().Append(Value::Dict().Set("a", 3))))
+          .Set("x", 4));
+  EXPECT_EQ(expected, *dict);
+  // A key's replaced bytes are decoded too.
+  std::optional<Value::Dict> replaced =
+      JSONReader::ReadDict("{\"k\xFF\": {\"\xFE\": 1}}", JSON_REPLACE_INVALID_CHARACTERS);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ(1, replaced->FindIntByDottedPath("k\xEF\xBF\xBD.\xEF\xBF\xBD"));
 }
 
 TEST(JSONReaderTest, LargeObjectKeepsKeysSortedAndUnique) {

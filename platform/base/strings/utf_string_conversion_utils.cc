@@ -133,29 +133,10 @@ bool ReadUnicodeCharacter(const wchar_t* src,
 }
 
 size_t WriteUnicodeCharacter(base_icu::UChar32 cp, std::string* output) {
-  if (!IsValidCodepoint(cp))
-    cp = kUnicodeReplacementCharacter;
-  const uint32_t c = static_cast<uint32_t>(cp);
-  if (c < 0x80) {
-    output->push_back(static_cast<char>(c));
-    return 1;
-  }
-  if (c < 0x800) {
-    output->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    output->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    return 2;
-  }
-  if (c < 0x10000) {
-    output->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    output->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    output->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    return 3;
-  }
-  output->push_back(static_cast<char>(0xF0 | (c >> 18)));
-  output->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-  output->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  output->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  return 4;
+  char bytes[4];
+  const size_t length = WriteUnicodeCharacter(cp, bytes);
+  output->append(bytes, length);
+  return length;
 }
 
 size_t WriteUnicodeCharacter(base_icu::UChar32 cp, std::u16string* output) {

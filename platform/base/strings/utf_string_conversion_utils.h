@@ -64,6 +64,24 @@ BASE_EXPORT size_t WriteUnicodeCharacter(base_icu::UChar32 code_point,
                                          std::u16string* output);
 BASE_EXPORT size_t WriteUnicodeCharacter(base_icu::UChar32 code_point,
                                          std::wstring* output);
+// Writes the UTF-8 form of |code_point| (U+FFFD when invalid) to |output|,
+// which has room for four bytes, and returns its length.
+inline size_t WriteUnicodeCharacter(base_icu::UChar32 code_point, char* output) {
+  if (!IsValidCodepoint(code_point))
+    code_point = kUnicodeReplacementCharacter;
+  uint32_t c = static_cast<uint32_t>(code_point);
+  if (c < 0x80) {
+    output[0] = static_cast<char>(c);
+    return 1;
+  }
+  // Six bits in each trail byte, the rest in the lead byte, whose high bits
+  // give the length.
+  const size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  for (size_t i = length - 1; i > 0; --i, c >>= 6)
+    output[i] = static_cast<char>(0x80 | (c & 0x3F));
+  output[0] = static_cast<char>(((0xFF00u >> length) & 0xFF) | c);
+  return length;
+}
 
 // Reserve room in |output| for the conversion of |src_len| source units.
 template <typename Char>
