@@ -10,3 +10,28 @@ if(TARGET service_core_unittests)
   set_property(TARGET service_core_unittests PROPERTY
                CROSSCOMPILING_EMULATOR "${NV_SOURCE_ROOT}/scripts/wine-x-run.sh")
 endif()
+
+# The test-only methods of the exported classes stay out of the DLL's
+# exports, as the version script keeps them out of the Linux library's: a
+# class's dllexport marks every member, so the archive's export directives
+# of the names the script's patterns match are blanked once it is made.
+add_custom_command(TARGET service_core POST_BUILD
+  COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/hide_pe_exports.py"
+          "${SERVICE_TEST_ONLY_MAP}" "$<TARGET_FILE:service_core>"
+  VERBATIM)
+
+# service.dll exports what the Linux build's libservice.so exports, but for
+# the names service_win.exports lists. The Linux library comes from the ci
+# preset's tree (scripts/test.sh builds it first); without it the test is
+# skipped.
+if(NV_BUILD_TESTS)
+  set(NV_LINUX_SERVICE_LIBRARY "${NV_SOURCE_ROOT}/out/ci/components/zell/service/libservice.so"
+      CACHE FILEPATH "The Linux service library whose exports service.dll must match")
+  find_program(NV_HOST_NM nm REQUIRED)
+  add_test(NAME service_export_set
+           COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py"
+                   --nm "${CMAKE_NM}" --objdump "${CMAKE_OBJDUMP}"
+                   --reference "${NV_LINUX_SERVICE_LIBRARY}" --reference-nm "${NV_HOST_NM}"
+                   "$<TARGET_FILE:service>" "${CMAKE_CURRENT_SOURCE_DIR}/service_win.exports")
+  set_tests_properties(service_export_set PROPERTIES SKIP_RETURN_CODE 77)
+endif()
