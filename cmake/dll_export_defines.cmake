@@ -3,8 +3,11 @@
 # definitions (<NAME>_IMPLEMENTATION) of all of them, so that one module's
 # reference to another's exported name inside the same DLL is a direct one
 # and not a DLL import. (On ELF the macros only set visibility, and a
-# reference resolves inside the library either way.) Libraries that another
-# deliverable carries too keep their own definitions.
+# reference resolves inside the library either way.) Whoever links one of
+# them (a unit test) gets the definitions too, as it has that code in its
+# own module; a direct reference to a name that a DLL exports still links,
+# through the DLL's import library. Libraries that another deliverable
+# carries too keep their own definitions.
 function(_nv_carried_libraries TARGET OUT)
   set(seen ${${OUT}})
   set(queue ${TARGET})
@@ -68,6 +71,6 @@ function(nv_carry_export_defines DELIVERABLE)
   endforeach()
   list(REMOVE_DUPLICATES defines)
   foreach(lib IN LISTS own)
-    target_compile_definitions(${lib} PRIVATE ${defines})
+    target_compile_definitions(${lib} PUBLIC ${defines})
   endforeach()
 endfunction()
