@@ -6,11 +6,13 @@
 # SHIPPED DLLs must be imported; ALLOWED ones (the project's own DLLs and
 # the cross-built dependencies, for a library) may be.
 cmake_minimum_required(VERSION 3.20)
+# (DXGI is Windows' own; the Vulkan loader, vulkan-1.dll, comes with every
+# GPU driver that offers Vulkan.)
 set(system_dlls
-  advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll gdi32.dll
+  advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll dxgi.dll gdi32.dll
   iphlpapi.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll psapi.dll
   rpcrt4.dll secur32.dll setupapi.dll shell32.dll shlwapi.dll user32.dll userenv.dll
-  uuid.dll version.dll winmm.dll ws2_32.dll wtsapi32.dll)
+  uuid.dll version.dll vulkan-1.dll winmm.dll ws2_32.dll wtsapi32.dll)
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${PROGRAM}")

@@ -170,3 +170,21 @@ function(nv_no_undefined NAME)
     target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
   endif()
 endfunction()
+
+# nv_windows_skipped_suite(<suite> <result variable>): TRUE in the variable
+# when the Windows build leaves the test suite out (the top-level
+# CMakeLists.txt names each with its reason); its test is then declared
+# disabled, with the reason as its command, so ctest lists it as not run.
+function(nv_windows_skipped_suite NAME OUT)
+  set(${OUT} FALSE PARENT_SCOPE)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_property(reason GLOBAL PROPERTY NV_WINDOWS_SKIPPED_${NAME})
+  if(reason)
+    message(STATUS "Windows: ${NAME} is not built: ${reason}")
+    add_test(NAME ${NAME} COMMAND "${CMAKE_COMMAND}" -E echo "not on Windows: ${reason}")
+    set_tests_properties(${NAME} PROPERTIES DISABLED ON)
+    set(${OUT} TRUE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -154,3 +154,33 @@ if(NV_BUILD_TESTS)
   target_include_directories(nv_eigen_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}/eigen3")
   add_library(Eigen3::Eigen ALIAS nv_eigen_headers)
 endif()
+
+# The Vulkan loader (vulkan-1.dll; wine's forwards to the host's loader and
+# Mesa's drivers): the host's headers, and an import library that the
+# toolchain's dlltool makes from the core commands the headers declare (the
+# loader exports every one; extension commands come through
+# vkGet*ProcAddr). Named as the Linux build's target.
+file(CREATE_LINK /usr/include/vulkan "${NV_HOST_HEADERS}/vulkan" SYMBOLIC)
+file(CREATE_LINK /usr/include/vk_video "${NV_HOST_HEADERS}/vk_video" SYMBOLIC)
+add_library(nv_vulkan_headers INTERFACE)
+target_include_directories(nv_vulkan_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}")
+file(STRINGS /usr/include/vulkan/vulkan_core.h nv_vulkan_prototypes
+     REGEX "^VKAPI_ATTR [^ ]+ VKAPI_CALL vk[A-Za-z0-9]+\\(")
+set(nv_vulkan_def "LIBRARY vulkan-1.dll\nEXPORTS\n")
+foreach(line IN LISTS nv_vulkan_prototypes)
+  string(REGEX REPLACE "^.* VKAPI_CALL (vk[A-Za-z0-9]+)\\(.*$" "\\1" name "${line}")
+  # Vendor and extension commands end in their author's tag.
+  if(NOT name MATCHES "[a-z0-9][A-Z][A-Z]+$")
+    string(APPEND nv_vulkan_def "  ${name}\n")
+  endif()
+endforeach()
+file(WRITE "${CMAKE_BINARY_DIR}/vulkan-1.def" "${nv_vulkan_def}")
+find_program(NV_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+set(nv_vulkan_implib "${CMAKE_BINARY_DIR}/libvulkan-1.dll.a")
+add_custom_command(OUTPUT "${nv_vulkan_implib}"
+  COMMAND "${NV_DLLTOOL}" -d "${CMAKE_BINARY_DIR}/vulkan-1.def" -l "${nv_vulkan_implib}"
+  DEPENDS "${CMAKE_BINARY_DIR}/vulkan-1.def" VERBATIM)
+add_custom_target(nv_vulkan_implib DEPENDS "${nv_vulkan_implib}")
+add_library(PkgConfig::NV_VULKAN UNKNOWN IMPORTED)
+set_target_properties(PkgConfig::NV_VULKAN PROPERTIES IMPORTED_LOCATION "${nv_vulkan_implib}")
+target_link_libraries(PkgConfig::NV_VULKAN INTERFACE nv_vulkan_headers)

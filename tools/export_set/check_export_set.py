@@ -30,9 +30,20 @@ are compared as the Linux names spell them (long).
 With --refuse, an exported name that REGEX finds is an error too (with or
 without a list): for a library whose set is too large to list, the check
 that names of one kind (test-only entry points) stay out of it.
+
+  check_export_set.py --nm NM --objdump OBJDUMP --reference LIBRARY DLL DIFFERENCES
+
+With --reference, the expected names are those that the Linux shared
+LIBRARY exports (read with --reference-nm), less the "linux: NAME" lines of
+DIFFERENCES (names only the Linux library exports: functions that take the
+system's types there) and with its "windows: NAME" lines; a "linux:" line
+that LIBRARY does not export is an error (the list went stale). Without the
+reference library (another build tree that is not built) the check exits 77,
+which the test takes as skipped.
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -125,9 +136,19 @@ def expected(path, windows):
             elif line.startswith("windows: "):
                 if windows:
                     exported_names.add(line[len("windows: "):])
+            elif line.startswith("linux: "):
+                if not windows:
+                    exported_names.add(line[len("linux: "):])
             else:
                 exported_names.add(line)
     return exported_names, hidden_names
+
+
+def linux_only(path):
+    """The "linux: NAME" lines of |path|."""
+    with open(path, encoding="utf-8") as fh:
+        return {line.strip()[len("linux: "):] for line in fh
+                if line.strip().startswith("linux: ")}
 
 
 def refused(got, pattern, library):
@@ -147,6 +168,8 @@ def main(argv):
     parser.add_argument("--objdump", help="read a Windows DLL's export table with this objdump")
     parser.add_argument("--cxxfilt", default="c++filt")
     parser.add_argument("--refuse", help="fail on any exported name this expression finds")
+    parser.add_argument("--reference", help="expect what this Linux shared library exports")
+    parser.add_argument("--reference-nm", default="nm", help="nm of the reference library")
     parser.add_argument("library")
     parser.add_argument("expected", nargs="?")
     args = parser.parse_args(argv)
@@ -157,6 +180,20 @@ def main(argv):
                else exported(args.nm, args.library))
         return refused(got, args.refuse, args.library)
     want, want_hidden = expected(args.expected, bool(args.objdump))
+    if args.reference:
+        if not os.path.exists(args.reference):
+            print("%s is not built: nothing to compare with" % args.reference)
+            return 77
+        reference = exported(args.reference_nm, args.reference)
+        only_linux = linux_only(args.expected)
+        stale = sorted(only_linux - reference)
+        for name in stale:
+            print("stale linux: line (%s does not export it): %s" % (args.reference, name))
+        if stale:
+            return 1
+        if args.objdump:
+            reference = {as_lp64(name) for name in reference - only_linux}
+        want |= reference
     if args.objdump:
         got = pe_exported(args.nm, args.objdump, args.cxxfilt, args.library)
         missing_hidden = want_hidden - pe_hidden(args.nm, args.objdump, args.cxxfilt,

@@ -1,53 +1,49 @@
-# The service's Windows parts, on their own until the whole service builds
-# for Windows:
-# - service_software_output_win: the plain and the Windows software output
-#   devices with the output device backing, the GDI window system behind
-#   their seam, and the one IDL module they use (the layered window updater,
-#   over the graphics and 2D-library value modules);
-# - service_gpu_queries_win: the GPU platform queries that Windows answers.
-# Their tests make real windows or ask wine's graphics stack, so they run
-# under wine on an X display of their own (scripts/wine-x-run.sh starts Xvfb
-# and ends it with the wine session).
-set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
-# (Another Windows library that needs the value modules may have added them.)
-# No DLL carries them here: whoever links their static libraries has their
-# code in its own module, so their export macro must not name DLL imports.
-if(NOT TARGET kelvar_wirram_objects)
-  add_subdirectory("${NV_SOURCE_ROOT}/kelvar/public/wirram" "${CMAKE_BINARY_DIR}/kelvar/public/wirram")
-  target_compile_definitions(kelvar_wirram INTERFACE ZELL_WIRRAM_IMPLEMENTATION)
+# The service's Windows parts (included once service_core and service are
+# declared): the GDI window system behind the software output devices'
+# seam, and the GPU platform queries that Windows answers (DXGI adapters,
+# Direct3D 12, the Vulkan loader's version). Its tests make real windows or
+# ask wine's graphics stack, so they run under wine on an X display of their
+# own (scripts/wine-x-run.sh starts Xvfb and ends it with the wine session).
+target_link_libraries(service_core PRIVATE gdi32 msimg32 user32 dxgi ole32 oleaut32)
+if(TARGET service_core_unittests)
+  target_link_libraries(service_core_unittests PRIVATE gdi32 user32 dxgi d3d12)
+  set_property(TARGET service_core_unittests PROPERTY
+               CROSSCOMPILING_EMULATOR "${NV_SOURCE_ROOT}/scripts/wine-x-run.sh")
+  # Windows has no GL ES display (gpu/egl/gl_init_win.cc), so the tests that
+  # draw or make a shared context on real GL do not run there: the GL output
+  # device and the GPU output surface on GL, the GPU service's GL context
+  # and its loss, NV12 capture read back through GL textures, the Vulkan
+  # window of the GPU service (its output surface starts from the GL shared
+  # context) and the dependency's lost-context cases, which remake one.
+  set(SERVICE_WIN_GL_TESTS KelvarOutputDeviceGLTest.* KelvarOutputSurfaceImplOnGpuGLTest.*
+      GpuServiceImplTest.* VideoCaptureGpuPipeTest.Nv12* *GpuServiceVulkanTest.*
+      *KelvarOutputSurfaceDependencyImplTest.*)
+  list(JOIN SERVICE_WIN_GL_TESTS ":" SERVICE_WIN_GL_FILTER)
+  set_tests_properties(service_core_unittests PROPERTIES ENVIRONMENT
+                       "GTEST_FILTER=-${SERVICE_WIN_GL_FILTER}")
 endif()
-if(NOT TARGET gfx_wirram_objects)
-  add_subdirectory("${NV_SOURCE_ROOT}/ui/gfx/wirram" "${CMAKE_BINARY_DIR}/ui/gfx/wirram")
-  target_compile_definitions(gfx_wirram INTERFACE ZELL_WIRRAM_IMPLEMENTATION)
+
+# The test-only methods of the exported classes stay out of the DLL's
+# exports, as the version script keeps them out of the Linux library's: a
+# class's dllexport marks every member, so the archive's export directives
+# of the names the script's patterns match are blanked once it is made.
+add_custom_command(TARGET service_core POST_BUILD
+  COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/hide_pe_exports.py"
+          "${SERVICE_TEST_ONLY_MAP}" "$<TARGET_FILE:service_core>"
+  VERBATIM)
+
+# service.dll exports what the Linux build's libservice.so exports, but for
+# the names service_win.exports lists. The Linux library comes from the ci
+# preset's tree (scripts/test.sh builds it first); without it the test is
+# skipped.
+if(NV_BUILD_TESTS)
+  set(NV_LINUX_SERVICE_LIBRARY "${NV_SOURCE_ROOT}/out/ci/components/zell/service/libservice.so"
+      CACHE FILEPATH "The Linux service library whose exports service.dll must match")
+  find_program(NV_HOST_NM nm REQUIRED)
+  add_test(NAME service_export_set
+           COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py"
+                   --nm "${CMAKE_NM}" --objdump "${CMAKE_OBJDUMP}"
+                   --reference "${NV_LINUX_SERVICE_LIBRARY}" --reference-nm "${NV_HOST_NM}"
+                   "$<TARGET_FILE:service>" "${CMAKE_CURRENT_SOURCE_DIR}/service_win.exports")
+  set_tests_properties(service_export_set PROPERTIES SKIP_RETURN_CODE 77)
 endif()
-add_wirram_module(NAME zell_layered_window_updater_wirram
-  SOURCES "${NV_SOURCE_ROOT}/services/zell/privileged/wirram/compositing/layered_window_updater.wirram"
-  IMPORTS gfx_wirram_objects wirra_base_shared_memory_wirram)
-target_link_libraries(zell_layered_window_updater_wirram PUBLIC gfx_wirram)
-
-# Real windows: an X display for wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${NV_SOURCE_ROOT}/scripts/wine-x-run.sh")
-add_component(service_software_output_win STATIC
-  SOURCES "${dir}/display/software_output_device.cc"
-          "${dir}/display_embedder/output_device_backing.cc"
-          "${dir}/display_embedder/software_output_device_win.cc"
-          "${dir}/display_embedder/software_window_system_win.cc"
-  DEPS zell_layered_window_updater_wirram gfx_wirram platform_gpu platform_kelvar platform_gfx
-       platform_wirra platform_base
-  PRIVATE_DEPS gdi32 msimg32 user32
-  TESTS "${dir}/display_embedder/software_window_system_win_unittest.cc"
-  TEST_DEPS platform_base_test_support platform_wirra_test_support gdi32 user32
-  EXPORT_DEFINE ZELL_SERVICE_IMPLEMENTATION)
-
-# The Vulkan loader's interface, header-only, from the host's Vulkan headers.
-file(CREATE_LINK /usr/include/vulkan "${NV_HOST_HEADERS}/vulkan" SYMBOLIC)
-file(CREATE_LINK /usr/include/vk_video "${NV_HOST_HEADERS}/vk_video" SYMBOLIC)
-add_library(nv_vulkan_headers INTERFACE)
-target_include_directories(nv_vulkan_headers SYSTEM INTERFACE "${NV_HOST_HEADERS}")
-add_component(service_gpu_queries_win STATIC
-  SOURCES "${dir}/gl/gpu_platform_queries.cc" "${dir}/gl/gpu_platform_queries_win.cc"
-  DEPS gfx_wirram platform_gpu platform_base
-  PRIVATE_DEPS nv_vulkan_headers dxgi ole32 oleaut32
-  TESTS "${dir}/gl/gpu_platform_queries_win_unittest.cc"
-  TEST_DEPS nv_vulkan_headers dxgi d3d12
-  EXPORT_DEFINE ZELL_SERVICE_IMPLEMENTATION)

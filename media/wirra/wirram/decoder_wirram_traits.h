@@ -13,6 +13,7 @@
 #include "base/values.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/decoder_buffer.h"
+#include "media/wirra/wirram/media_wirram_export.h"
 #include "media/base/pipeline_status.h"
 #include "media/base/status.h"
 #include "media/base/video_decoder_config.h"
@@ -31,10 +32,10 @@ class DecoderBuffer;
 namespace media {
 
 // A buffer's description; its bytes travel beside it.
-MEDIA_EXPORT wirra::StructPtr<wirram::DecoderBuffer> DecoderBufferToWire(const DecoderBuffer& buffer);
+MEDIA_WIRRAM_EXPORT wirra::StructPtr<wirram::DecoderBuffer> DecoderBufferToWire(const DecoderBuffer& buffer);
 // The buffer a description and its bytes make; null when the bytes are not
 // as many as the description counts.
-MEDIA_EXPORT scoped_refptr<DecoderBuffer> DecoderBufferFromWire(const wirram::DecoderBuffer& wire,
+MEDIA_WIRRAM_EXPORT scoped_refptr<DecoderBuffer> DecoderBufferFromWire(const wirram::DecoderBuffer& wire,
                                                                base::span<const uint8_t> payload);
 
 }  // namespace media

@@ -100,9 +100,9 @@ TEST(MediaAudioWirramSeeds, DISABLED_WriteFuzzSeeds) {
     r.Method2("en-US");
   });
   seed.operator()<SpeechRecognitionService>(6, "speech_service", [&](SpeechRecognitionService& s) {
-    s.SetRecognitionPaths(base::FilePath("/lib/speech"),
-                          {{"en-US", base::FilePath("/lib/speech/en")},
-                           {"fr-FR", base::FilePath("/lib/speech/fr")}},
+    s.SetRecognitionPaths(base::FilePath(FILE_PATH_LITERAL("/lib/speech")),
+                          {{"en-US", base::FilePath(FILE_PATH_LITERAL("/lib/speech/en"))},
+                           {"fr-FR", base::FilePath(FILE_PATH_LITERAL("/lib/speech/fr"))}},
                           "config");
   });
   seed.operator()<AudioSourceSpeechRecognitionContext>(
@@ -124,7 +124,7 @@ TEST(MediaAudioWirramSeeds, DISABLED_WriteFuzzSeeds) {
   seed.operator()<MediaFoundationServiceBroker>(10, "service_broker",
                                                 [&](MediaFoundationServiceBroker& b) {
     b.UpdateGpuInfo(gpu::GPUInfo(), base::DoNothing());
-    b.GetServiceForPath(base::FilePath("/store"), NewReceiver<MediaFoundationService>());
+    b.GetServiceForPath(base::FilePath(FILE_PATH_LITERAL("/store")), NewReceiver<MediaFoundationService>());
   });
   media::VideoEncodeAccelerator::Config config(
       media::PIXEL_FORMAT_I420, gfx::Size(640, 360), media::VP9PROFILE_PROFILE0,

@@ -1,6 +1,12 @@
 #include "gpu/vulkan/vulkan_implementation.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <vulkan/vulkan_win32.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "base/logging.h"
 #include "gpu/vulkan/vulkan_device_queue.h"
@@ -32,8 +38,10 @@ bool VulkanImplementation::InitializeVulkanInstance() {
   // driver allocates state in its one-time initialisation that it never
   // frees, so every reload would lose another copy: it stays loaded for the
   // process (the handle is never closed).
+#if !defined(_WIN32)
   static void* const kept_driver = dlopen("libvulkan_lvp.so", RTLD_NOW | RTLD_NOLOAD);
   (void)kept_driver;
+#endif
   return true;
 }
 
@@ -43,11 +51,25 @@ std::unique_ptr<VulkanSurface> VulkanImplementation::CreateViewSurface(SurfaceHa
   return std::make_unique<VulkanSurface>(window, window);
 }
 
+// Semaphores leave the process as sync files on Linux and as NT handles on
+// Windows, where the driver offers the export.
+namespace {
+#if defined(_WIN32)
+constexpr char kGetSemaphoreHandle[] = "vkGetSemaphoreWin32HandleKHR";
+constexpr VkExternalSemaphoreHandleTypeFlagBits kSemaphoreHandleType =
+    VK_EXTERNAL_SEMAPHORE_HANDLE_TYPE_OPAQUE_WIN32_BIT;
+#else
+constexpr char kGetSemaphoreHandle[] = "vkGetSemaphoreFdKHR";
+constexpr VkExternalSemaphoreHandleTypeFlagBits kSemaphoreHandleType =
+    VK_EXTERNAL_SEMAPHORE_HANDLE_TYPE_SYNC_FD_BIT;
+#endif
+}  // namespace
+
 VkSemaphore VulkanImplementation::CreateExternalSemaphore(VkDevice device) {
-  if (!vkGetDeviceProcAddr(device, "vkGetSemaphoreFdKHR"))
+  if (!vkGetDeviceProcAddr(device, kGetSemaphoreHandle))
     return VK_NULL_HANDLE;
   VkExportSemaphoreCreateInfo export_info{VK_STRUCTURE_TYPE_EXPORT_SEMAPHORE_CREATE_INFO};
-  export_info.handleTypes = VK_EXTERNAL_SEMAPHORE_HANDLE_TYPE_SYNC_FD_BIT;
+  export_info.handleTypes = kSemaphoreHandleType;
   VkSemaphoreCreateInfo info{VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
   info.pNext = &export_info;
   VkSemaphore semaphore = VK_NULL_HANDLE;
@@ -58,17 +80,33 @@ VkSemaphore VulkanImplementation::CreateExternalSemaphore(VkDevice device) {
 
 gfx::ScopedNativeHandle VulkanImplementation::GetSemaphoreHandle(VkDevice device,
                                                                  VkSemaphore semaphore) {
+  if (semaphore == VK_NULL_HANDLE)
+    return gfx::ScopedNativeHandle();
+#if defined(_WIN32)
+  auto get_handle = reinterpret_cast<PFN_vkGetSemaphoreWin32HandleKHR>(
+      vkGetDeviceProcAddr(device, kGetSemaphoreHandle));
+  if (!get_handle)
+    return gfx::ScopedNativeHandle();
+  VkSemaphoreGetWin32HandleInfoKHR info{VK_STRUCTURE_TYPE_SEMAPHORE_GET_WIN32_HANDLE_INFO_KHR};
+  info.semaphore = semaphore;
+  info.handleType = kSemaphoreHandleType;
+  HANDLE handle = nullptr;
+  if (get_handle(device, &info, &handle) != VK_SUCCESS)
+    return gfx::ScopedNativeHandle();
+  return gfx::ScopedNativeHandle(handle);
+#else
   auto get_fd =
-      reinterpret_cast<PFN_vkGetSemaphoreFdKHR>(vkGetDeviceProcAddr(device, "vkGetSemaphoreFdKHR"));
-  if (!get_fd || semaphore == VK_NULL_HANDLE)
+      reinterpret_cast<PFN_vkGetSemaphoreFdKHR>(vkGetDeviceProcAddr(device, kGetSemaphoreHandle));
+  if (!get_fd)
     return gfx::ScopedNativeHandle();
   VkSemaphoreGetFdInfoKHR info{VK_STRUCTURE_TYPE_SEMAPHORE_GET_FD_INFO_KHR};
   info.semaphore = semaphore;
-  info.handleType = VK_EXTERNAL_SEMAPHORE_HANDLE_TYPE_SYNC_FD_BIT;
+  info.handleType = kSemaphoreHandleType;
   int fd = -1;
   if (get_fd(device, &info, &fd) != VK_SUCCESS)
     return gfx::ScopedNativeHandle();
   return gfx::ScopedNativeHandle(fd);
+#endif
 }
 
 std::unique_ptr<VulkanDeviceQueue> CreateVulkanDeviceQueue(VulkanImplementation* implementation) {

@@ -148,7 +148,7 @@ class ZELL_SERVICE_EXPORT KelvarRenderer : public DirectRenderer {
 
   // Locks one resource for external use and gets its promise image (or the
   // raw-draw source) through the output surface; nothing for id 0.
-  class ScopedImageForResource {
+  class ZELL_SERVICE_EXPORT ScopedImageForResource {
    public:
     ScopedImageForResource(KelvarRenderer* renderer,
                            ResourceId resource_id,

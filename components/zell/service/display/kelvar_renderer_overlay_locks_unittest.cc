@@ -1,7 +1,12 @@
 #include "components/zell/service/display/kelvar_renderer_overlay_locks.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#endif
 
 #include <vector>
 
@@ -60,7 +65,11 @@ class KelvarOverlayLocksTest : public testing::Test {
 // A fence handle that is not null (any open descriptor).
 gfx::GpuFenceHandle MakeFence() {
   gfx::GpuFenceHandle handle;
+#if defined(_WIN32)
+  handle.Adopt(gfx::ScopedNativeHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)));
+#else
   handle.Adopt(gfx::ScopedNativeHandle(open("/dev/null", O_RDONLY)));
+#endif
   return handle;
 }
 

@@ -166,7 +166,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
   static bool CanPotentiallyMergePass(const SurfaceDrawQuad& quad);
 
  private:
-  struct PrewalkResult {
+  struct ZELL_SERVICE_EXPORT PrewalkResult {
     PrewalkResult();
     ~PrewalkResult();
 
@@ -177,7 +177,7 @@ class ZELL_SERVICE_EXPORT SurfaceAggregator : public SurfaceObserver {
     gfx::ContentColorUsage content_color_usage = gfx::ContentColorUsage::kSRGB;
   };
 
-  struct AggregationStatistics {
+  struct ZELL_SERVICE_EXPORT AggregationStatistics {
     AggregationStatistics();
 
     uint32_t prewalked_surface_count = 0;

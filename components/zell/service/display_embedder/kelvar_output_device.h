@@ -167,7 +167,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputDevice {
   bool is_emulated_rgbx_ = false;
 
  private:
-  struct SwapInfo {
+  struct ZELL_SERVICE_EXPORT SwapInfo {
     SwapInfo(uint64_t swap_id, BufferPresentedCallback feedback);
     SwapInfo(SwapInfo&&);
     SwapInfo& operator=(SwapInfo&&);

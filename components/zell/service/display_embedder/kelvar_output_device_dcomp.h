@@ -59,7 +59,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputDeviceDComp : public KelvarOutputDevice {
                                           int64_t swap_data) = 0;
 
  private:
-  struct OverlayData {
+  struct ZELL_SERVICE_EXPORT OverlayData {
     OverlayData();
     OverlayData(OverlayData&&);
     OverlayData& operator=(OverlayData&&);

@@ -63,7 +63,7 @@ class ZELL_SERVICE_EXPORT KelvarOutputDeviceVulkan final : public KelvarOutputDe
                                base::OnceClosure on_finished) override;
 
  private:
-  struct ImageSurface {
+  struct ZELL_SERVICE_EXPORT ImageSurface {
     ImageSurface();
     ImageSurface(ImageSurface&&);
     ImageSurface& operator=(ImageSurface&&);

@@ -2,8 +2,13 @@
 // software Vulkan driver: the presented images, read back from the swap
 // chain, must equal the software renderer's pixels.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#endif
 
 #include <functional>
 #include <memory>
@@ -74,7 +79,11 @@ class TestVulkanImplementation : public gpu::VulkanImplementation {
   }
   gfx::ScopedNativeHandle GetSemaphoreHandle(VkDevice device, VkSemaphore semaphore) override {
     if (semaphore_export == SemaphoreExport::kWorks)
+#if defined(_WIN32)
+      return gfx::ScopedNativeHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+#else
       return gfx::ScopedNativeHandle(open("/dev/null", O_RDONLY | O_CLOEXEC));
+#endif
     return VulkanImplementation::GetSemaphoreHandle(device, semaphore);
   }
 };

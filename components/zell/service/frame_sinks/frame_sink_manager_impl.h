@@ -281,7 +281,7 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   base::flat_map<FrameSinkId, CompositorFrameSinkSupport*> support_map_;
   base::flat_map<FrameSinkId, std::unique_ptr<CompositorFrameSinkImpl>> sink_map_;
   // Root sinks are created and destroyed in frame_sink_manager_root_sink.cc.
-  struct RootSinkDeleter {
+  struct ZELL_SERVICE_EXPORT RootSinkDeleter {
     void operator()(RootCompositorFrameSinkImpl* root_sink) const;
   };
   base::flat_map<FrameSinkId, std::unique_ptr<RootCompositorFrameSinkImpl, RootSinkDeleter>>

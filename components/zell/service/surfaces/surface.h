@@ -174,7 +174,7 @@ class ZELL_SERVICE_EXPORT Surface {
   base::WeakPtr<Surface> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
-  struct FrameData {
+  struct ZELL_SERVICE_EXPORT FrameData {
     FrameData(CompositorFrame frame, uint64_t frame_index);
     FrameData(FrameData&& other);
     FrameData& operator=(FrameData&& other);

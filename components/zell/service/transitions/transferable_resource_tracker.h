@@ -70,7 +70,7 @@ class ZELL_SERVICE_EXPORT TransferableResourceTracker {
   void SetNextIdForTesting(uint32_t id) { next_id_ = id; }
 
  private:
-  struct TransferableResourceHolder {
+  struct ZELL_SERVICE_EXPORT TransferableResourceHolder {
     using ResourceReleaseCallback = base::OnceCallback<void(const TransferableResource&)>;
     TransferableResourceHolder();
     TransferableResourceHolder(const TransferableResource& resource,

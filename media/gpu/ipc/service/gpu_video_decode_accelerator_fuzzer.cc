@@ -23,6 +23,7 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/memory/unsafe_shared_memory_region.h"
+#include "base/time/time.h"
 #include "media/gpu/test/ipc_decode_harness.h"
 
 namespace {
@@ -227,7 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The client now does its part: every flush must then be answered.
   client.auto_assign = true;
   client.auto_reuse = true;
-  for (int i = 0; i < 4 && !decoder_gone; ++i) {
+  // Four rounds, then more while a flush is unanswered: on a loaded machine
+  // the hops between the threads may take longer than four settles.
+  const base::TimeTicks deadline = base::TimeTicks::Now() + base::Seconds(10);
+  for (int i = 0; !decoder_gone && (i < 4 || (flushes_answered != flushes &&
+                                               base::TimeTicks::Now() < deadline));
+       ++i) {
     client.AnswerRequest();
     client.ReuseAll();
     harness.Settle();

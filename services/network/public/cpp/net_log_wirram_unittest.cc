@@ -136,7 +136,7 @@ class Exporter : public NetLogExporter, public NetLogProxySink {
 TEST_F(NetLogTest, ExporterWritesIntoTheFileItWasHanded) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
-  const base::FilePath path = dir.GetPath().Append("netlog.txt");
+  const base::FilePath path = dir.GetPath().AppendASCII("netlog.txt");
   Exporter exporter;
   wirra::Remote<NetLogExporter> remote;
   wirra::Receiver<NetLogExporter> receiver(&exporter, remote.BindNewPipeAndPassReceiver());
@@ -269,19 +269,19 @@ TEST_F(NetLogTest, CacheFileOperationsRunOnTheOtherSide) {
   wirra::Remote<HttpCacheBackendFileOperations> remote;
   wirra::Receiver<HttpCacheBackendFileOperations> receiver(&operations,
                                                            remote.BindNewPipeAndPassReceiver());
-  const base::FilePath cache = dir.GetPath().Append("cache");
+  const base::FilePath cache = dir.GetPath().AppendASCII("cache");
   std::vector<bool> results;
   auto keep = base::BindRepeating([](std::vector<bool>* out, bool r) { out->push_back(r); }, &results);
   remote->CreateDirectory(cache, keep);
   remote->DirectoryExists(cache, keep);
-  remote->PathExists(cache.Append("entry"), keep);
+  remote->PathExists(cache.AppendASCII("entry"), keep);
   Run();
   EXPECT_EQ(results, (std::vector<bool>{true, true, false}));
 
   // The file opened there is written here.
   base::File opened;
   base::File::Error error = base::File::FILE_ERROR_FAILED;
-  remote->OpenFile(cache.Append("entry"), HttpCacheBackendOpenFileFlags::kCreateAndWrite,
+  remote->OpenFile(cache.AppendASCII("entry"), HttpCacheBackendOpenFileFlags::kCreateAndWrite,
                    base::BindOnce(
                        [](base::File* f, base::File::Error* e, base::File file, base::File::Error err) {
                          *f = std::move(file);
@@ -295,13 +295,13 @@ TEST_F(NetLogTest, CacheFileOperationsRunOnTheOtherSide) {
   opened.Close();
 
   std::optional<base::File::Info> info;
-  remote->GetFileInfo(cache.Append("entry"),
+  remote->GetFileInfo(cache.AppendASCII("entry"),
                       base::BindOnce([](std::optional<base::File::Info>* o,
                                         const std::optional<base::File::Info>& i) { *o = i; },
                                      &info));
   // A missing file: no file and its error; a failed rename the library's
   // out-of-range error, which travels as FAILED.
-  remote->OpenFile(cache.Append("missing"), HttpCacheBackendOpenFileFlags::kOpenAndRead,
+  remote->OpenFile(cache.AppendASCII("missing"), HttpCacheBackendOpenFileFlags::kOpenAndRead,
                    base::BindOnce(
                        [](base::File* f, base::File::Error* e, base::File file, base::File::Error err) {
                          *f = std::move(file);
@@ -309,7 +309,7 @@ TEST_F(NetLogTest, CacheFileOperationsRunOnTheOtherSide) {
                        },
                        &opened, &error));
   std::optional<base::File::Error> renamed;
-  remote->RenameFile(cache.Append("missing"), cache.Append("other"),
+  remote->RenameFile(cache.AppendASCII("missing"), cache.AppendASCII("other"),
                      base::BindOnce([](std::optional<base::File::Error>* o, base::File::Error e) { *o = e; },
                                     &renamed));
   Run();

@@ -84,12 +84,12 @@ TEST(NetworkContextSeeds, DISABLED_WriteFuzzSeeds) {
 TEST(NetworkContextSeeds, SeedsReachEveryMethod) {
   base::test::TaskEnvironment env;
   const base::FilePath dir = base::PathService::CheckedGet(base::DIR_SRC_TEST_DATA_ROOT)
-                                 .Append("services/network/public/cpp/corpus/"
+                                 .AppendASCII("services/network/public/cpp/corpus/"
                                          "network_context_messages_fuzzer");
   std::set<int> reached;
   auto feed = [&](const char* name) -> std::set<int> {
     std::string bytes;
-    if (!base::ReadFileToString(dir.Append(name), &bytes) || bytes.empty()) {
+    if (!base::ReadFileToString(dir.AppendASCII(name), &bytes) || bytes.empty()) {
       ADD_FAILURE() << "no seed " << name;
       return {};
     }

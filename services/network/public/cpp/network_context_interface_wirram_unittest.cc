@@ -148,14 +148,14 @@ TEST_F(NetworkContextParamsTest, SmallerParameterRecords) {
   // File paths with only the directory read back with every path absent; a
   // null directory names field 1.
   NetworkContextFilePaths paths;
-  paths.data_directory = ::network::TransferableDirectory(base::FilePath("/data/ctx"));
+  paths.data_directory = ::network::TransferableDirectory(base::FilePath(FILE_PATH_LITERAL("/data/ctx")));
   message = WriteRecord<NetworkContextFilePathsDataView>(paths);
   ASSERT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message), wi::VALIDATION_ERROR_NONE);
   NetworkContextFilePaths read;
-  read.cookie_database_name = base::FilePath("stale");
+  read.cookie_database_name = base::FilePath(FILE_PATH_LITERAL("stale"));
   read.trigger_migration = true;
   ASSERT_TRUE(ReadRecord<NetworkContextFilePathsDataView>(message, &read));
-  EXPECT_EQ(read.data_directory.path(), base::FilePath("/data/ctx"));
+  EXPECT_EQ(read.data_directory.path(), base::FilePath(FILE_PATH_LITERAL("/data/ctx")));
   EXPECT_FALSE(read.cookie_database_name || read.unsandboxed_data_path || read.trigger_migration);
   EditRecord<internal::NetworkContextFilePaths_Data>(message)->data_directory.size = 0;
   EXPECT_EQ(::network::test::FirstValidationCode<internal::NetworkContextFilePaths_Data>(message, &text),

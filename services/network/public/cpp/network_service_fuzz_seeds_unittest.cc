@@ -125,7 +125,7 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
   std::string leaf;
   ASSERT_TRUE(base::ReadFileToString(
       base::PathService::CheckedGet(base::DIR_SRC_TEST_DATA_ROOT)
-          .Append("services/network/public/cpp/cert_verifier/test_data/leaf.der"),
+          .AppendASCII("services/network/public/cpp/cert_verifier/test_data/leaf.der"),
       &leaf));
   auto certificate = net::X509Certificate::CreateFromDER(leaf);
   seeds.Write<cert_verifier::wirram::CertVerifierService>(12, "cert_verifier", [&](auto& p) {
@@ -161,9 +161,9 @@ TEST(NetworkServiceSeeds, DISABLED_WriteFuzzSeeds) {
                   base::Value("params"));
   });
   seeds.Write<HttpCacheBackendFileOperations>(18, "cache_file_operations", [&](auto& p) {
-    p.OpenFile(base::FilePath("/cache/entry"), HttpCacheBackendOpenFileFlags::kOpenAndRead,
+    p.OpenFile(base::FilePath(FILE_PATH_LITERAL("/cache/entry")), HttpCacheBackendOpenFileFlags::kOpenAndRead,
                base::DoNothing());
-    p.RenameFile(base::FilePath("/cache/a"), base::FilePath("/cache/b"), base::DoNothing());
+    p.RenameFile(base::FilePath(FILE_PATH_LITERAL("/cache/a")), base::FilePath(FILE_PATH_LITERAL("/cache/b")), base::DoNothing());
   });
   seeds.Write<SystemDnsResolver>(19, "system_dns", [&](auto& p) {
     p.Resolve("a.test", net::ADDRESS_FAMILY_IPV4, 0, 0, base::DoNothing());

@@ -148,7 +148,7 @@ class ServiceTest : public NetworkServiceTest {
 
 std::string ReadTestCertificate() {
   const base::FilePath path = base::PathService::CheckedGet(base::DIR_SRC_TEST_DATA_ROOT)
-                                  .Append("services/network/public/cpp/cert_verifier/test_data/leaf.der");
+                                  .AppendASCII("services/network/public/cpp/cert_verifier/test_data/leaf.der");
   std::string der;
   EXPECT_TRUE(base::ReadFileToString(path, &der)) << path.value();
   return der;
@@ -242,7 +242,7 @@ TEST_F(NetworkServiceTestTest, RepliesCarryTheirValues) {
   // No cache is a valid answer, and so is an empty enumeration.
   wirra::PendingRemote<HttpCacheBackendFileOperationsFactory> factory;
   auto factory_receiver = factory.InitWithNewPipeAndPassReceiver();
-  EXPECT_FALSE(waiter.CreateSimpleCache(std::move(factory), base::FilePath("/cache"), true).is_valid());
+  EXPECT_FALSE(waiter.CreateSimpleCache(std::move(factory), base::FilePath(FILE_PATH_LITERAL("/cache")), true).is_valid());
 
   // On the interface itself the blocking forms send nothing.
   ServiceTest* direct = &service_;
@@ -315,7 +315,7 @@ TEST_F(NetworkServiceTestTest, RequestsRefusedWithTheirCodes) {
       {"null certificate", wirra::test::Edit<Cert>(cert(), [](Cert* p) { p->cert.Set(nullptr); }),
        ValidationError::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER},
       {"no factory", wirra::test::CaptureMessage<NetworkServiceTest>([](auto& proxy) {
-         proxy.CreateSimpleCache({}, base::FilePath("/c"), false, base::DoNothing());
+         proxy.CreateSimpleCache({}, base::FilePath(FILE_PATH_LITERAL("/c")), false, base::DoNothing());
        }),
        ValidationError::VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE},
   };

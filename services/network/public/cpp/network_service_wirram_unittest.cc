@@ -163,7 +163,7 @@ TEST_F(NetworkServiceTest, ControlsReachTheServiceWhole) {
 
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
-  base::File file(dir.GetPath().Append("net-log.json"), base::File::FLAG_CREATE | base::File::FLAG_WRITE);
+  base::File file(dir.GetPath().AppendASCII("net-log.json"), base::File::FLAG_CREATE | base::File::FLAG_WRITE);
   ASSERT_TRUE(file.IsValid());
   base::Value::Dict values;
   values.Set("client", "test");
@@ -317,7 +317,7 @@ TEST_F(NetworkServiceTest, RequestsRefusedWithTheirCodes) {
       {"capture mode 3",
        wirra::test::Edit<Log>(wirra::test::CaptureMessage<NetworkService>([](auto& proxy) {
                                 proxy.StartNetLogToFile(
-                                    base::File(base::FilePath("/dev/null"),
+                                    base::File(base::FilePath(FILE_PATH_LITERAL("/dev/null")),
                                                base::File::FLAG_OPEN | base::File::FLAG_READ),
                                     net::NetLogCaptureMode::kDefault, base::Value::Dict());
                               }),

@@ -35,9 +35,9 @@ std::string FrameSinkIdText(const CapturableFrameSink* sink) {
 }
 
 bool RectsApproximatelyEqual(const gfx::Rect& a, const gfx::Rect& b, int tolerance) {
-  auto near = [tolerance](int64_t p, int64_t q) { return std::abs(p - q) <= tolerance; };
-  return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.right(), b.right()) &&
-         near(a.bottom(), b.bottom());
+  auto close = [tolerance](int64_t p, int64_t q) { return std::abs(p - q) <= tolerance; };
+  return close(a.x(), b.x()) && close(a.y(), b.y()) && close(a.right(), b.right()) &&
+         close(a.bottom(), b.bottom());
 }
 
 std::string StridesText(const media::VideoFrame& frame) {

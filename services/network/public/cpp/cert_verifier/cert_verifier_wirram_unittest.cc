@@ -37,8 +37,8 @@ using wirra::internal::ValidationError;
 
 std::string ReadTestCertificate(const char* name) {
   base::FilePath path = base::PathService::CheckedGet(base::DIR_SRC_TEST_DATA_ROOT)
-                            .Append("services/network/public/cpp/cert_verifier/test_data")
-                            .Append(name);
+                            .AppendASCII("services/network/public/cpp/cert_verifier/test_data")
+                            .AppendASCII(name);
   std::string der;
   EXPECT_TRUE(base::ReadFileToString(path, &der)) << path.value();
   return der;

@@ -371,7 +371,7 @@ TEST_F(FrameSinkManagerModuleTest, SynchronousCallsAndTheWaiter) {
   base::Thread thread("manager");
   ASSERT_TRUE(thread.Start());
   receiver.reset();
-  std::unique_ptr<wirra::Receiver<FrameSinkManager>> far;
+  std::unique_ptr<wirra::Receiver<FrameSinkManager>> service_side;
   wirra::PendingReceiver<FrameSinkManager> pending = remote.BindNewPipeAndPassReceiver();
   base::WaitableEvent bound;
   thread.task_runner()->PostTask(
@@ -381,7 +381,7 @@ TEST_F(FrameSinkManagerModuleTest, SynchronousCallsAndTheWaiter) {
                        *r = std::make_unique<wirra::Receiver<FrameSinkManager>>(m, std::move(p));
                        e->Signal();
                      },
-                     &manager, &far, std::move(pending), &bound));
+                     &manager, &service_side, std::move(pending), &bound));
   bound.Wait();
   EXPECT_TRUE(remote->DestroyCompositorFrameSink(kSink));
   EXPECT_TRUE(remote->EvictBackBuffer(5));
@@ -395,7 +395,7 @@ TEST_F(FrameSinkManagerModuleTest, SynchronousCallsAndTheWaiter) {
       FROM_HERE, base::BindOnce([](std::unique_ptr<wirra::Receiver<FrameSinkManager>>* r) {
                    r->reset();
                  },
-                                &far));
+                                &service_side));
   thread.Stop();
   EXPECT_EQ(manager.last_cache_id, 6u);
   // Once the pipe is gone a synchronous call fails.
