@@ -355,6 +355,48 @@ TEST_F(GpuServiceImplTest, EveryMethodWorksOnItsThread) {
 // GPU switches and display changes reach the process's switching manager on
 // the main thread, except in a GPU inside the host's process; a switch
 // re-reports the GL information either way.
+// Buffers are made on the IO thread and destroyed through the main
+// thread's channel manager: an id is taken until its destruction has gone
+// there, and then free again; an unknown one is not destroyed.
+TEST_F(GpuServiceImplTest, GpuMemoryBuffersAreFreedThroughTheMainThread) {
+  CreateService();
+  InitializeService();
+  auto create = [&](int32_t id, int32_t client_id) {
+    base::RunLoop loop;
+    bool made = false;
+    service_remote_->CreateGpuMemoryBuffer(
+        gfx::wirram::GpuMemoryBufferId::New(id), gfx::Size(16, 8), gfx::BufferFormat::RGBA_8888,
+        gfx::BufferUsage::GPU_READ, client_id, gpu::kNullSurfaceHandle,
+        base::BindOnce(
+            [](bool* made, base::OnceClosure quit, gfx::wirram::GpuMemoryBufferHandlePtr handle) {
+              *made = handle && handle->platform_handle;
+              std::move(quit).Run();
+            },
+            &made, loop.QuitClosure()));
+    loop.Run();
+    return made;
+  };
+  auto destroy = [&](int32_t id, int32_t client_id) {
+    service_remote_->DestroyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferId::New(id), client_id,
+                                            gpu::SyncToken());
+    // A main-thread reply after it: the destruction has run.
+    base::RunLoop loop;
+    service_remote_->GetVideoMemoryUsageStats(
+        base::BindOnce([](base::OnceClosure quit,
+                          const gpu::VideoMemoryUsageStats&) { std::move(quit).Run(); },
+                       loop.QuitClosure()));
+    loop.Run();
+  };
+  EXPECT_TRUE(create(1, 1));
+  EXPECT_FALSE(create(1, 1));
+  EXPECT_TRUE(create(1, 2));
+  destroy(1, 3);
+  EXPECT_FALSE(create(1, 1));
+  destroy(1, 1);
+  EXPECT_TRUE(create(1, 1));
+  EXPECT_FALSE(create(1, 2));
+}
+
 TEST_F(GpuServiceImplTest, SwitchesAndDisplayChangesAreToldOnTheMainThread) {
   class Observer : public ui::GpuSwitchingObserver {
    public:
