@@ -14,12 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/check.h"
 #include "base/functional/callback_helpers.h"
-#include "base/run_loop.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/scoped_feature_list.h"
-#include "base/threading/thread.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
 #include "components/zell/service/gl/test/recording_gpu_host.h"
 #include "gpu/egl/gl_init.h"
@@ -34,33 +31,14 @@ namespace {
 constexpr uint8_t kInProcessGpu = 1;
 constexpr uint8_t kCompositorGpuThread = 2;
 
-base::Thread* IoThread() {
-  static base::Thread* io = [] {
-    auto* thread = new base::Thread("GpuIO");
-    CHECK(thread->Start());
-    return thread;
-  }();
-  return io;
-}
-
 // The encoder providers run on the thread pool.
-void FlushThreadPool() {
+void StartThreadPool() {
   static const bool started = [] {
     if (!base::ThreadPoolInstance::Get())
       base::ThreadPoolInstance::CreateAndStartWithDefaultParams("GpuServiceFuzzer");
     return true;
   }();
   (void)started;
-  base::ThreadPoolInstance::Get()->FlushForTesting();
-}
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
-    IoThread()->FlushForTesting();
-    FlushThreadPool();
-  }
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
 }
 
 // What the host collects before the service exists, once per process.
@@ -87,6 +65,7 @@ bool Delivered(const wirra::Message& message) {
 }
 
 void Run(uint8_t options, std::vector<wirra::Message> messages) {
+  StartThreadPool();
   std::optional<base::test::ScopedFeatureList> features;
   if (options & kCompositorGpuThread) {
     features.emplace();
@@ -98,25 +77,24 @@ void Run(uint8_t options, std::vector<wirra::Message> messages) {
     zell::RecordingGpuHost host;
     wirra::Receiver<zell::wirram::GpuHost> host_receiver(&host);
     auto service = std::make_unique<zell::GpuServiceImpl>(
-        gpu_info, nullptr, IoThread()->task_runner(), gpu::GpuFeatureInfo(),
-        gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
-        base::DoNothing());
+        gpu_info, nullptr, wirra::test::FuzzIoThread()->task_runner(), gpu::GpuFeatureInfo(),
+        gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(), base::DoNothing());
     service->InitializeWithHost(host_receiver.BindNewPipeAndPassRemote(), nullptr);
     wirra::MessagePipe pipe;
     service->Bind(wirra::PendingReceiver<zell::wirram::GpuService>(std::move(pipe.handle1)));
-    Settle();
+    wirra::test::SettleFuzzThreads();
     for (wirra::Message& message : messages) {
       if (Delivered(message))
         wirra::WriteMessage(pipe.handle0.get(), std::move(message));
     }
-    Settle();
+    wirra::test::SettleFuzzThreads();
     // The host goes; then the GPU process ends.
     pipe.handle0.reset();
-    Settle();
+    wirra::test::SettleFuzzThreads();
     service.reset();
-    Settle();
+    wirra::test::SettleFuzzThreads();
   }
-  Settle();
+  wirra::test::SettleFuzzThreads();
 }
 
 }  // namespace

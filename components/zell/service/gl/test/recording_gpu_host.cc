@@ -10,11 +10,12 @@ namespace zell {
 RecordingGpuHost::RecordingGpuHost() = default;
 RecordingGpuHost::~RecordingGpuHost() = default;
 
-void RecordingGpuHost::DidInitialize(const gpu::GPUInfo& gpu_info,
-                                     const gpu::GpuFeatureInfo& gpu_feature_info,
-                                     const std::optional<gpu::GPUInfo>& second_gpu_info,
-                                     const std::optional<gpu::GpuFeatureInfo>& second_gpu_feature_info,
-                                     const gfx::GpuExtraInfo& gpu_extra_info) {
+void RecordingGpuHost::DidInitialize(
+    const gpu::GPUInfo& gpu_info,
+    const gpu::GpuFeatureInfo& gpu_feature_info,
+    const std::optional<gpu::GPUInfo>& second_gpu_info,
+    const std::optional<gpu::GpuFeatureInfo>& second_gpu_feature_info,
+    const gfx::GpuExtraInfo& gpu_extra_info) {
   initialized_info = gpu_info;
   Add("DidInitialize");
 }
