@@ -92,8 +92,8 @@ void Run(uint8_t options, std::vector<wirra::Message> messages) {
     pipe.handle0.reset();
     wirra::test::SettleFuzzThreads();
     service.reset();
-    wirra::test::SettleFuzzThreads();
   }
+  // What the service left for its host, and the host's end, go.
   wirra::test::SettleFuzzThreads();
 }
 
