@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/functional/bind.h"
 #include "base/check.h"
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
