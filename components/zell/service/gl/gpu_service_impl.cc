@@ -617,10 +617,8 @@ void GpuServiceImpl::EstablishGpuChannel(int32_t client_id,
                             gpu::GpuFeatureInfo());
     return;
   }
-  main_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&GpuServiceImpl::EstablishGpuChannelOnMain, weak_ptr_, client_id,
-                                client_tracing_id, is_gpu_host,
-                                base::BindPostTask(io_runner_, std::move(callback))));
+  PostToMainThread(&GpuServiceImpl::EstablishGpuChannelOnMain, client_id, client_tracing_id,
+                   is_gpu_host, base::BindPostTask(io_runner_, std::move(callback)));
 }
 
 void GpuServiceImpl::EstablishGpuChannelOnMain(int32_t client_id,
@@ -722,21 +720,12 @@ void GpuServiceImpl::CreateGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdP
 void GpuServiceImpl::DestroyGpuMemoryBuffer(const gfx::wirram::GpuMemoryBufferIdPtr& id,
                                             int32_t client_id,
                                             gpu::SyncToken sync_token) {
-  const auto buffer_id = gfx::GpuMemoryBufferId::FromUnsafeValue(id ? id->id : 0);
-  if (!main_runner_->RunsTasksInCurrentSequence()) {
-    main_runner_->PostTask(
-        FROM_HERE, base::BindOnce(
-                       [](base::WeakPtr<GpuServiceImpl> self, gfx::GpuMemoryBufferId id,
-                          int32_t client_id, gpu::SyncToken sync_token) {
-                         if (self && self->gpu_channel_manager_)
-                           self->gpu_channel_manager_->DestroyGpuMemoryBuffer(id, client_id,
-                                                                              sync_token);
-                       },
-                       weak_ptr_, buffer_id, client_id, sync_token));
+  if (!OnMainThread(&GpuServiceImpl::DestroyGpuMemoryBuffer, id.Clone(), client_id, sync_token))
     return;
+  if (gpu_channel_manager_) {
+    gpu_channel_manager_->DestroyGpuMemoryBuffer(
+        gfx::GpuMemoryBufferId::FromUnsafeValue(id ? id->id : 0), client_id, sync_token);
   }
-  if (gpu_channel_manager_)
-    gpu_channel_manager_->DestroyGpuMemoryBuffer(buffer_id, client_id, sync_token);
 }
 
 // Copies the buffer's shared memory into the region; false for any other
@@ -765,8 +754,8 @@ void GpuServiceImpl::CopyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferHandlePtr b
 void GpuServiceImpl::GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback callback) {
   if (!main_runner_->RunsTasksInCurrentSequence()) {
     // The answer goes back to the IO thread, where the message came from.
-    OnMainThread(&GpuServiceImpl::GetVideoMemoryUsageStats,
-                 base::BindPostTask(io_runner_, std::move(callback)));
+    PostToMainThread(&GpuServiceImpl::GetVideoMemoryUsageStats,
+                     base::BindPostTask(io_runner_, std::move(callback)));
     return;
   }
   gpu::VideoMemoryUsageStats stats;
@@ -776,21 +765,18 @@ void GpuServiceImpl::GetVideoMemoryUsageStats(GetVideoMemoryUsageStatsCallback c
 }
 
 void GpuServiceImpl::StartPeakMemoryMonitor(uint32_t sequence_number) {
-  main_runner_->PostTask(FROM_HERE, base::BindOnce(
-                                        [](base::WeakPtr<GpuServiceImpl> self, uint32_t sequence) {
-                                          if (self && self->gpu_channel_manager_)
-                                            self->gpu_channel_manager_->StartPeakMemoryMonitor(
-                                                sequence);
-                                        },
-                                        weak_ptr_, sequence_number));
+  PostToMainThread(&GpuServiceImpl::StartPeakMemoryMonitorOnMainThread, sequence_number);
+}
+
+void GpuServiceImpl::StartPeakMemoryMonitorOnMainThread(uint32_t sequence_number) {
+  if (gpu_channel_manager_)
+    gpu_channel_manager_->StartPeakMemoryMonitor(sequence_number);
 }
 
 void GpuServiceImpl::GetPeakMemoryUsage(uint32_t sequence_number,
                                         GetPeakMemoryUsageCallback callback) {
-  main_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&GpuServiceImpl::GetPeakMemoryUsageOnMainThread, weak_ptr_,
-                                        sequence_number,
-                                        base::BindPostTask(io_runner_, std::move(callback))));
+  PostToMainThread(&GpuServiceImpl::GetPeakMemoryUsageOnMainThread, sequence_number,
+                   base::BindPostTask(io_runner_, std::move(callback)));
 }
 
 void GpuServiceImpl::GetPeakMemoryUsageOnMainThread(uint32_t sequence_number,
@@ -805,9 +791,8 @@ void GpuServiceImpl::GetPeakMemoryUsageOnMainThread(uint32_t sequence_number,
 }
 
 void GpuServiceImpl::RequestDXGIInfo(RequestDXGIInfoCallback callback) {
-  main_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&GpuServiceImpl::RequestDXGIInfoOnMainThread, weak_ptr_,
-                                        base::BindPostTask(io_runner_, std::move(callback))));
+  PostToMainThread(&GpuServiceImpl::RequestDXGIInfoOnMainThread,
+                   base::BindPostTask(io_runner_, std::move(callback)));
 }
 
 void GpuServiceImpl::RequestDXGIInfoOnMainThread(RequestDXGIInfoCallback callback) {
@@ -875,8 +860,7 @@ void GpuServiceImpl::OnBackgrounded() {
     watchdog_->OnBackgrounded();
   if (CompositorGpuThread* thread = compositor_gpu_thread_for_io_.load(std::memory_order_acquire))
     thread->OnBackgrounded();
-  main_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&GpuServiceImpl::OnBackgroundedOnMainThread, weak_ptr_));
+  PostToMainThread(&GpuServiceImpl::OnBackgroundedOnMainThread);
 }
 
 void GpuServiceImpl::OnBackgroundedOnMainThread() {
@@ -896,8 +880,7 @@ void GpuServiceImpl::OnForegrounded() {
     watchdog_->OnForegrounded();
   if (CompositorGpuThread* thread = compositor_gpu_thread_for_io_.load(std::memory_order_acquire))
     thread->OnForegrounded();
-  main_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&GpuServiceImpl::OnForegroundedOnMainThread, weak_ptr_));
+  PostToMainThread(&GpuServiceImpl::OnForegroundedOnMainThread);
 }
 
 void GpuServiceImpl::OnForegroundedOnMainThread() {
@@ -915,9 +898,8 @@ void GpuServiceImpl::OnMemoryPressure(base::MemoryPressureListener::MemoryPressu
 }
 
 void GpuServiceImpl::GetPellisInfo(GetPellisInfoCallback callback) {
-  main_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&GpuServiceImpl::GetPellisInfoOnMain, weak_ptr_,
-                                        base::BindPostTask(io_runner_, std::move(callback))));
+  PostToMainThread(&GpuServiceImpl::GetPellisInfoOnMain,
+                   base::BindPostTask(io_runner_, std::move(callback)));
 }
 
 void GpuServiceImpl::GetPellisInfoOnMain(GetPellisInfoCallback callback) {

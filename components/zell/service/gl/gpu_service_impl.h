@@ -230,15 +230,24 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
   void ThrowJavaException() override;
 
  private:
-  // The one way an interface method gets to the main thread: true when the
-  // caller runs there and goes on; elsewhere `method` is posted there with
-  // `args` (bound to the weak pointer) and the caller returns.
+  // The one way interface methods get to the main thread. PostToMainThread
+  // queues `method` there with `args`, bound to the weak pointer (so that
+  // it does nothing once the service is gone, and a reply among `args` is
+  // dropped unrun), from whichever thread calls: the methods that always
+  // post hand it their main-thread continuation. OnMainThread is true when
+  // the caller runs on the main thread and goes on; elsewhere it posts
+  // `method` (the caller itself) with `args` and is false, and the caller
+  // returns.
+  template <typename... Params, typename... Args>
+  void PostToMainThread(void (GpuServiceImpl::*method)(Params...), Args&&... args) {
+    main_runner_->PostTask(FROM_HERE,
+                           base::BindOnce(method, weak_ptr_, std::forward<Args>(args)...));
+  }
   template <typename... Params, typename... Args>
   bool OnMainThread(void (GpuServiceImpl::*method)(Params...), Args&&... args) {
     if (main_runner_->RunsTasksInCurrentSequence())
       return true;
-    main_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(method, weak_ptr_, std::forward<Args>(args)...));
+    PostToMainThread(method, std::forward<Args>(args)...);
     return false;
   }
 
@@ -247,6 +256,7 @@ class ZELL_SERVICE_EXPORT GpuServiceImpl : public gpu::GpuChannelManagerDelegate
                                  uint64_t client_tracing_id,
                                  bool is_gpu_host,
                                  EstablishGpuChannelCallback callback);
+  void StartPeakMemoryMonitorOnMainThread(uint32_t sequence_number);
   void GetPeakMemoryUsageOnMainThread(uint32_t sequence_number,
                                       GetPeakMemoryUsageCallback callback);
   void RequestDXGIInfoOnMainThread(RequestDXGIInfoCallback callback);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/test/fake_gpu_platform_queries.h"
+#include "components/zell/service/gl/test/recording_gpu_host.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/gl/gpu_switching_manager.h"
 #include "gpu/gpu_features.h"
@@ -43,91 +47,13 @@
 #include "wirra/public/cpp/bindings/associated_remote.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/bindings/remote.h"
+#include "wirra/public/cpp/test/message_capture.h"
+#include "wirra/public/cpp/test/message_fuzzing.h"
 
 namespace zell {
 namespace {
 
-constexpr char kLogMarker[] = "gpu-service-test-log";
-
-// The browser's end: records what the GPU service reports, in order.
-class RecordingGpuHost : public wirram::GpuHost {
- public:
-  void DidInitialize(const gpu::GPUInfo& gpu_info,
-                     const gpu::GpuFeatureInfo& gpu_feature_info,
-                     const std::optional<gpu::GPUInfo>& second_gpu_info,
-                     const std::optional<gpu::GpuFeatureInfo>& second_gpu_feature_info,
-                     const gfx::GpuExtraInfo& gpu_extra_info) override {
-    initialized_info = gpu_info;
-    Add("DidInitialize");
-  }
-  void DidFailInitialize() override { Add("DidFailInitialize"); }
-  void DidCreateContextSuccessfully() override {}
-  void DidCreateOffscreenContext(url::wirram::UrlPtr url) override {}
-  void DidDestroyOffscreenContext(url::wirram::UrlPtr url) override {}
-  void DidDestroyChannel(int32_t client_id) override {
-    Add("DidDestroyChannel " + std::to_string(client_id));
-  }
-  void DidDestroyAllChannels() override { Add("DidDestroyAllChannels"); }
-  void DidLoseContext(bool offscreen,
-                      gpu::error::ContextLostReason reason,
-                      url::wirram::UrlPtr active_url) override {}
-  void DidUpdateGPUInfo(const gpu::GPUInfo& gpu_info) override {
-    updated_info = gpu_info;
-    Add("DidUpdateGPUInfo");
-  }
-  void DidUpdateOverlayInfo(gpu::OverlayInfo overlay_info) override { Add("DidUpdateOverlayInfo"); }
-  void DidUpdateDXGIInfo(gfx::wirram::DXGIInfoPtr dxgi_info) override {
-    Add(dxgi_info ? "DidUpdateDXGIInfo" : "DidUpdateDXGIInfo null");
-  }
-  void DisableGpuCompositing() override { Add("DisableGpuCompositing"); }
-  void GetIsolationKey(int32_t client_id,
-                       tressle::wirram::WebGPUExecutionContextTokenPtr token,
-                       GetIsolationKeyCallback callback) override {
-    std::move(callback).Run("key");
-  }
-  void StoreBlobToDisk(const gpu::GpuDiskCacheHandle& handle,
-                       const std::string& key,
-                       const std::string& blob) override {
-    const auto* gl_handle = std::get_if<gpu::GpuDiskCacheGlShaderHandle>(&handle);
-    Add("StoreBlobToDisk " + (gl_handle ? std::to_string(gl_handle->value) : "?") + " " + key +
-        " " + blob);
-  }
-  void RecordLogMessage(int32_t severity,
-                        const std::string& header,
-                        const std::string& message) override {
-    const size_t marker = message.find(kLogMarker);
-    if (marker == std::string::npos)
-      return;
-    std::string text = message.substr(marker + sizeof(kLogMarker));
-    if (!text.empty() && text.back() == '\n')
-      text.pop_back();
-    Add("Log " + text);
-  }
-
-  void Add(std::string event) {
-    events.push_back(std::move(event));
-    if (quit_ && events.size() >= wanted_)
-      std::move(quit_).Run();
-  }
-
-  // Runs the host's thread until `count` events arrived in all.
-  void WaitForEvents(size_t count) {
-    if (events.size() >= count)
-      return;
-    base::RunLoop loop;
-    wanted_ = count;
-    quit_ = loop.QuitClosure();
-    loop.Run();
-  }
-
-  std::vector<std::string> events;
-  gpu::GPUInfo initialized_info;
-  gpu::GPUInfo updated_info;
-
- private:
-  size_t wanted_ = 0;
-  base::OnceClosure quit_;
-};
+constexpr auto& kLogMarker = RecordingGpuHost::kLogMarker;
 
 // The GPU process's host code: a GPU main thread and an IO thread, the
 // browser on the test's thread at the other end of real pipes.
@@ -429,6 +355,48 @@ TEST_F(GpuServiceImplTest, EveryMethodWorksOnItsThread) {
 // GPU switches and display changes reach the process's switching manager on
 // the main thread, except in a GPU inside the host's process; a switch
 // re-reports the GL information either way.
+// Buffers are made on the IO thread and destroyed through the main
+// thread's channel manager: an id is taken until its destruction has gone
+// there, and then free again; an unknown one is not destroyed.
+TEST_F(GpuServiceImplTest, GpuMemoryBuffersAreFreedThroughTheMainThread) {
+  CreateService();
+  InitializeService();
+  auto create = [&](int32_t id, int32_t client_id) {
+    base::RunLoop loop;
+    bool made = false;
+    service_remote_->CreateGpuMemoryBuffer(
+        gfx::wirram::GpuMemoryBufferId::New(id), gfx::Size(16, 8), gfx::BufferFormat::RGBA_8888,
+        gfx::BufferUsage::GPU_READ, client_id, gpu::kNullSurfaceHandle,
+        base::BindOnce(
+            [](bool* made, base::OnceClosure quit, gfx::wirram::GpuMemoryBufferHandlePtr handle) {
+              *made = handle && handle->platform_handle;
+              std::move(quit).Run();
+            },
+            &made, loop.QuitClosure()));
+    loop.Run();
+    return made;
+  };
+  auto destroy = [&](int32_t id, int32_t client_id) {
+    service_remote_->DestroyGpuMemoryBuffer(gfx::wirram::GpuMemoryBufferId::New(id), client_id,
+                                            gpu::SyncToken());
+    // A main-thread reply after it: the destruction has run.
+    base::RunLoop loop;
+    service_remote_->GetVideoMemoryUsageStats(
+        base::BindOnce([](base::OnceClosure quit,
+                          const gpu::VideoMemoryUsageStats&) { std::move(quit).Run(); },
+                       loop.QuitClosure()));
+    loop.Run();
+  };
+  EXPECT_TRUE(create(1, 1));
+  EXPECT_FALSE(create(1, 1));
+  EXPECT_TRUE(create(1, 2));
+  destroy(1, 3);
+  EXPECT_FALSE(create(1, 1));
+  destroy(1, 1);
+  EXPECT_TRUE(create(1, 1));
+  EXPECT_FALSE(create(1, 2));
+}
+
 TEST_F(GpuServiceImplTest, SwitchesAndDisplayChangesAreToldOnTheMainThread) {
   class Observer : public ui::GpuSwitchingObserver {
    public:
@@ -1055,6 +1023,163 @@ TEST_F(GpuServiceImplDeathTest, CrashAndHangEndTheProcess) {
         RunOnMain(base::DoNothing());
       },
       "not responding");
+}
+
+
+// Writes the seed corpus of gpu_service_impl_fuzzer (what a host writes on
+// the service's pipe): run service_core_unittests with
+// GPU_SERVICE_SEED_DIR=<dir>, --gtest_also_run_disabled_tests and
+// --gtest_filter='*WriteServiceFuzzSeeds'.
+TEST(GpuServiceImplFuzzSeeds, DISABLED_WriteServiceFuzzSeeds) {
+  const char* dir = std::getenv("GPU_SERVICE_SEED_DIR");
+  ASSERT_TRUE(dir);
+  wirra::test::MessageCapture capture;
+  wirram::GpuService::Proxy_ service(&capture);
+  // The first byte chooses the process (see the fuzzer).
+  auto write = [&](const char* name, uint8_t options) {
+    const std::vector<uint8_t> out = wirra::test::WriteFuzzInput(options, capture.messages);
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    capture.messages.clear();
+    capture.responders.clear();
+  };
+  auto establish = [&](int32_t client_id) {
+    service.EstablishGpuChannel(client_id, 7, false, base::DoNothing());
+  };
+  auto buffer_id = [](int32_t id) { return gfx::wirram::GpuMemoryBufferId::New(id); };
+
+  establish(1);
+  service.SetChannelClientPid(1, base::ProcessId(4242));
+  service.SetChannelDiskCacheHandle(1, gpu::GpuDiskCacheGlShaderHandle{5});
+  service.LoadedBlob(gpu::GpuDiskCacheGlShaderHandle{5}, "key", "blob");
+  service.LoadedBlob(gpu::GpuDiskCachePellisHandle{6}, "key", "webgpu");
+  service.OnDiskCacheHandleDestoyed(gpu::GpuDiskCacheGlShaderHandle{5});
+  // The same client again: the first channel goes.
+  establish(1);
+  establish(-1);
+  establish(2);
+  service.CloseChannel(1);
+  service.CloseChannel(9);
+  service.DestroyAllChannels();
+  establish(3);
+  write("channels_established_replaced_and_closed", 0);
+
+  establish(1);
+  service.GetVideoMemoryUsageStats(base::DoNothing());
+  service.StartPeakMemoryMonitor(3);
+  service.GetPeakMemoryUsage(3, base::DoNothing());
+  service.GetPeakMemoryUsage(8, base::DoNothing());
+  service.OnMemoryPressure(base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL);
+  service.OnBackgroundCleanup();
+  write("memory_statistics_and_pressure", 0);
+
+  service.CreateGpuMemoryBuffer(buffer_id(1), gfx::Size(64, 32), gfx::BufferFormat::RGBA_8888,
+                                gfx::BufferUsage::GPU_READ, 1, gpu::kNullSurfaceHandle,
+                                base::DoNothing());
+  // Taken, empty and too large.
+  service.CreateGpuMemoryBuffer(buffer_id(1), gfx::Size(8, 8), gfx::BufferFormat::RGBA_8888,
+                                gfx::BufferUsage::GPU_READ, 1, gpu::kNullSurfaceHandle,
+                                base::DoNothing());
+  service.CreateGpuMemoryBuffer(buffer_id(2), gfx::Size(0, 8), gfx::BufferFormat::BGRA_8888,
+                                gfx::BufferUsage::SCANOUT, 1, gpu::kNullSurfaceHandle,
+                                base::DoNothing());
+  service.CreateGpuMemoryBuffer(buffer_id(3), gfx::Size(0x7fffffff, 0x7fffffff),
+                                gfx::BufferFormat::RGBA_8888, gfx::BufferUsage::GPU_READ, 1,
+                                gpu::kNullSurfaceHandle, base::DoNothing());
+  service.DestroyGpuMemoryBuffer(buffer_id(1), 1, gpu::SyncToken());
+  service.DestroyGpuMemoryBuffer(buffer_id(4), 2, gpu::SyncToken());
+  {
+    // The fuzz input gives every handle as a message pipe: the region
+    // arrives as something else.
+    base::UnsafeSharedMemoryRegion source = base::UnsafeSharedMemoryRegion::Create(64);
+    service.CopyGpuMemoryBuffer(
+        gfx::wirram::GpuMemoryBufferHandle::New(
+            buffer_id(5), 0u, 16u,
+            gfx::wirram::GpuMemoryBufferPlatformHandle::NewSharedMemoryHandle(std::move(source))),
+        base::UnsafeSharedMemoryRegion::Create(32), base::DoNothing());
+    service.CopyGpuMemoryBuffer(
+        gfx::wirram::GpuMemoryBufferHandle::New(buffer_id(6), 0u, 0u, nullptr),
+        base::UnsafeSharedMemoryRegion::Create(32), base::DoNothing());
+  }
+  write("gpu_memory_buffers", 0);
+
+  service.WakeUpGpu();
+  service.GpuSwitched(gl::GpuPreference::kHighPerformance);
+  service.DisplayAdded();
+  service.DisplayMetricsChanged();
+  service.DisplayRemoved();
+  service.OnBackgrounded();
+  service.OnForegrounded();
+  service.RequestDXGIInfo(base::DoNothing());
+  service.GetPellisInfo(base::DoNothing());
+  service.ThrowJavaException();
+  write("visibility_displays_and_queries", 0);
+  // The same in a GPU inside the host's process, with the compositor GPU
+  // thread.
+  service.GpuSwitched(gl::GpuPreference::kLowPower);
+  service.OnBackgrounded();
+  service.OnForegrounded();
+  service.DisplayAdded();
+  write("in_process_with_compositor_thread", /*in-process GPU | compositor GPU thread=*/3);
+
+  {
+    wirra::MessagePipe provider;
+    service.CreateVideoEncodeAcceleratorProvider(
+        wirra::PendingReceiver<media::wirram::VideoEncodeAcceleratorProvider>(
+            std::move(provider.handle0)));
+    base::UnsafeSharedMemoryRegion surface = base::UnsafeSharedMemoryRegion::Create(16);
+    service.RegisterDCOMPSurfaceHandle(
+        wirra::PlatformHandle(base::UnsafeSharedMemoryRegion::TakeHandleForSerialization(
+                                  std::move(surface))
+                                  .PassPlatformHandle()),
+        base::DoNothing());
+    service.UnregisterDCOMPSurfaceHandle(base::UnguessableToken::Create());
+  }
+  write("encoder_provider_and_surfaces", 0);
+
+  // Crash and Hang are never delivered; what follows them is.
+  service.Crash();
+  service.Hang();
+  establish(4);
+  service.CloseChannel(4);
+  write("crash_and_hang_are_not_delivered", 0);
+
+  // Damaged: each valid message above, cut short, with a made-up name, with
+  // the reply flag turned the other way, and with every payload word after
+  // the record header out of range.
+  establish(1);
+  service.OnMemoryPressure(base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_MODERATE);
+  service.GpuSwitched(gl::GpuPreference::kLowPower);
+  service.GetPeakMemoryUsage(1, base::DoNothing());
+  service.LoadedBlob(gpu::GpuDiskCacheGlShaderHandle{5}, "key", "blob");
+  service.CreateGpuMemoryBuffer(buffer_id(1), gfx::Size(4, 4), gfx::BufferFormat::RGBA_8888,
+                                gfx::BufferUsage::GPU_READ, 1, gpu::kNullSurfaceHandle,
+                                base::DoNothing());
+  service.CloseChannel(1);
+  std::vector<wirra::Message> valid = std::move(capture.messages);
+  capture.messages.clear();
+  capture.responders.clear();
+  constexpr size_t kHeader = sizeof(wirra::internal::MessageHeaderV1);
+  for (const wirra::Message& message : valid) {
+    const std::vector<uint8_t> bytes(message.data(), message.data() + message.data_num_bytes());
+    auto add = [&](std::vector<uint8_t> damaged) {
+      capture.messages.push_back(wirra::Message::CreateFromReceivedData(damaged, {}, {}));
+    };
+    add(std::vector<uint8_t>(bytes.begin(), bytes.begin() + (kHeader + bytes.size()) / 2));
+    std::vector<uint8_t> renamed = bytes;
+    renamed[offsetof(wirra::internal::MessageHeaderV1, name)] ^= 0x5a;
+    add(renamed);
+    std::vector<uint8_t> flipped = bytes;
+    flipped[offsetof(wirra::internal::MessageHeaderV1, flags)] ^= wirra::kMessageExpectsResponse;
+    add(flipped);
+    std::vector<uint8_t> out_of_range = bytes;
+    for (size_t at = kHeader + 8; at + 4 <= out_of_range.size(); at += 4) {
+      const uint32_t word = 0x7fffffff;
+      std::memcpy(out_of_range.data() + at, &word, 4);
+    }
+    add(out_of_range);
+  }
+  write("damaged_messages", 0);
 }
 
 }  // namespace

@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/check.h"
-#include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
-#include "base/threading/thread.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/ipc_decode_harness.h"
@@ -22,31 +19,14 @@
 
 namespace {
 
-base::Thread* IoThread() {
-  static base::Thread* io = [] {
-    auto* thread = new base::Thread("GpuIO");
-    CHECK(thread->Start());
-    return thread;
-  }();
-  return io;
-}
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
-    IoThread()->FlushForTesting();
-  }
-  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
-}
-
 void Run(uint8_t, std::vector<wirra::Message> messages) {
   constexpr int32_t kClientId = 1;
   media::test::NullChannelManagerDelegate delegate;
   {
     gpu::GpuChannelManager manager(gpu::GpuPreferences(), &delegate, nullptr,
                                    base::SingleThreadTaskRunner::GetCurrentDefault(),
-                                   IoThread()->task_runner(), nullptr, nullptr, nullptr, nullptr,
-                                   gpu::GpuFeatureInfo(), nullptr);
+                                   wirra::test::FuzzIoThread()->task_runner(), nullptr, nullptr,
+                                   nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
     media::MediaGpuChannelManager media_channels(&manager);
     delegate.media_channels = &media_channels;
     const base::UnguessableToken token = base::UnguessableToken::Create();
@@ -56,16 +36,16 @@ void Run(uint8_t, std::vector<wirra::Message> messages) {
     media_channels.AddMediaChannel(kClientId, token);
     for (wirra::Message& message : messages)
       wirra::WriteMessage(pipe.handle1.get(), std::move(message));
-    Settle();
+    wirra::test::SettleFuzzThreads();
     // The client goes; then the GPU process ends.
     pipe.handle1.reset();
-    Settle();
+    wirra::test::SettleFuzzThreads();
     manager.DestroyAllChannels();
     media_channels.RemoveAllMediaChannels();
     delegate.media_channels = nullptr;
-    Settle();
+    wirra::test::SettleFuzzThreads();
   }
-  Settle();
+  wirra::test::SettleFuzzThreads();
 }
 
 }  // namespace

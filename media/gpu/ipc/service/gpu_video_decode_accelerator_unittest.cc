@@ -245,7 +245,8 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
 TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
   const char* const files[] = {"odd_161x99.ivf", "resize.ivf",    "grow_early.ivf",
                                "corrupt.ivf",    "dropped.ivf",   "truncated.ivf",
-                               "no_key_frame.ivf", "profile2.ivf", "empty.ivf"};
+                               "no_key_frame.ivf", "profile2.ivf", "empty.ivf",
+                               "full_hd_1920x1080.ivf"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     VideoDecoderConfig stream_config;

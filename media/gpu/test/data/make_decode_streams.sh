@@ -13,6 +13,7 @@
 #   truncated         the last packet cut to half its size
 #   no_key_frame      the first (key) packet left out
 #   profile2          10-bit profile 2 (labelled profile 0 by the index)
+#   full_hd_1920x1080 three 1920x1080 frames
 #   empty             no bytes and no packets
 set -eu
 cd "$(dirname "$0")"
@@ -83,6 +84,7 @@ frames b 160 120 16; encode b 160 120
 frames c 320 240 8; encode c 320 240
 frames d 96 64 6; encode d 96 64
 frames e 160 120 8; encode e 160 120 --profile=2 --bit-depth=10 --input-bit-depth=8
+frames f 1920 1080 3; encode f 1920 1080
 
 stream odd_161x99.ivf 161 99 "" "$tmp/a.ivf"
 stream resize.ivf 160 120 "packets = packets[:8] + packets[16:]" "$tmp/b.ivf" "$tmp/c.ivf" "$tmp/d.ivf"
@@ -95,5 +97,6 @@ stream dropped.ivf 160 120 "del packets[5]" "$tmp/b.ivf"
 stream truncated.ivf 160 120 "packets[-1][1] //= 2" "$tmp/b.ivf"
 stream no_key_frame.ivf 160 120 "packets = packets[1:]" "$tmp/b.ivf"
 stream profile2.ivf 160 120 "" "$tmp/e.ivf"
+stream full_hd_1920x1080.ivf 1920 1080 "" "$tmp/f.ivf"
 : > empty.ivf
 printf '#duration,0\n#stream,0,video,vp9,160,120,\n' > empty.ivf.index

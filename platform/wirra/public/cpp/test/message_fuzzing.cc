@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/check.h"
 #include "base/functional/bind.h"
 #include "base/no_destructor.h"
+#include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/threading/thread.h"
 #include "wirra/public/cpp/bindings/lib/validation_errors.h"
 
@@ -89,6 +92,23 @@ void RunOnFuzzThread(base::OnceClosure task) {
                                                  },
                                                  std::move(task), &done));
   done.Wait();
+}
+
+base::Thread* FuzzIoThread() {
+  static base::NoDestructor<base::Thread> thread("FuzzIO");
+  static const bool started = thread->Start();
+  CHECK(started);
+  return thread.get();
+}
+
+void SettleFuzzThreads() {
+  for (int i = 0; i < 3; ++i) {
+    base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
+    FuzzIoThread()->FlushForTesting();
+    if (base::ThreadPoolInstance* pool = base::ThreadPoolInstance::Get())
+      pool->FlushForTesting();
+  }
+  base::RunLoop(base::RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
 }
 
 void RunFuzzInput(const uint8_t* data,

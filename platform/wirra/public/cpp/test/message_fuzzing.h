@@ -10,6 +10,7 @@
 
 #include "base/functional/callback.h"
 #include "base/run_loop.h"
+#include "base/threading/thread.h"
 #include "wirra/public/cpp/bindings/message.h"
 #include "wirra/public/cpp/bindings/receiver.h"
 #include "wirra/public/cpp/system/message_pipe.h"
@@ -30,6 +31,16 @@ std::vector<uint8_t> WriteFuzzInput(uint8_t target, const std::vector<Message>& 
 // the bindings) and waits for it. Validation reports and process errors are
 // dropped from the first call on.
 void RunOnFuzzThread(base::OnceClosure task);
+
+// A process's IO thread beside the fuzz thread, for targets that serve
+// their pipes there: started on first use, never stopped.
+base::Thread* FuzzIoThread();
+
+// Runs the fuzz thread's tasks until idle, then the IO thread's and the
+// thread pool's (when there is one), three times by turns, and the fuzz
+// thread's once more: a request's hop to the IO thread and back, and the
+// replies to those, have then run. On the fuzz thread.
+void SettleFuzzThreads();
 
 // Binds |impl| as a receiver of Interface, writes |messages| into the other
 // end and closes it, then runs until nothing is left to do. A synchronous
