@@ -556,15 +556,6 @@ void SortByShortKeys(PagedIntCursor first,
 
 }  // namespace
 
-// Sorts the B* substrings of one bucket range [first, last), which agree on
-// their first |depth| bytes, with [buffer, buffer + buffer_size) as work
-// space. When |keys| is not null it holds the short keys of the range's
-// substrings from |depth| on, and a range of at most kKeyedBucketSize is
-// sorted on them. With |last_suffix| the range starts with the last B*
-// substring of the text, which is sorted in afterwards. True when the
-// substrings that equal their predecessor are complemented, as the sort on
-// short keys, PresortByChunk (for a large range, when the buffer allows) and
-// the sort of a single block do.
 bool SortSubstringRange(PagedIntCursor first,
                         PagedIntCursor last,
                         PagedIntCursor buffer,
