@@ -228,15 +228,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The client now does its part: every flush must then be answered.
   client.auto_assign = true;
   client.auto_reuse = true;
-  // Four rounds, then more while a flush is unanswered: on a loaded machine
-  // the hops between the threads may take longer than four settles.
-  const base::TimeTicks deadline = base::TimeTicks::Now() + base::Seconds(10);
-  for (int i = 0; !decoder_gone && (i < 4 || (flushes_answered != flushes &&
-                                               base::TimeTicks::Now() < deadline));
-       ++i) {
+  const auto answer = [&] {
     client.AnswerRequest();
     client.ReuseAll();
+  };
+  for (int i = 0; i < 4 && !decoder_gone; ++i) {
+    answer();
     harness.Settle();
+  }
+  // On a loaded machine the hops between the threads may take longer than
+  // four settles: more while a flush is unanswered.
+  if (!decoder_gone && flushes_answered != flushes) {
+    harness.SettleUntil([&] {
+      answer();
+      return decoder_gone || flushes_answered == flushes;
+    });
   }
   CHECK(decoder_gone || flushes_answered == flushes)
       << flushes_answered << " of " << flushes << " flushes answered";
