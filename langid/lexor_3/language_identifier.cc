@@ -87,25 +87,21 @@ struct LanguageScripts {
   const char* language;
   int scripts[2];
 };
-constexpr int kLatin = 1, kGreek = 2, kCyrillic = 3, kArmenian = 4, kHebrew = 5, kArabic = 6,
-              kDevanagari = 9, kBengali = 10, kGurmukhi = 11, kGujarati = 12, kTamil = 14,
-              kTelugu = 15, kKannada = 16, kMalayalam = 17, kSinhala = 18, kThai = 19, kLao = 20,
-              kMyanmar = 22, kGeorgian = 23, kHan = 24, kEthiopic = 25, kKhmer = 30;
 constexpr LanguageScripts kNonLatinScripts[] = {
-    {"ru", {kCyrillic}},          {"uk", {kCyrillic}},        {"be", {kCyrillic}},
-    {"bg", {kCyrillic}},          {"mk", {kCyrillic}},        {"sr", {kCyrillic, kLatin}},
-    {"kk", {kCyrillic}},          {"ky", {kCyrillic}},        {"tg", {kCyrillic}},
-    {"mn", {kCyrillic}},          {"uz", {kLatin, kCyrillic}}, {"ku", {kLatin, kArabic}},
-    {"el", {kGreek}},             {"hy", {kArmenian}},        {"iw", {kHebrew}},
-    {"yi", {kHebrew}},            {"ar", {kArabic}},          {"fa", {kArabic}},
-    {"ur", {kArabic}},            {"ps", {kArabic}},          {"sd", {kArabic}},
-    {"hi", {kDevanagari}},        {"mr", {kDevanagari}},      {"ne", {kDevanagari}},
-    {"bn", {kBengali}},           {"pa", {kGurmukhi}},        {"gu", {kGujarati}},
-    {"ta", {kTamil}},             {"te", {kTelugu}},          {"kn", {kKannada}},
-    {"ml", {kMalayalam}},         {"si", {kSinhala}},         {"th", {kThai}},
-    {"lo", {kLao}},               {"my", {kMyanmar}},         {"ka", {kGeorgian}},
-    {"zh", {kHan}},               {"ja", {kHan}},             {"ko", {kHan}},
-    {"am", {kEthiopic}},          {"km", {kKhmer}},
+    {"ru", {kScriptCyrillic}}, {"uk", {kScriptCyrillic}}, {"be", {kScriptCyrillic}},
+    {"bg", {kScriptCyrillic}}, {"mk", {kScriptCyrillic}}, {"sr", {kScriptCyrillic, kScriptLatin}},
+    {"kk", {kScriptCyrillic}}, {"ky", {kScriptCyrillic}}, {"tg", {kScriptCyrillic}},
+    {"mn", {kScriptCyrillic}}, {"uz", {kScriptLatin, kScriptCyrillic}},
+    {"ku", {kScriptLatin, kScriptArabic}}, {"el", {kScriptGreek}}, {"hy", {kScriptArmenian}},
+    {"iw", {kScriptHebrew}}, {"yi", {kScriptHebrew}}, {"ar", {kScriptArabic}},
+    {"fa", {kScriptArabic}}, {"ur", {kScriptArabic}}, {"ps", {kScriptArabic}},
+    {"sd", {kScriptArabic}}, {"hi", {kScriptDevanagari}}, {"mr", {kScriptDevanagari}},
+    {"ne", {kScriptDevanagari}}, {"bn", {kScriptBengali}}, {"pa", {kScriptGurmukhi}},
+    {"gu", {kScriptGujarati}}, {"ta", {kScriptTamil}}, {"te", {kScriptTelugu}},
+    {"kn", {kScriptKannada}}, {"ml", {kScriptMalayalam}}, {"si", {kScriptSinhala}},
+    {"th", {kScriptThai}}, {"lo", {kScriptLao}}, {"my", {kScriptMyanmar}},
+    {"ka", {kScriptGeorgian}}, {"zh", {kScriptHani}}, {"ja", {kScriptHani}}, {"ko", {kScriptHani}},
+    {"am", {kScriptEthiopic}}, {"km", {kScriptKhmer}},
 };
 
 // Per output class: the base threshold, whether it has a close neighbour
@@ -125,7 +121,7 @@ const LanguageReliability& ReliabilityOf(int index) {
       t[i].close_neighbour =
           std::find(std::begin(kCloseNeighbourLanguages), std::end(kCloseNeighbourLanguages),
                     code) != std::end(kCloseNeighbourLanguages);
-      t[i].scripts[0] = kLatin;
+      t[i].scripts[0] = kScriptLatin;
       t[i].scripts[1] = 0;
       for (const LanguageScripts& l : kNonLatinScripts) {
         if (code == l.language) std::copy(std::begin(l.scripts), std::end(l.scripts), t[i].scripts);
