@@ -7,7 +7,7 @@
 # - abseil's uint128 (the host's headers, the source behind them built
 #   from Debian's sources);
 # - protobuf-lite built from Debian's sources (below);
-# - ICU, pixman, cairo, libyuv, libvpx and libavutil cross-built by
+# - ICU, zlib, libpng, pixman, cairo, libyuv, libvpx and libavutil cross-built by
 #   scripts/setup.sh (below).
 # nv_setup_dir(<variable> <glob> <description>): the cache path <variable>,
 # by default the last folder that matches <glob> (the folders that
@@ -118,9 +118,17 @@ list(APPEND NV_MINGW_DEPENDENCY_DLLS "${name}")
 # cross-builds from the Debian source packages of the host's versions; the
 # 2D library's DLL carries them. So are libyuv, libvpx and libavutil, which
 # media_core.dll carries. Named as the Linux build's targets.
-foreach(dep pixman cairo libyuv libvpx libavutil)
+# cairo's folder is the one built with its PNG functions (over zlib and
+# libpng, also static).
+set(nv_cairo_folder "cairo-*-png")
+foreach(dep zlib libpng pixman cairo libyuv libvpx libavutil)
   string(TOUPPER "${dep}" DEP)
-  nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${dep}-*" "${dep} built for mingw")
+  if(DEFINED nv_${dep}_folder)
+    set(folder "${nv_${dep}_folder}")
+  else()
+    set(folder "${dep}-*")
+  endif()
+  nv_setup_dir(NV_${DEP}_PREFIX "${NV_MINGW_ROOT}/${folder}" "${dep} built for mingw")
   if(NOT EXISTS "${NV_${DEP}_PREFIX}/.complete")
     message(FATAL_ERROR "${dep} for the Windows build not found: run scripts/setup.sh")
   endif()
@@ -135,9 +143,11 @@ function(nv_mingw_static TARGET PREFIX ARCHIVE INCLUDE)
     INTERFACE_INCLUDE_DIRECTORIES "${PREFIX}/${INCLUDE}"
     INTERFACE_LINK_LIBRARIES "${ARGN}")
 endfunction()
+nv_mingw_static(nv::zlib "${NV_ZLIB_PREFIX}" libz.a include)
+nv_mingw_static(nv::png "${NV_LIBPNG_PREFIX}" libpng16.a include nv::zlib)
 nv_mingw_static(PkgConfig::NV_PIXMAN "${NV_PIXMAN_PREFIX}" libpixman-1.a include/pixman-1)
 nv_mingw_static(PkgConfig::NV_CAIRO "${NV_CAIRO_PREFIX}" libcairo.a include/cairo
-                PkgConfig::NV_PIXMAN gdi32 msimg32 user32 ssp)
+                PkgConfig::NV_PIXMAN nv::png gdi32 msimg32 user32 ssp)
 set_property(TARGET PkgConfig::NV_CAIRO PROPERTY
              INTERFACE_COMPILE_DEFINITIONS CAIRO_WIN32_STATIC_BUILD)
 nv_mingw_static(nv::yuv "${NV_LIBYUV_PREFIX}" libyuv.a include)

@@ -9,7 +9,7 @@ PACKAGES=(
   libswresample-dev libsamplerate0-dev libsoxr-dev libspeexdsp-dev
   libabsl-dev libprotobuf-dev protobuf-compiler
   libyuv-dev libvpx-dev vpx-tools libavutil-dev lzma-dev
-  libicu-dev libpixman-1-dev libcairo2-dev
+  libicu-dev libpixman-1-dev libcairo2-dev zlib1g-dev libpng-dev
   rapidjson-dev libeigen3-dev
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm
@@ -88,6 +88,20 @@ unpack_source() {
   rm -rf "$work"
 }
 
+# source_version <source package> <version>: <version> when its sources can
+# be fetched, else the newest source version of the same upstream release
+# (the archive keeps only the latest of a release's security updates).
+source_version() {
+  local versions
+  ensure_source_lists
+  versions="$(apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p')"
+  if grep -qxF -- "$2" <<<"$versions"; then
+    echo "$2"
+  else
+    grep -F -- "${2%-*}-" <<<"$versions" | sort -V | tail -n 1
+  fi
+}
+
 # source_tree <source package> <version> <file it holds>: the sources
 # unpacked once into /usr/local/src/nv-<package>-<version>, for the win
 # preset to compile.
@@ -158,7 +172,9 @@ cross_build() {
 }
 
 # A static library cross-built with the package's own autotools configure
-# script (arguments: configure's).
+# script (arguments: configure's); made and installed from the build's
+# subfolder MAKE_DIR when set (the library's own, without the package's
+# tests and tools).
 autotools_build() {
   # Debian's patches leave the generated build files older than their
   # inputs; they are used as shipped, not generated again.
@@ -167,8 +183,8 @@ autotools_build() {
   CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix \
     "$SRC/configure" --host=$MINGW_HOST --prefix="$PREFIX" --disable-shared \
       --enable-static "$@" >/dev/null &&
-  make -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
-  $SUDO make install >/dev/null
+  make -C "${MAKE_DIR:-.}" -j"$NV_SETUP_JOBS" >/dev/null 2>&1 &&
+  $SUDO make -C "${MAKE_DIR:-.}" install >/dev/null
 }
 
 # autotools_cross <source package> <version> <prefix> <configure arguments>...
@@ -178,18 +194,38 @@ autotools_cross() {
   cross_build "$package" "$version" "$prefix" autotools_build "$@"
 }
 
+# zlib: its own configure script (which knows mingw from CHOST), the static
+# library only, with the pkg-config file libpng and cairo look for.
+zlib_build() {
+  CHOST=$MINGW_HOST CC=${MINGW_HOST}-gcc-posix AR=${MINGW_HOST}-ar RANLIB=${MINGW_HOST}-ranlib \
+    "$SRC/configure" --static --prefix="$PREFIX" >/dev/null &&
+  make -j"$NV_SETUP_JOBS" libz.a >/dev/null 2>&1 &&
+  $SUDO make install >/dev/null
+}
+ZLIB_VERSION="$(dpkg-query -W -f='${Version}' zlib1g-dev)"
+# (The folder is named without the version's epoch.)
+ZLIB_PREFIX="${NV_MINGW_ROOT}/zlib-${ZLIB_VERSION#*:}"
+cross_build zlib "$ZLIB_VERSION" "$ZLIB_PREFIX" zlib_build
+# libpng, for cairo's PNG reader and writer.
+PNG_VERSION="$(source_version libpng1.6 "$(dpkg-query -W -f='${Version}' libpng-dev)")"
+PNG_PREFIX="${NV_MINGW_ROOT}/libpng-${PNG_VERSION}"
+CPPFLAGS="-I$ZLIB_PREFIX/include" LDFLAGS="-L$ZLIB_PREFIX/lib" \
+  autotools_cross libpng1.6 "$PNG_VERSION" "$PNG_PREFIX"
+
 # pixman and cairo's image backend (with the Win32 fonts, cairo's only font
-# backend here) for the 2D library; static, so the stand-in's DLL holds them.
+# backend here, and its PNG functions) for the 2D library; static, so the
+# stand-in's DLL holds them.
 PIXMAN_VERSION="$(dpkg-query -W -f='${Version}' libpixman-1-dev)"
 PIXMAN_PREFIX="${NV_MINGW_ROOT}/pixman-${PIXMAN_VERSION}"
 autotools_cross pixman "$PIXMAN_VERSION" "$PIXMAN_PREFIX" --disable-gtk --disable-libpng \
   --disable-openmp
 CAIRO_VERSION="$(dpkg-query -W -f='${Version}' libcairo2-dev)"
-CAIRO_PREFIX="${NV_MINGW_ROOT}/cairo-${CAIRO_VERSION}"
+CAIRO_PREFIX="${NV_MINGW_ROOT}/cairo-${CAIRO_VERSION}-png"
 # The cross compiler's fortified string functions come from libssp.
-PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" LIBS="-lssp" \
+PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig:$PNG_PREFIX/lib/pkgconfig:$ZLIB_PREFIX/lib/pkgconfig" \
+  PKG_CONFIG_PATH="" LIBS="-lssp" MAKE_DIR=src \
   autotools_cross cairo "$CAIRO_VERSION" "$CAIRO_PREFIX" --enable-win32 --enable-win32-font \
-  --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --disable-png \
+  --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --enable-png \
   --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
   --disable-trace --disable-gobject --disable-full-testing --without-x
 
