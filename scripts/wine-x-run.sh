@@ -45,4 +45,15 @@ if [ ! -f "$prefix/.x-settings" ]; then
     /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 8>&-
   touch "$prefix/.x-settings"
 fi
+# NV_WINE_X_DESKTOP=<width>x<height>: the program's windows live in a wine
+# virtual desktop of that size on the display. Its display modes have a
+# refresh rate (60 Hz), where Xvfb's own mode has no timing and wine reports
+# the hardware's default rate (0).
+if [ -n "${NV_WINE_X_DESKTOP:-}" ]; then
+  name="$(basename "$program")"
+  "$scripts/wine-run.sh" reg.exe add "HKCU\\Software\\Wine\\AppDefaults\\$name\\Explorer" \
+    /v Desktop /t REG_SZ /d "$name" /f </dev/null >/dev/null 2>&1 8>&-
+  "$scripts/wine-run.sh" reg.exe add 'HKCU\Software\Wine\Explorer\Desktops' /v "$name" \
+    /t REG_SZ /d "$NV_WINE_X_DESKTOP" /f </dev/null >/dev/null 2>&1 8>&-
+fi
 "$scripts/wine-run.sh" "$program" "$@" 8>&-
