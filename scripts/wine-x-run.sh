@@ -45,4 +45,25 @@ if [ ! -f "$prefix/.x-settings" ]; then
     /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 8>&-
   touch "$prefix/.x-settings"
 fi
+# NV_WINE_X_DESKTOP=<width>x<height>: the program's windows live in a wine
+# virtual desktop of that size on the display. Its display modes have a
+# refresh rate (60 Hz), where Xvfb's own mode has no timing and wine reports
+# the hardware's default rate (0). The setting is the prefix's, per program
+# name: a mark beside it tells what was set, so that a run without it
+# takes it back.
+name="$(basename "$program")"
+desktop_mark="$prefix/.x-desktop-$name"
+desktop_key="HKCU\\Software\\Wine\\AppDefaults\\$name\\Explorer"
+if [ -n "${NV_WINE_X_DESKTOP:-}" ]; then
+  if [ "$(cat "$desktop_mark" 2>/dev/null)" != "$NV_WINE_X_DESKTOP" ]; then
+    "$scripts/wine-run.sh" reg.exe add "$desktop_key" /v Desktop /t REG_SZ /d "$name" /f \
+      </dev/null >/dev/null 2>&1 8>&-
+    "$scripts/wine-run.sh" reg.exe add 'HKCU\Software\Wine\Explorer\Desktops' /v "$name" \
+      /t REG_SZ /d "$NV_WINE_X_DESKTOP" /f </dev/null >/dev/null 2>&1 8>&-
+    echo "$NV_WINE_X_DESKTOP" >"$desktop_mark"
+  fi
+elif [ -f "$desktop_mark" ]; then
+  "$scripts/wine-run.sh" reg.exe delete "$desktop_key" /f </dev/null >/dev/null 2>&1 8>&-
+  rm -f "$desktop_mark"
+fi
 "$scripts/wine-run.sh" "$program" "$@" 8>&-

@@ -19,8 +19,10 @@ if(TARGET service_core_unittests)
       GpuServiceImplTest.* VideoCaptureGpuPipeTest.Nv12* *GpuServiceVulkanTest.*
       *KelvarOutputSurfaceDependencyImplTest.*)
   list(JOIN SERVICE_WIN_GL_TESTS ":" SERVICE_WIN_GL_FILTER)
+  # The windows live in a wine virtual desktop, whose mode has the refresh
+  # rate that the software output surface times its frames on.
   set_tests_properties(service_core_unittests PROPERTIES ENVIRONMENT
-                       "GTEST_FILTER=-${SERVICE_WIN_GL_FILTER}")
+                       "GTEST_FILTER=-${SERVICE_WIN_GL_FILTER};NV_WINE_X_DESKTOP=1280x1024")
 endif()
 
 # The test-only methods of the exported classes stay out of the DLL's

@@ -4,14 +4,11 @@
 
 #include "base/logging.h"
 #include "gpu/gl/win/native_window.h"
+#include "gpu/gl/win/native_window_system_win.h"
 #include "kelvar/ext/platform_canvas.h"
 
 namespace zell {
 namespace {
-
-HWND ToHwnd(gpu::SurfaceHandle window) {
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
-}
 
 // The window's device context for the length of a copy; null when the
 // window is gone or has none.
@@ -38,7 +35,7 @@ SoftwareWindowSystemWin::SoftwareWindowSystemWin() = default;
 SoftwareWindowSystemWin::~SoftwareWindowSystemWin() = default;
 
 bool SoftwareWindowSystemWin::NeedsToUseLayerWindow(gpu::SurfaceHandle window) {
-  const HWND hwnd = ToHwnd(window);
+  const HWND hwnd = gl::ToHwnd(window);
   return IsWindow(hwnd) && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
@@ -56,7 +53,7 @@ bool SoftwareWindowSystemWin::CopyToWindow(gpu::SurfaceHandle window,
     LOG(ERROR) << "Software output canvas has no device context";
     return false;
   }
-  const HWND hwnd = ToHwnd(window);
+  const HWND hwnd = gl::ToHwnd(window);
   ScopedWindowDC window_dc(hwnd);
   if (!window_dc.get()) {
     LOG(ERROR) << "No device context for window " << window;
@@ -85,7 +82,7 @@ bool SoftwareWindowSystemWin::CopyFromWindow(gpu::SurfaceHandle window,
   const HDC target = kelvar::GetNativeDrawingContext(canvas);
   if (!target)
     return false;
-  ScopedWindowDC window_dc(ToHwnd(window));
+  ScopedWindowDC window_dc(gl::ToHwnd(window));
   if (!window_dc.get())
     return false;
   const BOOL copied = BitBlt(target, rect.x(), rect.y(), rect.width(), rect.height(),

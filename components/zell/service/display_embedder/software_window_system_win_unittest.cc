@@ -9,11 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/functional/bind.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display_embedder/output_device_backing.h"
 #include "components/zell/service/display_embedder/software_output_device_win.h"
+#include "components/zell/service/display_embedder/software_output_surface.h"
+#include "components/zell/service/display_embedder/test/output_surface_test_util.h"
+#include "gpu/gl/win/native_window_system_win.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_paint.h"
@@ -22,7 +27,8 @@
 #include "wirra/public/cpp/bindings/receiver.h"
 
 // These tests make real windows: under wine they need an X display, which
-// scripts/wine-x-run.sh gives them.
+// scripts/wine-x-run.sh gives them, in a virtual desktop whose mode has a
+// refresh rate.
 namespace zell {
 namespace {
 
@@ -45,18 +51,10 @@ std::vector<uint32_t> CanvasPixels(KvCanvas* canvas) {
 // device copies shows in it.
 class TestWindow {
  public:
-  TestWindow(int x, int y, const gfx::Size& size, DWORD ex_style = 0) : size_(size) {
-    static const ATOM window_class = [] {
-      WNDCLASSW wc = {};
-      wc.lpfnWndProc = DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"SoftwareOutputTestWindow";
-      return RegisterClassW(&wc);
-    }();
-    hwnd_ = CreateWindowExW(ex_style, MAKEINTATOM(window_class), L"", WS_POPUP | WS_VISIBLE, x,
-                            y, size.width(), size.height(), nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-  }
+  TestWindow(int x, int y, const gfx::Size& size, DWORD ex_style = 0)
+      : size_(size),
+        hwnd_(gl::CreateNativeWindow(ex_style, WS_POPUP | WS_VISIBLE,
+                                     {x, y, x + size.width(), y + size.height()}, nullptr)) {}
   ~TestWindow() { Destroy(); }
 
   void Destroy() {
@@ -66,7 +64,7 @@ class TestWindow {
   }
   HWND hwnd() const { return hwnd_; }
   gpu::SurfaceHandle handle() const {
-    return static_cast<gpu::SurfaceHandle>(reinterpret_cast<uintptr_t>(hwnd_));
+    return gl::ToSurfaceHandle(hwnd_);
   }
 
   // What the window shows, read back with BitBlt from its device context
@@ -242,6 +240,45 @@ TEST_F(SoftwareWindowSystemWinTest, WindowDestroyedWhileADevicePresentsIntoIt) {
   KvCanvas plain_canvas(plain);
   EXPECT_FALSE(window_system_.CopyToWindow(live.handle(), &plain_canvas, gfx::Rect(size), true));
   EXPECT_FALSE(window_system_.CopyFromWindow(live.handle(), gfx::Rect(size), &plain_canvas));
+}
+
+TEST_F(SoftwareWindowSystemWinTest, SurfaceTimesItsFeedbackOnTheWindowsVSync) {
+  DEVMODEW mode = {};
+  mode.dmSize = sizeof(mode);
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+  ASSERT_GT(mode.dmDisplayFrequency, 1u) << "the display reports no refresh rate";
+  const base::TimeDelta display_interval = base::Seconds(1) / mode.dmDisplayFrequency;
+  const gfx::Size size(32, 24);
+  TestWindow window(0, 0, size);
+  ASSERT_TRUE(window.hwnd());
+  std::unique_ptr<SoftwareOutputDeviceWinDirect> device = MakeDirect(window);
+  ASSERT_TRUE(device->GetVSyncProvider());
+  SoftwareOutputSurface surface(std::move(device));
+  RecordingOutputSurfaceClient client;
+  surface.BindToClient(&client);
+  std::vector<std::pair<base::TimeTicks, base::TimeDelta>> updates;
+  surface.SetUpdateVSyncParametersCallback(base::BindRepeating(
+      [](std::vector<std::pair<base::TimeTicks, base::TimeDelta>>* out, base::TimeTicks timebase,
+         base::TimeDelta interval) { out->emplace_back(timebase, interval); },
+      &updates));
+  surface.Reshape(OutputSurface::ReshapeParams{size});
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    surface.SwapBuffers(OutputSurfaceFrame());
+    // The window's provider answers at once, with the display's rate.
+    ASSERT_EQ(static_cast<size_t>(frame + 1), updates.size());
+    EXPECT_EQ(display_interval, updates.back().second);
+    base::RunLoop().RunUntilIdle();
+    ASSERT_EQ(static_cast<size_t>(frame + 1), client.feedbacks.size());
+    // Presented at the next tick of the grid the provider gave.
+    const gfx::PresentationFeedback& feedback = client.feedbacks.back();
+    EXPECT_GE(feedback.interval, base::TimeDelta());
+    EXPECT_LT(feedback.interval, display_interval);
+    const int64_t from_timebase =
+        (feedback.timestamp + feedback.interval - updates.back().first).InMicroseconds();
+    EXPECT_EQ(0, from_timebase % display_interval.InMicroseconds());
+  }
 }
 
 // The browser's side of a layered window: it maps the device's memory as a

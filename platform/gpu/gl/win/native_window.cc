@@ -3,20 +3,33 @@
 #include <atomic>
 #include <utility>
 
+#if defined(_WIN32)
+#include "gpu/gl/win/native_window_system_win.h"
+#endif
+
 namespace gl {
 
 namespace {
 
-std::atomic<NativeWindowSystem*> g_window_system{nullptr};
+// Made on first use, so that it holds the default whenever it is first
+// asked, static initializers included.
+std::atomic<NativeWindowSystem*>& WindowSystem() {
+#if defined(_WIN32)
+  static std::atomic<NativeWindowSystem*> system{GetDefaultNativeWindowSystem()};
+#else
+  static std::atomic<NativeWindowSystem*> system{nullptr};
+#endif
+  return system;
+}
 
 }  // namespace
 
 NativeWindowSystem* GetNativeWindowSystem() {
-  return g_window_system.load(std::memory_order_acquire);
+  return WindowSystem().load(std::memory_order_acquire);
 }
 
 NativeWindowSystem* SetNativeWindowSystem(NativeWindowSystem* system) {
-  return g_window_system.exchange(system, std::memory_order_acq_rel);
+  return WindowSystem().exchange(system, std::memory_order_acq_rel);
 }
 
 ChildWindowWin::ChildWindowWin(gpu::SurfaceHandle parent_window) : parent_window_(parent_window) {}

@@ -11,7 +11,8 @@ namespace gl {
 
 // What the GL layer's Windows helpers ask of the window system: child
 // windows and the v-sync of the monitor that shows a window. The Windows
-// build answers with the real calls; elsewhere there is none unless a test
+// build answers with the real calls (NativeWindowSystemWin, in
+// native_window_system_win.h); elsewhere there is none unless a test
 // installs a fake.
 class NativeWindowSystem {
  public:
@@ -26,7 +27,8 @@ class NativeWindowSystem {
                                   base::TimeDelta* interval) = 0;
 };
 
-// The process's window system; null where there is none.
+// The process's window system: NativeWindowSystemWin's on Windows until
+// another is installed; elsewhere null until one is.
 NativeWindowSystem* GetNativeWindowSystem();
 // Installs `system` (not owned; null for none) and answers the previous one.
 NativeWindowSystem* SetNativeWindowSystem(NativeWindowSystem* system);
