@@ -461,6 +461,12 @@ class BASE_EXPORT TimeTicks : public time_internal::TimeBase<TimeTicks> {
   // on Linux and the performance counter on Windows both do.
   static bool IsHighResolution();
 
+#if defined(_WIN32)
+  // The instant of a performance counter value (QueryPerformanceCounter's),
+  // on the clock of Now().
+  static TimeTicks FromQPCValue(int64_t qpc_value);
+#endif
+
   // The first instant at or after this one on the grid of instants
   // tick_phase + k * tick_interval (k any integer). The grid is the same for
   // a negative interval as for its magnitude. A zero or infinite interval,

@@ -308,6 +308,22 @@ TEST(TimeTest, UnixEpochConversions) {
   EXPECT_EQ(Time::Max() - Time::UnixEpoch(), kInf);
 }
 
+#if defined(_WIN32)
+// A performance counter value read between two Now()s lands between them,
+// and a second of counts is a second.
+TEST(TimeTicksTest, FromQPCValueIsOnTheClockOfNow) {
+  LARGE_INTEGER frequency, counter;
+  ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+  const TimeTicks before = TimeTicks::Now();
+  ASSERT_TRUE(QueryPerformanceCounter(&counter));
+  const TimeTicks after = TimeTicks::Now();
+  const TimeTicks at = TimeTicks::FromQPCValue(counter.QuadPart);
+  EXPECT_LE(before, at);
+  EXPECT_LE(at, after);
+  EXPECT_EQ(TimeTicks::FromQPCValue(counter.QuadPart + frequency.QuadPart) - at, Seconds(1));
+}
+#endif
+
 TEST(TimeTest, FileTimeRoundTrip) {
   auto to_u64 = [](FILETIME ft) {
     return (uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;

@@ -23,6 +23,14 @@ int64_t QpcFrequency() {
 
 }  // namespace
 
+// static
+TimeTicks TimeTicks::FromQPCValue(int64_t qpc_value) {
+  const int64_t freq = QpcFrequency();
+  // Split to keep ticks * 1e6 from overflowing.
+  const int64_t us = (qpc_value / freq) * 1000000 + (qpc_value % freq) * 1000000 / freq;
+  return TimeTicks() + Microseconds(us);
+}
+
 namespace subtle {
 
 Time TimeNowIgnoringOverride() {
@@ -38,11 +46,7 @@ Time TimeNowFromSystemTimeIgnoringOverride() {
 TimeTicks TimeTicksNowIgnoringOverride() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  const int64_t ticks = static_cast<int64_t>(now.QuadPart);
-  const int64_t freq = QpcFrequency();
-  // Split to keep ticks * 1e6 from overflowing.
-  const int64_t us = (ticks / freq) * 1000000 + (ticks % freq) * 1000000 / freq;
-  return TimeTicks() + Microseconds(us);
+  return TimeTicks::FromQPCValue(static_cast<int64_t>(now.QuadPart));
 }
 
 ThreadTicks ThreadTicksNowIgnoringOverride() {

@@ -36,13 +36,6 @@ ATOM NativeWindowClass() {
   return window_class;
 }
 
-// The clock of base::TimeTicks on Windows, from a performance counter value.
-base::TimeTicks TimeTicksFromQpc(int64_t ticks, int64_t frequency) {
-  // Split to keep ticks * 1e6 from overflowing.
-  return base::TimeTicks() + base::Microseconds((ticks / frequency) * 1000000 +
-                                                (ticks % frequency) * 1000000 / frequency);
-}
-
 using CompositionTimingFunction = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);
 
 // Looked up once: the compositor's library is loaded only by the processes
@@ -69,11 +62,8 @@ std::optional<CompositorVBlank> QueryCompositorVBlank() {
       info.rateRefresh.uiDenominator == 0 || info.rateRefresh.uiNumerator == 0) {
     return std::nullopt;
   }
-  LARGE_INTEGER frequency;
-  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0)
-    return std::nullopt;
   return CompositorVBlank{
-      TimeTicksFromQpc(static_cast<int64_t>(info.qpcVBlank), frequency.QuadPart),
+      base::TimeTicks::FromQPCValue(static_cast<int64_t>(info.qpcVBlank)),
       static_cast<double>(info.rateRefresh.uiNumerator) / info.rateRefresh.uiDenominator};
 }
 
