@@ -5,6 +5,7 @@
 #endif
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,6 +207,21 @@ TEST(DirectGLES2InterfaceTest, DrawsIntoTheCurrentGLES3Context) {
   gl.DeleteTextures(1, &texture);
   context->ReleaseCurrent(surface.get());
   EXPECT_FALSE(context->IsCurrent(surface.get()));
+}
+
+// Where the process has no window system to draw with (wine without an X
+// display), there is no display and nothing is made on a null one; the
+// service then draws on the CPU. Run so by the test of that name.
+TEST(GLDisplayTest, WithoutAWindowSystemThereIsNoDisplay) {
+  if (!std::getenv("NV_GL_EXPECT_NO_DISPLAY"))
+    GTEST_SKIP() << "needs a process without a window system";
+  EXPECT_FALSE(gl::init::InitializeGLOneOff());
+  EXPECT_FALSE(gl::init::InitializeGLOneOff()) << "the answer is kept";
+  EXPECT_FALSE(gl::init::GetDefaultDisplay());
+  EXPECT_FALSE(gl::init::CreateOffscreenGLSurface(nullptr, gfx::Size()));
+  EXPECT_FALSE(gl::init::CreatePbuffer(nullptr, gfx::Size(1, 1), gl::GLSurfaceFormat()));
+  EXPECT_FALSE(gl::init::CreateGLContext(nullptr, nullptr, gl::GLContextAttribs()));
+  EXPECT_FALSE(gl::init::HasCurrentContext());
 }
 
 TEST(NativeWindowTest, HandlesNameWindowsUntilDestroyed) {
