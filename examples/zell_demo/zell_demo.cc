@@ -177,7 +177,7 @@ void WriteFramePng(const KvBitmap& frame,
       pixels.data(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), stride);
   const base::FilePath path =
       out_dir.AppendASCII("frame_" + base::NumberToString(written->size()) + ".png");
-  if (cairo_surface_write_to_png(image, path.value().c_str()) == CAIRO_STATUS_SUCCESS)
+  if (cairo_surface_write_to_png(image, path.AsUTF8Unsafe().c_str()) == CAIRO_STATUS_SUCCESS)
     written->push_back(path);
   cairo_surface_destroy(image);
 }
@@ -781,7 +781,7 @@ gfx::Vector2d ChildOffset(int frame) {
 
 // Reads a PNG back: its size and the premultiplied ARGB word at a pixel.
 bool ReadPng(const base::FilePath& path, gfx::Size* size, std::vector<uint32_t>* pixels) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.value().c_str());
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.AsUTF8Unsafe().c_str());
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
     return false;
@@ -833,7 +833,7 @@ bool Verify(const std::vector<base::FilePath>& files,
     gfx::Size size;
     std::vector<uint32_t> pixels;
     if (!ReadPng(files[i], &size, &pixels) || size != kDisplaySize) {
-      std::fprintf(stderr, "%s: not a %s PNG\n", files[i].value().c_str(),
+      std::fprintf(stderr, "%s: not a %s PNG\n", files[i].AsUTF8Unsafe().c_str(),
                    kDisplaySize.ToString().c_str());
       ok = false;
       continue;
@@ -853,7 +853,7 @@ bool Verify(const std::vector<base::FilePath>& files,
     };
     for (const Probe& probe : probes) {
       if (!gfx::Rect(size).Contains(probe.point)) {
-        std::fprintf(stderr, "%s: %s at %s is outside the image\n", files[i].value().c_str(),
+        std::fprintf(stderr, "%s: %s at %s is outside the image\n", files[i].AsUTF8Unsafe().c_str(),
                      probe.what, probe.point.ToString().c_str());
         ok = false;
         continue;
@@ -861,7 +861,7 @@ bool Verify(const std::vector<base::FilePath>& files,
       const uint32_t argb =
           pixels[static_cast<size_t>(probe.point.y()) * size.width() + probe.point.x()];
       if (!Near(argb, probe.color)) {
-        std::fprintf(stderr, "%s: %s at %s is %08x\n", files[i].value().c_str(), probe.what,
+        std::fprintf(stderr, "%s: %s at %s is %08x\n", files[i].AsUTF8Unsafe().c_str(), probe.what,
                      probe.point.ToString().c_str(), argb);
         ok = false;
       }
@@ -878,17 +878,20 @@ bool Verify(const std::vector<base::FilePath>& files,
       }
     }
     if (apart) {
-      std::fprintf(stderr, "%s: %d pixels of video picture %zu differ\n", files[i].value().c_str(),
-                   apart, i % video.size());
+      std::fprintf(stderr, "%s: %d pixels of video picture %zu differ\n",
+                   files[i].AsUTF8Unsafe().c_str(), apart, i % video.size());
       ok = false;
     }
   }
   return ok;
 }
 
-// Every frame matches the frame of the same name in `reference_dir` to
-// within 2 levels per channel.
-bool MatchesReference(const std::vector<base::FilePath>& files, const base::FilePath& reference_dir) {
+// Every frame matches the frame of the same name in `reference_dir`: pixel
+// for pixel when `exact` (the software path draws the same on every
+// platform), else to within 2 levels per channel.
+bool MatchesReference(const std::vector<base::FilePath>& files,
+                      const base::FilePath& reference_dir,
+                      bool exact) {
   bool ok = !files.empty();
   for (const base::FilePath& file : files) {
     gfx::Size size, reference_size;
@@ -896,19 +899,19 @@ bool MatchesReference(const std::vector<base::FilePath>& files, const base::File
     const base::FilePath reference_file = reference_dir.Append(file.BaseName());
     if (!ReadPng(file, &size, &pixels) || !ReadPng(reference_file, &reference_size, &reference) ||
         size != reference_size) {
-      std::fprintf(stderr, "%s: no reference frame of its size in %s\n", file.value().c_str(),
-                   reference_dir.value().c_str());
+      std::fprintf(stderr, "%s: no reference frame of its size in %s\n",
+                   file.AsUTF8Unsafe().c_str(), reference_dir.AsUTF8Unsafe().c_str());
       ok = false;
       continue;
     }
     int apart = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
-      if (!WithinTwo(pixels[i], reference[i]))
+      if (exact ? pixels[i] != reference[i] : !WithinTwo(pixels[i], reference[i]))
         ++apart;
     }
     if (apart) {
-      std::fprintf(stderr, "%s: %d pixels differ from %s\n", file.value().c_str(), apart,
-                   reference_file.value().c_str());
+      std::fprintf(stderr, "%s: %d pixels differ from %s\n", file.AsUTF8Unsafe().c_str(), apart,
+                   reference_file.AsUTF8Unsafe().c_str());
       ok = false;
     }
   }
@@ -1083,7 +1086,7 @@ bool ParseOptions(const base::CommandLine& command_line, Options* options, int* 
     return false;
   }
   if (!base::CreateDirectory(options->out_dir)) {
-    std::fprintf(stderr, "cannot create %s\n", options->out_dir.value().c_str());
+    std::fprintf(stderr, "cannot create %s\n", options->out_dir.AsUTF8Unsafe().c_str());
     return false;
   }
   options->gl_device = command_line.HasSwitch("gl-device");
@@ -1365,15 +1368,17 @@ bool DrawFrames(Scene& scene,
       std::fprintf(stderr, "frame %d was not drawn\n", frame);
       return false;
     }
-    Timeline(start, clock->NowTicks(), "display drew " + written.back().value());
+    Timeline(start, clock->NowTicks(), "display drew " + written.back().AsUTF8Unsafe());
   }
   // Acknowledgements and presentation feedback of the last frame.
   RunFor(kFrameInterval * 3);
   return true;
 }
 
-// --verify and --reference: the exit code.
+// --verify and --reference: the exit code. Frames drawn in software must
+// equal the reference exactly.
 int CheckFrames(const base::CommandLine& command_line,
+                const Options& options,
                 const std::vector<base::FilePath>& written,
                 const VideoPictures& video) {
   if (command_line.HasSwitch("verify")) {
@@ -1389,11 +1394,11 @@ int CheckFrames(const base::CommandLine& command_line,
   }
   if (command_line.HasSwitch("reference")) {
     const base::FilePath reference = command_line.GetSwitchValuePath("reference");
-    if (!MatchesReference(written, reference)) {
+    if (!MatchesReference(written, reference, /*exact=*/!options.gpu)) {
       std::fprintf(stderr, "frames differ from the reference\n");
       return 1;
     }
-    std::printf("every frame matches %s\n", reference.value().c_str());
+    std::printf("every frame matches %s\n", reference.AsUTF8Unsafe().c_str());
   }
   return 0;
 }
@@ -1448,7 +1453,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%zu frames written to %s; presentations: parent %d, child %d, video %d\n",
-              scene.written.size(), options.out_dir.value().c_str(), scene.parent.presented(),
-              scene.child.presented(), scene.video.presented());
-  return CheckFrames(command_line, scene.written, video);
+              scene.written.size(), options.out_dir.AsUTF8Unsafe().c_str(),
+              scene.parent.presented(), scene.child.presented(), scene.video.presented());
+  return CheckFrames(command_line, options, scene.written, video);
 }
