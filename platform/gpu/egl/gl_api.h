@@ -214,8 +214,9 @@ struct GLApi {
 // The process's table.
 const GLApi& GetGLApi();
 // Fills the table from the context current on this thread, once per
-// process; false (the table left empty) when a core entry is missing.
-bool LoadGLApi();
+// process; false (the table left empty, the first missing function's name
+// in `missing`) when the driver lacks one.
+bool LoadGLApi(std::string* missing);
 
 }  // namespace gl
 

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <string>
 
-#include "base/logging.h"
-
 namespace gl {
 namespace {
 
@@ -43,25 +41,25 @@ const GLApi& GetGLApi() {
   return g_api;
 }
 
-bool LoadGLApi() {
+bool LoadGLApi(std::string* missing) {
   static std::once_flag once;
   static bool loaded = false;
+  static const char* first_missing = nullptr;
   std::call_once(once, [] {
     GLApi api;
-    const char* missing = nullptr;
 #define NV_GL_API_LOAD(Name, Type)                                  \
   api.Name = reinterpret_cast<Type>(GetGLProcAddress("gl" #Name)); \
-  if (!api.Name && !missing)                                       \
-    missing = "gl" #Name;
+  if (!api.Name && !first_missing)                                 \
+    first_missing = "gl" #Name;
     NV_GL_API_FUNCTIONS(NV_GL_API_LOAD)
 #undef NV_GL_API_LOAD
-    if (missing) {
-      LOG(ERROR) << "The GL context has no " << missing;
+    if (first_missing)
       return;
-    }
     g_api = api;
     loaded = true;
   });
+  if (!loaded && first_missing)
+    *missing = first_missing;
   return loaded;
 }
 

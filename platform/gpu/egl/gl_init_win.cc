@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 // The WGL extensions' header takes its GL types from the GL header.
@@ -200,8 +201,8 @@ WglDisplay* MakeDisplay() {
     return nullptr;
   }
   const char* extensions = wgl.get_extensions_string(window.dc());
-  // Double-buffered: a single-buffered pbuffer with alpha is refused by
-  // the X server under wine once another drawable was current.
+  // Double-buffered: under wine, making another drawable current after a
+  // single-buffered pbuffer with alpha ends the process with an X error.
   const int format_attributes[] = {WGL_DRAW_TO_PBUFFER_ARB,
                                    1,
                                    WGL_SUPPORT_OPENGL_ARB,
@@ -237,13 +238,17 @@ WglDisplay* MakeDisplay() {
   display->set_default_pbuffer(pbuffer);
   // A GL ES 3 context, current once to fill the process's GL table.
   HGLRC context = CreateContext(wgl, pbuffer->dc, nullptr, 3, 0);
-  const bool loaded = context && wglMakeCurrent(pbuffer->dc, context) && LoadGLApi();
+  const bool current = context && wglMakeCurrent(pbuffer->dc, context);
+  std::string missing;
+  const bool loaded = current && LoadGLApi(&missing);
   wglMakeCurrent(nullptr, nullptr);
   if (context)
     wglDeleteContext(context);
   if (!loaded) {
-    LOG(ERROR) << "No WGL display: no GL ES 3 context"
-               << (context ? " with every GL ES 3.2 function" : "");
+    if (!current)
+      LOG(ERROR) << "No WGL display: no GL ES 3 context";
+    else
+      LOG(ERROR) << "No WGL display: the GL ES 3 context has no " << missing;
     display->DestroyPbuffer(pbuffer);
     return nullptr;
   }
