@@ -13,7 +13,7 @@ PACKAGES=(
   rapidjson-dev libeigen3-dev
   libflatbuffers-dev flatbuffers-compiler capnproto libcapnp-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm
-  mingw-w64-x86-64-dev googletest wine wine64 xvfb
+  mingw-w64-x86-64-dev googletest wine wine64 xvfb libgl1 libglx-mesa0
   7zip xdelta3 zstd
   libsimdjson-dev liblcms2-dev colord-data libgs-common icc-profiles-free argyll-ref
   libswscale-dev gcab libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -9,20 +9,13 @@ if(TARGET service_core_unittests)
   target_link_libraries(service_core_unittests PRIVATE gdi32 user32 dxgi d3d12)
   set_property(TARGET service_core_unittests PROPERTY
                CROSSCOMPILING_EMULATOR "${NV_SOURCE_ROOT}/scripts/wine-x-run.sh")
-  # Windows has no GL ES display (gpu/egl/gl_init_win.cc), so the tests that
-  # draw or make a shared context on real GL do not run there: the GL output
-  # device and the GPU output surface on GL, the GPU service's GL context
-  # and its loss, NV12 capture read back through GL textures, the Vulkan
-  # window of the GPU service (its output surface starts from the GL shared
-  # context) and the dependency's lost-context cases, which remake one.
-  set(SERVICE_WIN_GL_TESTS KelvarOutputDeviceGLTest.* KelvarOutputSurfaceImplOnGpuGLTest.*
-      GpuServiceImplTest.* VideoCaptureGpuPipeTest.Nv12* *GpuServiceVulkanTest.*
-      *KelvarOutputSurfaceDependencyImplTest.*)
-  list(JOIN SERVICE_WIN_GL_TESTS ":" SERVICE_WIN_GL_FILTER)
-  # The windows live in a wine virtual desktop, whose mode has the refresh
-  # rate that the software output surface times its frames on.
+  # The GL suites (the GL output device, the GPU output surface on GL, the
+  # GPU service's contexts, NV12 capture through GL textures) draw on the GL
+  # layer's WGL display, which wine's desktop on that X display gives. The
+  # windows live in a wine virtual desktop, whose mode has the refresh rate
+  # that the software output surface times its frames on.
   set_tests_properties(service_core_unittests PROPERTIES ENVIRONMENT
-                       "GTEST_FILTER=-${SERVICE_WIN_GL_FILTER};NV_WINE_X_DESKTOP=1280x1024")
+                       "NV_WINE_X_DESKTOP=1280x1024")
 endif()
 
 # The test-only methods of the exported classes stay out of the DLL's

@@ -1,9 +1,8 @@
 #include "gpu/egl/direct_gles2_interface.h"
 
-#include <EGL/egl.h>
-#include <GLES3/gl32.h>
-
 #include <cstring>
+
+#include "gpu/egl/gl_api.h"
 
 namespace gpu::gles2 {
 namespace {
@@ -60,7 +59,7 @@ namespace {
 
 template <typename F>
 void Load(F** entry, const char* name) {
-  *entry = reinterpret_cast<F*>(eglGetProcAddress(name));
+  *entry = reinterpret_cast<F*>(gl::GetGLProcAddress(name));
 }
 
 }  // namespace

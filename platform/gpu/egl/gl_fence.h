@@ -13,6 +13,7 @@ namespace gl {
 // make one. Mesa's software drivers offer EGL_KHR_fence_sync and
 // EGL_KHR_wait_sync, whose fences cannot leave the process: there
 // IsGpuFenceSupported() is false and the GPU work is complete once flushed.
+// WGL has no such fences: on Windows it is always false.
 class GLFence {
  public:
   GLFence(const GLFence&) = delete;

@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES2/gl2.h>
 
 #include <cstring>
 #include <memory>
@@ -10,8 +9,9 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "gpu/egl/gl_api.h"
+#include "gpu/egl/gl_context_base.h"
 #include "gpu/egl/gl_fence.h"
-#include "kelvar/gpu/gl/zkx_gl_interface.h"
 
 namespace gl::init {
 namespace {
@@ -67,44 +67,10 @@ EGLConfig ChooseConfig(EGLDisplay display, const GLSurfaceFormat& format) {
   return config;
 }
 
-class EglSurface : public GLSurface {
- public:
-  EglSurface(GLDisplay* display,
-             EGLSurface surface,
-             const gfx::Size& size,
-             const GLSurfaceFormat& format)
-      : display_(display), surface_(surface), size_(size), format_(format) {}
-
-  GLDisplay* GetGLDisplay() const override { return display_; }
-  void* GetHandle() const override { return surface_; }
-  gfx::Size GetSize() const override { return size_; }
-  bool IsOffscreen() const override { return true; }
-  const GLSurfaceFormat& GetFormat() const override { return format_; }
-  gpu::SurfaceHandle GetSurfaceHandle() const override { return gpu::kNullSurfaceHandle; }
-  // Surfaceless surfaces take any size; a pbuffer keeps its own.
-  bool Resize(const gfx::Size& size) override {
-    if (surface_ != EGL_NO_SURFACE)
-      return size == size_;
-    size_ = size;
-    return true;
-  }
-
- private:
-  ~EglSurface() override {
-    if (surface_ != EGL_NO_SURFACE)
-      eglDestroySurface(display_->GetHandle(), surface_);
-  }
-
-  GLDisplay* const display_;
-  const EGLSurface surface_;
-  gfx::Size size_;
-  const GLSurfaceFormat format_;
-};
-
-class EglContext : public GLContext {
+class EglContext : public GLContextBase {
  public:
   EglContext(scoped_refptr<GLShareGroup> share_group, GLDisplay* display, EGLContext context)
-      : GLContext(std::move(share_group)), display_(display), context_(context) {}
+      : GLContextBase(std::move(share_group)), display_(display), context_(context) {}
 
   bool MakeCurrent(GLSurface* surface) override {
     EGLSurface draw = surface ? surface->GetHandle() : EGL_NO_SURFACE;
@@ -121,43 +87,15 @@ class EglContext : public GLContext {
     return !surface || eglGetCurrentSurface(EGL_DRAW) == draw;
   }
   void* GetHandle() const override { return context_; }
-  std::string GetGLVendor() const override { return String(GL_VENDOR); }
-  std::string GetGLRenderer() const override { return String(GL_RENDERER); }
-  std::string GetGLVersion() const override { return String(GL_VERSION); }
-  std::string GetGLExtensions() const override { return String(GL_EXTENSIONS); }
 
-  // Every entry from the driver by its core name (the driver's dispatch
-  // answers for all of them).
-  kv_sp<ZkxGLInterface> CreateZkxGLInterface() const override {
-    if (eglGetCurrentContext() != context_)
-      return nullptr;
-    kv_sp<ZkxGLInterface> gl(new ZkxGLInterface);
-    gl->fStandard = ZkxGLStandard::kGLES;
-    ZkxGLInterface::Functions* f = &gl->fFunctions;
-#define NV_EGL_GL_ENTRY(Result, Name, Params) \
-  f->f##Name = reinterpret_cast<Result(*) Params>(eglGetProcAddress("gl" #Name));
-    ZKX_GL_FUNCTIONS(NV_EGL_GL_ENTRY)
-#undef NV_EGL_GL_ENTRY
-    if (!gl->fExtensions.init(ZkxGLStandard::kGLES, f->fGetString, f->fGetStringi,
-                              f->fGetIntegerv, nullptr, nullptr) ||
-        !gl->validate()) {
-      return nullptr;
-    }
-    return gl;
-  }
+ protected:
+  bool IsCurrentOnThisThread() const override { return eglGetCurrentContext() == context_; }
 
  private:
   ~EglContext() override {
     if (eglGetCurrentContext() == context_)
       eglMakeCurrent(display_->GetHandle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_->GetHandle(), context_);
-  }
-
-  std::string String(GLenum name) const {
-    if (eglGetCurrentContext() != context_)
-      return std::string();
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
-    return text ? text : std::string();
   }
 
   GLDisplay* const display_;
@@ -175,24 +113,6 @@ GLDisplay* GetDefaultDisplay() {
   return InitializeGLOneOff();
 }
 
-scoped_refptr<GLSurface> CreateOffscreenGLSurface(GLDisplay* display, const gfx::Size& size) {
-  return CreateOffscreenGLSurfaceWithFormat(display, size, GLSurfaceFormat());
-}
-
-scoped_refptr<GLSurface> CreateOffscreenGLSurfaceWithFormat(GLDisplay* display,
-                                                            const gfx::Size& size,
-                                                            const GLSurfaceFormat& format) {
-  if (!display || size.width() < 0 || size.height() < 0)
-    return nullptr;
-  EGLSurface surface = EGL_NO_SURFACE;
-  if (!size.IsEmpty()) {
-    surface = CreatePbuffer(display, size, format);
-    if (surface == EGL_NO_SURFACE)
-      return nullptr;
-  }
-  return base::MakeRefCounted<EglSurface>(display, surface, size, format);
-}
-
 void* CreatePbuffer(GLDisplay* display, const gfx::Size& size, const GLSurfaceFormat& format) {
   if (!display || size.IsEmpty())
     return EGL_NO_SURFACE;
@@ -201,6 +121,39 @@ void* CreatePbuffer(GLDisplay* display, const gfx::Size& size, const GLSurfaceFo
     return EGL_NO_SURFACE;
   const EGLint attributes[] = {EGL_WIDTH, size.width(), EGL_HEIGHT, size.height(), EGL_NONE};
   return eglCreatePbufferSurface(display->GetHandle(), config, attributes);
+}
+
+void DestroyPbuffer(GLDisplay* display, void* pbuffer) {
+  if (display && pbuffer != EGL_NO_SURFACE)
+    eglDestroySurface(display->GetHandle(), pbuffer);
+}
+
+bool IsCurrentPbuffer(void* pbuffer) {
+  return pbuffer != EGL_NO_SURFACE && eglGetCurrentSurface(EGL_DRAW) == pbuffer;
+}
+
+bool MoveCurrentContextTo(GLDisplay* display, void* pbuffer) {
+  EGLContext context = eglGetCurrentContext();
+  return display && context != EGL_NO_CONTEXT &&
+         eglMakeCurrent(display->GetHandle(), pbuffer, pbuffer, context);
+}
+
+bool HasCurrentContext() {
+  return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+GLWindowSystemStrings GetGLWindowSystemStrings(GLDisplay* display) {
+  GLWindowSystemStrings strings;
+  if (!display)
+    return strings;
+  auto text = [display](EGLint name) {
+    const char* value = eglQueryString(display->GetHandle(), name);
+    return value ? std::string(value) : std::string();
+  };
+  strings.vendor = text(EGL_VENDOR);
+  strings.version = text(EGL_VERSION);
+  strings.extensions = text(EGL_EXTENSIONS);
+  return strings;
 }
 
 scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,
@@ -229,6 +182,10 @@ scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,
 }  // namespace gl::init
 
 namespace gl {
+
+void* GetGLProcAddress(const char* name) {
+  return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
 
 namespace {
 

@@ -1,14 +1,19 @@
 #include "gpu/egl/image_transport_surface.h"
 
+#if !defined(_WIN32)
 #include <EGL/egl.h>
+#endif
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
+#include "gpu/egl/direct_gles2_interface.h"
+#include "gpu/egl/gl_api.h"
 #include "gpu/egl/gl_fence.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/egl/native_window.h"
@@ -24,13 +29,14 @@
 namespace gpu {
 namespace {
 
-// A window's GL surface on Mesa, with a context current on it and the 2D
-// library's context over that context's GL.
+// A window's GL surface (Mesa's, through EGL on Linux and WGL under wine),
+// with a context current on it and the 2D library's context over that
+// context's GL.
 class WindowSurfaceTest : public testing::Test {
  protected:
   void SetUp() override {
     display_ = gl::init::InitializeGLOneOff();
-    ASSERT_TRUE(display_) << "no EGL display";
+    ASSERT_TRUE(display_) << "no GL display";
     handle_ = NativeWindow::Create();
     window_ = NativeWindow::FromHandle(handle_);
     surface_ = ImageTransportSurface::CreateNativeGLSurface(display_, nullptr, handle_,
@@ -123,12 +129,17 @@ TEST_F(WindowSurfaceTest, PresentsWhatTheFramebufferSurfaceDrew) {
 }
 
 // Fences that leave the process exist only where the display exports
-// them; Mesa's software driver has in-process fences only, so none is made.
+// them; Mesa's software driver has in-process fences only, so none is made,
+// and WGL has none.
 TEST_F(WindowSurfaceTest, GpuFencesOnlyWhereTheDisplayExportsThem) {
+#if defined(_WIN32)
+  const bool exports = false;
+#else
   const char* extensions = eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
   ASSERT_TRUE(extensions);
   const std::string names = std::string(" ") + extensions + " ";
   const bool exports = names.find(" EGL_ANDROID_native_fence_sync ") != std::string::npos;
+#endif
   EXPECT_EQ(gl::GLFence::IsGpuFenceSupported(), exports);
   std::unique_ptr<gl::GLFence> fence = gl::GLFence::CreateForGpuFence();
   EXPECT_EQ(fence != nullptr, exports);
@@ -154,6 +165,63 @@ TEST_F(WindowSurfaceTest, PresentingFailsWhenAnotherSurfaceIsCurrent) {
   ASSERT_TRUE(context_->MakeCurrent(other.get()));
   EXPECT_EQ(surface_->SwapBuffers(base::DoNothing(), gl::FrameData()), gfx::SwapResult::FAILED);
   EXPECT_EQ(window_->presentation_count(), 0);
+}
+
+// The context is GL ES 3 on every platform, and the GLES2 interface calls
+// it directly: a framebuffer object cleared through the interface reads
+// back its colour, and the layer's GL names reach the same context.
+TEST(DirectGLES2InterfaceTest, DrawsIntoTheCurrentGLES3Context) {
+  gl::GLDisplay* display = gl::init::InitializeGLOneOff();
+  ASSERT_TRUE(display);
+  scoped_refptr<gl::GLSurface> surface = gl::init::CreateOffscreenGLSurface(display, gfx::Size());
+  ASSERT_TRUE(surface);
+  EXPECT_TRUE(surface->IsSurfaceless());
+  scoped_refptr<gl::GLContext> context =
+      gl::init::CreateGLContext(nullptr, surface.get(), gl::GLContextAttribs());
+  ASSERT_TRUE(context);
+  EXPECT_FALSE(gl::init::HasCurrentContext());
+  EXPECT_EQ(context->GetGLVersion(), "") << "not current";
+  ASSERT_TRUE(context->MakeCurrent(surface.get()));
+  EXPECT_TRUE(context->IsCurrent(surface.get()));
+  EXPECT_TRUE(gl::init::HasCurrentContext());
+  EXPECT_EQ(context->GetGLVersion().rfind("OpenGL ES 3.", 0), 0u) << context->GetGLVersion();
+  EXPECT_TRUE(context->CreateZkxGLInterface());
+
+  gles2::DirectGLES2Interface gl;
+  GLuint texture = 0;
+  GLuint framebuffer = 0;
+  gl.GenTextures(1, &texture);
+  gl.BindTexture(GL_TEXTURE_2D, texture);
+  gl.TexStorage2DEXT(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
+  gl.GenFramebuffers(1, &framebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  ASSERT_EQ(gl.CheckFramebufferStatus(GL_FRAMEBUFFER), GLenum{GL_FRAMEBUFFER_COMPLETE});
+  gl.ClearColor(0.f, 1.f, 0.f, 1.f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  uint8_t pixel[4] = {};
+  glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+  EXPECT_EQ(gl.GetError(), GLenum{GL_NO_ERROR});
+  gl.DeleteFramebuffers(1, &framebuffer);
+  gl.DeleteTextures(1, &texture);
+  context->ReleaseCurrent(surface.get());
+  EXPECT_FALSE(context->IsCurrent(surface.get()));
+}
+
+// Where the process has no window system to draw with (wine without an X
+// display), there is no display and nothing is made on a null one; the
+// service then draws on the CPU. Run so by the test of that name.
+TEST(GLDisplayTest, WithoutAWindowSystemThereIsNoDisplay) {
+  if (!std::getenv("NV_GL_EXPECT_NO_DISPLAY"))
+    GTEST_SKIP() << "needs a process without a window system";
+  EXPECT_FALSE(gl::init::InitializeGLOneOff());
+  EXPECT_FALSE(gl::init::InitializeGLOneOff()) << "the answer is kept";
+  EXPECT_FALSE(gl::init::GetDefaultDisplay());
+  EXPECT_FALSE(gl::init::CreateOffscreenGLSurface(nullptr, gfx::Size()));
+  EXPECT_FALSE(gl::init::CreatePbuffer(nullptr, gfx::Size(1, 1), gl::GLSurfaceFormat()));
+  EXPECT_FALSE(gl::init::CreateGLContext(nullptr, nullptr, gl::GLContextAttribs()));
+  EXPECT_FALSE(gl::init::HasCurrentContext());
 }
 
 TEST(NativeWindowTest, HandlesNameWindowsUntilDestroyed) {

@@ -22,12 +22,12 @@ kv_sp<ZkxDirectContext> ZkxDirectContext::MakeInProcess() {
   return kv_sp<ZkxDirectContext>(new ZkxDirectContext);
 }
 
-kv_sp<ZkxDirectContext> ZkxDirectContext::MakeGL(kv_sp<ZkxGLInterface> interface,
+kv_sp<ZkxDirectContext> ZkxDirectContext::MakeGL(kv_sp<ZkxGLInterface> gl_interface,
                                                  const ZkxContextOptions& options) {
-  if (!interface || !interface->validate())
+  if (!gl_interface || !gl_interface->validate())
     return nullptr;
   kv_sp<ZkxDirectContext> context(new ZkxDirectContext);
-  context->fGLInterface = std::move(interface);
+  context->fGLInterface = std::move(gl_interface);
   context->fOptions = options;
   return context;
 }

@@ -38,7 +38,7 @@ class ZkxDirectContext : public KvRefCnt {
   // A context over a GL interface, which it keeps; null when the interface
   // is null or does not validate. Its textures are the in-process ones;
   // the interface serves the callers that draw GL themselves.
-  static kv_sp<ZkxDirectContext> MakeGL(kv_sp<ZkxGLInterface> interface,
+  static kv_sp<ZkxDirectContext> MakeGL(kv_sp<ZkxGLInterface> gl_interface,
                                         const ZkxContextOptions& options);
   // A context over a WebGPU device, which it keeps a reference to; null when
   // the device is null or lost.

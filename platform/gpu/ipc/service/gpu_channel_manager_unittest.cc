@@ -277,6 +277,14 @@ TEST_F(GpuChannelManagerTest, SharedContextIsRealGLAndIsRemadeAfterLoss) {
   EXPECT_FALSE(info.gl_renderer.empty());
   EXPECT_NE(info.gl_version.find("OpenGL ES"), std::string::npos) << info.gl_version;
   EXPECT_EQ(info.gl_renderer, state->context()->GetGLRenderer());
+  // The window system's extensions: EGL's, or WGL's on Windows.
+#if defined(_WIN32)
+  const char* const window_system_extension = "WGL_ARB_pbuffer";
+#else
+  const char* const window_system_extension = "EGL_KHR_";
+#endif
+  EXPECT_NE(info.gl_ws_extensions.find(window_system_extension), std::string::npos)
+      << info.gl_ws_extensions;
 
   // A loss the context itself found (make-current failed) exits where the
   // driver cannot recover, and loses every context.

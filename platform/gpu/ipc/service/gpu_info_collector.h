@@ -7,7 +7,8 @@
 namespace gpu {
 
 // Fills the GL part of `gpu_info` (vendor, renderer, version and extension
-// strings, the GL ES version numbers) from the context current on this
+// strings, the GL ES version numbers, and the window system's strings: EGL's
+// on Linux, WGL's extensions on Windows) from the context current on this
 // thread on `display`. False, with the fields left as they were, when no
 // context is current.
 bool CollectGraphicsInfoGL(GPUInfo* gpu_info, gl::GLDisplay* display);

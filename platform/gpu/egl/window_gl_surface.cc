@@ -1,9 +1,6 @@
-// The GL surface of a window on EGL: a pbuffer of the window's size whose
+// The GL surface of a window: a pbuffer of the window's size whose
 // presented part is read back into the window.
 #include "gpu/egl/image_transport_surface.h"
-
-#include <EGL/egl.h>
-#include <GLES3/gl3.h>
 
 #include <cstddef>
 #include <utility>
@@ -12,6 +9,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
+#include "gpu/egl/gl_api.h"
 #include "gpu/egl/gl_init.h"
 #include "gpu/egl/native_window.h"
 
@@ -48,19 +46,17 @@ class WindowSurface : public gl::GLSurface {
   bool Resize(const gfx::Size& size) override {
     if (size.IsEmpty())
       return false;
-    if (size == size_ && pbuffer_ != EGL_NO_SURFACE)
+    if (size == size_ && pbuffer_)
       return true;
-    EGLSurface pbuffer = gl::init::CreatePbuffer(display_, size, format_);
-    if (pbuffer == EGL_NO_SURFACE)
+    void* pbuffer = gl::init::CreatePbuffer(display_, size, format_);
+    if (!pbuffer)
       return false;
-    EGLDisplay display = display_->GetHandle();
-    if (pbuffer_ != EGL_NO_SURFACE && eglGetCurrentSurface(EGL_DRAW) == pbuffer_ &&
-        !eglMakeCurrent(display, pbuffer, pbuffer, eglGetCurrentContext())) {
-      eglDestroySurface(display, pbuffer);
+    if (gl::init::IsCurrentPbuffer(pbuffer_) &&
+        !gl::init::MoveCurrentContextTo(display_, pbuffer)) {
+      gl::init::DestroyPbuffer(display_, pbuffer);
       return false;
     }
-    if (pbuffer_ != EGL_NO_SURFACE)
-      eglDestroySurface(display, pbuffer_);
+    gl::init::DestroyPbuffer(display_, pbuffer_);
     pbuffer_ = pbuffer;
     size_ = size;
     return true;
@@ -89,16 +85,16 @@ class WindowSurface : public gl::GLSurface {
 
  private:
   ~WindowSurface() override {
-    if (pbuffer_ != EGL_NO_SURFACE)
-      eglDestroySurface(display_->GetHandle(), pbuffer_);
+    gl::init::DestroyPbuffer(display_, pbuffer_);
   }
 
   // `rect` is in GL's coordinates (bottom-up). Fails unless this surface is
   // the one current.
   gfx::SwapResult Present(const gfx::Rect& rect, PresentationCallback callback) {
     gfx::SwapResult result = gfx::SwapResult::FAILED;
-    if (pbuffer_ != EGL_NO_SURFACE && eglGetCurrentSurface(EGL_DRAW) == pbuffer_ &&
-        eglSwapBuffers(display_->GetHandle(), pbuffer_)) {
+    // A pbuffer has no front buffer to swap to: what framebuffer 0 holds is
+    // read as it is.
+    if (gl::init::IsCurrentPbuffer(pbuffer_)) {
       // Not zeroed: glReadPixels writes all of it.
       const size_t bytes = static_cast<size_t>(rect.size().GetArea()) * 4;
       std::unique_ptr<uint8_t[]> rows(new uint8_t[bytes]);
@@ -138,7 +134,7 @@ class WindowSurface : public gl::GLSurface {
   const SurfaceHandle handle_;
   const scoped_refptr<NativeWindow> window_;
   const gl::GLSurfaceFormat format_;
-  EGLSurface pbuffer_ = EGL_NO_SURFACE;
+  void* pbuffer_ = nullptr;
   gfx::Size size_;
 };
 
