@@ -20,6 +20,7 @@
 #include "gpu/egl/gl_context_base.h"
 #include "gpu/egl/gl_fence.h"
 #include "gpu/egl/gl_init.h"
+#include "gpu/gl/win/native_window_system_win.h"
 
 namespace gl::init {
 namespace {
@@ -113,17 +114,7 @@ HGLRC CreateContext(const WglFunctions& wgl, HDC dc, HGLRC share, int major, int
 class ScopedBootstrapWindow {
  public:
   ScopedBootstrapWindow() {
-    instance_ = GetModuleHandleW(nullptr);
-    WNDCLASSW window_class = {};
-    window_class.style = CS_OWNDC;
-    window_class.lpfnWndProc = DefWindowProcW;
-    window_class.hInstance = instance_;
-    window_class.lpszClassName = kClassName;
-    class_ = RegisterClassW(&window_class);
-    if (!class_)
-      return;
-    window_ = CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              instance_, nullptr);
+    window_ = gl::CreateNativeWindow(0, WS_POPUP, RECT{0, 0, 1, 1}, nullptr);
     if (!window_)
       return;
     dc_ = GetDC(window_);
@@ -154,8 +145,6 @@ class ScopedBootstrapWindow {
       ReleaseDC(window_, dc_);
     if (window_)
       DestroyWindow(window_);
-    if (class_)
-      UnregisterClassW(kClassName, instance_);
   }
 
   // Why there is no GL on it; null when there is.
@@ -169,9 +158,6 @@ class ScopedBootstrapWindow {
   HDC dc() const { return dc_; }
 
  private:
-  static constexpr wchar_t kClassName[] = L"GLLayerBootstrapWindow";
-  HINSTANCE instance_ = nullptr;
-  ATOM class_ = 0;
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
