@@ -114,7 +114,8 @@ class MEDIA_EXPORT PipelineImpl : public Pipeline {
 
   scoped_refptr<base::SingleThreadTaskRunner> media_task_runner_;
   CreateRendererCB create_renderer_cb_;
-  MediaLog* const media_log_;
+  // Kept with the pipeline; only its wrapper writes to it.
+  [[maybe_unused]] MediaLog* const media_log_;
   Client* client_ = nullptr;
   std::unique_ptr<RendererWrapper> renderer_wrapper_;
   PipelineStatusCallback seek_cb_;

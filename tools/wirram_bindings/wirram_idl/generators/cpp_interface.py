@@ -215,7 +215,10 @@ def helper_classes_decl(interface, export=cc.NO_EXPORT):
         if m.sync:
             out.append("  bool %s(%s) final;" % (m.name, ", ".join(
                 _params_decl(m.params, "in_") + _outs_decl(m.response))))
-    out += ["", " private:", "  ::wirra::MessageReceiverWithResponder* receiver_;", "};", ""]
+    # An interface without methods sends nothing through its receiver.
+    unused = "" if interface.methods else "[[maybe_unused]] "
+    out += ["", " private:", "  %s::wirra::MessageReceiverWithResponder* receiver_;" % unused,
+            "};", ""]
     out += ["class %s%sStubDispatch {" % (export(x), x), " public:",
             "  static bool Accept(%s* impl, ::wirra::Message* message);" % x,
             "  static bool AcceptWithResponder(%s* impl," % x,
