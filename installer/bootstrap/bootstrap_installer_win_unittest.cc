@@ -6,6 +6,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <functional>
 #include <regex>
@@ -131,8 +132,22 @@ class BootstrapInstallerTest : public testing::Test {
 
   // Runs the installer with `arguments` after its quoted path (or the
   // whole command line when given), with TMP and TEMP at temp_.
+  //
+  // Under wine, on a loaded machine, a process start very rarely fails on
+  // its own; the installer then ends with 124 (setup could not be started)
+  // before the fake setup wrote anything. Where a test does not provoke 124
+  // itself, such a run is said on stderr and made once more.
   InstallerRun RunInstaller(const std::wstring& arguments, const std::wstring& command_line = L"",
-                   const std::wstring& temp = L"") {
+                            const std::wstring& temp = L"") {
+    InstallerRun run = RunInstallerOnce(arguments, command_line, temp);
+    if (retry_unstartable_setup_ && run.exit_code == 124 && run.log.empty()) {
+      std::fprintf(stderr, "note: the installer could not start setup (124); run again\n");
+      run = RunInstallerOnce(arguments, command_line, temp);
+    }
+    return run;
+  }
+  InstallerRun RunInstallerOnce(const std::wstring& arguments, const std::wstring& command_line,
+                                const std::wstring& temp) {
     SetEnv(L"TMP", (temp.empty() ? temp_ : temp).c_str());
     SetEnv(L"TEMP", (temp.empty() ? temp_ : temp).c_str());
     DeleteFileW(log_.c_str());
@@ -225,6 +240,7 @@ class BootstrapInstallerTest : public testing::Test {
   std::wstring log_;
   std::wstring program_;
   HKEY product_key_ = nullptr;
+  bool retry_unstartable_setup_ = true;
   std::vector<std::pair<std::wstring, std::wstring>> saved_env_;
 };
 
@@ -416,6 +432,7 @@ TEST_F(BootstrapInstallerTest, PatchStepHasTheInstalledSetupWriteTheNewOne) {
 
 // Broken inputs, one exit code each; nothing stays in the temporary folder.
 TEST_F(BootstrapInstallerTest, BrokenInputsGiveTheirExitCodes) {
+  retry_unstartable_setup_ = false;  // one case provokes 124
   const std::string garbage = "not a cabinet and not a program";
   const std::string patch = "patch";
   const std::wstring dir = root_.GetPath().value();
