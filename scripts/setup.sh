@@ -83,7 +83,10 @@ unpack_source() {
       return 1
     fi
     mkdir -p "$dir"
-    tar -xf "$orig" -C "$dir" --strip-components=1
+    if ! tar -xf "$orig" -C "$dir" --strip-components=1; then
+      rm -rf "$work"
+      return 1
+    fi
   fi
   rm -rf "$work"
 }
@@ -133,10 +136,11 @@ MINGW_RUNTIME_LIBS="-Wl,-Bstatic,-lstdc++,-lpthread,-Bdynamic"
 # build makes its DLLs (icuuc, icuin, icudt) and import libraries.
 ICU_VERSION="$(dpkg-query -W -f='${Version}' libicu-dev)"
 ICU_PREFIX="${NV_MINGW_ROOT}/icu-${ICU_VERSION}"
-if [ ! -f "$ICU_PREFIX/.complete" ]; then
-  started=$SECONDS
+icu_cross() {
+  local started=$SECONDS work
+  [ -f "$ICU_PREFIX/.complete" ] && return 0
   work="$(mktemp -d)"
-  unpack_source icu "$ICU_VERSION" "$work/src"
+  unpack_source icu "$ICU_VERSION" "$work/src" || return 1
   mkdir -p "$work/native" "$work/cross"
   (cd "$work/native" &&
      "$work/src/source/configure" --disable-tests --disable-samples --disable-extras \
@@ -148,24 +152,29 @@ if [ ! -f "$ICU_PREFIX/.complete" ]; then
        --prefix="$ICU_PREFIX" --enable-shared --disable-static --disable-tests \
        --disable-samples --disable-extras --disable-layoutex --disable-tools >/dev/null &&
      make -j"$NV_SETUP_JOBS" DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null 2>&1 &&
-     $SUDO make install DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null)
+     $SUDO make install DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null) || return 1
   $SUDO touch "$ICU_PREFIX/.complete"
   rm -rf "$work"
   echo "setup: ICU ${ICU_VERSION} for ${MINGW_HOST} in $ICU_PREFIX ($((SECONDS - started)) s)"
-fi
+}
 
 # cross_build <source package> <version> <prefix> <command>...: the Debian
 # sources unpacked into a scratch folder and <command> run in an empty build
 # folder beside them, with SRC and PREFIX set, to install into <prefix>;
-# skipped when <prefix> is complete. Says how long it took.
+# skipped when <prefix> is complete. Says how long it took. (Each step's
+# failure is returned: called inside a list, the function runs without
+# `set -e`.)
 cross_build() {
   local package="$1" version="$2" prefix="$3" started=$SECONDS work
   shift 3
   [ -f "$prefix/.complete" ] && return 0
   work="$(mktemp -d)"
-  unpack_source "$package" "$version" "$work/src"
+  unpack_source "$package" "$version" "$work/src" || return 1
   mkdir -p "$work/build"
-  (cd "$work/build" && SRC="$work/src" PREFIX="$prefix" "$@")
+  if ! (cd "$work/build" && SRC="$work/src" PREFIX="$prefix" "$@"); then
+    echo "setup: the cross build of ${package} ${version} failed (in $work)" >&2
+    return 1
+  fi
   $SUDO touch "$prefix/.complete"
   rm -rf "$work"
   echo "setup: ${package} ${version} for ${MINGW_HOST} in $prefix ($((SECONDS - started)) s)"
@@ -205,29 +214,30 @@ zlib_build() {
 ZLIB_VERSION="$(dpkg-query -W -f='${Version}' zlib1g-dev)"
 # (The folder is named without the version's epoch.)
 ZLIB_PREFIX="${NV_MINGW_ROOT}/zlib-${ZLIB_VERSION#*:}"
-cross_build zlib "$ZLIB_VERSION" "$ZLIB_PREFIX" zlib_build
-# libpng, for cairo's PNG reader and writer.
 PNG_VERSION="$(source_version libpng1.6 "$(dpkg-query -W -f='${Version}' libpng-dev)")"
 PNG_PREFIX="${NV_MINGW_ROOT}/libpng-${PNG_VERSION}"
-CPPFLAGS="-I$ZLIB_PREFIX/include" LDFLAGS="-L$ZLIB_PREFIX/lib" \
-  autotools_cross libpng1.6 "$PNG_VERSION" "$PNG_PREFIX"
-
-# pixman and cairo's image backend (with the Win32 fonts, cairo's only font
-# backend here, and its PNG functions) for the 2D library; static, so the
-# stand-in's DLL holds them.
 PIXMAN_VERSION="$(dpkg-query -W -f='${Version}' libpixman-1-dev)"
 PIXMAN_PREFIX="${NV_MINGW_ROOT}/pixman-${PIXMAN_VERSION}"
-autotools_cross pixman "$PIXMAN_VERSION" "$PIXMAN_PREFIX" --disable-gtk --disable-libpng \
-  --disable-openmp
 CAIRO_VERSION="$(dpkg-query -W -f='${Version}' libcairo2-dev)"
 CAIRO_PREFIX="${NV_MINGW_ROOT}/cairo-${CAIRO_VERSION}-png"
-# The cross compiler's fortified string functions come from libssp.
-PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig:$PNG_PREFIX/lib/pkgconfig:$ZLIB_PREFIX/lib/pkgconfig" \
-  PKG_CONFIG_PATH="" LIBS="-lssp" MAKE_DIR=src \
-  autotools_cross cairo "$CAIRO_VERSION" "$CAIRO_PREFIX" --enable-win32 --enable-win32-font \
-  --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --enable-png \
-  --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
-  --disable-trace --disable-gobject --disable-full-testing --without-x
+# zlib, then libpng (for cairo's PNG reader and writer), pixman and cairo's
+# image backend (with the Win32 fonts, cairo's only font backend here, and
+# its PNG functions) for the 2D library; static, so the stand-in's DLL holds
+# them.
+cairo_cross() {
+  cross_build zlib "$ZLIB_VERSION" "$ZLIB_PREFIX" zlib_build &&
+  CPPFLAGS="-I$ZLIB_PREFIX/include" LDFLAGS="-L$ZLIB_PREFIX/lib" \
+    autotools_cross libpng1.6 "$PNG_VERSION" "$PNG_PREFIX" &&
+  autotools_cross pixman "$PIXMAN_VERSION" "$PIXMAN_PREFIX" --disable-gtk --disable-libpng \
+    --disable-openmp &&
+  # The cross compiler's fortified string functions come from libssp.
+  PKG_CONFIG_LIBDIR="$PIXMAN_PREFIX/lib/pkgconfig:$PNG_PREFIX/lib/pkgconfig:$ZLIB_PREFIX/lib/pkgconfig" \
+    PKG_CONFIG_PATH="" LIBS="-lssp" MAKE_DIR=src \
+    autotools_cross cairo "$CAIRO_VERSION" "$CAIRO_PREFIX" --enable-win32 --enable-win32-font \
+    --disable-xlib --disable-xcb --disable-xlib-xrender --disable-ft --disable-fc --enable-png \
+    --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
+    --disable-trace --disable-gobject --disable-full-testing --without-x
+}
 
 # The media library's dependencies, static, so media_core.dll holds them.
 # libyuv: its CMake build, the static library only (the conversion tools
@@ -266,10 +276,32 @@ libavutil_build() {
 }
 NV_REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 YUV_VERSION="$(dpkg-query -W -f='${Version}' libyuv-dev)"
-cross_build libyuv "$YUV_VERSION" "${NV_MINGW_ROOT}/libyuv-${YUV_VERSION}" libyuv_build
 VPX_VERSION="$(dpkg-query -W -f='${Version}' libvpx-dev)"
-cross_build libvpx "$VPX_VERSION" "${NV_MINGW_ROOT}/libvpx-${VPX_VERSION}" libvpx_build
 AVUTIL_VERSION="$(dpkg-query -W -f='${Version}' libavutil-dev)"
+
+# The cross builds do not need each other (but for the cairo chain's own
+# order): they run at once, as most of each is a configure script or a
+# link that keeps one core busy.
+ensure_source_lists
+cross_jobs=()
+cross_in_background() {
+  "$@" &
+  cross_jobs+=($!)
+}
+cross_in_background icu_cross
+cross_in_background cairo_cross
+cross_in_background cross_build libyuv "$YUV_VERSION" "${NV_MINGW_ROOT}/libyuv-${YUV_VERSION}" \
+  libyuv_build
+cross_in_background cross_build libvpx "$VPX_VERSION" "${NV_MINGW_ROOT}/libvpx-${VPX_VERSION}" \
+  libvpx_build
 # (The folder is named without the version's epoch.)
-cross_build ffmpeg "$AVUTIL_VERSION" "${NV_MINGW_ROOT}/libavutil-${AVUTIL_VERSION#*:}" \
-  libavutil_build
+cross_in_background cross_build ffmpeg "$AVUTIL_VERSION" \
+  "${NV_MINGW_ROOT}/libavutil-${AVUTIL_VERSION#*:}" libavutil_build
+cross_failed=0
+for job in "${cross_jobs[@]}"; do
+  wait "$job" || cross_failed=1
+done
+if [ "$cross_failed" -ne 0 ]; then
+  echo "setup: a cross build failed (its message is above)" >&2
+  exit 1
+fi
