@@ -1,0 +1,4 @@
+// The program that builds the test programs' shared precompiled header.
+int main() {
+  return 0;
+}
