@@ -17,6 +17,15 @@
 # runs every test.
 option(NV_TEST_PCH "Share a precompiled header of the test framework among the test programs" ON)
 
+# ccache caches the compiles that use a precompiled header only when told
+# that the header's macros and time stamps may be taken as they are. (For
+# every target declared after this file is included.)
+if(NV_BUILD_TESTS AND NV_TEST_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  find_program(NV_ENV_PROGRAM env REQUIRED)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${NV_ENV_PROGRAM}" CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # The programs below `dir` (recursively) that link the test framework.
 function(nv_collect_test_programs dir out)
   set(found)

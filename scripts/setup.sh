@@ -136,26 +136,20 @@ MINGW_RUNTIME_LIBS="-Wl,-Bstatic,-lstdc++,-lpthread,-Bdynamic"
 # build makes its DLLs (icuuc, icuin, icudt) and import libraries.
 ICU_VERSION="$(dpkg-query -W -f='${Version}' libicu-dev)"
 ICU_PREFIX="${NV_MINGW_ROOT}/icu-${ICU_VERSION}"
-icu_cross() {
-  local started=$SECONDS work
-  [ -f "$ICU_PREFIX/.complete" ] && return 0
-  work="$(mktemp -d)"
-  unpack_source icu "$ICU_VERSION" "$work/src" || return 1
-  mkdir -p "$work/native" "$work/cross"
-  (cd "$work/native" &&
-     "$work/src/source/configure" --disable-tests --disable-samples --disable-extras \
+icu_build() {
+  local native="$PWD/native"
+  mkdir -p native cross &&
+  (cd native &&
+     "$SRC/source/configure" --disable-tests --disable-samples --disable-extras \
        --disable-layoutex >/dev/null &&
-     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1)
-  (cd "$work/cross" &&
+     make -j"$NV_SETUP_JOBS" >/dev/null 2>&1) &&
+  (cd cross &&
      CC=${MINGW_HOST}-gcc-posix CXX=${MINGW_HOST}-g++-posix LDFLAGS="$MINGW_LDFLAGS" \
-     "$work/src/source/configure" --host=$MINGW_HOST --with-cross-build="$work/native" \
-       --prefix="$ICU_PREFIX" --enable-shared --disable-static --disable-tests \
+     "$SRC/source/configure" --host=$MINGW_HOST --with-cross-build="$native" \
+       --prefix="$PREFIX" --enable-shared --disable-static --disable-tests \
        --disable-samples --disable-extras --disable-layoutex --disable-tools >/dev/null &&
      make -j"$NV_SETUP_JOBS" DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null 2>&1 &&
-     $SUDO make install DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null) || return 1
-  $SUDO touch "$ICU_PREFIX/.complete"
-  rm -rf "$work"
-  echo "setup: ICU ${ICU_VERSION} for ${MINGW_HOST} in $ICU_PREFIX ($((SECONDS - started)) s)"
+     $SUDO make install DEFAULT_LIBS="-lm $MINGW_RUNTIME_LIBS" >/dev/null)
 }
 
 # cross_build <source package> <version> <prefix> <command>...: the Debian
@@ -288,7 +282,7 @@ cross_in_background() {
   "$@" &
   cross_jobs+=($!)
 }
-cross_in_background icu_cross
+cross_in_background cross_build icu "$ICU_VERSION" "$ICU_PREFIX" icu_build
 cross_in_background cairo_cross
 cross_in_background cross_build libyuv "$YUV_VERSION" "${NV_MINGW_ROOT}/libyuv-${YUV_VERSION}" \
   libyuv_build
