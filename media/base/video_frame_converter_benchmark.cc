@@ -3,12 +3,19 @@
 // throughput, and the frame pool's reserve/release cycle with its heap
 // allocations counted.
 //
-// Default preset, AVX2 row passes, medians of five in one run on a machine
-// loaded about 40, per 1080p frame scaled to 720p (same PSNR as before,
-// bytes unchanged): I420 to I420 897 us against SWS_AREA's 1226 and
-// SWS_BILINEAR's 1427 (0.73 and 0.63; 3137 before), I420 to NV12 860
-// against 1332 and 1627 (4089 before), NV12 to NV12 929 against 1417 and
-// 1631 (4005 before), NV12 to I420 975 against 1292 and 1532.
+// Default preset, AVX2 row and column passes; medians of three runs of
+// the two binaries interleaved, three cores pinned on a machine loaded
+// about 20 on 15, per frame against SWS_AREA in the same run (PSNR equal
+// or better in every case):
+//   1080p to 720p: I420 to I420 0.87, I420 to NV12 0.72, NV12 to NV12 0.74,
+//   NV12 to I420 0.82;
+//   3:1, 1080p to 640x360: I420 to I420 0.80 (507 against 633 us), NV12 to
+//   NV12 0.74; 4:1, 720p to 320x180: I420 to I420 0.85 (186 against 218);
+//   ARGB to I420 1080p to 720p 0.48 with chroma of 58.9 dB against
+//   SWS_AREA's 58.7 (it was 52.5, at 0.26), 3:1 0.46.
+// Three and more taps a sample took the scalar column pass before (3:1
+// 1.9 to 2.5 times SWS_AREA, 4:1 1.7 to 1.9); rows of one weight (the
+// integer ratios) are summed as integers.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -114,6 +121,11 @@ constexpr Pair kPairs[] = {
     {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1920, 1080}, {1280, 720}},
     {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12, {1920, 1080}, {1280, 720}},
     {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {1920, 1080}, {1280, 720}},
+    // Downscales of 3:1 and 4:1, three and four taps a sample.
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1920, 1080}, {640, 360}},
+    {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1280, 720}, {320, 180}},
+    {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {1920, 1080}, {640, 360}},
+    {PIXEL_FORMAT_ARGB, PIXEL_FORMAT_I420, {1920, 1080}, {640, 360}},
     // Extreme ratios: a few pixels in one or both dimensions.
     {PIXEL_FORMAT_I420, PIXEL_FORMAT_I420, {1920, 1080}, {7, 7}},
     {PIXEL_FORMAT_NV12, PIXEL_FORMAT_NV12, {1920, 1080}, {1920, 3}},

@@ -130,10 +130,9 @@ std::vector<double> TestPlane(int w, int h, int channel, bool ramp) {
 TEST(ConvertAndScaleFrameTest, EveryPathAveragesTheAreaAtExtremeRatios) {
   const gfx::Size src_size(1920, 1080);
   const VideoPixelFormat yuv[] = {PIXEL_FORMAT_I420, PIXEL_FORMAT_NV12};
-  // Even sizes for RGB sources: their chroma is the 2x2 average of the
-  // scaled picture.
-  const gfx::Size yuv_sizes[] = {{1, 1}, {7, 3}, {1, 1080}, {1920, 5}, {640, 360}};
-  const gfx::Size rgb_sizes[] = {{1, 1}, {6, 2}, {2, 1080}, {1920, 6}, {640, 360}};
+  // Odd sizes too, and 3:1 and 4:1, whose samples have three and four
+  // taps on each axis.
+  const gfx::Size sizes[] = {{1, 1}, {7, 3}, {1, 1080}, {1920, 5}, {640, 360}, {480, 270}};
   const int sw = src_size.width(), sh = src_size.height();
   const int scw = (sw + 1) / 2, sch = (sh + 1) / 2;
   for (bool ramp : {false, true}) {
@@ -161,7 +160,7 @@ TEST(ConvertAndScaleFrameTest, EveryPathAveragesTheAreaAtExtremeRatios) {
         }
       }
       for (VideoPixelFormat df : yuv) {
-        for (const gfx::Size& dst_size : sf == PIXEL_FORMAT_ARGB ? rgb_sizes : yuv_sizes) {
+        for (const gfx::Size& dst_size : sizes) {
           SCOPED_TRACE(VideoPixelFormatToString(sf) + " -> " + VideoPixelFormatToString(df) + " " +
                        dst_size.ToString() + (ramp ? " ramp" : " constant"));
           const int dw = dst_size.width(), dh = dst_size.height();
@@ -195,11 +194,11 @@ TEST(ConvertAndScaleFrameTest, EveryPathAveragesTheAreaAtExtremeRatios) {
           const double u_psnr = Psnr(ref[1], dst->data(1), dst->stride(1), cw, ch, nv12 ? 2 : 1);
           const double v_psnr = nv12 ? Psnr(ref[2], dst->data(1) + 1, dst->stride(1), cw, ch, 2)
                                      : Psnr(ref[2], dst->data(2), dst->stride(2), cw, ch);
-          // Rounding alone is about 59 dB; the RGB matrix adds its own.
-          const double min_psnr = sf == PIXEL_FORMAT_ARGB ? 40.0 : 50.0;
-          EXPECT_GE(y_psnr, min_psnr);
-          EXPECT_GE(u_psnr, min_psnr);
-          EXPECT_GE(v_psnr, min_psnr);
+          // Rounding alone is about 59 dB: every sample, the RGB matrix's
+          // included, is rounded once.
+          EXPECT_GE(y_psnr, 50.0);
+          EXPECT_GE(u_psnr, 50.0);
+          EXPECT_GE(v_psnr, 50.0);
         }
       }
     }
