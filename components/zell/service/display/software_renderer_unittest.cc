@@ -164,7 +164,7 @@ class SoftwareRendererTest : public testing::Test {
     const SharedBitmapId id = SharedBitmap::GenerateId();
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(pixels.size() * 4);
     memcpy(region.mapping.memory(), pixels.data(), pixels.size() * 4);
-    EXPECT_TRUE(bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), id));
+    EXPECT_TRUE(bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), id, FrameSinkId()));
     TransferableResource resource = TransferableResource::MakeSoftware(
         id, gfx::Size(w, h), SharedImageFormat::SinglePlane(RGBA_8888));
     resource.id = ResourceId::FromUnsafeValue(++next_child_resource_id_);

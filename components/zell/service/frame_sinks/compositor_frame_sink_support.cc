@@ -589,7 +589,7 @@ bool CompositorFrameSinkSupport::DidAllocateSharedBitmap(base::ReadOnlySharedMem
   SharedBitmapManager* bitmaps = frame_sink_manager_->shared_bitmap_manager();
   if (!bitmaps)
     return false;
-  if (!bitmaps->ChildAllocatedSharedBitmap(region.Map(), id))
+  if (!bitmaps->ChildAllocatedSharedBitmap(region.Map(), id, frame_sink_id_))
     return false;
   owned_bitmaps_.insert(id);
   return true;

@@ -169,6 +169,7 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   void UnregisterBeginFrameSource(BeginFrameSource* source);
   CompositorFrameSinkSupport* GetFrameSinkForId(const FrameSinkId& frame_sink_id) const;
   CompositorFrameSinkImpl* GetFrameSinkImpl(const FrameSinkId& frame_sink_id) const;
+  RootCompositorFrameSinkImpl* GetRootSinkForTesting(const FrameSinkId& frame_sink_id) const;
   FrameSinkBundleImpl* GetFrameSinkBundle(const FrameSinkBundleId& bundle_id) const;
   void DestroyFrameSinkBundle(const FrameSinkBundleId& bundle_id);
   base::flat_set<FrameSinkId> GetChildrenByParent(const FrameSinkId& parent_frame_sink_id) const;
