@@ -1,7 +1,8 @@
 // The service driven over its pipes as untrusted renderers would drive it: a
 // host makes a root sink on a software display and registers renderer
-// sinks, the renderers submit frames over their own pipes. A renderer draws
-// only its own shared bitmaps.
+// sinks, the renderers submit frames over their own pipes. What a renderer's
+// frames can make the service hold stays within the budget, and a renderer
+// draws only its own shared bitmaps.
 
 #include <stdint.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display.h"
+#include "components/zell/service/display/software_renderer.h"
 #include "components/zell/service/display/test/fake_output_surface.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
@@ -24,6 +26,7 @@
 #include "components/zell/service/frame_sinks/root_compositor_frame_sink_impl.h"
 #include "components/zell/service/frame_sinks/test/fake_output_surface_provider.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/surfaces/surface_manager.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
@@ -31,6 +34,7 @@
 #include "wirra/public/cpp/bindings/remote.h"
 #include "zell_common/resources/shared_bitmap.h"
 #include "zell_common/resources/transferable_resource.h"
+#include "zell_common/view_transitions/compositor_frame_transition_directive.h"
 #include "zell_common_frame/compositor_frame_builder.h"
 
 namespace zell {
@@ -50,7 +54,16 @@ struct Renderer {
 
 class UntrustedClientTest : public testing::Test {
  protected:
-  UntrustedClientTest() : manager_(FrameSinkManagerImpl::InitParams(&bitmaps_, &provider_)) {}
+  explicit UntrustedClientTest(ClientFrameBudget budget = ClientFrameBudget())
+      : manager_(Params(&bitmaps_, &provider_, budget)) {}
+
+  static FrameSinkManagerImpl::InitParams Params(SharedBitmapManager* bitmaps,
+                                                 OutputSurfaceProvider* provider,
+                                                 const ClientFrameBudget& budget) {
+    FrameSinkManagerImpl::InitParams params(bitmaps, provider);
+    params.budget = budget;
+    return params;
+  }
 
   void SetUp() override {
     manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), nullptr,
@@ -98,6 +111,9 @@ class UntrustedClientTest : public testing::Test {
   }
 
   Display* display() const { return manager_.GetRootSinkForTesting(kRoot)->display_for_testing(); }
+  SoftwareRenderer* software_renderer() const {
+    return static_cast<SoftwareRenderer*>(display()->renderer_for_testing());
+  }
 
   KvColor Pixel(int x, int y) const {
     KvBitmap bitmap;
@@ -106,6 +122,13 @@ class UntrustedClientTest : public testing::Test {
     if (!surface || !surface->readPixels(bitmap, 0, 0))
       return KV_ColorTRANSPARENT;
     return bitmap.getColor(x, y);
+  }
+
+  size_t SurfaceCountOf(const FrameSinkId& id) {
+    size_t count = 0;
+    for (const SurfaceId& surface : manager_.surface_manager()->GetCreatedSurfaceIds())
+      count += surface.frame_sink_id() == id;
+    return count;
   }
 
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
@@ -152,6 +175,117 @@ TEST_F(UntrustedClientTest, SharedBitmapsDrawOnlyInTheirOwnersFrames) {
   // A's cell shows A's pixels; B's cell shows the root's white, not A's memory.
   EXPECT_EQ(Pixel(16, 16), KV_ColorRED);
   EXPECT_EQ(Pixel(48, 16), KV_ColorWHITE);
+}
+
+class RenderPassBudgetTest : public UntrustedClientTest {
+ protected:
+  // Room for one 512x512 backing and a little more.
+  static constexpr size_t kBudget = (512 * 512 * 4) + (64 << 10);
+  static ClientFrameBudget Budget() {
+    ClientFrameBudget budget;
+    budget.max_render_pass_backing_bytes = kBudget;
+    return budget;
+  }
+  RenderPassBudgetTest() : UntrustedClientTest(Budget()) {}
+};
+
+// A 32x32 frame whose root pass draws a chain of `count` passes of `side`
+// pixels a side, each filled with `color` and drawn by the next in a 1x1
+// quad, the last by the root over the whole frame.
+CompositorFrame PassChainFrame(int count, int side, KvColor4f color) {
+  CompositorRenderPassList passes;
+  for (int i = 1; i <= count; ++i) {
+    CompositorRenderPass* pass = test::AddPass(passes, i, gfx::Rect(side, side));
+    if (i > 1)
+      test::AddPassQuad(pass, test::AddSqs(pass, gfx::Rect(1, 1)), gfx::Rect(1, 1), i - 1);
+    test::AddSolid(pass, test::AddSqs(pass, gfx::Rect(side, side)), gfx::Rect(side, side), color);
+  }
+  CompositorRenderPass* root = test::AddPass(passes, count + 1, gfx::Rect(32, 32));
+  test::AddPassQuad(root, test::AddSqs(root, gfx::Rect(32, 32)), gfx::Rect(32, 32), count);
+  return CompositorFrameBuilder().SetRenderPassList(std::move(passes)).Build();
+}
+
+TEST_F(RenderPassBudgetTest, PassesPastTheBudgetGetNoBackingAndTheOthersStillDraw) {
+  std::unique_ptr<Renderer> well_behaved = Connect(kRendererA);
+  std::unique_ptr<Renderer> greedy = Connect(kRendererB);
+  // One 32x32 pass of green; four 512x512 passes, each a budget's worth.
+  well_behaved->sink->SubmitCompositorFrame(
+      well_behaved->ids.Get(1), PassChainFrame(1, 32, KvColors::kGreen), std::nullopt, 0);
+  greedy->sink->SubmitCompositorFrame(greedy->ids.Get(1), PassChainFrame(4, 512, KvColors::kBlue),
+                                      std::nullopt, 0);
+  env_.RunUntilIdle();
+  EmbedAndDraw(
+      {SurfaceId(kRendererA, well_behaved->ids.Get(1)), SurfaceId(kRendererB, greedy->ids.Get(1))});
+
+  ASSERT_TRUE(software_renderer());
+  EXPECT_LE(software_renderer()->render_pass_backing_bytes(), kBudget);
+  EXPECT_GT(software_renderer()->render_pass_backing_bytes(), 32u * 32 * 4);
+  EXPECT_EQ(Pixel(16, 16), KV_ColorGREEN);
+}
+
+TEST_F(UntrustedClientTest, SurfacesAwaitingAReferenceAreBoundedPerSink) {
+  std::unique_ptr<Renderer> renderer = Connect(kRendererA);
+  const size_t limit = ClientFrameBudget().max_surfaces_awaiting_reference;
+  // Every frame under a new embed token: no embedder ever references them.
+  LocalSurfaceId newest;
+  for (size_t i = 0; i < 3 * limit; ++i) {
+    newest = TestLocalIds().Get(1);
+    renderer->sink->SubmitCompositorFrame(newest, MakeTestFrame(static_cast<uint32_t>(i + 1)),
+                                          std::nullopt, 0);
+  }
+  env_.RunUntilIdle();
+  manager_.surface_manager()->GarbageCollectSurfaces();
+  EXPECT_LE(SurfaceCountOf(kRendererA), limit);
+  // The newest still waits for its embedder, which can still show it.
+  const SurfaceId newest_id(kRendererA, newest);
+  ASSERT_TRUE(manager_.surface_manager()->GetSurfaceForId(newest_id));
+  EXPECT_TRUE(manager_.surface_manager()->HasTemporaryReference(newest_id));
+  EXPECT_EQ(renderer->client.ack_count, static_cast<int>(3 * limit));
+}
+
+// One frame of `renderer` carrying `directive`.
+void SubmitDirective(Renderer* renderer,
+                     uint32_t parent,
+                     const CompositorFrameTransitionDirective& directive) {
+  CompositorFrame frame = MakeTestFrame(parent);
+  frame.metadata.transition_directives.push_back(directive);
+  renderer->sink->SubmitCompositorFrame(renderer->ids.Get(parent), std::move(frame), std::nullopt,
+                                        0);
+}
+
+TEST_F(UntrustedClientTest, SavedTransitionsStayWithTheirSinkAndItsClient) {
+  std::unique_ptr<Renderer> saver = Connect(kRendererA);
+  std::unique_ptr<Renderer> other_client = Connect(kRendererB);
+  std::unique_ptr<Renderer> same_client = Connect(FrameSinkId(kRendererA.client_id(), 2));
+  const size_t limit = ClientFrameBudget().max_saved_transitions;
+  std::vector<base::UnguessableToken> navigations;
+  for (uint32_t i = 1; i <= limit + 2; ++i) {
+    navigations.push_back(base::UnguessableToken::Create());
+    SubmitDirective(saver.get(), i,
+                    CompositorFrameTransitionDirective::CreateSave(navigations.back(), i, {}));
+    env_.RunUntilIdle();
+  }
+  // Only the newest saves are kept, whatever ids the client names.
+  EXPECT_EQ(manager_.saved_transition_count_for_testing(), limit);
+  EXPECT_FALSE(manager_.HasCachedSurfaceAnimationManagerForTesting(navigations.front()));
+  const base::UnguessableToken newest = navigations.back();
+  ASSERT_TRUE(manager_.HasCachedSurfaceAnimationManagerForTesting(newest));
+
+  // Another client cannot take (or drop) it; a sink of the saving client can.
+  SubmitDirective(other_client.get(), 1,
+                  CompositorFrameTransitionDirective::CreateAnimate(newest, 1));
+  env_.RunUntilIdle();
+  EXPECT_TRUE(manager_.HasCachedSurfaceAnimationManagerForTesting(newest));
+  SubmitDirective(same_client.get(), 1,
+                  CompositorFrameTransitionDirective::CreateAnimate(newest, 1));
+  env_.RunUntilIdle();
+  EXPECT_FALSE(manager_.HasCachedSurfaceAnimationManagerForTesting(newest));
+  EXPECT_EQ(manager_.saved_transition_count_for_testing(), limit - 1);
+
+  // The rest go with the saving renderer's connection.
+  saver->sink.reset();
+  env_.RunUntilIdle();
+  EXPECT_EQ(manager_.saved_transition_count_for_testing(), 0u);
 }
 
 }  // namespace
