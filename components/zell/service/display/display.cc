@@ -205,6 +205,7 @@ void Display::InitializeRenderer() {
     auto software_renderer = std::make_unique<SoftwareRenderer>(
         &settings_, debug_settings_, output_surface_.get(), software_provider.get(),
         overlay_processor_.get());
+    software_renderer->SetMaxRenderPassBackingBytes(max_render_pass_backing_bytes_);
     software_renderer_ = software_renderer.get();
     renderer = std::move(software_renderer);
     provider = std::move(software_provider);
@@ -249,6 +250,12 @@ void Display::SetLocalSurfaceId(const LocalSurfaceId& id, float device_scale_fac
   current_surface_id_ = SurfaceId(frame_sink_id_, id);
   device_scale_factor_ = device_scale_factor;
   damage_tracker_->SetNewRootSurface(current_surface_id_);
+}
+
+void Display::SetMaxRenderPassBackingBytes(size_t bytes) {
+  max_render_pass_backing_bytes_ = bytes;
+  if (software_renderer_)
+    software_renderer_->SetMaxRenderPassBackingBytes(bytes);
 }
 
 void Display::SetVisible(bool visible) {

@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_DISPLAY_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_DISPLAY_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/hit_test/hit_test_aggregator_delegate.h"
 #include "components/zell/service/service_export.h"
+#include "components/zell/service/surfaces/client_frame_budget.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "gfx/display_color_spaces.h"
 #include "gfx/geometry/rect.h"
@@ -119,6 +121,9 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   void RemoveObserver(DisplayObserver* observer);
 
   void SetLocalSurfaceId(const LocalSurfaceId& id, float device_scale_factor);
+  // What the software renderer keeps of render pass backings (see
+  // ClientFrameBudget); before or after Initialize.
+  void SetMaxRenderPassBackingBytes(size_t bytes);
   void SetVisible(bool visible);
   void Resize(const gfx::Size& new_size);
   void InvalidateCurrentSurfaceId();
@@ -228,6 +233,7 @@ class ZELL_SERVICE_EXPORT Display : public DisplaySchedulerClient,
   std::unique_ptr<OverlayProcessorInterface> overlay_processor_;
   std::unique_ptr<DirectRenderer> renderer_;
   SoftwareRenderer* software_renderer_ = nullptr;
+  size_t max_render_pass_backing_bytes_ = ClientFrameBudget().max_render_pass_backing_bytes;
   std::vector<ui::LatencyInfo> stored_latency_info_;
   std::vector<gfx::Rect> quad_split_scratch_;
   base::circular_deque<PresentationGroupRecord> pending_presentation_group_;

@@ -61,12 +61,14 @@ const DisplayResourceProvider::ChildResource* DisplayResourceProviderSoftware::L
   ChildResource* resource = GetResource(id);
   // The pixels are read as 32-bit N32 whatever the format says, so a
   // narrower format would let the image read past the client's memory: such
-  // resources get no bitmap.
+  // resources get no bitmap. Nor does a bitmap that another frame sink than
+  // the one whose frame brought the resource registered.
   if (!resource->shared_bitmap &&
       BitsPerPixel(resource->transferable.format.resource_format()) == 32) {
     const TransferableResource& transferable = resource->transferable;
     std::unique_ptr<SharedBitmap> bitmap = shared_bitmap_manager_->GetSharedBitmapFromId(
-        transferable.size, transferable.format.resource_format(), transferable.mailbox());
+        transferable.size, transferable.format.resource_format(), transferable.mailbox(),
+        GetSurfaceId(id).frame_sink_id());
     if (bitmap) {
       resource->shared_bitmap = std::move(bitmap);
       resource->shared_bitmap_tracing_guid =

@@ -307,7 +307,7 @@ class SoftwareProviderTest : public DisplayResourceProviderTest {
       base::MappedReadOnlyRegion region =
           base::ReadOnlySharedMemoryRegion::Create(size.GetArea() * 4);
       memset(region.mapping.memory(), 0x80, size.GetArea() * 4);
-      EXPECT_TRUE(manager_.ChildAllocatedSharedBitmap(region.region.Map(), id));
+      EXPECT_TRUE(manager_.ChildAllocatedSharedBitmap(region.region.Map(), id, FrameSinkId()));
     }
     TransferableResource resource =
         TransferableResource::MakeSoftware(id, size, SharedImageFormat::SinglePlane(format));

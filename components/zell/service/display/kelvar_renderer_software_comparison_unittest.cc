@@ -93,7 +93,8 @@ class KelvarSoftwareComparisonTest : public testing::Test {
     const SharedBitmapId id = SharedBitmap::GenerateId();
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(premul.size() * 4);
     memcpy(region.mapping.memory(), premul.data(), premul.size() * 4);
-    EXPECT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), id));
+    EXPECT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), id,
+                                                                       FrameSinkId()));
     TransferableResource resource = TransferableResource::MakeSoftware(
         id, gfx::Size(16, 16), SharedImageFormat::SinglePlane(RGBA_8888));
     resource.id = ResourceId::FromUnsafeValue(1);

@@ -10,6 +10,7 @@
 
 #include "base/check.h"
 #include "base/logging.h"
+#include "base/numerics/checked_math.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/debugger/zell_debugger.h"
 #include "components/zell/service/display/display_resource_provider_software.h"
@@ -866,10 +867,12 @@ void SoftwareRenderer::UpdateRenderPassTextures(
     const base::flat_map<AggregatedRenderPassId, RenderPassRequirements>& render_passes_in_frame) {
   std::erase_if(render_pass_bitmaps_, [&](const auto& entry) {
     auto it = render_passes_in_frame.find(entry.first);
-    if (it == render_passes_in_frame.end())
-      return true;
-    const gfx::Size& required = it->second.size;
-    return entry.second.width() < required.width() || entry.second.height() < required.height();
+    const bool unused = it == render_passes_in_frame.end() ||
+                        entry.second.width() < it->second.size.width() ||
+                        entry.second.height() < it->second.size.height();
+    if (unused)
+      render_pass_backing_bytes_ -= entry.second.computeByteSize();
+    return unused;
   });
 }
 
@@ -881,13 +884,23 @@ void SoftwareRenderer::AllocateRenderPassResourceIfNeeded(
       [](const auto& entry, AggregatedRenderPassId id) { return entry.first < id; });
   if (it != render_pass_bitmaps_.end() && it->first == render_pass_id)
     return;
-  // Pass sizes come from clients: a backing that cannot be allocated leaves
-  // the pass without one (it is not drawn) instead of ending the process.
+  // Pass sizes come from clients: a backing past the budget or one that
+  // cannot be allocated leaves the pass without one (it is not drawn)
+  // instead of holding the memory or ending the process. Nothing may then
+  // draw into or copy from the previous pass's target.
+  current_framebuffer_canvas_.reset();
+  current_canvas_ = nullptr;
+  const base::CheckedNumeric<size_t> bytes =
+      base::CheckedNumeric<size_t>(requirements.size.width()) * requirements.size.height() * 4 +
+      render_pass_backing_bytes_;
+  if (!bytes.IsValid() || bytes.ValueOrDie() > max_render_pass_backing_bytes_)
+    return;
   KvBitmap bitmap;
   if (!TryAllocN32Premul(&bitmap, requirements.size.width(), requirements.size.height())) {
     LOG(ERROR) << "Could not allocate a " << requirements.size.ToString() << " render pass backing";
     return;
   }
+  render_pass_backing_bytes_ += bitmap.computeByteSize();
   render_pass_bitmaps_.emplace(it, render_pass_id, std::move(bitmap));
 }
 

@@ -1,6 +1,8 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_SOFTWARE_RENDERER_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_SOFTWARE_RENDERER_H_
 
+#include <stddef.h>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -8,6 +10,7 @@
 
 #include "components/zell/service/display/direct_renderer.h"
 #include "components/zell/service/service_export.h"
+#include "components/zell/service/surfaces/client_frame_budget.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_image.h"
@@ -48,6 +51,12 @@ class ZELL_SERVICE_EXPORT SoftwareRenderer : public DirectRenderer {
   void SetDisablePictureQuadImageFiltering(bool disable) {
     disable_picture_quad_image_filtering_ = disable;
   }
+
+  // Render pass backings are kept within `bytes` over a frame's passes; a
+  // pass past it gets no backing and draws nothing.
+  void SetMaxRenderPassBackingBytes(size_t bytes) { max_render_pass_backing_bytes_ = bytes; }
+  // The bytes of the pass backings held now.
+  size_t render_pass_backing_bytes() const { return render_pass_backing_bytes_; }
 
   // The bitmap of a pass backing, or null.
   const KvBitmap* GetRenderPassBitmapForTesting(AggregatedRenderPassId render_pass_id) const;
@@ -116,6 +125,9 @@ class ZELL_SERVICE_EXPORT SoftwareRenderer : public DirectRenderer {
 
   // Render pass backings by id.
   std::vector<std::pair<AggregatedRenderPassId, KvBitmap>> render_pass_bitmaps_;
+  size_t max_render_pass_backing_bytes_ = ClientFrameBudget().max_render_pass_backing_bytes;
+  // The bytes of `render_pass_bitmaps_`.
+  size_t render_pass_backing_bytes_ = 0;
 
   bool is_scissor_enabled_ = false;
   gfx::Rect scissor_rect_;

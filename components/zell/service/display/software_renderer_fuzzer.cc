@@ -148,7 +148,7 @@ std::vector<ResourceId> AddResources(Reader& reader,
       base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(bytes);
       if (region.IsValid()) {
         memset(region.mapping.memory(), reader.byte(), bytes);
-        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id))
+        if (env.bitmap_manager.ChildAllocatedSharedBitmap(region.region.Map(), id, FrameSinkId()))
           registered.push_back(id);
       }
     }

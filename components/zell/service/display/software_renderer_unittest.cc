@@ -164,7 +164,7 @@ class SoftwareRendererTest : public testing::Test {
     const SharedBitmapId id = SharedBitmap::GenerateId();
     base::MappedReadOnlyRegion region = base::ReadOnlySharedMemoryRegion::Create(pixels.size() * 4);
     memcpy(region.mapping.memory(), pixels.data(), pixels.size() * 4);
-    EXPECT_TRUE(bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), id));
+    EXPECT_TRUE(bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), id, FrameSinkId()));
     TransferableResource resource = TransferableResource::MakeSoftware(
         id, gfx::Size(w, h), SharedImageFormat::SinglePlane(RGBA_8888));
     resource.id = ResourceId::FromUnsafeValue(++next_child_resource_id_);
@@ -578,6 +578,40 @@ TEST_F(SoftwareRendererTest, UnallocatablePassIsSkipped) {
   Draw(&passes);
   EXPECT_FALSE(
       renderer_->GetRenderPassBitmapForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
+}
+
+// A pass past the backing budget gets none and is not drawn; its copy
+// requests read nothing, not the pass drawn before it (which may be
+// another client's).
+TEST_F(SoftwareRendererTest, PassPastTheBackingBudgetIsSkippedAndCopiesNothing) {
+  settings_.dont_round_texture_sizes_for_pixel_tests = true;
+  renderer_->SetMaxRenderPassBackingBytes(40 * 40 * 4);
+  AggregatedRenderPassList passes;
+  AggregatedRenderPass* first = AddRenderPass(&passes, 1, gfx::Rect(40, 40));
+  AddSolidColorQuad(first, gfx::Rect(40, 40), KvColorSetARGB(255, 255, 0, 0));
+  AggregatedRenderPass* second = AddRenderPass(&passes, 2, gfx::Rect(20, 20));
+  bool answered = false;
+  std::unique_ptr<CopyOutputResult> result;
+  second->copy_requests.push_back(std::make_unique<CopyOutputRequest>(
+      CopyOutputRequest::ResultFormat::RGBA, CopyOutputRequest::ResultDestination::kSystemMemory,
+      base::BindOnce(
+          [](bool* answered, std::unique_ptr<CopyOutputResult>* out,
+             std::unique_ptr<CopyOutputResult> r) {
+            *answered = true;
+            *out = std::move(r);
+          },
+          &answered, &result)));
+  AggregatedRenderPass* root = AddRenderPass(&passes, 3, gfx::Rect(kViewport, kViewport));
+  AddRenderPassQuad(root, gfx::Rect(40, 40), 1);
+  AddRenderPassQuad(root, gfx::Rect(20, 20), 2);
+  Draw(&passes);
+
+  EXPECT_TRUE(renderer_->GetRenderPassBitmapForTesting(AggregatedRenderPassId::FromUnsafeValue(1)));
+  EXPECT_FALSE(
+      renderer_->GetRenderPassBitmapForTesting(AggregatedRenderPassId::FromUnsafeValue(2)));
+  EXPECT_EQ(renderer_->render_pass_backing_bytes(), 40u * 40 * 4);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(!result || result->IsEmpty());
 }
 
 TEST_F(SoftwareRendererTest, AntiAliasingAndSamplingFollowTheMatrix) {

@@ -344,7 +344,8 @@ TEST_P(KelvarOutputSurfaceDependencyImplTest, ClientTexturesDrawFromTheirSharedI
   base::MappedReadOnlyRegion region =
       base::ReadOnlySharedMemoryRegion::Create(kTexture * kTexture * 4);
   std::memcpy(region.mapping.memory(), n32.getPixels(), kTexture * kTexture * 4);
-  ASSERT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id));
+  ASSERT_TRUE(software_.bitmap_manager()->ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id,
+                                                                     FrameSinkId()));
   const int software_child = software_.resource_provider()->CreateChild(
       base::BindRepeating([](std::vector<ReturnedResource>) {}), SurfaceId());
   TransferableResource software_resource = TransferableResource::MakeSoftware(

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,13 +17,13 @@
 namespace zell {
 
 // The memory under one id: a bitmap the service allocated, or a mapping of a
-// client's shared memory.
+// client's shared memory with the frame sink that lent it.
 class ServerSharedBitmapManager::SharedBitmapRecord : public base::RefCounted<SharedBitmapRecord> {
  public:
   explicit SharedBitmapRecord(KvBitmap bitmap)
       : bitmap_(std::move(bitmap)), guid_(base::UnguessableToken::Create()) {}
-  explicit SharedBitmapRecord(base::ReadOnlySharedMemoryMapping mapping)
-      : mapping_(std::move(mapping)), guid_(mapping_.guid()) {}
+  SharedBitmapRecord(base::ReadOnlySharedMemoryMapping mapping, const FrameSinkId& owner)
+      : mapping_(std::move(mapping)), owner_(owner), guid_(mapping_.guid()) {}
 
   uint8_t* memory() const {
     if (mapping_.IsValid())
@@ -36,6 +37,10 @@ class ServerSharedBitmapManager::SharedBitmapRecord : public base::RefCounted<Sh
     return byte_size == SIZE_MAX ? 0 : byte_size;
   }
   const base::UnguessableToken& guid() const { return guid_; }
+  // The service's own bitmaps (no owner) may be drawn in any frame.
+  bool UsableBy(const FrameSinkId& frame_sink_id) const {
+    return !owner_ || *owner_ == frame_sink_id;
+  }
 
  private:
   friend class base::RefCounted<SharedBitmapRecord>;
@@ -43,6 +48,7 @@ class ServerSharedBitmapManager::SharedBitmapRecord : public base::RefCounted<Sh
 
   KvBitmap bitmap_;
   base::ReadOnlySharedMemoryMapping mapping_;
+  const std::optional<FrameSinkId> owner_;
   const base::UnguessableToken guid_;
 };
 
@@ -69,9 +75,10 @@ ServerSharedBitmapManager::~ServerSharedBitmapManager() = default;
 std::unique_ptr<SharedBitmap> ServerSharedBitmapManager::GetSharedBitmapFromId(
     const gfx::Size& size,
     ResourceFormat format,
-    const SharedBitmapId& id) {
+    const SharedBitmapId& id,
+    const FrameSinkId& frame_sink_id) {
   auto it = handle_map_.find(id);
-  if (it == handle_map_.end())
+  if (it == handle_map_.end() || !it->second->UsableBy(frame_sink_id))
     return nullptr;
   if (size.IsEmpty())
     return nullptr;
@@ -109,10 +116,11 @@ bool ServerSharedBitmapManager::LocalAllocatedSharedBitmap(KvBitmap bitmap,
 
 bool ServerSharedBitmapManager::ChildAllocatedSharedBitmap(
     base::ReadOnlySharedMemoryMapping mapping,
-    const SharedBitmapId& id) {
+    const SharedBitmapId& id,
+    const FrameSinkId& owner) {
   if (handle_map_.contains(id) || !mapping.IsValid())
     return false;
-  handle_map_.emplace(id, base::MakeRefCounted<SharedBitmapRecord>(std::move(mapping)));
+  handle_map_.emplace(id, base::MakeRefCounted<SharedBitmapRecord>(std::move(mapping), owner));
   return true;
 }
 

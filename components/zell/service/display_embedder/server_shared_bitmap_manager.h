@@ -15,7 +15,9 @@ namespace zell {
 // compositing and bitmaps the service allocates, by id. Ids are chosen by
 // clients, so the table is ordered by the id's bytes (no hash that chosen
 // ids could make collide). A bitmap handed out keeps its pixels alive after
-// its id is deleted. Display compositor thread only.
+// its id is deleted. A client's bitmap is handed out only for frames of the
+// frame sink that registered it; the service's own bitmaps, whose ids no
+// client is told, for any. Display compositor thread only.
 class ZELL_SERVICE_EXPORT ServerSharedBitmapManager : public SharedBitmapManager,
                                                       public base::trace_event::MemoryDumpProvider {
  public:
@@ -23,15 +25,18 @@ class ZELL_SERVICE_EXPORT ServerSharedBitmapManager : public SharedBitmapManager
   ~ServerSharedBitmapManager() override;
 
   // SharedBitmapManager:
-  // Null when `id` is unknown, `size` is empty, the byte size of a `format`
-  // bitmap of `size` overflows or exceeds the memory, or there is no memory.
+  // Null when `id` is unknown or a bitmap of another frame sink than
+  // `frame_sink_id`, `size` is empty, the byte size of a `format` bitmap of
+  // `size` overflows or exceeds the memory, or there is no memory.
   std::unique_ptr<SharedBitmap> GetSharedBitmapFromId(const gfx::Size& size,
                                                       ResourceFormat format,
-                                                      const SharedBitmapId& id) override;
+                                                      const SharedBitmapId& id,
+                                                      const FrameSinkId& frame_sink_id) override;
   base::UnguessableToken GetSharedBitmapTracingGUIDFromId(const SharedBitmapId& id) override;
   bool LocalAllocatedSharedBitmap(KvBitmap bitmap, const SharedBitmapId& id) override;
   bool ChildAllocatedSharedBitmap(base::ReadOnlySharedMemoryMapping mapping,
-                                  const SharedBitmapId& id) override;
+                                  const SharedBitmapId& id,
+                                  const FrameSinkId& owner) override;
   void ChildDeletedSharedBitmap(const SharedBitmapId& id) override;
 
   // base::trace_event::MemoryDumpProvider:

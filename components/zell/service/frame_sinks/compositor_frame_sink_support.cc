@@ -589,7 +589,7 @@ bool CompositorFrameSinkSupport::DidAllocateSharedBitmap(base::ReadOnlySharedMem
   SharedBitmapManager* bitmaps = frame_sink_manager_->shared_bitmap_manager();
   if (!bitmaps)
     return false;
-  if (!bitmaps->ChildAllocatedSharedBitmap(region.Map(), id))
+  if (!bitmaps->ChildAllocatedSharedBitmap(region.Map(), id, frame_sink_id_))
     return false;
   owned_bitmaps_.insert(id);
   return true;
@@ -679,8 +679,8 @@ void CompositorFrameSinkSupport::ProcessCompositorFrameTransitionDirective(
                         "navigation_id : "
                      << directive.navigation_id();
         }
-        surface_animation_manager_ =
-            frame_sink_manager_->TakeSurfaceAnimationManager(directive.navigation_id());
+        surface_animation_manager_ = frame_sink_manager_->TakeSurfaceAnimationManager(
+            directive.navigation_id(), frame_sink_id_);
       }
       if (surface_animation_manager_)
         surface_animation_manager_->Animate();
@@ -717,7 +717,7 @@ void CompositorFrameSinkSupport::OnCompositorFrameTransitionDirectiveProcessed(
     client_->OnCompositorFrameTransitionDirectiveProcessed(directive.sequence_id());
   if (directive.sequence_id() == in_flight_save_sequence_id_ &&
       !directive.navigation_id().is_empty()) {
-    frame_sink_manager_->CacheSurfaceAnimationManager(directive.navigation_id(),
+    frame_sink_manager_->CacheSurfaceAnimationManager(directive.navigation_id(), frame_sink_id_,
                                                       std::move(surface_animation_manager_));
   }
   in_flight_save_sequence_id_ = 0;

@@ -2,6 +2,7 @@
 // video detector, test frame counting, the view-transition cache and the
 // check of sandboxed thread ids of the frame sink manager.
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -230,27 +231,61 @@ void FrameSinkManagerImpl::StopFrameCountingForTest(StopFrameCountingForTestCall
     std::move(callback).Run(std::move(data));
 }
 
+FrameSinkManagerImpl::SavedTransition::SavedTransition() = default;
+FrameSinkManagerImpl::SavedTransition::SavedTransition(SavedTransition&&) = default;
+FrameSinkManagerImpl::SavedTransition& FrameSinkManagerImpl::SavedTransition::operator=(
+    SavedTransition&&) = default;
+FrameSinkManagerImpl::SavedTransition::~SavedTransition() = default;
+
 void FrameSinkManagerImpl::CacheSurfaceAnimationManager(
     const base::UnguessableToken& navigation_id,
+    const FrameSinkId& saved_by,
     std::unique_ptr<SurfaceAnimationManager> manager) {
-  if (navigation_to_animation_manager_.contains(navigation_id)) {
+  if (saved_transitions_.contains(navigation_id)) {
     LOG(ERROR) << "SurfaceAnimationManager already exists for |navigation_id| : "
                << navigation_id;
     return;
   }
-  navigation_to_animation_manager_[navigation_id] = std::move(manager);
+  // Navigation ids are the client's choice: a sink keeps only its newest
+  // few saves, whatever ids it names.
+  auto oldest = saved_transitions_.end();
+  size_t count = 0;
+  for (auto it = saved_transitions_.begin(); it != saved_transitions_.end(); ++it) {
+    if (it->second.saved_by != saved_by)
+      continue;
+    ++count;
+    if (oldest == saved_transitions_.end() || it->second.order < oldest->second.order)
+      oldest = it;
+  }
+  if (count >= std::max<size_t>(budget_.max_saved_transitions, 1))
+    saved_transitions_.erase(oldest);
+  SavedTransition& entry = saved_transitions_[navigation_id];
+  entry.saved_by = saved_by;
+  entry.order = next_saved_transition_order_++;
+  entry.manager = std::move(manager);
 }
 
 std::unique_ptr<SurfaceAnimationManager> FrameSinkManagerImpl::TakeSurfaceAnimationManager(
-    const base::UnguessableToken& navigation_id) {
-  auto it = navigation_to_animation_manager_.find(navigation_id);
-  if (it == navigation_to_animation_manager_.end()) {
+    const base::UnguessableToken& navigation_id,
+    const FrameSinkId& taken_by) {
+  auto it = saved_transitions_.find(navigation_id);
+  if (it == saved_transitions_.end()) {
     LOG(ERROR) << "SurfaceAnimationManager missing for |navigation_id| : " << navigation_id;
     return nullptr;
   }
-  std::unique_ptr<SurfaceAnimationManager> manager = std::move(it->second);
-  navigation_to_animation_manager_.erase(it);
+  if (it->second.saved_by.client_id() != taken_by.client_id()) {
+    LOG(ERROR) << "SurfaceAnimationManager of another client for |navigation_id| : "
+               << navigation_id;
+    return nullptr;
+  }
+  std::unique_ptr<SurfaceAnimationManager> manager = std::move(it->second.manager);
+  saved_transitions_.erase(it);
   return manager;
+}
+
+void FrameSinkManagerImpl::DropSavedTransitionsOf(const FrameSinkId& frame_sink_id) {
+  base::EraseIf(saved_transitions_,
+                [&](const auto& entry) { return entry.second.saved_by == frame_sink_id; });
 }
 
 bool FrameSinkManagerImpl::VerifySandboxedThreadIds(

@@ -37,7 +37,10 @@ FrameSinkManagerImpl::InitParams::~InitParams() = default;
 FrameSinkManagerImpl::FrameSinkManagerImpl(const InitParams& params)
     : shared_bitmap_manager_(params.shared_bitmap_manager),
       output_surface_provider_(params.output_surface_provider),
-      surface_manager_(this, params.activation_deadline_in_frames, params.max_uncommitted_frames),
+      surface_manager_(this,
+                       params.activation_deadline_in_frames,
+                       params.max_uncommitted_frames,
+                       params.budget.max_surfaces_awaiting_reference),
       hit_test_manager_(&surface_manager_),
       restart_id_(params.restart_id),
       wait_for_all_surfaces_before_draw_(params.wait_for_all_surfaces_before_draw),
@@ -46,6 +49,7 @@ FrameSinkManagerImpl::FrameSinkManagerImpl(const InitParams& params)
       host_process_id_(params.host_process_id),
       hint_session_factory_(params.hint_session_factory),
       gmb_context_provider_(params.gmb_context_provider),
+      budget_(params.budget),
       video_capturer_factory_(base::BindRepeating(&FrameSinkVideoCapturerImpl::Create)) {
   surface_manager_.AddObserver(&hit_test_manager_);
   surface_manager_.AddObserver(this);
@@ -64,7 +68,7 @@ FrameSinkManagerImpl::~FrameSinkManagerImpl() {
   ui_task_runner_.reset();
   video_detector_.reset();
   cached_back_buffers_.clear();
-  navigation_to_animation_manager_.clear();
+  saved_transitions_.clear();
   bundle_map_.clear();
   sink_map_.clear();
   root_sink_map_.clear();
@@ -102,6 +106,7 @@ void FrameSinkManagerImpl::RegisterFrameSinkId(FrameSinkId frame_sink_id,
 }
 
 void FrameSinkManagerImpl::InvalidateFrameSinkId(FrameSinkId frame_sink_id) {
+  DropSavedTransitionsOf(frame_sink_id);
   surface_manager_.InvalidateFrameSinkId(frame_sink_id);
   if (video_detector_)
     video_detector_->OnFrameSinkIdInvalidated(frame_sink_id);
@@ -196,6 +201,7 @@ void FrameSinkManagerImpl::UnregisterCompositorFrameSinkSupport(
     }
   }
   support_map_.erase(frame_sink_id);
+  DropSavedTransitionsOf(frame_sink_id);
 }
 
 void FrameSinkManagerImpl::RegisterBeginFrameSource(BeginFrameSource* source,

@@ -26,6 +26,7 @@
 #include "components/zell/service/hit_test/hit_test_aggregator_delegate.h"
 #include "components/zell/service/hit_test/hit_test_manager.h"
 #include "components/zell/service/service_export.h"
+#include "components/zell/service/surfaces/client_frame_budget.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "components/zell/service/surfaces/surface_manager_delegate.h"
 #include "components/zell/service/surfaces/surface_observer.h"
@@ -94,6 +95,8 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
     // Handed to every video capturer; not owned.
     GmbVideoFramePoolContextProvider* gmb_context_provider = nullptr;
     size_t max_uncommitted_frames = 0;
+    // What clients' frames can make the service hold.
+    ClientFrameBudget budget;
   };
 
   // Makes the capturer of a capture request: a FrameSinkVideoCapturerImpl
@@ -169,6 +172,7 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   void UnregisterBeginFrameSource(BeginFrameSource* source);
   CompositorFrameSinkSupport* GetFrameSinkForId(const FrameSinkId& frame_sink_id) const;
   CompositorFrameSinkImpl* GetFrameSinkImpl(const FrameSinkId& frame_sink_id) const;
+  RootCompositorFrameSinkImpl* GetRootSinkForTesting(const FrameSinkId& frame_sink_id) const;
   FrameSinkBundleImpl* GetFrameSinkBundle(const FrameSinkBundleId& bundle_id) const;
   void DestroyFrameSinkBundle(const FrameSinkBundleId& bundle_id);
   base::flat_set<FrameSinkId> GetChildrenByParent(const FrameSinkId& parent_frame_sink_id) const;
@@ -191,10 +195,17 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   void OnCaptureStarted(const FrameSinkId& id);
   void OnCaptureStopped(const FrameSinkId& id);
   void DiscardPendingCopyOfOutputRequests(const BeginFrameSource* source);
+  // Saved view transitions, cached by navigation id for the client of the
+  // frame sink that saved them: at most the budget's count per sink (a
+  // further one drops the sink's oldest), all dropped when the sink goes or
+  // its id is invalidated. Only a sink of the saving client (the same client
+  // id) takes one; for another, none is returned and the entry stays.
   void CacheSurfaceAnimationManager(const base::UnguessableToken& navigation_id,
+                                    const FrameSinkId& saved_by,
                                     std::unique_ptr<SurfaceAnimationManager> manager);
   std::unique_ptr<SurfaceAnimationManager> TakeSurfaceAnimationManager(
-      const base::UnguessableToken& navigation_id);
+      const base::UnguessableToken& navigation_id,
+      const FrameSinkId& taken_by);
   bool VerifySandboxedThreadIds(const base::flat_set<base::PlatformThreadId>& thread_ids);
   VideoDetector* CreateVideoDetectorForTesting(const base::TickClock* tick_clock,
                                                scoped_refptr<base::SequencedTaskRunner> task_runner);
@@ -210,10 +221,12 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   bool wait_for_all_surfaces_before_draw() const { return wait_for_all_surfaces_before_draw_; }
   HintSessionFactory* hint_session_factory() const { return hint_session_factory_; }
   GmbVideoFramePoolContextProvider* gmb_context_provider() const { return gmb_context_provider_; }
+  const ClientFrameBudget& budget() const { return budget_; }
   size_t video_capturer_count_for_testing() const { return video_capturers_.size(); }
   bool HasCachedSurfaceAnimationManagerForTesting(const base::UnguessableToken& id) const {
-    return navigation_to_animation_manager_.contains(id);
+    return saved_transitions_.contains(id);
   }
+  size_t saved_transition_count_for_testing() const { return saved_transitions_.size(); }
 
   // SurfaceObserver:
   void OnFirstSurfaceActivation(const SurfaceInfo& surface_info) override;
@@ -288,8 +301,22 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
       root_sink_map_;
   base::flat_map<FrameSinkBundleId, std::unique_ptr<FrameSinkBundleImpl>> bundle_map_;
   std::vector<std::unique_ptr<VideoCapturer>> video_capturers_;
-  base::flat_map<base::UnguessableToken, std::unique_ptr<SurfaceAnimationManager>>
-      navigation_to_animation_manager_;
+  struct ZELL_SERVICE_EXPORT SavedTransition {
+    SavedTransition();
+    SavedTransition(SavedTransition&&);
+    SavedTransition& operator=(SavedTransition&&);
+    ~SavedTransition();
+
+    FrameSinkId saved_by;
+    // Rises with every cached transition: the lowest of a sink is its oldest.
+    uint64_t order = 0;
+    std::unique_ptr<SurfaceAnimationManager> manager;
+  };
+  void DropSavedTransitionsOf(const FrameSinkId& frame_sink_id);
+
+  const ClientFrameBudget budget_;
+  base::flat_map<base::UnguessableToken, SavedTransition> saved_transitions_;
+  uint64_t next_saved_transition_order_ = 0;
   base::flat_set<FrameSinkId> captured_frame_sink_ids_;
   std::vector<FrameSinkId> frame_sink_ids_to_throttle_;
   base::TimeDelta throttle_interval_ = BeginFrameArgs::DefaultInterval();

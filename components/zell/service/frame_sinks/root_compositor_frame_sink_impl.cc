@@ -142,6 +142,7 @@ std::unique_ptr<RootCompositorFrameSinkImpl> RootCompositorFrameSinkImpl::Create
       frame_sink_manager->shared_bitmap_manager(), params->renderer_settings, debug_settings,
       params->frame_sink_id, std::move(gpu_dependency), std::move(output_surface),
       std::move(overlay_processor), std::move(scheduler), task_runner);
+  display->SetMaxRenderPassBackingBytes(frame_sink_manager->budget().max_render_pass_backing_bytes);
   if (external_controller_source)
     external_controller_source->SetDisplay(display.get());
 

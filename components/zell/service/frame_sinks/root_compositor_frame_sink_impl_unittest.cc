@@ -303,13 +303,6 @@ TEST_F(RootSinkSourceTest, GpuDependencyOutlivesTheOutputSurfaceMadeOverIt) {
   gpu_thread.Stop();
 }
 
-class HostDisplayClient : public wirram::DisplayClient {
- public:
-  void CreateLayeredWindowUpdater(
-      wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver) override {}
-  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
-};
-
 class RootSinkHostTest : public testing::Test {
  protected:
   static constexpr gfx::Size kDisplaySize{20, 20};
@@ -320,18 +313,12 @@ class RootSinkHostTest : public testing::Test {
     manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), nullptr,
                               wirra::PendingRemote<wirram::FrameSinkManagerClient>());
     host_->RegisterFrameSinkId(kRoot, false);
-    auto params = wirram::RootCompositorFrameSinkParams::New();
-    params->frame_sink_id = kRoot;
-    params->gpu_compositing = false;
-    params->compositor_frame_sink = sink_.BindNewEndpointAndPassReceiver();
-    params->compositor_frame_sink_client = client_receiver_.BindNewPipeAndPassRemote();
-    params->display_private = display_private_.BindNewEndpointAndPassReceiver();
-    params->display_client = display_client_receiver_.BindNewPipeAndPassRemote();
+    auto params = root_.BindParams(kRoot);
     params->external_begin_frame_controller = controller_.BindNewEndpointAndPassReceiver();
     host_->CreateRootCompositorFrameSink(std::move(params));
-    display_private_->Resize(kDisplaySize);
-    display_private_->SetDisplayVisible(true);
-    sink_->SetNeedsBeginFrame(true);
+    root_.display_private->Resize(kDisplaySize);
+    root_.display_private->SetDisplayVisible(true);
+    root_.sink->SetNeedsBeginFrame(true);
     task_environment_.RunUntilIdle();
   }
 
@@ -354,13 +341,9 @@ class RootSinkHostTest : public testing::Test {
   FakeOutputSurfaceProvider provider_;
   FrameSinkManagerImpl manager_{FrameSinkManagerImpl::InitParams(&bitmap_manager_, &provider_)};
   wirra::Remote<wirram::FrameSinkManager> host_;
-  RecordingCompositorFrameSinkClient client_;
-  wirra::Receiver<wirram::CompositorFrameSinkClient> client_receiver_{&client_};
-  wirra::AssociatedRemote<wirram::CompositorFrameSink> sink_;
-  wirra::AssociatedRemote<wirram::DisplayPrivate> display_private_;
+  HostRootSinkEnds root_;
+  RecordingCompositorFrameSinkClient& client_ = root_.client;
   wirra::AssociatedRemote<wirram::ExternalBeginFrameController> controller_;
-  HostDisplayClient display_client_;
-  wirra::Receiver<wirram::DisplayClient> display_client_receiver_{&display_client_};
   TestLocalIds ids_;
 };
 
@@ -374,7 +357,7 @@ TEST_F(RootSinkHostTest, IssuedFramesAreAnsweredOverThePipe) {
   ASSERT_FALSE(client_.begin_frames.empty());
   EXPECT_EQ(first.frame_id, client_.begin_frames.back().frame_id);
   EXPECT_FALSE(answer);
-  sink_->DidNotProduceFrame(BeginFrameAck(client_.begin_frames.back(), false));
+  root_.sink->DidNotProduceFrame(BeginFrameAck(client_.begin_frames.back(), false));
   task_environment_.RunUntilIdle();
   ASSERT_TRUE(answer);
   EXPECT_EQ(first.frame_id, answer->frame_id);
@@ -391,13 +374,13 @@ TEST_F(RootSinkHostTest, IssuedFramesAreAnsweredOverThePipe) {
   ASSERT_EQ(begin_frames + 1, client_.begin_frames.size());
   EXPECT_EQ(second.frame_id, client_.begin_frames.back().frame_id);
   EXPECT_FALSE(answer);
-  sink_->SubmitCompositorFrame(ids_.Get(1),
-                               CompositorFrameBuilder()
-                                   .AddDefaultRenderPass(gfx::Rect(kDisplaySize))
-                                   .SetFrameToken(1)
-                                   .SetBeginFrameAck(BeginFrameAck(second, true))
-                                   .Build(),
-                               std::nullopt, 0);
+  root_.sink->SubmitCompositorFrame(ids_.Get(1),
+                                    CompositorFrameBuilder()
+                                        .AddDefaultRenderPass(gfx::Rect(kDisplaySize))
+                                        .SetFrameToken(1)
+                                        .SetBeginFrameAck(BeginFrameAck(second, true))
+                                        .Build(),
+                                    std::nullopt, 0);
   task_environment_.FastForwardBy(base::Milliseconds(16));
   ASSERT_TRUE(answer);
   EXPECT_EQ(second.frame_id, answer->frame_id);
@@ -407,7 +390,7 @@ TEST_F(RootSinkHostTest, IssuedFramesAreAnsweredOverThePipe) {
 
 TEST_F(RootSinkHostTest, InkPipeOfTheHostReachesTheDisplaysPlatformInk) {
   wirra::Remote<gfx::wirram::DelegatedInkPointRenderer> ink;
-  display_private_->SetDelegatedInkPointRenderer(ink.BindNewPipeAndPassReceiver());
+  root_.display_private->SetDelegatedInkPointRenderer(ink.BindNewPipeAndPassReceiver());
   task_environment_.RunUntilIdle();
   auto& pipes = provider_.last_surface()->platform_ink_receivers();
   ASSERT_EQ(1u, pipes.size());

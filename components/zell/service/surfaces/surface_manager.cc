@@ -23,12 +23,14 @@ SurfaceId MakeRootSurfaceId() {
 
 SurfaceManager::SurfaceManager(SurfaceManagerDelegate* delegate,
                                std::optional<uint32_t> activation_deadline_in_frames,
-                               size_t max_uncommitted_frames)
+                               size_t max_uncommitted_frames,
+                               size_t max_surfaces_awaiting_reference)
     : delegate_(delegate),
       activation_deadline_in_frames_(activation_deadline_in_frames),
       root_surface_id_(MakeRootSurfaceId()),
       tick_clock_(base::DefaultTickClock::GetInstance()),
-      max_uncommitted_frames_(max_uncommitted_frames) {
+      max_uncommitted_frames_(max_uncommitted_frames),
+      max_surfaces_awaiting_reference_(std::max<size_t>(max_surfaces_awaiting_reference, 1)) {
   if (base::SequencedTaskRunner::HasCurrentDefault())
     expire_timer_.emplace();
 }
@@ -351,8 +353,14 @@ void SurfaceManager::RemoveSurfaceReferenceImpl(const SurfaceReference& referenc
 
 void SurfaceManager::AddTemporaryReference(const SurfaceId& surface_id) {
   temporary_references_[surface_id] = TemporaryReferenceData();
-  temporary_reference_ranges_[surface_id.frame_sink_id()].push_back(
-      surface_id.local_surface_id());
+  std::vector<LocalSurfaceId>& range = temporary_reference_ranges_[surface_id.frame_sink_id()];
+  range.push_back(surface_id.local_surface_id());
+  // A client that makes surfaces faster than embedders reference them (a new
+  // embed token for every frame) keeps only its newest ones waiting.
+  if (range.size() > max_surfaces_awaiting_reference_) {
+    temporary_references_.erase(SurfaceId(surface_id.frame_sink_id(), range.front()));
+    range.erase(range.begin());
+  }
   if (expire_timer_ && !expire_timer_->IsRunning()) {
     expire_timer_->Start(FROM_HERE, kExpireInterval, this,
                          &SurfaceManager::ExpireOldTemporaryReferences);

@@ -17,6 +17,7 @@
 #include "base/timer/timer.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/service_export.h"
+#include "components/zell/service/surfaces/client_frame_budget.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_allocation_group.h"
 #include "components/zell/service/surfaces/surface_manager_delegate.h"
@@ -40,9 +41,13 @@ class ZELL_SERVICE_EXPORT SurfaceManager {
   // one to two of these periods.
   static constexpr base::TimeDelta kExpireInterval = base::Seconds(10);
 
-  SurfaceManager(SurfaceManagerDelegate* delegate,
-                 std::optional<uint32_t> activation_deadline_in_frames,
-                 size_t max_uncommitted_frames);
+  // At most `max_surfaces_awaiting_reference` surfaces of one frame sink
+  // hold a temporary reference; a newer one takes the oldest's.
+  SurfaceManager(
+      SurfaceManagerDelegate* delegate,
+      std::optional<uint32_t> activation_deadline_in_frames,
+      size_t max_uncommitted_frames,
+      size_t max_surfaces_awaiting_reference = ClientFrameBudget().max_surfaces_awaiting_reference);
   SurfaceManager(const SurfaceManager&) = delete;
   SurfaceManager& operator=(const SurfaceManager&) = delete;
   ~SurfaceManager();
@@ -149,6 +154,7 @@ class ZELL_SERVICE_EXPORT SurfaceManager {
   std::optional<base::RepeatingTimer> expire_timer_;
   bool allocation_groups_need_garbage_collection_ = false;
   const size_t max_uncommitted_frames_;
+  const size_t max_surfaces_awaiting_reference_;
 };
 
 }  // namespace zell

@@ -111,7 +111,7 @@ TEST_F(SaveDirectiveTest, SaveWithoutCopiesCachesTheNewManager) {
   env_.RunUntilIdle();
   EXPECT_EQ(client_.processed_directives, (std::vector<uint32_t>{7}));
   EXPECT_EQ(support_->GetSurfaceAnimationManagerForTesting(), nullptr);
-  auto cached = manager_.TakeSurfaceAnimationManager(navigation);
+  auto cached = manager_.TakeSurfaceAnimationManager(navigation, kSink);
   EXPECT_EQ(cached.get(), created);
 }
 

@@ -47,7 +47,7 @@ ResourceId SoftwareReferenceRenderer::LendBitmap(const KvBitmap& pixels) {
     return ResourceId();
   }
   const SharedBitmapId bitmap_id = SharedBitmap::GenerateId();
-  if (!bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id))
+  if (!bitmap_manager_.ChildAllocatedSharedBitmap(region.region.Map(), bitmap_id, FrameSinkId()))
     return ResourceId();
   const int child =
       provider_->CreateChild(base::BindRepeating([](std::vector<ReturnedResource>) {}),

@@ -6,6 +6,21 @@
 
 namespace zell {
 
+HostRootSinkEnds::HostRootSinkEnds() = default;
+HostRootSinkEnds::~HostRootSinkEnds() = default;
+
+wirra::StructPtr<wirram::RootCompositorFrameSinkParams> HostRootSinkEnds::BindParams(
+    const FrameSinkId& frame_sink_id) {
+  auto params = wirram::RootCompositorFrameSinkParams::New();
+  params->frame_sink_id = frame_sink_id;
+  params->gpu_compositing = false;
+  params->compositor_frame_sink = sink.BindNewEndpointAndPassReceiver();
+  params->compositor_frame_sink_client = client_receiver.BindNewPipeAndPassRemote();
+  params->display_private = display_private.BindNewEndpointAndPassReceiver();
+  params->display_client = display_client_receiver.BindNewPipeAndPassRemote();
+  return params;
+}
+
 RecordingCompositorFrameSinkClient::RecordingCompositorFrameSinkClient() = default;
 RecordingCompositorFrameSinkClient::~RecordingCompositorFrameSinkClient() = default;
 

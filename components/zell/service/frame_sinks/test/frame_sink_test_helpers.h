@@ -7,7 +7,11 @@
 
 #include "base/containers/flat_map.h"
 #include "base/unguessable_token.h"
+#include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
+#include "services/zell/privileged/wirram/compositing/frame_sink_manager.wirram.h"
 #include "services/zell/public/wirram/compositing/compositor_frame_sink.wirram.h"
+#include "wirra/public/cpp/bindings/associated_remote.h"
+#include "wirra/public/cpp/bindings/receiver.h"
 #include "zell_common/frame_sinks/begin_frame_source.h"
 #include "zell_common/surfaces/local_surface_id.h"
 #include "zell_common/surfaces/surface_id.h"
@@ -35,6 +39,32 @@ class RecordingCompositorFrameSinkClient : public wirram::CompositorFrameSinkCli
   base::flat_map<uint32_t, FrameTimingDetails> timing_details;
   std::vector<bool> paused_changes;
   std::vector<uint32_t> processed_directives;
+};
+
+// A host's display client that asks for nothing.
+class NullHostDisplayClient : public wirram::DisplayClient {
+ public:
+  void CreateLayeredWindowUpdater(
+      wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver) override {}
+  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
+};
+
+// The host's ends of a root compositor frame sink and its display.
+struct HostRootSinkEnds {
+  HostRootSinkEnds();
+  ~HostRootSinkEnds();
+
+  // Parameters of a software-compositing root sink of `frame_sink_id`
+  // whose pipes end here.
+  wirra::StructPtr<wirram::RootCompositorFrameSinkParams> BindParams(
+      const FrameSinkId& frame_sink_id);
+
+  RecordingCompositorFrameSinkClient client;
+  wirra::Receiver<wirram::CompositorFrameSinkClient> client_receiver{&client};
+  wirra::AssociatedRemote<wirram::CompositorFrameSink> sink;
+  wirra::AssociatedRemote<wirram::DisplayPrivate> display_private;
+  NullHostDisplayClient display_client;
+  wirra::Receiver<wirram::DisplayClient> display_client_receiver{&display_client};
 };
 
 // A begin-frame source driven by hand: Tick() sends NORMAL args one
