@@ -568,8 +568,8 @@ TEST_F(KelvarOutputSurfaceImplTest, LegacyMailboxTexturesDrawAsTheSoftwarePathDr
                                                kRGBA_8888_KvColorType, kPremul_KvAlphaType);
     std::vector<uint8_t> rgba(info.computeMinByteSize());
     EXPECT_TRUE(contents.readPixels(info, rgba.data(), info.minRowBytes(), 0, 0));
-    store->Write(id, rgba.data(), static_cast<int>(info.minRowBytes()), contents.width(),
-                 contents.height());
+    store->Write(id, rgba.data(), static_cast<int>(info.minRowBytes()),
+                 static_cast<int>(info.minRowBytes()), contents.height());
     return id;
   };
   enum class Level { kTexels, kImageToCopy, kImageToBind };
