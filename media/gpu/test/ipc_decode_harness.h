@@ -58,13 +58,20 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
     if (!assign_buffers)
       return;
     std::vector<mw::PictureBufferAssignmentPtr> list;
+    std::vector<uint32_t> first_ids;
     for (uint32_t i = 0; i < count; ++i) {
       std::vector<uint32_t> ids;
       for (uint32_t t = 0; t < per; ++t) {
-        const uint32_t service = stub_->texture_store()->Create(target, 0x1908, size);
+        if (same_textures_for_all && i > 0) {
+          ids.push_back(first_ids[t]);
+          continue;
+        }
+        const uint32_t service = stub_->texture_store()->Create(target, texture_format, size);
         stub_->BindClientTexture(next_client_id_, service);
         ids.push_back(next_client_id_++);
       }
+      if (i == 0)
+        first_ids = ids;
       const int32_t id = same_id_for_all ? 0 : static_cast<int32_t>(i);
       buffers_[id] = ids;
       list.push_back(mw::PictureBufferAssignment::New(id, std::move(ids)));
@@ -97,6 +104,10 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   bool reuse_buffers = true;
   // Give every buffer of an assignment the id 0.
   bool same_id_for_all = false;
+  // Give every buffer of an assignment the textures of the first.
+  bool same_textures_for_all = false;
+  // The internal format of the textures it makes.
+  uint32_t texture_format = 0x1908;
 
  private:
   gpu::CommandBufferStub* const stub_;
@@ -147,7 +158,7 @@ class IpcDecodeHarness {
     delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
     stub_ = channel_->CreateCommandBuffer(kRouteId, env_.GetMainThreadTaskRunner(),
-                                          base::MakeRefCounted<gpu::TextureStore>());
+                                          base::MakeRefCounted<gpu::TextureStore>(channel_->budget()));
   }
   ~IpcDecodeHarness() {
     DestroyCommandBuffer();
