@@ -142,13 +142,25 @@ class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
   std::vector<int> destroyed;
 };
 
+// Channel limits for fuzz targets, small enough for their inputs to reach
+// (what happens at and past a limit does not depend on its value).
+inline gpu::ChannelLimits FuzzChannelLimits() {
+  gpu::ChannelLimits limits;
+  limits.texture_bytes = 8 << 20;
+  limits.command_buffers = 4;
+  limits.decoder_providers = 3;
+  limits.decoders = 2;
+  return limits;
+}
+
 class IpcDecodeHarness {
  public:
-  IpcDecodeHarness() {
+  explicit IpcDecodeHarness(const gpu::ChannelLimits& limits = gpu::ChannelLimits()) {
     CHECK(io_.Start());
     channel_manager_ = std::make_unique<gpu::GpuChannelManager>(
         gpu::GpuPreferences(), &delegate_, nullptr, env_.GetMainThreadTaskRunner(), io_.task_runner(),
         nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
+    channel_manager_->set_channel_limits(limits);
     channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
     wirra::MessagePipe pipe;
     channel_->Init(std::move(pipe.handle0), nullptr);

@@ -699,6 +699,86 @@ TEST_F(GpuDecodeOverIpcTest, DISABLED_WriteChannelFuzzSeeds) {
     m.Take(capture, kDecoder);
     write("decoder_with_a_packet", m.all);
   }
+  // The seeds below are of the fuzz target's limits.
+  const gpu::ChannelLimits limits = test::FuzzChannelLimits();
+  {
+    // Texels of four bytes are refused: the pipe closes.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, 4, 4);
+    command_buffer.CreateTexture(2, 0x0DE1, 0x8058, 4, 4);
+    command_buffer.ReadTexture(2, 4, 4, base::DoNothing());
+    command_buffer.CreateTexture(3, 0x0DE1, 0x93A1, 4, 4);
+    m.Take(capture, kFirstCommandBuffer);
+    write("four_byte_texel_formats", m.all);
+  }
+  {
+    // Two command buffers' textures fill the budget; one more texel passes it.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    create_command_buffer(m, 2, kSecondCommandBuffer);
+    const int side = 1024;
+    const int rows = static_cast<int>(limits.texture_bytes / side / 2);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, side, rows);
+    m.Take(capture, kFirstCommandBuffer);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, side, rows);
+    command_buffer.ReadTexture(1, side, 1, base::DoNothing());
+    command_buffer.CreateTexture(2, 0x0DE1, 0x1909, 1, 1);
+    m.Take(capture, kSecondCommandBuffer);
+    write("textures_at_and_past_the_budget", m.all);
+  }
+  {
+    // One command buffer more than the limit, then one goes and another
+    // takes its place.
+    Messages m;
+    for (uint32_t i = 0; i <= limits.command_buffers; ++i)
+      create_command_buffer(m, static_cast<int32_t>(i), wirra::kInterfaceIdNamespaceMask | (10 + i));
+    channel.DestroyCommandBuffer(0, base::DoNothing());
+    m.Take(capture, 0);
+    create_command_buffer(m, 99, wirra::kInterfaceIdNamespaceMask | 9);
+    write("command_buffers_past_the_limit", m.all);
+  }
+  {
+    // Providers and decoders past their limits, on one command buffer.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    uint32_t next_id = 20;
+    std::vector<uint32_t> providers;
+    for (uint32_t i = 0; i <= limits.decoder_providers; ++i) {
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider_remote;
+      command_buffer.BindMediaReceiver(provider_remote.InitWithNewEndpointAndPassReceiver());
+      providers.push_back(wirra::kInterfaceIdNamespaceMask | next_id++);
+      m.endpoint_ids = {providers.back()};
+      m.Take(capture, kFirstCommandBuffer);
+    }
+    for (uint32_t i = 0; i <= limits.decoders; ++i) {
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder_remote;
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+      (void)client.InitWithNewEndpointAndPassReceiver();
+      provider.CreateAcceleratedVideoDecoder(test::IpcDecodeHarness::Vp9Config(),
+                                             decoder_remote.InitWithNewEndpointAndPassReceiver(),
+                                             std::move(client), base::DoNothing());
+      m.endpoint_ids = {wirra::kInterfaceIdNamespaceMask | next_id,
+                        wirra::kInterfaceIdNamespaceMask | (next_id + 1)};
+      next_id += 2;
+      m.Take(capture, providers[i % 2]);
+    }
+    write("decoders_past_the_limit", m.all);
+  }
+  {
+    // Picture buffers naming one texture twice, in planes and in buffers.
+    Messages m;
+    make_decoder(m);
+    command_buffer.CreateTexture(2, 0x0DE1, 0x1908, 160, 120);
+    command_buffer.CreateTexture(3, 0x0DE1, 0x1908, 160, 120);
+    m.Take(capture, kFirstCommandBuffer);
+    std::vector<mw::PictureBufferAssignmentPtr> buffers;
+    buffers.push_back(mw::PictureBufferAssignment::New(0, std::vector<uint32_t>{1, 2, 3}));
+    buffers.push_back(mw::PictureBufferAssignment::New(1, std::vector<uint32_t>{1, 2, 3}));
+    decoder.AssignPictureBuffers(std::move(buffers));
+    m.Take(capture, kDecoder);
+    write("repeated_picture_textures", m.all);
+  }
   {
     Messages m;
     create_command_buffer(m, 3, kFirstCommandBuffer);
