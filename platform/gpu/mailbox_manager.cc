@@ -72,7 +72,7 @@ bool Texture::CopyLevelImage() {
   const gfx::Size size(pixels.width(), pixels.height());
   return store()->SetLevel(service_id(), kGLRGBA8, size) &&
          store()->Write(service_id(), rgba.data(), static_cast<int>(info.minRowBytes()),
-                        size.width(), size.height());
+                        static_cast<int>(info.minRowBytes()), size.height());
 }
 
 std::optional<gfx::Size> Texture::GetLevelSize(uint32_t target) const {

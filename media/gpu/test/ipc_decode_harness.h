@@ -58,13 +58,20 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
     if (!assign_buffers)
       return;
     std::vector<mw::PictureBufferAssignmentPtr> list;
+    std::vector<uint32_t> first_ids;
     for (uint32_t i = 0; i < count; ++i) {
       std::vector<uint32_t> ids;
       for (uint32_t t = 0; t < per; ++t) {
-        const uint32_t service = stub_->texture_store()->Create(target, 0x1908, size);
+        if (same_textures_for_all && i > 0) {
+          ids.push_back(first_ids[t]);
+          continue;
+        }
+        const uint32_t service = stub_->texture_store()->Create(target, texture_format, size);
         stub_->BindClientTexture(next_client_id_, service);
         ids.push_back(next_client_id_++);
       }
+      if (i == 0)
+        first_ids = ids;
       const int32_t id = same_id_for_all ? 0 : static_cast<int32_t>(i);
       buffers_[id] = ids;
       list.push_back(mw::PictureBufferAssignment::New(id, std::move(ids)));
@@ -97,6 +104,10 @@ class PictureReadingClient : public mw::GpuAcceleratedVideoDecoderClient {
   bool reuse_buffers = true;
   // Give every buffer of an assignment the id 0.
   bool same_id_for_all = false;
+  // Give every buffer of an assignment the textures of the first.
+  bool same_textures_for_all = false;
+  // The internal format of the textures it makes.
+  uint32_t texture_format = 0x1908;
 
  private:
   gpu::CommandBufferStub* const stub_;
@@ -131,13 +142,25 @@ class NullChannelManagerDelegate : public gpu::GpuChannelManagerDelegate {
   std::vector<int> destroyed;
 };
 
+// Channel limits for fuzz targets, small enough for their inputs to reach
+// (what happens at and past a limit does not depend on its value).
+inline gpu::ChannelLimits FuzzChannelLimits() {
+  gpu::ChannelLimits limits;
+  limits.texture_bytes = 8 << 20;
+  limits.command_buffers = 4;
+  limits.decoder_providers = 3;
+  limits.decoders = 2;
+  return limits;
+}
+
 class IpcDecodeHarness {
  public:
-  IpcDecodeHarness() {
+  explicit IpcDecodeHarness(const gpu::ChannelLimits& limits = gpu::ChannelLimits()) {
     CHECK(io_.Start());
     channel_manager_ = std::make_unique<gpu::GpuChannelManager>(
         gpu::GpuPreferences(), &delegate_, nullptr, env_.GetMainThreadTaskRunner(), io_.task_runner(),
         nullptr, nullptr, nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
+    channel_manager_->set_channel_limits(limits);
     channel_ = channel_manager_->EstablishChannel(token_, kClientId, 0, false);
     wirra::MessagePipe pipe;
     channel_->Init(std::move(pipe.handle0), nullptr);
@@ -147,7 +170,7 @@ class IpcDecodeHarness {
     delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
     stub_ = channel_->CreateCommandBuffer(kRouteId, env_.GetMainThreadTaskRunner(),
-                                          base::MakeRefCounted<gpu::TextureStore>());
+                                          base::MakeRefCounted<gpu::TextureStore>(channel_->budget()));
   }
   ~IpcDecodeHarness() {
     DestroyCommandBuffer();

@@ -307,11 +307,11 @@ void ImageContextImpl::MakeFallbackTextures(gpu::SharedContextState* context_sta
     const bool alpha_only =
         KvColorTypeChannelFlags(backend_formats()[plane].colorType()) == kAlpha_KvColorChannelFlag;
     const KvColor4f color{value, value, value, alpha_only ? value : 1.f};
-    // Every plane's texture is made at the context's size: a flat colour
-    // reads the same at any size.
+    // One texel a plane, whatever size the client declared: a flat colour
+    // reads the same at any size, and the 2D library samples past a
+    // texture's edge as its edge.
     ZkxBackendTexture texture = zkx_context->createBackendTexture(
-        size().width(), size().height(), backend_formats()[plane], color, ZkxMipmapped::kNo,
-        ZkxRenderable::kYes);
+        1, 1, backend_formats()[plane], color, ZkxMipmapped::kNo, ZkxRenderable::kYes);
     if (!texture.isValid()) {
       DropFallbackTextures();
       return;

@@ -163,24 +163,29 @@ TEST_F(KelvarOutputSurfaceImplTest, RenderPassImagesShowTheirLatestPaint) {
   }
 }
 
-// A multi-plane resource whose image cannot be read is drawn from
-// textures of opaque white luma and grey chroma (white again for alpha).
+// A resource whose image cannot be read is drawn from textures of opaque
+// white (luma), grey chroma and white alpha, of one texel each whatever
+// size the resource declares.
 TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
   using PlaneConfig = SharedImageFormat::PlaneConfig;
+  auto yuv = [](PlaneConfig config) {
+    return SharedImageFormat::MultiPlane(config, SharedImageFormat::Subsampling::k420,
+                                         SharedImageFormat::ChannelFormat::k8);
+  };
   struct Case {
-    PlaneConfig config;
+    SharedImageFormat format;
     std::vector<KvColor> planes;
   } cases[] = {
-      {PlaneConfig::kY_UV, {0xFFFFFFFF, 0xFF808080}},
-      {PlaneConfig::kY_V_U, {0xFFFFFFFF, 0xFF808080, 0xFF808080}},
-      {PlaneConfig::kY_UV_A, {0xFFFFFFFF, 0xFF808080, 0xFFFFFFFF}},
+      {SharedImageFormat::SinglePlane(RGBA_8888), {0xFFFFFFFF}},
+      {yuv(PlaneConfig::kY_UV), {0xFFFFFFFF, 0xFF808080}},
+      {yuv(PlaneConfig::kY_V_U), {0xFFFFFFFF, 0xFF808080, 0xFF808080}},
+      {yuv(PlaneConfig::kY_UV_A), {0xFFFFFFFF, 0xFF808080, 0xFFFFFFFF}},
   };
   for (const Case& c : cases) {
-    const SharedImageFormat format = SharedImageFormat::MultiPlane(
-        c.config, SharedImageFormat::Subsampling::k420, SharedImageFormat::ChannelFormat::k8);
+    const SharedImageFormat& format = c.format;
     std::unique_ptr<ExternalUseClient::ImageContext> context = output_surface_->CreateImageContext(
         gpu::MailboxHolder(gpu::Mailbox::GenerateForSharedImage(), gpu::SyncToken(), 0x0DE1),
-        gfx::Size(8, 6), format, false, std::nullopt, nullptr, false);
+        gfx::Size(4096, 2048), format, false, std::nullopt, nullptr, false);
     output_surface_->MakePromiseKvImage(context.get(), gfx::ColorSpace::CreateREC709());
     ASSERT_TRUE(context->image());
     ASSERT_EQ(context->backend_formats().size(), c.planes.size());
@@ -203,9 +208,8 @@ TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
     }));
     EXPECT_EQ(colors, c.planes);
     ASSERT_EQ(sizes.size(), c.planes.size());
-    // Every plane at the context's size.
     for (const gfx::Size& plane_size : sizes)
-      EXPECT_EQ(plane_size, gfx::Size(8, 6));
+      EXPECT_EQ(plane_size, gfx::Size(1, 1));
     output_surface_->ReleaseImageContexts([&] {
       std::vector<std::unique_ptr<ExternalUseClient::ImageContext>> list;
       list.push_back(std::move(context));
@@ -550,7 +554,7 @@ TEST_F(KelvarOutputSurfaceImplTest, RawDrawTilesPlayTheirOperationsAsTheSoftware
 // texture is drawn from its level 0 (its texels, or a GL image bound or
 // copied into it) as the software path draws the same pixels; a texture of
 // another client, a mailbox naming none, or a level of another size than
-// the resource draws the fallback at the resource's size.
+// the resource draws the fallback over the resource's whole size.
 TEST_F(KelvarOutputSurfaceImplTest, LegacyMailboxTexturesDrawAsTheSoftwarePathDraws) {
   using Texture = gpu::gles2::Texture;
   constexpr uint32_t kTarget = 0x0DE1;
@@ -568,8 +572,8 @@ TEST_F(KelvarOutputSurfaceImplTest, LegacyMailboxTexturesDrawAsTheSoftwarePathDr
                                                kRGBA_8888_KvColorType, kPremul_KvAlphaType);
     std::vector<uint8_t> rgba(info.computeMinByteSize());
     EXPECT_TRUE(contents.readPixels(info, rgba.data(), info.minRowBytes(), 0, 0));
-    store->Write(id, rgba.data(), static_cast<int>(info.minRowBytes()), contents.width(),
-                 contents.height());
+    store->Write(id, rgba.data(), static_cast<int>(info.minRowBytes()),
+                 static_cast<int>(info.minRowBytes()), contents.height());
     return id;
   };
   enum class Level { kTexels, kImageToCopy, kImageToBind };
@@ -641,7 +645,7 @@ TEST_F(KelvarOutputSurfaceImplTest, LegacyMailboxTexturesDrawAsTheSoftwarePathDr
       EXPECT_EQ(CountApartFromSoftware(gpu, scene(software_.LendBitmap(*c.contents))), 0);
       EXPECT_EQ(gpu.getColor(12, 12), KV_ColorRED);
     } else {
-      // The fallback covers the whole quad: it is of the resource's size.
+      // The fallback's one texel covers the whole quad.
       EXPECT_EQ(gpu.getColor(12, 12), KV_ColorWHITE);
       EXPECT_EQ(gpu.getColor(38, 38), KV_ColorWHITE);
     }

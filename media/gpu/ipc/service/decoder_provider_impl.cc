@@ -7,8 +7,10 @@
 
 namespace media {
 
-DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub, DecoderHook decoder_hook)
-    : stub_(stub), decoder_hook_(std::move(decoder_hook)) {
+DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub,
+                                         DecoderHook decoder_hook,
+                                         gpu::ChannelBudget::Ticket ticket)
+    : stub_(stub), decoder_hook_(std::move(decoder_hook)), ticket_(std::move(ticket)) {
   stub_->AddDestructionObserver(this);
 }
 

@@ -12,15 +12,19 @@ namespace media {
 class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
                             public gpu::CommandBufferStub::DestructionObserver {
  public:
-  // Every decoder made gets a copy of `decoder_hook`.
-  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub, DecoderHook decoder_hook = DecoderHook());
+  // Every decoder made gets a copy of `decoder_hook`. `ticket`: the
+  // provider's place among its channel's, held as long as it lives.
+  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub,
+                               DecoderHook decoder_hook = DecoderHook(),
+                               gpu::ChannelBudget::Ticket ticket = gpu::ChannelBudget::Ticket());
   DecoderProviderImpl(const DecoderProviderImpl&) = delete;
   DecoderProviderImpl& operator=(const DecoderProviderImpl&) = delete;
   ~DecoderProviderImpl() override;
 
   // wirram::GpuAcceleratedVideoDecoderProvider: false without a stub or
   // without a context group, or when the decoder fails to initialise (it
-  // is destroyed at once then).
+  // is destroyed at once then), also when the channel holds its limit of
+  // decoders.
   void CreateAcceleratedVideoDecoder(
       const VideoDecodeAccelerator::Config& config,
       wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoder> receiver,
@@ -33,6 +37,7 @@ class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
  private:
   gpu::CommandBufferStub* stub_;
   const DecoderHook decoder_hook_;
+  const gpu::ChannelBudget::Ticket ticket_;
 };
 
 }  // namespace media

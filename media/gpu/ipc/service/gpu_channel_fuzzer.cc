@@ -2,8 +2,10 @@
 // process would write them on its pipe: the real channel, its command
 // buffers and their textures, the media channel's binder, the decoder
 // providers and the decode accelerators over libvpx meet them, on the GPU
-// main thread with an IO thread beside it. Input: the message format of
-// wirra::test::RunFuzzInput; the first byte is ignored.
+// main thread with an IO thread beside it. The channel has the small
+// limits of media::test::FuzzChannelLimits, which inputs can reach. Input:
+// the message format of wirra::test::RunFuzzInput; the first byte is
+// ignored.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -27,6 +29,7 @@ void Run(uint8_t, std::vector<wirra::Message> messages) {
                                    base::SingleThreadTaskRunner::GetCurrentDefault(),
                                    wirra::test::FuzzIoThread()->task_runner(), nullptr, nullptr,
                                    nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
+    manager.set_channel_limits(media::test::FuzzChannelLimits());
     media::MediaGpuChannelManager media_channels(&manager);
     delegate.media_channels = &media_channels;
     const base::UnguessableToken token = base::UnguessableToken::Create();

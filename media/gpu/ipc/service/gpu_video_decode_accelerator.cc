@@ -1,5 +1,6 @@
 #include "media/gpu/ipc/service/gpu_video_decode_accelerator.h"
 
+#include <set>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -160,6 +161,16 @@ bool GpuVideoDecodeAccelerator::Initialize(
     const VideoDecodeAccelerator::Config& config,
     wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoder> receiver,
     wirra::PendingAssociatedRemote<wirram::GpuAcceleratedVideoDecoderClient> client) {
+  // Each decoder holds an accelerator of its own: a channel has a limit.
+  if (gpu::GpuChannel* channel = stub_->channel()) {
+    ticket_ = channel->budget()->TryTake(gpu::ChannelBudget::Item::kDecoder);
+    if (!ticket_) {
+      LOG(ERROR) << "Decoder refused: the channel of client " << channel->client_id()
+                 << " holds its limit of " << channel->budget()->limits().decoders
+                 << " decoders";
+      return false;
+    }
+  }
   std::unique_ptr<GpuVideoDecodeAcceleratorFactory> factory =
       GpuVideoDecodeAcceleratorFactory::Create(gl_client_);
   if (!factory) {
@@ -225,8 +236,16 @@ void GpuVideoDecodeAccelerator::AssignPictureBuffers(
   if (!accelerator_ || !stub_)
     return;
   gpu::TextureStore* textures = stub_->texture_store();
+  const bool redefined =
+      texture_target_ == kTextureExternalOes || texture_target_ == kTextureRectangleArb;
+  // What the accelerator writes: samples of its surface format's size.
+  const uint32_t surface_format = accelerator_->GetSurfaceInternalFormat();
+  const int texel_bytes = gpu::TextureStore::BytesPerTexel(surface_format);
   std::vector<PictureBuffer> buffers;
   std::map<int32_t, std::vector<uint32_t>> kept;
+  // A texture in two buffers, or in two planes of one, would be decoded
+  // into while the client holds a picture in it.
+  std::set<uint32_t> taken;
   for (const auto& a : assignments) {
     if (a->buffer_id < 0 || a->texture_ids.size() != textures_per_buffer_) {
       NotifyError(VideoDecodeAccelerator::INVALID_ARGUMENT);
@@ -237,12 +256,16 @@ void GpuVideoDecodeAccelerator::AssignPictureBuffers(
       const uint32_t service_id = stub_->GetServiceTextureId(client_id);
       std::optional<gpu::TextureStore::Texture> texture =
           service_id && textures ? textures->Get(service_id) : std::nullopt;
-      if (!texture || texture->target != texture_target_) {
+      if (!texture || texture->target != texture_target_ || !taken.insert(service_id).second) {
         NotifyError(VideoDecodeAccelerator::INVALID_ARGUMENT);
         return;
       }
-      if (texture_target_ != kTextureExternalOes && texture_target_ != kTextureRectangleArb &&
-          texture->size != texture_dimensions_) {
+      // Level 0 of a texture that is not redefined below keeps its size
+      // and the size of its texels: both must be what the accelerator
+      // writes into it.
+      if (!redefined &&
+          (texture->size != texture_dimensions_ || !texel_bytes ||
+           gpu::TextureStore::BytesPerTexel(texture->internal_format) != texel_bytes)) {
         NotifyError(VideoDecodeAccelerator::INVALID_ARGUMENT);
         return;
       }
@@ -252,17 +275,25 @@ void GpuVideoDecodeAccelerator::AssignPictureBuffers(
     buffers.emplace_back(a->buffer_id, texture_dimensions_, std::vector<gfx::Size>(),
                          a->texture_ids, service_ids, texture_target_, pixel_format_);
   }
-  // Every assignment passed: only now is anything redefined or recorded.
-  const uint32_t surface_format = accelerator_->GetSurfaceInternalFormat();
+  // Every assignment passed: only now is anything redefined, and recorded
+  // once every redefinition fitted the channel's budget.
   for (const auto& [id, service_ids] : kept) {
     for (uint32_t service_id : service_ids) {
-      if (texture_target_ == kTextureExternalOes || texture_target_ == kTextureRectangleArb)
-        textures->SetLevel(service_id, kGlRgba, texture_dimensions_);
+      bool ok = true;
+      if (redefined)
+        ok = textures->SetLevel(service_id, kGlRgba, texture_dimensions_);
       else if (surface_format != kGlRgba)
-        textures->SetLevel(service_id, surface_format, texture_dimensions_);
+        ok = textures->SetLevel(service_id, surface_format, texture_dimensions_);
+      if (!ok) {
+        LOG(ERROR) << "Picture buffer textures of " << texture_dimensions_.ToString()
+                   << " refused: past the channel's limit";
+        NotifyError(VideoDecodeAccelerator::PLATFORM_FAILURE);
+        return;
+      }
     }
-    uncleared_textures_[id] = service_ids;
   }
+  for (const auto& [id, service_ids] : kept)
+    uncleared_textures_[id] = service_ids;
   accelerator_->AssignPictureBuffers(buffers);
 }
 

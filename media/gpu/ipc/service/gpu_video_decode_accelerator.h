@@ -92,6 +92,8 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   const scoped_refptr<base::SingleThreadTaskRunner> main_task_runner_;
   const scoped_refptr<base::SingleThreadTaskRunner> io_task_runner_;
   const DecoderHook decoder_hook_;
+  // Its place among its channel's decoders, taken by Initialize.
+  gpu::ChannelBudget::Ticket ticket_;
   // Service ids of each picture buffer's textures not yet marked cleared.
   std::map<int32_t, std::vector<uint32_t>> uncleared_textures_;
 };

@@ -2,11 +2,14 @@
 // (of a committed stream whose size changes, whole, damaged or made up) and
 // the client's picture-buffer bookkeeping in any order: decodes, flushes,
 // resets, buffers assigned on request or out of the blue, buffers handed
-// back that the client does not hold. The decode accelerator over libvpx
-// must never deliver a picture into a buffer it was not given, nor into one
-// more often than it was given it and had it handed back; and once the
-// client answers its buffer request and hands every buffer back, it must
-// answer every flush (or close the decoder).
+// back that the client does not hold, answers whose textures have texels
+// of four bytes or repeat across buffers or planes, textures that fill the
+// channel's budget or pass it. The decode accelerator over libvpx must
+// never deliver a picture into a buffer it was not given (flawed answers
+// give none), nor into one more often than it was given it and had it
+// handed back; and once the client answers its buffer request and hands
+// every buffer back, it must answer every flush (or close the decoder),
+// unless the budget left the client no textures to answer with.
 // Input: a program of one-byte operations, each followed by its arguments.
 #include <stddef.h>
 #include <stdint.h>
@@ -67,9 +70,20 @@ class Client : public mw::GpuAcceleratedVideoDecoderClient {
     if (auto_reuse)
       Reuse(id);
   }
-  void DismissPictureBuffer(int32_t id) override { held_.erase(id); }
-  // A malformed assignment is refused each time (the decoder goes on).
-  void NotifyError(int32_t) override {}
+  void DismissPictureBuffer(int32_t id) override {
+    held_.erase(id);
+    // The buffer's textures go, as a client's do: the budget gets them back.
+    for (uint32_t service : textures_[id])
+      stub_->texture_store()->Destroy(service);
+    textures_.erase(id);
+  }
+  // A malformed assignment is refused each time (the decoder goes on);
+  // once it was, the textures of flawed answers go.
+  void NotifyError(int32_t) override {
+    for (uint32_t service : flawed_textures_)
+      stub_->texture_store()->Destroy(service);
+    flawed_textures_.clear();
+  }
 
   // Answers the open request with new buffers of its size.
   void AnswerRequest() {
@@ -101,6 +115,45 @@ class Client : public mw::GpuAcceleratedVideoDecoderClient {
     while (!held_.empty())
       Reuse(*held_.begin());
   }
+  // An answer to the open request (or to one of 2 buffers of 3 textures of
+  // 16 + n x 16) with a flaw chosen by the input: textures of RGBA8 or
+  // BGRA8, or one texture named in every buffer, or in every plane. It
+  // gives no buffer (pictures in its ids break the first rule), and the
+  // request stays open.
+  void AnswerWithAFlaw(Program& program) {
+    const uint8_t flaw = program.Next() % 4;
+    const Request request =
+        request_.value_or(Request{2, 3, gfx::Size(16 + program.Next(), 16), 0x0DE1});
+    const uint32_t format = flaw == 0 ? 0x8058 : flaw == 1 ? 0x93A1 : 0x1908;
+    std::vector<mw::PictureBufferAssignmentPtr> list;
+    std::vector<uint32_t> first;
+    for (uint32_t i = 0; i < request.count; ++i) {
+      std::vector<uint32_t> ids;
+      for (uint32_t t = 0; t < request.per; ++t) {
+        if ((flaw == 2 && i > 0) || (flaw == 3 && t > 0)) {
+          ids.push_back(flaw == 2 ? first[t] : ids[0]);
+          continue;
+        }
+        const uint32_t service = NewTexture(request.target, format, request.size);
+        flawed_textures_.push_back(service);
+        ids.push_back(next_texture_ - 1);
+      }
+      if (i == 0)
+        first = ids;
+      list.push_back(mw::PictureBufferAssignment::New(next_flawed_id_++, std::move(ids)));
+    }
+    (*decoder_)->AssignPictureBuffers(std::move(list));
+  }
+  // A texture of what is left of the channel's budget, or one byte more
+  // (refused); it stays to the end.
+  void FillTheBudget(Program& program) {
+    const gpu::ChannelBudget& budget = *stub_->channel()->budget();
+    const uint64_t left = budget.limits().texture_bytes - budget.bytes() + program.Next() % 2;
+    if (left > 0 && left <= static_cast<uint64_t>(INT32_MAX))
+      NewTexture(0x0DE1, 0x1909, gfx::Size(static_cast<int>(left), 1));
+  }
+  // Whether a texture the client asked for was refused for the budget.
+  bool refused() const { return refused_; }
 
   bool auto_assign = true;
   bool auto_reuse = true;
@@ -113,13 +166,20 @@ class Client : public mw::GpuAcceleratedVideoDecoderClient {
     uint32_t target;
   };
 
+  // A texture under the next client id (service id 0 when refused).
+  uint32_t NewTexture(uint32_t target, uint32_t format, const gfx::Size& size) {
+    const uint32_t service = stub_->texture_store()->Create(target, format, size);
+    refused_ |= !service;
+    stub_->BindClientTexture(next_texture_++, service);
+    return service;
+  }
+
   mw::PictureBufferAssignmentPtr NewBuffer(int32_t id, uint32_t textures, const gfx::Size& size,
                                            uint32_t target) {
     std::vector<uint32_t> ids;
     for (uint32_t t = 0; t < textures; ++t) {
-      const uint32_t service = stub_->texture_store()->Create(target, 0x1908, size);
-      stub_->BindClientTexture(next_texture_, service);
-      ids.push_back(next_texture_++);
+      textures_[id].push_back(NewTexture(target, 0x1908, size));
+      ids.push_back(next_texture_ - 1);
     }
     // What the decoder may take: a buffer it may then fill.
     ++given_[id];
@@ -133,7 +193,12 @@ class Client : public mw::GpuAcceleratedVideoDecoderClient {
   std::map<int32_t, int> handed_back_;
   std::map<int32_t, int> delivered_;
   std::set<int32_t> held_;
+  // The service ids of the textures given with each buffer id.
+  std::map<int32_t, std::vector<uint32_t>> textures_;
+  std::vector<uint32_t> flawed_textures_;
+  bool refused_ = false;
   int32_t next_id_ = 1000;
+  int32_t next_flawed_id_ = 50000;
   uint32_t next_texture_ = 1;
 };
 
@@ -150,7 +215,7 @@ void Decode(wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder>& decoder,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  media::test::IpcDecodeHarness harness;
+  media::test::IpcDecodeHarness harness(media::test::FuzzChannelLimits());
   static const std::vector<std::vector<uint8_t>> packets = [&] {
     media::VideoDecoderConfig config;
     std::vector<std::vector<uint8_t>> out;
@@ -177,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t next_bitstream_id = 0;
   Program program(data, size);
   while (!program.done()) {
-    switch (program.Next() % 12) {
+    switch (program.Next() % 14) {
       case 0:
         Decode(decoder, next_bitstream_id++, packets[program.Next() % packets.size()]);
         break;
@@ -223,6 +288,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 11:
         harness.Settle();
         break;
+      case 12:
+        client.AnswerWithAFlaw(program);
+        break;
+      case 13:
+        client.FillTheBudget(program);
+        break;
     }
   }
   // The client now does its part: every flush must then be answered.
@@ -238,13 +309,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // On a loaded machine the hops between the threads may take longer than
   // four settles: more while a flush is unanswered.
-  if (!decoder_gone && flushes_answered != flushes) {
+  if (!decoder_gone && flushes_answered != flushes && !client.refused()) {
     harness.SettleUntil([&] {
       answer();
       return decoder_gone || flushes_answered == flushes;
     });
   }
-  CHECK(decoder_gone || flushes_answered == flushes)
+  CHECK(decoder_gone || flushes_answered == flushes || client.refused())
       << flushes_answered << " of " << flushes << " flushes answered";
   return 0;
 }

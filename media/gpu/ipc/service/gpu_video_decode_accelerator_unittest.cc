@@ -184,27 +184,36 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   EXPECT_EQ(client.errors, (std::vector<int32_t>{4, 4}));
   EXPECT_EQ(client.requested_size, gfx::Size(32767, 8192));
 
-  gvda->ProvidePictureBuffers(2, PIXEL_FORMAT_I420, 1, gfx::Size(16, 16), 0x0DE1);
   gpu::TextureStore* store = stub_->texture_store();
-  auto texture = [&](uint32_t client_id, uint32_t target, gfx::Size size) {
-    stub_->BindClientTexture(client_id, store->Create(target, 0x1908, size));
+  auto texture = [&](uint32_t client_id, uint32_t target, gfx::Size size,
+                     uint32_t format = 0x1908) {
+    stub_->BindClientTexture(client_id, store->Create(target, format, size));
   };
   texture(1, 0x0DE1, gfx::Size(16, 16));
   texture(2, 0x0DE1, gfx::Size(16, 16));
   texture(3, 0x0DE1, gfx::Size(8, 8));    // wrong size
   texture(4, 0x8D65, gfx::Size(16, 16));  // wrong target
+  texture(5, 0x0DE1, gfx::Size(16, 16), 0x8058);  // texels of four bytes
+  texture(6, 0x0DE1, gfx::Size(16, 16), 0x93A1);
   const struct {
     const char* name;
+    uint32_t per;
     std::vector<std::pair<int32_t, std::vector<uint32_t>>> list;
   } cases[] = {
-      {"negative id", {{0, {1}}, {-1, {2}}}},
-      {"texture count", {{0, {1, 2}}}},
-      {"unknown texture", {{0, {1}}, {1, {99}}}},
-      {"other target", {{0, {4}}}},
-      {"other size", {{0, {1}}, {1, {3}}}},
+      {"negative id", 1, {{0, {1}}, {-1, {2}}}},
+      {"texture count", 1, {{0, {1, 2}}}},
+      {"unknown texture", 1, {{0, {1}}, {1, {99}}}},
+      {"other target", 1, {{0, {4}}}},
+      {"other size", 1, {{0, {1}}, {1, {3}}}},
+      {"RGBA8", 1, {{0, {1}}, {1, {5}}}},
+      {"BGRA8", 2, {{0, {6, 1}}}},
+      {"texture in two buffers", 1, {{0, {1}}, {1, {1}}}},
+      {"texture in two planes", 2, {{0, {1, 2}}, {1, {2, 2}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    gvda->ProvidePictureBuffers(2, PIXEL_FORMAT_I420, c.per, gfx::Size(16, 16), 0x0DE1);
+    Settle();
     client.errors.clear();
     std::vector<mw::PictureBufferAssignmentPtr> list;
     for (const auto& [id, ids] : c.list)
@@ -213,6 +222,20 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
     Settle();
     EXPECT_EQ(client.errors, std::vector<int32_t>{2});
   }
+  // Textures the assignment redefines at the requested size count against
+  // the channel's budget: past it the assignment fails with error 4 and no
+  // texture grows.
+  gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 1, gfx::Size(16384, 16384), 0x8D65);
+  Settle();
+  client.errors.clear();
+  const uint64_t held = channel_->budget()->bytes();
+  std::vector<mw::PictureBufferAssignmentPtr> huge;
+  huge.push_back(mw::PictureBufferAssignment::New(0, std::vector<uint32_t>{4}));
+  decoder->AssignPictureBuffers(std::move(huge));
+  Settle();
+  EXPECT_EQ(client.errors, std::vector<int32_t>{4});
+  EXPECT_EQ(channel_->budget()->bytes(), held);
+  EXPECT_EQ(store->Get(stub_->GetServiceTextureId(4))->size, gfx::Size(16, 16));
   // Flushes and resets are answered once the accelerator reports them
   // done, in the order they were asked.
   std::vector<std::string> answers;
@@ -283,21 +306,30 @@ TEST_F(GpuDecodeOverIpcTest, StreamsDecodeFrameExactAndErrorsComeOnce) {
 }
 
 // The decoder keeps each picture buffer's state: a buffer the client holds
-// is never decoded into, so a second reuse of it, or an assignment giving
-// two buffers one id, is refused with error 2 (once), and decoding stops.
+// is never decoded into, so a second reuse of it, an assignment giving two
+// buffers one id or one texture, is refused with error 2 (once), and
+// decoding stops. Textures of four bytes a texel are refused the same way:
+// the one-byte planes of the 161x99 stream are never copied into them as
+// rows of four bytes a texel (which read past each plane).
 TEST_F(GpuDecodeOverIpcTest, PictureBuffersTheClientHoldsAreNeverDecodedInto) {
   VideoDecoderConfig stream_config;
   const std::vector<scoped_refptr<DecoderBuffer>> packets =
       ReadVideoPackets(MEDIA_GPU_TEST_DATA_DIR "/odd_161x99.ivf", &stream_config);
   VideoDecodeAccelerator::Config config;
   config.profile = VP9PROFILE_PROFILE0;
-  for (bool same_ids : {false, true}) {
-    SCOPED_TRACE(same_ids ? "one id for all" : "held buffer reused");
+  enum class Mode { kHeldBufferReused, kOneIdForAll, kSameTexturesForAll, kRGBA8Textures };
+  for (Mode mode : {Mode::kHeldBufferReused, Mode::kOneIdForAll, Mode::kSameTexturesForAll,
+                    Mode::kRGBA8Textures}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const bool same_ids = mode != Mode::kHeldBufferReused;
     auto provider = BindProvider();
     wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
     test::PictureReadingClient client(stub_, &decoder);
     client.reuse_buffers = false;
-    client.same_id_for_all = same_ids;
+    client.same_id_for_all = mode == Mode::kOneIdForAll;
+    client.same_textures_for_all = mode == Mode::kSameTexturesForAll;
+    if (mode == Mode::kRGBA8Textures)
+      client.texture_format = 0x8058;
     wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
     ASSERT_EQ(Create(provider, config, decoder, client_receiver), true);
     auto decode = [&](size_t from, size_t to) {
@@ -468,6 +500,65 @@ TEST_F(GpuDecodeOverIpcTest, DecodersKeepTheHookOfTheirMediaChannel) {
   EXPECT_FALSE(hook_alive);
 }
 
+// A client holds no more decoder providers and decoders than its
+// channel's limits: a provider past them is closed, a decoder past them
+// refused (false, its endpoints closed); what goes gives its place back,
+// and the channel going gives back everything it held.
+TEST_F(GpuDecodeOverIpcTest, ProvidersAndDecodersPastTheChannelsLimitsAreRefused) {
+  gpu::ChannelLimits limits;
+  limits.decoder_providers = 2;
+  limits.decoders = 1;
+  channel_manager_->set_channel_limits(limits);
+  const base::UnguessableToken token = base::UnguessableToken::Create();
+  stub_ = nullptr;
+  channel_ = channel_manager_->EstablishChannel(token, kClientId, 0, false);
+  wirra::MessagePipe pipe;
+  channel_->Init(std::move(pipe.handle0), nullptr);
+  channel_remote_.reset();
+  channel_remote_.Bind(wirra::PendingRemote<gpu::wirram::GpuChannel>(std::move(pipe.handle1), 0));
+  media_channels_->AddMediaChannel(kClientId, token);
+  const scoped_refptr<gpu::ChannelBudget> budget = channel_->budget();
+
+  wirra::AssociatedRemote<gpu::wirram::CommandBuffer> command_buffers[3];
+  gpu::CommandBufferStub* stubs[3] = {};
+  auto first = BindProviderOverChannel(1, &command_buffers[0], &stubs[0]);
+  auto second = BindProviderOverChannel(2, &command_buffers[1], &stubs[1]);
+  auto third = BindProviderOverChannel(3, &command_buffers[2], &stubs[2]);
+  Settle();
+  EXPECT_TRUE(first.is_connected());
+  EXPECT_TRUE(second.is_connected());
+  EXPECT_FALSE(third.is_connected());
+  EXPECT_EQ(budget->held(gpu::ChannelBudget::Item::kDecoderProvider), 2u);
+
+  wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder, refused, later;
+  test::PictureReadingClient client(stubs[0], &decoder);
+  test::PictureReadingClient refused_client(stubs[1], &refused);
+  test::PictureReadingClient later_client(stubs[1], &later);
+  wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> receiver(&client),
+      refused_receiver(&refused_client), later_receiver(&later_client);
+  ASSERT_EQ(Create(first, Vp9Config(), decoder, receiver), true);
+  EXPECT_EQ(Create(second, Vp9Config(), refused, refused_receiver), false);
+  Settle();
+  EXPECT_FALSE(refused.is_connected());
+  decoder.reset();
+  receiver.reset();
+  Settle();
+  EXPECT_EQ(budget->held(gpu::ChannelBudget::Item::kDecoder), 0u);
+  ASSERT_EQ(Create(second, Vp9Config(), later, later_receiver), true);
+  command_buffers[1]->CreateTexture(9, 0x0DE1, 0x1909, 64, 64);
+  Settle();
+  EXPECT_EQ(budget->bytes(), 64u * 64u);
+
+  channel_remote_.reset();
+  Settle();
+  EXPECT_EQ(channel_manager_->LookupChannel(kClientId), nullptr);
+  channel_ = nullptr;
+  EXPECT_EQ(budget->held(gpu::ChannelBudget::Item::kCommandBuffer), 0u);
+  EXPECT_EQ(budget->held(gpu::ChannelBudget::Item::kDecoderProvider), 0u);
+  EXPECT_EQ(budget->held(gpu::ChannelBudget::Item::kDecoder), 0u);
+  EXPECT_EQ(budget->bytes(), 0u);
+}
+
 // A client id added twice keeps only its newest token.
 TEST_F(GpuDecodeOverIpcTest, ReAddedClientDropsItsOldToken) {
   const base::UnguessableToken second = base::UnguessableToken::Create();
@@ -607,6 +698,86 @@ TEST_F(GpuDecodeOverIpcTest, DISABLED_WriteChannelFuzzSeeds) {
     decoder.Flush(base::DoNothing());
     m.Take(capture, kDecoder);
     write("decoder_with_a_packet", m.all);
+  }
+  // The seeds below are of the fuzz target's limits.
+  const gpu::ChannelLimits limits = test::FuzzChannelLimits();
+  {
+    // Texels of four bytes are refused: the pipe closes.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, 4, 4);
+    command_buffer.CreateTexture(2, 0x0DE1, 0x8058, 4, 4);
+    command_buffer.ReadTexture(2, 4, 4, base::DoNothing());
+    command_buffer.CreateTexture(3, 0x0DE1, 0x93A1, 4, 4);
+    m.Take(capture, kFirstCommandBuffer);
+    write("four_byte_texel_formats", m.all);
+  }
+  {
+    // Two command buffers' textures fill the budget; one more texel passes it.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    create_command_buffer(m, 2, kSecondCommandBuffer);
+    const int side = 1024;
+    const int rows = static_cast<int>(limits.texture_bytes / side / 2);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, side, rows);
+    m.Take(capture, kFirstCommandBuffer);
+    command_buffer.CreateTexture(1, 0x0DE1, 0x1909, side, rows);
+    command_buffer.ReadTexture(1, side, 1, base::DoNothing());
+    command_buffer.CreateTexture(2, 0x0DE1, 0x1909, 1, 1);
+    m.Take(capture, kSecondCommandBuffer);
+    write("textures_at_and_past_the_budget", m.all);
+  }
+  {
+    // One command buffer more than the limit, then one goes and another
+    // takes its place.
+    Messages m;
+    for (uint32_t i = 0; i <= limits.command_buffers; ++i)
+      create_command_buffer(m, static_cast<int32_t>(i), wirra::kInterfaceIdNamespaceMask | (10 + i));
+    channel.DestroyCommandBuffer(0, base::DoNothing());
+    m.Take(capture, 0);
+    create_command_buffer(m, 99, wirra::kInterfaceIdNamespaceMask | 9);
+    write("command_buffers_past_the_limit", m.all);
+  }
+  {
+    // Providers and decoders past their limits, on one command buffer.
+    Messages m;
+    create_command_buffer(m, 1, kFirstCommandBuffer);
+    uint32_t next_id = 20;
+    std::vector<uint32_t> providers;
+    for (uint32_t i = 0; i <= limits.decoder_providers; ++i) {
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderProvider> provider_remote;
+      command_buffer.BindMediaReceiver(provider_remote.InitWithNewEndpointAndPassReceiver());
+      providers.push_back(wirra::kInterfaceIdNamespaceMask | next_id++);
+      m.endpoint_ids = {providers.back()};
+      m.Take(capture, kFirstCommandBuffer);
+    }
+    for (uint32_t i = 0; i <= limits.decoders; ++i) {
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder_remote;
+      wirra::PendingAssociatedRemote<mw::GpuAcceleratedVideoDecoderClient> client;
+      (void)client.InitWithNewEndpointAndPassReceiver();
+      provider.CreateAcceleratedVideoDecoder(test::IpcDecodeHarness::Vp9Config(),
+                                             decoder_remote.InitWithNewEndpointAndPassReceiver(),
+                                             std::move(client), base::DoNothing());
+      m.endpoint_ids = {wirra::kInterfaceIdNamespaceMask | next_id,
+                        wirra::kInterfaceIdNamespaceMask | (next_id + 1)};
+      next_id += 2;
+      m.Take(capture, providers[i % 2]);
+    }
+    write("decoders_past_the_limit", m.all);
+  }
+  {
+    // Picture buffers naming one texture twice, in planes and in buffers.
+    Messages m;
+    make_decoder(m);
+    command_buffer.CreateTexture(2, 0x0DE1, 0x1908, 160, 120);
+    command_buffer.CreateTexture(3, 0x0DE1, 0x1908, 160, 120);
+    m.Take(capture, kFirstCommandBuffer);
+    std::vector<mw::PictureBufferAssignmentPtr> buffers;
+    buffers.push_back(mw::PictureBufferAssignment::New(0, std::vector<uint32_t>{1, 2, 3}));
+    buffers.push_back(mw::PictureBufferAssignment::New(1, std::vector<uint32_t>{1, 2, 3}));
+    decoder.AssignPictureBuffers(std::move(buffers));
+    m.Take(capture, kDecoder);
+    write("repeated_picture_textures", m.all);
   }
   {
     Messages m;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
 
 namespace media {
@@ -26,8 +27,16 @@ void MediaGpuChannel::BindProvider(gpu::CommandBufferStub* stub,
       receiver.PassHandleIfNameIs(wirram::GpuAcceleratedVideoDecoderProvider::Name_);
   if (!handle.is_valid())
     return;  // Another interface: the request closes.
+  gpu::ChannelBudget::Ticket ticket =
+      channel_->budget()->TryTake(gpu::ChannelBudget::Item::kDecoderProvider);
+  if (!ticket) {
+    LOG(ERROR) << "Decoder provider refused: the channel of client " << channel_->client_id()
+               << " holds its limit of " << channel_->budget()->limits().decoder_providers
+               << " providers";
+    return;  // The request closes.
+  }
   provider_receivers_.Add(
-      std::make_unique<DecoderProviderImpl>(stub, decoder_hook_),
+      std::make_unique<DecoderProviderImpl>(stub, decoder_hook_, std::move(ticket)),
       wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoderProvider>(std::move(handle)),
       scoped_refptr<base::SequencedTaskRunner>(stub->task_runner()));
 }

@@ -11,8 +11,12 @@ namespace gpu {
 
 CommandBufferStub::CommandBufferStub(GpuChannel* channel,
                                      scoped_refptr<base::SingleThreadTaskRunner> task_runner,
-                                     scoped_refptr<TextureStore> textures)
-    : channel_(channel), task_runner_(std::move(task_runner)), textures_(std::move(textures)) {}
+                                     scoped_refptr<TextureStore> textures,
+                                     ChannelBudget::Ticket ticket)
+    : channel_(channel),
+      ticket_(std::move(ticket)),
+      task_runner_(std::move(task_runner)),
+      textures_(std::move(textures)) {}
 
 CommandBufferStub::~CommandBufferStub() {
   // An observer may remove itself (or another) while being told.
@@ -59,12 +63,23 @@ void CommandBufferStub::CreateTexture(uint32_t client_texture_id,
     refusal = "a texture id that is zero or taken";
   else if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
     refusal = "a texture size that is empty or over the largest texture";
+  else if (TextureStore::BytesPerTexel(internal_format) != 1)
+    refusal = "a format whose texels are not one byte";
   if (refusal) {
     wirra::ReportBadMessage(std::string("CreateTexture: ") + refusal);
     return;
   }
-  BindClientTexture(client_texture_id,
-                    textures_->Create(target, internal_format, gfx::Size(width, height)));
+  const uint32_t service_id = textures_->Create(target, internal_format, gfx::Size(width, height));
+  if (!service_id) {
+    // Everything else was checked: the texels would pass the budget.
+    const ChannelBudget* budget = channel_->budget().get();
+    wirra::ReportBadMessage("CreateTexture: " + std::to_string(width) + "x" +
+                            std::to_string(height) + " texels past the channel's limit of " +
+                            std::to_string(budget->limits().texture_bytes) + " bytes (" +
+                            std::to_string(budget->bytes()) + " held)");
+    return;
+  }
+  BindClientTexture(client_texture_id, service_id);
 }
 
 void CommandBufferStub::ReadTexture(uint32_t client_texture_id,

@@ -9,6 +9,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
+#include "gpu/channel_budget.h"
 #include "gpu/texture_store.h"
 #include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
@@ -79,9 +80,12 @@ class CommandBufferStub : public wirram::CommandBuffer {
   // `textures` null: the decoder context has no context group.
   CommandBufferStub(GpuChannel* channel,
                     scoped_refptr<base::SingleThreadTaskRunner> task_runner,
-                    scoped_refptr<TextureStore> textures);
+                    scoped_refptr<TextureStore> textures,
+                    ChannelBudget::Ticket ticket);
 
   GpuChannel* const channel_;
+  // Its place among the channel's command buffers.
+  const ChannelBudget::Ticket ticket_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   const scoped_refptr<TextureStore> textures_;
   std::vector<DestructionObserver*> observers_;

@@ -32,10 +32,11 @@ class GpuChannel::PipeReader : public wirram::GpuChannel {
                            wirra::PendingAssociatedReceiver<wirram::CommandBuffer> receiver,
                            CreateCommandBufferCallback callback) override {
     GpuChannelManager* manager = channel_->gpu_channel_manager();
+    // The command buffer's textures count against the channel's budget.
     CommandBufferStub* stub = receiver.is_valid()
                                   ? channel_->CreateCommandBuffer(
                                         route_id, manager->task_runner(),
-                                        base::MakeRefCounted<TextureStore>())
+                                        base::MakeRefCounted<TextureStore>(channel_->budget()))
                                   : nullptr;
     if (stub) {
       // The client dropping its end ends the command buffer (later: not
@@ -65,12 +66,14 @@ GpuChannel::GpuChannel(GpuChannelManager* manager,
                        const base::UnguessableToken& channel_token,
                        int32_t client_id,
                        uint64_t client_tracing_id,
-                       bool is_gpu_host)
+                       bool is_gpu_host,
+                       const ChannelLimits& limits)
     : manager_(manager),
       channel_token_(channel_token),
       client_id_(client_id),
       client_tracing_id_(client_tracing_id),
-      is_gpu_host_(is_gpu_host) {}
+      is_gpu_host_(is_gpu_host),
+      budget_(base::MakeRefCounted<ChannelBudget>(limits)) {}
 
 GpuChannel::~GpuChannel() {
   // No message is read after this; the command buffers go next, each
@@ -91,7 +94,15 @@ CommandBufferStub* GpuChannel::CreateCommandBuffer(
     scoped_refptr<TextureStore> textures) {
   if (route_id < 0 || stubs_.count(route_id) || !task_runner)
     return nullptr;
-  auto stub = base::WrapUnique(new CommandBufferStub(this, std::move(task_runner), std::move(textures)));
+  ChannelBudget::Ticket ticket = budget_->TryTake(ChannelBudget::Item::kCommandBuffer);
+  if (!ticket) {
+    LOG(ERROR) << "Command buffer " << route_id << " of client " << client_id_
+               << " refused: the channel holds its limit of "
+               << budget_->limits().command_buffers << " command buffers";
+    return nullptr;
+  }
+  auto stub = base::WrapUnique(new CommandBufferStub(this, std::move(task_runner),
+                                                     std::move(textures), std::move(ticket)));
   CommandBufferStub* result = stub.get();
   stubs_[route_id] = std::move(stub);
   return result;
@@ -226,7 +237,7 @@ GpuChannel* GpuChannelManager::EstablishChannel(const base::UnguessableToken& ch
   if (channels_.count(client_id))
     RemoveChannel(client_id);
   auto channel = std::make_unique<GpuChannel>(this, channel_token, client_id, client_tracing_id,
-                                              is_gpu_host);
+                                              is_gpu_host, channel_limits_);
   GpuChannel* result = channel.get();
   channels_[client_id] = std::move(channel);
   client_by_token_[channel_token] = client_id;

@@ -17,6 +17,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/unguessable_token.h"
 #include "gfx/gpu_memory_buffer.h"
+#include "gpu/channel_budget.h"
 #include "gpu/context_lost_reason.h"
 #include "gpu/gl/gl_objects.h"
 #include "gpu/gpu_disk_cache_type.h"
@@ -79,14 +80,16 @@ class GpuChannelManagerDelegate {
 // the client's messages, or by the GPU process itself). The channel owns
 // its command buffers: they go (telling their observers) before the
 // channel does. When the client's end closes, the manager removes the
-// channel.
+// channel. What the channel's client may hold at once (command buffers,
+// texels of their textures, media objects) is counted in its budget.
 class GpuChannel {
  public:
   GpuChannel(GpuChannelManager* manager,
              const base::UnguessableToken& channel_token,
              int32_t client_id,
              uint64_t client_tracing_id,
-             bool is_gpu_host);
+             bool is_gpu_host,
+             const ChannelLimits& limits = ChannelLimits());
   GpuChannel(const GpuChannel&) = delete;
   GpuChannel& operator=(const GpuChannel&) = delete;
   ~GpuChannel();
@@ -106,9 +109,12 @@ class GpuChannel {
   bool is_initialized() const { return initialized_; }
   base::WaitableEvent* shutdown_event() const { return shutdown_event_; }
   GpuChannelManager* gpu_channel_manager() const { return manager_; }
+  // Shared with what the channel made, which may outlive it.
+  const scoped_refptr<ChannelBudget>& budget() const { return budget_; }
 
   // A command buffer under `route_id`, run on `task_runner`; `textures`
-  // null gives it no context group. Null for a negative or taken id.
+  // null gives it no context group. Null for a negative or taken id, or
+  // when the channel holds its limit of command buffers (logged).
   CommandBufferStub* CreateCommandBuffer(int32_t route_id,
                                          scoped_refptr<base::SingleThreadTaskRunner> task_runner,
                                          scoped_refptr<TextureStore> textures);
@@ -143,6 +149,7 @@ class GpuChannel {
   GpuDiskCacheHandle disk_cache_handle_;
   bool initialized_ = false;
   base::WaitableEvent* shutdown_event_ = nullptr;
+  const scoped_refptr<ChannelBudget> budget_;
   CommandBufferMediaBinder command_buffer_media_binder_;
   std::map<int32_t, std::unique_ptr<CommandBufferStub>> stubs_;
   // Goes before the command buffers: no message reaches them after.
@@ -173,6 +180,9 @@ class GpuChannelManager {
   GpuChannelManager(const GpuChannelManager&) = delete;
   GpuChannelManager& operator=(const GpuChannelManager&) = delete;
   ~GpuChannelManager();
+
+  // The limits of the channels established after this.
+  void set_channel_limits(const ChannelLimits& limits) { channel_limits_ = limits; }
 
   // A new channel for `client_id`. A channel the client had is removed
   // first, as RemoveChannel does (its command buffers go, the delegate
@@ -263,6 +273,7 @@ class GpuChannelManager {
   GpuMemoryBufferFactory* const gpu_memory_buffer_factory_;
   const scoped_refptr<gl::GLSurface> default_offscreen_surface_;
 
+  ChannelLimits channel_limits_;
   std::map<int32_t, std::unique_ptr<GpuChannel>> channels_;
   std::map<base::UnguessableToken, int32_t> client_by_token_;
   // Runs on any thread that stored a blob; the browser hears of it on this

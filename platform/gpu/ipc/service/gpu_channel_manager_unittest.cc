@@ -235,11 +235,16 @@ TEST_F(GpuChannelPipeTest, BadTextureRequestsCloseTheClientsPipe) {
   struct Case {
     uint32_t id;
     int32_t width, height;
+    uint32_t format = 0x1909;
   };
-  // Id 3 is taken; the largest texture is 8192 wide and high.
-  const Case cases[] = {{0, 2, 2}, {3, 2, 2}, {4, 0, 2}, {4, 2, -1}, {4, 8193, 1}, {4, 1, 8193}};
+  // Id 3 is taken; the largest texture is 8192 wide and high; texels are
+  // one byte (not the four of RGBA8 or BGRA8), of a format the store holds.
+  const Case cases[] = {{0, 2, 2},         {3, 2, 2},         {4, 0, 2},
+                        {4, 2, -1},        {4, 8193, 1},      {4, 1, 8193},
+                        {4, 2, 2, 0x8058}, {4, 2, 2, 0x93A1}, {4, 2, 2, 0x1234}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << " " << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.width << "x" << c.height << " "
+                                    << std::hex << c.format);
     wirra::MessagePipe pipe;
     const auto token = base::UnguessableToken::Create();
     GpuChannel* channel = manager_->EstablishChannel(token, 9, 0, false);
@@ -250,12 +255,62 @@ TEST_F(GpuChannelPipeTest, BadTextureRequestsCloseTheClientsPipe) {
     ASSERT_TRUE(Create(1, &cb));
     cb->CreateTexture(3, 0x0DE1, 0x1909, 1, 1);
     bad_messages_.clear();
-    cb->CreateTexture(c.id, 0x0DE1, 0x1909, c.width, c.height);
+    cb->CreateTexture(c.id, 0x0DE1, c.format, c.width, c.height);
     env_.RunUntilIdle();
     EXPECT_EQ(bad_messages_.size(), 1u);
     EXPECT_FALSE(remote_.is_connected());
     EXPECT_EQ(manager_->FindChannelByToken(token), nullptr);
   }
+}
+
+// A client holds no more than its channel's limits: a command buffer past
+// them is refused (false, its endpoint closed), a texture past them closes
+// the client's pipe; and what the channel held goes back as it goes.
+TEST_F(GpuChannelPipeTest, RequestsPastTheChannelsLimitsAreRefused) {
+  ChannelLimits limits;
+  limits.command_buffers = 2;
+  limits.texture_bytes = 1000;
+  manager_->set_channel_limits(limits);
+  wirra::MessagePipe pipe;
+  const auto token = base::UnguessableToken::Create();
+  GpuChannel* channel = manager_->EstablishChannel(token, 9, 0, false);
+  channel->Init(std::move(pipe.handle0), nullptr);
+  remote_.reset();
+  remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+  const scoped_refptr<ChannelBudget> budget = channel->budget();
+  EXPECT_EQ(budget->limits().command_buffers, 2u);
+
+  wirra::AssociatedRemote<wirram::CommandBuffer> first, second, third;
+  ASSERT_TRUE(Create(1, &first));
+  ASSERT_TRUE(Create(2, &second));
+  EXPECT_FALSE(Create(3, &third));
+  env_.RunUntilIdle();
+  EXPECT_FALSE(third.is_connected());
+  EXPECT_EQ(channel->command_buffer_count(), 2u);
+  // A place given back is taken again.
+  base::RunLoop destroyed;
+  remote_->DestroyCommandBuffer(2, destroyed.QuitClosure());
+  destroyed.Run();
+  wirra::AssociatedRemote<wirram::CommandBuffer> again;
+  EXPECT_TRUE(Create(3, &again));
+
+  // Textures of both command buffers count: 600 + 400 bytes fit, one more
+  // does not.
+  first->CreateTexture(1, 0x0DE1, 0x1909, 30, 20);
+  again->CreateTexture(1, 0x0DE1, 0x1909, 20, 20);
+  EXPECT_EQ(Read(first, 1, 1, 1), std::vector<uint8_t>(1, 0));
+  EXPECT_EQ(Read(again, 1, 1, 1), std::vector<uint8_t>(1, 0));
+  EXPECT_EQ(budget->bytes(), 1000u);
+  EXPECT_TRUE(bad_messages_.empty());
+  first->CreateTexture(2, 0x0DE1, 0x1909, 1, 1);
+  env_.RunUntilIdle();
+  ASSERT_EQ(bad_messages_.size(), 1u);
+  EXPECT_NE(bad_messages_[0].find("past the channel's limit of 1000 bytes"), std::string::npos)
+      << bad_messages_[0];
+  EXPECT_FALSE(remote_.is_connected());
+  EXPECT_EQ(manager_->FindChannelByToken(token), nullptr);
+  EXPECT_EQ(budget->bytes(), 0u);
+  EXPECT_EQ(budget->held(ChannelBudget::Item::kCommandBuffer), 0u);
 }
 
 TEST_F(GpuChannelManagerTest, SharedContextIsRealGLAndIsRemadeAfterLoss) {
