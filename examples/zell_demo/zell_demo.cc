@@ -20,6 +20,9 @@
 //             [--gl-device] [--vulkan-device] [--reference=<directory>]
 //             [--video=<file>] [--help]
 //
+// The video's summary line names the size of its pictures (every size,
+// with its count, when the stream changes size) and which were scaled to
+// the video's quad.
 // --verify reads the PNG files back and checks their size, both clients'
 // colours at known pixels and every pixel of the video against libvpx
 // decoding the file directly (through the same colour conversion); the exit
@@ -42,6 +45,7 @@
 // through the Vulkan output device's swap chain.
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -1046,6 +1050,56 @@ bool ParseOptions(const base::CommandLine& command_line, Options* options, int* 
   return true;
 }
 
+// The distinct sizes of `pictures`, in the order they first come.
+std::vector<gfx::Size> SizesOf(const std::vector<media::DecodedPlanes>& pictures) {
+  std::vector<gfx::Size> sizes;
+  for (const media::DecodedPlanes& picture : pictures) {
+    if (std::find(sizes.begin(), sizes.end(), picture.size) == sizes.end())
+      sizes.push_back(picture.size);
+  }
+  return sizes;
+}
+
+// "a", "a and b", "a, b and c".
+std::string ListOf(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+// The size of the pictures, or every size with its count when the stream
+// changes size: "160x120", "160x120 (8), 320x240 (8) and 96x64 (6)".
+std::string DescribeSizes(const std::vector<media::DecodedPlanes>& pictures) {
+  const std::vector<gfx::Size> sizes = SizesOf(pictures);
+  std::vector<std::string> items;
+  for (const gfx::Size& size : sizes) {
+    const auto count = std::count_if(pictures.begin(), pictures.end(),
+                                     [&](const media::DecodedPlanes& p) { return p.size == size; });
+    items.push_back(size.ToString() +
+                    (sizes.size() > 1 ? " (" + base::NumberToString(count) + ")" : ""));
+  }
+  return ListOf(items);
+}
+
+// Which pictures are scaled to the video's quad: nothing when none is,
+// "; scaled to ..." when all are of one size, and the sizes scaled when
+// the stream changes size.
+std::string DescribeScaling(const std::vector<media::DecodedPlanes>& pictures) {
+  const std::vector<gfx::Size> sizes = SizesOf(pictures);
+  std::vector<std::string> scaled;
+  for (const gfx::Size& size : sizes) {
+    if (size != kVideoSize)
+      scaled.push_back(size.ToString());
+  }
+  const std::string quad = " scaled to the video's " + kVideoSize.ToString() + " quad";
+  if (scaled.empty())
+    return std::string();
+  if (sizes.size() == 1)
+    return ";" + quad;
+  return "; the pictures of " + ListOf(scaled) + quad;
+}
+
 // The video's pictures as the GPU service decoded them and as libvpx does,
 // both scaled to the video's quad.
 struct VideoPictures {
@@ -1113,11 +1167,10 @@ bool DecodeVideo(const std::string& path,
     return false;
   }
   video->decoded_as_libvpx = video->decoded == video->reference && !reference.error;
-  const gfx::Size size = video->decoded[0].size;
   std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's%s\n",
-              video->decoded.size(), size.ToString().c_str(),
+              video->decoded.size(), DescribeSizes(video->decoded).c_str(),
               video->decoded_as_libvpx ? "identical to" : "NOT identical to",
-              size == kVideoSize ? "" : " (scaled to the video's quad)");
+              DescribeScaling(video->decoded).c_str());
   // Shown in the video's quad at its size.
   for (auto* pictures : {&video->decoded, &video->reference}) {
     for (media::DecodedPlanes& picture : *pictures)
