@@ -922,12 +922,16 @@ bool MatchesReference(const std::vector<base::FilePath>& files,
   return ok;
 }
 
-// The video packets of the file at `path` (with its packet index beside
-// it) and the coded size of its video; why the file cannot be shown as a
-// VP9 video when it cannot.
-base::expected<std::vector<scoped_refptr<media::DecoderBuffer>>, std::string> ReadVideoPackets(
-    const std::string& path,
-    gfx::Size* coded_size) {
+// The video of a --video file: its packets, in order, and its coded size.
+struct VideoFile {
+  std::vector<scoped_refptr<media::DecoderBuffer>> packets;
+  gfx::Size coded_size;
+};
+
+// The video of the file at `path` (with its packet index beside it), or
+// why it cannot be shown as a VP9 video: read before anything starts, so
+// that a file that cannot be shown is refused at once.
+base::expected<VideoFile, std::string> ReadVideoFile(const std::string& path) {
   const base::expected<media::PacketFile, media::PacketFileError> file =
       media::ReadPacketFile(path);
   if (!file.has_value())
@@ -939,15 +943,17 @@ base::expected<std::vector<scoped_refptr<media::DecoderBuffer>>, std::string> Re
   const media::PacketIndex::Stream& stream = file->index.streams[*video];
   if (stream.codec != "vp9")
     return base::unexpected(path + ": the video is " + stream.codec + ", not VP9");
-  // What the GPU service's decoder takes.
+  // The largest the decode accelerator takes.
   constexpr int kMaxSide = 4096;
   if (stream.width_or_rate > kMaxSide || stream.height_or_channels > kMaxSide) {
     return base::unexpected(path + ": a video of " + base::NumberToString(stream.width_or_rate) +
                             "x" + base::NumberToString(stream.height_or_channels) +
                             ", larger than " + base::NumberToString(kMaxSide) + " each way");
   }
-  *coded_size = media::VideoConfigOf(stream).coded_size();
-  return media::BuffersOf(*file, *video);
+  VideoFile out{media::BuffersOf(*file, *video), media::VideoConfigOf(stream).coded_size()};
+  if (out.packets.empty())
+    return base::unexpected(path + ": no video packets");
+  return out;
 }
 
 // A picture's I420 planes as opaque 32-bit pixels: in the 2D library's
@@ -1108,24 +1114,14 @@ struct VideoPictures {
   bool decoded_as_libvpx = false;
 };
 
-// The video client asks the GPU service for a channel and decodes the file
-// over it; libvpx decodes it directly for the check. False, with the reason
-// printed, when the file cannot be shown.
+// The video client asks the GPU service for a channel and decodes the
+// video over it; libvpx decodes it directly for the check. False, with the
+// reason printed, when it cannot be shown.
 bool DecodeVideo(const std::string& path,
+                 const VideoFile& file,
                  GpuProcess* gpu_process,
                  VideoPictures* video) {
-  gfx::Size coded_size;
-  const base::expected<std::vector<scoped_refptr<media::DecoderBuffer>>, std::string> read =
-      ReadVideoPackets(path, &coded_size);
-  if (!read.has_value()) {
-    std::fprintf(stderr, "%s\n", read.error().c_str());
-    return false;
-  }
-  const std::vector<scoped_refptr<media::DecoderBuffer>>& packets = read.value();
-  if (packets.empty()) {
-    std::fprintf(stderr, "%s: no video packets\n", path.c_str());
-    return false;
-  }
+  const std::vector<scoped_refptr<media::DecoderBuffer>>& packets = file.packets;
   wirra::Remote<zell::wirram::GpuService> gpu_service;
   gpu_process->BindService(gpu_service.BindNewPipeAndPassReceiver());
   std::atomic<bool> channel_replied{false};
@@ -1147,7 +1143,7 @@ bool DecodeVideo(const std::string& path,
   }
   int decode_error = 0;
   {
-    VideoClient client(std::move(video_channel), &packets, coded_size);
+    VideoClient client(std::move(video_channel), &packets, file.coded_size);
     if (!RunUntil(std::chrono::seconds(60), [&] { return client.done(); }))
       std::fprintf(stderr, "the video decode did not end\n");
     video->decoded = std::move(client.pictures());
@@ -1405,6 +1401,11 @@ int main(int argc, char** argv) {
   Options options;
   if (int exit_code = 0; !ParseOptions(command_line, &options, &exit_code))
     return exit_code;
+  const base::expected<VideoFile, std::string> video_file = ReadVideoFile(options.video_path);
+  if (!video_file.has_value()) {
+    std::fprintf(stderr, "%s\n", video_file.error().c_str());
+    return 1;
+  }
   base::SingleThreadTaskExecutor executor;
   // The display compositor's work runs on a thread of its own when the GPU
   // service has the compositor GPU thread.
@@ -1429,7 +1430,7 @@ int main(int argc, char** argv) {
                                       : "the display's GPU work runs on the GPU main thread");
   }
   VideoPictures video;
-  if (!DecodeVideo(options.video_path, gpu_process.get(), &video))
+  if (!DecodeVideo(options.video_path, video_file.value(), gpu_process.get(), &video))
     return 1;
 
   const base::TickClock* clock = base::DefaultTickClock::GetInstance();
