@@ -2,13 +2,12 @@
 #define MEDIA_BASE_TEST_PACKET_FILE_DEMUXER_H_
 
 // A test demuxer over a real media file and the packet index that
-// test/data/make_playback_media.sh wrote beside it (read by
-// media/packet_file): it serves each
-// stream's packets (payload read from the file by offset, timestamps,
-// durations, key-frame flags) and configurations as DemuxerStreams. Reads
-// complete in a posted task on the sequence that asked; seeks go to the
-// last key frame at or before the target. Not a container parser: nothing
-// of it is part of the library.
+// test/data/make_playback_media.sh wrote beside it (both read by
+// media/packet_file): it serves each stream's packets (payload read from
+// the file by offset, timestamps, durations, key-frame flags) and
+// configurations as DemuxerStreams. Reads complete in a posted task on the
+// sequence that asked; seeks go to the last key frame at or before the
+// target. Not a container parser: nothing of it is part of the library.
 
 #include <algorithm>
 #include <cstdint>
