@@ -20,6 +20,9 @@
 //             [--gl-device] [--vulkan-device] [--reference=<directory>]
 //             [--video=<file>] [--help]
 //
+// The video's summary line names the size of its pictures (every size,
+// with its count, when the stream changes size) and which were scaled to
+// the video's quad.
 // --verify reads the PNG files back and checks their size, both clients'
 // colours at known pixels and every pixel of the video against libvpx
 // decoding the file directly (through the same colour conversion); the exit
@@ -42,11 +45,11 @@
 // through the Vulkan output device's swap chain.
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,7 +62,6 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
-#include "base/strings/string_split.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/feature_list.h"
 #include "base/run_loop.h"
@@ -67,6 +69,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
 #include "base/time/default_tick_clock.h"
+#include "base/types/expected.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -89,8 +92,9 @@
 #include "kelvar/core/kv_surface.h"
 #include "libyuv/convert_argb.h"
 #include "libyuv/scale.h"
-#include "media/base/test/packet_file_demuxer.h"
-#include "media/gpu/test/decoded_planes.h"
+#include "media/packet_file/libvpx_decode.h"
+#include "media/packet_file/packet_file.h"
+#include "media/packet_file/packet_file_buffers.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
 #include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
@@ -477,7 +481,7 @@ class VideoClient : public media::wirram::GpuAcceleratedVideoDecoderClient {
 
   bool done() const { return done_; }
   // The pictures in order; fewer than the packets when something failed.
-  std::vector<media::test::DecodedPlanes>& pictures() { return pictures_; }
+  std::vector<media::DecodedPlanes>& pictures() { return pictures_; }
   // The decoder's first error, or -1 when something else went wrong.
   int error() const { return errors_.empty() ? (failed_ ? -1 : 0) : errors_[0]; }
   size_t error_count() const { return errors_.size(); }
@@ -513,7 +517,7 @@ class VideoClient : public media::wirram::GpuAcceleratedVideoDecoderClient {
     ++reads_pending_;
     auto planes_read = std::make_shared<int>(0);
     for (int p = 0; p < 3; ++p) {
-      const gfx::Size plane = media::test::PlaneSize(p, visible);
+      const gfx::Size plane = media::PlaneSize(p, visible);
       command_buffer_->ReadTexture(
           textures->second[p], plane.width(), plane.height(),
           base::BindOnce(&VideoClient::OnPlane, base::Unretained(this), index, p,
@@ -613,7 +617,7 @@ class VideoClient : public media::wirram::GpuAcceleratedVideoDecoderClient {
   std::map<int32_t, std::vector<uint32_t>> buffer_textures_;
   uint32_t next_texture_id_ = 1;
   int32_t next_buffer_id_ = 0;
-  std::vector<media::test::DecodedPlanes> pictures_;
+  std::vector<media::DecodedPlanes> pictures_;
   std::vector<int32_t> errors_;
   int reads_pending_ = 0;
   bool flushed_ = false;
@@ -918,100 +922,46 @@ bool MatchesReference(const std::vector<base::FilePath>& files,
   return ok;
 }
 
-// Why the file at `path` and its packet index beside it cannot be read as
-// a VP9 video (the demuxer takes both on trust); empty when they can.
-std::string CheckPacketFile(const std::string& path) {
-  std::ifstream media(path, std::ios::binary | std::ios::ate);
-  if (!media)
-    return "cannot open " + path;
-  const std::streamoff file_size = media.tellg();
-  std::ifstream index(path + ".index");
-  if (!index)
-    return "cannot open " + path + ".index (the packet index of " + path + ")";
-  auto number = [](const std::string& text, int64_t* out) {
-    return !text.empty() && base::StringToInt64(text, out);
-  };
-  bool video = false;
-  std::string line;
-  for (int n = 1; std::getline(index, line); ++n) {
-    if (line.empty())
-      continue;
-    const std::vector<std::string> f =
-        base::SplitString(line, ",", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
-    const std::string where = path + ".index line " + base::NumberToString(n);
-    int64_t value = 0;
-    if (f[0] == "#duration") {
-      if (f.size() != 2 || !number(f[1], &value))
-        return where + ": not #duration,<us>";
-      continue;
-    }
-    if (f[0] == "#stream") {
-      int64_t width = 0, height = 0;
-      if (f.size() < 6 || !number(f[1], &value) || !number(f[4], &width) ||
-          !number(f[5], &height)) {
-        return where + ": not #stream,index,type,codec,a,b,extradata";
-      }
-      if (f[2] == "video") {
-        if (f[3] != "vp9")
-          return path + ": the video is " + f[3] + ", not VP9";
-        if (width < 1 || height < 1 || width > 4096 || height > 4096)
-          return where + ": a video of " + f[4] + "x" + f[5];
-        video = true;
-      }
-      continue;
-    }
-    int64_t offset = 0, size = 0;
-    if (f.size() != 7 || !number(f[0], &value) || !number(f[1], &value) ||
-        !number(f[2], &value) || !number(f[3], &value) || !number(f[4], &offset) ||
-        !number(f[5], &size) || !number(f[6], &value)) {
-      return where + ": not stream,pts,dts,duration,offset,size,key";
-    }
-    if (offset < 0 || size < 0 || offset > file_size || size > file_size - offset)
-      return where + ": a packet outside the " + base::NumberToString(file_size) + " bytes of " +
-             path;
-  }
-  if (!video)
-    return path + ".index names no video stream";
-  return std::string();
-}
-
-// The video packets of the file at `path` (with its packet index beside
-// it), read on this thread's task runner.
-std::vector<scoped_refptr<media::DecoderBuffer>> ReadVideoPackets(
-    const std::string& path,
-    gfx::Size* coded_size) {
+// The video of a --video file: its packets, in order, and its coded size.
+struct VideoFile {
   std::vector<scoped_refptr<media::DecoderBuffer>> packets;
-  media::test::PacketFileDemuxer demuxer(path);
-  media::test::PacketFileStream* stream = demuxer.stream(media::DemuxerStream::VIDEO);
-  if (!stream)
-    return packets;
-  *coded_size = stream->video_config.coded_size();
-  for (;;) {
-    bool read = false;
-    media::DemuxerStream::Status status = media::DemuxerStream::kAborted;
-    scoped_refptr<media::DecoderBuffer> buffer;
-    stream->Read(base::BindOnce(
-        [](bool* read, media::DemuxerStream::Status* s, scoped_refptr<media::DecoderBuffer>* b,
-           media::DemuxerStream::Status status, scoped_refptr<media::DecoderBuffer> buffer) {
-          *read = true;
-          *s = status;
-          *b = std::move(buffer);
-        },
-        &read, &status, &buffer));
-    base::RunLoop().RunUntilIdle();
-    if (!read || status != media::DemuxerStream::kOk || !buffer || buffer->end_of_stream())
-      break;
-    packets.push_back(std::move(buffer));
+  gfx::Size coded_size;
+};
+
+// The video of the file at `path` (with its packet index beside it), or
+// why it cannot be shown as a VP9 video: read before anything starts, so
+// that a file that cannot be shown is refused at once.
+base::expected<VideoFile, std::string> ReadVideoFile(const std::string& path) {
+  const base::expected<media::PacketFile, media::PacketFileError> file =
+      media::ReadPacketFile(path);
+  if (!file.has_value())
+    return base::unexpected(file.error().ToString());
+  const std::optional<size_t> video =
+      file->index.FirstStreamOf(media::PacketIndex::Type::kVideo);
+  if (!video)
+    return base::unexpected(path + ".index names no video stream");
+  const media::PacketIndex::Stream& stream = file->index.streams[*video];
+  if (stream.codec != "vp9")
+    return base::unexpected(path + ": the video is " + stream.codec + ", not VP9");
+  // The largest the decode accelerator takes.
+  constexpr int kMaxSide = 4096;
+  if (stream.width_or_rate > kMaxSide || stream.height_or_channels > kMaxSide) {
+    return base::unexpected(path + ": a video of " + base::NumberToString(stream.width_or_rate) +
+                            "x" + base::NumberToString(stream.height_or_channels) +
+                            ", larger than " + base::NumberToString(kMaxSide) + " each way");
   }
-  return packets;
+  VideoFile out{media::BuffersOf(*file, *video), media::VideoConfigOf(stream).coded_size()};
+  if (out.packets.empty())
+    return base::unexpected(path + ": no video packets");
+  return out;
 }
 
 // A picture's I420 planes as opaque 32-bit pixels: in the 2D library's
 // native order (blue, green, red, alpha in memory) for software bitmaps, in
 // RGBA order for shared images.
-std::vector<uint8_t> ToPixels(const media::test::DecodedPlanes& picture, bool rgba) {
+std::vector<uint8_t> ToPixels(const media::DecodedPlanes& picture, bool rgba) {
   const gfx::Size& size = picture.size;
-  const gfx::Size chroma = media::test::PlaneSize(1, size);
+  const gfx::Size chroma = media::PlaneSize(1, size);
   std::vector<uint8_t> pixels(static_cast<size_t>(size.GetArea()) * 4);
   auto convert = rgba ? &libyuv::I420ToABGR : &libyuv::I420ToARGB;
   convert(picture.planes[0].data(), size.width(), picture.planes[1].data(), chroma.width(),
@@ -1021,15 +971,15 @@ std::vector<uint8_t> ToPixels(const media::test::DecodedPlanes& picture, bool rg
 }
 
 // `picture` scaled to the video's quad (a copy when it has that size).
-media::test::DecodedPlanes ToVideoSize(const media::test::DecodedPlanes& picture) {
+media::DecodedPlanes ToVideoSize(const media::DecodedPlanes& picture) {
   if (picture.size == kVideoSize)
     return picture;
-  media::test::DecodedPlanes scaled;
+  media::DecodedPlanes scaled;
   scaled.size = kVideoSize;
   for (int p = 0; p < 3; ++p)
-    scaled.planes[p].resize(static_cast<size_t>(media::test::PlaneSize(p, kVideoSize).GetArea()));
-  const gfx::Size from = media::test::PlaneSize(1, picture.size);
-  const gfx::Size to = media::test::PlaneSize(1, kVideoSize);
+    scaled.planes[p].resize(static_cast<size_t>(media::PlaneSize(p, kVideoSize).GetArea()));
+  const gfx::Size from = media::PlaneSize(1, picture.size);
+  const gfx::Size to = media::PlaneSize(1, kVideoSize);
   libyuv::I420Scale(picture.planes[0].data(), picture.size.width(), picture.planes[1].data(),
                     from.width(), picture.planes[2].data(), from.width(), picture.size.width(),
                     picture.size.height(), scaled.planes[0].data(), kVideoSize.width(),
@@ -1106,31 +1056,72 @@ bool ParseOptions(const base::CommandLine& command_line, Options* options, int* 
   return true;
 }
 
+// The distinct sizes of `pictures`, in the order they first come.
+std::vector<gfx::Size> SizesOf(const std::vector<media::DecodedPlanes>& pictures) {
+  std::vector<gfx::Size> sizes;
+  for (const media::DecodedPlanes& picture : pictures) {
+    if (std::find(sizes.begin(), sizes.end(), picture.size) == sizes.end())
+      sizes.push_back(picture.size);
+  }
+  return sizes;
+}
+
+// "a", "a and b", "a, b and c".
+std::string ListOf(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+// The size of the pictures, or every size with its count when the stream
+// changes size: "160x120", "160x120 (8), 320x240 (8) and 96x64 (6)".
+std::string DescribeSizes(const std::vector<media::DecodedPlanes>& pictures) {
+  const std::vector<gfx::Size> sizes = SizesOf(pictures);
+  std::vector<std::string> items;
+  for (const gfx::Size& size : sizes) {
+    const auto count = std::count_if(pictures.begin(), pictures.end(),
+                                     [&](const media::DecodedPlanes& p) { return p.size == size; });
+    items.push_back(size.ToString() +
+                    (sizes.size() > 1 ? " (" + base::NumberToString(count) + ")" : ""));
+  }
+  return ListOf(items);
+}
+
+// Which pictures are scaled to the video's quad: nothing when none is,
+// "; scaled to ..." when all are of one size, and the sizes scaled when
+// the stream changes size.
+std::string DescribeScaling(const std::vector<media::DecodedPlanes>& pictures) {
+  const std::vector<gfx::Size> sizes = SizesOf(pictures);
+  std::vector<std::string> scaled;
+  for (const gfx::Size& size : sizes) {
+    if (size != kVideoSize)
+      scaled.push_back(size.ToString());
+  }
+  const std::string quad = " scaled to the video's " + kVideoSize.ToString() + " quad";
+  if (scaled.empty())
+    return std::string();
+  if (sizes.size() == 1)
+    return ";" + quad;
+  return "; the pictures of " + ListOf(scaled) + quad;
+}
+
 // The video's pictures as the GPU service decoded them and as libvpx does,
 // both scaled to the video's quad.
 struct VideoPictures {
-  std::vector<media::test::DecodedPlanes> decoded;
-  std::vector<media::test::DecodedPlanes> reference;
+  std::vector<media::DecodedPlanes> decoded;
+  std::vector<media::DecodedPlanes> reference;
   bool decoded_as_libvpx = false;
 };
 
-// The video client asks the GPU service for a channel and decodes the file
-// over it; libvpx decodes it directly for the check. False, with the reason
-// printed, when the file cannot be shown.
+// The video client asks the GPU service for a channel and decodes the
+// video over it; libvpx decodes it directly for the check. False, with the
+// reason printed, when it cannot be shown.
 bool DecodeVideo(const std::string& path,
+                 const VideoFile& file,
                  GpuProcess* gpu_process,
                  VideoPictures* video) {
-  if (const std::string reason = CheckPacketFile(path); !reason.empty()) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
-    return false;
-  }
-  gfx::Size coded_size;
-  const std::vector<scoped_refptr<media::DecoderBuffer>> packets =
-      ReadVideoPackets(path, &coded_size);
-  if (packets.empty()) {
-    std::fprintf(stderr, "%s: no video packets\n", path.c_str());
-    return false;
-  }
+  const std::vector<scoped_refptr<media::DecoderBuffer>>& packets = file.packets;
   wirra::Remote<zell::wirram::GpuService> gpu_service;
   gpu_process->BindService(gpu_service.BindNewPipeAndPassReceiver());
   std::atomic<bool> channel_replied{false};
@@ -1152,7 +1143,7 @@ bool DecodeVideo(const std::string& path,
   }
   int decode_error = 0;
   {
-    VideoClient client(std::move(video_channel), &packets, coded_size);
+    VideoClient client(std::move(video_channel), &packets, file.coded_size);
     if (!RunUntil(std::chrono::seconds(60), [&] { return client.done(); }))
       std::fprintf(stderr, "the video decode did not end\n");
     video->decoded = std::move(client.pictures());
@@ -1160,8 +1151,8 @@ bool DecodeVideo(const std::string& path,
     if (client.error_count() > 1)
       std::fprintf(stderr, "the video decoder reported %zu errors\n", client.error_count());
   }
-  int libvpx_error = 0;
-  video->reference = media::test::DecodeWithLibvpx(packets, /*vp9=*/true, &libvpx_error);
+  media::LibvpxPictures reference = media::LibvpxDecode(packets, /*vp9=*/true);
+  video->reference = std::move(reference.pictures);
   if (decode_error || video->decoded.empty()) {
     std::fprintf(stderr, "%s: %zu pictures of %zu packets decoded over the GPU channel, then %s\n",
                  path.c_str(), video->decoded.size(), packets.size(),
@@ -1171,15 +1162,14 @@ bool DecodeVideo(const std::string& path,
                                      : "nothing");
     return false;
   }
-  video->decoded_as_libvpx = video->decoded == video->reference && !libvpx_error;
-  const gfx::Size size = video->decoded[0].size;
+  video->decoded_as_libvpx = video->decoded == video->reference && !reference.error;
   std::printf("video: %zu pictures of %s decoded over the GPU channel, %s libvpx's%s\n",
-              video->decoded.size(), size.ToString().c_str(),
+              video->decoded.size(), DescribeSizes(video->decoded).c_str(),
               video->decoded_as_libvpx ? "identical to" : "NOT identical to",
-              size == kVideoSize ? "" : " (scaled to the video's quad)");
+              DescribeScaling(video->decoded).c_str());
   // Shown in the video's quad at its size.
   for (auto* pictures : {&video->decoded, &video->reference}) {
-    for (media::test::DecodedPlanes& picture : *pictures)
+    for (media::DecodedPlanes& picture : *pictures)
       picture = ToVideoSize(picture);
   }
   return true;
@@ -1267,7 +1257,7 @@ struct Scene {
 bool LendResources(Scene& scene,
                    GpuProcess* gpu_process,
                    bool gpu,
-                   const std::vector<media::test::DecodedPlanes>& pictures,
+                   const std::vector<media::DecodedPlanes>& pictures,
                    gpu::Mailbox* bitmap_id,
                    std::vector<gpu::Mailbox>* picture_ids) {
   std::vector<uint8_t> bitmap_rgba;
@@ -1291,7 +1281,7 @@ bool LendResources(Scene& scene,
   if (!gpu)
     scene.child_sink->DidAllocateSharedBitmap(std::move(shared.region), *bitmap_id);
 
-  for (const media::test::DecodedPlanes& picture : pictures) {
+  for (const media::DecodedPlanes& picture : pictures) {
     const std::vector<uint8_t> pixels = ToPixels(picture, /*rgba=*/gpu);
     if (gpu) {
       picture_ids->push_back(gpu_process->LendImage(kVideoSink, kVideoSize, pixels.data()));
@@ -1383,7 +1373,7 @@ int CheckFrames(const base::CommandLine& command_line,
                 const VideoPictures& video) {
   if (command_line.HasSwitch("verify")) {
     std::vector<std::vector<uint32_t>> expected_video;
-    for (const media::test::DecodedPlanes& picture : video.reference)
+    for (const media::DecodedPlanes& picture : video.reference)
       expected_video.push_back(ToWords(ToPixels(picture, /*rgba=*/false)));
     if (!video.decoded_as_libvpx || !Verify(written, expected_video)) {
       std::fprintf(stderr, "verification failed\n");
@@ -1411,6 +1401,11 @@ int main(int argc, char** argv) {
   Options options;
   if (int exit_code = 0; !ParseOptions(command_line, &options, &exit_code))
     return exit_code;
+  const base::expected<VideoFile, std::string> video_file = ReadVideoFile(options.video_path);
+  if (!video_file.has_value()) {
+    std::fprintf(stderr, "%s\n", video_file.error().c_str());
+    return 1;
+  }
   base::SingleThreadTaskExecutor executor;
   // The display compositor's work runs on a thread of its own when the GPU
   // service has the compositor GPU thread.
@@ -1435,7 +1430,7 @@ int main(int argc, char** argv) {
                                       : "the display's GPU work runs on the GPU main thread");
   }
   VideoPictures video;
-  if (!DecodeVideo(options.video_path, gpu_process.get(), &video))
+  if (!DecodeVideo(options.video_path, video_file.value(), gpu_process.get(), &video))
     return 1;
 
   const base::TickClock* clock = base::DefaultTickClock::GetInstance();

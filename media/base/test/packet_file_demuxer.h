@@ -2,21 +2,19 @@
 #define MEDIA_BASE_TEST_PACKET_FILE_DEMUXER_H_
 
 // A test demuxer over a real media file and the packet index that
-// test/data/make_playback_media.sh wrote beside it: it serves each
-// stream's packets (payload read from the file by offset, timestamps,
-// durations, key-frame flags) and configurations as DemuxerStreams. Reads
-// complete in a posted task on the sequence that asked; seeks go to the
-// last key frame at or before the target. Not a container parser: nothing
-// of it is part of the library.
+// test/data/make_playback_media.sh wrote beside it (both read by
+// media/packet_file): it serves each stream's packets (payload read from
+// the file by offset, timestamps, durations, key-frame flags) and
+// configurations as DemuxerStreams. Reads complete in a posted task on the
+// sequence that asked; seeks go to the last key frame at or before the
+// target. Not a container parser: nothing of it is part of the library.
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/check.h"
@@ -25,6 +23,8 @@
 #include "base/task/sequenced_task_runner.h"
 #include "media/base/demuxer.h"
 #include "media/base/timestamp_constants.h"
+#include "media/packet_file/packet_file.h"
+#include "media/packet_file/packet_file_buffers.h"
 
 namespace media::test {
 
@@ -115,33 +115,27 @@ class PacketFileStream : public DemuxerStream {
 
 class PacketFileDemuxer : public Demuxer {
  public:
-  // `path` names the media file; its index is `path` + ".index".
+  // `path` names the media file; its index is `path` + ".index". A file
+  // that cannot be read is fatal (use ReadPacketFile to read users' files).
   explicit PacketFileDemuxer(const std::string& path) {
-    std::ifstream media(path, std::ios::binary);
-    CHECK(media) << "cannot open " << path;
-    file_.assign(std::istreambuf_iterator<char>(media), {});
-    std::ifstream index(path + ".index");
-    CHECK(index) << "cannot open the index of " << path;
-    std::vector<PacketFileStream*> by_index;
-    for (std::string line; std::getline(index, line);) {
-      std::vector<std::string> f;
-      std::stringstream row(line);
-      for (std::string cell; std::getline(row, cell, ',');)
-        f.push_back(cell);
-      if (f.empty())
-        continue;
-      if (f[0] == "#duration") {
-        duration_ = base::Microseconds(std::stoll(f[1]));
-      } else if (f[0] == "#stream") {
-        by_index.push_back(AddStream(f));
-      } else {
-        CHECK_EQ(f.size(), 7u) << line;
-        PacketFileStream* stream = by_index.at(std::stoul(f[0]));
-        stream->packets.push_back({base::Microseconds(std::stoll(f[1])),
-                                   base::Microseconds(std::stoll(f[2])),
-                                   base::Microseconds(std::stoll(f[3])), std::stoul(f[4]),
-                                   std::stoul(f[5]), f[6] == "1"});
-      }
+    base::expected<PacketFile, PacketFileError> file = ReadPacketFile(path);
+    CHECK(file.has_value()) << file.error().ToString();
+    file_ = std::move(file->bytes);
+    duration_ = base::Microseconds(file->index.duration_us);
+    for (const PacketIndex::Stream& s : file->index.streams) {
+      const bool video = s.type == PacketIndex::Type::kVideo;
+      streams_.push_back(std::make_unique<PacketFileStream>(
+          video ? DemuxerStream::VIDEO : DemuxerStream::AUDIO, &file_));
+      if (video)
+        streams_.back()->video_config = VideoConfigOf(s);
+      else
+        streams_.back()->audio_config = AudioConfigOf(s);
+    }
+    for (const PacketIndex::Packet& p : file->index.packets) {
+      streams_[p.stream]->packets.push_back(
+          {base::Microseconds(p.pts_us), base::Microseconds(p.dts_us),
+           base::Microseconds(p.duration_us), static_cast<size_t>(p.offset),
+           static_cast<size_t>(p.size), p.key});
     }
   }
   ~PacketFileDemuxer() override = default;
@@ -239,32 +233,6 @@ class PacketFileDemuxer : public Demuxer {
   const std::vector<base::TimeDelta>& track_change_times() const { return track_change_times_; }
 
  private:
-  PacketFileStream* AddStream(const std::vector<std::string>& f) {
-    // #stream,index,type,codec,a,b,extradata
-    const bool video = f[2] == "video";
-    auto stream = std::make_unique<PacketFileStream>(
-        video ? DemuxerStream::VIDEO : DemuxerStream::AUDIO, &file_);
-    std::vector<uint8_t> extra;
-    const std::string hex = f.size() > 6 ? f[6] : "";
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-      extra.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    const int a = std::stoi(f[4]), b = std::stoi(f[5]);
-    if (video) {
-      const bool vp9 = f[3] == "vp9";
-      const gfx::Size size(a, b);
-      stream->video_config = VideoDecoderConfig(
-          vp9 ? VideoCodec::kVP9 : VideoCodec::kH264,
-          vp9 ? VP9PROFILE_PROFILE0 : H264PROFILE_BASELINE, VideoDecoderConfig::AlphaMode::kIsOpaque,
-          VideoColorSpace::REC601(), VideoTransformation(), size, gfx::Rect(size), size, extra);
-    } else {
-      stream->audio_config =
-          AudioDecoderConfig(f[3] == "opus" ? AudioCodec::kOpus : AudioCodec::kAAC,
-                             kSampleFormatF32, b == 1 ? CHANNEL_LAYOUT_MONO : CHANNEL_LAYOUT_STEREO,
-                             a, extra);
-    }
-    streams_.push_back(std::move(stream));
-    return streams_.back().get();
-  }
   std::vector<DemuxerStream*> StreamsOf(DemuxerStream::Type type) {
     std::vector<DemuxerStream*> out;
     for (auto& s : streams_) {

@@ -29,9 +29,10 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/decoder_provider_impl.h"
-#include "media/base/test/packet_file_demuxer.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/decoded_planes.h"
+#include "media/packet_file/packet_file.h"
+#include "media/packet_file/packet_file_buffers.h"
 #include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -273,26 +274,12 @@ class IpcDecodeHarness {
   // The video packets of the file at `path` (its packet index beside it).
   std::vector<scoped_refptr<DecoderBuffer>> ReadVideoPackets(const std::string& path,
                                                              VideoDecoderConfig* config) {
-    std::vector<scoped_refptr<DecoderBuffer>> packets;
-    PacketFileDemuxer demuxer(path);
-    PacketFileStream* stream = demuxer.stream(DemuxerStream::VIDEO);
-    CHECK(stream) << path;
-    *config = stream->video_config;
-    for (;;) {
-      scoped_refptr<DecoderBuffer> buffer;
-      stream->Read(base::BindOnce(
-          [](scoped_refptr<DecoderBuffer>* out, DemuxerStream::Status status,
-             scoped_refptr<DecoderBuffer> buffer) {
-            CHECK_EQ(status, DemuxerStream::kOk);
-            *out = std::move(buffer);
-          },
-          &buffer));
-      env_.RunUntilIdle();
-      CHECK(buffer);
-      if (buffer->end_of_stream())
-        return packets;
-      packets.push_back(std::move(buffer));
-    }
+    base::expected<PacketFile, PacketFileError> file = ReadPacketFile(path);
+    CHECK(file.has_value()) << file.error().ToString();
+    const std::optional<size_t> video = file->index.FirstStreamOf(PacketIndex::Type::kVideo);
+    CHECK(video) << path;
+    *config = VideoConfigOf(file->index.streams[*video]);
+    return BuffersOf(*file, *video);
   }
 
   void Settle() {

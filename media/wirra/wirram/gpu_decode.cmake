@@ -13,7 +13,7 @@ target_link_libraries(media_demuxer_stream_test_support PUBLIC media_demuxer_str
 
 add_wirram_test(media_demuxer_stream_wirram_unittests
   SOURCES demuxer_stream_wirram_unittest.cc
-  DEPS media_demuxer_stream_test_support)
+  DEPS media_demuxer_stream_test_support media_packet_file)
 if(TARGET media_demuxer_stream_wirram_unittests)
   target_compile_definitions(media_demuxer_stream_wirram_unittests PRIVATE
                              MEDIA_PLAYBACK_DATA_DIR="${NV_SOURCE_ROOT}/media/base/test/data")
