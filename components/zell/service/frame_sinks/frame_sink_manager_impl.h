@@ -211,6 +211,10 @@ class ZELL_SERVICE_EXPORT FrameSinkManagerImpl : public SurfaceObserver,
   HintSessionFactory* hint_session_factory() const { return hint_session_factory_; }
   GmbVideoFramePoolContextProvider* gmb_context_provider() const { return gmb_context_provider_; }
   size_t video_capturer_count_for_testing() const { return video_capturers_.size(); }
+  RootCompositorFrameSinkImpl* root_sink_for_testing(const FrameSinkId& frame_sink_id) const {
+    auto it = root_sink_map_.find(frame_sink_id);
+    return it == root_sink_map_.end() ? nullptr : it->second.get();
+  }
   bool HasCachedSurfaceAnimationManagerForTesting(const base::UnguessableToken& id) const {
     return navigation_to_animation_manager_.contains(id);
   }

@@ -21,6 +21,7 @@
 #include "components/zell/service/frame_sinks/gpu_vsync_begin_frame_source.h"
 #include "components/zell/service/frame_sinks/test/fake_output_surface_provider.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/frame_sinks/test/service_over_pipes.h"
 #include "gpu/scheduler.h"
 #include "gpu/sync_point_manager.h"
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
@@ -303,13 +304,6 @@ TEST_F(RootSinkSourceTest, GpuDependencyOutlivesTheOutputSurfaceMadeOverIt) {
   gpu_thread.Stop();
 }
 
-class HostDisplayClient : public wirram::DisplayClient {
- public:
-  void CreateLayeredWindowUpdater(
-      wirra::PendingReceiver<wirram::LayeredWindowUpdater> receiver) override {}
-  void AddChildWindowToBrowser(gpu::SurfaceHandle child_window) override {}
-};
-
 class RootSinkHostTest : public testing::Test {
  protected:
   static constexpr gfx::Size kDisplaySize{20, 20};
@@ -359,7 +353,7 @@ class RootSinkHostTest : public testing::Test {
   wirra::AssociatedRemote<wirram::CompositorFrameSink> sink_;
   wirra::AssociatedRemote<wirram::DisplayPrivate> display_private_;
   wirra::AssociatedRemote<wirram::ExternalBeginFrameController> controller_;
-  HostDisplayClient display_client_;
+  NullDisplayClient display_client_;
   wirra::Receiver<wirram::DisplayClient> display_client_receiver_{&display_client_};
   TestLocalIds ids_;
 };
