@@ -138,6 +138,10 @@ class Run {
         service_.manager().surface_manager()->GarbageCollectSurfaces();
         break;
       default:
+        // The renderer starts over with a new sink when the service closed
+        // its pipe (or now, through the host).
+        if (renderer->closed_with || reader_.Small(4) == 0)
+          service_.Reconnect(renderer);
         break;
     }
     ServiceOverPipes::Settle();
@@ -161,9 +165,14 @@ class Run {
     const uint32_t choice = reader_.Small(3);
     return choice == 0 ? other_tokens_[renderer % 2] : renderers_[renderer]->ids.token();
   }
+  // Mostly valid ids, ascending or not; now and then an invalid one, which
+  // the wire refuses.
   LocalSurfaceId LocalId(int renderer) {
-    const uint32_t parent = reader_.Small(6), child = reader_.Small(3);
-    return LocalSurfaceId(parent, child, Token(renderer));
+    const uint32_t value = reader_.Byte();
+    const uint32_t parent = value & 7, child = value >> 3 & 3;
+    if (value >> 5 == 0)
+      return LocalSurfaceId(parent, child, Token(renderer));
+    return LocalSurfaceId(1 + parent, 1 + child, Token(renderer));
   }
   SurfaceId AnySurfaceId() {
     const int renderer = reader_.Small(kRenderers);

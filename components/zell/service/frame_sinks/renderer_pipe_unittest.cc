@@ -14,6 +14,7 @@
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
 #include "components/zell/service/frame_sinks/test/service_over_pipes.h"
 #include "components/zell/service/surfaces/surface_manager.h"
+#include "gpu/swap_buffers_complete_params.h"
 
 namespace zell {
 namespace {
@@ -126,6 +127,15 @@ TEST_F(RendererPipeTest, HiddenDisplayAcksEachSurfaceOnceAndForgetsDestroyedOnes
   for (const SurfaceId& id : tracker->surfaces_to_ack_on_next_draw_for_testing())
     EXPECT_TRUE(service_.manager().surface_manager()->GetSurfaceForId(id)) << id.ToString();
   EXPECT_LE(tracker->surfaces_to_ack_on_next_draw_for_testing().size(), 2u);
+
+  // Shown again, once the swap before it is done, the next draw
+  // acknowledges what is left.
+  service_.display()->DidReceiveSwapBuffersAck(gpu::SwapBuffersCompleteParams(),
+                                               gfx::GpuFenceHandle());
+  service_.display_private()->SetDisplayVisible(true);
+  Submit(renderer, 40, token++);
+  RunFrames();
+  EXPECT_TRUE(tracker->surfaces_to_ack_on_next_draw_for_testing().empty());
 
   EXPECT_FALSE(renderer->closed_with);
 }

@@ -11,7 +11,9 @@
 
 namespace zell {
 
-ServiceOverPipes::Renderer::Renderer(const FrameSinkId& id) : id(id) {}
+ServiceOverPipes::Renderer::Renderer(const FrameSinkId& id,
+                                     std::optional<FrameSinkBundleId> bundle)
+    : id(id), bundle(bundle) {}
 ServiceOverPipes::Renderer::~Renderer() = default;
 
 ServiceOverPipes::Bundle::Bundle() = default;
@@ -64,21 +66,33 @@ ServiceOverPipes::Renderer* ServiceOverPipes::AddRenderer(
     const FrameSinkId& id,
     bool under_root,
     std::optional<FrameSinkBundleId> bundle) {
-  auto renderer = std::make_unique<Renderer>(id);
-  Renderer* raw = renderer.get();
+  renderers_.push_back(std::make_unique<Renderer>(id, bundle));
+  Renderer* renderer = renderers_.back().get();
   host_->RegisterFrameSinkId(id, false);
   if (under_root)
     host_->RegisterFrameSinkHierarchy(kRootId, id);
-  host_->CreateCompositorFrameSink(id, bundle, renderer->sink.BindNewPipeAndPassReceiver(),
+  CreateSink(renderer);
+  return renderer;
+}
+
+void ServiceOverPipes::Reconnect(Renderer* renderer) {
+  host_->DestroyCompositorFrameSink(renderer->id, base::DoNothing());
+  renderer->sink.reset();
+  renderer->receiver.reset();
+  renderer->closed_with.reset();
+  CreateSink(renderer);
+}
+
+void ServiceOverPipes::CreateSink(Renderer* renderer) {
+  host_->CreateCompositorFrameSink(renderer->id, renderer->bundle,
+                                   renderer->sink.BindNewPipeAndPassReceiver(),
                                    renderer->receiver.BindNewPipeAndPassRemote());
   renderer->sink.set_disconnect_with_reason_handler(base::BindOnce(
       [](Renderer* renderer, uint32_t reason, const std::string&) {
         renderer->closed_with = reason;
       },
-      raw));
-  renderers_.push_back(std::move(renderer));
+      renderer));
   Settle();
-  return raw;
 }
 
 void ServiceOverPipes::SubmitRootFrame(const std::vector<SurfaceRange>& embedded) {

@@ -45,10 +45,11 @@ class ServiceOverPipes {
 
   // What a renderer's end of a sink sees.
   struct Renderer {
-    explicit Renderer(const FrameSinkId& id);
+    Renderer(const FrameSinkId& id, std::optional<FrameSinkBundleId> bundle);
     ~Renderer();
 
     const FrameSinkId id;
+    const std::optional<FrameSinkBundleId> bundle;
     TestLocalIds ids;
     RecordingCompositorFrameSinkClient client;
     wirra::Receiver<wirram::CompositorFrameSinkClient> receiver{&client};
@@ -91,6 +92,10 @@ class ServiceOverPipes {
                         bool under_root,
                         std::optional<FrameSinkBundleId> bundle = std::nullopt);
 
+  // A new sink over new pipes for `renderer`, after the service closed
+  // the last one (or while it is open: the host destroys it first).
+  void Reconnect(Renderer* renderer);
+
   // A root frame of the display's size that embeds `embedded`.
   void SubmitRootFrame(const std::vector<SurfaceRange>& embedded);
 
@@ -114,6 +119,8 @@ class ServiceOverPipes {
   wirra::Receiver<wirram::DisplayClient> display_client_receiver_{&display_client_};
   TestLocalIds root_ids_;
   uint32_t root_frames_ = 0;
+  void CreateSink(Renderer* renderer);
+
   std::vector<std::unique_ptr<Renderer>> renderers_;
   std::vector<std::unique_ptr<Bundle>> bundles_;
 };
