@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
-  // Refused hierarchy cycles and transition directives log an error each:
-  // writing them costs more than the run.
+  // Every refused hierarchy cycle logs an error: writing them costs more
+  // than the run.
   static const bool quiet = [] {
     logging::SetMinLogLevel(logging::LOGGING_FATAL);
     return true;
