@@ -79,7 +79,7 @@ bool DisplayDamageTracker::HasPendingSurfaces(const BeginFrameArgs& args) {
 }
 
 void DisplayDamageTracker::RunDrawCallbacks() {
-  std::vector<SurfaceId> to_ack;
+  base::flat_set<SurfaceId> to_ack;
   to_ack.swap(surfaces_to_ack_on_next_draw_);
   if (surface_manager_) {
     for (const SurfaceId& surface_id : to_ack) {
@@ -125,7 +125,7 @@ bool DisplayDamageTracker::OnSurfaceDamaged(const SurfaceId& surface_id,
                        aggregator_->NotifySurfaceDamageAndCheckForDisplayDamage(surface_id));
   }
   if (display_damaged)
-    surfaces_to_ack_on_next_draw_.push_back(surface_id);
+    surfaces_to_ack_on_next_draw_.insert(surface_id);
   if (surface_id == root_surface_id_)
     UpdateRootFrameMissing();
   ProcessSurfaceDamage(surface_id, ack, display_damaged);
@@ -146,6 +146,10 @@ void DisplayDamageTracker::OnSurfaceMarkedForDestruction(const SurfaceId& surfac
     return;
   surface_states_.erase(it);
   NotifyPendingSurfacesChanged();
+}
+
+void DisplayDamageTracker::OnSurfaceDestroyed(const SurfaceId& surface_id) {
+  surfaces_to_ack_on_next_draw_.erase(surface_id);
 }
 
 void DisplayDamageTracker::ProcessSurfaceDamage(const SurfaceId& surface_id,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/containers/flat_map.h"
+#include "base/containers/flat_set.h"
 #include "base/observer_list.h"
 #include "components/zell/service/service_export.h"
 #include "components/zell/service/surfaces/surface_observer.h"
@@ -55,9 +56,13 @@ class ZELL_SERVICE_EXPORT DisplayDamageTracker : public SurfaceObserver {
   bool expecting_root_damage_for_resize() const { return expecting_resize_damage_; }
   void reset_expecting_root_damage_for_resize() { expecting_resize_damage_ = false; }
   const SurfaceId& root_surface_id() const { return root_surface_id_; }
+  const base::flat_set<SurfaceId>& surfaces_to_ack_on_next_draw_for_testing() const {
+    return surfaces_to_ack_on_next_draw_;
+  }
 
   // SurfaceObserver:
   void OnSurfaceMarkedForDestruction(const SurfaceId& surface_id) override;
+  void OnSurfaceDestroyed(const SurfaceId& surface_id) override;
   bool OnSurfaceDamaged(const SurfaceId& surface_id, const BeginFrameAck& ack) override;
   void OnSurfaceDamageExpected(const SurfaceId& surface_id, const BeginFrameArgs& args) override;
 
@@ -88,7 +93,10 @@ class ZELL_SERVICE_EXPORT DisplayDamageTracker : public SurfaceObserver {
   bool root_frame_missing_ = true;
   bool expecting_resize_damage_ = false;
   base::flat_map<SurfaceId, SurfaceBeginFrameState> surface_states_;
-  std::vector<SurfaceId> surfaces_to_ack_on_next_draw_;
+  // Each damaged surface once, however many frames it got since the last
+  // draw (a hidden display does not draw); a destroyed surface leaves, its
+  // frames were acknowledged as it went.
+  base::flat_set<SurfaceId> surfaces_to_ack_on_next_draw_;
   SurfaceId root_surface_id_;
 };
 

@@ -154,6 +154,7 @@ void CompositorFrameSinkImpl::InitializeCompositorFrameSinkType(
 }
 
 void CompositorFrameSinkImpl::OnClientConnectionLost() {
+  closing_ = true;
   // Destroyed from a task: this may run inside one of this object's calls
   // (or a bundle's submission loop), which must not see it freed.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(

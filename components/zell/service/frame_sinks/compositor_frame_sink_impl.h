@@ -56,6 +56,10 @@ class ZELL_SERVICE_EXPORT CompositorFrameSinkImpl : public wirram::CompositorFra
   void InitializeCompositorFrameSinkType(wirram::CompositorFrameSinkType type) override;
 
   CompositorFrameSinkSupport* support() { return support_.get(); }
+  // The connection was closed (a refused submission or bitmap, or the
+  // client went); the sink is destroyed from a posted task and takes
+  // nothing more meanwhile.
+  bool closing() const { return closing_; }
 
  private:
   class BundleClientProxy;
@@ -72,6 +76,7 @@ class ZELL_SERVICE_EXPORT CompositorFrameSinkImpl : public wirram::CompositorFra
   std::unique_ptr<BundleClientProxy> bundle_client_proxy_;
   wirra::Receiver<wirram::CompositorFrameSink> compositor_frame_sink_receiver_;
   std::unique_ptr<CompositorFrameSinkSupport> support_;
+  bool closing_ = false;
   base::WeakPtrFactory<CompositorFrameSinkImpl> weak_factory_{this};
 };
 

@@ -242,21 +242,26 @@ SubmitResult CompositorFrameSinkSupport::MaybeSubmitCompositorFrame(
         local_surface_id.child_sequence_number() >= last.child_sequence_number() &&
         (local_surface_id.parent_sequence_number() > last.parent_sequence_number() ||
          child_initiated);
+    if (!monotonically_increasing && local_surface_id.embed_token() == last.embed_token()) {
+      TRACE_EVENT_INSTANT0("zell", "LocalSurfaceId decreased", TRACE_EVENT_SCOPE_THREAD);
+      return SubmitResult::kSurfaceIdDecreased;
+    }
+    // A frame that was in flight when its surface was evicted is dropped
+    // here, before the allocation group is consulted: the evicted surface
+    // stays in its group until collected, and the frame must not count as
+    // going backwards against it.
+    if (IsEvicted(local_surface_id)) {
+      TRACE_EVENT_INSTANT0("zell", "Submit rejected to evicted surface", TRACE_EVENT_SCOPE_THREAD);
+      return SubmitResult::kAccepted;
+    }
     // The newest surface of the id's allocation group counts too, so ids
     // of one embedding stay ascending even when embed tokens alternate.
     SurfaceAllocationGroup* group =
         surface_manager_->GetAllocationGroupForSurfaceId(surface_info.id());
-    const bool older_than_group =
-        group && !group->surfaces().empty() &&
-        !surface_info.id().IsNewerThan(group->surfaces().back()->surface_id());
-    if ((!monotonically_increasing && local_surface_id.embed_token() == last.embed_token()) ||
-        older_than_group) {
+    if (group && !group->surfaces().empty() &&
+        !surface_info.id().IsNewerThan(group->surfaces().back()->surface_id())) {
       TRACE_EVENT_INSTANT0("zell", "LocalSurfaceId decreased", TRACE_EVENT_SCOPE_THREAD);
       return SubmitResult::kSurfaceIdDecreased;
-    }
-    if (IsEvicted(local_surface_id)) {
-      TRACE_EVENT_INSTANT0("zell", "Submit rejected to evicted surface", TRACE_EVENT_SCOPE_THREAD);
-      return SubmitResult::kAccepted;
     }
     current_surface = surface_manager_->CreateSurface(weak_factory_.GetWeakPtr(), surface_info);
     if (!current_surface) {

@@ -85,6 +85,10 @@ class ZELL_SERVICE_EXPORT CompositorFrameSinkSupport : public BeginFrameObserver
   // Frames with this many undrawn frames ahead of the last drawn one may
   // be throttled.
   static constexpr uint64_t kUndrawnFrameLimit = 3;
+  // Timing details wait for the next begin frame sent to the client; a
+  // sink that gets none (no begin-frame source) keeps the details of its
+  // most recent presentations, this many.
+  static constexpr size_t kMaxFrameTimingDetails = 64;
 
   CompositorFrameSinkSupport(wirram::CompositorFrameSinkClient* client,
                              FrameSinkManagerImpl* frame_sink_manager,

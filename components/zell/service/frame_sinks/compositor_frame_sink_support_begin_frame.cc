@@ -279,6 +279,16 @@ void CompositorFrameSinkSupport::DidPresentCompositorFrame(
     reported.interval = begin_frame_interval_;
   }
   frame_timing_details_.emplace(frame_token, details);
+  if (frame_timing_details_.size() > kMaxFrameTimingDetails) {
+    // Tokens grow with every frame and wrap: when the stored ones span more
+    // than half the range, the small ones came after the wrap and the
+    // oldest is the smallest of the upper half.
+    auto oldest = frame_timing_details_.begin();
+    constexpr uint32_t kHalf = 0x80000000u;
+    if (frame_timing_details_.rbegin()->first - oldest->first > kHalf)
+      oldest = frame_timing_details_.lower_bound(kHalf);
+    frame_timing_details_.erase(oldest);
+  }
   if (!feedback.failed()) {
     if (FrameCounter* counter = frame_sink_manager_->frame_counter())
       counter->AddPresentedFrame(frame_sink_id_, feedback.timestamp);

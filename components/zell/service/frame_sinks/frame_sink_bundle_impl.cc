@@ -154,7 +154,14 @@ void FrameSinkBundleImpl::OnDisconnect() {
 }
 
 CompositorFrameSinkImpl* FrameSinkBundleImpl::GetFrameSink(uint32_t sink_id) const {
-  return manager_->GetFrameSinkImpl(FrameSinkId(id_.client_id(), sink_id));
+  // Only the bundle's own sinks, and none whose connection was closed (by
+  // a refusal earlier in the same batch, say): other sinks of the client
+  // are reached through their own pipes.
+  CompositorFrameSinkImpl* sink =
+      manager_->GetFrameSinkImpl(FrameSinkId(id_.client_id(), sink_id));
+  if (!sink || sink->closing() || sink->support()->bundle_id() != id_)
+    return nullptr;
+  return sink;
 }
 
 CompositorFrameSinkSupport* FrameSinkBundleImpl::GetFrameSinkSupport(uint32_t sink_id) const {
@@ -226,8 +233,10 @@ void FrameSinkBundleImpl::SetNeedsBeginFrame(uint32_t sink_id, bool needs_begin_
 void FrameSinkBundleImpl::Submit(std::vector<wirram::BundledFrameSubmissionPtr> submissions) {
   base::flat_set<BeginFrameSource*> affected_groups;
   for (const auto& submission : submissions) {
-    if (!submission || !submission->data || !submission->data->is_frame())
+    if (!submission || !submission->data || !submission->data->is_frame() ||
+        !GetFrameSink(submission->sink_id)) {
       continue;
+    }
     if (SinkGroup* group = GetSinkGroup(submission->sink_id)) {
       group->WillSubmitFrame(submission->sink_id);
       if (CompositorFrameSinkSupport* support = GetFrameSinkSupport(submission->sink_id))

@@ -13,32 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "base/logging.h"
 #include "base/test/fuzzer_flags.h"
 #include "base/test/task_environment.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/frame_sinks/compositor_frame_sink_support.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/frame_sinks/test/fuzz_reader.h"
 #include "components/zell/service/surfaces/surface.h"
 #include "components/zell/service/surfaces/surface_manager.h"
 #include "zell_common/resources/shared_bitmap.h"
 #include "zell_common_frame/compositor_frame_builder.h"
 
 namespace {
-
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  uint32_t Small(uint32_t limit) { return Byte() % limit; }
-  bool Bool() { return Byte() & 1; }
-  bool empty() const { return pos_ >= size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 constexpr int kClients = 2;
 constexpr int kSinksPerClient = 2;
@@ -55,9 +43,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zell;
+  // Every refused hierarchy cycle logs an error: writing them costs more
+  // than the run.
+  static const bool quiet = [] {
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    return true;
+  }();
+  (void)quiet;
   static base::test::TaskEnvironment* env =
       new base::test::TaskEnvironment(base::test::TaskEnvironment::TimeSource::MOCK_TIME);
-  Reader reader(data, size);
+  zell::FuzzReader reader(data, size);
 
   FrameSinkManagerImpl::InitParams params;
   params.max_uncommitted_frames = reader.Small(3);

@@ -21,6 +21,7 @@
 #include "components/zell/service/frame_sinks/gpu_vsync_begin_frame_source.h"
 #include "components/zell/service/frame_sinks/test/fake_output_surface_provider.h"
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
+#include "components/zell/service/frame_sinks/test/service_over_pipes.h"
 #include "gpu/scheduler.h"
 #include "gpu/sync_point_manager.h"
 #include "services/zell/privileged/wirram/compositing/external_begin_frame_controller.wirram.h"
