@@ -56,6 +56,7 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
@@ -67,6 +68,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
 #include "base/time/default_tick_clock.h"
+#include "base/timer/timer.h"
 #include "base/unguessable_token.h"
 #include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
@@ -182,11 +184,16 @@ void WriteFramePng(const KvBitmap& frame,
   cairo_surface_destroy(image);
 }
 
-// Runs this thread's tasks for `delta` of real time.
-void RunFor(base::TimeDelta delta) {
+// Runs this thread's tasks for `delta` of real time; `poll`, when given, is
+// also called about every millisecond meanwhile (the run still lasts
+// `delta`).
+void RunFor(base::TimeDelta delta, base::RepeatingClosure poll = base::RepeatingClosure()) {
   base::RunLoop loop;
   base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
                                                                      delta);
+  base::RepeatingTimer timer;
+  if (poll)
+    timer.Start(FROM_HERE, base::Milliseconds(1), std::move(poll));
   loop.Run();
 }
 
@@ -206,37 +213,31 @@ bool RunUntil(std::chrono::milliseconds budget,
 // Runs this thread for frame intervals until `done`. With GPU threads, each
 // tick is followed by a short wait for them: a display whose GPU work is
 // late (a loaded machine) draws only at a begin frame after it has come
-// back, so waiting without ticking could wait for ever.
+// back, so waiting without ticking could wait for ever. With `poll`,
+// `done` is also asked during each tick, for what it does once the frame
+// is there.
 template <typename Done>
 bool TickUntil(base::TimeDelta interval,
                bool gpu,
-               const Done& done) {
+               const Done& done,
+               bool poll = false) {
   constexpr int kMaxTicks = 1000;
   for (int tick = 0; tick < kMaxTicks && !done(); ++tick) {
-    RunFor(interval);
+    RunFor(interval, poll ? base::BindRepeating([](const Done* ask) { (*ask)(); }, &done)
+                          : base::RepeatingClosure());
     if (gpu)
       RunUntil(std::chrono::milliseconds(10), done);
   }
   return done();
 }
 
-// Ticks begin frames until the window shows its `count`th presentation,
-// then writes what it shows (read back from the GL framebuffer when it was
-// presented) as the next PNG file. False when it never comes.
-bool PresentedOnWindow(gpu::SurfaceHandle window,
-                       int count,
-                       base::TimeDelta interval,
-                       const base::FilePath& out_dir,
-                       std::vector<base::FilePath>* written) {
-  scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
-  if (!native)
-    return false;
-  if (!TickUntil(interval, /*gpu=*/true,
-                 [&] { return native->presentation_count() >= count; })) {
-    return false;
-  }
+// Writes what `window` shows as the next PNG file; false when its pixels
+// cannot be taken.
+bool WriteWindowPng(const gpu::NativeWindow& window,
+                    const base::FilePath& out_dir,
+                    std::vector<base::FilePath>* written) {
   gfx::Size size;
-  std::vector<uint8_t> pixels = native->ReadPixels(&size);
+  std::vector<uint8_t> pixels = window.ReadPixels(&size);
   KvBitmap bitmap;
   if (!bitmap.installPixels(KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
                                               kPremul_KvAlphaType),
@@ -245,6 +246,33 @@ bool PresentedOnWindow(gpu::SurfaceHandle window,
   }
   WriteFramePng(bitmap, out_dir, written);
   return true;
+}
+
+// Ticks begin frames until the window shows its `count`th presentation,
+// and writes what it shows (read back from the GL framebuffer when it was
+// presented) as the next PNG file. False when it never comes. The window
+// is read as soon as it shows the frame, within the frame's interval, as
+// the other paths write their file while the display draws: read after the
+// interval, the readback and the PNG encoding would be added to every
+// frame, and the frames would come slower than the display's interval.
+bool PresentedOnWindow(gpu::SurfaceHandle window,
+                       int count,
+                       base::TimeDelta interval,
+                       const base::FilePath& out_dir,
+                       std::vector<base::FilePath>* written) {
+  scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
+  if (!native)
+    return false;
+  bool read = false;
+  bool wrote = false;
+  auto read_when_shown = [&] {
+    if (!read && native->presentation_count() >= count) {
+      read = true;
+      wrote = WriteWindowPng(*native, out_dir, written);
+    }
+    return read;
+  };
+  return TickUntil(interval, /*gpu=*/true, read_when_shown, /*poll=*/true) && wrote;
 }
 
 // Paints into memory like the plain device and writes each swapped frame
