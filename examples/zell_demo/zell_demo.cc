@@ -59,34 +59,32 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/strings/string_number_conversions.h"
-#include "base/synchronization/waitable_event.h"
 #include "base/feature_list.h"
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_executor.h"
 #include "base/threading/platform_thread.h"
-#include "base/threading/thread.h"
 #include "base/time/default_tick_clock.h"
 #include "base/types/expected.h"
+#include "base/timer/timer.h"
 #include "base/unguessable_token.h"
-#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display/software_output_device.h"
-#include "components/zell/service/display_embedder/kelvar_output_surface_dependency_impl.h"
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
+#include "components/zell/service/gl/test/gpu_service_threads.h"
 #include "gpu/egl/native_window.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
 #include "gpu/texture_store.h"
-#include "gpu/vulkan/vulkan_implementation.h"
 #include "kelvar/core/kv_bitmap.h"
 #include "kelvar/core/kv_image_info.h"
 #include "kelvar/core/kv_surface.h"
@@ -186,11 +184,16 @@ void WriteFramePng(const KvBitmap& frame,
   cairo_surface_destroy(image);
 }
 
-// Runs this thread's tasks for `delta` of real time.
-void RunFor(base::TimeDelta delta) {
+// Runs this thread's tasks for `delta` of real time; `poll`, when given, is
+// also called about every millisecond meanwhile (the run still lasts
+// `delta`).
+void RunFor(base::TimeDelta delta, base::RepeatingClosure poll = base::RepeatingClosure()) {
   base::RunLoop loop;
   base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
                                                                      delta);
+  base::RepeatingTimer timer;
+  if (poll)
+    timer.Start(FROM_HERE, base::Milliseconds(1), std::move(poll));
   loop.Run();
 }
 
@@ -210,37 +213,31 @@ bool RunUntil(std::chrono::milliseconds budget,
 // Runs this thread for frame intervals until `done`. With GPU threads, each
 // tick is followed by a short wait for them: a display whose GPU work is
 // late (a loaded machine) draws only at a begin frame after it has come
-// back, so waiting without ticking could wait for ever.
+// back, so waiting without ticking could wait for ever. With `poll`,
+// `done` is also asked during each tick, for what it does once the frame
+// is there.
 template <typename Done>
 bool TickUntil(base::TimeDelta interval,
                bool gpu,
-               const Done& done) {
+               const Done& done,
+               bool poll = false) {
   constexpr int kMaxTicks = 1000;
   for (int tick = 0; tick < kMaxTicks && !done(); ++tick) {
-    RunFor(interval);
+    RunFor(interval, poll ? base::BindRepeating([](const Done* ask) { (*ask)(); }, &done)
+                          : base::RepeatingClosure());
     if (gpu)
       RunUntil(std::chrono::milliseconds(10), done);
   }
   return done();
 }
 
-// Ticks begin frames until the window shows its `count`th presentation,
-// then writes what it shows (read back from the GL framebuffer when it was
-// presented) as the next PNG file. False when it never comes.
-bool PresentedOnWindow(gpu::SurfaceHandle window,
-                       int count,
-                       base::TimeDelta interval,
-                       const base::FilePath& out_dir,
-                       std::vector<base::FilePath>* written) {
-  scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
-  if (!native)
-    return false;
-  if (!TickUntil(interval, /*gpu=*/true,
-                 [&] { return native->presentation_count() >= count; })) {
-    return false;
-  }
+// Writes what `window` shows as the next PNG file; false when its pixels
+// cannot be taken.
+bool WriteWindowPng(const gpu::NativeWindow& window,
+                    const base::FilePath& out_dir,
+                    std::vector<base::FilePath>* written) {
   gfx::Size size;
-  std::vector<uint8_t> pixels = native->ReadPixels(&size);
+  std::vector<uint8_t> pixels = window.ReadPixels(&size);
   KvBitmap bitmap;
   if (!bitmap.installPixels(KvImageInfo::Make(size.width(), size.height(), kRGBA_8888_KvColorType,
                                               kPremul_KvAlphaType),
@@ -249,6 +246,33 @@ bool PresentedOnWindow(gpu::SurfaceHandle window,
   }
   WriteFramePng(bitmap, out_dir, written);
   return true;
+}
+
+// Ticks begin frames until the window shows its `count`th presentation,
+// and writes what it shows (read back from the GL framebuffer when it was
+// presented) as the next PNG file. False when it never comes. The window
+// is read as soon as it shows the frame, within the frame's interval, as
+// the other paths write their file while the display draws: read after the
+// interval, the readback and the PNG encoding would be added to every
+// frame, and the frames would come slower than the display's interval.
+bool PresentedOnWindow(gpu::SurfaceHandle window,
+                       int count,
+                       base::TimeDelta interval,
+                       const base::FilePath& out_dir,
+                       std::vector<base::FilePath>* written) {
+  scoped_refptr<gpu::NativeWindow> native = gpu::NativeWindow::FromHandle(window);
+  if (!native)
+    return false;
+  bool read = false;
+  bool wrote = false;
+  auto read_when_shown = [&] {
+    if (!read && native->presentation_count() >= count) {
+      read = true;
+      wrote = WriteWindowPng(*native, out_dir, written);
+    }
+    return read;
+  };
+  return TickUntil(interval, /*gpu=*/true, read_when_shown, /*poll=*/true) && wrote;
 }
 
 // Paints into memory like the plain device and writes each swapped frame
@@ -367,37 +391,15 @@ class DemoGpuHost : public zell::wirram::GpuHost {
 
 // The GPU process inside the demo: the GPU service on a main and an IO
 // thread of its own, and the display's GPU part made from it.
-class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
+class GpuProcess : public zell::GpuServiceThreads {
  public:
-  GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host, bool vulkan) {
-    main_.Start();
-    io_.Start();
-    gpu::GpuPreferences preferences;
-    if (vulkan && vulkan_.InitializeVulkanInstance())
-      preferences.gr_context_type = gpu::GrContextType::kVulkan;
-    RunOnMain(base::BindOnce(
-        [](GpuProcess* self, wirra::PendingRemote<zell::wirram::GpuHost> host,
-           gpu::GpuPreferences preferences) {
-          const bool vulkan = preferences.gr_context_type == gpu::GrContextType::kVulkan;
-          self->service_ = std::make_unique<zell::GpuServiceImpl>(
-              gpu::GPUInfo(), nullptr, self->io_.task_runner(), gpu::GpuFeatureInfo(),
-              preferences, std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
-              vulkan ? &self->vulkan_ : nullptr,
-              base::BindOnce([](zell::ExitCode code) {
-                std::fprintf(stderr, "GPU process exit %d\n", static_cast<int>(code));
-              }));
-          self->service_->InitializeWithHost(std::move(host), nullptr);
-          self->service_->UpdateGPUInfoGL();
-        },
-        this, std::move(host), preferences));
+  GpuProcess(wirra::PendingRemote<zell::wirram::GpuHost> host, bool vulkan)
+      : GpuServiceThreads(vulkan, std::move(host), base::BindOnce([](zell::ExitCode code) {
+                            std::fprintf(stderr, "GPU process exit %d\n", static_cast<int>(code));
+                          })) {
+    RunOnMain(base::BindOnce([](zell::GpuServiceImpl* service) { service->UpdateGPUInfoGL(); },
+                             service()));
   }
-  ~GpuProcess() override {
-    RunOnMain(base::BindOnce([](std::unique_ptr<zell::GpuServiceImpl>) {}, std::move(service_)));
-    main_.Stop();
-    io_.Stop();
-  }
-
-  zell::GpuServiceImpl* service() { return service_.get(); }
 
   // Lends `rgba` (4 bytes a pixel, rows without padding) as a shared image
   // of the GPU service that `client` made: the display draws a client's
@@ -407,7 +409,7 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
     gpu::SharedImageInfo info;
     info.size = size;
     info.usage = gpu::kSharedImageUsageDisplayRead;
-    gpu::SharedImageManager* images = service_->shared_image_manager();
+    gpu::SharedImageManager* images = service()->shared_image_manager();
     if (!images->Register(mailbox, info, client.client_id()))
       return gpu::Mailbox();
     std::unique_ptr<gpu::KelvarImageRepresentation> image =
@@ -429,34 +431,10 @@ class GpuProcess : public zell::OutputSurfaceProviderImpl::GpuBranch {
         [](zell::GpuServiceImpl* service, wirra::PendingReceiver<zell::wirram::GpuService> r) {
           service->Bind(std::move(r));
         },
-        service_.get(), std::move(receiver)));
+        service(), std::move(receiver)));
   }
 
-  bool uses_compositor_gpu_thread() { return service_->compositor_gpu_thread() != nullptr; }
-  bool has_vulkan() { return service_->vulkan_context_provider() != nullptr; }
-
-  // OutputSurfaceProviderImpl::GpuBranch:
-  std::unique_ptr<zell::DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
-      gpu::SurfaceHandle surface_handle) override {
-    return std::make_unique<zell::DisplayCompositorMemoryAndTaskController>(
-        std::make_unique<zell::KelvarOutputSurfaceDependencyImpl>(service_.get(), surface_handle));
-  }
-  void DisableGpuCompositing() override { service_->DisableGpuCompositing(); }
-
- private:
-  void RunOnMain(base::OnceClosure task) {
-    base::WaitableEvent done;
-    main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
-                                                 &base::WaitableEvent::Signal,
-                                                 base::Unretained(&done))));
-    done.Wait();
-  }
-
-  // Outlives the service, whose Vulkan context provider is made from it.
-  gpu::VulkanImplementation vulkan_;
-  base::Thread main_{"GpuMain"};
-  base::Thread io_{"GpuIO"};
-  std::unique_ptr<zell::GpuServiceImpl> service_;
+  bool uses_compositor_gpu_thread() { return service()->compositor_gpu_thread() != nullptr; }
 };
 
 // The video client, as a client process runs it on its own thread: over

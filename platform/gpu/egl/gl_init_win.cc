@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -20,6 +19,7 @@
 #include "gpu/egl/gl_context_base.h"
 #include "gpu/egl/gl_fence.h"
 #include "gpu/egl/gl_init.h"
+#include "gpu/egl/gl_init_platform.h"
 #include "gpu/gl/win/native_window_system_win.h"
 
 namespace gl::init {
@@ -87,9 +87,6 @@ class WglDisplay : public GLDisplay {
   WglPbuffer* default_ = nullptr;
 };
 
-std::once_flag g_display_once;
-WglDisplay* g_display = nullptr;
-
 HDC DrawDc(GLDisplay* display, GLSurface* surface) {
   void* handle = surface ? surface->GetHandle() : nullptr;
   return handle ? static_cast<WglPbuffer*>(handle)->dc
@@ -98,7 +95,7 @@ HDC DrawDc(GLDisplay* display, GLSurface* surface) {
 
 // A GL ES context of `major`.`minor` on `dc`, sharing with `share`; null
 // when WGL has none.
-HGLRC CreateContext(const WglFunctions& wgl, HDC dc, HGLRC share, int major, int minor) {
+HGLRC CreateWglContext(const WglFunctions& wgl, HDC dc, HGLRC share, int major, int minor) {
   const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
                             major,
                             WGL_CONTEXT_MINOR_VERSION_ARB,
@@ -169,7 +166,44 @@ bool LoadWgl(F* entry, const char* name) {
   return *entry != nullptr;
 }
 
-WglDisplay* MakeDisplay() {
+class WglContext : public GLContextBase {
+ public:
+  WglContext(scoped_refptr<GLShareGroup> share_group, WglDisplay* display, HGLRC context)
+      : GLContextBase(std::move(share_group)), display_(display), context_(context) {}
+
+  bool MakeCurrent(GLSurface* surface) override {
+    return wglMakeCurrent(DrawDc(display_, surface), context_) == TRUE;
+  }
+  void ReleaseCurrent(GLSurface* surface) override {
+    if (wglGetCurrentContext() == context_)
+      wglMakeCurrent(nullptr, nullptr);
+  }
+  bool IsCurrent(GLSurface* surface) const override {
+    if (wglGetCurrentContext() != context_)
+      return false;
+    return !surface || wglGetCurrentDC() == DrawDc(display_, surface);
+  }
+  void* GetHandle() const override { return context_; }
+
+ protected:
+  bool IsCurrentOnThisThread() const override { return wglGetCurrentContext() == context_; }
+
+ private:
+  ~WglContext() override {
+    if (wglGetCurrentContext() == context_)
+      wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context_);
+  }
+
+  WglDisplay* const display_;
+  const HGLRC context_;
+};
+
+}  // namespace
+
+namespace platform {
+
+GLDisplay* MakeDisplay() {
   ScopedBootstrapWindow window;
   if (const char* failure = window.failure()) {
     LOG(ERROR) << "No WGL display: " << failure;
@@ -223,7 +257,7 @@ WglDisplay* MakeDisplay() {
   }
   display->set_default_pbuffer(pbuffer);
   // A GL ES 3 context, current once to fill the process's GL table.
-  HGLRC context = CreateContext(wgl, pbuffer->dc, nullptr, 3, 0);
+  HGLRC context = CreateWglContext(wgl, pbuffer->dc, nullptr, 3, 0);
   const bool current = context && wglMakeCurrent(pbuffer->dc, context);
   std::string missing;
   const bool loaded = current && LoadGLApi(&missing);
@@ -238,65 +272,32 @@ WglDisplay* MakeDisplay() {
     display->DestroyPbuffer(pbuffer);
     return nullptr;
   }
-  // Never destroyed: the display is the process's.
   return display.release();
 }
 
-class WglContext : public GLContextBase {
- public:
-  WglContext(scoped_refptr<GLShareGroup> share_group, WglDisplay* display, HGLRC context)
-      : GLContextBase(std::move(share_group)), display_(display), context_(context) {}
-
-  bool MakeCurrent(GLSurface* surface) override {
-    return wglMakeCurrent(DrawDc(display_, surface), context_) == TRUE;
-  }
-  void ReleaseCurrent(GLSurface* surface) override {
-    if (wglGetCurrentContext() == context_)
-      wglMakeCurrent(nullptr, nullptr);
-  }
-  bool IsCurrent(GLSurface* surface) const override {
-    if (wglGetCurrentContext() != context_)
-      return false;
-    return !surface || wglGetCurrentDC() == DrawDc(display_, surface);
-  }
-  void* GetHandle() const override { return context_; }
-
- protected:
-  bool IsCurrentOnThisThread() const override { return wglGetCurrentContext() == context_; }
-
- private:
-  ~WglContext() override {
-    if (wglGetCurrentContext() == context_)
-      wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(context_);
-  }
-
-  WglDisplay* const display_;
-  const HGLRC context_;
-};
-
-}  // namespace
-
-GLDisplay* InitializeGLOneOff() {
-  std::call_once(g_display_once, [] { g_display = MakeDisplay(); });
-  return g_display;
-}
-
-GLDisplay* GetDefaultDisplay() {
-  return InitializeGLOneOff();
-}
-
 void* CreatePbuffer(GLDisplay* display, const gfx::Size& size, const GLSurfaceFormat& format) {
-  if (!display || size.IsEmpty())
-    return nullptr;
   auto* wgl_display = static_cast<WglDisplay*>(display);
   return wgl_display->CreatePbuffer(wgl_display->default_dc(), size);
 }
 
 void DestroyPbuffer(GLDisplay* display, void* pbuffer) {
-  if (display)
-    static_cast<WglDisplay*>(display)->DestroyPbuffer(static_cast<WglPbuffer*>(pbuffer));
+  static_cast<WglDisplay*>(display)->DestroyPbuffer(static_cast<WglPbuffer*>(pbuffer));
 }
+
+scoped_refptr<GLContext> CreateContext(scoped_refptr<GLShareGroup> share_group,
+                                       GLDisplay* display,
+                                       void* share,
+                                       const GLContextAttribs& attribs) {
+  auto* wgl_display = static_cast<WglDisplay*>(display);
+  HGLRC context =
+      CreateWglContext(wgl_display->wgl(), wgl_display->default_dc(), static_cast<HGLRC>(share),
+                       attribs.client_major_es_version, attribs.client_minor_es_version);
+  if (!context)
+    return nullptr;
+  return base::MakeRefCounted<WglContext>(std::move(share_group), wgl_display, context);
+}
+
+}  // namespace platform
 
 bool IsCurrentPbuffer(void* pbuffer) {
   return pbuffer && wglGetCurrentContext() &&
@@ -320,34 +321,9 @@ GLWindowSystemStrings GetGLWindowSystemStrings(GLDisplay* display) {
   return strings;
 }
 
-scoped_refptr<GLContext> CreateGLContext(GLShareGroup* share_group,
-                                         GLSurface* compatible_surface,
-                                         const GLContextAttribs& attribs) {
-  GLDisplay* display = compatible_surface ? compatible_surface->GetGLDisplay() : GetDefaultDisplay();
-  if (!display)
-    return nullptr;
-  auto* wgl_display = static_cast<WglDisplay*>(display);
-  HGLRC share = nullptr;
-  if (share_group && share_group->shared_context())
-    share = static_cast<HGLRC>(share_group->shared_context()->GetHandle());
-  HGLRC context = CreateContext(wgl_display->wgl(), wgl_display->default_dc(), share,
-                                attribs.client_major_es_version, attribs.client_minor_es_version);
-  if (!context)
-    return nullptr;
-  auto result = base::MakeRefCounted<WglContext>(scoped_refptr<GLShareGroup>(share_group),
-                                                 wgl_display, context);
-  if (share_group && !share_group->shared_context())
-    share_group->set_shared_context(result.get());
-  return result;
-}
-
 }  // namespace gl::init
 
 namespace gl {
-
-GLFence::GLFence(gfx::GpuFenceHandle handle) : handle_(std::move(handle)) {}
-
-GLFence::~GLFence() = default;
 
 // WGL has no fences that leave the process: the GPU work is complete once
 // flushed, as with Mesa's software drivers on Linux.

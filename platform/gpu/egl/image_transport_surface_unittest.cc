@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/functional/callback_helpers.h"
@@ -222,6 +223,48 @@ TEST(GLDisplayTest, WithoutAWindowSystemThereIsNoDisplay) {
   EXPECT_FALSE(gl::init::CreatePbuffer(nullptr, gfx::Size(1, 1), gl::GLSurfaceFormat()));
   EXPECT_FALSE(gl::init::CreateGLContext(nullptr, nullptr, gl::GLContextAttribs()));
   EXPECT_FALSE(gl::init::HasCurrentContext());
+}
+
+// The process has one display however many threads ask for it at once; no
+// pbuffer is made of an empty size; a share group's first context is the
+// one its later contexts share with, so an object of the first is one of
+// the second's.
+TEST(GLInitTest, OneDisplayAndContextsThatShare) {
+  std::vector<gl::GLDisplay*> displays(4);
+  std::vector<std::thread> threads;
+  for (gl::GLDisplay*& display : displays)
+    threads.emplace_back([&display] { display = gl::init::InitializeGLOneOff(); });
+  for (std::thread& thread : threads)
+    thread.join();
+  gl::GLDisplay* display = displays[0];
+  ASSERT_TRUE(display) << "no GL display";
+  for (gl::GLDisplay* other : displays)
+    EXPECT_EQ(other, display);
+  EXPECT_EQ(gl::init::GetDefaultDisplay(), display);
+  EXPECT_FALSE(gl::init::CreatePbuffer(display, gfx::Size(0, 4), gl::GLSurfaceFormat()));
+  gl::init::DestroyPbuffer(display, nullptr);
+
+  scoped_refptr<gl::GLSurface> surface = gl::init::CreateOffscreenGLSurface(display, gfx::Size());
+  ASSERT_TRUE(surface);
+  auto group = base::MakeRefCounted<gl::GLShareGroup>();
+  scoped_refptr<gl::GLContext> first =
+      gl::init::CreateGLContext(group.get(), surface.get(), gl::GLContextAttribs());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(group->shared_context(), first.get());
+  scoped_refptr<gl::GLContext> second =
+      gl::init::CreateGLContext(group.get(), surface.get(), gl::GLContextAttribs());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(group->shared_context(), first.get());
+
+  ASSERT_TRUE(first->MakeCurrent(surface.get()));
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glFinish();
+  ASSERT_TRUE(second->MakeCurrent(surface.get()));
+  EXPECT_TRUE(glIsTexture(texture)) << "the second context does not share the first's objects";
+  glDeleteTextures(1, &texture);
+  second->ReleaseCurrent(surface.get());
 }
 
 TEST(NativeWindowTest, HandlesNameWindowsUntilDestroyed) {

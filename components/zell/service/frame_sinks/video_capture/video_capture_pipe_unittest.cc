@@ -15,15 +15,11 @@
 #include "base/memory/read_only_shared_memory_region.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/run_loop.h"
-#include "base/synchronization/waitable_event.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
-#include "base/threading/thread.h"
 #include "base/unguessable_token.h"
-#include "components/zell/service/display/display_compositor_memory_and_task_controller.h"
 #include "components/zell/service/display/software_output_device.h"
 #include "components/zell/service/display_embedder/in_process_gpu_memory_buffer_manager.h"
-#include "components/zell/service/display_embedder/kelvar_output_surface_dependency_impl.h"
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
@@ -31,7 +27,7 @@
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
-#include "components/zell/service/gl/gpu_service_impl.h"
+#include "components/zell/service/gl/test/gpu_service_threads.h"
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "libyuv/convert_from.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"
@@ -62,55 +58,17 @@ class DisplayHost : public wirram::DisplayClient {
 };
 
 // The GPU service on a main and an IO thread of its own; displays get their
-// GPU part from it.
-class GpuProcess : public OutputSurfaceProviderImpl::GpuBranch {
+// GPU part from it. Counts the requests to turn GPU compositing off.
+class GpuProcess : public GpuServiceThreads {
  public:
-  GpuProcess() {
-    main_.Start();
-    io_.Start();
-    RunOnMain(base::BindOnce(
-        [](GpuProcess* self) {
-          self->service_ = std::make_unique<GpuServiceImpl>(
-              gpu::GPUInfo(), nullptr, self->io_.task_runner(), gpu::GpuFeatureInfo(),
-              gpu::GpuPreferences(), std::nullopt, std::nullopt, gfx::GpuExtraInfo(),
-              GpuServiceImpl::ExitCallback());
-          self->service_->InitializeWithHost({}, nullptr);
-        },
-        this));
-  }
-  ~GpuProcess() override {
-    RunOnMain(base::BindOnce([](std::unique_ptr<GpuServiceImpl>) {}, std::move(service_)));
-    main_.Stop();
-    io_.Stop();
-  }
-
-  GpuServiceImpl* service() { return service_.get(); }
+  GpuProcess() : GpuServiceThreads(/*vulkan=*/false) {}
 
   // Waits until every task posted to the GPU main thread so far has run.
   void Flush() { RunOnMain(base::DoNothing()); }
 
-  // OutputSurfaceProviderImpl::GpuBranch:
-  std::unique_ptr<DisplayCompositorMemoryAndTaskController> CreateGpuDependency(
-      gpu::SurfaceHandle surface_handle) override {
-    return std::make_unique<DisplayCompositorMemoryAndTaskController>(
-        std::make_unique<KelvarOutputSurfaceDependencyImpl>(service_.get(), surface_handle));
-  }
   void DisableGpuCompositing() override { ++gpu_compositing_disabled; }
 
   int gpu_compositing_disabled = 0;
-
- private:
-  void RunOnMain(base::OnceClosure task) {
-    base::WaitableEvent done;
-    main_.task_runner()->PostTask(FROM_HERE, std::move(task).Then(base::BindOnce(
-                                                 &base::WaitableEvent::Signal,
-                                                 base::Unretained(&done))));
-    done.Wait();
-  }
-
-  base::Thread main_{"GpuMain"};
-  base::Thread io_{"GpuIO"};
-  std::unique_ptr<GpuServiceImpl> service_;
 };
 
 // The 32-bit word at (x, y) of a captured ARGB frame of the child's size.
