@@ -133,17 +133,26 @@ class RenderableGpuMemoryBufferVideoFramePoolImpl : public RenderableGpuMemoryBu
                               FrameResources* resources,
                               const gpu::SyncToken& release_token,
                               std::unique_ptr<gfx::GpuMemoryBuffer> buffer) {
-    resources->release_token = release_token;
+    // A frame nobody read gives no token: the images are then free after
+    // what the frame's users were to wait on, which the entry still holds.
+    if (release_token.HasData()) {
+      resources->release_token = release_token;
+      for (gpu::SyncToken& sync_token : resources->sync_tokens)
+        sync_token = release_token;
+    }
     resources->buffer = std::move(buffer);
     if (!pool || !resources->buffer)
       return;
+    // The entry goes back with its token: whatever drops it later (another
+    // size or colour space, the pool's end) destroys its images after it.
     auto reclaimed = std::make_unique<FrameResources>(resources->context, resources->size,
                                                       resources->color_space);
     std::swap(reclaimed->buffer, resources->buffer);
     for (size_t plane = 0; plane < 2; ++plane) {
       std::swap(reclaimed->mailboxes[plane], resources->mailboxes[plane]);
-      reclaimed->sync_tokens[plane] = release_token;
+      reclaimed->sync_tokens[plane] = resources->sync_tokens[plane];
     }
+    reclaimed->release_token = resources->release_token;
     pool->available_.push_back(std::move(reclaimed));
   }
 

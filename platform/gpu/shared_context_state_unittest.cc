@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gpu/memory_tracking.h"
+#include "kelvar/core/kv_surface.h"
 #include "kelvar/gpu/zkx_direct_context.h"
 
 namespace gpu {
@@ -50,22 +51,44 @@ TEST(SharedContextStateTest, LossIsToldOnceAndEndsMakeCurrent) {
   state->RemoveContextLostObserver(&observer);
 }
 
-// Textures made for a caller are the caller's to count: the memory the
-// state attributes to the 2D library is only what the library's own cache
-// holds.
-TEST(SharedContextStateTest, TexturesMadeForCallersAreNotCountedAsTheLibrarys) {
+// The memory the state attributes to the 2D library is what the library
+// holds for itself, as it is at each update; textures made for a caller are
+// the caller's to count.
+TEST(SharedContextStateTest, KelvarOwnedMemoryIsWhatTheLibraryHoldsAtEachUpdate) {
+  constexpr uint64_t kTexture = 8 * 4 * 4;
   auto tracker = base::MakeRefCounted<MemoryTracker>();
   auto state = base::MakeRefCounted<SharedContextState>(tracker);
   ASSERT_TRUE(state->InitializeZkxContext());
   ZkxDirectContext* context = state->zkx_context();
   const ZkxBackendTexture texture = context->createBackendTexture(
-      8, 4, kRGBA_8888_KvColorType, ZkxMipmapped::kNo, ZkxRenderable::kNo);
+      8, 4, kRGBA_8888_KvColorType, ZkxMipmapped::kNo, ZkxRenderable::kYes);
   ASSERT_TRUE(texture.isValid());
-  tracker->TrackMemoryAllocatedChange(8 * 4 * 4);
+  tracker->TrackMemoryAllocatedChange(kTexture);
   state->UpdateKelvarOwnedMemorySize();
-  EXPECT_EQ(tracker->GetSize(), 8u * 4 * 4);
+  EXPECT_EQ(tracker->GetSize(), kTexture);
+
+  // A bottom-left surface over it keeps rows of its own and, for RGBA, the
+  // native copy it draws through.
+  kv_sp<KvSurface> surface =
+      KvSurface::MakeFromBackendTexture(context, texture, kBottomLeft_ZkxSurfaceOrigin, 1,
+                                        kRGBA_8888_KvColorType, nullptr, nullptr);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(tracker->GetSize(), kTexture) << "counted at the update, not before";
+  state->UpdateKelvarOwnedMemorySize();
+  EXPECT_EQ(tracker->GetSize(), 3 * kTexture);
+  surface.reset();
+  state->UpdateKelvarOwnedMemorySize();
+  EXPECT_EQ(tracker->GetSize(), kTexture);
+
+  // What was counted last goes with the state.
+  surface = KvSurface::MakeFromBackendTexture(context, texture, kTopLeft_ZkxSurfaceOrigin, 1,
+                                              kRGBA_8888_KvColorType, nullptr, nullptr);
+  ASSERT_TRUE(surface);
+  state->UpdateKelvarOwnedMemorySize();
+  EXPECT_EQ(tracker->GetSize(), 2 * kTexture);
+  surface.reset();
   context->deleteBackendTexture(texture);
-  tracker->TrackMemoryAllocatedChange(-8 * 4 * 4);
+  tracker->TrackMemoryAllocatedChange(-static_cast<int64_t>(kTexture));
   state = nullptr;
   EXPECT_EQ(tracker->GetSize(), 0u);
 }

@@ -417,6 +417,12 @@ KvRasterDevice::~KvRasterDevice() {
   if (fWhiteImage) pixman_image_unref(fWhiteImage);
 }
 
+void KvRasterDevice::setOwnedMemory(kv_sp<KvOwnedMemory> account) {
+  fOwnedMemory = std::move(account);
+  fShadowMemory = fShadow.isNull() ? KvOwnedMemory::Hold()
+                                   : KvOwnedMemory::Hold(fOwnedMemory, fShadow.computeByteSize());
+}
+
 void KvRasterDevice::flush() {
   if (!fSurface) return;
   cairo_surface_flush(fSurface);
@@ -532,6 +538,13 @@ void KvRasterDevice::saveLayer(const KvCanvas::SaveLayerRec& rec, const KvMatrix
     }
   }
   cairo_push_group_with_content(fCr, CAIRO_CONTENT_COLOR_ALPHA);
+  if (fOwnedMemory) {
+    SurfaceView group(cairo_get_group_target(fCr));
+    if (group.valid()) {
+      r.memory = KvOwnedMemory::Hold(
+          fOwnedMemory, static_cast<size_t>(group.stride) * static_cast<size_t>(group.height));
+    }
+  }
   if (!initial.isNull()) {
     if (cairo_surface_t* s = KvBitmapToCairoSurface(initial)) {
       cairo_identity_matrix(fCr);

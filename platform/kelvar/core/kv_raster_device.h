@@ -15,6 +15,7 @@
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_image.h"
 #include "kelvar/core/kv_matrix.h"
+#include "kelvar/core/kv_owned_memory.h"
 #include "kelvar/core/kv_paint.h"
 #include "kelvar/core/kv_path.h"
 #include "kelvar/core/kv_pixmap.h"
@@ -59,6 +60,9 @@ class KvRasterDevice {
   static std::unique_ptr<KvRasterDevice> Make(const KvPixmap& target);
   // Keeps the pixel store of target alive as long as the device.
   void setOwner(const KvBitmap& owner) { fOwner = owner; }
+  // Counts the memory the device holds for itself (its shadow copy, its
+  // open layers) in `account`, that of a GPU context its target belongs to.
+  void setOwnedMemory(kv_sp<KvOwnedMemory> account);
   ~KvRasterDevice();
 
   const KvPixmap& target() const { return fTarget; }
@@ -103,6 +107,7 @@ class KvRasterDevice {
     Layer layer;
     KvMatrix ctm;  // of the layer, for its image filter
     KvIRect clip;  // device clip bounds the layer is drawn into
+    KvOwnedMemory::Hold memory;  // the layer's pixels
   };
 
   KvRasterDevice() = default;
@@ -151,6 +156,8 @@ class KvRasterDevice {
   KvPixmap fTarget;
   KvBitmap fOwner;
   KvBitmap fShadow;  // native copy when the target is not native
+  kv_sp<KvOwnedMemory> fOwnedMemory;
+  KvOwnedMemory::Hold fShadowMemory;
   cairo_surface_t* fSurface = nullptr;
   cairo_t* fCr = nullptr;
   cairo_t* fPixelCr = nullptr;  // one pixel: solid sources as the engine paints them

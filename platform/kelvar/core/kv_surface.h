@@ -155,6 +155,9 @@ class KvSurface : public KvRefCnt {
  private:
   KvSurface(const KvBitmap& bitmap, const KvSurfaceProps* props);
   static kv_sp<KvSurface> Wrap(KvBitmap bitmap, const KvSurfaceProps* props);
+  // Makes the surface one of `context`'s: what its canvas holds for itself
+  // counts as the context's own memory.
+  void attachContext(ZkxDirectContext* context);
   static kv_sp<KvSurface> MakeFromPellisRenderTarget(ZkxDirectContext* context,
                                                      const ZkxBackendRenderTarget& render_target,
                                                      ZkxSurfaceOrigin origin,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kelvar/core/kv_image.h"
+#include "kelvar/core/kv_raster_device.h"
 #include "kelvar/core/kv_surface.h"
 #include "kelvar/gpu/zkx_default_framebuffer.h"
 
@@ -145,6 +146,11 @@ KvSurfaceCharacterization ZkxContextThreadSafeProxy::createCharacterization(
                                    will_use_gl_fbo0, cache_max_resource_bytes);
 }
 
+void KvSurface::attachContext(ZkxDirectContext* context) {
+  fContext = kv_ref_sp(context);
+  if (fCanvas && fCanvas->fDevice) fCanvas->fDevice->setOwnedMemory(context->ownedMemory());
+}
+
 namespace {
 
 struct StoreHold {
@@ -184,7 +190,7 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
   if (!bottom_left) {
     kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
         info, store.getPixels(), store.rowBytes(), ReleaseStore, hold, props);
-    if (surface) surface->fContext = kv_ref_sp(context);
+    if (surface) surface->attachContext(context);
     return surface;
   }
   // Drawing goes to memory of the surface's own, which starts as the
@@ -204,6 +210,7 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
   struct FlipHold {
     void* pixels;
     StoreHold* store;
+    KvOwnedMemory::Hold memory;
   };
   kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
       info, pixels, row_bytes,
@@ -212,9 +219,9 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendTexture(ZkxDirectContext* context,
         free(flip->pixels);
         ReleaseStore(nullptr, flip->store);
       },
-      new FlipHold{pixels, hold}, props);
+      new FlipHold{pixels, hold, KvOwnedMemory::Hold(context->ownedMemory(), bytes)}, props);
   if (!surface) return nullptr;
-  surface->fContext = kv_ref_sp(context);
+  surface->attachContext(context);
   surface->fFlippedStore = store;
   return surface;
 }
@@ -254,7 +261,7 @@ kv_sp<KvSurface> KvSurface::MakeFromPellisRenderTarget(
         if (hold->release) hold->release(addr, hold->context);
       },
       new ViewHold{info.fTextureView, release, release_context}, props);
-  if (surface) surface->fContext = kv_ref_sp(context);
+  if (surface) surface->attachContext(context);
   return surface;
 }
 
@@ -312,6 +319,7 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
     struct PixelsHold {
       KvReleaseProc release;
       void* context;
+      KvOwnedMemory::Hold memory;
     };
     kv_sp<KvSurface> surface = MakeRasterDirectReleaseProc(
         fb_info, pixels, row_bytes,
@@ -320,9 +328,10 @@ kv_sp<KvSurface> KvSurface::MakeFromBackendRenderTarget(
           free(addr);
           if (hold->release) hold->release(nullptr, hold->context);
         },
-        new PixelsHold{release, release_context}, props);
+        new PixelsHold{release, release_context, KvOwnedMemory::Hold(context->ownedMemory(), bytes)},
+        props);
     if (!surface) return nullptr;
-    surface->fContext = kv_ref_sp(context);
+    surface->attachContext(context);
     surface->fFramebufferUpload = std::move(upload);
     return surface;
   }

@@ -14,6 +14,7 @@
 #include "kelvar/core/kv_color.h"
 #include "kelvar/core/kv_color_space.h"
 #include "kelvar/core/kv_image_info.h"
+#include "kelvar/core/kv_owned_memory.h"
 #include "kelvar/core/kv_ref_cnt.h"
 #include "kelvar/core/kv_surface_characterization.h"
 #include "kelvar/core/kv_surface_props.h"
@@ -111,13 +112,18 @@ class ZkxDirectContext : public KvRefCnt {
   void setResourceCacheLimit(size_t bytes) { fCacheLimit.store(bytes, std::memory_order_relaxed); }
   size_t getResourceCacheLimit() const { return fCacheLimit.load(std::memory_order_relaxed); }
   void freeGpuResources() { fFreeCount.fetch_add(1, std::memory_order_relaxed); }
-  // What the context's own resource cache holds. The in-process context
-  // keeps no cache: every texture it holds was made by createBackendTexture
-  // for a caller that owns it and counts it, so the cache is always empty.
+  // What the context holds for itself, now: the memory the library
+  // allocated, beyond what callers asked for, for the surfaces over the
+  // context's textures and render targets (a bottom-left surface's own
+  // rows, framebuffer 0's pixels, the native copy a canvas draws through
+  // for other colour types, open layers). Textures made by
+  // createBackendTexture are the callers' and do not count.
   void getResourceCacheUsage(int* resource_count, size_t* resource_bytes) const {
-    if (resource_count) *resource_count = 0;
-    if (resource_bytes) *resource_bytes = 0;
+    if (resource_count) *resource_count = fOwnedMemory->count();
+    if (resource_bytes) *resource_bytes = fOwnedMemory->bytes();
   }
+  // The account of that memory, for the surfaces that hold it.
+  const kv_sp<KvOwnedMemory>& ownedMemory() const { return fOwnedMemory; }
   int freeGpuResourcesCountForTesting() const { return fFreeCount.load(std::memory_order_relaxed); }
 
   // The GL interface of a context made by MakeGL, null otherwise.
@@ -139,6 +145,7 @@ class ZkxDirectContext : public KvRefCnt {
   std::atomic<int> fSubmitCount{0};
   std::atomic<size_t> fCacheLimit{kDefaultResourceCacheLimit};
   std::atomic<int> fFreeCount{0};
+  const kv_sp<KvOwnedMemory> fOwnedMemory = kv_make_sp<KvOwnedMemory>();
   kv_sp<ZkxGLInterface> fGLInterface;
   wgpu::Device fDevice;
   ZkxContextOptions fOptions;

@@ -208,4 +208,60 @@ TEST(ZkxDirectContextTest, BottomLeftSurfacesStoreRowsBottomUp) {
   EXPECT_EQ(released, 1);
 }
 
+size_t OwnBytes(const ZkxDirectContext& context, int* count = nullptr) {
+  size_t bytes = 0;
+  context.getResourceCacheUsage(count, &bytes);
+  return bytes;
+}
+
+// The context's own memory is what the library holds for its surfaces
+// beyond the callers' textures: a bottom-left surface's own rows, the native
+// copy a canvas draws other colour types through, the layers it has open.
+TEST(ZkxDirectContextTest, OwnMemoryIsWhatItsSurfacesHoldForThemselves) {
+  constexpr size_t kPlane = 16 * 8 * 4;
+  const struct {
+    const char* name;
+    uint32_t format;
+    KvColorType color_type;
+    ZkxSurfaceOrigin origin;
+    size_t own_bytes;
+  } cases[] = {
+      {"native, top-left: drawn in place", kZkxGL_BGRA8, kBGRA_8888_KvColorType,
+       kTopLeft_ZkxSurfaceOrigin, 0},
+      {"RGBA, top-left: a native copy", kZkxGL_RGBA8, kRGBA_8888_KvColorType,
+       kTopLeft_ZkxSurfaceOrigin, kPlane},
+      {"native, bottom-left: its own rows", kZkxGL_BGRA8, kBGRA_8888_KvColorType,
+       kBottomLeft_ZkxSurfaceOrigin, kPlane},
+      {"RGBA, bottom-left: both", kZkxGL_RGBA8, kRGBA_8888_KvColorType,
+       kBottomLeft_ZkxSurfaceOrigin, 2 * kPlane},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kv_sp<ZkxDirectContext> context = ZkxDirectContext::MakeInProcess();
+    ZkxBackendTexture texture = context->createBackendTexture(
+        16, 8, ZkxBackendFormat::MakeGL(c.format), ZkxMipmapped::kNo, ZkxRenderable::kYes);
+    ASSERT_TRUE(texture.isValid());
+    int count = -1;
+    EXPECT_EQ(OwnBytes(*context, &count), 0u) << "the caller's texture";
+    EXPECT_EQ(count, 0);
+    kv_sp<KvSurface> surface = KvSurface::MakeFromBackendTexture(
+        context.get(), texture, c.origin, 1, c.color_type, nullptr, nullptr);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(OwnBytes(*context), c.own_bytes);
+
+    // A layer counts while it is open.
+    KvCanvas* canvas = surface->getCanvas();
+    const KvRect bounds = KvRect::MakeXYWH(2, 2, 4, 4);
+    canvas->saveLayer(&bounds, nullptr);
+    EXPECT_GE(OwnBytes(*context), c.own_bytes + 4 * 4 * 4);
+    EXPECT_LT(OwnBytes(*context), c.own_bytes + kPlane);
+    canvas->restore();
+    EXPECT_EQ(OwnBytes(*context), c.own_bytes);
+
+    surface.reset();
+    EXPECT_EQ(OwnBytes(*context, &count), 0u);
+    EXPECT_EQ(count, 0);
+  }
+}
+
 }  // namespace

@@ -70,7 +70,9 @@ bool SoftwareWindowSystemWin::CopyToWindow(gpu::SurfaceHandle window,
                            rect.x(), rect.y(), rect.width(), rect.height(), blend);
   }
   if (!copied) {
-    LOG(ERROR) << "Copy to window " << window << " failed: " << GetLastError();
+    // Before the log line, which may set it itself.
+    const DWORD error = GetLastError();
+    LOG(ERROR) << "Copy to window " << window << " failed: " << error;
     return false;
   }
   return true;

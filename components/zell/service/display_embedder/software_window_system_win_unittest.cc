@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/unsafe_shared_memory_region.h"
 #include "base/run_loop.h"
+#include "base/test/mock_log.h"
 #include "base/test/task_environment.h"
 #include "components/zell/service/display/output_surface_frame.h"
 #include "components/zell/service/display_embedder/output_device_backing.h"
@@ -240,6 +242,41 @@ TEST_F(SoftwareWindowSystemWinTest, WindowDestroyedWhileADevicePresentsIntoIt) {
   KvCanvas plain_canvas(plain);
   EXPECT_FALSE(window_system_.CopyToWindow(live.handle(), &plain_canvas, gfx::Rect(size), true));
   EXPECT_FALSE(window_system_.CopyFromWindow(live.handle(), gfx::Rect(size), &plain_canvas));
+}
+
+// A copy that fails says why: the error of the failed call, whatever the
+// log line itself may do.
+TEST_F(SoftwareWindowSystemWinTest, FailedCopyLogsTheErrorOfTheCopy) {
+  const gfx::Size size(16, 16);
+  TestWindow window(0, 0, size);
+  ASSERT_TRUE(window.hwnd());
+  base::UnsafeSharedMemoryRegion region =
+      base::UnsafeSharedMemoryRegion::Create(size.GetArea() * 4);
+  std::unique_ptr<KvCanvas> canvas = kelvar::CreatePlatformCanvasWithSharedSection(
+      size.width(), size.height(), false, region.GetPlatformSharedMemoryRegion(),
+      kelvar::CRASH_ON_FAILURE);
+  // A blend from beyond the canvas's section fails; the same call, made
+  // here, tells with which error.
+  const gfx::Rect beyond(0, 0, 2 * size.width(), 2 * size.height());
+  const HDC window_dc = GetDC(window.hwnd());
+  ASSERT_TRUE(window_dc);
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  SetLastError(0);
+  const BOOL blended = GdiAlphaBlend(window_dc, 0, 0, beyond.width(), beyond.height(),
+                                     kelvar::GetNativeDrawingContext(canvas.get()), 0, 0,
+                                     beyond.width(), beyond.height(), blend);
+  const DWORD error = GetLastError();
+  ReleaseDC(window.hwnd(), window_dc);
+  ASSERT_FALSE(blended);
+  ASSERT_NE(0u, error);
+
+  base::test::ScopedLogCapture log;
+  SetLastError(0);
+  EXPECT_FALSE(window_system_.CopyToWindow(window.handle(), canvas.get(), beyond, false));
+  ASSERT_EQ(1u, log.entries().size());
+  const std::string& message = log.entries()[0].message;
+  EXPECT_EQ(" failed: " + std::to_string(error),
+            message.substr(message.rfind(" failed: "))) << message;
 }
 
 TEST_F(SoftwareWindowSystemWinTest, SurfaceTimesItsFeedbackOnTheWindowsVSync) {

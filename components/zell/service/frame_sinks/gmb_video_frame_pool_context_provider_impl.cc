@@ -1,5 +1,6 @@
 #include "components/zell/service/frame_sinks/gmb_video_frame_pool_context_provider_impl.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,9 +82,8 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
                                                              /*shutdown_event=*/nullptr);
   }
 
-  // R_8 and RG_88 of a YUV_420_BIPLANAR buffer name its Y and UV planes: the
-  // image is that plane, over the buffer's own memory. Any other image
-  // takes the format of |buffer|.
+  // An image over the plane that |format| names (FramePoolImagePlane), in the
+  // buffer's own memory.
   void MakeSharedImage(gfx::GpuMemoryBuffer* buffer,
                        gfx::BufferFormat format,
                        const gfx::ColorSpace& color_space,
@@ -94,19 +94,16 @@ class GmbVideoFramePoolContext : public media::RenderableGpuMemoryBufferVideoFra
                        gpu::SyncToken& sync_token) override {
     mailbox = gpu::Mailbox();
     sync_token = gpu::SyncToken();
-    if (!shared_image_interface_)
+    if (!shared_image_interface_ || !buffer)
       return;
-    if (buffer && buffer->GetFormat() == gfx::BufferFormat::YUV_420_BIPLANAR) {
-      const bool y = format == gfx::BufferFormat::R_8;
-      if (!y && format != gfx::BufferFormat::RG_88)
-        return;
-      mailbox = shared_image_interface_->CreateSharedImageOverPlane(
-          buffer, y ? gfx::BufferPlane::Y : gfx::BufferPlane::UV, color_space, surface_origin,
-          alpha_type, usage);
-    } else {
-      mailbox = shared_image_interface_->CreateSharedImage(buffer, color_space, surface_origin,
-                                                           alpha_type, usage);
-    }
+    const std::optional<gfx::BufferPlane> plane = FramePoolImagePlane(buffer->GetFormat(), format);
+    if (!plane)
+      return;
+    mailbox = *plane == gfx::BufferPlane::DEFAULT
+                  ? shared_image_interface_->CreateSharedImage(buffer, color_space,
+                                                               surface_origin, alpha_type, usage)
+                  : shared_image_interface_->CreateSharedImageOverPlane(
+                        buffer, *plane, color_space, surface_origin, alpha_type, usage);
     if (mailbox.IsZero())
       return;
     sync_token = shared_image_interface_->GenUnverifiedSyncToken();

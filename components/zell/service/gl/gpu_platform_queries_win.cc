@@ -89,14 +89,21 @@ gfx::wirram::DXGIInfoPtr GpuPlatformQueriesWin::GetDirectCompositionHDRMonitorDX
   ComPtr<IDXGIFactory1> factory;
   if (FAILED(CreateDXGIFactory1(IID_PPV_ARGS(&factory))))
     return nullptr;
+  return DXGIInfoOfFactory(factory.Get());
+}
+
+// static
+gfx::wirram::DXGIInfoPtr GpuPlatformQueriesWin::DXGIInfoOfFactory(IDXGIFactory1* factory) {
   auto info = gfx::wirram::DXGIInfo::New();
+  // DXGI_ERROR_NOT_FOUND ends a list; any other failure leaves nothing to
+  // ask either.
   for (UINT a = 0;; ++a) {
     ComPtr<IDXGIAdapter1> adapter;
-    if (factory->EnumAdapters1(a, adapter.GetAddressOf()) == DXGI_ERROR_NOT_FOUND)
+    if (FAILED(factory->EnumAdapters1(a, adapter.GetAddressOf())) || !adapter)
       break;
     for (UINT o = 0;; ++o) {
       ComPtr<IDXGIOutput> output;
-      if (adapter->EnumOutputs(o, output.GetAddressOf()) == DXGI_ERROR_NOT_FOUND)
+      if (FAILED(adapter->EnumOutputs(o, output.GetAddressOf())) || !output)
         break;
       ComPtr<IDXGIOutput6> output6;
       DXGI_OUTPUT_DESC1 desc = {};

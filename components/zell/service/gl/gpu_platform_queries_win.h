@@ -6,6 +6,8 @@
 #include "components/zell/service/gl/gpu_platform_queries.h"
 #include "components/zell/service/service_export.h"
 
+struct IDXGIFactory1;
+
 namespace zell {
 
 // Windows' answers: the DXGI outputs of every adapter, the DirectX
@@ -25,6 +27,11 @@ class ZELL_SERVICE_EXPORT GpuPlatformQueriesWin : public GpuPlatformQueries {
   void GetGpuSupportedD3D12Version(uint32_t* d3d12_feature_level,
                                    uint32_t* highest_shader_model_version) override;
   uint32_t GetGpuSupportedVulkanVersion(const gpu::GPUInfo::GPUDevice& device) override;
+
+  // The outputs of the adapters `factory` enumerates, as
+  // GetDirectCompositionHDRMonitorDXGIInfo answers them; none without an
+  // output. An enumeration ends at its first failure, whatever the error.
+  static gfx::wirram::DXGIInfoPtr DXGIInfoOfFactory(IDXGIFactory1* factory);
 
  private:
   // In a COM apartment.

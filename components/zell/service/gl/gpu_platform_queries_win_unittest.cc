@@ -7,6 +7,8 @@
 #include <vulkan/vulkan_core.h>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,126 @@ std::vector<Adapter> DxgiAdapters() {
   return adapters;
 }
 
+// The IUnknown and IDXGIObject part of a fake `Interface` (derived from
+// `Parent`) over a system object: owned by the test, it counts no
+// references; its private data and parent are the system object's.
+template <typename Interface, typename Parent>
+class FakeOverSystemObject : public Interface {
+ public:
+  explicit FakeOverSystemObject(IDXGIObject* system) : system_(system) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (IsEqualGUID(riid, __uuidof(IUnknown)) || IsEqualGUID(riid, __uuidof(IDXGIObject)) ||
+        IsEqualGUID(riid, __uuidof(Parent)) || IsEqualGUID(riid, __uuidof(Interface))) {
+      *object = this;
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID guid, UINT size, const void* data) override {
+    return system_->SetPrivateData(guid, size, data);
+  }
+  HRESULT STDMETHODCALLTYPE SetPrivateDataInterface(REFGUID guid, const IUnknown* object) override {
+    return system_->SetPrivateDataInterface(guid, object);
+  }
+  HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID guid, UINT* size, void* data) override {
+    return system_->GetPrivateData(guid, size, data);
+  }
+  HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** parent) override {
+    return system_->GetParent(riid, parent);
+  }
+
+ private:
+  IDXGIObject* const system_;
+};
+
+// The system's adapter, except that its output list fails at once with
+// `error`.
+class FailingOutputsAdapter : public FakeOverSystemObject<IDXGIAdapter1, IDXGIAdapter> {
+ public:
+  FailingOutputsAdapter(IDXGIAdapter1* adapter, HRESULT error)
+      : FakeOverSystemObject(adapter), adapter_(adapter), error_(error) {}
+  ~FailingOutputsAdapter() { adapter_->Release(); }
+
+  HRESULT STDMETHODCALLTYPE EnumOutputs(UINT, IDXGIOutput**) override { return error_; }
+  HRESULT STDMETHODCALLTYPE GetDesc(DXGI_ADAPTER_DESC* desc) override {
+    return adapter_->GetDesc(desc);
+  }
+  HRESULT STDMETHODCALLTYPE CheckInterfaceSupport(REFGUID guid, LARGE_INTEGER* version) override {
+    return adapter_->CheckInterfaceSupport(guid, version);
+  }
+  HRESULT STDMETHODCALLTYPE GetDesc1(DXGI_ADAPTER_DESC1* desc) override {
+    return adapter_->GetDesc1(desc);
+  }
+
+ private:
+  IDXGIAdapter1* const adapter_;
+  const HRESULT error_;
+};
+
+IDXGIFactory1* SystemFactory() {
+  IDXGIFactory1* factory = nullptr;
+  EXPECT_TRUE(SUCCEEDED(
+      CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&factory))));
+  return factory;
+}
+
+// The system's factory, except that its adapter list fails with `error`
+// from index `fail_at` on, and, with `outputs_error`, every adapter's output
+// list fails with that.
+class FailingFactory : public FakeOverSystemObject<IDXGIFactory1, IDXGIFactory> {
+ public:
+  FailingFactory(IDXGIFactory1* factory, UINT fail_at, HRESULT error, HRESULT outputs_error)
+      : FakeOverSystemObject(factory),
+        factory_(factory),
+        fail_at_(fail_at),
+        error_(error),
+        outputs_error_(outputs_error) {}
+  ~FailingFactory() { factory_->Release(); }
+
+  HRESULT STDMETHODCALLTYPE EnumAdapters(UINT index, IDXGIAdapter** adapter) override {
+    return factory_->EnumAdapters(index, adapter);
+  }
+  HRESULT STDMETHODCALLTYPE MakeWindowAssociation(HWND window, UINT flags) override {
+    return factory_->MakeWindowAssociation(window, flags);
+  }
+  HRESULT STDMETHODCALLTYPE GetWindowAssociation(HWND* window) override {
+    return factory_->GetWindowAssociation(window);
+  }
+  HRESULT STDMETHODCALLTYPE CreateSwapChain(IUnknown* device,
+                                            DXGI_SWAP_CHAIN_DESC* desc,
+                                            IDXGISwapChain** swap_chain) override {
+    return factory_->CreateSwapChain(device, desc, swap_chain);
+  }
+  HRESULT STDMETHODCALLTYPE CreateSoftwareAdapter(HMODULE module, IDXGIAdapter** adapter) override {
+    return factory_->CreateSoftwareAdapter(module, adapter);
+  }
+  HRESULT STDMETHODCALLTYPE EnumAdapters1(UINT index, IDXGIAdapter1** adapter) override {
+    if (index >= fail_at_)
+      return error_;  // Leaves *adapter as it was.
+    IDXGIAdapter1* system = nullptr;
+    const HRESULT result = factory_->EnumAdapters1(index, &system);
+    if (FAILED(result) || !outputs_error_) {
+      *adapter = system;
+      return result;
+    }
+    adapters_.push_back(std::make_unique<FailingOutputsAdapter>(system, outputs_error_));
+    *adapter = adapters_.back().get();
+    return result;
+  }
+  WINBOOL STDMETHODCALLTYPE IsCurrent() override { return factory_->IsCurrent(); }
+
+ private:
+  IDXGIFactory1* const factory_;
+  const UINT fail_at_;
+  const HRESULT error_;
+  const HRESULT outputs_error_;
+  std::vector<std::unique_ptr<FailingOutputsAdapter>> adapters_;
+};
+
 class GpuPlatformQueriesWinTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +202,37 @@ TEST_F(GpuPlatformQueriesWinTest, DxgiInfoListsEveryOutput) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     EXPECT_EQ(outputs[i], info->output_descs[i]->device_name);
     EXPECT_GE(info->output_descs[i]->max_luminance, info->output_descs[i]->min_luminance);
+  }
+}
+
+// An enumeration that fails with anything but DXGI_ERROR_NOT_FOUND ends
+// there, with what was listed before it.
+TEST_F(GpuPlatformQueriesWinTest, DxgiInfoEndsAtAFailedEnumeration) {
+  const struct {
+    const char* name;
+    UINT adapters_fail_at;
+    HRESULT error;
+    HRESULT outputs_error;
+    bool first_adapters_outputs;
+  } cases[] = {
+      {"adapter list fails at once", 0, E_FAIL, S_OK, false},
+      {"adapter list fails after the first", 1, DXGI_ERROR_INVALID_CALL, S_OK, true},
+      {"output lists fail", UINT_MAX, S_OK, E_OUTOFMEMORY, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDXGIFactory1* system = SystemFactory();
+    ASSERT_TRUE(system);
+    FailingFactory factory(system, c.adapters_fail_at, c.error, c.outputs_error);
+    gfx::wirram::DXGIInfoPtr info = GpuPlatformQueriesWin::DXGIInfoOfFactory(&factory);
+    const std::vector<std::wstring> expected =
+        c.first_adapters_outputs ? adapters_[0].outputs : std::vector<std::wstring>();
+    ASSERT_EQ(expected.empty(), !info);
+    if (!info)
+      continue;
+    ASSERT_EQ(expected.size(), info->output_descs.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(expected[i], info->output_descs[i]->device_name);
   }
 }
 

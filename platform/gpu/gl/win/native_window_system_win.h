@@ -17,10 +17,15 @@ namespace gl {
 // (GetNativeWindowSystem()):
 // - a child window is of the class below, disabled (input goes to its
 //   parent), and fills the parent's client area as it is when the child is
-//   made; a parent that is not a window gets none;
-// - DestroyWindow destroys a window of this process (on its own thread, or
-//   through WM_CLOSE posted to it from another) and leaves other windows
-//   and handles that are not windows alone;
+//   made; a parent that is not a window gets none. Child windows belong to
+//   a thread of the window system's own that reads its messages for as long
+//   as the process lives, so they outlive the thread that asked for them.
+//   As with any child of another thread's window, the parent's thread must
+//   answer sent messages while a child is made or ended;
+// - DestroyWindow destroys a window of this process: a child window (or any
+//   window of the calling thread) before it returns, whichever thread
+//   calls; a window of another thread through WM_CLOSE posted to it. It
+//   leaves other windows and handles that are not windows alone;
 // - the v-sync is that of the current mode of the monitor nearest the
 //   window (VSyncOfDisplayMode), unknown for a handle that is not a window.
 class NativeWindowSystemWin : public NativeWindowSystem {

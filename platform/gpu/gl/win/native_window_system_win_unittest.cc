@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -195,23 +195,58 @@ TEST_F(NativeWindowSystemWinWindowTest, ChildWindowFillsItsParentUntilItEnds) {
   EXPECT_TRUE(IsWindow(parent.hwnd()));
 }
 
-TEST_F(NativeWindowSystemWinWindowTest, ChildWindowEndedOnAnotherThreadGoesOnItsOwn) {
-  TopLevelWindow parent({0, 0, 64, 48});
-  ASSERT_TRUE(parent.hwnd());
-  auto child = std::make_unique<ChildWindowWin>(parent.handle());
-  ASSERT_TRUE(child->Initialize());
-  const HWND child_hwnd = ToHwnd(child->window());
-  std::thread([&child] { child.reset(); }).join();
-  // Its own thread destroys it once it reads its messages.
-  MSG message;
-  for (int i = 0; i < 100 && IsWindow(child_hwnd); ++i) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageW(&message);
-    if (IsWindow(child_hwnd))
-      Sleep(10);
+// Runs `task` on a thread of its own. Meanwhile this thread, which holds
+// the parent windows, answers the messages sent to it (as a window's thread
+// must while other threads change its children) but reads none of its
+// queue.
+void RunOnOtherThread(std::function<void()> task) {
+  struct Task {
+    static DWORD WINAPI Run(void* task) {
+      (*static_cast<std::function<void()>*>(task))();
+      return 0;
+    }
+  };
+  const HANDLE thread = CreateThread(nullptr, 0, &Task::Run, &task, 0, nullptr);
+  ASSERT_TRUE(thread);
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
+         WAIT_OBJECT_0 + 1) {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
-  EXPECT_FALSE(IsWindow(child_hwnd));
-  EXPECT_TRUE(IsWindow(parent.hwnd()));
+  CloseHandle(thread);
+}
+
+// No thread here reads its queue: a child window still ends when it is
+// ended, on whichever thread, and stands until then, also past the thread
+// that made it.
+TEST_F(NativeWindowSystemWinWindowTest, ChildWindowEndsWhenEndedOnAnyThread) {
+  const struct {
+    const char* name;
+    bool made_elsewhere;
+    bool ended_elsewhere;
+  } cases[] = {{"made and ended here", false, false},
+               {"ended on another thread", false, true},
+               {"made on a thread that has ended", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopLevelWindow parent({0, 0, 64, 48});
+    ASSERT_TRUE(parent.hwnd());
+    auto child = std::make_unique<ChildWindowWin>(parent.handle());
+    bool made = false;
+    if (c.made_elsewhere)
+      RunOnOtherThread([&] { made = child->Initialize(); });
+    else
+      made = child->Initialize();
+    ASSERT_TRUE(made);
+    const HWND child_hwnd = ToHwnd(child->window());
+    EXPECT_TRUE(IsWindow(child_hwnd));
+    if (c.ended_elsewhere)
+      RunOnOtherThread([&child] { child.reset(); });
+    else
+      child.reset();
+    EXPECT_FALSE(IsWindow(child_hwnd));
+    EXPECT_TRUE(IsWindow(parent.hwnd()));
+  }
 }
 
 TEST_F(NativeWindowSystemWinWindowTest, DestroyLeavesWhatIsNotAWindowOfThisProcessAlone) {

@@ -1,5 +1,7 @@
 #include "components/zell/service/frame_sinks/video_capture/video_frame_pool.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,13 +109,15 @@ class ScriptedContextProvider : public GmbVideoFramePoolContextProvider {
                          uint32_t usage,
                          gpu::Mailbox& mailbox,
                          gpu::SyncToken& sync_token) override {
-      mailbox = provider_->images_.CreateSharedImageOverPlane(
-          buffer, format == gfx::BufferFormat::R_8 ? gfx::BufferPlane::Y : gfx::BufferPlane::UV,
-          color_space, surface_origin, alpha_type, usage);
+      const std::optional<gfx::BufferPlane> plane = FramePoolImagePlane(buffer->GetFormat(), format);
+      mailbox = plane ? provider_->images_.CreateSharedImageOverPlane(
+                            buffer, *plane, color_space, surface_origin, alpha_type, usage)
+                      : gpu::Mailbox();
       sync_token = provider_->images_.GenUnverifiedSyncToken();
     }
     void ReleaseSharedImage(const gpu::SyncToken& sync_token,
                             const gpu::Mailbox& mailbox) override {
+      provider_->released_after[mailbox] = sync_token;
       provider_->images_.DestroySharedImage(sync_token, mailbox);
     }
 
@@ -134,6 +138,8 @@ class ScriptedContextProvider : public GmbVideoFramePoolContextProvider {
 
   std::vector<base::OnceClosure> lost_callbacks;
   int destroyed_contexts = 0;
+  // The token each released image was to be destroyed after.
+  std::map<gpu::Mailbox, gpu::SyncToken> released_after;
 
  private:
   gpu::GpuMemoryBufferFactorySharedMemory factory_;
@@ -191,6 +197,57 @@ TEST_F(GpuMemoryBufferVideoFramePoolTest, Nv12FramesWithPlaneImagesOverTheirBuff
       pool.ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(64, 32));
   ASSERT_TRUE(again);
   EXPECT_EQ(again->mailbox_holder(0).mailbox, y_image);
+}
+
+// A frame's buffer and images go back to the pool with the token of its
+// last reader; a later frame of them waits on it, and whatever drops them
+// destroys the images after it, also when that later frame was not read.
+TEST_F(GpuMemoryBufferVideoFramePoolTest, DroppedEntriesDestroyTheirImagesAfterTheLastReader) {
+  enum class Drop { kOtherSize, kPoolEnd, kContextLoss };
+  const struct {
+    const char* name;
+    Drop drop;
+  } cases[] = {{"another size", Drop::kOtherSize},
+               {"the pool's end", Drop::kPoolEnd},
+               {"a lost context", Drop::kContextLoss}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pool = std::make_unique<GpuMemoryBufferVideoFramePool>(2, &provider_, color_space_);
+    const gpu::SyncToken reader(gpu::CommandBufferNamespace::kInProcess,
+                                gpu::CommandBufferId::FromUnsafeValue(77), 5);
+    scoped_refptr<media::VideoFrame> frame =
+        pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+    ASSERT_TRUE(frame);
+    const gpu::Mailbox planes[] = {frame->mailbox_holder(0).mailbox,
+                                   frame->mailbox_holder(1).mailbox};
+    media::SimpleSyncTokenClient client(reader);
+    frame->UpdateReleaseSyncToken(&client);
+    frame = nullptr;
+
+    frame = pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(16, 16));
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->mailbox_holder(0).mailbox, planes[0]);
+    EXPECT_EQ(frame->mailbox_holder(0).sync_token, reader);
+    EXPECT_EQ(frame->mailbox_holder(1).sync_token, reader);
+    frame = nullptr;  // Nobody read it.
+
+    switch (c.drop) {
+      case Drop::kOtherSize:
+        EXPECT_TRUE(pool->ReserveVideoFrame(media::PIXEL_FORMAT_NV12, gfx::Size(32, 16)));
+        break;
+      case Drop::kPoolEnd:
+        pool.reset();
+        break;
+      case Drop::kContextLoss:
+        provider_.LoseLatestContext();
+        break;
+    }
+    for (const gpu::Mailbox& plane : planes) {
+      EXPECT_FALSE(provider_.manager().IsRegistered(plane));
+      ASSERT_EQ(provider_.released_after.count(plane), 1u);
+      EXPECT_EQ(provider_.released_after[plane], reader);
+    }
+  }
 }
 
 TEST_F(GpuMemoryBufferVideoFramePoolTest, CapacityAndSizesThePoolCannotServe) {
