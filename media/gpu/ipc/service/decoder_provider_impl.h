@@ -12,8 +12,9 @@ namespace media {
 class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
                             public gpu::CommandBufferStub::DestructionObserver {
  public:
-  // Every decoder made gets a copy of `decoder_hook`.
-  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub, DecoderHook decoder_hook = DecoderHook());
+  // Every decoder made gets `accelerators` and a copy of `decoder_hook`.
+  DecoderProviderImpl(gpu::CommandBufferStub* stub, PlatformDecodeAccelerators accelerators,
+                      DecoderHook decoder_hook = DecoderHook());
   DecoderProviderImpl(const DecoderProviderImpl&) = delete;
   DecoderProviderImpl& operator=(const DecoderProviderImpl&) = delete;
   ~DecoderProviderImpl() override;
@@ -32,6 +33,7 @@ class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
 
  private:
   gpu::CommandBufferStub* stub_;
+  const PlatformDecodeAccelerators accelerators_;
   const DecoderHook decoder_hook_;
 };
 
