@@ -6,7 +6,9 @@
 
 # nv_collect_sources(<out-prefix> DIRS <dir>... [EXCLUDE_DIRS <dir>...])
 # Globs *.cc/*.c below the directories and sorts them by role into
-# <prefix>_SOURCES, <prefix>_TESTS, <prefix>_BENCHMARKS, <prefix>_FUZZERS.
+# <prefix>_SOURCES, <prefix>_TESTS, <prefix>_BENCHMARKS, <prefix>_FUZZERS
+# and <prefix>_TEST_SUPPORT (*_test_support.cc: the definitions of the
+# library's test-only members, which no shipped library carries).
 function(nv_collect_sources PREFIX)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE_DIRS" ${ARGN})
   set(all)
@@ -23,7 +25,9 @@ function(nv_collect_sources PREFIX)
     list(FILTER all EXCLUDE REGEX "_win(_unittest)?\\.cc$")
   endif()
   set(srcs ${all})
-  list(FILTER srcs EXCLUDE REGEX "_(unittest|benchmark|fuzzer)\\.cc$")
+  list(FILTER srcs EXCLUDE REGEX "_(unittest|benchmark|fuzzer|test_support)\\.cc$")
+  set(support ${all})
+  list(FILTER support INCLUDE REGEX "_test_support\\.cc$")
   set(tests ${all})
   list(FILTER tests INCLUDE REGEX "_unittest\\.cc$")
   set(benches ${all})
@@ -34,6 +38,7 @@ function(nv_collect_sources PREFIX)
   set(${PREFIX}_TESTS ${tests} PARENT_SCOPE)
   set(${PREFIX}_BENCHMARKS ${benches} PARENT_SCOPE)
   set(${PREFIX}_FUZZERS ${fuzzers} PARENT_SCOPE)
+  set(${PREFIX}_TEST_SUPPORT ${support} PARENT_SCOPE)
 endfunction()
 
 # add_component(<name> [STATIC|SHARED|OBJECT]
@@ -41,14 +46,23 @@ endfunction()
 #               [TESTS ...] [TEST_DEPS ...]
 #               [BENCHMARKS ...] [BENCHMARK_DEPS ...]
 #               [FUZZERS ...] [FUZZER_DEPS ...]
+#               [TEST_SUPPORT ...]
 #               [EXPORT_DEFINE <NAME>_IMPLEMENTATION])
 #
 # EXPORT_DEFINE is the definition under which the library's export macro
 # (FOO_EXPORT) exports instead of importing; a core library that
 # add_deliverable() packages is compiled with it.
+#
+# TEST_SUPPORT holds the definitions of the library's test-only members
+# (the ...ForTesting methods): they go into <name>_test_support, a static
+# library on <name> compiled as it is, which its tests, benchmarks and fuzz
+# targets link. The library itself, and so every deliverable made of it,
+# never defines them, on Linux and Windows alike: a test-only name cannot
+# be exported. Only what links <name> itself can call them (a consumer of
+# the shared deliverable on Windows could not even link such a call).
 function(add_component NAME)
   cmake_parse_arguments(ARG "STATIC;SHARED;OBJECT" "EXPORT_DEFINE"
-    "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS;BENCHMARKS;BENCHMARK_DEPS;FUZZERS;FUZZER_DEPS;INCLUDES"
+    "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS;BENCHMARKS;BENCHMARK_DEPS;FUZZERS;FUZZER_DEPS;INCLUDES;TEST_SUPPORT"
     ${ARGN})
   set(kind STATIC)
   if(ARG_SHARED)
@@ -73,10 +87,22 @@ function(add_component NAME)
     endif()
   endif()
 
+  set(support)
+  if(ARG_TEST_SUPPORT)
+    # Built only when something that uses it is.
+    add_library(${NAME}_test_support STATIC EXCLUDE_FROM_ALL ${ARG_TEST_SUPPORT})
+    target_compile_options(${NAME}_test_support PRIVATE ${NV_WARNING_FLAGS})
+    target_link_libraries(${NAME}_test_support PUBLIC ${NAME})
+    if(ARG_EXPORT_DEFINE)
+      target_compile_definitions(${NAME}_test_support PRIVATE ${ARG_EXPORT_DEFINE})
+    endif()
+    set(support ${NAME}_test_support)
+  endif()
+
   if(NV_BUILD_TESTS AND ARG_TESTS)
     add_executable(${NAME}_unittests ${ARG_TESTS})
     target_compile_options(${NAME}_unittests PRIVATE ${NV_WARNING_FLAGS})
-    target_link_libraries(${NAME}_unittests PRIVATE ${NAME} ${ARG_TEST_DEPS}
+    target_link_libraries(${NAME}_unittests PRIVATE ${NAME} ${support} ${ARG_TEST_DEPS}
                           platform_base_test_main GTest::gmock)
     add_test(NAME ${NAME}_unittests COMMAND ${NAME}_unittests)
     set_tests_properties(${NAME}_unittests PROPERTIES TIMEOUT 600)
@@ -85,7 +111,7 @@ function(add_component NAME)
   if(NV_BUILD_BENCHMARKS AND ARG_BENCHMARKS)
     add_executable(${NAME}_benchmarks ${ARG_BENCHMARKS})
     target_compile_options(${NAME}_benchmarks PRIVATE ${NV_WARNING_FLAGS})
-    target_link_libraries(${NAME}_benchmarks PRIVATE ${NAME} ${ARG_BENCHMARK_DEPS}
+    target_link_libraries(${NAME}_benchmarks PRIVATE ${NAME} ${support} ${ARG_BENCHMARK_DEPS}
                           benchmark::benchmark_main)
   endif()
 
@@ -94,7 +120,7 @@ function(add_component NAME)
   # and their seed corpora run as tests.
   foreach(fuzz_src IN LISTS ARG_FUZZERS)
     get_filename_component(fuzz_name "${fuzz_src}" NAME_WE)
-    add_fuzz_target(${fuzz_name} SOURCE ${fuzz_src} DEPS ${NAME} ${ARG_FUZZER_DEPS})
+    add_fuzz_target(${fuzz_name} SOURCE ${fuzz_src} DEPS ${NAME} ${support} ${ARG_FUZZER_DEPS})
   endforeach()
 endfunction()
 

@@ -88,9 +88,18 @@ function(add_deliverable NAME)
   endif()
 endfunction()
 
-# add_export_set_test(<deliverable> <expected list>): the test that the
-# deliverable exports exactly the names of the list (tools/export_set); a
-# Windows DLL's export table is read with the toolchain's objdump.
+# Exported functions whose names say they are for tests. No shipped library
+# exports one: a core defines its test-only members in its test support
+# (add_component's TEST_SUPPORT), which tests link and no deliverable does.
+# The methods of IDL interfaces (generated, under a wirram namespace) are the
+# interfaces' own and are not counted.
+set(NV_TEST_ONLY_EXPORT "^(?!.*wirram::).*(ForTesting|for_testing)[A-Za-z0-9_]*\\(")
+
+# add_export_set_test(<deliverable> <expected list>|""): the test that the
+# deliverable exports exactly the names of the list (tools/export_set) and
+# no test-only function (NV_TEST_ONLY_EXPORT); with "" for the list, only
+# the latter (<deliverable>_export_set_holds_no_test_only_entry). A Windows
+# DLL's export table is read with the toolchain's objdump.
 function(add_export_set_test NAME EXPECTED)
   if(NOT NV_BUILD_TESTS)
     return()
@@ -99,9 +108,16 @@ function(add_export_set_test NAME EXPECTED)
   if(WIN32)
     set(pe_args --objdump "${CMAKE_OBJDUMP}")
   endif()
+  set(check "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py")
+  if(EXPECTED STREQUAL "")
+    add_test(NAME ${NAME}_export_set_holds_no_test_only_entry
+             COMMAND "${Python3_EXECUTABLE}" "${check}" --nm "${CMAKE_NM}" ${pe_args}
+                     --refuse "${NV_TEST_ONLY_EXPORT}" "$<TARGET_FILE:${NAME}>")
+    return()
+  endif()
   add_test(NAME ${NAME}_export_set
-           COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/check_export_set.py"
-                   --nm "${CMAKE_NM}" ${pe_args} "$<TARGET_FILE:${NAME}>" "${EXPECTED}")
+           COMMAND "${Python3_EXECUTABLE}" "${check}" --nm "${CMAKE_NM}" ${pe_args}
+                   --refuse "${NV_TEST_ONLY_EXPORT}" "$<TARGET_FILE:${NAME}>" "${EXPECTED}")
 endfunction()
 
 # add_one_copy_tests([OTHER <targets>...]): after every stand-in and

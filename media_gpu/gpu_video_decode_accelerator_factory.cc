@@ -1,5 +1,6 @@
 #include "media_gpu/gpu_video_decode_accelerator_factory.h"
 
+#include "base/functional/bind.h"
 #include "base/memory/ptr_util.h"
 #include "media_gpu/vpx_video_decode_accelerator.h"
 
@@ -18,6 +19,17 @@ VideoDecodeAccelerator::Capabilities GpuVideoDecodeAcceleratorFactory::GetDecode
     const gpu::GpuPreferences&,
     const gpu::GpuDriverBugWorkarounds&) {
   return VpxVideoDecodeAccelerator::GetCapabilities();
+}
+
+// static
+PlatformDecodeAccelerators GpuVideoDecodeAcceleratorFactory::Accelerators() {
+  PlatformDecodeAccelerators accelerators;
+  accelerators.create_factory = base::BindRepeating(
+      [](const GpuVideoDecodeGLClient& gl_client) -> std::unique_ptr<PlatformDecodeAcceleratorFactory> {
+        return Create(gl_client);
+      });
+  accelerators.get_capabilities = base::BindRepeating(&GetDecoderCapabilities);
+  return accelerators;
 }
 
 GpuVideoDecodeAcceleratorFactory::GpuVideoDecodeAcceleratorFactory(

@@ -3,27 +3,13 @@
 
 #include <memory>
 
-#include "base/functional/callback.h"
-#include "gpu/gpu_preferences.h"
-#include "gpu/texture_store.h"
-#include "media/base/media_log.h"
-#include "media/base/video_decode_accelerator.h"
+#include "media/gpu/ipc/service/platform_decode_accelerators.h"
 
 namespace media {
 
-// What a GPU-side decoder hands the accelerator factory of its command
-// buffer's decoder context: make the context current, and reach the
-// textures of its context group (null when there is none).
-struct GpuVideoDecodeGLClient {
-  base::RepeatingCallback<bool()> make_context_current;
-  base::RepeatingCallback<gpu::TextureStore*()> get_context_group;
-  bool supports_arb_texture_rectangle = false;
-  bool is_passthrough = false;
-};
-
 // Makes the platform's decode accelerators: here the libvpx one, decoding
 // into the context group's textures.
-class GpuVideoDecodeAcceleratorFactory {
+class GpuVideoDecodeAcceleratorFactory : public PlatformDecodeAcceleratorFactory {
  public:
   // Null when the GL client cannot reach a context group.
   static std::unique_ptr<GpuVideoDecodeAcceleratorFactory> Create(
@@ -31,13 +17,14 @@ class GpuVideoDecodeAcceleratorFactory {
   static VideoDecodeAccelerator::Capabilities GetDecoderCapabilities(
       const gpu::GpuPreferences& preferences,
       const gpu::GpuDriverBugWorkarounds& workarounds);
+  // Create and GetDecoderCapabilities, as the GPU-side decoders take them.
+  static PlatformDecodeAccelerators Accelerators();
 
-  // An initialised accelerator reporting to `client`, or null.
   std::unique_ptr<VideoDecodeAccelerator> CreateVDA(VideoDecodeAccelerator::Client* client,
                                                     const VideoDecodeAccelerator::Config& config,
                                                     const gpu::GpuDriverBugWorkarounds& workarounds,
                                                     const gpu::GpuPreferences& preferences,
-                                                    MediaLog* media_log);
+                                                    MediaLog* media_log) override;
 
  private:
   explicit GpuVideoDecodeAcceleratorFactory(const GpuVideoDecodeGLClient& gl_client);

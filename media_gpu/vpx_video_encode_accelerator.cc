@@ -141,6 +141,206 @@ VideoEncodeAccelerator::SupportedProfiles VpxVideoEncodeAccelerator::GetSupporte
   return GetSupportedProfilesStatic();
 }
 
+// Why the encoder cannot take `config` before its layers are looked at, or
+// empty.
+std::string VpxVideoEncodeAccelerator::CheckConfig(const Config& config) {
+  if (config.input_format != PIXEL_FORMAT_I420 && config.input_format != PIXEL_FORMAT_NV12)
+    return "input format is neither I420 nor NV12";
+  if (!IsSupportedProfile(config.output_profile))
+    return "unsupported profile " + GetProfileName(config.output_profile);
+  const gfx::Size& size = config.input_visible_size;
+  if (size.width() < kMinSide || size.height() < kMinSide || size.width() > kMaxSide ||
+      size.height() > kMaxSide) {
+    return "unsupported size " + size.ToString();
+  }
+  if (config.required_encoder_type == Config::EncoderType::kHardware)
+    return "a hardware encoder was required";
+  const uint32_t framerate = config.initial_framerate.value_or(kDefaultFramerate);
+  if (framerate == 0 || framerate > kMaxFramerate)
+    return "unsupported frame rate " + std::to_string(framerate);
+  if (config.bitrate.target_bps() < kMinBitrate)
+    return "bitrate below " + std::to_string(kMinBitrate) + " bps";
+  return {};
+}
+
+std::string VpxVideoEncodeAccelerator::PlanLayers(const Config& config, LayerPlan* plan) {
+  const gfx::Size& size = config.input_visible_size;
+  const bool vp9 = config.output_profile == VP9PROFILE_PROFILE0;
+  std::vector<gfx::Size>& layers = plan->sizes;
+  if (config.spatial_layers.size() > (vp9 ? kMaxSpatialLayers : 1)) {
+    return std::to_string(config.spatial_layers.size()) + " spatial layers, more than " +
+           std::to_string(vp9 ? kMaxSpatialLayers : 1);
+  }
+  // None given is one layer of the input's size.
+  if (config.spatial_layers.empty()) {
+    layers.push_back(size);
+    plan->bitrates[0][0] = config.bitrate.target_bps();
+  }
+  for (size_t s = 0; s < config.spatial_layers.size(); ++s) {
+    const Config::SpatialLayer& layer = config.spatial_layers[s];
+    const size_t temporal = std::max<size_t>(layer.num_of_temporal_layers, 1);
+    if (temporal > kMaxTemporalLayers) {
+      return std::to_string(temporal) + " temporal layers, more than " +
+             std::to_string(kMaxTemporalLayers);
+    }
+    if (s > 0 && temporal != plan->temporal_layers)
+      return "spatial layers with different numbers of temporal layers";
+    plan->temporal_layers = temporal;
+    const gfx::Size layer_size(layer.width, layer.height);
+    const bool top = s + 1 == config.spatial_layers.size();
+    // Each layer is the input scaled by width / input width, which libvpx
+    // must give exactly: the same aspect ratio, even sides below the top.
+    if (layer_size.width() < kMinSide || layer_size.height() < kMinSide ||
+        (top && layer_size != size) ||
+        (!top && (layer_size.width() % 2 != 0 || layer_size.height() % 2 != 0)) ||
+        int64_t{layer_size.width()} * size.height() != int64_t{layer_size.height()} * size.width() ||
+        (!layers.empty() && layer_size.width() <= layers.back().width())) {
+      return "spatial layer " + std::to_string(s) + " of " + layer_size.ToString() +
+             " is not a downscale of " + size.ToString();
+    }
+    if (layer.bitrate_bps < kMinBitrate)
+      return "spatial layer " + std::to_string(s) + " below " + std::to_string(kMinBitrate) +
+             " bps";
+    layers.push_back(layer_size);
+    uint32_t given = 0;
+    for (size_t t = 0; t < temporal; ++t) {
+      plan->bitrates[s][t] = t + 1 == temporal
+                                 ? layer.bitrate_bps - given
+                                 : static_cast<uint32_t>(uint64_t{layer.bitrate_bps} *
+                                                         kTemporalShares[temporal][t] / 100);
+      given += plan->bitrates[s][t];
+    }
+  }
+  uint64_t total = 0;
+  for (const auto& spatial : plan->bitrates) {
+    for (uint32_t bps : spatial)
+      total += bps;
+  }
+  if (total > std::numeric_limits<uint32_t>::max())
+    return "the layers' bitrates add up past 32 bits";
+  return {};
+}
+
+namespace {
+
+// libvpx's settings for one real-time stream of `config`, the layers aside.
+void FillStreamConfig(const VideoEncodeAccelerator::Config& config, bool layered,
+                      vpx_codec_enc_cfg_t& cfg) {
+  cfg.g_w = static_cast<unsigned int>(config.input_visible_size.width());
+  cfg.g_h = static_cast<unsigned int>(config.input_visible_size.height());
+  cfg.g_threads = 1;
+  cfg.g_lag_in_frames = 0;
+  // Layers are dropped by whoever forwards them: no picture may leave state
+  // that later pictures of other layers need.
+  cfg.g_error_resilient = layered ? VPX_ERROR_RESILIENT_DEFAULT : 0;
+  cfg.g_pass = VPX_RC_ONE_PASS;
+  cfg.rc_dropframe_thresh = 0;
+  cfg.rc_resize_allowed = 0;
+  cfg.rc_end_usage =
+      config.bitrate.mode() == Bitrate::Mode::kVariable ? VPX_VBR : VPX_CBR;
+  cfg.rc_min_quantizer = 2;
+  cfg.rc_max_quantizer = 56;
+  cfg.kf_mode = VPX_KF_AUTO;
+  cfg.kf_min_dist = 0;
+  cfg.kf_max_dist = config.gop_length.value_or(3000);
+  cfg.g_timebase.num = 1;
+  cfg.g_timebase.den = kTimebase;
+}
+
+// libvpx's layer settings: the spatial layers (VP9 only) and the temporal
+// pattern.
+void FillLayerConfig(bool vp9, size_t spatial_layers, size_t temporal_layers,
+                     vpx_codec_enc_cfg_t& cfg) {
+  cfg.ss_number_layers = vp9 ? static_cast<unsigned int>(spatial_layers) : 1;
+  cfg.ts_number_layers = static_cast<unsigned int>(temporal_layers);
+  cfg.ts_periodicity = kPeriodicity[temporal_layers];
+  for (unsigned int i = 0; i < cfg.ts_periodicity; ++i)
+    cfg.ts_layer_id[i] = kLayerIds[temporal_layers][i];
+  for (size_t t = 0; t < temporal_layers; ++t)
+    cfg.ts_rate_decimator[t] = 1u << (temporal_layers - 1 - t);
+  cfg.temporal_layering_mode = temporal_layers == 3   ? VP9E_TEMPORAL_LAYERING_MODE_0212
+                               : temporal_layers == 2 ? VP9E_TEMPORAL_LAYERING_MODE_0101
+                                                      : VP9E_TEMPORAL_LAYERING_MODE_NOLAYERING;
+}
+
+}  // namespace
+
+std::string VpxVideoEncodeAccelerator::StartCodec(const Config& config, const LayerPlan& plan,
+                                                  Context& vpx) {
+  const uint32_t framerate = config.initial_framerate.value_or(kDefaultFramerate);
+  vp9_ = config.output_profile == VP9PROFILE_PROFILE0;
+  spatial_layers_ = plan.sizes;
+  temporal_layers_ = plan.temporal_layers;
+  inter_layer_pred_ = config.inter_layer_pred;
+  vpx_codec_iface_t* iface = vp9_ ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
+  if (vpx_codec_enc_config_default(iface, &vpx.config, 0) != VPX_CODEC_OK)
+    return "libvpx has no default configuration";
+  FillStreamConfig(config, layered(), vpx.config);
+  mode_ = config.bitrate.mode();
+  size_ = config.input_visible_size;
+  if (layered()) {
+    FillLayerConfig(vp9_, spatial_layers_.size(), temporal_layers_, vpx.config);
+    if (!ApplyLayerRates(vpx, plan.bitrates, framerate))
+      return "bitrate out of range";
+  } else if (!ApplyRates(vpx, config.bitrate, framerate)) {
+    return "bitrate out of range";
+  }
+  if (vpx_codec_enc_init(&vpx.codec, iface, &vpx.config, 0) != VPX_CODEC_OK)
+    return "libvpx did not start";
+  vpx.initialized = true;
+  vpx_codec_control(&vpx.codec, VP8E_SET_CPUUSED, vp9_ ? 7 : 8);
+  if (vp9_ && layered())
+    return StartSpatialLayers(config, vpx);
+  return {};
+}
+
+std::string VpxVideoEncodeAccelerator::StartSpatialLayers(const Config& config, Context& vpx) {
+  vpx_svc_extra_cfg_t svc = {};
+  for (size_t s = 0; s < spatial_layers_.size(); ++s) {
+    const uint8_t max_qp = config.spatial_layers.empty() ? 0 : config.spatial_layers[s].max_qp;
+    for (size_t t = 0; t < temporal_layers_; ++t) {
+      const size_t i = s * temporal_layers_ + t;
+      svc.max_quantizers[i] = max_qp > 0 && max_qp < 63 ? max_qp : 56;
+      svc.min_quantizers[i] = 2;
+    }
+    svc.scaling_factor_num[s] = spatial_layers_[s].width();
+    svc.scaling_factor_den[s] = size_.width();
+    svc.speed_per_layer[s] = 7;
+  }
+  svc.temporal_layering_mode = vpx.config.temporal_layering_mode;
+  // libvpx: 0 predicts from the layer below always, 1 never, 2 only in
+  // key pictures.
+  const unsigned int inter_layer = inter_layer_pred_ == Config::InterLayerPredMode::kOn    ? 0
+                                   : inter_layer_pred_ == Config::InterLayerPredMode::kOff ? 1
+                                                                                           : 2;
+  if (vpx_codec_control(&vpx.codec, VP9E_SET_SVC, 1) != VPX_CODEC_OK ||
+      vpx_codec_control(&vpx.codec, VP9E_SET_SVC_PARAMETERS, &svc) != VPX_CODEC_OK ||
+      vpx_codec_control(&vpx.codec, VP9E_SET_SVC_INTER_LAYER_PRED, inter_layer) !=
+          VPX_CODEC_OK) {
+    return std::string("libvpx refused the layers: ") + vpx_codec_error(&vpx.codec);
+  }
+  return {};
+}
+
+void VpxVideoEncodeAccelerator::AnnounceEncoder() {
+  // An encoded frame fits the raw frame's size with room to spare.
+  output_buffer_size_ =
+      std::max<size_t>(VideoFrame::AllocationSize(PIXEL_FORMAT_I420, size_) + 4096, 16384);
+  client_->RequireBitstreamBuffers(kInputFrameCount, size_, output_buffer_size_);
+
+  VideoEncoderInfo info;
+  info.implementation_name = vp9_ ? "VpxVideoEncodeAccelerator VP9" : "VpxVideoEncodeAccelerator VP8";
+  info.supports_native_handle = false;
+  info.is_hardware_accelerated = false;
+  info.reports_average_qp = false;
+  // The share of the frame rate up to each temporal layer, of 255.
+  for (size_t s = 0; s < spatial_layers_.size(); ++s) {
+    for (size_t t = 0; t < temporal_layers_; ++t)
+      info.fps_allocation[s].push_back(static_cast<uint8_t>(255 >> (temporal_layers_ - 1 - t)));
+  }
+  client_->NotifyEncoderInfoChange(info);
+}
+
 bool VpxVideoEncodeAccelerator::Initialize(const Config& config,
                                            Client* client,
                                            std::unique_ptr<MediaLog> media_log) {
@@ -152,177 +352,21 @@ bool VpxVideoEncodeAccelerator::Initialize(const Config& config,
   };
   if (vpx_ || !client)
     return refuse("initialized twice or without a client");
-  if (config.input_format != PIXEL_FORMAT_I420 && config.input_format != PIXEL_FORMAT_NV12)
-    return refuse("input format is neither I420 nor NV12");
-  if (!IsSupportedProfile(config.output_profile))
-    return refuse("unsupported profile " + GetProfileName(config.output_profile));
-  const gfx::Size& size = config.input_visible_size;
-  if (size.width() < kMinSide || size.height() < kMinSide || size.width() > kMaxSide ||
-      size.height() > kMaxSide) {
-    return refuse("unsupported size " + size.ToString());
-  }
-  const bool vp9 = config.output_profile == VP9PROFILE_PROFILE0;
-  if (config.required_encoder_type == Config::EncoderType::kHardware)
-    return refuse("a hardware encoder was required");
-  const uint32_t framerate = config.initial_framerate.value_or(kDefaultFramerate);
-  if (framerate == 0 || framerate > kMaxFramerate)
-    return refuse("unsupported frame rate " + std::to_string(framerate));
-  if (config.bitrate.target_bps() < kMinBitrate)
-    return refuse("bitrate below " + std::to_string(kMinBitrate) + " bps");
-
-  // The layers: none given is one layer of the input's size.
-  std::vector<gfx::Size> layers;
-  size_t temporal_layers = 1;
-  LayerBitrates layer_bitrates = {};
-  if (config.spatial_layers.size() > (vp9 ? kMaxSpatialLayers : 1)) {
-    return refuse(std::to_string(config.spatial_layers.size()) + " spatial layers, more than " +
-                  std::to_string(vp9 ? kMaxSpatialLayers : 1));
-  }
-  if (config.spatial_layers.empty()) {
-    layers.push_back(size);
-    layer_bitrates[0][0] = config.bitrate.target_bps();
-  }
-  for (size_t s = 0; s < config.spatial_layers.size(); ++s) {
-    const Config::SpatialLayer& layer = config.spatial_layers[s];
-    const size_t temporal = std::max<size_t>(layer.num_of_temporal_layers, 1);
-    if (temporal > kMaxTemporalLayers) {
-      return refuse(std::to_string(temporal) + " temporal layers, more than " +
-                    std::to_string(kMaxTemporalLayers));
-    }
-    if (s > 0 && temporal != temporal_layers)
-      return refuse("spatial layers with different numbers of temporal layers");
-    temporal_layers = temporal;
-    const gfx::Size layer_size(layer.width, layer.height);
-    const bool top = s + 1 == config.spatial_layers.size();
-    // Each layer is the input scaled by width / input width, which libvpx
-    // must give exactly: the same aspect ratio, even sides below the top.
-    if (layer_size.width() < kMinSide || layer_size.height() < kMinSide ||
-        (top && layer_size != size) ||
-        (!top && (layer_size.width() % 2 != 0 || layer_size.height() % 2 != 0)) ||
-        int64_t{layer_size.width()} * size.height() != int64_t{layer_size.height()} * size.width() ||
-        (!layers.empty() && layer_size.width() <= layers.back().width())) {
-      return refuse("spatial layer " + std::to_string(s) + " of " + layer_size.ToString() +
-                    " is not a downscale of " + size.ToString());
-    }
-    if (layer.bitrate_bps < kMinBitrate)
-      return refuse("spatial layer " + std::to_string(s) + " below " + std::to_string(kMinBitrate) +
-                    " bps");
-    layers.push_back(layer_size);
-    uint32_t given = 0;
-    for (size_t t = 0; t < temporal; ++t) {
-      layer_bitrates[s][t] = t + 1 == temporal
-                                 ? layer.bitrate_bps - given
-                                 : static_cast<uint32_t>(uint64_t{layer.bitrate_bps} *
-                                                         kTemporalShares[temporal][t] / 100);
-      given += layer_bitrates[s][t];
-    }
-  }
-  uint64_t total = 0;
-  for (const auto& spatial : layer_bitrates) {
-    for (uint32_t bps : spatial)
-      total += bps;
-  }
-  if (total > std::numeric_limits<uint32_t>::max())
-    return refuse("the layers' bitrates add up past 32 bits");
-
-  const bool layered_config = layers.size() > 1 || temporal_layers > 1;
+  std::string why = CheckConfig(config);
+  LayerPlan plan;
+  if (why.empty())
+    why = PlanLayers(config, &plan);
+  if (!why.empty())
+    return refuse(why);
   auto vpx = std::make_unique<Context>();
-  vp9_ = vp9;
-  spatial_layers_ = layers;
-  temporal_layers_ = temporal_layers;
-  inter_layer_pred_ = config.inter_layer_pred;
-  vpx_codec_iface_t* iface = vp9_ ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
-  if (vpx_codec_enc_config_default(iface, &vpx->config, 0) != VPX_CODEC_OK)
-    return refuse("libvpx has no default configuration");
-  vpx_codec_enc_cfg_t& cfg = vpx->config;
-  cfg.g_w = static_cast<unsigned int>(size.width());
-  cfg.g_h = static_cast<unsigned int>(size.height());
-  cfg.g_threads = 1;
-  cfg.g_lag_in_frames = 0;
-  // Layers are dropped by whoever forwards them: no picture may leave state
-  // that later pictures of other layers need.
-  cfg.g_error_resilient = layered_config ? VPX_ERROR_RESILIENT_DEFAULT : 0;
-  cfg.g_pass = VPX_RC_ONE_PASS;
-  cfg.rc_dropframe_thresh = 0;
-  cfg.rc_resize_allowed = 0;
-  cfg.rc_end_usage = config.bitrate.mode() == Bitrate::Mode::kVariable ? VPX_VBR : VPX_CBR;
-  cfg.rc_min_quantizer = 2;
-  cfg.rc_max_quantizer = 56;
-  cfg.kf_mode = VPX_KF_AUTO;
-  cfg.kf_min_dist = 0;
-  cfg.kf_max_dist = config.gop_length.value_or(3000);
-  cfg.g_timebase.num = 1;
-  cfg.g_timebase.den = kTimebase;
-  mode_ = config.bitrate.mode();
-  size_ = size;
-  if (layered()) {
-    cfg.ss_number_layers = vp9_ ? static_cast<unsigned int>(layers.size()) : 1;
-    cfg.ts_number_layers = static_cast<unsigned int>(temporal_layers);
-    cfg.ts_periodicity = kPeriodicity[temporal_layers];
-    for (unsigned int i = 0; i < cfg.ts_periodicity; ++i)
-      cfg.ts_layer_id[i] = kLayerIds[temporal_layers][i];
-    for (size_t t = 0; t < temporal_layers; ++t)
-      cfg.ts_rate_decimator[t] = 1u << (temporal_layers - 1 - t);
-    cfg.temporal_layering_mode = temporal_layers == 3   ? VP9E_TEMPORAL_LAYERING_MODE_0212
-                                 : temporal_layers == 2 ? VP9E_TEMPORAL_LAYERING_MODE_0101
-                                                        : VP9E_TEMPORAL_LAYERING_MODE_NOLAYERING;
-    if (!ApplyLayerRates(*vpx, layer_bitrates, framerate))
-      return refuse("bitrate out of range");
-  } else if (!ApplyRates(*vpx, config.bitrate, framerate)) {
-    return refuse("bitrate out of range");
-  }
-  if (vpx_codec_enc_init(&vpx->codec, iface, &cfg, 0) != VPX_CODEC_OK)
-    return refuse("libvpx did not start");
-  vpx->initialized = true;
-  vpx_codec_control(&vpx->codec, VP8E_SET_CPUUSED, vp9_ ? 7 : 8);
-  if (vp9_ && layered()) {
-    vpx_svc_extra_cfg_t svc = {};
-    for (size_t s = 0; s < layers.size(); ++s) {
-      const uint8_t max_qp = config.spatial_layers.empty() ? 0 : config.spatial_layers[s].max_qp;
-      for (size_t t = 0; t < temporal_layers; ++t) {
-        const size_t i = s * temporal_layers + t;
-        svc.max_quantizers[i] = max_qp > 0 && max_qp < 63 ? max_qp : 56;
-        svc.min_quantizers[i] = 2;
-      }
-      svc.scaling_factor_num[s] = layers[s].width();
-      svc.scaling_factor_den[s] = size.width();
-      svc.speed_per_layer[s] = 7;
-    }
-    svc.temporal_layering_mode = cfg.temporal_layering_mode;
-    // libvpx: 0 predicts from the layer below always, 1 never, 2 only in
-    // key pictures.
-    const unsigned int inter_layer =
-        inter_layer_pred_ == Config::InterLayerPredMode::kOn    ? 0
-        : inter_layer_pred_ == Config::InterLayerPredMode::kOff ? 1
-                                                                : 2;
-    if (vpx_codec_control(&vpx->codec, VP9E_SET_SVC, 1) != VPX_CODEC_OK ||
-        vpx_codec_control(&vpx->codec, VP9E_SET_SVC_PARAMETERS, &svc) != VPX_CODEC_OK ||
-        vpx_codec_control(&vpx->codec, VP9E_SET_SVC_INTER_LAYER_PRED, inter_layer) !=
-            VPX_CODEC_OK) {
-      return refuse(std::string("libvpx refused the layers: ") + vpx_codec_error(&vpx->codec));
-    }
-  }
-  std::copy(&layer_bitrates[0][0], &layer_bitrates[0][0] + kMaxSpatialLayers * kMaxTemporalLayers,
+  why = StartCodec(config, plan, *vpx);
+  if (!why.empty())
+    return refuse(why);
+  std::copy(&plan.bitrates[0][0], &plan.bitrates[0][0] + kMaxSpatialLayers * kMaxTemporalLayers,
             &layer_bitrates_[0][0]);
   vpx_ = std::move(vpx);
   client_ = client;
-
-  // An encoded frame fits the raw frame's size with room to spare.
-  output_buffer_size_ =
-      std::max<size_t>(VideoFrame::AllocationSize(PIXEL_FORMAT_I420, size) + 4096, 16384);
-  client_->RequireBitstreamBuffers(kInputFrameCount, size_, output_buffer_size_);
-
-  VideoEncoderInfo info;
-  info.implementation_name = vp9_ ? "VpxVideoEncodeAccelerator VP9" : "VpxVideoEncodeAccelerator VP8";
-  info.supports_native_handle = false;
-  info.is_hardware_accelerated = false;
-  info.reports_average_qp = false;
-  // The share of the frame rate up to each temporal layer, of 255.
-  for (size_t s = 0; s < layers.size(); ++s) {
-    for (size_t t = 0; t < temporal_layers; ++t)
-      info.fps_allocation[s].push_back(static_cast<uint8_t>(255 >> (temporal_layers - 1 - t)));
-  }
-  client_->NotifyEncoderInfoChange(info);
+  AnnounceEncoder();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/memory/unsafe_shared_memory_region.h"
@@ -91,6 +92,25 @@ class VpxVideoEncodeAccelerator : public VideoEncodeAccelerator {
     int32_t id;
     base::WritableSharedMemoryMapping mapping;
   };
+
+  // The layers a configuration asks for: their sizes (lowest first), the
+  // temporal layers of each, and every layer's bitrate.
+  struct LayerPlan {
+    std::vector<gfx::Size> sizes;
+    size_t temporal_layers = 1;
+    LayerBitrates bitrates = {};
+  };
+
+  // The steps of Initialize. Each refusal is said as the log's reason;
+  // empty when the step went through.
+  static std::string CheckConfig(const Config& config);
+  static std::string PlanLayers(const Config& config, LayerPlan* plan);
+  // Takes the plan as the encoder's and starts libvpx on it in `vpx`.
+  std::string StartCodec(const Config& config, const LayerPlan& plan, Context& vpx);
+  // VP9's spatial layers, on a started codec.
+  std::string StartSpatialLayers(const Config& config, Context& vpx);
+  // Tells the client the buffers it needs and what encoder it has.
+  void AnnounceEncoder();
 
   void NotifyError(Error error, const char* why);
   // Sets the target bitrate (kbit/s, at least 1) and the frame interval,

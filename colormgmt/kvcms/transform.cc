@@ -314,6 +314,200 @@ bool ChooseCurveOp(const ToneCurve& curve, int channel, ConvOp* op, const void**
   return true;
 }
 
+namespace {
+
+// Palette layouts (4 and 5) are read only, and only with a palette.
+bool LayoutsAccepted(int src_layout, int dst_layout, bool has_palette) {
+  if ((src_layout == 4 || src_layout == 5) && !has_palette) {
+    return false;
+  }
+  if (src_layout < 0 || src_layout > kLastLayout) {
+    return false;
+  }
+  return dst_layout >= 0 && dst_layout <= kLastLayout && dst_layout != 4 && dst_layout != 5;
+}
+
+// Reading the source: unit floats clamped, red and blue in their places.
+void AppendSourceRead(ProgramWriter& w, int src_layout, const uint32_t* palette) {
+  AppendRead(w, src_layout, palette);
+  if (src_layout == 26 || src_layout == 28) {
+    w.Op(ConvOp::kClampUnit);
+  }
+  if (src_layout & 1) {
+    w.Op(ConvOp::kSwapRedBlue);
+  }
+}
+
+// A gray destination takes its profile's curves with an identity matrix.
+const ParsedProfile* GrayDestination(int dst_layout, const ParsedProfile* dst_profile,
+                                     ProgramStorage* storage) {
+  if (dst_layout != 2 && dst_layout != 3) {
+    return dst_profile;
+  }
+  std::memcpy(&storage->gray_destination, dst_profile, sizeof(ParsedProfile));
+  storage->gray_destination.to_pcs = kIdentity3;
+  storage->gray_destination.has_to_pcs = true;
+  return &storage->gray_destination;
+}
+
+void AppendSourceAlpha(ProgramWriter& w, const ParsedProfile* src_profile, AlphaMode src_alpha) {
+  if (src_profile->device_space == kCmyk) {
+    w.Op(ConvOp::kInvertAll);
+  } else if (src_alpha == AlphaMode::kOpaque) {
+    w.Op(ConvOp::kSetOpaque);
+  } else if (src_alpha == AlphaMode::kPremultiplied) {
+    w.Op(ConvOp::kUnpremultiply);
+  }
+}
+
+// A matrix-and-curves destination is reached through the inverses of its
+// curves and matrix; false when one has none.
+bool InvertDestination(const ParsedProfile* dst_profile, ProgramStorage* storage,
+                       Mat3* dst_from_xyz) {
+  if (!dst_profile->has_curves || !dst_profile->has_to_pcs) {
+    return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (dst_profile->curves[i].entry_count != 0 ||
+        !InvertTransfer(dst_profile->curves[i].params, &storage->inverse_curves[i])) {
+      return false;
+    }
+  }
+  return InvertMat3(dst_profile->to_pcs, dst_from_xyz);
+}
+
+// From the source's device values to its connection space: through its
+// lookup table, or its curves (the matrix is folded in later).
+bool AppendSourceToPcs(ProgramWriter& w, const ParsedProfile* src_profile) {
+  if (!src_profile->has_lut_to_pcs) {
+    if (!src_profile->has_curves || !src_profile->has_to_pcs) {
+      return false;
+    }
+    w.Curves(src_profile->curves, 3);
+    return true;
+  }
+  const DeviceToPcsLut& lut = src_profile->lut_to_pcs;
+  if (lut.in_count > 0) {
+    w.Curves(lut.a_curves, lut.in_count);
+    w.Op(ConvOp::kClampUnit);
+    w.Op(ConvOp::kClutToPcs, &lut);
+  }
+  if (lut.m_count == 3) {
+    w.Curves(lut.m_curves, 3);
+    if (std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
+      w.Op(ConvOp::kMatrix3x4, &lut.matrix);
+    }
+  }
+  if (lut.out_count == 3) {
+    w.Curves(lut.b_curves, 3);
+  }
+  if (const Mat3* decode =
+          PcsDecoding(src_profile->connection_space, lut.m_count, lut.legacy16, true)) {
+    w.Op(ConvOp::kMatrix3, decode);
+  }
+  if (src_profile->connection_space == kLab) {
+    w.Op(ConvOp::kLabToXyz);
+  }
+  return true;
+}
+
+// From the connection space to a destination with a lookup table.
+void AppendPcsToDestinationLut(ProgramWriter& w, const ParsedProfile* src_profile,
+                               const ParsedProfile* dst_profile) {
+  const PcsToDeviceLut& lut = dst_profile->lut_from_pcs;
+  if (!src_profile->has_lut_to_pcs) {
+    w.Op(ConvOp::kMatrix3, &src_profile->to_pcs);
+  }
+  if (dst_profile->connection_space == kLab) {
+    w.Op(ConvOp::kXyzToLab);
+  }
+  if (const Mat3* encode =
+          PcsDecoding(dst_profile->connection_space, lut.m_count, lut.legacy16, false)) {
+    w.Op(ConvOp::kMatrix3, encode);
+  }
+  if (lut.legacy_matrix && std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
+    w.Op(ConvOp::kMatrix3x4, &lut.matrix);
+  }
+  if (lut.in_count == 3) {
+    w.Curves(lut.b_curves, 3);
+  }
+  if (lut.m_count == 3) {
+    if (std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
+      w.Op(ConvOp::kMatrix3x4, &lut.matrix);
+    }
+    w.Curves(lut.m_curves, 3);
+  }
+  if (lut.out_count != 0) {
+    w.Op(ConvOp::kClampUnit);
+    w.Op(ConvOp::kClutFromPcs, &lut);
+    w.Curves(lut.a_curves, lut.out_count);
+  }
+}
+
+// From the connection space to a matrix-and-curves destination: the
+// source's matrix folded into the destination's inverse one, then the
+// inverse curves.
+void AppendPcsToDestinationCurves(ProgramWriter& w, const ParsedProfile* src_profile,
+                                  const ParsedProfile* dst_profile, const Mat3& dst_from_xyz,
+                                  ProgramStorage* storage) {
+  const Mat3& to_xyz = src_profile->has_lut_to_pcs ? kIdentity3 : src_profile->to_pcs;
+  if (std::memcmp(&dst_profile->to_pcs, &to_xyz, sizeof(Mat3)) != 0) {
+    storage->folded = MultiplyMat3(dst_from_xyz, to_xyz);
+    w.Op(ConvOp::kMatrix3, &storage->folded);
+  }
+  for (int i = 0; i < 3; ++i) {
+    ToneCurve curve;
+    curve.entry_count = 0;
+    curve.params = storage->inverse_curves[i];
+    ConvOp op;
+    const void* arg;
+    if (ChooseCurveOp(curve, i, &op, &arg)) {
+      w.Op(op, &storage->inverse_curves[i]);
+    }
+  }
+}
+
+// The conversion between two different profiles, through the connection
+// space; false when either profile cannot take part.
+bool AppendProfileConversion(ProgramWriter& w, const ParsedProfile* src_profile,
+                             const ParsedProfile* dst_profile, ProgramStorage* storage) {
+  Mat3 dst_from_xyz;
+  if (!dst_profile->has_lut_from_pcs && !InvertDestination(dst_profile, storage, &dst_from_xyz)) {
+    return false;
+  }
+  if (!AppendSourceToPcs(w, src_profile)) {
+    return false;
+  }
+  if (dst_profile->has_lut_from_pcs) {
+    AppendPcsToDestinationLut(w, src_profile, dst_profile);
+  } else {
+    AppendPcsToDestinationCurves(w, src_profile, dst_profile, dst_from_xyz, storage);
+  }
+  return true;
+}
+
+// Writing the destination: clamped unless it holds floats, its alpha,
+// red and blue in their places.
+void AppendDestinationWrite(ProgramWriter& w, int dst_layout, const ParsedProfile* dst_profile,
+                            AlphaMode dst_alpha) {
+  if (dst_layout <= 29) {
+    w.Op(ConvOp::kClampUnit);
+  }
+  if (dst_profile->device_space == kCmyk) {
+    w.Op(ConvOp::kInvertAll);
+  } else if (dst_alpha == AlphaMode::kOpaque) {
+    w.Op(ConvOp::kSetOpaque);
+  } else if (dst_alpha == AlphaMode::kPremultiplied) {
+    w.Op(ConvOp::kPremultiply);
+  }
+  if (dst_layout & 1) {
+    w.Op(ConvOp::kSwapRedBlue);
+  }
+  AppendWrite(w, dst_layout);
+}
+
+}  // namespace
+
 bool BuildProgram(PixelLayout src_layout_value, AlphaMode src_alpha,
                   const ParsedProfile* src_profile, PixelLayout dst_layout_value,
                   AlphaMode dst_alpha, const ParsedProfile* dst_profile, bool has_palette,
@@ -330,149 +524,18 @@ bool BuildProgram(PixelLayout src_layout_value, AlphaMode src_alpha,
   if (!dst_profile) {
     dst_profile = SrgbProfile();
   }
-  if ((src_layout == 4 || src_layout == 5) && !has_palette) {
-    return false;
-  }
-  if (src_layout < 0 || src_layout > kLastLayout) {
-    return false;
-  }
   // The destination is checked up front so that nothing is built for a
   // layout that cannot be written.
-  if (dst_layout < 0 || dst_layout > kLastLayout || dst_layout == 4 || dst_layout == 5) {
+  if (!LayoutsAccepted(src_layout, dst_layout, has_palette)) {
     return false;
   }
-  AppendRead(w, src_layout, palette);
-  if (src_layout == 26 || src_layout == 28) {
-    w.Op(ConvOp::kClampUnit);
+  AppendSourceRead(w, src_layout, palette);
+  dst_profile = GrayDestination(dst_layout, dst_profile, storage);
+  AppendSourceAlpha(w, src_profile, src_alpha);
+  if (src_profile != dst_profile && !AppendProfileConversion(w, src_profile, dst_profile, storage)) {
+    return false;
   }
-  if (src_layout & 1) {
-    w.Op(ConvOp::kSwapRedBlue);
-  }
-
-  if (dst_layout == 2 || dst_layout == 3) {
-    std::memcpy(&storage->gray_destination, dst_profile, sizeof(ParsedProfile));
-    storage->gray_destination.to_pcs = kIdentity3;
-    storage->gray_destination.has_to_pcs = true;
-    dst_profile = &storage->gray_destination;
-  }
-
-  if (src_profile->device_space == kCmyk) {
-    w.Op(ConvOp::kInvertAll);
-  } else if (src_alpha == AlphaMode::kOpaque) {
-    w.Op(ConvOp::kSetOpaque);
-  } else if (src_alpha == AlphaMode::kPremultiplied) {
-    w.Op(ConvOp::kUnpremultiply);
-  }
-
-  if (src_profile != dst_profile) {
-    Mat3 dst_from_xyz;
-    if (!dst_profile->has_lut_from_pcs) {
-      if (!dst_profile->has_curves || !dst_profile->has_to_pcs) {
-        return false;
-      }
-      for (int i = 0; i < 3; ++i) {
-        if (dst_profile->curves[i].entry_count != 0 ||
-            !InvertTransfer(dst_profile->curves[i].params, &storage->inverse_curves[i])) {
-          return false;
-        }
-      }
-      if (!InvertMat3(dst_profile->to_pcs, &dst_from_xyz)) {
-        return false;
-      }
-    }
-
-    if (src_profile->has_lut_to_pcs) {
-      const DeviceToPcsLut& lut = src_profile->lut_to_pcs;
-      if (lut.in_count > 0) {
-        w.Curves(lut.a_curves, lut.in_count);
-        w.Op(ConvOp::kClampUnit);
-        w.Op(ConvOp::kClutToPcs, &lut);
-      }
-      if (lut.m_count == 3) {
-        w.Curves(lut.m_curves, 3);
-        if (std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
-          w.Op(ConvOp::kMatrix3x4, &lut.matrix);
-        }
-      }
-      if (lut.out_count == 3) {
-        w.Curves(lut.b_curves, 3);
-      }
-      if (const Mat3* decode = PcsDecoding(src_profile->connection_space, lut.m_count,
-                                           lut.legacy16, true)) {
-        w.Op(ConvOp::kMatrix3, decode);
-      }
-      if (src_profile->connection_space == kLab) {
-        w.Op(ConvOp::kLabToXyz);
-      }
-    } else {
-      if (!src_profile->has_curves || !src_profile->has_to_pcs) {
-        return false;
-      }
-      w.Curves(src_profile->curves, 3);
-    }
-
-    if (dst_profile->has_lut_from_pcs) {
-      const PcsToDeviceLut& lut = dst_profile->lut_from_pcs;
-      if (!src_profile->has_lut_to_pcs) {
-        w.Op(ConvOp::kMatrix3, &src_profile->to_pcs);
-      }
-      if (dst_profile->connection_space == kLab) {
-        w.Op(ConvOp::kXyzToLab);
-      }
-      if (const Mat3* encode = PcsDecoding(dst_profile->connection_space, lut.m_count,
-                                           lut.legacy16, false)) {
-        w.Op(ConvOp::kMatrix3, encode);
-      }
-      if (lut.legacy_matrix && std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
-        w.Op(ConvOp::kMatrix3x4, &lut.matrix);
-      }
-      if (lut.in_count == 3) {
-        w.Curves(lut.b_curves, 3);
-      }
-      if (lut.m_count == 3) {
-        if (std::memcmp(&lut.matrix, &kIdentity3x4, sizeof(Mat3x4)) != 0) {
-          w.Op(ConvOp::kMatrix3x4, &lut.matrix);
-        }
-        w.Curves(lut.m_curves, 3);
-      }
-      if (lut.out_count != 0) {
-        w.Op(ConvOp::kClampUnit);
-        w.Op(ConvOp::kClutFromPcs, &lut);
-        w.Curves(lut.a_curves, lut.out_count);
-      }
-    } else {
-      const Mat3& to_xyz = src_profile->has_lut_to_pcs ? kIdentity3 : src_profile->to_pcs;
-      if (std::memcmp(&dst_profile->to_pcs, &to_xyz, sizeof(Mat3)) != 0) {
-        storage->folded = MultiplyMat3(dst_from_xyz, to_xyz);
-        w.Op(ConvOp::kMatrix3, &storage->folded);
-      }
-      for (int i = 0; i < 3; ++i) {
-        ToneCurve curve;
-        curve.entry_count = 0;
-        curve.params = storage->inverse_curves[i];
-        ConvOp op;
-        const void* arg;
-        if (ChooseCurveOp(curve, i, &op, &arg)) {
-          w.Op(op, &storage->inverse_curves[i]);
-        }
-      }
-    }
-  }
-
-  if (dst_layout <= 29) {
-    w.Op(ConvOp::kClampUnit);
-  }
-  if (dst_profile->device_space == kCmyk) {
-    w.Op(ConvOp::kInvertAll);
-  } else if (dst_alpha == AlphaMode::kOpaque) {
-    w.Op(ConvOp::kSetOpaque);
-  } else if (dst_alpha == AlphaMode::kPremultiplied) {
-    w.Op(ConvOp::kPremultiply);
-  }
-  if (dst_layout & 1) {
-    w.Op(ConvOp::kSwapRedBlue);
-  }
-  AppendWrite(w, dst_layout);
+  AppendDestinationWrite(w, dst_layout, dst_profile, dst_alpha);
   return true;
 }
 

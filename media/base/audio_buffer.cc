@@ -87,11 +87,6 @@ void AudioBufferMemoryPool::ReturnBuffer(AudioMemory memory, size_t size) {
   entries_.emplace_back(std::move(memory), size);
 }
 
-size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
-  base::AutoLock auto_lock(entry_lock_);
-  return entries_.size();
-}
-
 AudioBuffer::AudioBuffer(SampleFormat sample_format,
                          ChannelLayout channel_layout,
                          int channel_count,

@@ -131,16 +131,6 @@ bool AudioRendererMixer::CurrentThreadIsRenderingThread() {
   return audio_sink_->CurrentThreadIsRenderingThread();
 }
 
-void AudioRendererMixer::SetPauseDelayForTesting(base::TimeDelta delay) {
-  base::AutoLock auto_lock(mixer_lock_);
-  pause_delay_ = delay;
-}
-
-size_t AudioRendererMixer::rate_converter_count_for_testing() {
-  base::AutoLock auto_lock(mixer_lock_);
-  return converters_.size();
-}
-
 int AudioRendererMixer::Render(base::TimeDelta delay,
                                base::TimeTicks delay_timestamp,
                                const AudioGlitchInfo& glitch_info,

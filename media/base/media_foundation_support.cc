@@ -23,6 +23,27 @@ static_assert(static_cast<int>(base::win::Version::WIN10_1703) == kMinimumVersio
 std::atomic<bool> g_version_overridden{false};
 std::atomic<int> g_version_override{0};
 
+}  // namespace
+
+namespace internal {
+
+bool WindowsVersionOverridden() {
+  return g_version_overridden.load();
+}
+
+int WindowsVersionOverride() {
+  return g_version_override.load();
+}
+
+void SetWindowsVersionOverride(bool overridden, int version_value) {
+  g_version_override = version_value;
+  g_version_overridden = overridden;
+}
+
+}  // namespace internal
+
+namespace {
+
 int GetWindowsVersionValue() {
   if (g_version_overridden.load())
     return g_version_override.load();
@@ -42,17 +63,6 @@ bool SupportMediaFoundationClearPlayback() {
 
 bool SupportMediaFoundationPlayback() {
   return SupportMediaFoundationClearPlayback();
-}
-
-ScopedWindowsVersionForTesting::ScopedWindowsVersionForTesting(int version_value)
-    : previous_(g_version_override.load()), had_previous_(g_version_overridden.load()) {
-  g_version_override = version_value;
-  g_version_overridden = true;
-}
-
-ScopedWindowsVersionForTesting::~ScopedWindowsVersionForTesting() {
-  g_version_override = previous_;
-  g_version_overridden = had_previous_;
 }
 
 }  // namespace media

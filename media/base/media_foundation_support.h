@@ -13,6 +13,14 @@ MEDIA_EXPORT bool SupportMediaFoundationClearPlayback();
 // The same answer.
 MEDIA_EXPORT bool SupportMediaFoundationPlayback();
 
+namespace internal {
+// The version that the playback checks read in place of the system's, which
+// ScopedWindowsVersionForTesting sets; not exported.
+bool WindowsVersionOverridden();
+int WindowsVersionOverride();
+void SetWindowsVersionOverride(bool overridden, int version_value);
+}  // namespace internal
+
 // Replaces the version reader for the scope (tests on every platform).
 class MEDIA_EXPORT ScopedWindowsVersionForTesting {
  public:

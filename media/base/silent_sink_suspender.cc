@@ -127,16 +127,6 @@ void SilentSinkSuspender::SetDetectSilence(bool detect_silence) {
     TransitionSinks(false);
 }
 
-bool SilentSinkSuspender::IsUsingFakeSinkForTesting() {
-  base::AutoLock al(transition_lock_);
-  return is_using_fake_sink_;
-}
-
-size_t SilentSinkSuspender::carry_over_for_testing() {
-  base::AutoLock al(transition_lock_);
-  return buffers_after_silence_.size();
-}
-
 void SilentSinkSuspender::TransitionSinks(bool use_fake_sink) {
   CHECK(task_runner_->BelongsToCurrentThread());
   {

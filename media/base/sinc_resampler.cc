@@ -514,14 +514,6 @@ SincResampler::ConvolveProc SincResampler::ProcFor(ConvolveVariant variant) {
   }
 }
 
-float SincResampler::ConvolveForTesting(ConvolveVariant variant,
-                                        const float* input,
-                                        const float* kernel1,
-                                        const float* kernel2,
-                                        double kernel_interpolation_factor) {
-  return ProcFor(variant)(input, kernel1, kernel2, kernel_interpolation_factor);
-}
-
 void SincResampler::InitializeCPUSpecificFeatures(ConvolveVariant variant) {
   variant_ = variant == ConvolveVariant::kAuto ? BestVariant() : variant;
   convolve_ = ProcFor(variant_);

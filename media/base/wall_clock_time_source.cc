@@ -63,11 +63,6 @@ bool WallClockTimeSource::GetWallClockTimes(const std::vector<base::TimeDelta>& 
   return playback_rate_ != 0 && ticking_;
 }
 
-void WallClockTimeSource::SetTickClockForTesting(const base::TickClock* tick_clock) {
-  base::AutoLock auto_lock(lock_);
-  tick_clock_ = tick_clock;
-}
-
 base::TimeDelta WallClockTimeSource::CurrentMediaTime_Locked() {
   if (!ticking_ || playback_rate_ == 0.0)
     return base_media_time_;

@@ -28,8 +28,10 @@ same), and the DLL's 64-bit integers, long long under Windows' LLP64 model,
 are compared as the Linux names spell them (long).
 
 With --refuse, an exported name that REGEX finds is an error too (with or
-without a list): for a library whose set is too large to list, the check
-that names of one kind (test-only entry points) stay out of it.
+without a list): the check that names of one kind (test-only entry points)
+stay out of the library. A line "slot: NAME" of EXPECTED names an export
+that REGEX may find all the same: a virtual function that the class's
+table holds (so the library must define it), whatever its name says.
 
   check_export_set.py --nm NM --objdump OBJDUMP --reference LIBRARY DLL DIFFERENCES
 
@@ -126,6 +128,7 @@ def expected(path, windows):
     """(exported names, hidden names) listed in |path|, for a Windows DLL if
     |windows|."""
     exported_names, hidden_names = set(), set()
+    slots = set()
     with open(path, encoding="utf-8") as fh:
         for line in fh:
             line = line.strip()
@@ -133,6 +136,9 @@ def expected(path, windows):
                 continue
             if line.startswith("hidden: "):
                 hidden_names.add(line[len("hidden: "):])
+            elif line.startswith("slot: "):
+                exported_names.add(line[len("slot: "):])
+                slots.add(line[len("slot: "):])
             elif line.startswith("windows: "):
                 if windows:
                     exported_names.add(line[len("windows: "):])
@@ -141,7 +147,7 @@ def expected(path, windows):
                     exported_names.add(line[len("linux: "):])
             else:
                 exported_names.add(line)
-    return exported_names, hidden_names
+    return exported_names, hidden_names, slots
 
 
 def linux_only(path):
@@ -151,10 +157,11 @@ def linux_only(path):
                 if line.strip().startswith("linux: ")}
 
 
-def refused(got, pattern, library):
-    """1 (listing them) when names of |got| match |pattern|, else 0."""
+def refused(got, pattern, library, allowed=frozenset()):
+    """1 (listing them) when names of |got| but |allowed| match |pattern|,
+    else 0."""
     matcher = re.compile(pattern)
-    bad = sorted(name for name in got if matcher.search(name))
+    bad = sorted(name for name in got - allowed if matcher.search(name))
     for name in bad:
         print("refused export: %s" % name)
     if not bad:
@@ -179,7 +186,7 @@ def main(argv):
         got = (pe_exported(args.nm, args.objdump, args.cxxfilt, args.library) if args.objdump
                else exported(args.nm, args.library))
         return refused(got, args.refuse, args.library)
-    want, want_hidden = expected(args.expected, bool(args.objdump))
+    want, want_hidden, slots = expected(args.expected, bool(args.objdump))
     if args.reference:
         if not os.path.exists(args.reference):
             print("%s is not built: nothing to compare with" % args.reference)
@@ -201,7 +208,7 @@ def main(argv):
     else:
         got = exported(args.nm, args.library)
         missing_hidden = want_hidden - hidden(args.nm, args.library)
-    if args.refuse and refused(got, args.refuse, args.library):
+    if args.refuse and refused(got, args.refuse, args.library, slots):
         return 1
     if got == want and not missing_hidden:
         print("%s exports the %d expected names and holds %d hidden ones"

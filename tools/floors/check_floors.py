@@ -23,6 +23,12 @@ tools/floors/known_upward.txt of the checked tree; the check fails on an edge no
 listed, and on a listed edge that no longer exists, so the list only
 shrinks.
 
+Folders of the system's own code stand on one another too: a line
+"UPPER LOWER" of tools/floors/over.txt says that UPPER sits above LOWER
+(it uses LOWER), so nothing in LOWER (tests aside) includes a file below
+UPPER or links a library that a CMake file below UPPER declares. That list
+has no known exceptions: every such edge fails the check.
+
 Usage: check_floors.py <repository root> [--known <file>] [--print]
 With --print, prints every upward edge in the list's form and exits 0.
 """
@@ -140,6 +146,36 @@ def beneath_violations(repository, beneath):
     return violations
 
 
+def read_pairs(path):
+    """The (upper, lower) folder pairs of an over.txt list."""
+    pairs = []
+    for line in sorted(read_list(path)):
+        words = line.split()
+        if len(words) != 2:
+            sys.exit("%s: not a line of two folders: %s" % (path, line))
+        pairs.append((words[0].rstrip("/"), words[1].rstrip("/")))
+    return pairs
+
+
+def turned_back(repository, pairs):
+    """What each lower folder uses of the folder listed above it: includes
+    of its files, links of its libraries."""
+    violations = set()
+    for upper, lower in pairs:
+        upper_targets = declared_targets(os.path.join(repository, upper))
+        for path in walk(os.path.join(repository, lower)):
+            relative = os.path.relpath(path, repository)
+            for kind, used in uses(repository, path):
+                if kind == "include":
+                    if used.startswith(upper + "/") and os.path.exists(os.path.join(repository, used)):
+                        violations.add("%s/ is beneath %s/ but uses it: include %s %s"
+                                       % (lower, upper, relative, used))
+                elif used in upper_targets:
+                    violations.add("%s/ is beneath %s/ but uses it: link %s %s"
+                                   % (lower, upper, relative, used))
+    return violations
+
+
 def upward_edges(repository, beneath=()):
     platform = os.path.join(repository, "platform")
     beneath_targets = set()
@@ -182,18 +218,24 @@ def main(argv):
     new = sorted(edges - known)
     gone = sorted(known - edges)
     below = sorted(beneath_violations(repository, beneath))
+    pairs = read_pairs(os.path.join(repository, "tools", "floors", "over.txt"))
+    back = sorted(turned_back(repository, pairs))
     for edge in new:
         print("upward from platform/: %s" % edge)
     for edge in gone:
         print("no longer upward, take it off %s: %s" % (os.path.basename(known_path), edge))
     for edge in below:
         print("listed as beneath platform/ but uses the project: %s" % edge)
-    if new or gone or below:
+    for edge in back:
+        print(edge)
+    if new or gone or below or back:
         return 1
     print("platform/ reaches the system's own code through %d known edges, and no other"
           % len(edges))
     if beneath:
         print("beneath platform/, using nothing of the project: %s" % ", ".join(sorted(beneath)))
+    for upper, lower in pairs:
+        print("%s/ uses nothing of %s/, which stands on it" % (lower, upper))
     return 0
 
 

@@ -270,11 +270,6 @@ void AXEventGenerator::AddEvent(AXNode* node, Event event) {
                                    event_data->event_intents);
 }
 
-void AXEventGenerator::AddEventsForTesting(const AXNode& node,
-                                           const std::set<EventParams>& events) {
-  tree_events_[node.id()] = events;
-}
-
 bool AXEventGenerator::HasEvent(int32_t node_id, Event event) const {
   auto it = tree_events_.find(node_id);
   return it != tree_events_.end() && it->second.count(EventParams(event)) != 0;

@@ -25,12 +25,18 @@ LastFocus& GetLastFocus() {
   return *last_focus;
 }
 
+}  // namespace
+
+namespace internal {
+
 base::RepeatingClosure& GetFocusChangeCallback() {
   static base::NoDestructor<base::RepeatingClosure> callback;
   return *callback;
 }
 
-}  // namespace
+}  // namespace internal
+
+using internal::GetFocusChangeCallback;
 
 // static
 AXTreeManagerMap& AXTreeManager::GetMap() {
@@ -62,11 +68,6 @@ AXTreeManager* AXTreeManager::ForChildTree(const AXNode& parent_node) {
     last_text = value;
   }
   return FromID(last_id);
-}
-
-// static
-void AXTreeManager::SetFocusChangeCallbackForTesting(base::RepeatingClosure callback) {
-  GetFocusChangeCallback() = std::move(callback);
 }
 
 // static

@@ -107,6 +107,12 @@ class AX_EXPORT AXTreeManager : public AXTreeObserver {
   AXTree* observed_tree_ = nullptr;
 };
 
+namespace internal {
+// Run whenever the last focused node changes (empty: nothing runs); set
+// by AXTreeManager::SetFocusChangeCallbackForTesting. Not exported.
+base::RepeatingClosure& GetFocusChangeCallback();
+}  // namespace internal
+
 }  // namespace ui
 
 #endif  // UI_ACCESSIBILITY_AX_TREE_MANAGER_H_

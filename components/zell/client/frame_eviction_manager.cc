@@ -198,11 +198,4 @@ void FrameEvictionManager::Unpause() {
   RunCullLoop(deferred_cull_limit_);
 }
 
-void FrameEvictionManager::SetOverridesForTesting(
-    scoped_refptr<base::SingleThreadTaskRunner> task_runner,
-    const base::TickClock* tick_clock) {
-  old_frame_timer_.SetTaskRunner(std::move(task_runner));
-  tick_clock_ = tick_clock;
-}
-
 }  // namespace zell

@@ -18,15 +18,6 @@ if(TARGET service_core_unittests)
                        "NV_WINE_X_DESKTOP=1280x1024")
 endif()
 
-# The test-only methods of the exported classes stay out of the DLL's
-# exports, as the version script keeps them out of the Linux library's: a
-# class's dllexport marks every member, so the archive's export directives
-# of the names the script's patterns match are blanked once it is made.
-add_custom_command(TARGET service_core POST_BUILD
-  COMMAND "${Python3_EXECUTABLE}" "${NV_SOURCE_ROOT}/tools/export_set/hide_pe_exports.py"
-          "${SERVICE_TEST_ONLY_MAP}" "$<TARGET_FILE:service_core>"
-  VERBATIM)
-
 # service.dll exports what the Linux build's libservice.so exports, but for
 # the names service_win.exports lists. The Linux library comes from the ci
 # preset's tree (scripts/test.sh builds it first); without it the test is

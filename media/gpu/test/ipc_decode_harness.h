@@ -33,6 +33,7 @@
 #include "media/gpu/test/decoded_planes.h"
 #include "media/packet_file/packet_file.h"
 #include "media/packet_file/packet_file_buffers.h"
+#include "media_gpu/gpu_video_decode_accelerator_factory.h"
 #include "platform/gpu/ipc/common/gpu_channel.wirram.h"
 #include "wirra/public/cpp/bindings/associated_receiver.h"
 #include "wirra/public/cpp/bindings/associated_remote.h"
@@ -167,7 +168,8 @@ class IpcDecodeHarness {
     channel_->Init(std::move(pipe.handle0), nullptr);
     channel_remote_.Bind(
         wirra::PendingRemote<gpu::wirram::GpuChannel>(std::move(pipe.handle1), 0));
-    media_channels_ = std::make_unique<MediaGpuChannelManager>(channel_manager_.get());
+    media_channels_ = std::make_unique<MediaGpuChannelManager>(
+        channel_manager_.get(), GpuVideoDecodeAcceleratorFactory::Accelerators());
     delegate_.media_channels = media_channels_.get();
     media_channels_->AddMediaChannel(kClientId, token_);
     stub_ = channel_->CreateCommandBuffer(kRouteId, env_.GetMainThreadTaskRunner(),
@@ -198,9 +200,10 @@ class IpcDecodeHarness {
   }
 
   // A provider served over a real pipe, as the media channel binds one.
-  wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider() {
+  wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> BindProvider(
+      PlatformDecodeAccelerators accelerators = GpuVideoDecodeAcceleratorFactory::Accelerators()) {
     wirra::Remote<mw::GpuAcceleratedVideoDecoderProvider> remote;
-    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_));
+    providers_.push_back(std::make_unique<DecoderProviderImpl>(stub_, std::move(accelerators)));
     provider_receivers_.push_back(
         std::make_unique<wirra::Receiver<mw::GpuAcceleratedVideoDecoderProvider>>(
             providers_.back().get(), remote.BindNewPipeAndPassReceiver()));

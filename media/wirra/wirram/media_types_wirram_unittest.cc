@@ -411,7 +411,17 @@ TEST_F(MediaWirramTest, BuffersAndConfigsOfARealFileRoundTrip) {
     ASSERT_TRUE(reply);
     scoped_refptr<DecoderBuffer> back = DecoderBufferFromWire(*reply->first, reply->second);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->MatchesForTesting(*buffer)) << back->AsHumanReadableString(true);
+    // Compared through the shared library's interface, which its test-only
+    // matcher is not part of: every field the verbose description names,
+    // and the bytes.
+    EXPECT_EQ(back->AsHumanReadableString(true), buffer->AsHumanReadableString(true));
+    if (!buffer->end_of_stream()) {
+      EXPECT_EQ(std::vector<uint8_t>(back->data(), back->data() + back->data_size()), payload);
+      auto side_data = [](const DecoderBuffer& b) {
+        return std::vector<uint8_t>(b.side_data(), b.side_data() + b.side_data_size());
+      };
+      EXPECT_EQ(side_data(*back), side_data(*buffer));
+    }
     // The bytes must be as many as the description counts.
     if (!buffer->end_of_stream()) {
       EXPECT_FALSE(DecoderBufferFromWire(*reply->first, base::span(reply->second).first(1)));

@@ -444,17 +444,6 @@ void ZellDebugger::CompleteFrame(uint64_t counter,
   }
 }
 
-base::Value::Dict ZellDebugger::CompleteFrameForTesting(uint64_t counter,
-                                                        const gfx::Size& window_size,
-                                                        base::TimeTicks time) {
-  lock_.WriteLock();
-  UpdateFilters();
-  next_draw_index_.store(0);
-  base::Value::Dict frame = FrameAsJson(counter, window_size, time);
-  lock_.WriteUnLock();
-  return frame;
-}
-
 void ZellDebugger::AddFrame() {
   lock_.WriteLock();
   std::vector<base::Value::Dict> frames;

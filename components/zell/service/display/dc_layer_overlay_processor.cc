@@ -35,8 +35,6 @@ class NoDCLayerPlatform : public DCLayerPlatform {
   void RemoveObserver(Observer* observer) override {}
 };
 
-DCLayerPlatform* g_platform_for_testing = nullptr;
-
 bool IsVideo(const DrawQuad* quad) {
   return quad->material == DrawQuad::Material::kYuvVideoContent;
 }
@@ -99,14 +97,15 @@ bool IntersectsAny(const gfx::Rect& rect, const std::vector<gfx::Rect>& rects) {
 }  // namespace
 
 // static
-DCLayerPlatform* DCLayerPlatform::Get() {
-  static NoDCLayerPlatform default_platform;
-  return g_platform_for_testing ? g_platform_for_testing : &default_platform;
+DCLayerPlatform*& internal::DCLayerPlatformOverride() {
+  static DCLayerPlatform* platform = nullptr;
+  return platform;
 }
 
-// static
-DCLayerPlatform* DCLayerPlatform::SetForTesting(DCLayerPlatform* platform) {
-  return std::exchange(g_platform_for_testing, platform);
+DCLayerPlatform* DCLayerPlatform::Get() {
+  static NoDCLayerPlatform default_platform;
+  DCLayerPlatform* platform = internal::DCLayerPlatformOverride();
+  return platform ? platform : &default_platform;
 }
 
 DCLayerOverlayProcessor::DCLayerOverlayProcessor(const DebugRendererSettings* debug_settings,

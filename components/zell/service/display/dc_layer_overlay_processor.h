@@ -157,6 +157,12 @@ class ZELL_SERVICE_EXPORT DCLayerOverlayProcessor : public DCLayerPlatform::Obse
   bool registered_ = false;
 };
 
+namespace internal {
+// What DCLayerPlatform::Get answers in place of the platform (null: the
+// platform); set by DCLayerPlatform::SetForTesting. Not exported.
+DCLayerPlatform*& DCLayerPlatformOverride();
+}  // namespace internal
+
 }  // namespace zell
 
 #endif  // COMPONENTS_ZELL_SERVICE_DISPLAY_DC_LAYER_OVERLAY_PROCESSOR_H_

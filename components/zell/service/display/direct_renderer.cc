@@ -156,16 +156,6 @@ const DrawQuad* DirectRenderer::CanPassBeDrawnDirectly(const AggregatedRenderPas
   return nullptr;
 }
 
-void DirectRenderer::SetCurrentFrameForTesting(const DrawingFrame& frame) {
-  current_frame_valid_ = true;
-  current_frame_ = frame;
-}
-
-bool DirectRenderer::HasAllocatedResourcesForTesting(
-    const AggregatedRenderPassId& render_pass_id) const {
-  return IsRenderPassResourceAllocated(render_pass_id);
-}
-
 // static
 bool DirectRenderer::IsScaleWithIntegerTranslation(const KvMatrix& matrix) {
   auto near_integer = [](float value) { return NearlyEqual(value, std::floor(value + 0.5f)); };

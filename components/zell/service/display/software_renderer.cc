@@ -904,19 +904,7 @@ void SoftwareRenderer::AllocateRenderPassResourceIfNeeded(
   render_pass_bitmaps_.emplace(it, render_pass_id, std::move(bitmap));
 }
 
-bool SoftwareRenderer::IsRenderPassResourceAllocated(
-    const AggregatedRenderPassId& render_pass_id) const {
-  return GetRenderPassBitmapForTesting(render_pass_id) != nullptr;
-}
-
-gfx::Size SoftwareRenderer::GetRenderPassBackingPixelSize(
-    const AggregatedRenderPassId& render_pass_id) {
-  const KvBitmap* bitmap = GetRenderPassBitmapForTesting(render_pass_id);
-  CHECK(bitmap);
-  return gfx::Size(bitmap->width(), bitmap->height());
-}
-
-const KvBitmap* SoftwareRenderer::GetRenderPassBitmapForTesting(
+const KvBitmap* SoftwareRenderer::FindRenderPassBitmap(
     AggregatedRenderPassId render_pass_id) const {
   auto it = std::lower_bound(
       render_pass_bitmaps_.begin(), render_pass_bitmaps_.end(), render_pass_id,
@@ -924,6 +912,18 @@ const KvBitmap* SoftwareRenderer::GetRenderPassBitmapForTesting(
   if (it == render_pass_bitmaps_.end() || it->first != render_pass_id)
     return nullptr;
   return &it->second;
+}
+
+bool SoftwareRenderer::IsRenderPassResourceAllocated(
+    const AggregatedRenderPassId& render_pass_id) const {
+  return FindRenderPassBitmap(render_pass_id) != nullptr;
+}
+
+gfx::Size SoftwareRenderer::GetRenderPassBackingPixelSize(
+    const AggregatedRenderPassId& render_pass_id) {
+  const KvBitmap* bitmap = FindRenderPassBitmap(render_pass_id);
+  CHECK(bitmap);
+  return gfx::Size(bitmap->width(), bitmap->height());
 }
 
 }  // namespace zell

@@ -123,6 +123,9 @@ class ZELL_SERVICE_EXPORT SoftwareRenderer : public DirectRenderer {
   kv_sp<KvShader> GetBackdropFilterShader(const AggregatedRenderPassDrawQuad* quad,
                                           KvTileMode content_tile_mode) const;
 
+  // The bitmap of a pass backing, or null.
+  const KvBitmap* FindRenderPassBitmap(AggregatedRenderPassId render_pass_id) const;
+
   // Render pass backings by id.
   std::vector<std::pair<AggregatedRenderPassId, KvBitmap>> render_pass_bitmaps_;
   size_t max_render_pass_backing_bytes_ = ClientFrameBudget().max_render_pass_backing_bytes;

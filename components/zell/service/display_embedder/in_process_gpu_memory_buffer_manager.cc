@@ -86,10 +86,6 @@ bool InProcessGpuMemoryBufferManager::OnMemoryDump(
   return true;
 }
 
-bool InProcessGpuMemoryBufferManager::IsAllocatedForTesting(gfx::GpuMemoryBufferId id) const {
-  return allocated_buffers_.contains(id);
-}
-
 // static
 void InProcessGpuMemoryBufferManager::DestroyOnThread(
     scoped_refptr<base::SingleThreadTaskRunner> task_runner,

@@ -14,20 +14,20 @@
 
 namespace zell {
 
+std::atomic<int64_t>& internal::LastReshapeFailure() {
+  static std::atomic<int64_t> last{kNoReshapeFailure};
+  return last;
+}
+
 namespace {
-
-constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::min();
-
-// The last Reshape failure of any device of this kind, in microseconds of
-// TimeTicks; kNoFailure before the first.
-std::atomic<int64_t> g_last_reshape_failure{kNoFailure};
 
 // A device whose reshapes keep failing would loop forever: the second
 // failure within a second ends the process.
 void CheckForLoopFailures() {
   const base::TimeTicks now = base::TimeTicks::Now();
-  const int64_t last = g_last_reshape_failure.exchange((now - base::TimeTicks()).InMicroseconds());
-  if (last == kNoFailure)
+  const int64_t last =
+      internal::LastReshapeFailure().exchange((now - base::TimeTicks()).InMicroseconds());
+  if (last == internal::kNoReshapeFailure)
     return;
   const base::TimeDelta since_last = now - (base::TimeTicks() + base::Microseconds(last));
   if (since_last < base::Seconds(1))
@@ -104,13 +104,6 @@ KelvarOutputDeviceDComp::~KelvarOutputDeviceDComp() {
   weak_ptr_factory_.InvalidateWeakPtrs();
   overlays_.clear();
   scheduled_mailboxes_.clear();
-}
-
-std::vector<gpu::Mailbox> KelvarOutputDeviceDComp::overlay_mailboxes_for_testing() const {
-  std::vector<gpu::Mailbox> mailboxes;
-  for (const auto& [mailbox, data] : overlays_)
-    mailboxes.push_back(mailbox);
-  return mailboxes;
 }
 
 void KelvarOutputDeviceDComp::SwapBuffers(BufferPresentedCallback feedback,
@@ -218,9 +211,6 @@ KelvarOutputDeviceDCompGLSurface::~KelvarOutputDeviceDCompGLSurface() {
 }
 
 // static
-void KelvarOutputDeviceDCompGLSurface::ResetReshapeFailureTimeForTesting() {
-  g_last_reshape_failure.store(kNoFailure);
-}
 
 bool KelvarOutputDeviceDCompGLSurface::Reshape(const KvSurfaceCharacterization& characterization,
                                                const gfx::ColorSpace& color_space,

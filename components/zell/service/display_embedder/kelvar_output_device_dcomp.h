@@ -1,6 +1,9 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_DEVICE_DCOMP_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_KELVAR_OUTPUT_DEVICE_DCOMP_H_
 
+#include <atomic>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -138,6 +141,13 @@ ZELL_SERVICE_EXPORT std::unique_ptr<KelvarOutputDevice> CreateKelvarOutputDevice
     gl::GLSurface* gl_surface,
     gpu::MemoryTracker* memory_tracker,
     KelvarOutputDevice::DidSwapBufferCompleteCallback did_swap_buffer_complete_callback);
+
+namespace internal {
+constexpr int64_t kNoReshapeFailure = std::numeric_limits<int64_t>::min();
+// The last Reshape failure of any GL surface device, in microseconds of
+// TimeTicks; kNoReshapeFailure before the first. Not exported.
+std::atomic<int64_t>& LastReshapeFailure();
+}  // namespace internal
 
 }  // namespace zell
 

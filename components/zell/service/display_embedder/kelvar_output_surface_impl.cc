@@ -820,19 +820,6 @@ void KelvarOutputSurfaceImpl::RemoveContextLostObserver(ContextLostObserver* obs
   context_lost_observers_.RemoveObserver(observer);
 }
 
-void KelvarOutputSurfaceImpl::ScheduleGpuTaskForTesting(base::OnceClosure closure,
-                                                        std::vector<gpu::SyncToken> sync_tokens) {
-  EnqueueGpuTask(std::move(closure), std::move(sync_tokens), false, false);
-  FlushGpuTasks(SyncMode::kFlushOnly);
-}
-
-void KelvarOutputSurfaceImpl::SetCapabilitiesForTesting(gpu::SurfaceOrigin origin) {
-  capabilities_.surface_origin = origin;
-  EnqueueGpuTask(base::BindOnce(&KelvarOutputSurfaceImplOnGpu::SetCapabilitiesForTesting,
-                                base::Unretained(gpu_half_.get()), origin),
-                 {}, true, false);
-}
-
 void KelvarOutputSurfaceImpl::EnqueueGpuTask(base::OnceClosure task,
                                              std::vector<gpu::SyncToken> sync_tokens,
                                              bool make_current,

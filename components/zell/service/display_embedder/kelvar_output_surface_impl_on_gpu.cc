@@ -651,14 +651,6 @@ void KelvarOutputSurfaceImplOnGpu::ResetStateOfImages() {
   image_end_states_.clear();
 }
 
-std::vector<std::pair<const ImageContextImpl*, kvgpu::MutableTextureState>>
-KelvarOutputSurfaceImplOnGpu::image_end_states_for_testing() const {
-  std::vector<std::pair<const ImageContextImpl*, kvgpu::MutableTextureState>> states;
-  for (const auto& [context, end_state] : image_end_states_)
-    states.emplace_back(context, *end_state);
-  return states;
-}
-
 void KelvarOutputSurfaceImplOnGpu::EndAccessImages(const std::vector<ImageContextImpl*>& contexts) {
   TRACE_EVENT0("zell", "KelvarOutputSurfaceImplOnGpu::EndAccessImages");
   for (ImageContextImpl* context : contexts)
@@ -987,11 +979,6 @@ void KelvarOutputSurfaceImplOnGpu::SetDependencyTimings(base::TimeTicks task_rea
 
 void KelvarOutputSurfaceImplOnGpu::ReleaseFenceSync(uint64_t release) {
   sync_point_client_state_->ReleaseFenceSync(release);
-}
-
-void KelvarOutputSurfaceImplOnGpu::SetCapabilitiesForTesting(gpu::SurfaceOrigin origin) {
-  MakeCurrent(/*need_framebuffer=*/false);
-  device_ = CreateOffscreenDevice(origin);
 }
 
 }  // namespace zell

@@ -521,10 +521,6 @@ const CompositorFrameMetadata* CompositorFrameSinkSupport::GetLastActivatedFrame
   return &surface->GetActiveFrameMetadata();
 }
 
-Surface* CompositorFrameSinkSupport::GetLastCreatedSurfaceForTesting() {
-  return surface_manager_->GetSurfaceForId(last_created_surface_id_);
-}
-
 const FrameSinkId& CompositorFrameSinkSupport::GetFrameSinkId() const {
   return frame_sink_id_;
 }
@@ -649,11 +645,6 @@ void CompositorFrameSinkSupport::SetBundle(const FrameSinkBundleId& bundle_id) {
   bundle->AddFrameSink(this);
   bundle_id_ = bundle_id;
   UpdateNeedsBeginFramesInternal();
-}
-
-void CompositorFrameSinkSupport::SetAggregatedDamageCallbackForTesting(
-    AggregatedDamageCallback callback) {
-  aggregated_damage_callback_ = std::move(callback);
 }
 
 void CompositorFrameSinkSupport::ScheduleSelfDestruction() {

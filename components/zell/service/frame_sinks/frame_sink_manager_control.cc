@@ -195,15 +195,6 @@ void FrameSinkManagerImpl::AddVideoDetectorObserver(
   video_detector_->AddObserver(std::move(observer));
 }
 
-VideoDetector* FrameSinkManagerImpl::CreateVideoDetectorForTesting(
-    const base::TickClock* tick_clock,
-    scoped_refptr<base::SequencedTaskRunner> task_runner) {
-  video_detector_.reset();
-  video_detector_ = std::make_unique<VideoDetector>(GetRegisteredFrameSinkIds(), &surface_manager_,
-                                                    tick_clock, std::move(task_runner));
-  return video_detector_.get();
-}
-
 void FrameSinkManagerImpl::UpdateDebugRendererSettings(
     const DebugRendererSettings& debug_settings) {
   debug_settings_ = debug_settings;

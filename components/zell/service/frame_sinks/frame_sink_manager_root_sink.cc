@@ -41,12 +41,6 @@ void FrameSinkManagerImpl::RootSinkDidEvictSurface(const FrameSinkId& frame_sink
     it->second->DidEvictSurface(surface_id);
 }
 
-RootCompositorFrameSinkImpl* FrameSinkManagerImpl::GetRootSinkForTesting(
-    const FrameSinkId& frame_sink_id) const {
-  auto it = root_sink_map_.find(frame_sink_id);
-  return it == root_sink_map_.end() ? nullptr : it->second.get();
-}
-
 base::ScopedClosureRunner FrameSinkManagerImpl::GetRootSinkCacheBackBufferCb(
     const FrameSinkId& frame_sink_id) {
   auto it = root_sink_map_.find(frame_sink_id);

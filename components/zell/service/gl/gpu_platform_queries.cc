@@ -7,14 +7,15 @@
 #endif
 
 namespace zell {
-namespace {
 
-std::atomic<GpuPlatformQueries*> g_for_testing{nullptr};
-
-}  // namespace
+std::atomic<GpuPlatformQueries*>& internal::GpuPlatformQueriesOverride() {
+  static std::atomic<GpuPlatformQueries*> queries{nullptr};
+  return queries;
+}
 
 GpuPlatformQueries* GpuPlatformQueries::Get() {
-  if (GpuPlatformQueries* queries = g_for_testing.load(std::memory_order_acquire))
+  if (GpuPlatformQueries* queries =
+          internal::GpuPlatformQueriesOverride().load(std::memory_order_acquire))
     return queries;
 #if defined(_WIN32)
   static GpuPlatformQueries* const default_queries = new GpuPlatformQueriesWin();
@@ -22,10 +23,6 @@ GpuPlatformQueries* GpuPlatformQueries::Get() {
   static GpuPlatformQueries* const default_queries = new GpuPlatformQueries();
 #endif
   return default_queries;
-}
-
-void GpuPlatformQueries::SetForTesting(GpuPlatformQueries* queries) {
-  g_for_testing.store(queries, std::memory_order_release);
 }
 
 }  // namespace zell

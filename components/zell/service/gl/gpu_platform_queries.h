@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_GL_GPU_PLATFORM_QUERIES_H_
 #define COMPONENTS_ZELL_SERVICE_GL_GPU_PLATFORM_QUERIES_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ class ZELL_SERVICE_EXPORT GpuPlatformQueries {
   virtual void CollectPellisInfo(const gpu::GpuPreferences& preferences,
                                  std::vector<std::string>* info) {}
 };
+
+namespace internal {
+// What GpuPlatformQueries::Get answers in place of the platform's queries
+// (null: the platform's); set by SetForTesting. Not exported.
+std::atomic<GpuPlatformQueries*>& GpuPlatformQueriesOverride();
+}  // namespace internal
 
 }  // namespace zell
 

@@ -27,6 +27,7 @@
 #include "gpu/ipc/service/gpu_watchdog_thread.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media_gpu/gpu_video_accelerator_util.h"
+#include "media_gpu/gpu_video_decode_accelerator_factory.h"
 #include "media_gpu/gpu_video_encode_accelerator_factory.h"
 #include "media_gpu/gpu_wirra_media_client.h"
 #include "media_gpu/wirra_video_encode_accelerator_provider.h"
@@ -381,7 +382,8 @@ void GpuServiceImpl::InitializeWithHost(
       sync_point_manager_, shared_image_manager_, gpu_memory_buffer_factory_.get(),
       gpu_feature_info_, std::move(default_offscreen_surface));
   media_gpu_channel_manager_ =
-      std::make_unique<media::MediaGpuChannelManager>(gpu_channel_manager_.get());
+      std::make_unique<media::MediaGpuChannelManager>(
+          gpu_channel_manager_.get(), media::GpuVideoDecodeAcceleratorFactory::Accelerators());
 
   gl::GLSurface* surface = gpu_channel_manager_->default_offscreen_surface();
   compositor_gpu_thread_ =

@@ -64,12 +64,6 @@ std::optional<bool> OverlayStateService::GetPromotionHint(const gpu::Mailbox& ma
   return it == entries_.end() ? std::nullopt : it->second.promoted;
 }
 
-void OverlayStateService::ResetForTesting() {
-  base::AutoLock lock(lock_);
-  task_runner_ = nullptr;
-  entries_.clear();
-}
-
 void OverlayStateService::OnPromotionHint(const gpu::Mailbox& mailbox, bool promoted) {
   PromotionHintObserver* observer = nullptr;
   {

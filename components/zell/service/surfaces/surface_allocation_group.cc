@@ -76,12 +76,6 @@ std::optional<size_t> SurfaceAllocationGroup::FindLatestSurfaceUpTo(
   return static_cast<size_t>(low);
 }
 
-Surface* SurfaceAllocationGroup::FindLatestSurfaceUpToForTesting(
-    const SurfaceId& surface_id) const {
-  auto index = FindLatestSurfaceUpTo(surface_id);
-  return index ? surfaces_[*index] : nullptr;
-}
-
 std::optional<size_t> SurfaceAllocationGroup::FindLatestActiveSurfaceUpTo(
     const SurfaceId& surface_id) const {
   auto index = FindLatestSurfaceUpTo(surface_id);

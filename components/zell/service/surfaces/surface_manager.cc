@@ -50,15 +50,6 @@ SurfaceManager::~SurfaceManager() {
     DestroySurfaceInternal(surface_map_.begin()->first);
 }
 
-void SurfaceManager::SetActivationDeadlineInFramesForTesting(
-    std::optional<uint32_t> deadline_in_frames) {
-  activation_deadline_in_frames_ = deadline_in_frames;
-}
-
-void SurfaceManager::SetTickClockForTesting(const base::TickClock* tick_clock) {
-  tick_clock_ = tick_clock;
-}
-
 Surface* SurfaceManager::CreateSurface(base::WeakPtr<SurfaceClient> surface_client,
                                        const SurfaceInfo& surface_info) {
   const SurfaceId& id = surface_info.id();
@@ -228,10 +219,6 @@ void SurfaceManager::MaybeGarbageCollectAllocationGroups() {
   allocation_groups_need_garbage_collection_ = false;
 }
 
-size_t SurfaceManager::allocation_group_count_for_testing() const {
-  return embed_token_to_allocation_group_.size();
-}
-
 SurfaceAllocationGroup* SurfaceManager::FindGroup(const LocalSurfaceId& id,
                                                   const FrameSinkId& sink) const {
   auto it = embed_token_to_allocation_group_.find(id.embed_token());
@@ -308,16 +295,6 @@ const base::flat_set<SurfaceId>& SurfaceManager::GetSurfacesReferencedByParent(
     const SurfaceId& parent) const {
   auto it = references_.find(parent);
   return it == references_.end() ? empty_surface_id_set_ : it->second;
-}
-
-base::flat_set<SurfaceId> SurfaceManager::GetSurfacesThatReferenceChildForTesting(
-    const SurfaceId& child) const {
-  base::flat_set<SurfaceId> parents;
-  for (const auto& [parent, children] : references_) {
-    if (children.contains(child))
-      parents.insert(parent);
-  }
-  return parents;
 }
 
 void SurfaceManager::AddSurfaceReferenceImpl(const SurfaceReference& reference) {

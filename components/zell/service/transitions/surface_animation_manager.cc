@@ -59,11 +59,6 @@ void SurfaceAnimationManager::Animate() {
   saved_frame_.reset();
 }
 
-void SurfaceAnimationManager::CompleteSaveForTesting() {
-  if (saved_frame_)
-    saved_frame_->CompleteSavedFrameForTesting();
-}
-
 void SurfaceAnimationManager::RefResources(const std::vector<TransferableResource>& resources) {
   if (transferable_resource_tracker_.is_empty())
     return;

@@ -8,9 +8,13 @@
 namespace media {
 
 DecoderProviderImpl::DecoderProviderImpl(gpu::CommandBufferStub* stub,
+                                         PlatformDecodeAccelerators accelerators,
                                          DecoderHook decoder_hook,
                                          gpu::ChannelBudget::Ticket ticket)
-    : stub_(stub), decoder_hook_(std::move(decoder_hook)), ticket_(std::move(ticket)) {
+    : stub_(stub),
+      accelerators_(std::move(accelerators)),
+      decoder_hook_(std::move(decoder_hook)),
+      ticket_(std::move(ticket)) {
   stub_->AddDestructionObserver(this);
 }
 
@@ -34,7 +38,8 @@ void DecoderProviderImpl::CreateAcceleratedVideoDecoder(
     return;
   }
   auto* decoder = new GpuVideoDecodeAccelerator(
-      stub_, stub_->channel()->gpu_channel_manager()->io_task_runner(), decoder_hook_);
+      stub_, stub_->channel()->gpu_channel_manager()->io_task_runner(), accelerators_,
+      decoder_hook_);
   const bool ok = decoder->Initialize(config, std::move(receiver), std::move(client));
   // A decoder that did not initialise took no endpoint: nothing else would
   // ever free it.

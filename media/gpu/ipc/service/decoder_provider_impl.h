@@ -12,11 +12,13 @@ namespace media {
 class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
                             public gpu::CommandBufferStub::DestructionObserver {
  public:
-  // Every decoder made gets a copy of `decoder_hook`. `ticket`: the
-  // provider's place among its channel's, held as long as it lives.
-  explicit DecoderProviderImpl(gpu::CommandBufferStub* stub,
-                               DecoderHook decoder_hook = DecoderHook(),
-                               gpu::ChannelBudget::Ticket ticket = gpu::ChannelBudget::Ticket());
+  // Every decoder made gets `accelerators` and a copy of `decoder_hook`.
+  // `ticket`: the provider's place among its channel's, held as long as it
+  // lives.
+  DecoderProviderImpl(gpu::CommandBufferStub* stub,
+                      PlatformDecodeAccelerators accelerators,
+                      DecoderHook decoder_hook = DecoderHook(),
+                      gpu::ChannelBudget::Ticket ticket = gpu::ChannelBudget::Ticket());
   DecoderProviderImpl(const DecoderProviderImpl&) = delete;
   DecoderProviderImpl& operator=(const DecoderProviderImpl&) = delete;
   ~DecoderProviderImpl() override;
@@ -36,6 +38,7 @@ class DecoderProviderImpl : public wirram::GpuAcceleratedVideoDecoderProvider,
 
  private:
   gpu::CommandBufferStub* stub_;
+  const PlatformDecodeAccelerators accelerators_;
   const DecoderHook decoder_hook_;
   const gpu::ChannelBudget::Ticket ticket_;
 };

@@ -16,6 +16,7 @@
 #include "gpu/ipc/service/gpu_channel_manager.h"
 #include "media/gpu/ipc/service/media_gpu_channel_manager.h"
 #include "media/gpu/test/ipc_decode_harness.h"
+#include "media_gpu/gpu_video_decode_accelerator_factory.h"
 #include "wirra/public/cpp/system/message_pipe.h"
 #include "wirra/public/cpp/test/message_fuzzing.h"
 
@@ -30,7 +31,8 @@ void Run(uint8_t, std::vector<wirra::Message> messages) {
                                    wirra::test::FuzzIoThread()->task_runner(), nullptr, nullptr,
                                    nullptr, nullptr, gpu::GpuFeatureInfo(), nullptr);
     manager.set_channel_limits(media::test::FuzzChannelLimits());
-    media::MediaGpuChannelManager media_channels(&manager);
+    media::MediaGpuChannelManager media_channels(
+        &manager, media::GpuVideoDecodeAcceleratorFactory::Accelerators());
     delegate.media_channels = &media_channels;
     const base::UnguessableToken token = base::UnguessableToken::Create();
     gpu::GpuChannel* channel = manager.EstablishChannel(token, kClientId, 0, false);

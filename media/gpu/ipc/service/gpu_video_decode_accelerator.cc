@@ -118,8 +118,10 @@ class GpuVideoDecodeAccelerator::IoReceiver
 GpuVideoDecodeAccelerator::GpuVideoDecodeAccelerator(
     gpu::CommandBufferStub* stub,
     scoped_refptr<base::SingleThreadTaskRunner> io_task_runner,
+    PlatformDecodeAccelerators accelerators,
     DecoderHook decoder_hook)
-    : stub_(stub),
+    : accelerators_(std::move(accelerators)),
+      stub_(stub),
       main_task_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()),
       io_task_runner_(std::move(io_task_runner)),
       decoder_hook_(std::move(decoder_hook)) {
@@ -152,9 +154,12 @@ GpuVideoDecodeAccelerator::~GpuVideoDecodeAccelerator() {
 
 // static
 VideoDecodeAccelerator::Capabilities GpuVideoDecodeAccelerator::GetCapabilities(
+    const PlatformDecodeAccelerators& accelerators,
     const gpu::GpuPreferences& preferences,
     const gpu::GpuDriverBugWorkarounds& workarounds) {
-  return GpuVideoDecodeAcceleratorFactory::GetDecoderCapabilities(preferences, workarounds);
+  if (!accelerators.get_capabilities)
+    return VideoDecodeAccelerator::Capabilities();
+  return accelerators.get_capabilities.Run(preferences, workarounds);
 }
 
 bool GpuVideoDecodeAccelerator::Initialize(
@@ -171,8 +176,9 @@ bool GpuVideoDecodeAccelerator::Initialize(
       return false;
     }
   }
-  std::unique_ptr<GpuVideoDecodeAcceleratorFactory> factory =
-      GpuVideoDecodeAcceleratorFactory::Create(gl_client_);
+  std::unique_ptr<PlatformDecodeAcceleratorFactory> factory;
+  if (accelerators_.create_factory)
+    factory = accelerators_.create_factory.Run(gl_client_);
   if (!factory) {
     LOG(ERROR) << "Failed creating the VDA factory";
     return false;

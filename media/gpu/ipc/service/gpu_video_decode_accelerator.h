@@ -16,7 +16,7 @@
 #include "gpu/ipc/service/command_buffer_stub.h"
 #include "media/base/video_decode_accelerator.h"
 #include "media/wirra/wirram/gpu_accelerated_video_decoder.wirram.h"
-#include "media_gpu/gpu_video_decode_accelerator_factory.h"
+#include "media/gpu/ipc/service/platform_decode_accelerators.h"
 
 namespace media {
 
@@ -36,13 +36,16 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   static constexpr int kMaxDimension = 32767;
   static constexpr int64_t kMaxArea = int64_t{1} << 28;
 
+  // `accelerators` makes the platform accelerator at Initialize.
   GpuVideoDecodeAccelerator(gpu::CommandBufferStub* stub,
                             scoped_refptr<base::SingleThreadTaskRunner> io_task_runner,
+                            PlatformDecodeAccelerators accelerators,
                             DecoderHook decoder_hook = DecoderHook());
   GpuVideoDecodeAccelerator(const GpuVideoDecodeAccelerator&) = delete;
   GpuVideoDecodeAccelerator& operator=(const GpuVideoDecodeAccelerator&) = delete;
 
   static VideoDecodeAccelerator::Capabilities GetCapabilities(
+      const PlatformDecodeAccelerators& accelerators,
       const gpu::GpuPreferences& preferences,
       const gpu::GpuDriverBugWorkarounds& workarounds);
 
@@ -76,6 +79,7 @@ class GpuVideoDecodeAccelerator : public VideoDecodeAccelerator::Client,
   void SetOverlayInfo(const OverlayInfo& info);
 
   GpuVideoDecodeGLClient gl_client_;
+  const PlatformDecodeAccelerators accelerators_;
   gpu::CommandBufferStub* stub_;
   std::unique_ptr<VideoDecodeAccelerator> accelerator_;
   struct PendingReset {

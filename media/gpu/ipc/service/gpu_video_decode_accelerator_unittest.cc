@@ -161,6 +161,26 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
     EXPECT_EQ(Create(provider, h264, decoder, client_receiver), false);
   }
   EXPECT_EQ(stub_->observer_count(), observers) << "failed decoders must not stay registered";
+  {
+    // Without the platform's accelerators no decoder is made.
+    auto bare = BindProvider(PlatformDecodeAccelerators());
+    const size_t with_bare = stub_->observer_count();
+    VideoDecodeAccelerator::Config vp9;
+    vp9.profile = VP9PROFILE_PROFILE0;
+    wirra::AssociatedRemote<mw::GpuAcceleratedVideoDecoder> decoder;
+    test::PictureReadingClient client(stub_, nullptr);
+    wirra::AssociatedReceiver<mw::GpuAcceleratedVideoDecoderClient> client_receiver(&client);
+    EXPECT_EQ(Create(bare, vp9, decoder, client_receiver), false);
+    EXPECT_EQ(stub_->observer_count(), with_bare);
+    EXPECT_TRUE(GpuVideoDecodeAccelerator::GetCapabilities(PlatformDecodeAccelerators(),
+                                                           gpu::GpuPreferences(),
+                                                           gpu::GpuDriverBugWorkarounds())
+                    .supported_profiles.empty());
+    EXPECT_FALSE(GpuVideoDecodeAccelerator::GetCapabilities(
+                     GpuVideoDecodeAcceleratorFactory::Accelerators(), gpu::GpuPreferences(),
+                     gpu::GpuDriverBugWorkarounds())
+                     .supported_profiles.empty());
+  }
 
   // A service-side decoder driven directly; its endpoints cross a pipe
   // first (through a provider that only keeps them), as they would.
@@ -175,7 +195,8 @@ TEST_F(GpuDecodeOverIpcTest, BadRequestsAreRefused) {
   VideoDecodeAccelerator::Config vp9;
   vp9.profile = VP9PROFILE_PROFILE0;
   ASSERT_EQ(Create(carrier, vp9, decoder, client_receiver), true);
-  auto* gvda = new GpuVideoDecodeAccelerator(stub_, io_.task_runner());
+  auto* gvda = new GpuVideoDecodeAccelerator(stub_, io_.task_runner(),
+                                             GpuVideoDecodeAcceleratorFactory::Accelerators());
   ASSERT_TRUE(gvda->Initialize(vp9, std::move(catcher.receiver), std::move(catcher.client)));
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(32768, 1), 0x0DE1);
   gvda->ProvidePictureBuffers(1, PIXEL_FORMAT_I420, 3, gfx::Size(16385, 16385), 0x0DE1);

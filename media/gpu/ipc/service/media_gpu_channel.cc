@@ -9,8 +9,12 @@
 
 namespace media {
 
-MediaGpuChannel::MediaGpuChannel(gpu::GpuChannel* channel, DecoderHook decoder_hook)
-    : channel_(channel), decoder_hook_(std::move(decoder_hook)) {
+MediaGpuChannel::MediaGpuChannel(gpu::GpuChannel* channel,
+                                 PlatformDecodeAccelerators accelerators,
+                                 DecoderHook decoder_hook)
+    : channel_(channel),
+      accelerators_(std::move(accelerators)),
+      decoder_hook_(std::move(decoder_hook)) {
   if (!channel_)
     return;
   // Not owned: a request that reaches the channel after this media channel
@@ -36,7 +40,7 @@ void MediaGpuChannel::BindProvider(gpu::CommandBufferStub* stub,
     return;  // The request closes.
   }
   provider_receivers_.Add(
-      std::make_unique<DecoderProviderImpl>(stub, decoder_hook_, std::move(ticket)),
+      std::make_unique<DecoderProviderImpl>(stub, accelerators_, decoder_hook_, std::move(ticket)),
       wirra::PendingAssociatedReceiver<wirram::GpuAcceleratedVideoDecoderProvider>(std::move(handle)),
       scoped_refptr<base::SequencedTaskRunner>(stub->task_runner()));
 }

@@ -17,8 +17,10 @@ namespace media {
 class MediaGpuChannel {
  public:
   // `channel` may be null (its lookup failed): then no request reaches
-  // this media channel. Every provider gets a copy of `decoder_hook`.
-  MediaGpuChannel(gpu::GpuChannel* channel, DecoderHook decoder_hook);
+  // this media channel. Every provider gets `accelerators` and a copy of
+  // `decoder_hook`.
+  MediaGpuChannel(gpu::GpuChannel* channel, PlatformDecodeAccelerators accelerators,
+                  DecoderHook decoder_hook);
   MediaGpuChannel(const MediaGpuChannel&) = delete;
   MediaGpuChannel& operator=(const MediaGpuChannel&) = delete;
   ~MediaGpuChannel();
@@ -29,6 +31,7 @@ class MediaGpuChannel {
   void BindProvider(gpu::CommandBufferStub* stub, wirra::GenericPendingAssociatedReceiver receiver);
 
   gpu::GpuChannel* const channel_;
+  const PlatformDecodeAccelerators accelerators_;
   const DecoderHook decoder_hook_;
   wirra::UniqueAssociatedReceiverSet<wirram::GpuAcceleratedVideoDecoderProvider> provider_receivers_;
   base::WeakPtrFactory<MediaGpuChannel> weak_factory_{this};

@@ -4,8 +4,9 @@
 
 namespace media {
 
-MediaGpuChannelManager::MediaGpuChannelManager(gpu::GpuChannelManager* channel_manager)
-    : channel_manager_(channel_manager) {
+MediaGpuChannelManager::MediaGpuChannelManager(gpu::GpuChannelManager* channel_manager,
+                                               PlatformDecodeAccelerators accelerators)
+    : channel_manager_(channel_manager), accelerators_(std::move(accelerators)) {
   media_gpu_channels_.max_load_factor(1.0f);
 }
 
@@ -21,7 +22,7 @@ void MediaGpuChannelManager::AddMediaChannel(int32_t client_id,
                                              const base::UnguessableToken& channel_token) {
   gpu::GpuChannel* channel = channel_manager_->LookupChannel(client_id);
   media_gpu_channels_[client_id] = nullptr;  // The old channel goes first.
-  media_gpu_channels_[client_id] = std::make_unique<MediaGpuChannel>(channel, decoder_hook_);
+  media_gpu_channels_[client_id] = std::make_unique<MediaGpuChannel>(channel, accelerators_, decoder_hook_);
   // A re-added id drops its old token: it must not find the new channel.
   auto old = client_to_token_.find(client_id);
   if (old != client_to_token_.end())

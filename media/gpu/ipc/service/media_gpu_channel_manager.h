@@ -18,7 +18,10 @@ namespace media {
 // map between client ids and channel tokens. GPU main thread.
 class MediaGpuChannelManager {
  public:
-  explicit MediaGpuChannelManager(gpu::GpuChannelManager* channel_manager);
+  // Every media channel's decoders make their accelerators through
+  // `accelerators`.
+  MediaGpuChannelManager(gpu::GpuChannelManager* channel_manager,
+                         PlatformDecodeAccelerators accelerators);
   MediaGpuChannelManager(const MediaGpuChannelManager&) = delete;
   MediaGpuChannelManager& operator=(const MediaGpuChannelManager&) = delete;
   ~MediaGpuChannelManager();
@@ -42,6 +45,7 @@ class MediaGpuChannelManager {
 
  private:
   gpu::GpuChannelManager* const channel_manager_;
+  const PlatformDecodeAccelerators accelerators_;
   std::unordered_map<int32_t, std::unique_ptr<MediaGpuChannel>> media_gpu_channels_;
   std::map<base::UnguessableToken, int32_t> token_to_client_;
   std::map<int32_t, base::UnguessableToken> client_to_token_;

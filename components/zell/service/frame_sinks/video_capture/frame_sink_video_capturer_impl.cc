@@ -333,11 +333,6 @@ void FrameSinkVideoCapturerImpl::OnOverlayConnectionLost(VideoCaptureOverlay* ov
   std::erase_if(overlays_, [overlay](const auto& entry) { return entry.second.get() == overlay; });
 }
 
-VideoCaptureOverlay* FrameSinkVideoCapturerImpl::overlay_for_testing(int32_t index) const {
-  auto it = overlays_.find(index);
-  return it == overlays_.end() ? nullptr : it->second.get();
-}
-
 void FrameSinkVideoCapturerImpl::InvalidateEntireSource() {
   pending_damage_rect_ = kEntireSource;
   ++content_version_;
