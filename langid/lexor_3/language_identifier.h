@@ -47,8 +47,8 @@ class NNetLanguageIdentifier {
   std::vector<Result> IdentifyTopLanguages(const std::string& text, int n) const;
 
   // The text IdentifyLanguage classifies: cleaned, squeezed and sampled;
-  // false when too little of it is usable or its letters are no language's
-  // (scattered single letters, or nothing left once repetition is squeezed).
+  // false when fewer bytes than the minimum are left before or after the
+  // squeeze.
   bool PrepareText(const std::string& text, std::string* prepared) const;
   // Features and network on text that is already prepared valid UTF-8.
   Result IdentifyPreparedText(const std::string& text) const;
@@ -70,9 +70,6 @@ class NNetLanguageIdentifier {
 
  private:
   static void AppendUndeterminedResult(std::vector<Result>* results);
-  // PrepareText, telling also whether too much of the input is no text for
-  // a reliable answer.
-  bool PrepareText(const std::string& text, std::string* prepared, bool* not_text) const;
   // `prepared`: the text is a squeezed span text or join of them.
   void SelectSnippetsInto(const char* begin, int length, bool prepared, std::string* out) const;
   void ConfigureExtractor(TaskSpecContext* context);
@@ -89,20 +86,8 @@ class NNetLanguageIdentifier {
   int snippet_size_;
 };
 
+// Reliable from probability 0.7, for "hr" and "bs" from 0.5.
 bool IsReliableResult(const std::string& language, float probability);
-// The flag the identifier gives an answer found on text of that many
-// letters: on short text the network is sure of answers it gets wrong far
-// more often than on longer text, and most of its errors are between close
-// neighbours (hr and bs, mr, hi and ne, ms and id, ...), so the threshold
-// depends on both; it is never below the one above. An answer on fewer
-// than 2 letters, or of a language with a close neighbour on fewer than 20,
-// is never reliable; from 50 letters the thresholds are those above (hr and
-// bs 0.58). False for a code not in the table. The identifier's flag also
-// asks for a letter of the language's script in the text, and for input of
-// which under a quarter of the bytes are no text.
-bool IsReliableResult(const std::string& language, float probability, int letters);
-// Letters of a prepared text: what an answer on it was found on.
-int PreparedLetters(const std::string& prepared);
 // The code of the language table at index (fatal outside the table).
 std::string GetLanguageName(int index);
 // Index of a code in the language table, -1 when absent.

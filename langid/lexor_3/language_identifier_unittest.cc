@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
-#include <set>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -72,13 +69,16 @@ TEST_F(LanguageIdentifierTest, IdentifiesOrGivesUndetermined) {
   EXPECT_EQ(page.IdentifyLanguage(Words("again", 300)).language, "und");
 }
 
-// A text with no letters leaves no span to identify: both entry points give
-// the undetermined result whatever the minimum, even 0.
-TEST_F(LanguageIdentifierTest, TextWithoutLettersIsUndeterminedForAnyMinimum) {
+// A text with no letters leaves no span: with a minimum of 1 or more both
+// entry points give the undetermined result; with minimum 0 the whole text
+// (nothing but spaces, or nothing) still goes through the network, while
+// the top languages, found span by span, have no span to count.
+TEST_F(LanguageIdentifierTest, TextWithoutLetters) {
   const NNetLanguageIdentifier zero(0, 100, &model_);
   const NNetLanguageIdentifier one(1, 1000, &model_);
   const NNetLanguageIdentifier page(140, 700, &model_);
-  const NNetLanguageIdentifier built_in(0, 1000);
+  const NNetLanguageIdentifier built_in_zero(0, 1000);
+  const NNetLanguageIdentifier built_in_one(1, 1000);
   const std::string digits_and_punctuation = "0123456789 +-*/=()[]{}.,;:!? 42 % 3.14";
   const struct {
     const char* name;
@@ -93,22 +93,32 @@ TEST_F(LanguageIdentifierTest, TextWithoutLettersIsUndeterminedForAnyMinimum) {
       {"long letterless text", std::string(12000, '7')},
   };
   for (const auto& c : cases) {
-    for (const NNetLanguageIdentifier* id : {&zero, &one, &page, &built_in}) {
-      SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name);
+    for (const NNetLanguageIdentifier* id : {&one, &page, &built_in_one, &zero, &built_in_zero}) {
       const NNetLanguageIdentifier::Result r = id->IdentifyLanguage(c.text);
-      EXPECT_EQ(r.language, "und");
-      EXPECT_EQ(r.probability, 0.0f);
-      EXPECT_FALSE(r.reliable);
-      EXPECT_EQ(r.proportion, 0.0f);
-      EXPECT_TRUE(r.spans.empty());
-      const std::vector<NNetLanguageIdentifier::Result> top = id->IdentifyTopLanguages(c.text, 1);
-      ASSERT_EQ(top.size(), 1u);
-      EXPECT_EQ(top[0].language, r.language);
-      EXPECT_EQ(top[0].reliable, r.reliable);
+      if (id->min_bytes() == 0) {
+        EXPECT_GE(GetLanguageIndex(r.language), 0) << r.language;
+        EXPECT_EQ(r.proportion, 1.0f);
+        EXPECT_EQ(r.reliable, IsReliableResult(r.language, r.probability));
+      } else {
+        EXPECT_EQ(r.language, "und");
+        EXPECT_EQ(r.probability, 0.0f);
+        EXPECT_FALSE(r.reliable);
+        EXPECT_EQ(r.proportion, 0.0f);
+        EXPECT_TRUE(r.spans.empty());
+      }
+      const std::vector<NNetLanguageIdentifier::Result> top = id->IdentifyTopLanguages(c.text, 2);
+      ASSERT_EQ(top.size(), 2u);
+      for (const NNetLanguageIdentifier::Result& t : top) {
+        EXPECT_EQ(t.language, "und");
+        EXPECT_EQ(t.probability, 0.0f);
+        EXPECT_FALSE(t.reliable);
+        EXPECT_TRUE(t.spans.empty());
+      }
     }
   }
-  // One letter is enough for minimum 0, and a page still needs its minimum.
-  EXPECT_EQ(zero.IdentifyLanguage(digits_and_punctuation + " a").language, "en");
+  // One letter is enough for minimum 1, and a page still needs its minimum.
+  EXPECT_EQ(one.IdentifyLanguage(digits_and_punctuation + " a").language, "en");
   EXPECT_EQ(page.IdentifyLanguage(digits_and_punctuation + " a").language, "und");
 }
 
@@ -159,37 +169,17 @@ TEST_F(LanguageIdentifierTest, PreparedTextIsTheScannedSnippetsOfTheSqueezedSpan
       ScriptSpanScanner scanner(usable.data(), static_cast<int>(usable.size()), true);
       std::string joined;
       ScriptSpan span;
-      // A span whose letters are one character over and over is no text;
-      // when every span is, nothing is identified.
-      bool only_repeats = true;
-      while (scanner.NextSpanLowered(&span)) {
-        joined.append(span.text, span.text_bytes);
-        const auto continuation = [&span](int i) {
-          return i < span.text_bytes && (static_cast<unsigned char>(span.text[i]) & 0xC0) == 0x80;
-        };
-        std::set<std::string> characters;
-        int letters = 0;
-        for (int i = 0; i < span.text_bytes; ++i) {
-          if (span.text[i] == ' ' || continuation(i)) continue;
-          int n = 1;
-          while (continuation(i + n)) ++n;
-          characters.insert(std::string(span.text + i, n));
-          ++letters;
-        }
-        only_repeats = only_repeats && characters.size() == 1 && letters >= 3;
-      }
+      while (scanner.NextSpanLowered(&span)) joined.append(span.text, span.text_bytes);
       const int length = static_cast<int>(joined.size());
       joined.push_back('\0');
       const int squeezed = SqueezeRepeats(joined.data(), length, 0);
-      // Text squeezed down to spaces has no letters left to identify.
-      const bool letters_left =
-          !only_repeats &&
-          std::string_view(joined.data(), squeezed).find_first_not_of(' ') != std::string_view::npos;
       std::string prepared;
-      ASSERT_EQ(id.PrepareText(text, &prepared), letters_left) << bytes << " " << round;
-      if (letters_left) {
-        EXPECT_EQ(prepared, id.SelectSnippets(joined.data(), squeezed)) << bytes << " " << round;
-      }
+      ASSERT_TRUE(id.PrepareText(text, &prepared)) << bytes << " " << round;
+      EXPECT_EQ(prepared, id.SelectSnippets(joined.data(), squeezed)) << bytes << " " << round;
+      // A minimum above the squeezed length leaves nothing to identify.
+      const NNetLanguageIdentifier longer(squeezed + 1, squeezed + 1000, &model_);
+      EXPECT_FALSE(longer.PrepareText(text, &prepared)) << bytes << " " << round;
+      EXPECT_EQ(longer.IdentifyLanguage(text).language, "und");
     }
   }
 }
@@ -199,51 +189,40 @@ TEST_F(LanguageIdentifierTest, Reliability) {
   EXPECT_TRUE(IsReliableResult("bs", 0.5f));
   EXPECT_FALSE(IsReliableResult("sr", 0.6f));
   EXPECT_TRUE(IsReliableResult("sr", 0.7f));
+  EXPECT_FALSE(IsReliableResult("en", 0.69f));
+  EXPECT_FALSE(IsReliableResult("hr", 0.49f));
+  EXPECT_FALSE(IsReliableResult("HR", 0.6f));
   EXPECT_EQ(GetLanguageName(0), "eo");
   EXPECT_EQ(GetLanguageName(108), "ku");
   EXPECT_DEATH(GetLanguageName(109), "");
 }
 
-// The flag of an answer depends on the letters it was found on and on
-// whether the language has a close neighbour; the language's own threshold
-// still holds on longer text. In both entry points.
-TEST_F(LanguageIdentifierTest, ReliabilityByLettersAndNeighbours) {
+// The flag depends on the language and the probability only, however short
+// the text, in both entry points.
+TEST_F(LanguageIdentifierTest, FlagOfBothEntryPoints) {
   const struct {
     const char* language;
     float probability;
-    int letters;
     bool reliable;
   } cases[] = {
-      // No close neighbour: higher thresholds under 20 letters.
-      {"en", 0.85f, 9, false}, {"en", 0.88f, 9, true}, {"en", 0.86f, 19, true},
-      {"en", 0.69f, 25, false}, {"en", 0.7f, 25, true},
-      // A close neighbour: never reliable under 20 letters, sure from 20.
-      {"ru", 0.999f, 19, false}, {"ru", 0.95f, 25, false}, {"ru", 0.97f, 25, true},
-      {"hr", 0.9f, 40, false}, {"hr", 0.6f, 120, true}, {"hr", 0.55f, 120, false},
-      {"sr", 0.6f, 500, false}, {"sr", 0.7f, 500, true},
-      // Not a code of the table.
-      {"xx", 0.99f, 500, false},
+      {"en", 0.6f, false}, {"en", 0.8f, true}, {"hr", 0.6f, true},
+      {"bs", 0.6f, true},  {"sr", 0.6f, false}, {"sr", 0.8f, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsReliableResult(c.language, c.probability, c.letters), c.reliable)
-        << c.language << " " << c.probability << " " << c.letters;
-  }
-  // Every answer of this model has p = 0.8.
-  const TestModel model = ScriptVoteModel({{1, "en"}}, std::log(108.0f * 0.8f / 0.2f));
-  const NNetLanguageIdentifier id(1, 1000, &model);
-  const struct {
-    std::string text;
-    bool reliable;
-  } texts[] = {{"Short words", false}, {"Quite a few more letters in this text", true}};
-  for (const auto& t : texts) {
-    SCOPED_TRACE(t.text);
-    const NNetLanguageIdentifier::Result r = id.IdentifyLanguage(t.text);
-    EXPECT_EQ(r.language, "en");
-    EXPECT_NEAR(r.probability, 0.8f, 1e-4);
-    EXPECT_EQ(r.reliable, t.reliable);
-    const NNetLanguageIdentifier::Result top = id.IdentifyTopLanguages(t.text, 1)[0];
-    EXPECT_EQ(top.language, "en");
-    EXPECT_EQ(top.reliable, t.reliable);
+    // Latin text answers c.language with probability c.probability.
+    const TestModel model = ScriptVoteModel(
+        {{1, c.language}}, std::log(108.0f * c.probability / (1 - c.probability)));
+    const NNetLanguageIdentifier id(1, 1000, &model);
+    for (const std::string text : {"ab", "Quite a few more letters in this text"}) {
+      SCOPED_TRACE(std::string(c.language) + " " + text);
+      const NNetLanguageIdentifier::Result r = id.IdentifyLanguage(text);
+      EXPECT_EQ(r.language, c.language);
+      EXPECT_NEAR(r.probability, c.probability, 1e-4);
+      EXPECT_EQ(r.reliable, c.reliable);
+      const NNetLanguageIdentifier::Result top = id.IdentifyTopLanguages(text, 1)[0];
+      EXPECT_EQ(top.language, c.language);
+      EXPECT_EQ(top.reliable, c.reliable);
+    }
   }
 }
 
@@ -365,85 +344,36 @@ TEST(LanguageIdentifierBadInputTest, ArbitraryBytesOfAnySize) {
 }  // namespace
 }  // namespace ostrel_lang_id
 
-std::string Repeated(const std::string& pattern, int bytes) {
-  std::string out;
-  while (static_cast<int>(out.size()) < bytes) out += pattern;
-  return out;
-}
-
-// Input that is no language's text: random bytes, which leave letters
-// scattered between bytes that are not, and repetition, which the squeeze
-// takes away. The built-in model answers it undetermined or unreliable, for
-// short text and for pages.
-TEST(BuiltInModelTest, MeaninglessInputIsUndeterminedOrUnreliable) {
-  std::vector<std::pair<std::string, std::string>> cases;
-  for (int bytes : {8, 14, 20, 40, 64, 256, 4096, 1 << 20}) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-      std::mt19937 random(seed);
-      std::string text(bytes, '\0');
-      for (char& c : text) c = static_cast<char>(random());
-      cases.emplace_back("random " + std::to_string(bytes) + " seed " + std::to_string(seed),
-                         text);
+// Short text of languages with a close neighbour is flagged as any other:
+// by its probability alone. A run of one letter is text like any other, and
+// gets an answer.
+TEST(BuiltInModelTest, ShortTextOfCloseNeighbours) {
+  const NNetLanguageIdentifier id(1, 1000);
+  const struct {
+    const char* code;
+    const char* text;
+  } cases[] = {
+      {"hr", "Ovo je moja ku\xC4\x87""a."},
+      {"cs", "Dobr\xC3\xBD den, jak se m\xC3\xA1te?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (const NNetLanguageIdentifier::Result& r :
+         {id.IdentifyLanguage(c.text), id.IdentifyTopLanguages(c.text, 1)[0]}) {
+      EXPECT_EQ(r.language, c.code);
+      EXPECT_TRUE(r.reliable) << r.probability;
     }
   }
-  // Letters of Latin Extended-A and -B at random: Latin letters, but no
-  // language's text (the network answers a language of another script).
-  for (int letters : {20, 64, 350, 3000}) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-      std::mt19937 random(seed);
-      std::string text;
-      for (int i = 0; i < letters; ++i) {
-        const uint32_t cp = 0x100 + random() % 0x150;
-        text += static_cast<char>(0xC0 | (cp >> 6));
-        text += static_cast<char>(0x80 | (cp & 0x3F));
-      }
-      cases.emplace_back("random Latin letters " + std::to_string(letters) + " seed " +
-                             std::to_string(seed),
-                         text);
-    }
-  }
-  for (const char* letter : {"a", "Z", "\xD0\xB6", "\xCE\xBB", "\xE4\xB8\xAD", "\xD8\xB3"})
-    cases.emplace_back(std::string("run of ") + letter, Repeated(letter, 5000));
-  // Runs too short for the squeeze, and one letter between spaces or symbols.
-  for (const char* run : {"aaa", "\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81",
-                          "\xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82 \xE3\x81\x82",
-                          "\xE4\xB8\xAD, \xE4\xB8\xAD, \xE4\xB8\xAD", "x-x-x-x-x-x", "Zzzz!"})
-    cases.emplace_back(std::string("short run ") + run, run);
-  // Runs in two scripts: each span a run, the two together not one letter.
-  cases.emplace_back("short runs in two scripts", "aaa \xD0\xB6\xD0\xB6\xD0\xB6");
-  for (const char* pattern : {"ab", "ab ", "xyz", "abc123", "la la ", "\xD0\xB4\xD0\xB0 "})
-    cases.emplace_back(std::string("pattern ") + pattern, Repeated(pattern, 3000));
-  cases.emplace_back("a phrase over and over", Repeated("hello world ", 2000));
-  cases.emplace_back("symbols", Repeated("$%&*#@!?+= ", 500));
-  // A few letters in each of seven script spans (found by the fuzzer: the
-  // squeeze of the whole text kept three words of it, which one entry point
-  // answered pl, reliable, while the other found no language).
-  cases.emplace_back("letters scattered over script spans",
-                     std::string(
-      "\x9F\xD1\x80\xD0\xB8\xFF\xFF\x5F\x70\x00\x00\x46\xC9\xD0\xB2\x80\xB5\xD1\x82\x21\xD0\xBC"
-      "\xD0\xB8\xD1\x80\x20\x68\x65\x6C\x6C\x6F\x20\x36\xB1\xCE\xB2\xCE\xB3\x20\xE4\xB8\x80\xE3"
-      "\x81\x82\xEA\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
-      "\x80\x81\x81\x81\x5D\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
-      "\x81\x81\x77\x81\x81\x81\x81\x81\x77\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81"
-      "\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\xB0\x80\x20"
-      "\xCC\x81\x61",
-                         135));
-  const NNetLanguageIdentifier any_length(0, 1000);
-  const NNetLanguageIdentifier short_text(1, 1000);
-  const NNetLanguageIdentifier page;
-  for (const auto& [name, text] : cases) {
-    SCOPED_TRACE(name);
-    for (const NNetLanguageIdentifier* id : {&any_length, &short_text, &page}) {
-      const NNetLanguageIdentifier::Result r = id->IdentifyLanguage(text);
-      EXPECT_TRUE(r.language == "und" || !r.reliable) << r.language << " " << r.probability;
-      for (const NNetLanguageIdentifier::Result& top : id->IdentifyTopLanguages(text, 3))
-        EXPECT_TRUE(top.language == "und" || !top.reliable) << top.language << " " << top.probability;
-    }
+  for (const char* run : {"aaaa", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD"}) {
+    SCOPED_TRACE(run);
+    const NNetLanguageIdentifier::Result r = id.IdentifyLanguage(run);
+    EXPECT_NE(r.language, "und");
+    EXPECT_EQ(r.reliable, IsReliableResult(r.language, r.probability));
+    EXPECT_EQ(id.IdentifyTopLanguages(run, 1)[0].language, r.language);
   }
 }
 
-// Short real text keeps its reliable answer, whatever its script (of 20
-// letters or more for a language with a close neighbour, as Hindi's).
+// Short real text gets a reliable answer, whatever its script.
 TEST(BuiltInModelTest, ShortRealTextStaysReliable) {
   const struct {
     const char* code;

@@ -143,6 +143,10 @@ bool SharedContextState::context_lost() const {
   return lost_reason_.has_value();
 }
 
+bool SharedContextState::CheckResetStatus() const {
+  return !context_lost() && !(zkx_context_ && zkx_context_->abandoned());
+}
+
 std::optional<error::ContextLostReason> SharedContextState::context_lost_reason() const {
   base::AutoLock lock(lock_);
   return lost_reason_;

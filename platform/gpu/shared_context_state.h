@@ -10,6 +10,7 @@
 #include "base/synchronization/lock.h"
 #include "gpu/context_lost_reason.h"
 #include "gpu/gl/gl_objects.h"
+#include "gpu/gl/progress_reporter.h"
 #include "gpu/memory_tracking.h"
 #include "kelvar/core/kv_ref_cnt.h"
 
@@ -72,6 +73,18 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   // The reason of the loss; none while the context lives.
   std::optional<error::ContextLostReason> context_lost_reason() const;
 
+  // False once the context can no longer be used: lost, or its 2D
+  // library's context abandoned (what a reset of the GPU leaves of it).
+  // The GL layer's contexts are made without reset notification, so the
+  // GL context itself reports no reset.
+  bool CheckResetStatus() const;
+
+  // What long GPU work on this context tells of its progress (the GPU
+  // process's watchdog); null for none. Set before the context is used;
+  // `reporter` outlives the state's use.
+  gl::ProgressReporter* progress_reporter() const { return progress_reporter_; }
+  void set_progress_reporter(gl::ProgressReporter* reporter) { progress_reporter_ = reporter; }
+
   // The context's state was changed behind the 2D library's back.
   bool need_context_state_reset() const;
   void set_need_context_state_reset(bool reset);
@@ -133,6 +146,7 @@ class SharedContextState : public base::RefCountedThreadSafe<SharedContextState>
   std::vector<ContextLostObserver*> observers_;
   kv_sp<ZkxDirectContext> zkx_context_;
   raster::ZkxShaderCache* shader_cache_ = nullptr;
+  gl::ProgressReporter* progress_reporter_ = nullptr;
   uint64_t kelvar_owned_bytes_ = 0;
 };
 

@@ -28,8 +28,8 @@ Usage: build_corpus.py UDHR_DIR PACKAGES_DIR LOCALE_DIR OUT_DIR [PIECES [SHORT_P
 Writes OUT_DIR/train.tsv and OUT_DIR/valid.tsv ("label<TAB>text"),
 OUT_DIR/eval.tsv ("bucket<TAB>label<TAB>source<TAB>text", pieces of 20,
 40, 140 and 700 bytes), OUT_DIR/tune.tsv (pieces of the same lengths, cut
-the same way from the validation strings, which training never sees: the
-text the reliable flag's thresholds are fitted on), OUT_DIR/other.tsv
+the same way from the validation strings, which training never sees, for
+trying settings without touching the held-out pieces), OUT_DIR/other.tsv
 (pieces of the same lengths from the second held-out collection,
 OTHER_PACKAGES) and OUT_DIR/sources.tsv (language, side, source, strings,
 bytes).

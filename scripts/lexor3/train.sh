@@ -48,11 +48,6 @@ fi
 # The evaluation runs on the model just written (or the committed one).
 cmake --build --preset default --target lexor3_eval -j3
 "$BUILD/tools/lexor3/lexor3_eval" 1 1000 < "$WORK/out/eval.tsv" > "$WORK/out/answers_lexor3.tsv"
-# The reliable flag's thresholds fitted on the tuning pieces (validation
-# text, never the held-out pieces); the table for language_identifier.cc.
-"$BUILD/tools/lexor3/lexor3_eval" 1 1000 < "$WORK/out/tune.tsv" > "$WORK/out/tune_answers.tsv"
-python3 scripts/lexor3/fit_reliable.py "$WORK/out/tune_answers.tsv" 0.993 \
-  > "$WORK/out/reliable_bands.txt" 2> "$WORK/out/reliable_fit.txt"
 # Modules resolve beside the script: it runs from the peers' folder.
 cp tools/lexor3/peers/run_peers.mjs "$WORK/npm/"
 node "$WORK/npm/run_peers.mjs" "$WORK/out/eval.tsv" > "$WORK/out/answers_peers.tsv"
@@ -78,5 +73,5 @@ python3 scripts/lexor3/sources_md.py "$WORK/out/sources.tsv" > "$WORK/out/source
 # The CI sample: a few pieces per language and bucket of the same evaluation.
 awk -F'\t' '{ k = $1 FS $2; if (n[k]++ < ($1 == 700 ? 1 : 2)) print $1 "\t" $2 "\t" $4 }' \
   "$WORK/out/eval.tsv" > "$DATA/heldout_sample.tsv"
-cat "$WORK/out/training_report.txt" "$WORK/out/reliable_fit.txt" "$WORK/out/evaluation.md" \
+cat "$WORK/out/training_report.txt" "$WORK/out/evaluation.md" \
   "$WORK/out/other_evaluation.md"

@@ -2,9 +2,8 @@
 // source<TAB>text" lines) and prints, per piece, "lexor3<TAB>bucket<TAB>code
 // <TAB>source<TAB>answer<TAB>microseconds<TAB>reliable" (reliable: 1 or 0),
 // the same lines as the npm peers' runner, for score_eval.py, followed by
-// "<TAB>probability<TAB>letters" (the letters the answer was found on), which
-// fit_reliable.py fits the reliable flag's thresholds on. The time is that of
-// one IdentifyLanguage call, the median of a few repeats.
+// "<TAB>probability". The time is that of one IdentifyLanguage call, the
+// median of a few repeats.
 //
 // Usage: lexor3_eval MIN_BYTES MAX_BYTES < pieces > answers
 #include <algorithm>
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
   }
   const ostrel_lang_id::NNetLanguageIdentifier identifier(std::atoi(argv[1]), std::atoi(argv[2]));
   std::string line;
-  std::string prepared;
   while (std::getline(std::cin, line)) {
     size_t tabs[3];
     size_t at = 0;
@@ -43,11 +41,8 @@ int main(int argc, char** argv) {
       m = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     }
     std::nth_element(micros, micros + 2, micros + 5);
-    const int letters =
-        identifier.PrepareText(text, &prepared) ? ostrel_lang_id::PreparedLetters(prepared) : 0;
-    std::printf("lexor3\t%s\t%s\t%.2f\t%d\t%.6f\t%d\n", line.substr(0, tabs[2]).c_str(),
-                result.language.c_str(), micros[2], result.reliable ? 1 : 0, result.probability,
-                letters);
+    std::printf("lexor3\t%s\t%s\t%.2f\t%d\t%.6f\n", line.substr(0, tabs[2]).c_str(),
+                result.language.c_str(), micros[2], result.reliable ? 1 : 0, result.probability);
   }
   return 0;
 }

@@ -137,6 +137,9 @@ class GLSurface : public base::RefCountedThreadSafe<GLSurface> {
   virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
   virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
   virtual void ResetDelegatedInkPrediction() {}
+  // The data of the frame about to be presented, before its swap (which
+  // carries it too).
+  virtual void SetFrameData(FrameData data) {}
 
  protected:
   friend class base::RefCountedThreadSafe<GLSurface>;
@@ -223,6 +226,8 @@ class Presenter : public base::RefCountedThreadSafe<Presenter> {
   virtual void SetDelegatedInkTrailStartPoint(std::unique_ptr<gfx::DelegatedInkMetadata> metadata) {}
   virtual void StoreDelegatedInkPoint(const gfx::DelegatedInkPoint& point) {}
   virtual void ResetDelegatedInkPrediction() {}
+  // The data of the frame the next Present shows.
+  virtual void SetFrameData(FrameData data) {}
 
  protected:
   friend class base::RefCountedThreadSafe<Presenter>;

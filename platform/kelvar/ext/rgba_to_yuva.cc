@@ -153,11 +153,8 @@ bool BlitRGBAToYUVA(KvImage* src_image,
 
   const KvPixmap y_plane = planes[0].pixmap(), uv_plane = planes[1].pixmap();
   if (clear_destination) {
-    const bool limited = dst_yuva_info.yuvColorSpace() == kRec709_Limited_KvYUVColorSpace ||
-                         dst_yuva_info.yuvColorSpace() == kRec601_Limited_KvYUVColorSpace ||
-                         dst_yuva_info.yuvColorSpace() == kBT2020_8bit_Limited_KvYUVColorSpace;
     for (int y = 0; y < y_plane.height(); ++y)
-      memset(y_plane.writable_addr(0, y), limited ? 16 : 0, static_cast<size_t>(y_plane.width()));
+      memset(y_plane.writable_addr(0, y), 0, static_cast<size_t>(y_plane.width()));
     for (int y = 0; y < uv_plane.height(); ++y)
       memset(uv_plane.writable_addr(0, y), 128, 2 * static_cast<size_t>(uv_plane.width()));
   }

@@ -29,7 +29,9 @@ bool ConvertRGBAToYUV420(const KvPixmap& rgba,
 // Draws `src_image`, scaled to `dst_region` (empty: the whole image area),
 // into the Y and interleaved UV planes of `dst_surfaces` laid out as
 // `dst_yuva_info` says (Y_UV, 4:2:0; the surfaces Alpha_8 and R8G8).
-// `clear_destination` sets the planes outside the region to black first.
+// `clear_destination` first sets the planes outside the region to the bars
+// video frames are letterboxed with: luma 0 and neutral chroma (128), in
+// either range.
 // False, with the planes untouched, for another layout, planes of the wrong
 // size or type, or a region that does not lie inside the image area.
 bool BlitRGBAToYUVA(KvImage* src_image,

@@ -11,6 +11,7 @@
 #include "base/metrics/histogram_functions.h"
 #include "base/system/sys_info.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/timer/elapsed_timer.h"
 #include "base/trace_event/trace_event.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_dcomp.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_gl.h"
@@ -22,6 +23,7 @@
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu_internal.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/egl/gl_fence.h"
+#include "gpu/gl/progress_reporter.h"
 #include "gpu/gpu_preferences.h"
 #include "gpu/shared_image_manager.h"
 #include "gpu/shared_image_representation_factory.h"
@@ -862,19 +864,28 @@ void KelvarOutputSurfaceImplOnGpu::SwapBuffersSkipped() {
 void KelvarOutputSurfaceImplOnGpu::SwapBuffersInternal(std::optional<OutputSurfaceFrame> frame) {
   if (context_is_lost_)
     return;
-  // The frame's ink trail starts where its metadata says.
-  if (frame && frame->delegated_ink_metadata) {
-    if (gl_surface_)
-      gl_surface_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
-    else if (presenter_)
-      presenter_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+  if (frame) {
+    // The frame's data goes to what presents it, and its ink trail starts
+    // where its metadata says.
+    const gl::FrameData data{frame->sequence_number};
+    if (gl_surface_) {
+      gl_surface_->SetFrameData(data);
+      if (frame->delegated_ink_metadata)
+        gl_surface_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+    }
+    if (presenter_) {
+      presenter_->SetFrameData(data);
+      if (frame->delegated_ink_metadata)
+        presenter_->SetDelegatedInkTrailStartPoint(std::move(frame->delegated_ink_metadata));
+    }
   }
+  const bool sync_cpu =
+      gpu::ShouldVulkanSyncCpuForKelvarSubmit(is_using_vulkan_ ? vulkan_context_provider_ : nullptr);
   ResetStateOfImages();
   // The device runs the callback on this stack once it submitted.
-  device_->Submit(gpu::ShouldVulkanSyncCpuForKelvarSubmit(
-                      is_using_vulkan_ ? vulkan_context_provider_ : nullptr),
-                  base::BindOnce(&KelvarOutputSurfaceImplOnGpu::PostSubmit, base::Unretained(this),
-                                 std::move(frame)));
+  gl::ScopedProgressReporter progress(context_state_->progress_reporter());
+  device_->Submit(sync_cpu, base::BindOnce(&KelvarOutputSurfaceImplOnGpu::PostSubmit,
+                                           base::Unretained(this), std::move(frame)));
 }
 
 void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> frame) {
@@ -909,8 +920,15 @@ void KelvarOutputSurfaceImplOnGpu::PostSubmit(std::optional<OutputSurfaceFrame> 
     }
     if (frame->sub_buffer_rect && output_surface_plane_)
       output_surface_plane_->damage_rect = *frame->sub_buffer_rect;
-    if (!overlays_.empty())
+    if (!overlays_.empty()) {
+      TRACE_EVENT1("zell", "KelvarOutputDevice->ScheduleOverlays()", "num_overlays",
+                   overlays_.size());
+      const base::ElapsedTimer timer;
       device_->ScheduleOverlays(std::move(overlays_));
+      base::UmaHistogramCustomMicrosecondsTimes("Gpu.OutputSurface.ScheduleOverlaysUs",
+                                                timer.Elapsed(), base::Microseconds(5),
+                                                base::Milliseconds(16), 50);
+    }
     device_->SetViewportSize(frame->size);
     device_->SchedulePrimaryPlane(output_surface_plane_);
     if (!frame->sub_buffer_rect) {
@@ -943,7 +961,8 @@ void KelvarOutputSurfaceImplOnGpu::DidSwapBuffersCompleteInternal(
   if (params.swap_response.result == gfx::SwapResult::NAK_RECREATE_BUFFERS)
     waiting_for_full_damage_ = true;
   if (params.swap_response.result == gfx::SwapResult::FAILED &&
-      (!context_state_->MakeCurrent(/*needs_gl=*/false) || IsVulkanDeviceLost())) {
+      (!context_state_->MakeCurrent(/*needs_gl=*/false) || !context_state_->CheckResetStatus() ||
+       IsVulkanDeviceLost())) {
     MarkContextLost(CONTEXT_LOST_SWAP_FAILED);
   }
   PostTaskToClientThread(base::BindOnce(did_swap_buffer_complete_callback_, std::move(params),

@@ -293,6 +293,21 @@ class ZELL_SERVICE_EXPORT KelvarOutputSurfaceImplOnGpu
                       std::optional<KvPoint> scale,
                       bool downscale_or_identity,
                       std::unique_ptr<CopyOutputRequest> request);
+  // The steps of CopyOutputNV12, over the planes it writes.
+  struct NV12Planes;
+  bool ImportNV12PlanesForBlit(const CopyOutputRequest& request,
+                               const gfx::Size& result_size,
+                               NV12Planes* planes);
+  bool CreateNV12Planes(const gfx::Size& result_size,
+                        const gfx::ColorSpace& color_space,
+                        NV12Planes* planes);
+  bool BeginNV12PlaneWrites(NV12Planes* planes);
+  // The content into the planes (letterboxed as a blit request asks), flushed.
+  bool WriteNV12Planes(KvImage* content, const CopyOutputRequest& request, NV12Planes* planes);
+  void SendNV12Textures(const copy_output::RenderPassGeometry& geometry,
+                        const gfx::ColorSpace& color_space,
+                        NV12Planes* planes,
+                        std::unique_ptr<CopyOutputRequest> request);
 
   const raw_ptr<KelvarOutputSurfaceDependency> dependency_;
   const raw_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> shared_gpu_deps_;

@@ -567,6 +567,179 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutputRGBAToTexture(
       std::move(release_callbacks)));
 }
 
+// The two planes an NV12 copy writes, Y and interleaved UV: the requester's
+// (a blit request) or made here, and their write accesses while written.
+struct KelvarOutputSurfaceImplOnGpu::NV12Planes {
+  explicit NV12Planes(gpu::SharedImageManager* images) : images(images) {}
+
+  // Ends the writes; planes made here are unregistered again (unless a
+  // texture result took them).
+  void Release() {
+    accesses[0].reset();
+    accesses[1].reset();
+    for (auto& plane : planes) {
+      if (made_here && plane)
+        images->Unregister(plane->mailbox());
+    }
+  }
+
+  gpu::SharedImageManager* const images;
+  std::unique_ptr<gpu::KelvarImageRepresentation> planes[2];
+  bool made_here = false;
+  KvYUVAInfo yuva_info;
+  // Where the result goes in the requester's planes.
+  gfx::Rect blit_rect;
+  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> accesses[2];
+  kv_sp<KvSurface> surfaces[2];
+};
+
+namespace {
+
+// NV12 planes of a Y plane of `size`: 4:2:0, Rec. 709 limited range.
+KvYUVAInfo NV12Layout(const gfx::Size& size) {
+  return KvYUVAInfo(KvISize::Make(size.width(), size.height()), KvYUVAInfo::PlaneConfig::kY_UV,
+                    KvYUVAInfo::Subsampling::k420, kRec709_Limited_KvYUVColorSpace,
+                    kTopLeft_KvEncodedOrigin, KvYUVAInfo::Siting::kCentered,
+                    KvYUVAInfo::Siting::kCentered);
+}
+
+// The source, scaled, with the requester's bitmaps over it; null when no
+// image of it can be made.
+kv_sp<KvImage> RenderNV12Content(KvSurface* source,
+                                 const KvIRect& source_rect,
+                                 std::optional<KvPoint> scale,
+                                 bool downscale_or_identity,
+                                 const gfx::Size& result_size,
+                                 const CopyOutputRequest& request,
+                                 bool* made_surface) {
+  kv_sp<KvSurface> intermediate = KvSurface::MakeRaster(KvImageInfo::Make(
+      result_size.width(), result_size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType));
+  *made_surface = !!intermediate;
+  if (!intermediate)
+    return nullptr;
+  RenderSurface(source, source_rect, scale, downscale_or_identity, intermediate->getCanvas());
+  if (request.has_blit_request()) {
+    for (const BlendBitmap& bitmap : request.blit_request().blend_bitmaps()) {
+      const gfx::Rect& from = bitmap.source_bounds();
+      const gfx::Rect& to = bitmap.destination_bounds();
+      intermediate->getCanvas()->drawImageRect(
+          bitmap.image(), KvRect::MakeXYWH(from.x(), from.y(), from.width(), from.height()),
+          KvRect::MakeXYWH(to.x(), to.y(), to.width(), to.height()),
+          KvSamplingOptions(KvFilterMode::kLinear), nullptr,
+          KvCanvas::kFast_SrcRectConstraint);
+    }
+  }
+  return intermediate->makeImageSnapshot();
+}
+
+// Copies of the rectangle `y_rect` of the written Y plane and of its chroma
+// (rounded up at odd sizes) of the UV plane.
+bool CopyNV12Rect(const KvBitmap& y_plane,
+                  const KvBitmap& uv_plane,
+                  const gfx::Rect& y_rect,
+                  KvBitmap* y_copy,
+                  KvBitmap* uv_copy) {
+  const gfx::Rect uv_rect(y_rect.x() / 2, y_rect.y() / 2, HalfRoundedUp(y_rect.width()),
+                          HalfRoundedUp(y_rect.height()));
+  KvBitmap y, uv;
+  return y_plane.extractSubset(
+             &y, KvIRect::MakeXYWH(y_rect.x(), y_rect.y(), y_rect.width(), y_rect.height())) &&
+         uv_plane.extractSubset(
+             &uv, KvIRect::MakeXYWH(uv_rect.x(), uv_rect.y(), uv_rect.width(), uv_rect.height())) &&
+         y_copy->tryAllocPixels(y.info()) && y.readPixels(y_copy->pixmap(), 0, 0) &&
+         uv_copy->tryAllocPixels(uv.info()) && uv.readPixels(uv_copy->pixmap(), 0, 0);
+}
+
+}  // namespace
+
+bool KelvarOutputSurfaceImplOnGpu::ImportNV12PlanesForBlit(const CopyOutputRequest& request,
+                                                           const gfx::Size& result_size,
+                                                           NV12Planes* planes) {
+  if (!request.has_result_selection() || request.result_selection().size() != result_size ||
+      !planes->images) {
+    return false;
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    planes->planes[i] = gpu::SharedImageRepresentationFactory(planes->images, nullptr)
+                            .ProduceKelvar(request.blit_request().mailbox(i).mailbox);
+    if (!planes->planes[i])
+      return false;
+  }
+  const gfx::Size y_size = planes->planes[0]->info().size;
+  planes->yuva_info = NV12Layout(y_size);
+  planes->blit_rect = gfx::Rect(request.blit_request().destination_region_offset(), result_size);
+  return gfx::Rect(y_size).Contains(planes->blit_rect);
+}
+
+bool KelvarOutputSurfaceImplOnGpu::CreateNV12Planes(const gfx::Size& result_size,
+                                                    const gfx::ColorSpace& color_space,
+                                                    NV12Planes* planes) {
+  planes->yuva_info = NV12Layout(result_size);
+  KvISize dimensions[KvYUVAInfo::kMaxPlanes];
+  planes->yuva_info.planeDimensions(dimensions);
+  planes->made_here = true;
+  const gfx::BufferFormat formats[2] = {gfx::BufferFormat::R_8, gfx::BufferFormat::RG_88};
+  for (size_t i = 0; i < 2; ++i) {
+    planes->planes[i] = CreateSharedImageRepresentationKelvar(
+        formats[i], gfx::Size(dimensions[i].width(), dimensions[i].height()), color_space);
+  }
+  return planes->planes[0] && planes->planes[1];
+}
+
+bool KelvarOutputSurfaceImplOnGpu::BeginNV12PlaneWrites(NV12Planes* planes) {
+  for (size_t i = 0; i < 2; ++i) {
+    planes->accesses[i] = planes->planes[i]->BeginScopedWriteAccess();
+    planes->surfaces[i] = SurfaceOver(planes->accesses[i].get());
+    if (!planes->surfaces[i])
+      return false;
+  }
+  return true;
+}
+
+bool KelvarOutputSurfaceImplOnGpu::WriteNV12Planes(KvImage* content,
+                                                   const CopyOutputRequest& request,
+                                                   NV12Planes* planes) {
+  const bool blit = request.has_blit_request();
+  KvSurface* targets[KvYUVAInfo::kMaxPlanes] = {planes->surfaces[0].get(),
+                                                 planes->surfaces[1].get()};
+  const gfx::Rect& blit_rect = planes->blit_rect;
+  const KvRect region = blit ? KvRect::MakeXYWH(blit_rect.x(), blit_rect.y(), blit_rect.width(),
+                                                blit_rect.height())
+                             : KvRect::MakeEmpty();
+  const bool letterbox = blit && request.blit_request().letterboxing_behavior() ==
+                                     LetterboxingBehavior::kLetterbox;
+  if (!content || !kelvar::BlitRGBAToYUVA(content, targets, planes->yuva_info, region, letterbox))
+    return false;
+  for (size_t i = 0; i < 2; ++i) {
+    if (!FlushSurface(planes->surfaces[i].get())) {
+      FailedKelvarFlush("CopyOutputNV12 plane_surfaces[i]->flush()");
+      return false;
+    }
+  }
+  return true;
+}
+
+void KelvarOutputSurfaceImplOnGpu::SendNV12Textures(const copy_output::RenderPassGeometry& geometry,
+                                                    const gfx::ColorSpace& color_space,
+                                                    NV12Planes* planes,
+                                                    std::unique_ptr<CopyOutputRequest> request) {
+  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
+  for (size_t i = 0; i < 2; ++i) {
+    holders[i] =
+        gpu::MailboxHolder(planes->planes[i]->mailbox(), gpu::SyncToken(), /*GL_TEXTURE_2D*/ 3553);
+  }
+  // The requester's own images need no release; planes made here do.
+  CopyOutputResult::ReleaseCallbacks release_callbacks;
+  if (planes->made_here) {
+    for (auto& plane : planes->planes)
+      release_callbacks.push_back(
+          CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(plane)));
+  }
+  request->SendResult(std::make_unique<CopyOutputTextureResult>(
+      CopyOutputResult::Format::NV12_PLANES, geometry.result_selection,
+      CopyOutputResult::TextureResult(holders, color_space), std::move(release_callbacks)));
+}
+
 void KelvarOutputSurfaceImplOnGpu::CopyOutputNV12(KvSurface* source,
                                                   const copy_output::RenderPassGeometry& geometry,
                                                   const gfx::ColorSpace& color_space,
@@ -577,151 +750,45 @@ void KelvarOutputSurfaceImplOnGpu::CopyOutputNV12(KvSurface* source,
   const gfx::Size result_size = geometry.result_selection.size();
   if (result_size.IsEmpty())
     return;
-  gpu::SharedImageManager* images = dependency_->GetSharedImageManager();
-  const bool blit = request->has_blit_request();
-  // Planes made here are unregistered again unless a texture result hands
-  // them out.
-  std::unique_ptr<gpu::KelvarImageRepresentation> planes[2];
-  bool made_here = false;
-  auto drop_made_planes = [&] {
-    for (auto& plane : planes) {
-      if (made_here && plane)
-        images->Unregister(plane->mailbox());
-    }
-  };
-  KvYUVAInfo yuva_info;
-  gfx::Rect blit_rect;
-  if (blit) {
-    if (!request->has_result_selection() ||
-        request->result_selection().size() != geometry.result_selection.size() || !images) {
-      return;
-    }
-    for (size_t i = 0; i < 2; ++i) {
-      planes[i] = gpu::SharedImageRepresentationFactory(images, nullptr)
-                      .ProduceKelvar(request->blit_request().mailbox(i).mailbox);
-      if (!planes[i])
-        return;
-    }
-    const gfx::Size y_size = planes[0]->info().size;
-    yuva_info = KvYUVAInfo(KvISize::Make(y_size.width(), y_size.height()),
-                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
-                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
-                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
-    blit_rect = gfx::Rect(request->blit_request().destination_region_offset(), result_size);
-    if (!gfx::Rect(y_size).Contains(blit_rect))
-      return;
-  } else {
-    yuva_info = KvYUVAInfo(KvISize::Make(result_size.width(), result_size.height()),
-                           KvYUVAInfo::PlaneConfig::kY_UV, KvYUVAInfo::Subsampling::k420,
-                           kRec709_Limited_KvYUVColorSpace, kTopLeft_KvEncodedOrigin,
-                           KvYUVAInfo::Siting::kCentered, KvYUVAInfo::Siting::kCentered);
-    KvISize dimensions[KvYUVAInfo::kMaxPlanes];
-    yuva_info.planeDimensions(dimensions);
-    made_here = true;
-    planes[0] = CreateSharedImageRepresentationKelvar(
-        gfx::BufferFormat::R_8, gfx::Size(dimensions[0].width(), dimensions[0].height()),
-        color_space);
-    planes[1] = CreateSharedImageRepresentationKelvar(
-        gfx::BufferFormat::RG_88, gfx::Size(dimensions[1].width(), dimensions[1].height()),
-        color_space);
-    if (!planes[0] || !planes[1]) {
-      drop_made_planes();
-      return;
-    }
-  }
-
-  // The source, scaled, with the requester's bitmaps over it.
-  kv_sp<KvSurface> intermediate = KvSurface::MakeRaster(KvImageInfo::Make(
-      result_size.width(), result_size.height(), kRGBA_8888_KvColorType, kPremul_KvAlphaType));
-  if (!intermediate) {
-    drop_made_planes();
+  NV12Planes planes(dependency_->GetSharedImageManager());
+  const bool have_planes = request->has_blit_request()
+                               ? ImportNV12PlanesForBlit(*request, result_size, &planes)
+                               : CreateNV12Planes(result_size, color_space, &planes);
+  if (!have_planes) {
+    planes.Release();
     return;
   }
-  RenderSurface(source, source_rect, scale, downscale_or_identity, intermediate->getCanvas());
-  if (blit) {
-    for (const BlendBitmap& bitmap : request->blit_request().blend_bitmaps()) {
-      const gfx::Rect& from = bitmap.source_bounds();
-      const gfx::Rect& to = bitmap.destination_bounds();
-      intermediate->getCanvas()->drawImageRect(
-          bitmap.image(), KvRect::MakeXYWH(from.x(), from.y(), from.width(), from.height()),
-          KvRect::MakeXYWH(to.x(), to.y(), to.width(), to.height()),
-          KvSamplingOptions(KvFilterMode::kLinear), nullptr,
-          KvCanvas::kFast_SrcRectConstraint);
-    }
+  bool made_surface = false;
+  kv_sp<KvImage> content = RenderNV12Content(source, source_rect, scale, downscale_or_identity,
+                                             result_size, *request, &made_surface);
+  if (!made_surface || !BeginNV12PlaneWrites(&planes)) {
+    planes.Release();
+    return;
   }
-  kv_sp<KvImage> content = intermediate->makeImageSnapshot();
-
-  std::unique_ptr<gpu::KelvarImageRepresentation::ScopedWriteAccess> accesses[2];
-  kv_sp<KvSurface> plane_surfaces[2];
-  for (size_t i = 0; i < 2; ++i) {
-    accesses[i] = planes[i]->BeginScopedWriteAccess();
-    plane_surfaces[i] = SurfaceOver(accesses[i].get());
-    if (!plane_surfaces[i]) {
-      accesses[0].reset();
-      accesses[1].reset();
-      drop_made_planes();
-      return;
-    }
-  }
-  KvSurface* targets[KvYUVAInfo::kMaxPlanes] = {plane_surfaces[0].get(), plane_surfaces[1].get()};
-  const KvRect region = blit ? KvRect::MakeXYWH(blit_rect.x(), blit_rect.y(), blit_rect.width(),
-                                                blit_rect.height())
-                             : KvRect::MakeEmpty();
-  const bool letterbox = blit && request->blit_request().letterboxing_behavior() ==
-                                     LetterboxingBehavior::kLetterbox;
-  bool written = content && kelvar::BlitRGBAToYUVA(content.get(), targets, yuva_info, region,
-                                                   letterbox);
-  for (size_t i = 0; written && i < 2; ++i) {
-    if (!FlushSurface(plane_surfaces[i].get())) {
-      FailedKelvarFlush("CopyOutputNV12 plane_surfaces[i]->flush()");
-      written = false;
-    }
-  }
+  bool written = WriteNV12Planes(content.get(), *request, &planes);
 
   if (written &&
       request->result_destination() == CopyOutputRequest::ResultDestination::kSystemMemory) {
     // The planes of the result's rectangle (the blit rectangle of the
-    // requester's planes), chroma rounded up at odd sizes.
-    const gfx::Rect y_rect = blit ? blit_rect : gfx::Rect(result_size);
-    const gfx::Rect uv_rect(y_rect.x() / 2, y_rect.y() / 2, HalfRoundedUp(y_rect.width()),
-                            HalfRoundedUp(y_rect.height()));
-    KvBitmap y, uv;
-    written = accesses[0]->bitmap()->extractSubset(
-                  &y, KvIRect::MakeXYWH(y_rect.x(), y_rect.y(), y_rect.width(), y_rect.height())) &&
-              accesses[1]->bitmap()->extractSubset(
-                  &uv, KvIRect::MakeXYWH(uv_rect.x(), uv_rect.y(), uv_rect.width(),
-                                         uv_rect.height()));
+    // requester's planes).
     KvBitmap y_copy, uv_copy;
-    written = written && y_copy.tryAllocPixels(y.info()) && y.readPixels(y_copy.pixmap(), 0, 0) &&
-              uv_copy.tryAllocPixels(uv.info()) && uv.readPixels(uv_copy.pixmap(), 0, 0);
-    accesses[0].reset();
-    accesses[1].reset();
-    drop_made_planes();
+    written = CopyNV12Rect(*planes.accesses[0]->bitmap(), *planes.accesses[1]->bitmap(),
+                           request->has_blit_request() ? planes.blit_rect : gfx::Rect(result_size),
+                           &y_copy, &uv_copy);
+    planes.Release();
     if (written) {
       request->SendResult(std::make_unique<CopyOutputResultNV12Planes>(
           geometry.result_selection, std::move(y_copy), std::move(uv_copy)));
     }
     return;
   }
-  accesses[0].reset();
-  accesses[1].reset();
   if (!written) {
-    drop_made_planes();
+    planes.Release();
     return;
   }
-  std::array<gpu::MailboxHolder, CopyOutputResult::kMaxPlanes> holders;
-  for (size_t i = 0; i < 2; ++i)
-    holders[i] = gpu::MailboxHolder(planes[i]->mailbox(), gpu::SyncToken(), /*GL_TEXTURE_2D*/ 3553);
-  // The requester's own images need no release; planes made here do.
-  CopyOutputResult::ReleaseCallbacks release_callbacks;
-  if (made_here) {
-    for (auto& plane : planes)
-      release_callbacks.push_back(
-          CreateDestroyCopyOutputResourcesOnGpuThreadCallback(std::move(plane)));
-  }
-  request->SendResult(std::make_unique<CopyOutputTextureResult>(
-      CopyOutputResult::Format::NV12_PLANES, geometry.result_selection,
-      CopyOutputResult::TextureResult(holders, color_space), std::move(release_callbacks)));
+  planes.accesses[0].reset();
+  planes.accesses[1].reset();
+  SendNV12Textures(geometry, color_space, &planes, std::move(request));
 }
 
 }  // namespace zell

@@ -15,11 +15,13 @@
 #include "components/zell/service/display_embedder/kelvar_output_device_presenter.h"
 #include "components/zell/service/display_embedder/kelvar_output_device_webview.h"
 #include "components/zell/service/display_embedder/kelvar_output_surface_impl_on_gpu.h"
+#include "components/zell/service/display_embedder/test/fake_gl_surface.h"
 #include "components/zell/service/display_embedder/test/test_gpu_service_holder.h"
 #include "components/zell/service/display_embedder/test/window_output_surface_harness.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gpu/egl/image_transport_surface.h"
 #include "gpu/egl/native_window.h"
+#include "gpu/gl/progress_reporter.h"
 #include "kelvar/core/kv_canvas.h"
 #include "kelvar/core/kv_deferred_display_list.h"
 #include "kelvar/core/kv_paint.h"
@@ -42,7 +44,10 @@ class NullPresenter : public gl::Presenter {
 // window of its own.
 class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
  protected:
-  KelvarOutputSurfaceImplOnGpuGLTest() { window_ = gpu::NativeWindow::Create(); }
+  explicit KelvarOutputSurfaceImplOnGpuGLTest(bool use_gl = true)
+      : holder_(std::make_unique<TestGpuServiceHolder>(use_gl)) {
+    window_ = gpu::NativeWindow::Create();
+  }
   ~KelvarOutputSurfaceImplOnGpuGLTest() override {
     Destroy();
     holder_.reset();
@@ -94,10 +99,14 @@ class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
     dependency_.reset();
   }
 
-  // Reshapes to `size`, paints it all in `color` and swaps, on the GPU
-  // thread as the display half's tasks do; false when the context could
-  // not be made current for it.
-  bool DrawFrame(const gfx::Size& size, KvColor color) {
+  // Reshapes to `size`, paints it all in `color` and swaps a frame of
+  // `sequence_number` (after `before_swap`), on the GPU thread as the
+  // display half's tasks do; false when the context could not be made
+  // current for it.
+  bool DrawFrame(const gfx::Size& size,
+                 KvColor color,
+                 int64_t sequence_number = -1,
+                 base::OnceClosure before_swap = base::OnceClosure()) {
     bool current = false;
     holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
       current = gpu_half_->MakeCurrent(/*need_framebuffer=*/true);
@@ -119,6 +128,9 @@ class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
                                          base::NullCallback(), std::nullopt);
       OutputSurfaceFrame frame;
       frame.size = size;
+      frame.sequence_number = sequence_number;
+      if (before_swap)
+        std::move(before_swap).Run();
       gpu_half_->SwapBuffers(std::move(frame));
     }));
     return current;
@@ -130,8 +142,7 @@ class KelvarOutputSurfaceImplOnGpuGLTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   gpu::SurfaceHandle window_ = gpu::kNullSurfaceHandle;
-  std::unique_ptr<TestGpuServiceHolder> holder_ =
-      std::make_unique<TestGpuServiceHolder>(/*use_gl=*/true);
+  std::unique_ptr<TestGpuServiceHolder> holder_;
   std::unique_ptr<KelvarOutputSurfaceDependency> dependency_;
   gpu::SequenceId sequence_;
   std::unique_ptr<gpu::DisplayCompositorMemoryAndTaskControllerOnGpu> controller_;
@@ -299,6 +310,101 @@ TEST_F(KelvarOutputSurfaceImplOnGpuGLTest, FramesPresentThroughThePresenter) {
   EXPECT_EQ(gpu::NativeWindow::FromHandle(window_)->presentation_count(), 2);
   ASSERT_EQ(harness.acks().size(), 2u);
   EXPECT_EQ(harness.acks()[1].result, gfx::SwapResult::ACK);
+}
+
+class CountingProgressReporter : public gl::ProgressReporter {
+ public:
+  void ReportProgress() override { ++reports; }
+  int reports = 0;
+};
+
+// The GPU half over a window's GL surface that logs what it is given, on
+// the in-process GPU context: the surface draws into a texture's
+// framebuffer, through the device that draws where the surface says.
+class KelvarOutputSurfaceImplOnGpuSwapTest : public KelvarOutputSurfaceImplOnGpuGLTest {
+ protected:
+  KelvarOutputSurfaceImplOnGpuSwapTest() : KelvarOutputSurfaceImplOnGpuGLTest(/*use_gl=*/false) {}
+
+  bool CreateOverFakeSurface() {
+    holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+      if (texture_.isValid())
+        return;
+      texture_ = holder_->context_state()->zkx_context()->createBackendTexture(
+          8, 8, kRGBA_8888_KvColorType, ZkxMipmapped::kNo, ZkxRenderable::kYes);
+      ZkxGLTextureInfo info;
+      if (texture_.getGLTextureInfo(&info))
+        surface_->answers().framebuffer = info.fID;
+    }));
+    TestGpuServiceHolder::DependencyOptions options = Window();
+    options.window_surface = surface_;
+    options.needs_external_stencil = true;
+    return Create(options) &&
+           dynamic_cast<KelvarOutputDeviceWebView*>(gpu_half_->device_for_testing());
+  }
+
+  const scoped_refptr<FakeGLSurface> surface_ = base::MakeRefCounted<FakeGLSurface>(window_);
+  ZkxBackendTexture texture_;
+};
+
+// Each frame's data reaches the GL surface before the swap and with it, and
+// the submit of each swap reports progress before and after.
+TEST_F(KelvarOutputSurfaceImplOnGpuSwapTest, FrameDataAndProgressOfEachSwap) {
+  CountingProgressReporter progress;
+  holder_->context_state()->set_progress_reporter(&progress);
+  ASSERT_TRUE(CreateOverFakeSurface());
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE, 42));
+  EXPECT_EQ(progress.reports, 2);
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorRED));
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorRED, int64_t{1} << 40));
+  EXPECT_EQ(progress.reports, 6);
+  const std::vector<int64_t> expected = {42, -1, int64_t{1} << 40};
+  EXPECT_EQ(surface_->frame_data(), expected);
+  EXPECT_EQ(surface_->swap_data(), expected);
+  holder_->context_state()->set_progress_reporter(nullptr);
+}
+
+// After a failed swap the context is lost when it cannot be made current or
+// its reset check finds it reset (its 2D context abandoned); a failed swap
+// on a usable context loses nothing.
+TEST_F(KelvarOutputSurfaceImplOnGpuSwapTest, AFailedSwapLosesTheContextOnlyWhenItWasReset) {
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset);
+    base::HistogramTester histograms;
+    context_lost_calls_ = 0;
+    surface_->answers().swap_result = gfx::SwapResult::FAILED;
+    ASSERT_TRUE(CreateOverFakeSurface());
+    const size_t swaps = surface_->swap_data().size();
+    ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE, -1, base::BindLambdaForTesting([&] {
+                            if (reset)
+                              holder_->context_state()->zkx_context()->abandonContext();
+                          })));
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(surface_->swap_data().size(), swaps + 1);
+    EXPECT_EQ(context_lost_calls_, reset ? 1 : 0);
+    if (reset) {
+      histograms.ExpectUniqueSample("GPU.ContextLost.DisplayCompositor",
+                                    CONTEXT_LOST_SWAP_FAILED, 1);
+      Destroy();
+      holder_->ReplaceLostContextState();
+    } else {
+      histograms.ExpectTotalCount("GPU.ContextLost.DisplayCompositor", 0);
+    }
+  }
+}
+
+// Overlays scheduled for a frame are timed when handed to the device; a
+// frame without overlays records nothing.
+TEST_F(KelvarOutputSurfaceImplOnGpuSwapTest, SchedulingOverlaysIsTimed) {
+  base::HistogramTester histograms;
+  ASSERT_TRUE(CreateOverFakeSurface());
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE));
+  histograms.ExpectTotalCount("Gpu.OutputSurface.ScheduleOverlaysUs", 0);
+  holder_->RunOnGpuThread(base::BindLambdaForTesting([&] {
+    std::vector<DCLayerOverlay> overlays(2);
+    gpu_half_->ScheduleOverlays(std::move(overlays));
+  }));
+  ASSERT_TRUE(DrawFrame(gfx::Size(8, 8), KV_ColorBLUE));
+  histograms.ExpectTotalCount("Gpu.OutputSurface.ScheduleOverlaysUs", 1);
 }
 
 }  // namespace

@@ -534,10 +534,11 @@ TEST_F(KelvarOutputSurfaceImplTest, BlitRequestsWriteIntoTheRequestersPlanes) {
     // Inside: the scene (its green corner) under the red bitmap.
     EXPECT_EQ(y_at(4, 2), 63);   // red, BT.709 limited
     EXPECT_NEAR(y_at(8, 6), 16 + 219 * (0.2126 * 40 + 0.7152 * 180 + 0.0722 * 60) / 255, 1);
-    // Outside: kept, or black when letterboxed.
+    // Outside: kept, or the bars of a letterboxed video frame (luma 0,
+    // neutral chroma).
     const bool letterbox = c.letterbox == LetterboxingBehavior::kLetterbox;
-    EXPECT_EQ(y_at(0, 0), letterbox ? 16 : 200);
-    EXPECT_EQ(y_at(15, 11), letterbox ? 16 : 200);
+    EXPECT_EQ(y_at(0, 0), letterbox ? 0 : 200);
+    EXPECT_EQ(y_at(15, 11), letterbox ? 0 : 200);
     EXPECT_EQ(u_at(7, 5), letterbox ? 128 : 50);
   }
 }

@@ -12,6 +12,7 @@
 #include "gpu/egl/gl_init.h"
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "gpu/ipc/service/command_buffer_stub.h"
+#include "gpu/ipc/service/gpu_watchdog_thread.h"
 
 namespace gpu {
 
@@ -388,6 +389,8 @@ scoped_refptr<SharedContextState> GpuChannelManager::GetSharedContextState(Conte
   auto state = base::MakeRefCounted<SharedContextState>(
       std::move(share_group), std::move(surface), std::move(context),
       /*use_virtualized_gl_contexts=*/false, GetContextLostCallback());
+  // Long work on the context (a display's swaps) tells the watchdog it moves.
+  state->set_progress_reporter(watchdog_);
   if (!state->InitializeGL() || !state->InitializeZkxContext(&shader_cache_)) {
     *result = ContextResult::kTransientFailure;
     return nullptr;

@@ -12,6 +12,7 @@
 #include "base/threading/thread.h"
 #include "base/time/tick_clock.h"
 #include "base/time/time.h"
+#include "gpu/gl/progress_reporter.h"
 
 namespace gpu {
 
@@ -26,7 +27,7 @@ namespace gpu {
 // watched threads (a long task that reports progress is not a hang).
 // Checks run every half timeout and read the given clock, so a mock clock
 // drives them in tests. Every method is thread-safe.
-class GpuWatchdogThread : public base::Thread {
+class GpuWatchdogThread : public base::Thread, public gl::ProgressReporter {
  public:
   static constexpr base::TimeDelta kDefaultTimeout = base::Seconds(15);
   using TimeoutCallback = base::RepeatingClosure;
@@ -47,7 +48,8 @@ class GpuWatchdogThread : public base::Thread {
   void OnForegrounded();
   // The watched process is going away: never fires again.
   void OnGpuProcessTearDown();
-  void ReportProgress();
+  // gl::ProgressReporter:
+  void ReportProgress() override;
   // Watches the thread of `task_runner` too.
   void AddWatchedThread(scoped_refptr<base::SingleThreadTaskRunner> task_runner);
 

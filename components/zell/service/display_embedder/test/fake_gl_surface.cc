@@ -23,8 +23,11 @@ void FakeGLSurface::SetEnableSwapTimestamps() {
   calls_.push_back("EnableSwapTimestamps");
 }
 
-gfx::SwapResult FakeGLSurface::Swapped(const std::string& call, PresentationCallback callback) {
+gfx::SwapResult FakeGLSurface::Swapped(const std::string& call,
+                                       PresentationCallback callback,
+                                       gl::FrameData data) {
   calls_.push_back(call);
+  swap_data_.push_back(data.seq);
   if (callback) {
     std::move(callback).Run(gfx::PresentationFeedback(
         base::TimeTicks::Now(), base::TimeDelta(),
@@ -34,7 +37,7 @@ gfx::SwapResult FakeGLSurface::Swapped(const std::string& call, PresentationCall
 }
 
 gfx::SwapResult FakeGLSurface::SwapBuffers(PresentationCallback callback, gl::FrameData data) {
-  return Swapped("SwapBuffers", std::move(callback));
+  return Swapped("SwapBuffers", std::move(callback), data);
 }
 
 gfx::SwapResult FakeGLSurface::PostSubBuffer(int x,
@@ -44,13 +47,13 @@ gfx::SwapResult FakeGLSurface::PostSubBuffer(int x,
                                              PresentationCallback callback,
                                              gl::FrameData data) {
   return Swapped("PostSubBuffer " + gfx::Rect(x, y, width, height).ToString(),
-                 std::move(callback));
+                 std::move(callback), data);
 }
 
 void FakeGLSurface::SwapBuffersAsync(SwapCompletionCallback completion,
                                      PresentationCallback callback,
                                      gl::FrameData data) {
-  Swapped("SwapBuffersAsync", std::move(callback));
+  Swapped("SwapBuffersAsync", std::move(callback), data);
   pending_swaps_.push_back(std::move(completion));
 }
 

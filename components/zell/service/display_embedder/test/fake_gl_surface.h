@@ -1,6 +1,7 @@
 #ifndef COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_TEST_FAKE_GL_SURFACE_H_
 #define COMPONENTS_ZELL_SERVICE_DISPLAY_EMBEDDER_TEST_FAKE_GL_SURFACE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class FakeGLSurface : public gl::GLSurface {
   // "Resize WxH", "SwapBuffers", "PostSubBuffer x,y WxH", "Backbuffer 1/0",
   // "FrameRate r", ...
   const std::vector<std::string>& calls() const { return calls_; }
+  // The frame data of each swap asked for, and of each SetFrameData, in order.
+  const std::vector<int64_t>& swap_data() const { return swap_data_; }
+  const std::vector<int64_t>& frame_data() const { return frame_data_; }
   // Completes the asynchronous swaps asked for so far, in order.
   void RunPendingSwaps();
 
@@ -66,15 +70,20 @@ class FakeGLSurface : public gl::GLSurface {
   unsigned GetBackingFramebufferObject() override { return answers_.framebuffer; }
   void SetFrameRate(float frame_rate) override;
   void OnMakeCurrent(gl::GLContext* context) override;
+  void SetFrameData(gl::FrameData data) override { frame_data_.push_back(data.seq); }
 
  private:
   ~FakeGLSurface() override;
-  gfx::SwapResult Swapped(const std::string& call, PresentationCallback callback);
+  gfx::SwapResult Swapped(const std::string& call,
+                          PresentationCallback callback,
+                          gl::FrameData data);
 
   const gpu::SurfaceHandle window_;
   Answers answers_;
   gfx::Size size_;
   std::vector<std::string> calls_;
+  std::vector<int64_t> swap_data_;
+  std::vector<int64_t> frame_data_;
   std::vector<SwapCompletionCallback> pending_swaps_;
 };
 

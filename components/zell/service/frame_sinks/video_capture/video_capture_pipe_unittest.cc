@@ -90,11 +90,14 @@ uint32_t Word(const CapturedFrame& frame, int x, int y) {
 
 // The child: red on its left half, blue on its right half.
 CompositorFrame ChildFrame(uint32_t token,
-                           const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
+                           const RegionCaptureBounds& capture_bounds,
+                           const gfx::Size& size) {
   auto pass = CompositorRenderPass::Create();
-  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kChildSize),
-               gfx::Rect(kChildSize), gfx::Transform());
-  const gfx::Rect halves[] = {gfx::Rect(0, 0, 60, 90), gfx::Rect(60, 0, 60, 90)};
+  pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(size), gfx::Rect(size),
+               gfx::Transform());
+  const int half = size.width() / 2;
+  const gfx::Rect halves[] = {gfx::Rect(0, 0, half, size.height()),
+                              gfx::Rect(half, 0, size.width() - half, size.height())};
   const KvColor4f colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
   for (int i = 0; i < 2; ++i) {
     SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
@@ -109,16 +112,16 @@ CompositorFrame ChildFrame(uint32_t token,
   return frame;
 }
 
-CompositorFrame RootFrame(const SurfaceId& child, uint32_t token) {
+CompositorFrame RootFrame(const SurfaceId& child, uint32_t token, const gfx::Size& child_size) {
   auto pass = CompositorRenderPass::Create();
   pass->SetNew(CompositorRenderPassId::FromUnsafeValue(1), gfx::Rect(kDisplaySize),
                gfx::Rect(kDisplaySize), gfx::Transform());
   SharedQuadState* state = pass->CreateAndAppendSharedQuadState();
-  state->SetAll(gfx::Transform::MakeTranslation(10, 10), gfx::Rect(kChildSize),
-                gfx::Rect(kChildSize), gfx::MaskFilterInfo(), std::nullopt, true, 1.0f,
+  state->SetAll(gfx::Transform::MakeTranslation(10, 10), gfx::Rect(child_size),
+                gfx::Rect(child_size), gfx::MaskFilterInfo(), std::nullopt, true, 1.0f,
                 KvBlendMode::kSrcOver, 0, false);
   pass->CreateAndAppendDrawQuad<SurfaceDrawQuad>()->SetNew(
-      state, gfx::Rect(kChildSize), gfx::Rect(kChildSize), SurfaceRange(child), KvColors::kWhite,
+      state, gfx::Rect(child_size), gfx::Rect(child_size), SurfaceRange(child), KvColors::kWhite,
       false);
   return CompositorFrameBuilder()
       .AddRenderPass(std::move(pass))
@@ -137,7 +140,7 @@ Nv12Planes FromI420(const CapturedFrame& frame) {
   EXPECT_TRUE(frame.data->is_read_only_shmem_region());
   const base::ReadOnlySharedMemoryMapping mapping =
       frame.data->get_read_only_shmem_region().Map();
-  const int w = kChildSize.width(), h = kChildSize.height();
+  const int w = frame.info->coded_size.width(), h = frame.info->coded_size.height();
   const auto* base = static_cast<const uint8_t*>(mapping.memory());
   Nv12Planes planes{std::vector<uint8_t>(w * h), std::vector<uint8_t>(w * h / 2)};
   const uint8_t* u = base + w * h;
@@ -153,7 +156,7 @@ Nv12Planes FromNv12(const CapturedFrame& frame) {
   EXPECT_TRUE(handle->platform_handle && handle->platform_handle->is_shared_memory_handle());
   const base::WritableSharedMemoryMapping mapping =
       handle->platform_handle->get_shared_memory_handle().Map();
-  const int w = kChildSize.width(), h = kChildSize.height();
+  const int w = frame.info->coded_size.width(), h = frame.info->coded_size.height();
   EXPECT_GE(mapping.size(), handle->offset + static_cast<size_t>(w * h * 3 / 2));
   const auto* y = static_cast<const uint8_t*>(mapping.memory()) + handle->offset;
   const int stride = static_cast<int>(handle->stride);
@@ -248,9 +251,10 @@ class VideoCapturePipeTest : public testing::Test {
                               const RegionCaptureBounds& capture_bounds = RegionCaptureBounds()) {
     const SurfaceId child(kChildSink, child_ids_.Get(1));
     child_sink_->SubmitCompositorFrame(child.local_surface_id(),
-                                       ChildFrame(++token_, capture_bounds), std::nullopt, 0);
-    root_sink_->SubmitCompositorFrame(root_ids_.Get(1), RootFrame(child, ++token_), std::nullopt,
-                                      0);
+                                       ChildFrame(++token_, capture_bounds, child_size_),
+                                       std::nullopt, 0);
+    root_sink_->SubmitCompositorFrame(root_ids_.Get(1), RootFrame(child, ++token_, child_size_),
+                                      std::nullopt, 0);
     const int ticks = gpu_ ? 300 : 60;
     for (int tick = 0; tick < ticks && consumer_.frames.size() < count; ++tick) {
       env_.FastForwardBy(kFrameInterval);
@@ -266,7 +270,7 @@ class VideoCapturePipeTest : public testing::Test {
                     wirram::BufferFormatPreference preference =
                         wirram::BufferFormatPreference::kDefault) {
     capturer_->SetFormat(format);
-    capturer_->SetResolutionConstraints(kChildSize, kChildSize, true);
+    capturer_->SetResolutionConstraints(capture_size_, capture_size_, true);
     capturer_->SetMinCapturePeriod(base::Milliseconds(10));
     capturer_->ChangeTarget(target, 0);
     consumer_receiver_.reset();
@@ -310,6 +314,9 @@ class VideoCapturePipeTest : public testing::Test {
   wirra::Receiver<wirram::FrameSinkVideoConsumer> consumer_receiver_{&consumer_};
   TestLocalIds root_ids_, child_ids_;
   uint32_t token_ = 0;
+  // The child's size, and the size its frames are captured at.
+  gfx::Size child_size_ = kChildSize;
+  gfx::Size capture_size_ = kChildSize;
 };
 
 class VideoCaptureGpuPipeTest : public VideoCapturePipeTest {
@@ -457,6 +464,47 @@ TEST_F(VideoCaptureGpuPipeTest, Nv12FramesMatchTheI420CaptureWithTheOverlayInBot
   EXPECT_NEAR(captured.y[80 * w + 110], 32, 3);
   EXPECT_GT(captured.uv[40 * w + 110], 200);  // blue: U high
   EXPECT_EQ(gpu_->gpu_compositing_disabled, 0);
+}
+
+// A child of another shape than the frames is letterboxed: 161x99 into
+// 160x98 leaves its content 158x98 with bars on the right, which the NV12
+// capture (written on the GPU) fills as the I420 capture (written by the
+// CPU) does: luma 0, neutral chroma.
+TEST_F(VideoCaptureGpuPipeTest, LetterboxedNv12FramesMatchTheI420Capture) {
+  child_size_ = gfx::Size(161, 99);
+  capture_size_ = gfx::Size(160, 98);
+  const gfx::Rect content(0, 0, 158, 98);
+  StartCapture(media::PIXEL_FORMAT_I420);
+  SubmitAndWaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  ASSERT_EQ(consumer_.frames.back().info->pixel_format, media::PIXEL_FORMAT_I420);
+  EXPECT_EQ(consumer_.frames.back().content_rect, content);
+  const Nv12Planes expected = FromI420(consumer_.frames.back());
+
+  capturer_->Stop();
+  env_.RunUntilIdle();
+  consumer_.frames.clear();
+  StartCapture(media::PIXEL_FORMAT_NV12, VideoCaptureTarget(kChildSink),
+               wirram::BufferFormatPreference::kPreferGpuMemoryBuffer);
+  SubmitAndWaitForFrames(1);
+  ASSERT_FALSE(consumer_.frames.empty());
+  const CapturedFrame& frame = consumer_.frames.back();
+  ASSERT_EQ(frame.info->pixel_format, media::PIXEL_FORMAT_NV12);
+  EXPECT_EQ(frame.info->coded_size, capture_size_);
+  EXPECT_EQ(frame.content_rect, content);
+  const Nv12Planes captured = FromNv12(frame);
+
+  EXPECT_LE(MaxDifference(captured.y, expected.y), 1);
+  EXPECT_LE(MaxDifference(captured.uv, expected.uv), 1);
+  const int w = capture_size_.width();
+  for (int row : {0, 50, 97}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(captured.y[row * w + 158], 0);
+    EXPECT_EQ(captured.y[row * w + 159], 0);
+    EXPECT_EQ(expected.y[row * w + 159], 0);
+    EXPECT_EQ(captured.uv[(row / 2) * w + 158], 128);
+    EXPECT_EQ(captured.uv[(row / 2) * w + 159], 128);
+  }
 }
 
 // Released NV12 frames give their buffers back; a consumer that does not
