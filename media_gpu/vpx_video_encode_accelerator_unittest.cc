@@ -16,6 +16,7 @@
 #include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
 #include "gfx/buffer_format_util.h"
+#include "gpu/channel_budget.h"
 #include "gpu/gpu_memory_buffer_support.h"
 #include "libyuv/convert_from.h"
 #include "libyuv/scale.h"
@@ -545,6 +546,39 @@ TEST_F(WirraVideoEncodeAcceleratorProviderTest, ABadConfigurationIsRefusedWithIn
   EXPECT_FALSE(encoder.Flush());  // answered after the three calls before it
   EXPECT_EQ(client_.events, (std::vector<std::string>{"error 1", "error 0", "error 0", "error 0"}));
   EXPECT_TRUE(second.events.empty());
+}
+
+// Each encoder may hold a platform encoder, so a provider's are bounded:
+// one past the limit is refused (its pipe closes), and a place comes back
+// when an encoder goes.
+TEST_F(WirraVideoEncodeAcceleratorProviderTest, EncodersPastTheProvidersLimitAreRefused) {
+  auto answers = [](wirra::Remote<wirram::VideoEncodeAccelerator>& encoder) {
+    wirram::VideoEncodeAcceleratorAsyncWaiter waiter(encoder.get());
+    waiter.IsFlushSupported();
+    return encoder.is_connected();
+  };
+  // Once the provider has answered a later call, a refused request's pipe
+  // has closed.
+  auto refused = [&](wirra::Remote<wirram::VideoEncodeAccelerator>& encoder) {
+    wirram::VideoEncodeAcceleratorProviderAsyncWaiter(provider_.get())
+        .GetVideoEncodeAcceleratorSupportedProfiles();
+    env_.RunUntilIdle();
+    return !encoder.is_connected();
+  };
+  // The fixture's encoder is the first.
+  std::vector<wirra::Remote<wirram::VideoEncodeAccelerator>> more(gpu::ChannelLimits().encoders);
+  for (size_t i = 0; i + 1 < more.size(); ++i) {
+    provider_->CreateVideoEncodeAccelerator(more[i].BindNewPipeAndPassReceiver());
+    EXPECT_TRUE(answers(more[i])) << i;
+  }
+  provider_->CreateVideoEncodeAccelerator(more.back().BindNewPipeAndPassReceiver());
+  EXPECT_TRUE(refused(more.back()));
+
+  more.front().reset();
+  wirra::Remote<wirram::VideoEncodeAccelerator> again;
+  provider_->CreateVideoEncodeAccelerator(again.BindNewPipeAndPassReceiver());
+  EXPECT_TRUE(answers(again));
+  EXPECT_TRUE(answers(encoder_));
 }
 
 TEST_F(WirraVideoEncodeAcceleratorProviderTest, BadBuffersAreRefusedWithInvalidArgument) {

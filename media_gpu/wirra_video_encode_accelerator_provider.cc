@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "media_gpu/gpu_video_encode_accelerator_factory.h"
 #include "wirra/public/cpp/bindings/self_owned_receiver.h"
 
@@ -33,15 +34,24 @@ void WirraVideoEncodeAcceleratorProvider::Create(
 }
 
 WirraVideoEncodeAcceleratorProvider::WirraVideoEncodeAcceleratorProvider(
-    const WirraVideoEncodeAcceleratorService::GpuSettings& settings)
-    : settings_(settings) {}
+    const WirraVideoEncodeAcceleratorService::GpuSettings& settings,
+    const gpu::ChannelLimits& limits)
+    : settings_(settings), budget_(base::MakeRefCounted<gpu::ChannelBudget>(limits)) {}
 
 WirraVideoEncodeAcceleratorProvider::~WirraVideoEncodeAcceleratorProvider() = default;
 
 void WirraVideoEncodeAcceleratorProvider::CreateVideoEncodeAccelerator(
     wirra::PendingReceiver<wirram::VideoEncodeAccelerator> receiver) {
-  wirra::MakeSelfOwnedReceiver(std::make_unique<WirraVideoEncodeAcceleratorService>(settings_),
-                               std::move(receiver));
+  // Each encoder holds an encoder of the platform's: a provider has a limit.
+  gpu::ChannelBudget::Ticket ticket = budget_->TryTake(gpu::ChannelBudget::Item::kEncoder);
+  if (!ticket) {
+    LOG(ERROR) << "Encoder refused: the provider holds its limit of "
+               << budget_->limits().encoders << " encoders";
+    return;  // The request closes.
+  }
+  wirra::MakeSelfOwnedReceiver(
+      std::make_unique<WirraVideoEncodeAcceleratorService>(settings_, std::move(ticket)),
+      std::move(receiver));
 }
 
 void WirraVideoEncodeAcceleratorProvider::GetVideoEncodeAcceleratorSupportedProfiles(

@@ -3,6 +3,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/task/sequenced_task_runner.h"
+#include "gpu/channel_budget.h"
 #include "gpu/gpu_info.h"
 #include "gpu/gpu_preferences.h"
 #include "media/gpu/wirram/video_encode_accelerator.wirram.h"
@@ -29,8 +30,11 @@ class WirraVideoEncodeAcceleratorProvider : public wirram::VideoEncodeAccelerato
                      const gpu::GPUInfo::GPUDevice& gpu_device,
                      scoped_refptr<base::SequencedTaskRunner> runner);
 
+  // At most `limits.encoders` encoders live at once; a request past it is
+  // refused (its pipe closes) with a logged reason.
   explicit WirraVideoEncodeAcceleratorProvider(
-      const WirraVideoEncodeAcceleratorService::GpuSettings& settings);
+      const WirraVideoEncodeAcceleratorService::GpuSettings& settings,
+      const gpu::ChannelLimits& limits = gpu::ChannelLimits());
   WirraVideoEncodeAcceleratorProvider(const WirraVideoEncodeAcceleratorProvider&) = delete;
   WirraVideoEncodeAcceleratorProvider& operator=(const WirraVideoEncodeAcceleratorProvider&) =
       delete;
@@ -43,6 +47,7 @@ class WirraVideoEncodeAcceleratorProvider : public wirram::VideoEncodeAccelerato
 
  private:
   const WirraVideoEncodeAcceleratorService::GpuSettings settings_;
+  const scoped_refptr<gpu::ChannelBudget> budget_;
 };
 
 }  // namespace media

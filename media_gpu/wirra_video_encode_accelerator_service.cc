@@ -32,8 +32,9 @@ class RemoteMediaLog : public MediaLog {
 }  // namespace
 
 WirraVideoEncodeAcceleratorService::WirraVideoEncodeAcceleratorService(
-    const GpuSettings& settings)
-    : settings_(settings) {}
+    const GpuSettings& settings,
+    gpu::ChannelBudget::Ticket ticket)
+    : settings_(settings), ticket_(std::move(ticket)) {}
 
 WirraVideoEncodeAcceleratorService::~WirraVideoEncodeAcceleratorService() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

@@ -8,6 +8,7 @@
 
 #include "base/functional/callback.h"
 #include "base/threading/sequence_checker.h"
+#include "gpu/channel_budget.h"
 #include "gpu/gpu_info.h"
 #include "gpu/gpu_preferences.h"
 #include "media/base/media_log.h"
@@ -48,7 +49,11 @@ class WirraVideoEncodeAcceleratorService : public wirram::VideoEncodeAccelerator
     gpu::GPUInfo::GPUDevice gpu_device;
   };
 
-  explicit WirraVideoEncodeAcceleratorService(const GpuSettings& settings);
+  // `ticket`: the encoder's place among its provider's, held as long as it
+  // lives.
+  explicit WirraVideoEncodeAcceleratorService(
+      const GpuSettings& settings,
+      gpu::ChannelBudget::Ticket ticket = gpu::ChannelBudget::Ticket());
   WirraVideoEncodeAcceleratorService(const WirraVideoEncodeAcceleratorService&) = delete;
   WirraVideoEncodeAcceleratorService& operator=(const WirraVideoEncodeAcceleratorService&) =
       delete;
@@ -84,6 +89,7 @@ class WirraVideoEncodeAcceleratorService : public wirram::VideoEncodeAccelerator
   void ReportError(::media::VideoEncodeAccelerator::Error error);
 
   const GpuSettings settings_;
+  const gpu::ChannelBudget::Ticket ticket_;
   bool initialize_called_ = false;
   wirra::AssociatedRemote<wirram::VideoEncodeAcceleratorClient> client_;
   // Declared after the client: destroyed first, so it reports to nothing.

@@ -15,6 +15,8 @@ const char* ChannelBudget::ItemName(Item item) {
       return "decoder providers";
     case Item::kDecoder:
       return "decoders";
+    case Item::kEncoder:
+      return "encoders";
   }
   return "";
 }
@@ -64,6 +66,8 @@ uint32_t ChannelBudget::LimitOf(Item item) const {
       return limits_.decoder_providers;
     case Item::kDecoder:
       return limits_.decoders;
+    case Item::kEncoder:
+      return limits_.encoders;
   }
   return 0;
 }

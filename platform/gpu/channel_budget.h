@@ -20,6 +20,10 @@ struct ChannelLimits {
   uint32_t decoder_providers = 32;
   // Accelerated video decoders the channel's providers made.
   uint32_t decoders = 8;
+  // Accelerated video encoders one encoder provider made: a client reaches
+  // encoders through a provider the browser asks the GPU service for, not
+  // through its channel, so each provider counts its own.
+  uint32_t encoders = 8;
 };
 
 // The count of one channel against its limits, shared by what the channel
@@ -27,7 +31,7 @@ struct ChannelLimits {
 // outlive the channel. Thread-safe.
 class ChannelBudget : public base::RefCountedThreadSafe<ChannelBudget> {
  public:
-  enum class Item { kCommandBuffer, kDecoderProvider, kDecoder };
+  enum class Item { kCommandBuffer, kDecoderProvider, kDecoder, kEncoder };
   static const char* ItemName(Item item);
 
   // One item held against a budget, given back when the ticket goes.
@@ -71,7 +75,7 @@ class ChannelBudget : public base::RefCountedThreadSafe<ChannelBudget> {
   const ChannelLimits limits_;
   mutable base::Lock lock_;
   uint64_t bytes_ = 0;
-  uint32_t held_[3] = {};
+  uint32_t held_[4] = {};
 };
 
 }  // namespace gpu
