@@ -33,16 +33,9 @@ ServiceOverPipes::ServiceOverPipes(const gfx::Size& display_size)
   manager_.BindAndSetClient(host_.BindNewPipeAndPassReceiver(), nullptr,
                             wirra::PendingRemote<wirram::FrameSinkManagerClient>());
   host_->RegisterFrameSinkId(kRootId, false);
-  auto params = wirram::RootCompositorFrameSinkParams::New();
-  params->frame_sink_id = kRootId;
-  params->gpu_compositing = false;
-  params->compositor_frame_sink = root_sink_.BindNewEndpointAndPassReceiver();
-  params->compositor_frame_sink_client = root_client_receiver_.BindNewPipeAndPassRemote();
-  params->display_private = display_private_.BindNewEndpointAndPassReceiver();
-  params->display_client = display_client_receiver_.BindNewPipeAndPassRemote();
-  host_->CreateRootCompositorFrameSink(std::move(params));
-  display_private_->Resize(display_size_);
-  display_private_->SetDisplayVisible(true);
+  host_->CreateRootCompositorFrameSink(root_.BindParams(kRootId));
+  root_.display_private->Resize(display_size_);
+  root_.display_private->SetDisplayVisible(true);
   Settle();
 }
 
@@ -107,7 +100,7 @@ void ServiceOverPipes::SubmitRootFrame(const std::vector<SurfaceRange>& embedded
     pass->CreateAndAppendDrawQuad<SurfaceDrawQuad>()->SetNew(state, rect, rect, range,
                                                              KvColors::kWhite, false);
   }
-  root_sink_->SubmitCompositorFrame(root_ids_.Get(1),
+  root_.sink->SubmitCompositorFrame(root_ids_.Get(1),
                                     CompositorFrameBuilder()
                                         .AddRenderPass(std::move(pass))
                                         .SetReferencedSurfaces(embedded)

@@ -93,7 +93,7 @@ class ServiceOverPipes {
 
   FrameSinkManagerImpl& manager() { return manager_; }
   wirram::FrameSinkManager* host() { return host_.get(); }
-  wirram::DisplayPrivate* display_private() { return display_private_.get(); }
+  wirram::DisplayPrivate* display_private() { return root_.display_private.get(); }
   Display* display();
   const gfx::Size& display_size() const { return display_size_; }
 
@@ -103,12 +103,7 @@ class ServiceOverPipes {
   FakeOutputSurfaceProvider provider_;
   FrameSinkManagerImpl manager_;
   wirra::Remote<wirram::FrameSinkManager> host_;
-  RecordingCompositorFrameSinkClient root_client_;
-  wirra::Receiver<wirram::CompositorFrameSinkClient> root_client_receiver_{&root_client_};
-  wirra::AssociatedRemote<wirram::CompositorFrameSink> root_sink_;
-  wirra::AssociatedRemote<wirram::DisplayPrivate> display_private_;
-  NullHostDisplayClient display_client_;
-  wirra::Receiver<wirram::DisplayClient> display_client_receiver_{&display_client_};
+  HostRootSinkEnds root_;
   TestLocalIds root_ids_;
   uint32_t root_frames_ = 0;
   void CreateSink(Renderer* renderer);
