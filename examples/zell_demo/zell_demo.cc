@@ -78,7 +78,7 @@
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
 #include "components/zell/service/gl/compositor_gpu_thread.h"
 #include "components/zell/service/gl/gpu_service_impl.h"
-#include "components/zell/service/gl/test/gpu_service_threads.h"
+#include "components/zell/service/gl/gpu_service_threads.h"
 #include "gpu/egl/native_window.h"
 #include "gpu/gpu_features.h"
 #include "gpu/ipc/service/command_buffer_stub.h"

@@ -28,7 +28,7 @@
 #include "components/zell/service/display_embedder/output_surface_provider_impl.h"
 #include "components/zell/service/display_embedder/server_shared_bitmap_manager.h"
 #include "components/zell/service/frame_sinks/frame_sink_manager_impl.h"
-#include "components/zell/service/gl/test/gpu_service_threads.h"
+#include "components/zell/service/gl/gpu_service_threads.h"
 #include "gpu/egl/native_window.h"
 #include "gpu/gpu_features.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"

@@ -27,7 +27,7 @@
 #include "components/zell/service/frame_sinks/test/frame_sink_test_helpers.h"
 #include "components/zell/service/frame_sinks/video_capture/frame_sink_video_capturer_impl.h"
 #include "components/zell/service/frame_sinks/video_capture/test/recording_frame_sink_video_consumer.h"
-#include "components/zell/service/gl/test/gpu_service_threads.h"
+#include "components/zell/service/gl/gpu_service_threads.h"
 #include "gpu/gpu_memory_buffer_factory.h"
 #include "libyuv/convert_from.h"
 #include "services/zell/privileged/wirram/compositing/display_private.wirram.h"

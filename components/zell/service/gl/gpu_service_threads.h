@@ -1,5 +1,5 @@
-#ifndef COMPONENTS_ZELL_SERVICE_GL_TEST_GPU_SERVICE_THREADS_H_
-#define COMPONENTS_ZELL_SERVICE_GL_TEST_GPU_SERVICE_THREADS_H_
+#ifndef COMPONENTS_ZELL_SERVICE_GL_GPU_SERVICE_THREADS_H_
+#define COMPONENTS_ZELL_SERVICE_GL_GPU_SERVICE_THREADS_H_
 
 #include <memory>
 #include <optional>
@@ -17,11 +17,11 @@
 
 namespace zell {
 
-// The GPU service as the GPU process runs it, for tests, benchmarks and
-// examples (all inline, so that a program over the shared library can use
-// it too): on a main and an IO thread of its own, over GL on Mesa, or over
-// Vulkan when asked and the instance can be made, reporting to `host` and
-// asking `exit` to end the process when they are given. As the provider's
+// The GPU service as the GPU process runs it, for programs over the shared
+// library (all inline), tests and benchmarks: on a main and an IO thread
+// of its own, over GL on Mesa, or over Vulkan when asked and the instance
+// can be made, reporting to `host` and asking `exit` to end the process
+// when they are given. As the provider's
 // GPU branch it gives each display the dependency of its window.
 class GpuServiceThreads : public OutputSurfaceProviderImpl::GpuBranch {
  public:
@@ -84,4 +84,4 @@ class GpuServiceThreads : public OutputSurfaceProviderImpl::GpuBranch {
 
 }  // namespace zell
 
-#endif  // COMPONENTS_ZELL_SERVICE_GL_TEST_GPU_SERVICE_THREADS_H_
+#endif  // COMPONENTS_ZELL_SERVICE_GL_GPU_SERVICE_THREADS_H_
