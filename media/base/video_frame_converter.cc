@@ -584,55 +584,30 @@ __attribute__((target("avx2"))) size_t ScaleAndStoreRowPlan_AVX2(const float* __
   return x;
 }
 
-template <template <int> class Form, int kPlan, typename... Args>
-size_t ByCount(int count, const Args&... args) {
+// The row of `kPlan` plus its count (pairs or span taps) when that is 1
+// to 4, else of `kPlan` itself.
+template <int kPlan>
+size_t ScaleAndStoreRowByCount_AVX2(int count,
+                                    const float* in,
+                                    const AxisTaps& columns,
+                                    uint8_t* out,
+                                    int step,
+                                    size_t width) {
   switch (count) {
     case 1:
-      return Form<kPlan + 1>::Run(args...);
+      return ScaleAndStoreRowPlan_AVX2<kPlan + 1>(in, columns, out, step, width);
     case 2:
-      return Form<kPlan + 2>::Run(args...);
+      return ScaleAndStoreRowPlan_AVX2<kPlan + 2>(in, columns, out, step, width);
     case 3:
-      return Form<kPlan + 3>::Run(args...);
+      return ScaleAndStoreRowPlan_AVX2<kPlan + 3>(in, columns, out, step, width);
     case 4:
-      return Form<kPlan + 4>::Run(args...);
+      return ScaleAndStoreRowPlan_AVX2<kPlan + 4>(in, columns, out, step, width);
     default:
-      return Form<kPlan>::Run(args...);
+      return ScaleAndStoreRowPlan_AVX2<kPlan>(in, columns, out, step, width);
   }
 }
 
-// `Form<kPlan>::Run(args...)` for the plan of `columns`.
-template <template <int> class Form, typename... Args>
-size_t ByPlan(const AxisTaps& columns, const Args&... args) {
-  constexpr int kPairs = 100 * AxisTaps::kPairs, kSpans = 100 * AxisTaps::kSpans;
-  const int pairs = columns.pairs <= 2 ? columns.pairs : 0;
-  const int taps = columns.taps >= 2 && columns.taps <= 4 ? columns.taps : 0;
-  switch (columns.plan) {
-    case AxisTaps::kPairs:
-      return columns.windows == 1 ? ByCount<Form, kPairs + 10>(pairs, args...)
-                                  : ByCount<Form, kPairs + 20>(pairs, args...);
-    case AxisTaps::kSpans:
-      switch (columns.windows) {
-        case 1:
-          return ByCount<Form, kSpans + 10>(taps, args...);
-        case 2:
-          return ByCount<Form, kSpans + 20>(taps, args...);
-        case 3:
-          return ByCount<Form, kSpans + 30>(taps, args...);
-        default:
-          return ByCount<Form, kSpans + 40>(taps, args...);
-      }
-    default:
-      return Form<100 * AxisTaps::kGather>::Run(args...);
-  }
-}
-
-template <int kPlan>
-struct ScaleAndStoreRowForm {
-  static size_t Run(const float* in, const AxisTaps& columns, uint8_t* out, int step, size_t width) {
-    return ScaleAndStoreRowPlan_AVX2<kPlan>(in, columns, out, step, width);
-  }
-};
-
+// The row by the plan of `columns`.
 size_t ScaleAndStoreRow_AVX2(const float* in,
                              const AxisTaps& columns,
                              uint8_t* out,
@@ -640,7 +615,28 @@ size_t ScaleAndStoreRow_AVX2(const float* in,
                              size_t width) {
   if (step != 1 && step != 2)
     return 0;
-  return ByPlan<ScaleAndStoreRowForm>(columns, in, columns, out, step, width);
+  constexpr int kPairs = 100 * AxisTaps::kPairs, kSpans = 100 * AxisTaps::kSpans;
+  const int pairs = columns.pairs <= 2 ? columns.pairs : 0;
+  const int taps = columns.taps >= 2 && columns.taps <= 4 ? columns.taps : 0;
+  switch (columns.plan) {
+    case AxisTaps::kPairs:
+      return columns.windows == 1
+                 ? ScaleAndStoreRowByCount_AVX2<kPairs + 10>(pairs, in, columns, out, step, width)
+                 : ScaleAndStoreRowByCount_AVX2<kPairs + 20>(pairs, in, columns, out, step, width);
+    case AxisTaps::kSpans:
+      switch (columns.windows) {
+        case 1:
+          return ScaleAndStoreRowByCount_AVX2<kSpans + 10>(taps, in, columns, out, step, width);
+        case 2:
+          return ScaleAndStoreRowByCount_AVX2<kSpans + 20>(taps, in, columns, out, step, width);
+        case 3:
+          return ScaleAndStoreRowByCount_AVX2<kSpans + 30>(taps, in, columns, out, step, width);
+        default:
+          return ScaleAndStoreRowByCount_AVX2<kSpans + 40>(taps, in, columns, out, step, width);
+      }
+    default:
+      return ScaleAndStoreRowPlan_AVX2<100 * AxisTaps::kGather>(in, columns, out, step, width);
+  }
 }
 
 bool HasAvx2() {
