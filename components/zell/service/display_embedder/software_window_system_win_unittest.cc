@@ -277,7 +277,7 @@ TEST_F(SoftwareWindowSystemWinTest, FailedCopyLogsTheErrorOfTheCopy) {
   SetLastError(0);
   EXPECT_FALSE(window_system_.CopyToWindow(window.handle(), canvas.get(), beyond, false));
   ASSERT_EQ(1u, log.entries().size());
-  const std::string& message = log.entries()[0].message;
+  const std::string message = log.entries()[0].message;
   EXPECT_EQ(" failed: " + std::to_string(error),
             message.substr(message.rfind(" failed: "))) << message;
 }
