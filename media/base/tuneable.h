@@ -19,7 +19,7 @@ class MEDIA_EXPORT Tuneable {
 
   T value() const { return t_; }
   // Stored unclamped.
-  void set_for_testing(T value) { t_ = value; }
+  void set_for_testing(T value);
 
  private:
   T t_;

@@ -29,7 +29,11 @@ are compared as the Linux names spell them (long).
 
 With --refuse, an exported name that REGEX finds is an error too (with or
 without a list): the check that names of one kind (test-only entry points)
-stay out of the library. A line "slot: NAME" of EXPECTED names an export
+stay out of the library. It reads every exported name, the weak, unique and
+COMDAT ones that the comparison skips included: the members of an exported
+template's instances are COMDAT entries of a DLL and weak symbols of a Linux
+library (which exports even those of them defined in the class), exported
+all the same. A line "slot: NAME" of EXPECTED names an export
 that REGEX may find all the same: a virtual function that the class's
 table holds (so the library must define it), whatever its name says.
 
@@ -57,13 +61,15 @@ import sys
 CLASS_DATA = ("vtable for ", "VTT for ", "typeinfo for ", "typeinfo name for ")
 
 
-def exported(nm, path):
+def exported(nm, path, everything=False):
+    """The library's own exported names; with |everything|, the weak and
+    unique ones too."""
     out = subprocess.run([nm, "-D", "--defined-only", "-C", path], check=True,
                          capture_output=True, text=True).stdout
     names = set()
     for line in out.splitlines():
         parts = line.split(" ", 2)
-        if len(parts) == 3 and parts[1] not in ("W", "V", "u") and \
+        if len(parts) == 3 and (everything or parts[1] not in ("W", "V", "u")) and \
                 not parts[2].startswith(CLASS_DATA):
             names.add(parts[2])
     return names
@@ -104,11 +110,22 @@ def pe_symbols(nm, path):
     return out.split()
 
 
-def pe_exported(nm, objdump, cxxfilt, path):
-    symbols = pe_symbols(nm, path)
-    comdat = {s.split("$", 1)[1] for s in symbols if s.startswith(".") and "$" in s}
-    names = [n for n in pe_exported_raw(objdump, path) if n not in comdat]
+def pe_exported(nm, objdump, cxxfilt, path, everything=False):
+    """The DLL's own exported names; with |everything|, the COMDAT ones too."""
+    names = pe_exported_raw(objdump, path)
+    if not everything:
+        symbols = pe_symbols(nm, path)
+        comdat = {s.split("$", 1)[1] for s in symbols if s.startswith(".") and "$" in s}
+        names = [n for n in names if n not in comdat]
     return {as_lp64(n) for n in demangle(cxxfilt, names)}
+
+
+def all_exported(args):
+    """Every name the library exports, weak or COMDAT ones included: what
+    --refuse reads."""
+    if args.objdump:
+        return pe_exported(args.nm, args.objdump, args.cxxfilt, args.library, everything=True)
+    return exported(args.nm, args.library, everything=True)
 
 
 def pe_hidden(nm, objdump, cxxfilt, path):
@@ -183,9 +200,7 @@ def main(argv):
     if args.expected is None and args.refuse is None:
         parser.error("give the expected list, --refuse, or both")
     if args.expected is None:
-        got = (pe_exported(args.nm, args.objdump, args.cxxfilt, args.library) if args.objdump
-               else exported(args.nm, args.library))
-        return refused(got, args.refuse, args.library)
+        return refused(all_exported(args), args.refuse, args.library)
     want, want_hidden, slots = expected(args.expected, bool(args.objdump))
     if args.reference:
         if not os.path.exists(args.reference):
@@ -208,7 +223,7 @@ def main(argv):
     else:
         got = exported(args.nm, args.library)
         missing_hidden = want_hidden - hidden(args.nm, args.library)
-    if args.refuse and refused(got, args.refuse, args.library, slots):
+    if args.refuse and refused(all_exported(args), args.refuse, args.library, slots):
         return 1
     if got == want and not missing_hidden:
         print("%s exports the %d expected names and holds %d hidden ones"
