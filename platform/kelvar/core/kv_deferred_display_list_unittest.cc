@@ -1,8 +1,11 @@
 #include "kelvar/core/kv_deferred_display_list.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,54 @@ TEST(KvPromiseImageTest, FailedFulfilDrawsNothingAndIsNotRetried) {
                                            Fulfil, Release, &refused));
   EXPECT_EQ(refused.releases, 2);
   EXPECT_EQ(refused.fulfils, 0);
+}
+
+// A store smaller than its image (a stand-in of one texel a plane for a
+// resource of any size) is the image's first pixels; past its edge the
+// image repeats its last column and row, in every way it is read or drawn.
+TEST(KvPromiseImageTest, AStoreShortOfItsImageReadsPastItsEdgeAsItsEdge) {
+  PromiseLog log;
+  log.store.allocN32Pixels(2, 1);
+  log.store.erase(KV_ColorRED, KvIRect::MakeWH(1, 1));
+  log.store.erase(KV_ColorBLUE, KvIRect::MakeXYWH(1, 0, 1, 1));
+  auto image = KvImage::MakePromiseTexture({16384, 16}, kN32_KvColorType, kPremul_KvAlphaType,
+                                           nullptr, Fulfil, Release, &log);
+  ASSERT_TRUE(image);
+  constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+
+  uint32_t first[3 * 2] = {};
+  ASSERT_TRUE(image->readPixels(KvImageInfo::MakeN32Premul(3, 2), first, 12, 0, 0));
+  EXPECT_EQ(std::vector<uint32_t>(first, first + 6),
+            (std::vector<uint32_t>{kRed, kBlue, kBlue, kRed, kBlue, kBlue}));
+  // A read running past the image's edge fills only what the image holds.
+  uint32_t last[4 * 2];
+  std::fill(std::begin(last), std::end(last), 0x12345678u);
+  ASSERT_TRUE(image->readPixels(KvImageInfo::MakeN32Premul(4, 2), last, 16, 16382, 15));
+  EXPECT_EQ(std::vector<uint32_t>(last, last + 8),
+            (std::vector<uint32_t>{kBlue, kBlue, 0x12345678u, 0x12345678u, 0x12345678u,
+                                   0x12345678u, 0x12345678u, 0x12345678u}));
+  EXPECT_FALSE(image->readPixels(KvImageInfo::MakeN32Premul(1, 1), last, 4, 16384, 0));
+
+  KvBitmap legacy;
+  ASSERT_TRUE(image->asLegacyBitmap(&legacy));
+  ASSERT_EQ(legacy.dimensions(), image->dimensions());
+  EXPECT_EQ(*legacy.getAddr32(0, 15), kRed);
+  EXPECT_EQ(*legacy.getAddr32(16383, 15), kBlue);
+  auto subset = image->makeSubset(KvIRect::MakeXYWH(9000, 8, 2, 2));
+  ASSERT_TRUE(subset);
+  uint32_t cut = 0;
+  ASSERT_TRUE(subset->readPixels(KvImageInfo::MakeN32Premul(1, 1), &cut, 4, 1, 1));
+  EXPECT_EQ(cut, kBlue);
+
+  // Drawn from a source rectangle past the store, bounded to it or not.
+  for (auto constraint : {KvCanvas::kStrict_SrcRectConstraint, KvCanvas::kFast_SrcRectConstraint}) {
+    SCOPED_TRACE(constraint);
+    auto s = KvSurface::MakeRasterN32Premul(4, 4);
+    s->getCanvas()->drawImageRect(image, KvRect::MakeXYWH(5000, 4, 8, 8), KvRect::MakeWH(4, 4),
+                                  KvSamplingOptions(KvFilterMode::kLinear), nullptr, constraint);
+    EXPECT_EQ(Px(s.get(), 0, 0), kBlue);
+    EXPECT_EQ(Px(s.get(), 3, 3), kBlue);
+  }
 }
 
 KvBitmap Plane(KvColorType ct, int w, int h, std::initializer_list<uint8_t> bytes) {
