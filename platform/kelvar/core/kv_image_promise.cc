@@ -136,12 +136,6 @@ class KvImage_Promise final : public KvImage {
 
   bool convertYUVA(KvBitmap* out) const {
     const KvYUVAInfo& info = *fYUVA;
-    KvBitmap rgba;
-    if (!rgba.tryAllocPixels(imageInfo().makeColorType(kN32_KvColorType)
-                                 .makeAlphaType(info.hasAlpha() ? kUnpremul_KvAlphaType
-                                                                : kOpaque_KvAlphaType))) {
-      return false;
-    }
     // Where Y, U, V, A live: (plane, channel).
     int yp = 0, yc = 0, up = 1, uc = 0, vp = 2, vc = 0, ap = -1, ac = 0;
     switch (info.planeConfig()) {
@@ -164,6 +158,30 @@ class KvImage_Promise final : public KvImage {
     auto store = [&](int plane) -> const KvBitmap& { return fPlanes[static_cast<size_t>(plane)].texture->store(); };
     auto [ufx, ufy] = info.planeSubsamplingFactors(up);
     auto [vfx, vfy] = info.planeSubsamplingFactors(vp);
+    // Each plane's reads clamp to its store's edge, so past the extent the
+    // stores cover every pixel repeats the last column or row inside it.
+    // Only that extent is converted (a stand-in of one texel a plane costs a
+    // few bytes whatever size the image declares); the image's own reads
+    // and draws clamp at its edge the same way.
+    int64_t cover_w = 0, cover_h = 0;
+    auto cover = [&](int plane, int fx, int fy) {
+      cover_w = std::max(cover_w, int64_t{store(plane).width()} * fx);
+      cover_h = std::max(cover_h, int64_t{store(plane).height()} * fy);
+    };
+    cover(yp, 1, 1);
+    cover(up, ufx, ufy);
+    cover(vp, vfx, vfy);
+    if (ap >= 0) cover(ap, 1, 1);
+    const KvISize extent = {static_cast<int>(std::min<int64_t>(cover_w, imageInfo().width())),
+                            static_cast<int>(std::min<int64_t>(cover_h, imageInfo().height()))};
+    KvBitmap rgba;
+    if (!rgba.tryAllocPixels(imageInfo()
+                                 .makeDimensions(extent)
+                                 .makeColorType(kN32_KvColorType)
+                                 .makeAlphaType(info.hasAlpha() ? kUnpremul_KvAlphaType
+                                                                : kOpaque_KvAlphaType))) {
+      return false;
+    }
     for (int y = 0; y < rgba.height(); ++y) {
       uint32_t* row = rgba.getAddr32(0, y);
       for (int x = 0; x < rgba.width(); ++x) {
