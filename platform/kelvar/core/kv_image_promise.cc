@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -134,12 +136,6 @@ class KvImage_Promise final : public KvImage {
 
   bool convertYUVA(KvBitmap* out) const {
     const KvYUVAInfo& info = *fYUVA;
-    KvBitmap rgba;
-    if (!rgba.tryAllocPixels(imageInfo().makeColorType(kN32_KvColorType)
-                                 .makeAlphaType(info.hasAlpha() ? kUnpremul_KvAlphaType
-                                                                : kOpaque_KvAlphaType))) {
-      return false;
-    }
     // Where Y, U, V, A live: (plane, channel).
     int yp = 0, yc = 0, up = 1, uc = 0, vp = 2, vc = 0, ap = -1, ac = 0;
     switch (info.planeConfig()) {
@@ -162,6 +158,30 @@ class KvImage_Promise final : public KvImage {
     auto store = [&](int plane) -> const KvBitmap& { return fPlanes[static_cast<size_t>(plane)].texture->store(); };
     auto [ufx, ufy] = info.planeSubsamplingFactors(up);
     auto [vfx, vfy] = info.planeSubsamplingFactors(vp);
+    // Each plane's reads clamp to its store's edge, so past the extent the
+    // stores cover every pixel repeats the last column or row inside it.
+    // Only that extent is converted (a stand-in of one texel a plane costs a
+    // few bytes whatever size the image declares); the image's own reads
+    // and draws clamp at its edge the same way.
+    int64_t cover_w = 0, cover_h = 0;
+    auto cover = [&](int plane, int fx, int fy) {
+      cover_w = std::max(cover_w, int64_t{store(plane).width()} * fx);
+      cover_h = std::max(cover_h, int64_t{store(plane).height()} * fy);
+    };
+    cover(yp, 1, 1);
+    cover(up, ufx, ufy);
+    cover(vp, vfx, vfy);
+    if (ap >= 0) cover(ap, 1, 1);
+    const KvISize extent = {static_cast<int>(std::min<int64_t>(cover_w, imageInfo().width())),
+                            static_cast<int>(std::min<int64_t>(cover_h, imageInfo().height()))};
+    KvBitmap rgba;
+    if (!rgba.tryAllocPixels(imageInfo()
+                                 .makeDimensions(extent)
+                                 .makeColorType(kN32_KvColorType)
+                                 .makeAlphaType(info.hasAlpha() ? kUnpremul_KvAlphaType
+                                                                : kOpaque_KvAlphaType))) {
+      return false;
+    }
     for (int y = 0; y < rgba.height(); ++y) {
       uint32_t* row = rgba.getAddr32(0, y);
       for (int x = 0; x < rgba.width(); ++x) {
@@ -196,15 +216,58 @@ class KvImage_Promise final : public KvImage {
     return true;
   }
 
+  // Reads the image's pixels at (src_x, src_y) from `bm`, its pixels to
+  // draw, which may stop short of the image: past their edge the image
+  // repeats their last column and row.
+  bool readImagePixels(const KvBitmap& bm, const KvImageInfo& dst_info, void* dst_pixels,
+                       size_t dst_row_bytes, int src_x, int src_y) const {
+    if (bm.width() >= width() && bm.height() >= height()) {
+      return bm.readPixels(dst_info, dst_pixels, dst_row_bytes, src_x, src_y);
+    }
+    if (!dst_pixels || dst_info.isEmpty() || !dst_info.validRowBytes(dst_row_bytes)) return false;
+    KvIRect area = KvIRect::MakeXYWH(src_x, src_y, dst_info.width(), dst_info.height());
+    if (!area.intersect(bounds())) return false;
+    const size_t bpp = dst_info.bytesPerPixel();
+    const size_t span = bpp * static_cast<size_t>(area.width());
+    const int inner_right = std::min(area.fRight, bm.width());
+    const uint8_t* edge_row = nullptr;  // the last row of `bm`, once read
+    for (int y = area.fTop; y < area.fBottom; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(dst_pixels) +
+                     dst_info.computeOffset(static_cast<int>(int64_t{area.fLeft} - src_x),
+                                            static_cast<int>(int64_t{y} - src_y), dst_row_bytes);
+      if (edge_row) {
+        memcpy(row, edge_row, span);
+        continue;
+      }
+      const int sy = std::min(y, bm.height() - 1);
+      if (area.fLeft < inner_right &&
+          !bm.readPixels(dst_info.makeWH(inner_right - area.fLeft, 1), row, dst_row_bytes,
+                         area.fLeft, sy)) {
+        return false;
+      }
+      if (inner_right < area.fRight) {
+        uint8_t* first =
+            row + bpp * static_cast<size_t>(std::max(inner_right, area.fLeft) - area.fLeft);
+        if (!bm.readPixels(dst_info.makeWH(1, 1), first, dst_row_bytes, bm.width() - 1, sy)) {
+          return false;
+        }
+        for (uint8_t* p = first + bpp; p < row + span; p += bpp) memcpy(p, first, bpp);
+      }
+      if (sy == bm.height() - 1) edge_row = row;
+    }
+    return true;
+  }
+
   bool onReadPixels(const KvImageInfo& dst_info, void* dst_pixels, size_t dst_row_bytes, int src_x,
                     int src_y, CachingHint) const override {
     KvBitmap bm;
-    return pixels(&bm) && bm.readPixels(dst_info, dst_pixels, dst_row_bytes, src_x, src_y);
+    return pixels(&bm) && readImagePixels(bm, dst_info, dst_pixels, dst_row_bytes, src_x, src_y);
   }
   bool onPeekPixels(KvPixmap*) const override { return false; }
   bool onAsLegacyBitmap(KvBitmap* bitmap) const override {
     KvBitmap bm, copy;
-    if (!pixels(&bm) || !copy.tryAllocPixels(imageInfo()) || !bm.readPixels(copy.pixmap(), 0, 0)) {
+    if (!pixels(&bm) || !copy.tryAllocPixels(imageInfo()) ||
+        !readImagePixels(bm, copy.info(), copy.getPixels(), copy.rowBytes(), 0, 0)) {
       return false;
     }
     copy.setImmutable();
@@ -214,7 +277,8 @@ class KvImage_Promise final : public KvImage {
   kv_sp<KvImage> onMakeSubset(const KvIRect& subset) const override {
     KvBitmap bm, part;
     if (!pixels(&bm) || !part.tryAllocPixels(imageInfo().makeDimensions(subset.size())) ||
-        !bm.readPixels(part.pixmap(), subset.x(), subset.y())) {
+        !readImagePixels(bm, part.info(), part.getPixels(), part.rowBytes(), subset.x(),
+                         subset.y())) {
       return nullptr;
     }
     part.setImmutable();

@@ -368,6 +368,15 @@ cairo_surface_t* KvBitmapToCairoSurface(const KvBitmap& bitmap, const KvIRect* s
 cairo_surface_t* KvImageToCairoSurface(const KvImage* image, const KvIRect* subset) {
   KvBitmap bitmap;
   if (!image || !KvImageBitmapForDrawing(image, &bitmap)) return nullptr;
+  // A promise image's pixels may stop short of the image, which past them
+  // repeats their last column and row: a subset that starts past them is
+  // that column or row, which the pattern's padding spreads over the rest.
+  if (subset && !bitmap.drawsNothing()) {
+    KvIRect clamped = *subset;
+    clamped.fLeft = std::min(clamped.fLeft, bitmap.width() - 1);
+    clamped.fTop = std::min(clamped.fTop, bitmap.height() - 1);
+    return KvBitmapToCairoSurface(bitmap, &clamped);
+  }
   return KvBitmapToCairoSurface(bitmap, subset);
 }
 

@@ -4,6 +4,7 @@
 // the same pixels.
 
 #include "components/zell/service/display_embedder/test/kelvar_output_surface_impl_test_base.h"
+#include "zell_common/quads/texture_draw_quad.h"
 
 namespace zell {
 namespace {
@@ -217,6 +218,53 @@ TEST_F(KelvarOutputSurfaceImplTest, FallbackTexturesAreWhiteWithGreyChroma) {
     }());
   }
   ReadBackbuffer();
+}
+
+// A fallback declaring the largest size, of one plane or several, draws
+// its white over the whole of its quads: the texture scaled down whole, and
+// its far corner alone with linear filtering.
+TEST_F(KelvarOutputSurfaceImplTest, FallbacksOfTheLargestSizeDrawWhiteOverTheirWholeQuads) {
+  using PlaneConfig = SharedImageFormat::PlaneConfig;
+  auto yuv = [](PlaneConfig config) {
+    return SharedImageFormat::MultiPlane(config, SharedImageFormat::Subsampling::k420,
+                                         SharedImageFormat::ChannelFormat::k8);
+  };
+  const int child = gpu_provider_.CreateChild(
+      base::BindRepeating([](std::vector<ReturnedResource>) {}), ClientSurface(kClient));
+  const SharedImageFormat formats[] = {SharedImageFormat::SinglePlane(RGBA_8888),
+                                       yuv(PlaneConfig::kY_UV), yuv(PlaneConfig::kY_V_U),
+                                       yuv(PlaneConfig::kY_UV_A)};
+  uint32_t next_id = 1;
+  for (const SharedImageFormat& format : formats) {
+    SCOPED_TRACE(next_id);
+    // A mailbox that names no image.
+    TransferableResource resource =
+        TransferableResource::MakeGpu(gpu::Mailbox::GenerateForSharedImage(), 0x0DE1,
+                                      gpu::SyncToken(), gfx::Size(16384, 16384), format, false);
+    resource.color_space = YuvTestColorSpace();
+    resource.id = ResourceId::FromUnsafeValue(next_id++);
+    gpu_provider_.ReceiveFromChild(child, {resource});
+    const ResourceId id = gpu_provider_.GetChildToParentMap(child).at(resource.id);
+    DrawGpu([id](AggregatedRenderPassList* passes) {
+      AggregatedRenderPass* root = AddRenderPass(passes, 1, gfx::Rect(kSize, kSize));
+      root->has_transparent_background = false;
+      AddTextureQuad(root, gfx::Rect(4, 4, 24, 24), id);
+      AddTextureQuad(root, gfx::Rect(36, 36, 24, 24), id);
+      auto* corner = static_cast<TextureDrawQuad*>(root->quad_list.back());
+      corner->uv_top_left = gfx::PointF(0.75f, 0.75f);
+      corner->nearest_neighbor = false;
+      AddSolidColorQuad(root, gfx::Rect(kSize, kSize), KV_ColorBLACK);
+    });
+    const KvBitmap gpu = ReadBackbuffer();
+    ASSERT_EQ(gpu.width(), kSize);
+    for (const auto& [x, y] :
+         {std::pair{5, 5}, std::pair{27, 27}, std::pair{37, 37}, std::pair{59, 59}}) {
+      EXPECT_EQ(gpu.getColor(x, y), KV_ColorWHITE) << x << "," << y;
+    }
+    EXPECT_EQ(gpu.getColor(2, 2), KV_ColorBLACK);
+    EXPECT_EQ(gpu.getColor(32, 32), KV_ColorBLACK);
+  }
+  gpu_provider_.DestroyChild(child);
 }
 
 // Three single-plane resources make one promise image of their planes:
