@@ -4,9 +4,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <optional>
 
-#include "base/containers/flat_map.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/synchronization/lock.h"
 #include "gpu/command_buffer_id.h"
@@ -26,6 +26,15 @@ class SingleTaskSequence;
 // is registered there and released as it is made, since the work before it
 // is already done; without one its tokens count as released anyway (no
 // stream is registered). Thread-safe.
+//
+// An image is destroyed once the token given with it is released: at once
+// when it already is (the interface's own tokens always are), carries no
+// data or there is no sync point manager to ask; otherwise when its stream
+// releases it, on the thread that does. A token that can no longer be
+// released does not hold the image: when its stream goes, or has done all
+// the work it was given before the destruction without releasing it, the
+// image goes then (at once when that is already so). An interface that
+// goes first takes its waiting images with it.
 class SharedImageInterfaceInProcess : public SharedImageInterface {
  public:
   // What the registry keeps of one image.
@@ -94,8 +103,13 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   SingleTaskSequence* task_sequence() const { return task_sequence_; }
 
  private:
+  class Registry;
+
   Mailbox AddImage(const SharedImageInfo& info);
   SyncToken NextSyncToken();
+  // An order number of this interface's sequence for a wait that begins
+  // now: the token's stream must release it in work it was given before.
+  uint32_t WaitOrderNumber();
 
   SyncPointManager* const sync_point_manager_;
   SharedImageManager* const shared_image_manager_ = nullptr;
@@ -104,10 +118,12 @@ class SharedImageInterfaceInProcess : public SharedImageInterface {
   const CommandBufferId command_buffer_id_;
   scoped_refptr<SyncPointOrderData> order_data_;
   ScopedSyncPointClientState client_state_;
+  // Shared with the destructions still waiting for their token.
+  const scoped_refptr<Registry> registry_;
 
-  mutable base::Lock lock_;
-  uint64_t next_release_ = 1;
-  base::flat_map<Mailbox, SharedImageInfo> images_;
+  std::atomic<uint64_t> next_release_{1};
+  // Keeps this sequence's order numbers processed one at a time.
+  base::Lock order_lock_;
 };
 
 }  // namespace gpu

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/threading/thread.h"
 #include "gfx/gpu_memory_buffer.h"
 #include "gpu/display_compositor_memory_and_task_controller_on_gpu.h"
 #include "gfx/buffer_format_util.h"
@@ -174,6 +177,164 @@ TEST(SharedImageInterfaceInProcessTest, SyncTokensAreReleasedStreamPoints) {
         second.release_count() + 1)));
   }
   // Both streams and their order data are gone before the manager.
+}
+
+// Another command stream that reads the images, with work of its own.
+class ReaderStream {
+ public:
+  explicit ReaderStream(SyncPointManager& sync_points)
+      : order_data_(sync_points.CreateSyncPointOrderData()),
+        client_state_(sync_points.CreateSyncPointClientState(
+            CommandBufferNamespace::kGpuIo, CommandBufferId::FromUnsafeValue(0x5000000001),
+            order_data_->sequence_id())) {}
+  ~ReaderStream() {
+    client_state_->Destroy();
+    order_data_->Destroy();
+  }
+
+  SyncToken Token(uint64_t release) const {
+    return SyncToken(CommandBufferNamespace::kGpuIo, client_state_->command_buffer_id(),
+                     release);
+  }
+  // Queues work of the stream; it runs when Run() is called.
+  uint32_t Queue() { return order_data_->GenerateUnprocessedOrderNumber(); }
+  // Runs the queued work |order_num|, releasing |release| in it (0: none).
+  void Run(uint32_t order_num, uint64_t release) {
+    order_data_->BeginProcessingOrderNumber(order_num);
+    if (release)
+      client_state_->ReleaseFenceSync(release);
+    order_data_->FinishProcessingOrderNumber(order_num);
+  }
+  SyncPointOrderData& order_data() { return *order_data_; }
+  SyncPointClientState& client_state() { return *client_state_; }
+
+ private:
+  scoped_refptr<SyncPointOrderData> order_data_;
+  scoped_refptr<SyncPointClientState> client_state_;
+};
+
+Mailbox MakeImage(SharedImageInterfaceInProcess& sii) {
+  return sii.CreateSharedImage(gfx::BufferFormat::RGBA_8888, gfx::Size(4, 4), gfx::ColorSpace(),
+                               SurfaceOrigin::kTopLeft, kPremul_KvAlphaType,
+                               kSharedImageUsageDisplayRead);
+}
+
+// An image destroyed after a token of another stream stays readable until
+// that stream has released it.
+TEST(SharedImageInterfaceInProcessTest, DestructionWaitsForAnotherStreamsToken) {
+  SyncPointManager sync_points;
+  SharedImageManager manager;
+  SharedImageInterfaceInProcess sii(nullptr, &sync_points, &manager);
+  ReaderStream reader(sync_points);
+  const Mailbox image = MakeImage(sii);
+  const Mailbox other = MakeImage(sii);
+
+  const uint32_t read = reader.Queue();
+  sii.DestroySharedImage(reader.Token(2), image);
+  sii.DestroySharedImage(reader.Token(1), other);
+  EXPECT_TRUE(sii.GetSharedImageInfo(image));
+  ASSERT_TRUE(manager.GetBacking(image));
+  EXPECT_EQ(manager.image_count(), 2u);
+
+  // An earlier point of the stream lets only what waited for it go.
+  reader.client_state().ReleaseFenceSync(1);
+  EXPECT_FALSE(manager.IsRegistered(other));
+  EXPECT_TRUE(manager.IsRegistered(image));
+  reader.Run(read, 2);
+  EXPECT_FALSE(sii.GetSharedImageInfo(image));
+  EXPECT_FALSE(manager.IsRegistered(image));
+  EXPECT_EQ(sii.shared_image_count(), 0u);
+}
+
+// A token that is released, or can no longer be, does not keep the image.
+TEST(SharedImageInterfaceInProcessTest, DestructionWaitsNoLongerThanTheTokenCanBeReleased) {
+  enum class Then { kNothing, kRunWithoutRelease, kStreamGoes, kSequenceGoes };
+  const struct {
+    const char* name;
+    bool released_before;  // the reader released the token before the destruction
+    bool work_queued;      // the reader had work queued before the destruction
+    Then then;
+    bool gone_at_once;
+  } cases[] = {
+      {"released already", true, true, Then::kNothing, true},
+      {"no work of the reader can release it", false, false, Then::kNothing, true},
+      {"the reader's work ends without releasing it", false, true, Then::kRunWithoutRelease,
+       false},
+      {"the reader's stream goes", false, true, Then::kStreamGoes, false},
+      {"the reader's sequence goes", false, true, Then::kSequenceGoes, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyncPointManager sync_points;
+    SharedImageManager manager;
+    SharedImageInterfaceInProcess sii(nullptr, &sync_points, &manager);
+    ReaderStream reader(sync_points);
+    const Mailbox image = MakeImage(sii);
+    if (c.released_before)
+      reader.client_state().ReleaseFenceSync(1);
+    const uint32_t work = c.work_queued ? reader.Queue() : 0;
+
+    sii.DestroySharedImage(reader.Token(1), image);
+    EXPECT_EQ(manager.IsRegistered(image), !c.gone_at_once);
+    // Work queued after the destruction cannot be what it waits for.
+    reader.Queue();
+    switch (c.then) {
+      case Then::kNothing:
+        break;
+      case Then::kRunWithoutRelease:
+        reader.Run(work, 0);
+        break;
+      case Then::kStreamGoes:
+        reader.client_state().Destroy();
+        break;
+      case Then::kSequenceGoes:
+        reader.order_data().Destroy();
+        break;
+    }
+    EXPECT_FALSE(manager.IsRegistered(image));
+    EXPECT_EQ(sii.shared_image_count(), 0u);
+  }
+
+  // Nor do a token without data, or a point of the interface's own stream
+  // that it has not made.
+  SyncPointManager sync_points;
+  SharedImageManager manager;
+  SharedImageInterfaceInProcess sii(nullptr, &sync_points, &manager);
+  const SyncToken made = sii.GenVerifiedSyncToken();
+  for (const SyncToken& token :
+       {SyncToken(), SyncToken(made.namespace_id(), made.command_buffer_id(),
+                               made.release_count() + 5)}) {
+    const Mailbox image = MakeImage(sii);
+    sii.DestroySharedImage(token, image);
+    EXPECT_FALSE(manager.IsRegistered(image)) << token.release_count();
+  }
+}
+
+// The interface may go while a destruction waits; the token released later,
+// on another thread, then touches nothing of it.
+TEST(SharedImageInterfaceInProcessTest, InterfaceGoesWhileADestructionWaits) {
+  SyncPointManager sync_points;
+  SharedImageManager manager(/*thread_safe=*/true);
+  ReaderStream reader(sync_points);
+  base::Thread releaser("releaser");
+  ASSERT_TRUE(releaser.Start());
+  const uint32_t read = reader.Queue();
+  {
+    auto sii = std::make_unique<SharedImageInterfaceInProcess>(nullptr, &sync_points, &manager);
+    const Mailbox waiting = MakeImage(*sii);
+    const Mailbox racing = MakeImage(*sii);
+    sii->DestroySharedImage(reader.Token(2), waiting);
+    sii->DestroySharedImage(reader.Token(1), racing);
+    // One release runs on the other thread while the interface goes here.
+    releaser.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&SyncPointClientState::ReleaseFenceSync,
+                                  base::WrapRefCounted(&reader.client_state()), 1));
+    sii.reset();
+    EXPECT_EQ(manager.image_count(), 0u);
+  }
+  releaser.Stop();
+  reader.Run(read, 2);
+  EXPECT_EQ(manager.image_count(), 0u);
 }
 
 // A GLES2 interface fills tokens through their storage.
