@@ -15,6 +15,7 @@
 #include "components/zell/service/display/aggregated_frame.h"
 #include "components/zell/service/display/surface_aggregator.h"
 #include "components/zell/service/display/test/surface_aggregator_test_support.h"
+#include "components/zell/service/frame_sinks/test/fuzz_reader.h"
 #include "gfx/geometry/transform.h"
 #include "gfx/overlay_transform.h"
 #include "kelvar/core/kv_color.h"
@@ -23,19 +24,7 @@
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool Bool() { return Byte() & 1; }
-  int Small(int limit) { return Byte() % limit; }
-  bool empty() const { return pos_ >= size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using Reader = zell::FuzzReader;
 
 gfx::Transform ReadTransform(Reader& reader) {
   gfx::Transform transform;
