@@ -115,15 +115,22 @@ class GpuChannelPipeTest : public GpuChannelManagerTest {
  protected:
   GpuChannelPipeTest() {
     manager_ = MakeManager();
-    channel_ = manager_->EstablishChannel(token_, kClient, 0, false);
-    wirra::MessagePipe pipe;
-    channel_->Init(std::move(pipe.handle0), nullptr);
-    remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+    channel_ = Connect(token_, kClient);
     previous_handler_ = wirra::SetDefaultProcessErrorHandler(base::BindRepeating(
         [](std::vector<std::string>* out, const std::string& error) { out->push_back(error); },
         &bad_messages_));
   }
   ~GpuChannelPipeTest() override { wirra::SetDefaultProcessErrorHandler(previous_handler_); }
+
+  // A channel of |client| under |token|, which |remote_| is then bound to.
+  GpuChannel* Connect(const base::UnguessableToken& token, int32_t client) {
+    GpuChannel* channel = manager_->EstablishChannel(token, client, 0, false);
+    wirra::MessagePipe pipe;
+    channel->Init(std::move(pipe.handle0), nullptr);
+    remote_.reset();
+    remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+    return channel;
+  }
 
   bool Create(int32_t route, wirra::AssociatedRemote<wirram::CommandBuffer>* command_buffer) {
     bool created = false;
@@ -245,12 +252,8 @@ TEST_F(GpuChannelPipeTest, BadTextureRequestsCloseTheClientsPipe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " " << c.width << "x" << c.height << " "
                                     << std::hex << c.format);
-    wirra::MessagePipe pipe;
     const auto token = base::UnguessableToken::Create();
-    GpuChannel* channel = manager_->EstablishChannel(token, 9, 0, false);
-    channel->Init(std::move(pipe.handle0), nullptr);
-    remote_.reset();
-    remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+    Connect(token, 9);
     wirra::AssociatedRemote<wirram::CommandBuffer> cb;
     ASSERT_TRUE(Create(1, &cb));
     cb->CreateTexture(3, 0x0DE1, 0x1909, 1, 1);
@@ -271,12 +274,8 @@ TEST_F(GpuChannelPipeTest, RequestsPastTheChannelsLimitsAreRefused) {
   limits.command_buffers = 2;
   limits.texture_bytes = 1000;
   manager_->set_channel_limits(limits);
-  wirra::MessagePipe pipe;
   const auto token = base::UnguessableToken::Create();
-  GpuChannel* channel = manager_->EstablishChannel(token, 9, 0, false);
-  channel->Init(std::move(pipe.handle0), nullptr);
-  remote_.reset();
-  remote_.Bind(wirra::PendingRemote<wirram::GpuChannel>(std::move(pipe.handle1), 0));
+  GpuChannel* channel = Connect(token, 9);
   const scoped_refptr<ChannelBudget> budget = channel->budget();
   EXPECT_EQ(budget->limits().command_buffers, 2u);
 
